@@ -1,0 +1,61 @@
+#include "platform/data_root.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace velmo {
+
+class DataRootTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("velmo_root_" + std::to_string(::getpid()) + "_" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(DataRootTest, ComponentsMatchExistingEntriesInAnyCase) {
+  fs::create_directories(dir / "MNT" / "sh");
+  std::ofstream(dir / "MNT" / "sh" / "600000.MNT") << "x";
+  DataRoot root(dir);
+  EXPECT_EQ(root.Resolve("\\mnt\\SH\\600000.mnt"), dir / "MNT" / "sh" / "600000.MNT");
+  EXPECT_EQ(root.Resolve("mnt/sh/600001.MNT"), dir / "MNT" / "sh" / "600001.MNT");
+}
+
+TEST_F(DataRootTest, MissingFoldersAreCreatedWithTheGivenSpelling) {
+  DataRoot root(dir);
+  auto p = root.ResolveForWrite("\\BLK\\SELIDX.158");
+  ASSERT_TRUE(p.ok());
+  EXPECT_EQ(*p, dir / "BLK" / "SELIDX.158");
+  EXPECT_TRUE(fs::is_directory(dir / "BLK"));
+  EXPECT_FALSE(fs::exists(dir / "BLK" / "SELIDX.158"));
+  // Written again in other case, the existing folder is reused.
+  EXPECT_EQ(root.ResolveForWrite("\\blk\\sel00001.158").value(), dir / "BLK" / "sel00001.158");
+}
+
+TEST_F(DataRootTest, PathsNeverLeaveTheRoot) {
+  DataRoot root(dir);
+  EXPECT_EQ(root.Resolve("\\..\\..\\etc\\passwd"), dir / "etc" / "passwd");
+}
+
+TEST_F(DataRootTest, EnvironmentChoosesTheRoot) {
+  ::setenv("VELMO_ROOT", dir.c_str(), 1);
+  EXPECT_EQ(DataRoot::FromEnvironment(), dir);
+  ::unsetenv("VELMO_ROOT");
+  ::setenv("HOME", "/home/investor", 1);
+  EXPECT_EQ(DataRoot::FromEnvironment(), fs::path("/home/investor/Tarn"));
+}
+
+TEST_F(DataRootTest, AnUncreatableFolderIsReportedNotThrown) {
+  std::ofstream(dir / "plainfile") << "x";
+  DataRoot root(dir / "plainfile");
+  EXPECT_FALSE(root.Ensure().ok());
+  EXPECT_FALSE(root.ResolveForWrite("\\nhq\\hqsnap.bin").ok());
+}
+
+}  // namespace velmo

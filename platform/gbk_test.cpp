@@ -1,0 +1,51 @@
+#include "platform/gbk.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace velmo {
+
+namespace {
+std::string bytesOf(std::span<const std::byte> b) { return std::string(reinterpret_cast<const char*>(b.data()), b.size()); }
+}  // namespace
+
+TEST(Gbk, RoundTripsChineseText) {
+  const std::string utf8 = "浦发银行 A股";
+  auto gbk = Utf8ToGbk(utf8);
+  ASSERT_TRUE(gbk.ok());
+  EXPECT_EQ(gbk->size(), 12u);  // five double-byte characters, a blank and "A"
+  EXPECT_EQ(GbkToUtf8(*gbk).value(), utf8);
+}
+
+TEST(Gbk, BadSequencesFailStrictlyAndBecomeQuestionMarksLossily) {
+  const std::string bad = std::string("\xC6\xD6", 2) + "\xFF" + "x";  // 浦, a lone 0xFF, x
+  EXPECT_FALSE(GbkToUtf8(bad).ok());
+  EXPECT_EQ(GbkToUtf8Lossy(bad), "浦?x");
+  EXPECT_FALSE(Utf8ToGbk("\xE2\x82").ok());  // truncated UTF-8
+  EXPECT_EQ(Utf8ToGbkLossy("a\xF0\x9F\x98\x80" "b"), "a?b");  // emoji has no GBK form
+}
+
+TEST(Gbk, FixedFieldsCutAtAWholeCharacterAndPadWithBlanks) {
+  std::array<std::byte, 8> field{};
+  StoreGbkField(field, "浦发银行股份");  // 12 GBK bytes into 8
+  EXPECT_EQ(LoadGbkField(field), "浦发银行");
+
+  std::array<std::byte, 7> odd{};
+  StoreGbkField(odd, "浦发银行");  // the fourth character would be cut in half
+  EXPECT_EQ(bytesOf(odd), Utf8ToGbkLossy("浦发银") + " ");
+
+  std::array<std::byte, 6> shortText{};
+  StoreGbkField(shortText, "AB");
+  EXPECT_EQ(bytesOf(shortText), "AB    ");
+  EXPECT_EQ(LoadGbkField(shortText), "AB");
+}
+
+TEST(Gbk, LoadingStopsAtNulAndTrims) {
+  const char raw[8] = {'A', 'B', ' ', '\0', 'Z', 'Z', 'Z', 'Z'};
+  EXPECT_EQ(LoadGbkField(std::as_bytes(std::span(raw))), "AB");
+  EXPECT_EQ(Trim("  x y \r\n"), "x y");
+  EXPECT_EQ(GbkCut(Utf8ToGbkLossy("中文"), 3), Utf8ToGbkLossy("中"));
+}
+
+}  // namespace velmo

@@ -1,0 +1,85 @@
+#pragma once
+// Files of fixed-length records and whole files.
+//
+// Record numbers and byte positions are 1-based, as the system's files count
+// them.  Reads past the end, short reads and failed writes are reported and leave
+// the caller's buffer and the file as they were where that is possible (a short
+// read fills nothing).  Files are written in place and never shortened; a whole
+// rewrite goes through a temporary file in the same folder that is renamed over
+// the old one, so a failure never leaves a missing or half-written file.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/status.h"
+
+namespace velmo {
+
+namespace fs = std::filesystem;
+
+enum class OpenMode {
+  ReadOnly,      // fails when the file is missing
+  ReadWrite,     // fails when the file is missing
+  ReadWriteCreate,  // creates an empty file when missing
+};
+
+class RecordFile {
+ public:
+  RecordFile() = default;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  RecordFile(RecordFile&& other) noexcept;
+  RecordFile& operator=(RecordFile&& other) noexcept;
+  ~RecordFile();
+
+  static Result<RecordFile> Open(const fs::path& path, std::size_t recordSize,
+                                 OpenMode mode = OpenMode::ReadWriteCreate);
+
+  bool isOpen() const { return fd_ >= 0; }
+  std::size_t recordSize() const { return recordSize_; }
+  const fs::path& path() const { return path_; }
+
+  std::int64_t Length() const;  // bytes; -1 when unknown
+  // Records by file length, rounded half to even.
+  std::int64_t RecordCount() const;
+
+  // Whole record n (1-based).  Fails without touching `out` when the record
+  // is not wholly in the file.
+  Status ReadRecord(std::int64_t n, std::span<std::byte> out) const;
+  Status WriteRecord(std::int64_t n, std::span<const std::byte> rec);
+  // Byte-positioned access (1-based position), any size.
+  Status ReadAt(std::int64_t pos, std::span<std::byte> out) const;
+  Status WriteAt(std::int64_t pos, std::span<const std::byte> data);
+  // Appends after the last whole record by length.
+  Status Append(std::span<const std::byte> rec);
+  Status Flush();
+  void Close();
+
+ private:
+  int fd_ = -1;
+  std::size_t recordSize_ = 1;
+  fs::path path_;
+};
+
+// Whole-file helpers.
+Result<std::vector<std::byte>> ReadWholeFile(const fs::path& path);
+// Writes `data` as the file's whole new content atomically (temp + rename).
+Status RewriteFile(const fs::path& path, std::span<const std::byte> data);
+std::int64_t FileLength(const fs::path& path);  // -1 when missing
+bool FileExists(const fs::path& path);
+Status DeleteFile(const fs::path& path);  // a missing file is not an error
+
+// Text files in GBK: lines without their CR/LF, converted to UTF-8 (lossy).
+Result<std::vector<std::string>> ReadTextLines(const fs::path& path);
+// Writes UTF-8 lines as GBK with CR LF endings, atomically.
+Status WriteTextLines(const fs::path& path, const std::vector<std::string>& lines);
+
+// Test seam: when set, RewriteFile fails after writing this many bytes of the
+// temporary file (simulating a full disk).  -1 turns it off.
+void SetRewriteFailAfterForTest(std::int64_t bytes);
+
+}  // namespace velmo

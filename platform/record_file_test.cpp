@@ -1,0 +1,98 @@
+#include "platform/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <fstream>
+
+namespace velmo {
+
+namespace {
+std::vector<std::byte> bytes(std::string_view s) {
+  auto b = std::as_bytes(std::span(s.data(), s.size()));
+  return {b.begin(), b.end()};
+}
+}  // namespace
+
+class RecordFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("velmo_rf_" + std::to_string(::getpid()) + "_" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    SetRewriteFailAfterForTest(-1);
+    fs::remove_all(dir);
+  }
+  fs::path dir;
+};
+
+TEST_F(RecordFileTest, RecordsAreOneBasedAndWrittenInPlace) {
+  auto f = RecordFile::Open(dir / "r.bin", 4);
+  ASSERT_TRUE(f.ok());
+  ASSERT_TRUE(f->WriteRecord(2, bytes("BBBB")).ok());  // record 1 left as a hole
+  ASSERT_TRUE(f->WriteRecord(1, bytes("AAAA")).ok());
+  ASSERT_TRUE(f->Append(bytes("CCCC")).ok());
+  EXPECT_EQ(f->RecordCount(), 3);
+  std::array<std::byte, 4> rec{};
+  ASSERT_TRUE(f->ReadRecord(2, rec).ok());
+  EXPECT_EQ(std::vector<std::byte>(rec.begin(), rec.end()), bytes("BBBB"));
+  std::array<std::byte, 2> mid{};
+  ASSERT_TRUE(f->ReadAt(4, mid).ok());  // byte 4 is the last of record 1
+  EXPECT_EQ(std::vector<std::byte>(mid.begin(), mid.end()), bytes("AB"));
+  // Rewriting record 1 does not shorten the file.
+  ASSERT_TRUE(f->WriteRecord(1, bytes("aaaa")).ok());
+  EXPECT_EQ(f->Length(), 12);
+}
+
+TEST_F(RecordFileTest, ShortOrMissingRecordsFailAndLeaveTheBufferAlone) {
+  std::ofstream(dir / "short.bin") << "ABCDEF";  // one and a half records of 4
+  auto f = RecordFile::Open(dir / "short.bin", 4, OpenMode::ReadOnly);
+  ASSERT_TRUE(f.ok());
+  EXPECT_EQ(f->RecordCount(), 2);  // 1.5 rounds to 2, but record 2 is not whole
+  std::array<std::byte, 4> rec;
+  rec.fill(std::byte{0x55});
+  EXPECT_FALSE(f->ReadRecord(2, rec).ok());
+  EXPECT_FALSE(f->ReadRecord(0, rec).ok());
+  EXPECT_FALSE(f->ReadRecord(-3, rec).ok());
+  for (auto b : rec) EXPECT_EQ(b, std::byte{0x55});
+  EXPECT_FALSE(f->WriteRecord(1, bytes("WXYZ")).ok());  // opened read-only
+  EXPECT_FALSE(RecordFile::Open(dir / "missing.bin", 4, OpenMode::ReadWrite).ok());
+  EXPECT_FALSE(RecordFile::Open(dir, 4, OpenMode::ReadOnly).ok());  // a folder
+}
+
+TEST_F(RecordFileTest, AFailedRewriteLeavesTheOldFileWhole) {
+  const fs::path p = dir / "settings.dat";
+  ASSERT_TRUE(RewriteFile(p, bytes("old content")).ok());
+  SetRewriteFailAfterForTest(3);
+  EXPECT_FALSE(RewriteFile(p, bytes("new and longer content")).ok());
+  SetRewriteFailAfterForTest(-1);
+  EXPECT_EQ(ReadWholeFile(p).value(), bytes("old content"));
+  // No temporary file is left beside it.
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : fs::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 1);
+  ASSERT_TRUE(RewriteFile(p, bytes("new")).ok());
+  EXPECT_EQ(ReadWholeFile(p).value(), bytes("new"));
+}
+
+TEST_F(RecordFileTest, RewriteIntoAMissingFolderFails) {
+  EXPECT_FALSE(RewriteFile(dir / "nofolder" / "x.bin", bytes("x")).ok());
+}
+
+TEST_F(RecordFileTest, TextLinesAreGbkWithAnyLineEnding) {
+  const fs::path p = dir / "winwt.txt";
+  ASSERT_TRUE(WriteTextLines(p, {"行情", "", "c:\\order.exe"}).ok());
+  EXPECT_EQ(FileLength(p), 4 + 2 + 2 + 12 + 2);
+  EXPECT_EQ(ReadTextLines(p).value(), (std::vector<std::string>{"行情", "", "c:\\order.exe"}));
+  std::ofstream(dir / "mixed.txt") << "a\nb\r\nc\rd";
+  EXPECT_EQ(ReadTextLines(dir / "mixed.txt").value(), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_FALSE(ReadTextLines(dir / "none.txt").ok());
+  EXPECT_TRUE(DeleteFile(dir / "none.txt").ok());
+}
+
+}  // namespace velmo

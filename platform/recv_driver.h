@@ -1,0 +1,87 @@
+#pragma once
+// The receiving driver: the five calls of the feed library, behind one
+// interface.  The workstation polls GetData on its 3 ms timer; each packet is
+// 128 bytes and the caller passes how many packets its buffer holds, so no
+// driver ever writes past it.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace velmo {
+
+inline constexpr std::size_t kRecvPacketSize = 128;
+
+class RecvDriver {
+ public:
+  virtual ~RecvDriver() = default;
+  // Opens the feed.  `drive` is the drive-letter byte the feed library was
+  // given on Windows; kept for the call's shape.  Non-zero means opened.
+  virtual std::int16_t InitCard(std::uint8_t drive) = 0;
+  // Copies up to `capacity` whole packets into `buffer` (which must hold
+  // capacity * 128 bytes) and returns their count.
+  virtual std::int32_t GetData(std::span<std::byte> buffer, std::int32_t capacity) = 0;
+  // 1 starts, 0 stops the sending of minute data / of day lines.
+  virtual std::int16_t SetRcvMin(std::int32_t on) = 0;
+  virtual std::int16_t SetRcvDay(std::int32_t on) = 0;
+  virtual std::int16_t CloseCard() = 0;
+  // A line for the status strip when the feed could not be opened; empty when fine.
+  virtual std::string StatusText() const { return {}; }
+};
+
+// UDP datagrams of 128 bytes on 127.0.0.1:port (VELMO_FEED_PORT, default 7366).
+// A datagram of another size is dropped.  Minute and day-line switches are
+// remembered and sent back to the last sender as a one-line text
+// ("RCVMIN 1", "RCVDAY 0") so a simulator can honour them.
+class UdpRecvDriver final : public RecvDriver {
+ public:
+  explicit UdpRecvDriver(std::uint16_t port = PortFromEnvironment());
+  ~UdpRecvDriver() override;
+  static std::uint16_t PortFromEnvironment();
+
+  std::int16_t InitCard(std::uint8_t drive) override;
+  std::int32_t GetData(std::span<std::byte> buffer, std::int32_t capacity) override;
+  std::int16_t SetRcvMin(std::int32_t on) override;
+  std::int16_t SetRcvDay(std::int32_t on) override;
+  std::int16_t CloseCard() override;
+  std::string StatusText() const override { return status_; }
+
+  std::uint16_t port() const { return port_; }
+  bool rcvMin() const { return rcvMin_; }
+  bool rcvDay() const { return rcvDay_; }
+
+ private:
+  void tellSender(const char* what, bool on);
+  std::uint16_t port_;
+  int fd_ = -1;
+  bool rcvMin_ = false, rcvDay_ = false;
+  bool haveSender_ = false;
+  unsigned char senderAddr_[32] = {};
+  unsigned int senderLen_ = 0;
+  std::string status_;
+};
+
+// In-process driver for tests: packets queued by the test come out of GetData
+// in order, at most `capacity` per call; every call is counted.
+class FakeRecvDriver final : public RecvDriver {
+ public:
+  std::int16_t InitCard(std::uint8_t drive) override;
+  std::int32_t GetData(std::span<std::byte> buffer, std::int32_t capacity) override;
+  std::int16_t SetRcvMin(std::int32_t on) override { rcvMin = on; return 1; }
+  std::int16_t SetRcvDay(std::int32_t on) override { rcvDay = on; return 1; }
+  std::int16_t CloseCard() override { ++closeCalls; open = false; return 1; }
+
+  void Queue(std::span<const std::byte> packet);  // padded or cut to 128 bytes
+  std::size_t Pending() const { return queue.size(); }
+
+  std::deque<std::vector<std::byte>> queue;
+  bool open = false;
+  std::int32_t rcvMin = 0, rcvDay = 0;
+  int initCalls = 0, getCalls = 0, closeCalls = 0;
+  std::uint8_t lastDrive = 0;
+};
+
+}  // namespace velmo

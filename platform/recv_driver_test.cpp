@@ -1,0 +1,132 @@
+#include "platform/recv_driver.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace velmo {
+
+namespace {
+
+class Sender {
+ public:
+  explicit Sender(std::uint16_t port) : fd_(::socket(AF_INET, SOCK_DGRAM, 0)) {
+    to_.sin_family = AF_INET;
+    to_.sin_port = htons(port);
+    to_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  }
+  ~Sender() { ::close(fd_); }
+  void Send(const std::vector<std::byte>& d) {
+    ::sendto(fd_, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to_), sizeof to_);
+  }
+  std::string Receive() {
+    char buf[64];
+    for (int i = 0; i < 200; ++i) {
+      ssize_t r = ::recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
+      if (r > 0) return std::string(buf, r);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return {};
+  }
+
+ private:
+  int fd_;
+  sockaddr_in to_{};
+};
+
+std::vector<std::byte> packet(std::uint8_t type, std::uint8_t tag, std::size_t size = kRecvPacketSize) {
+  std::vector<std::byte> p(size, std::byte{tag});
+  p[0] = std::byte{type};
+  return p;
+}
+
+// Polls like the receive timer until `want` packets arrived or time is up.
+std::int32_t pollFor(RecvDriver& d, std::span<std::byte> buf, std::int32_t capacity, std::int32_t want) {
+  std::int32_t got = 0;
+  for (int i = 0; i < 400 && got < want; ++i) {
+    got += d.GetData(buf.subspan(got * kRecvPacketSize), capacity - got);
+    if (got < want) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return got;
+}
+
+std::uint16_t freePort() {
+  int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(fd);
+  return ntohs(a.sin_port);
+}
+
+}  // namespace
+
+TEST(UdpRecvDriver, ReceivesPacketsAndNeverWritesPastTheCapacity) {
+  UdpRecvDriver d(freePort());
+  ASSERT_EQ(d.InitCard('C'), 1);
+  Sender s(d.port());
+  for (std::uint8_t i = 0; i < 5; ++i) s.Send(packet(17, i));
+  s.Send(packet(17, 0xEE, 60));  // not a packet: dropped
+
+  // A buffer of 5 slots with a guard area; ask for 3 only.
+  std::vector<std::byte> buf(6 * kRecvPacketSize, std::byte{0xAB});
+  ASSERT_EQ(pollFor(d, std::span(buf).first(5 * kRecvPacketSize), 3, 3), 3);
+  for (std::size_t i = 3 * kRecvPacketSize; i < buf.size(); ++i) ASSERT_EQ(buf[i], std::byte{0xAB});
+  EXPECT_EQ(buf[kRecvPacketSize + 1], std::byte{1});
+
+  // The rest come on the next polls; the short datagram never does.
+  std::vector<std::byte> rest(4 * kRecvPacketSize);
+  EXPECT_EQ(pollFor(d, rest, 4, 2), 2);
+  EXPECT_EQ(rest[kRecvPacketSize + 1], std::byte{4});
+  EXPECT_EQ(d.GetData(rest, 4), 0);
+  d.CloseCard();
+  EXPECT_EQ(d.GetData(rest, 4), 0);
+}
+
+TEST(UdpRecvDriver, FillInSwitchesAreSentBackToTheFeed) {
+  UdpRecvDriver d(freePort());
+  ASSERT_EQ(d.InitCard('C'), 1);
+  Sender s(d.port());
+  s.Send(packet(33, 1));
+  std::vector<std::byte> buf(kRecvPacketSize);
+  ASSERT_EQ(pollFor(d, buf, 1, 1), 1);
+  d.SetRcvMin(1);
+  EXPECT_EQ(s.Receive(), "RCVMIN 1");
+  d.SetRcvDay(0);
+  EXPECT_EQ(s.Receive(), "RCVDAY 0");
+  EXPECT_TRUE(d.rcvMin());
+}
+
+TEST(UdpRecvDriver, APortInUseIsReportedForTheStatusStrip) {
+  UdpRecvDriver a(freePort());
+  ASSERT_EQ(a.InitCard('C'), 1);
+  UdpRecvDriver b(a.port());
+  EXPECT_EQ(b.InitCard('C'), 0);
+  EXPECT_FALSE(b.StatusText().empty());
+  std::vector<std::byte> buf(kRecvPacketSize);
+  EXPECT_EQ(b.GetData(buf, 1), 0);
+}
+
+TEST(FakeRecvDriver, HandsOutQueuedPacketsInOrderWithinCapacity) {
+  FakeRecvDriver d;
+  d.InitCard('D');
+  for (std::uint8_t i = 0; i < 3; ++i) d.Queue(packet(17, i));
+  std::vector<std::byte> buf(2 * kRecvPacketSize);
+  EXPECT_EQ(d.GetData(buf, 2), 2);
+  EXPECT_EQ(buf[kRecvPacketSize + 1], std::byte{1});
+  EXPECT_EQ(d.GetData(buf, 2), 1);
+  EXPECT_EQ(d.GetData(buf, 2), 0);
+  EXPECT_EQ(d.getCalls, 3);
+}
+
+}  // namespace velmo
