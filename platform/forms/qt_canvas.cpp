@@ -1,0 +1,417 @@
+#include "platform/forms/qt_canvas.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include <QPainter>
+
+#include "platform/forms/qt_colors.h"
+#include "platform/forms/screen.h"
+
+namespace velmo {
+
+namespace {
+
+using i64 = std::int64_t;
+
+// A circle wider than this many pixels lies far beyond any screen; it is the
+// sign of a coordinate gone wild and draws nothing.
+constexpr int kMaxCircleRadius = 32767;
+
+struct Span {
+  int y, x0, x1;  // x0..x1 inclusive
+};
+
+// The pixels one figure covers in one colour.  Points may repeat and may lie
+// inside rect; rect and spans must not overlap each other.  Apply changes each
+// covered pixel once.
+struct Coverage {
+  std::vector<QPoint> points;
+  QRect rect;  // null when unused
+  std::vector<Span> spans;
+};
+
+void Apply(QImage& image, Coverage& cov, QRgb color, DrawMode mode) {
+  const QRect clip = image.rect();
+  const QRgb bits = color & 0x00FFFFFFu;
+  const bool xorPen = mode == DrawMode::Xor;
+  auto touch = [&](QRgb& px) { px = xorPen ? (px ^ bits) : (0xFF000000u | bits); };
+  auto row = [&](int y) { return reinterpret_cast<QRgb*>(image.scanLine(y)); };
+
+  if (!cov.rect.isNull()) {
+    const QRect r = cov.rect & clip;
+    for (int y = r.top(); y <= r.bottom() && !r.isEmpty(); ++y) {
+      QRgb* line = row(y);
+      for (int x = r.left(); x <= r.right(); ++x) touch(line[x]);
+    }
+  }
+  for (const Span& s : cov.spans) {
+    if (s.y < clip.top() || s.y > clip.bottom()) continue;
+    QRgb* line = row(s.y);
+    for (int x = std::max(s.x0, clip.left()); x <= std::min(s.x1, clip.right()); ++x) touch(line[x]);
+  }
+  if (xorPen) {
+    auto less = [](QPoint a, QPoint b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); };
+    std::sort(cov.points.begin(), cov.points.end(), less);
+    cov.points.erase(std::unique(cov.points.begin(), cov.points.end()), cov.points.end());
+  }
+  for (const QPoint p : cov.points) {
+    if (!clip.contains(p) || (!cov.rect.isNull() && cov.rect.contains(p))) continue;
+    touch(row(p.y())[p.x()]);
+  }
+}
+
+// The on/off runs of a DrawStyle in pixels, starting with "on".
+std::span<const int> DashPattern(int style) {
+  static constexpr int kDash[] = {18, 6};
+  static constexpr int kDot[] = {3, 3};
+  static constexpr int kDashDot[] = {9, 6, 3, 6};
+  static constexpr int kDashDotDot[] = {9, 3, 3, 3, 3, 3};
+  switch (style) {
+    case vbDash: return kDash;
+    case vbDot: return kDot;
+    case vbDashDot: return kDashDot;
+    case vbDashDotDot: return kDashDotDot;
+    default: return {};
+  }
+}
+
+// Whether the k-th pixel along a styled path is drawn.
+class Pen {
+ public:
+  explicit Pen(int style) : pattern_(DashPattern(style)) {
+    for (int run : pattern_) period_ += run;
+  }
+  bool On(i64 k) const {
+    if (period_ == 0) return true;
+    i64 pos = k % period_;
+    for (std::size_t i = 0; i < pattern_.size(); ++i) {
+      if (pos < pattern_[i]) return i % 2 == 0;
+      pos -= pattern_[i];
+    }
+    return false;
+  }
+
+ private:
+  std::span<const int> pattern_;
+  i64 period_ = 0;
+};
+
+// The pixels of a round pen of the given width around (0, 0): the pixel
+// centres within width / 2 of the pen's centre, which for an even width sits
+// between pixels, half a pixel right and down.
+std::vector<QPoint> PenShape(int width) {
+  std::vector<QPoint> shape;
+  const int lo = -(width - 1) / 2, hi = width / 2;
+  const double c = (lo + hi) / 2.0, r2 = width * width / 4.0;
+  for (int dy = lo; dy <= hi; ++dy) {
+    for (int dx = lo; dx <= hi; ++dx) {
+      if ((dx - c) * (dx - c) + (dy - c) * (dy - c) <= r2) shape.emplace_back(dx, dy);
+    }
+  }
+  return shape;
+}
+
+// Walks the pixels of a line from a to b (b itself only when includeLast) and
+// calls visit(point, k) for the k-th pixel from a, for the pixels inside bounds.
+// Along the major axis every pixel is taken; the minor coordinate at step k is
+// k * dminor / dmajor rounded to the nearest, halves toward a.  Steps
+// outside bounds are skipped arithmetically, so far-off ends cost nothing.
+template <typename Visit>
+void WalkLine(QPoint a, QPoint b, bool includeLast, const QRect& bounds, Visit&& visit) {
+  const i64 dx = i64{b.x()} - a.x(), dy = i64{b.y()} - a.y();
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  const i64 dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
+  const i64 n = std::llabs(dMajor), m = std::llabs(dMinor);
+  const i64 last = includeLast ? n : n - 1;
+  if (last < 0) return;
+  const i64 major0 = xMajor ? a.x() : a.y(), minor0 = xMajor ? a.y() : a.x();
+  const int majorStep = dMajor < 0 ? -1 : 1, minorStep = dMinor < 0 ? -1 : 1;
+  const i64 lo = xMajor ? bounds.left() : bounds.top();
+  const i64 hi = xMajor ? bounds.right() : bounds.bottom();
+  const i64 minorLo = xMajor ? bounds.top() : bounds.left();
+  const i64 minorHi = xMajor ? bounds.bottom() : bounds.right();
+  i64 first = 0, stop = last;
+  if (majorStep > 0) {
+    first = std::max<i64>(first, lo - major0);
+    stop = std::min<i64>(stop, hi - major0);
+  } else {
+    first = std::max<i64>(first, major0 - hi);
+    stop = std::min<i64>(stop, major0 - lo);
+  }
+  for (i64 k = first; k <= stop; ++k) {
+    i64 off = 0;
+    if (n > 0) {
+      __extension__ using i128 = __int128;
+      off = static_cast<i64>((i128{2} * k * m + n - 1) / (i128{2} * n));
+    }
+    const i64 major = major0 + majorStep * k, minor = minor0 + minorStep * off;
+    if (minor < minorLo || minor > minorHi) continue;
+    visit(xMajor ? QPoint(int(major), int(minor)) : QPoint(int(minor), int(major)), k);
+  }
+}
+
+// The outline path of a box with both corners inclusive, clockwise from the
+// top-left corner; k counts along the whole perimeter.
+template <typename Visit>
+void WalkBox(int l, int t, int r, int b, const QRect& bounds, Visit&& visit) {
+  if (l == r && t == b) {
+    if (bounds.contains(l, t)) visit(QPoint(l, t), 0);
+    return;
+  }
+  const QPoint corners[] = {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}};
+  i64 base = 0;
+  for (int i = 0; i < 4; ++i) {
+    WalkLine(corners[i], corners[i + 1], false, bounds,
+             [&](QPoint p, i64 k) { visit(p, base + k); });
+    base += std::max(std::llabs(i64{corners[i + 1].x()} - corners[i].x()),
+                     std::llabs(i64{corners[i + 1].y()} - corners[i].y()));
+  }
+}
+
+// The outline of a circle of radius R around (0, 0) in drawing order,
+// clockwise from the top, each pixel once: the midpoint circle, one octant
+// computed and mirrored.
+std::vector<QPoint> CirclePath(int R) {
+  std::vector<QPoint> octant;  // (x, y) with x <= y, from (0, R)
+  for (int x = 0, y = R, d = 1 - R; x <= y; ++x) {
+    octant.emplace_back(x, y);
+    if (d < 0) {
+      d += 2 * x + 3;
+    } else {
+      d += 2 * (x - y) + 5;
+      --y;
+    }
+  }
+  std::vector<QPoint> path;
+  path.reserve(octant.size() * 8);
+  auto forward = [&](auto map) {
+    for (const QPoint& p : octant) path.push_back(map(p.x(), p.y()));
+  };
+  auto backward = [&](auto map) {
+    for (auto it = octant.rbegin(); it != octant.rend(); ++it) path.push_back(map(it->x(), it->y()));
+  };
+  forward([](int x, int y) { return QPoint(x, -y); });
+  backward([](int x, int y) { return QPoint(y, -x); });
+  forward([](int x, int y) { return QPoint(y, x); });
+  backward([](int x, int y) { return QPoint(x, y); });
+  forward([](int x, int y) { return QPoint(-x, y); });
+  backward([](int x, int y) { return QPoint(-y, x); });
+  forward([](int x, int y) { return QPoint(-y, -x); });
+  backward([](int x, int y) { return QPoint(-x, -y); });
+  path.erase(std::unique(path.begin(), path.end()), path.end());
+  while (path.size() > 1 && path.back() == path.front()) path.pop_back();
+  return path;
+}
+
+// The pixels a pen path covers: thin pens take the styled path pixels, wide
+// ones stamp the round pen on every pixel of it.
+class Stroke {
+ public:
+  Stroke(int width, int style, const QRect& image)
+      : pen_(width > 1 ? vbSolid : style),
+        width_(width),
+        bounds_(image.adjusted(-width, -width, width, width)) {
+    if (width_ > 1) shape_ = PenShape(width_);
+  }
+  const QRect& bounds() const { return bounds_; }
+  void operator()(QPoint p, i64 k) {
+    if (!pen_.On(k)) return;
+    if (width_ == 1) {
+      cov.points.push_back(p);
+      return;
+    }
+    for (const QPoint& d : shape_) cov.points.push_back(p + d);
+  }
+  Coverage cov;
+
+ private:
+  Pen pen_;
+  int width_;
+  QRect bounds_;
+  std::vector<QPoint> shape_;
+};
+
+// A rectangle given by inclusive corners, cut to bounds; null when outside.
+QRect CutRect(i64 l, i64 t, i64 r, i64 b, const QRect& bounds) {
+  l = std::max<i64>(l, bounds.left());
+  t = std::max<i64>(t, bounds.top());
+  r = std::min<i64>(r, bounds.right());
+  b = std::min<i64>(b, bounds.bottom());
+  if (l > r || t > b) return {};
+  return QRect(QPoint(int(l), int(t)), QPoint(int(r), int(b)));
+}
+
+}  // namespace
+
+QtCanvas::QtCanvas(int widthPixels, int heightPixels, velmo::ScaleMode mode)
+    : Canvas(mode, widthPixels, heightPixels),
+      image_(PixelWidth(), PixelHeight(), QImage::Format_RGB32) {
+  image_.fill(ToQRgb(BackColor()));
+}
+
+void QtCanvas::Resize(int widthPixels, int heightPixels) {
+  widthPixels = std::max(0, widthPixels);
+  heightPixels = std::max(0, heightPixels);
+  if (widthPixels == image_.width() && heightPixels == image_.height()) return;
+  QImage next(widthPixels, heightPixels, QImage::Format_RGB32);
+  next.fill(ToQRgb(BackColor()));
+  const int w = std::min(widthPixels, image_.width()), h = std::min(heightPixels, image_.height());
+  for (int y = 0; y < h; ++y) {
+    std::copy_n(reinterpret_cast<const QRgb*>(image_.constScanLine(y)), w,
+                reinterpret_cast<QRgb*>(next.scanLine(y)));
+  }
+  image_ = std::move(next);
+  SetPixelSize(widthPixels, heightPixels);
+  Changed();
+}
+
+void QtCanvas::DoCls(VbColor backColor) {
+  image_.fill(ToQRgb(backColor));
+  Changed();
+}
+
+void QtCanvas::DoLine(double x1, double y1, double x2, double y2, VbColor color, LineKind kind) {
+  const QPoint a(ToPixels(x1), ToPixels(y1)), b(ToPixels(x2), ToPixels(y2));
+  const int width = DrawWidth();
+  const bool outlined = DrawStyle() != vbInvisible;
+  const QRgb rgb = ToQRgb(color);
+  Stroke stroke(width, DrawStyle(), image_.rect());
+
+  if (kind == LineKind::Line) {
+    if (!outlined) return;
+    WalkLine(a, b, width > 1, stroke.bounds(), stroke);
+    Apply(image_, stroke.cov, rgb, DrawMode());
+    Changed();
+    return;
+  }
+
+  const int l = std::min(a.x(), b.x()), r = std::max(a.x(), b.x());
+  const int t = std::min(a.y(), b.y()), btm = std::max(a.y(), b.y());
+  if (kind == LineKind::FilledBox) {
+    stroke.cov.rect = CutRect(l, t, r, btm, stroke.bounds());
+    if (width > 1 && outlined) WalkBox(l, t, r, btm, stroke.bounds(), stroke);
+    Apply(image_, stroke.cov, rgb, DrawMode());
+    Changed();
+    return;
+  }
+
+  if (FillStyle() == vbFSSolid) {
+    // The inside starts past the pen's inward reach on every edge.
+    const int in = width / 2 + 1, inFar = (width - 1) / 2 + 1;
+    Coverage inside;
+    inside.rect = CutRect(i64{l} + in, i64{t} + in, i64{r} - inFar, i64{btm} - inFar, image_.rect());
+    if (!inside.rect.isNull()) Apply(image_, inside, ToQRgb(FillColor()), DrawMode());
+  }
+  if (outlined) {
+    WalkBox(l, t, r, btm, stroke.bounds(), stroke);
+    Apply(image_, stroke.cov, rgb, DrawMode());
+  }
+  Changed();
+}
+
+void QtCanvas::DoPSet(double x, double y, VbColor color) {
+  Stroke stroke(DrawWidth(), vbSolid, image_.rect());
+  const QPoint p(ToPixels(x), ToPixels(y));
+  if (stroke.bounds().contains(p)) stroke(p, 0);
+  Apply(image_, stroke.cov, ToQRgb(color), DrawMode());
+  Changed();
+}
+
+void QtCanvas::DoCircle(double cx, double cy, double radius, VbColor color) {
+  const i64 R = ToPixels(radius);
+  if (R < 0 || R > kMaxCircleRadius) return;
+  const QPoint c(ToPixels(cx), ToPixels(cy));
+  Stroke stroke(DrawWidth(), DrawStyle(), image_.rect());
+  const QRect& bounds = stroke.bounds();
+  if (c.x() + R < bounds.left() || c.x() - R > bounds.right() || c.y() + R < bounds.top() ||
+      c.y() - R > bounds.bottom()) {
+    return;
+  }
+  const std::vector<QPoint> path = CirclePath(int(R));
+
+  if (FillStyle() == vbFSSolid && R > 0) {
+    // Each row's inside runs between the innermost outline pixels of that row.
+    std::vector<int> inner(2 * R + 1, int(R));
+    for (const QPoint& p : path) {
+      int& v = inner[p.y() + R];
+      v = std::min(v, std::abs(p.x()));
+    }
+    Coverage inside;
+    for (int dy = int(-R); dy <= R; ++dy) {
+      const int half = inner[dy + R] - 1;
+      if (half >= 0) inside.spans.push_back({c.y() + dy, c.x() - half, c.x() + half});
+    }
+    Apply(image_, inside, ToQRgb(FillColor()), DrawMode());
+  }
+  if (DrawStyle() != vbInvisible) {
+    for (std::size_t k = 0; k < path.size(); ++k) stroke(c + path[k], i64(k));
+    Apply(image_, stroke.cov, ToQRgb(color), DrawMode());
+  }
+  Changed();
+}
+
+const QtCanvas::FontCache& QtCanvas::Font() const {
+  if (!font_ || font_->name != FontName() || font_->size != FontSize() ||
+      font_->bold != FontBold()) {
+    QFont f = MakeVbFont(FontName(), FontSize(), FontBold());
+    font_.emplace(FontCache{FontName(), FontSize(), FontBold(), f, QFontMetrics(f)});
+  }
+  return *font_;
+}
+
+QFont QtCanvas::CurrentFont() const { return Font().font; }
+
+int QtCanvas::TextWidthPixels(std::string_view text) const {
+  return Font().metrics.horizontalAdvance(
+      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+int QtCanvas::TextHeightPixels() const { return Font().metrics.lineSpacing(); }
+
+void QtCanvas::DoPrint(double x, double y, std::string_view text) {
+  const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  if (s.isEmpty() || image_.isNull()) return;
+  const FontCache& font = Font();
+  const QPoint baseline(ToPixels(x), ToPixels(y) + font.metrics.ascent());
+  const QColor pen = ToQColor(ForeColor());
+
+  auto paint = [&](QPaintDevice* device, QPoint at, const QColor& color) {
+    QPainter p(device);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setFont(font.font);
+    p.setPen(color);
+    p.drawText(at, s);
+  };
+
+  if (DrawMode() == DrawMode::Copy) {
+    paint(&image_, baseline, pen);
+    Changed();
+    return;
+  }
+
+  // XOR: draw the text white on black into a mask over the part of the image it
+  // can reach, then change the pixels the glyphs cover.
+  QRect reach = font.metrics.boundingRect(s).united(
+      QRect(0, -font.metrics.ascent(), font.metrics.horizontalAdvance(s), font.metrics.height()));
+  reach = reach.adjusted(-2, -2, 2, 2).translated(baseline) & image_.rect();
+  if (reach.isEmpty()) return;
+  QImage mask(reach.size(), QImage::Format_RGB32);
+  mask.fill(0);
+  paint(&mask, baseline - reach.topLeft(), Qt::white);
+  const QRgb bits = ToQRgb(ForeColor()) & 0x00FFFFFFu;
+  for (int my = 0; my < mask.height(); ++my) {
+    const QRgb* m = reinterpret_cast<const QRgb*>(mask.constScanLine(my));
+    QRgb* dst = reinterpret_cast<QRgb*>(image_.scanLine(reach.top() + my)) + reach.left();
+    for (int mx = 0; mx < mask.width(); ++mx) {
+      if (m[mx] & 0x00FFFFFFu) dst[mx] ^= bits;
+    }
+  }
+  Changed();
+}
+
+}  // namespace velmo

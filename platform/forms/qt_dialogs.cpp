@@ -1,0 +1,121 @@
+#include "platform/forms/qt_dialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/forms/qt_colors.h"
+#include "platform/forms/screen.h"
+
+namespace velmo {
+
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+QString QtFileFilter(std::string_view filter) {
+  const QStringList parts = Q(filter).split(QLatin1Char('|'));
+  QStringList out;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    const QString& description = parts[i];
+    out << (description.contains(QLatin1Char('(')) ? description
+                                                   : description + " (" + patterns + ")");
+  }
+  return out.join(";;");
+}
+
+MsgBoxAnswer QtDialogs::ShowMsgBox(const std::string& text, MsgBoxButtons buttons,
+                                   const std::string& title) {
+  QMessageBox box(parent_);
+  box.setWindowTitle(Q(title));
+  box.setText(Q(text));
+  QAbstractButton* yes = nullptr;
+  QAbstractButton* ok = nullptr;
+  switch (buttons) {
+    case MsgBoxButtons::OK:
+      box.setIcon(QMessageBox::Information);
+      ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+      break;
+    case MsgBoxButtons::OKCancel:
+      box.setIcon(QMessageBox::Question);
+      ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+      box.setEscapeButton(box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole));
+      break;
+    case MsgBoxButtons::YesNo:
+      box.setIcon(QMessageBox::Question);
+      yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
+      box.setEscapeButton(box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole));
+      break;
+  }
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  switch (buttons) {
+    case MsgBoxButtons::OK: return MsgBoxAnswer::OK;
+    case MsgBoxButtons::OKCancel: return clicked == ok ? MsgBoxAnswer::OK : MsgBoxAnswer::Cancel;
+    case MsgBoxButtons::YesNo: break;
+  }
+  return clicked == yes ? MsgBoxAnswer::Yes : MsgBoxAnswer::No;
+}
+
+std::optional<std::string> QtDialogs::ShowInputBox(const std::string& prompt,
+                                                   const std::string& title,
+                                                   const std::string& defaultText) {
+  bool ok = false;
+  const QString text =
+      QInputDialog::getText(parent_, Q(title), Q(prompt), QLineEdit::Normal, Q(defaultText), &ok);
+  if (!ok) return std::nullopt;
+  return text.toStdString();
+}
+
+std::optional<VbColor> QtDialogs::ChooseColor(VbColor initial) {
+  const QColor c = QColorDialog::getColor(ToQColor(initial), parent_);
+  if (!c.isValid()) return std::nullopt;
+  return FromQColor(c);
+}
+
+std::optional<FontChoice> QtDialogs::ChooseFont(const FontChoice& initial) {
+  // The dialog works in points, so it gets a point-sized font of the family
+  // the face maps to.
+  QFont start(MapFontFace(initial.name));
+  start.setPointSizeF(initial.size > 0 ? initial.size : 9);
+  start.setBold(initial.bold);
+  start.setItalic(initial.italic);
+  start.setUnderline(initial.underline);
+  start.setStrikeOut(initial.strikeout);
+  bool ok = false;
+  const QFont f = QFontDialog::getFont(&ok, start, parent_);
+  if (!ok) return std::nullopt;
+  FontChoice out = initial;
+  out.name = f.family().toStdString();
+  out.size = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 72.0 / 96.0;
+  out.bold = f.bold();
+  out.italic = f.italic();
+  out.underline = f.underline();
+  out.strikeout = f.strikeOut();
+  return out;
+}
+
+std::optional<std::string> QtDialogs::OpenFile(std::string_view title, std::string_view filter,
+                                               std::string_view initialDir) {
+  const QString path =
+      QFileDialog::getOpenFileName(parent_, Q(title), Q(initialDir), QtFileFilter(filter));
+  if (path.isEmpty()) return std::nullopt;
+  return path.toStdString();
+}
+
+std::optional<std::string> QtDialogs::SaveFile(std::string_view title, std::string_view filter,
+                                               std::string_view initialDir) {
+  const QString path =
+      QFileDialog::getSaveFileName(parent_, Q(title), Q(initialDir), QtFileFilter(filter));
+  if (path.isEmpty()) return std::nullopt;
+  return path.toStdString();
+}
+
+}  // namespace velmo

@@ -1,0 +1,40 @@
+#pragma once
+// The Dialogs of the running program, on Qt's standard dialogs.  Message boxes
+// carry Chinese button captions; the font dialog has no colour choice, so the
+// colour of the initial FontChoice is handed back unchanged.
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/dialogs.h"
+
+namespace velmo {
+
+class QtDialogs final : public Dialogs {
+ public:
+  explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+  // The window the dialogs are centred on and modal to.
+  void SetParent(QWidget* parent) { parent_ = parent; }
+
+  std::optional<VbColor> ChooseColor(VbColor initial) override;
+  std::optional<FontChoice> ChooseFont(const FontChoice& initial) override;
+  std::optional<std::string> OpenFile(std::string_view title, std::string_view filter,
+                                      std::string_view initialDir) override;
+  std::optional<std::string> SaveFile(std::string_view title, std::string_view filter,
+                                      std::string_view initialDir) override;
+
+ protected:
+  MsgBoxAnswer ShowMsgBox(const std::string& text, MsgBoxButtons buttons,
+                          const std::string& title) override;
+  std::optional<std::string> ShowInputBox(const std::string& prompt, const std::string& title,
+                                          const std::string& defaultText) override;
+
+ private:
+  QPointer<QWidget> parent_;
+};
+
+// A filter "Text (*.txt)|*.txt|All (*.*)|*.*" as Qt writes it:
+// "Text (*.txt);;All (*.*)" (a description already naming its patterns is kept,
+// otherwise the patterns are added in brackets).
+QString QtFileFilter(std::string_view filter);
+
+}  // namespace velmo
