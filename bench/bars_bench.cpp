@@ -1,0 +1,130 @@
+// Bar loading runs on every change of security or period and for every
+// security a selection run tests: a 4000-day security in every chart period,
+// beside a plain read of the same file, and the week grouping alone.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/data_root.h"
+#include "platform/record_file.h"
+#include "store/bars.h"
+#include "store/calendar_bars.h"
+#include "store/day_file.h"
+#include "store/kline_loader.h"
+#include "store/market.h"
+#include "store/minute_store.h"
+
+namespace {
+
+using namespace velmo;
+using namespace velmo::store;
+
+constexpr int kDays = 4000;
+constexpr int kFiveMinuteDays = 60;
+
+// A data folder with one Shanghai share: 4000 trading days and 60 days of
+// 5-minute bars; removed at exit.
+struct BenchData {
+  std::filesystem::path dir;
+  DataRoot root{""};
+  Market market;
+  std::vector<std::byte> dayImage;
+
+  BenchData() {
+    dir = std::filesystem::temp_directory_path() / ("velmo_bars_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    root = DataRoot(dir);
+    std::vector<BarRec> days;
+    float price = 10;
+    for (std::int64_t d = DaysFromDate(19900101); static_cast<int>(days.size()) < kDays; ++d) {
+      const std::int32_t date = DateFromDays(d);
+      const int wd = WeekdayOf(date);
+      if (wd == 1 || wd == 7) continue;
+      price *= 1.0f + static_cast<float>((d * 7919) % 41 - 20) / 1000;
+      days.push_back({date, price, price * 1.02f, price * 0.98f, price * 1.001f, price, 100000 + static_cast<std::int32_t>(d % 977), 0});
+    }
+    (void)WriteBarFile(*root.ResolveForWrite("\\day\\sh\\600000.day"), days);
+    std::vector<BarRec> fives;
+    for (int day = 0; day < kFiveMinuteDays; ++day) {
+      const int mmdd = DateFromDays(DaysFromDate(20240101) + day) % 10000;
+      for (int t = 935; t <= 1500; t += (t % 100 == 55 ? 45 : 5)) {
+        if (t > 1130 && t < 1305) continue;
+        fives.push_back({mmdd * 10000 + t, price, price, price, price, price, 1000, 0});
+      }
+    }
+    (void)WriteBarFile(*root.ResolveForWrite("\\mnt\\sh\\600000.MNT"), fives);
+    dayImage = *ReadWholeFile(root.Resolve("\\day\\sh\\600000.day"));
+
+    market.QuoteTable.Create(10);
+    QuoteRec& r = market.QuoteTable[1];
+    r.Code = 600000;
+    r.MarketCode = MarketCode::kShA;
+    r.PrevClose = r.Open = r.High = r.Low = r.Last = 10000;
+    r.Volume = 100000;
+    r.Amount = 1.0e6f;
+    r.Slot = 1;
+    market.QuoteCount = 1;
+    market.CurIdx = 1;
+    market.CurMarket = MarketCode::kShA;
+    market.CurCode = "600000";
+    market.CurSlot = 1;
+    market.DataDate = 20240401;
+    market.DayClosed = 1;
+  }
+  ~BenchData() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+BenchData& data() {
+  static BenchData d;
+  return d;
+}
+
+void BM_PlainReadDayFile(benchmark::State& state) {
+  BenchData& d = data();
+  const auto path = d.root.Resolve("\\day\\sh\\600000.day");
+  for (auto _ : state) benchmark::DoNotOptimize(ReadWholeFile(path));
+  state.SetItemsProcessed(state.iterations() * kDays);
+}
+BENCHMARK(BM_PlainReadDayFile);
+
+// Items are day records read (5-minute records for the intraday periods).
+void BM_LoadKline(benchmark::State& state) {
+  BenchData& d = data();
+  const auto period = static_cast<std::int16_t>(state.range(0));
+  for (auto _ : state) {
+    LoadKline(d.market, d.root, period);
+    benchmark::DoNotOptimize(d.market.Kline.BarCount);
+  }
+  const bool intraday = period >= ChartPeriod::kMin5 && period <= ChartPeriod::kMin120;
+  state.SetItemsProcessed(state.iterations() * (intraday ? kFiveMinuteDays * 48 : kDays));
+}
+BENCHMARK(BM_LoadKline)->DenseRange(0, 13)->ArgName("period");  // 13: no bars, the rest of the load
+
+void BM_WeekGroupingInMemory(benchmark::State& state) {
+  BenchData& d = data();
+  std::vector<BarRec> out;
+  std::int16_t key = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(AggregateDayBars(d.dayImage, WeekGrouping(), BarRec{}, 0, 1050, out, key));
+  }
+  state.SetItemsProcessed(state.iterations() * kDays);
+}
+BENCHMARK(BM_WeekGroupingInMemory);
+
+// Splitting a file image already in memory into records.
+void BM_DecodeDayRecords(benchmark::State& state) {
+  BenchData& d = data();
+  std::vector<BarRec> out(kDays);
+  for (auto _ : state) benchmark::DoNotOptimize(DecodeBarRecords(d.dayImage, out));
+  state.SetItemsProcessed(state.iterations() * kDays);
+}
+BENCHMARK(BM_DecodeDayRecords);
+
+}  // namespace

@@ -1,0 +1,108 @@
+// One receive tick of 256 quote packets into a 5,000-security quote table:
+// the 3 ms timer's busiest case.  Goal: under 0.15 ms a tick (5% of the
+// timer period), with no allocation per packet.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/data_root.h"
+#include "platform/recv_driver.h"
+#include "receive/packet_codec.h"
+#include "receive/receive_hooks.h"
+#include "receive/receive_state.h"
+#include "receive/receive_timer.h"
+#include "store/market.h"
+#include "store/minute_store.h"
+#include "store/quote_rows.h"
+
+namespace {
+
+using namespace velmo;
+
+// Hands out the same 256 packets on every poll, without allocating.
+class RepeatDriver final : public RecvDriver {
+ public:
+  std::vector<std::byte> packets;
+  std::int16_t InitCard(std::uint8_t) override { return 1; }
+  std::int32_t GetData(std::span<std::byte> buffer, std::int32_t capacity) override {
+    const auto n = static_cast<std::int32_t>(
+        std::min<std::size_t>({packets.size() / kRecvPacketSize, static_cast<std::size_t>(capacity),
+                               buffer.size() / kRecvPacketSize}));
+    std::memcpy(buffer.data(), packets.data(), static_cast<std::size_t>(n) * kRecvPacketSize);
+    return n;
+  }
+  std::int16_t SetRcvMin(std::int32_t) override { return 1; }
+  std::int16_t SetRcvDay(std::int32_t) override { return 1; }
+  std::int16_t CloseCard() override { return 1; }
+};
+
+void BM_ReceiveTick256Quotes(benchmark::State& state) {
+  constexpr int kSecurities = 5000;
+  store::Market m;
+  m.QuoteTable.Create(kSecurities + 39 + 100);
+  store::InitIndexTable(m);
+  m.QuoteCount = 39;
+  std::vector<std::int32_t> codes;
+  for (int i = 0; i < kSecurities; ++i) {
+    const int row = ++m.QuoteCount;
+    store::QuoteRec& q = m.QuoteTable[row];
+    const bool sh = i % 2 == 0;
+    q.Code = sh ? 600000 + i : 1 + i;  // Shenzhen A below 10000
+    q.MarketCode = sh ? store::MarketCode::kShA : store::MarketCode::kSzA;
+    q.Slot = static_cast<std::int16_t>(row);
+    q.PrevClose = q.Last = q.Open = q.High = q.Low = 10000;
+    codes.push_back(q.Code);
+  }
+  m.SortedCount = m.QuoteCount;
+  m.QuoteSpare = 88;
+  m.Trades.TradeIndex.assign(static_cast<std::size_t>(m.QuoteTable.HighestRow()) + 1, {});
+  m.BigTrades.BigTradeIndex.assign(static_cast<std::size_t>(m.QuoteTable.HighestRow()) + 1, {});
+  store::SizeMinuteStore(m.Minutes, static_cast<std::int64_t>(m.QuoteCount) * store::kMinutesPerSlot);
+  m.ClockTime = 1000;
+
+  // 256 quotes of securities spread over the whole table.
+  RepeatDriver driver;
+  driver.packets.resize(256 * kRecvPacketSize);
+  std::mt19937 rng(1);
+  for (int p = 0; p < 256; ++p) {
+    const int i = static_cast<int>(rng() % kSecurities);
+    receive::QuotePacket q;
+    q.Type = i % 2 == 0 ? receive::PacketType::kQuoteSh : receive::PacketType::kQuoteSz;
+    q.PrevClose = 10.0f;
+    q.Open = q.High = q.Last = 10.05f + 0.01f * static_cast<float>(p % 5);
+    q.Low = 9.95f;
+    for (std::size_t l = 0; l < 5; ++l) {
+      q.BidPrice[l] = q.Last - 0.01f * static_cast<float>(l);
+      q.AskPrice[l] = q.Last + 0.01f * static_cast<float>(l + 1);
+      q.BidVol[l] = q.AskVol[l] = 100.0f;
+    }
+    q.Volume = 1000.0f + static_cast<float>(p);
+    q.Amount = 1.0e6f;
+    char code[8];
+    std::snprintf(code, sizeof code, "%06d", codes[static_cast<std::size_t>(i)]);
+    q.CodeText = receive::CodeField(code);
+    receive::encodeQuotePacket(q, std::span<std::byte, kRecvPacketSize>(driver.packets.data() + p * kRecvPacketSize,
+                                                                         kRecvPacketSize));
+  }
+
+  receive::ReceiveState s;
+  receive::InitRecvBuffer(s);
+  ManualClock clock(20260106, 36000.0);
+  const DataRoot root(std::filesystem::temp_directory_path() / "velmo_receive_bench");
+  receive::FrontView view;
+  receive::ReceiveHooks hooks;
+  store::TradeHooks tradeHooks;
+  receive::ReceiveEnv env{m, s, driver, clock, root, view, hooks, tradeHooks};
+  m.MarketSeconds = 36000.0f;
+  m.LastMinuteTime = 1000;  // no minute tick inside the measured loop
+
+  for (auto _ : state) receive::Timer1_Timer(env);
+  state.SetItemsProcessed(state.iterations() * 256);
+}
+BENCHMARK(BM_ReceiveTick256Quotes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// A set of the other quote system's 6-digit files for a demo market, so the
+// 6-digit import can be run and its effect seen.  Used by the demo-data
+// builder; deterministic (the same market and date give the same bytes).
+#include <cstdint>
+#include <span>
+
+#include "platform/data_root.h"
+#include "platform/status.h"
+#include "store/quote_rec.h"
+
+namespace velmo::datatool {
+
+// Writes under `root`, replacing what is there:
+//   \nthcx1.bin  one record per Shanghai security of `market` (MarketCode 17..19),
+//   \nthcx2.bin  one per Shenzhen security (33..35 and 37), in market order;
+//   \nhqhc.bin   date `date`, 150818, and the 39 index entries from the market's
+//                index rows (MarketCode 16) in order, zero entries for missing ones;
+//   \day\<date>.jsb  a few big trades of every third security.
+// Prices are the market's own (in the file's price units); the day totals
+// (volume, amount, inner and outer volume, strength, current volume, ticks,
+// direction) are made up from the code so that an import visibly changes
+// them.  Securities whose code the file's class rule does not give their
+// MarketCode are left out (the import could not match them anyway).
+Status WriteDemoExt6Files(const DataRoot& root, std::span<const store::QuoteRec> market, std::int32_t date);
+
+}  // namespace velmo::datatool

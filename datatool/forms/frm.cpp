@@ -1,0 +1,162 @@
+#include "datatool/forms/frm.h"
+
+#include <QCloseEvent>
+
+#include "datatool/import6.h"
+#include "datatool/start_check.h"
+#include "platform/events.h"
+#include "platform/forms/screen.h"
+#include "platform/twips.h"
+
+namespace velmo::datatool {
+
+namespace {
+
+inline constexpr int kFormWidthTwips = 8265;
+inline constexpr int kFormHeightTwips = 5205;
+
+QString Q(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
+  w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
+                    int height) {
+  auto* b = new QPushButton(Q(caption), parent);
+  b->setObjectName(name);
+  PlaceTwips(b, left, top, width, height);
+  return b;
+}
+
+QLabel* Label(QWidget* parent, const char* name, int left, int top) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(name);
+  l->move(TwipsToPixels(left), TwipsToPixels(top));
+  return l;
+}
+
+}  // namespace
+
+Frm::Frm(const DataRoot& root, Dialogs& dialogs, DataTool& tool, DataToolCommands commands, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      commands_(std::move(commands)),
+      env_{root, dialogs, tool, ToolLabels{}, [](bool) {}} {
+  setObjectName("Frm");
+  setWindowTitle(Q(kToolTitle));
+  setFont(MakeVbFont("宋体", 9));
+  setFixedSize(TwipsToPixels(kFormWidthTwips), TwipsToPixels(kFormHeightTwips));
+
+  Frame1 = new QGroupBox(Q("澄川数据管理"), this);
+  Frame1->setObjectName("Frame1");
+  PlaceTwips(Frame1, 75, 75, 4440, 4335);
+  Hcx2Vm = Button(Frame1, "Hcx2Vm", "《汇川财讯》当日盘口转至《澄川》精研版", 150, 300, 4140, 465);
+  Vm2Hcx = Button(Frame1, "Vm2Hcx", "《澄川》精研版当日盘口转至《汇川财讯》", 150, 975, 4140, 465);
+  VmAdd = Button(Frame1, "VmAdd", "《澄川》精研版盘口数据（阶段）追加", 150, 1650, 4140, 465);
+  VmCat = Button(Frame1, "VmCat", "《澄川》精研版盘口数据（阶段）截取", 150, 2325, 4140, 465);
+  Command8 = Button(Frame1, "Command8", "日K线数据追加", 150, 3000, 1740, 465);
+  Command5 = Button(Frame1, "Command5", "日K线数据截取", 2400, 3000, 1890, 465);
+  Command6 = Button(Frame1, "Command6", "日K线数据整理或删除某日K线数据", 150, 3675, 4140, 465);
+
+  Frame4 = new QGroupBox(this);
+  Frame4->setObjectName("Frame4");
+  PlaceTwips(Frame4, 4650, 75, 3465, 4335);
+  Command2 = Button(Frame4, "Command2", "汇川财讯（4位）盘口转澄川（6位）", 120, 240, 3255, 495);
+  DelMinData = Button(Frame4, "DelMinData", "删除/整理澄川分时Ｋ线数据", 120, 960, 3255, 495);
+  Command3 = Button(Frame4, "Command3", "删除澄川某日分时Ｋ线数据", 120, 1680, 3255, 495);
+  Label1 = Label(Frame4, "Label1", 360, 2400);
+  Label2 = Label(Frame4, "Label2", 720, 2880);
+  Label3 = Label(Frame4, "Label3", 1200, 3360);
+  DataCnel = Button(Frame4, "DataCnel", "退出数据整理", 960, 3720, 1695, 375);
+  DataCnel->setVisible(false);
+
+  Command1 = Button(this, "Command1", "退出返回", 3600, 4560, 1965, 465);
+
+  commandButtons_ = {Hcx2Vm, Vm2Hcx, VmAdd, VmCat, Command8, Command5, Command6,
+                     Command2, DelMinData, Command3, Command1};
+
+  env_.labels.SetLabel1 = [this](std::string_view t) { SetLabel(Label1, t); };
+  env_.labels.SetLabel2 = [this](std::string_view t) { SetLabel(Label2, t); };
+  env_.labels.SetLabel3 = [this](std::string_view t) { SetLabel(Label3, t); };
+  env_.ShowDataCnel = [this](bool on) { DataCnel->setVisible(on); };
+
+  connect(Hcx2Vm, &QPushButton::clicked, this, [this] { Hcx2Vm_Click(); });
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(DataCnel, &QPushButton::clicked, this, [this] { DataCnel_Click(); });
+  const std::pair<QPushButton*, std::function<void(ToolEnv&)> DataToolCommands::*> hooks[] = {
+      {Vm2Hcx, &DataToolCommands::Vm2Hcx_Click},     {VmAdd, &DataToolCommands::VmAdd_Click},
+      {VmCat, &DataToolCommands::VmCat_Click},       {Command8, &DataToolCommands::Command8_Click},
+      {Command5, &DataToolCommands::Command5_Click}, {Command6, &DataToolCommands::Command6_Click},
+      {Command2, &DataToolCommands::Command2_Click}, {DelMinData, &DataToolCommands::DelMinData_Click},
+      {Command3, &DataToolCommands::Command3_Click},
+  };
+  for (const auto& [button, member] : hooks)
+    connect(button, &QPushButton::clicked, this, [this, member] { RunHook(commands_.*member); });
+}
+
+bool Frm::Form_Load() {
+  const QSize screen = ScreenSizePixels();
+  move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+  SetLabel(Label1, "");
+  SetLabel(Label2, "");
+  SetLabel(Label3, "");
+  switch (CheckSnapshotFormat(env_.root)) {
+    case SnapshotCheck::FiveLevel:
+      return true;
+    case SnapshotCheck::NotFiveLevel:
+      env_.dialogs.MsgBox(VersionNoticeText(), MsgBoxButtons::OK, kVersionNoticeTitle);
+      return false;
+    case SnapshotCheck::Missing:
+      env_.dialogs.MsgBox(SnapshotMissingText(), MsgBoxButtons::OK, kVersionNoticeTitle);
+      return false;
+    case SnapshotCheck::Unreadable:
+      env_.dialogs.MsgBox(SnapshotUnreadableText(), MsgBoxButtons::OK, kVersionNoticeTitle);
+      return false;
+  }
+  return false;
+}
+
+void Frm::Hcx2Vm_Click() {
+  RunCommand([this] { datatool::Hcx2Vm_Click(env_); });
+}
+
+void Frm::ImportDayQuiet() {
+  RunCommand([this] { datatool::ImportDayQuiet(env_); });
+}
+
+void Frm::Command1_Click() {
+  if (!running_) close();
+}
+
+void Frm::DataCnel_Click() { env_.tool.StopFlag = 1; }
+
+void Frm::closeEvent(QCloseEvent* e) {
+  if (running_) {
+    e->ignore();
+    return;
+  }
+  e->accept();
+}
+
+void Frm::RunHook(const std::function<void(ToolEnv&)>& hook) {
+  if (!hook) return;
+  RunCommand([this, &hook] { hook(env_); });
+}
+
+void Frm::RunCommand(const std::function<void()>& body) {
+  if (running_ || JobRunning::Active()) return;
+  JobRunning job;
+  running_ = true;
+  for (QPushButton* b : commandButtons_) b->setEnabled(false);
+  body();
+  for (QPushButton* b : commandButtons_) b->setEnabled(true);
+  running_ = false;
+}
+
+void Frm::SetLabel(QLabel* label, std::string_view text) {
+  label->setText(Q(text));
+  label->adjustSize();
+}
+
+}  // namespace velmo::datatool

@@ -1,0 +1,346 @@
+#include "datatool/import6.h"
+
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+
+#include "datatool/ext6_files.h"
+#include "datatool/market_code.h"
+#include "platform/bytes.h"
+#include "platform/clock.h"
+#include "platform/picture.h"
+#include "platform/record_file.h"
+#include "platform/rounding.h"
+#include "store/big_trade_file.h"
+#include "store/quote_rows.h"
+#include "store/quote_snapshot.h"
+#include "store/settings_file.h"
+
+namespace velmo::datatool {
+
+namespace {
+
+std::int32_t SaturateI32(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
+// Key of a security: code and class together.
+std::int64_t SecurityKey(std::int32_t code, std::uint8_t market) {
+  return (static_cast<std::int64_t>(code) << 8) | market;
+}
+
+std::string Date8(std::int32_t date) { return FormatPicture(date, "00000000"); }
+
+// 1-based position of a settings field from the settings file's own table.
+int SettingsPosition(std::string_view name) {
+  for (const store::SettingsFieldSpan& f : store::SettingsFileLayout()) {
+    const std::string_view n = f.Name;
+    if (f.Size == 4 && n.size() >= name.size() && n.substr(n.size() - name.size()) == name &&
+        (n.size() == name.size() || n[n.size() - name.size() - 1] == ':' || n[n.size() - name.size() - 1] == '.'))
+      return f.Position;
+  }
+  return 0;
+}
+
+}  // namespace
+
+store::QuoteRec ConvRowFromExt6(const Ext6QuoteRec& rec, bool shanghai, int row) {
+  store::QuoteRec q;
+  q.Code = rec.code;
+  std::copy_n(rec.nameGbk.begin(), std::min<std::size_t>(rec.nameGbk.size(), store::kQuoteNameSize), q.Name.begin());
+  q.MarketCode = shanghai ? ShanghaiMarketCode(rec.code) : ShenzhenMarketCode(rec.code);
+  const std::int32_t s = Ext6PriceScale(q.MarketCode);
+  q.PrevClose = rec.prevClose * s;
+  q.Open = rec.open * s;
+  q.High = rec.high * s;
+  q.Low = rec.low * s;
+  q.Last = rec.last * s;
+  for (int l = 0; l < 3; ++l) {
+    q.BidPrice[l] = rec.bidPrice[l] * s;
+    q.AskPrice[l] = rec.askPrice[l] * s;
+    q.BidVol[l] = SaturateI32(static_cast<std::int64_t>(rec.bidVol[l]) * 100);
+    q.AskVol[l] = SaturateI32(static_cast<std::int64_t>(rec.askVol[l]) * 100);
+  }
+  q.LastDir = rec.direction == kExt6DirectionUp ? 1 : 2;
+  q.Volume = rec.volume;
+  q.Amount = rec.amount;
+  q.InnerVol = rec.innerVol;
+  q.OuterVol = rec.outerVol;
+  q.Strength = rec.strength;
+  q.TickCount = rec.tickCount;
+  q.CurVol = rec.curVol;
+  q.Slot = ClampToI16(row);
+  return q;
+}
+
+Ext6QuotesReport ReadExt6Quotes(const DataRoot& root, ConvRun& run) {
+  Ext6QuotesReport rep;
+  auto sh = ReadExt6QuoteFile(root.Resolve(kExt6ShanghaiFile));
+  auto sz = ReadExt6QuoteFile(root.Resolve(kExt6ShenzhenFile));
+  static const std::vector<Ext6QuoteRec> kNone;
+  const std::vector<Ext6QuoteRec>& shRecs = sh ? sh->records : kNone;
+  const std::vector<Ext6QuoteRec>& szRecs = sz ? sz->records : kNone;
+  rep.shanghaiMissing = !sh;
+  rep.shenzhenMissing = !sz;
+  rep.shanghaiRecords = static_cast<int>(shRecs.size());
+  rep.shenzhenRecords = static_cast<int>(szRecs.size());
+  rep.partialRecordsSkipped = (sh && sh->partialRecordSkipped ? 1 : 0) + (sz && sz->partialRecordSkipped ? 1 : 0);
+
+  run.ConvCount = rep.shanghaiRecords + rep.shenzhenRecords + store::kBuiltinIndexCount;
+  run.ConvTable.assign(static_cast<std::size_t>(run.ConvCount) + 2, store::QuoteRec{});
+  for (int row = 1; row <= store::kBuiltinIndexCount; ++row) {
+    store::QuoteRec& q = run.ConvTable[static_cast<std::size_t>(row)];
+    const store::BuiltinIndex& b = store::BuiltinIndexes[static_cast<std::size_t>(row - 1)];
+    q.MarketCode = store::MarketCode::kIndex;
+    q.Slot = static_cast<std::int16_t>(row);
+    q.Code = b.Code;
+    // The tool's own index table names code 10 as the other system does.
+    store::SetQuoteName(q, b.Code == 10 ? std::string_view("上证30") : b.Name);
+  }
+  int p = store::kBuiltinIndexCount + 1;
+  for (const Ext6QuoteRec& r : shRecs) {
+    run.ConvTable[static_cast<std::size_t>(p)] = ConvRowFromExt6(r, true, p);
+    ++p;
+  }
+  for (const Ext6QuoteRec& r : szRecs) {
+    run.ConvTable[static_cast<std::size_t>(p)] = ConvRowFromExt6(r, false, p);
+    ++p;
+  }
+  return rep;
+}
+
+Status ReadExt6Head(const DataRoot& root, ConvRun& run) {
+  auto head = ReadExt6HeadFile(root.Resolve(kExt6HeadFile));
+  if (!head) return head.status();
+  run.ExtDataDate = head->dataDate;
+  return Status::Ok();
+}
+
+Result<BigTradeTextRead> ReadBigTradeText(const DataRoot& root, ConvRun& run) {
+  const std::span<const store::QuoteRec> rows = run.Rows();
+  auto read = ReadBigTradeText(root, run.ExtDataDate,
+                               [rows](std::int32_t code, float) { return BigTradeMarketCode6(code, rows); });
+  if (!read) return read;
+  run.ParsedBigTrades = read->parsed.trades;
+  return read;
+}
+
+Status WriteBigTradeFile(const DataRoot& root, const ConvRun& run, std::span<const store::QuoteRec> snapshot) {
+  if (snapshot.size() > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max()))
+    return Status::Error("too many securities for the big-trade index");
+  const auto m = static_cast<std::int32_t>(snapshot.size());
+  std::vector<store::BigTradeIdxRec> entries(static_cast<std::size_t>(m) + 1);
+  std::unordered_multimap<std::int64_t, std::int32_t> entryOf;
+  for (std::int32_t i = 1; i <= m; ++i) {
+    const store::QuoteRec& q = snapshot[static_cast<std::size_t>(i - 1)];
+    entries[static_cast<std::size_t>(i)] = store::BigTradeIdxRec{q.Code, q.MarketCode, -1, 0};
+    entryOf.emplace(SecurityKey(q.Code, q.MarketCode), i);
+  }
+  const std::int32_t base = store::BigTradeBaseFor(m);  // 11 m + 42
+
+  std::vector<store::BigTradeRec> records;
+  for (const ParsedBigTrade& t : run.ParsedBigTrades) {
+    if (t.marketCode == 0) continue;
+    // Entries of one key in ascending order, as a walk over the index would meet them.
+    std::vector<std::int32_t> hits;
+    auto [lo, hi] = entryOf.equal_range(SecurityKey(t.code, t.marketCode));
+    for (auto it = lo; it != hi; ++it) hits.push_back(it->second);
+    std::sort(hits.begin(), hits.end());
+    for (std::int32_t i : hits) {
+      store::BigTradeIdxRec& e = entries[static_cast<std::size_t>(i)];
+      const auto k = static_cast<std::int32_t>(records.size());
+      records.push_back({e.Last, t.time, RoundHalfEven(t.price * 1000.0f), t.mark, t.volume});
+      e.Count += 1;
+      e.Last = k;
+    }
+  }
+  const auto k = static_cast<std::int32_t>(records.size());
+
+  std::vector<std::byte> image(static_cast<std::size_t>(store::BigTradeRecordOffset(base, k)));
+  store::encodeBigTradeHeader({base, k, m}, std::span<std::byte, store::kBigTradeHeaderSize>(
+                                                image.data(), store::kBigTradeHeaderSize));
+  for (std::int32_t i = 1; i <= m; ++i)
+    store::encodeBigTradeIdxRec(entries[static_cast<std::size_t>(i)],
+                                std::span<std::byte, store::kBigTradeIdxRecSize>(
+                                    image.data() + store::BigTradeEntryOffset(i), store::kBigTradeIdxRecSize));
+  for (std::int32_t r = 0; r < k; ++r)
+    store::encodeBigTradeRec(records[static_cast<std::size_t>(r)],
+                             std::span<std::byte, store::kBigTradeRecSize>(
+                                 image.data() + store::BigTradeRecordOffset(base, r), store::kBigTradeRecSize));
+  auto path = root.ResolveForWrite(store::BigTradeFilePath(run.ExtDataDate));
+  if (!path) return path.status();
+  return RewriteFile(path.value(), image);
+}
+
+Result<std::vector<store::QuoteRec>> ReadSnapshotRecords(const DataRoot& root) {
+  const fs::path path = root.Resolve(store::kSnapshotPath);
+  if (!FileExists(path)) return Result<std::vector<store::QuoteRec>>::Error("missing snapshot");
+  auto bytes = ReadWholeFile(path);
+  if (!bytes) return bytes.status();
+  const std::vector<std::byte>& b = bytes.value();
+  std::vector<store::QuoteRec> out;
+  out.reserve(b.size() / store::kQuoteRecSize);
+  for (std::size_t at = 0; at + store::kQuoteRecSize <= b.size(); at += store::kQuoteRecSize)
+    out.push_back(store::decodeQuoteRec(std::span<const std::byte, store::kQuoteRecSize>(b.data() + at, store::kQuoteRecSize)));
+  return out;
+}
+
+Result<MergeReport> MergeDayTotals(const DataRoot& root, const ConvRun& run) {
+  const fs::path path = root.Resolve(store::kSnapshotPath);
+  if (!FileExists(path)) return Result<MergeReport>::Error("missing snapshot");
+  auto file = RecordFile::Open(path, store::kQuoteRecSize, OpenMode::ReadWrite);
+  if (!file) return file.status();
+  auto bytes = ReadWholeFile(path);
+  if (!bytes) return bytes.status();
+  const std::vector<std::byte>& b = bytes.value();
+
+  // The first row of every code and class; rows without a class match nothing.
+  std::unordered_map<std::int64_t, const store::QuoteRec*> firstRow;
+  for (const store::QuoteRec& row : run.Rows())
+    if (row.MarketCode != kNoMarketCode) firstRow.try_emplace(SecurityKey(row.Code, row.MarketCode), &row);
+
+  MergeReport rep;
+  const std::int64_t count = RecordCountFromLength(static_cast<std::int64_t>(b.size()), store::kQuoteRecSize);
+  for (std::int64_t r = 1; r <= count; ++r) {
+    const std::size_t at = static_cast<std::size_t>(r - 1) * store::kQuoteRecSize;
+    if (at + store::kQuoteRecSize > b.size()) {
+      rep.partialTail = true;
+      break;
+    }
+    ++rep.records;
+    store::QuoteRec q =
+        store::decodeQuoteRec(std::span<const std::byte, store::kQuoteRecSize>(b.data() + at, store::kQuoteRecSize));
+    if (q.MarketCode == store::MarketCode::kIndex) continue;
+    auto it = firstRow.find(SecurityKey(q.Code, q.MarketCode));
+    if (it == firstRow.end()) continue;
+    const store::QuoteRec& row = *it->second;
+    q.Volume = row.Volume;
+    q.OuterVol = row.OuterVol;
+    q.InnerVol = row.InnerVol;
+    q.TickCount = row.TickCount;
+    q.Strength = row.Strength;
+    q.Amount = row.Amount;
+    q.CurVol = row.CurVol;
+    q.LastDir = row.LastDir;
+    std::array<std::byte, store::kQuoteRecSize> out{};
+    store::encodeQuoteRec(q, out);
+    if (Status s = file->WriteRecord(r, out); !s) return s;
+    ++rep.merged;
+  }
+  if (Status s = file->Flush(); !s) return s;
+  return rep;
+}
+
+Status WriteImportSettings(const DataRoot& root, std::int32_t date) {
+  const fs::path path = root.Resolve(store::kSettingsFilePath);
+  if (!FileExists(path)) return Status::Error("missing settings file");
+  const int lastMinutePos = SettingsPosition("LastMinuteTime");
+  const int dataDatePos = SettingsPosition("DataDate");
+  if (lastMinutePos <= 0 || dataDatePos <= 0) return Status::Error("settings positions unknown");
+  auto file = RecordFile::Open(path, 1, OpenMode::ReadWrite);
+  if (!file) return file.status();
+  std::array<std::byte, 4> v{};
+  storeI32(v, 0, kImportLastMinuteTime);
+  if (Status s = file->WriteAt(lastMinutePos, v); !s) return s;
+  storeI32(v, 0, date);
+  if (Status s = file->WriteAt(dataDatePos, v); !s) return s;
+  return file->Flush();
+}
+
+std::string Import6PromptText(std::int32_t date) {
+  return "请用《汇川财讯》Ver 6.19版深圳6位系统的盘口数据\r\n"
+         "并将转至深圳6位系统之《澄川》Ver 1.20版\r\n"
+         "\r\n"
+         "\r\n"
+         "盘口数据转换前,应先将《澄川》基本行情数据收齐\r\n"
+         "\r\n"
+         "当前《汇川财讯》盘口数据的日期:" +
+         Date8(date) +
+         "\r\n"
+         "\r\n"
+         "请检查日期是否正确，以及是否为深圳6位系统之新版软件\r\n"
+         "\r\n"
+         "  确认要进行转换?";
+}
+
+namespace {
+
+// Why a run may not start, as the user reads it; empty when it may.
+std::string CheckImportInputs(const DataRoot& root, bool withSettings, std::int32_t& date) {
+  auto head = ReadExt6HeadFile(root.Resolve(kExt6HeadFile));
+  if (!head) return "无法读取《汇川财讯》盘口数据的日期文件 \\nhqhc.bin，数据转换未进行";
+  date = head->dataDate;
+  if (!IsValidDate(date))
+    return "《汇川财讯》盘口数据的日期 " + Date8(date) + " 不是有效日期，数据转换未进行";
+  std::vector<std::string> missing;
+  for (const char* p : {kExt6ShanghaiFile, kExt6ShenzhenFile})
+    if (!FileExists(root.Resolve(p))) missing.emplace_back(p);
+  if (!FileExists(root.Resolve(store::kSnapshotPath))) missing.emplace_back(store::kSnapshotPath);
+  if (withSettings && !FileExists(root.Resolve(store::kSettingsFilePath)))
+    missing.emplace_back(store::kSettingsFilePath);
+  if (missing.empty()) return {};
+  std::string text = "找不到以下数据文件，数据转换未进行：";
+  for (const std::string& m : missing) text += "\r\n    " + m;
+  return text;
+}
+
+// Steps 4 to 7 of the run; the reason of the first failure, empty on success.
+std::string RunImportSteps(ToolEnv& env) {
+  ConvRun& run = env.tool.Conv;
+  env.labels.SetLabel1("正在读入数据......");
+  ReadExt6Quotes(env.root, run);
+  if (!ReadExt6Head(env.root, run)) return "无法读取《汇川财讯》盘口数据的日期文件 \\nhqhc.bin";
+  if (!IsValidDate(run.ExtDataDate)) return "《汇川财讯》盘口数据的日期 " + Date8(run.ExtDataDate) + " 不是有效日期";
+
+  env.labels.SetLabel1("正在读入大手笔......");
+  if (!ReadBigTradeText(env.root, run)) return "无法读取大手笔数据文件 " + BigTradeTextPath(run.ExtDataDate);
+
+  env.labels.SetLabel1("正在处理大手笔......");
+  auto snapshot = ReadSnapshotRecords(env.root);
+  if (!snapshot) return "无法读取《澄川》系统的行情数据文件 \\nhq\\hqsnap.bin";
+  if (!WriteBigTradeFile(env.root, run, snapshot.value()))
+    return "无法写入大手笔数据文件 " + store::BigTradeFilePath(run.ExtDataDate);
+
+  env.labels.SetLabel1("正在写入数据......");
+  if (!MergeDayTotals(env.root, run)) return "写入《澄川》系统的行情数据文件 \\nhq\\hqsnap.bin 失败";
+  return {};
+}
+
+}  // namespace
+
+ImportOutcome Hcx2Vm_Click(ToolEnv& env) {
+  std::int32_t d = 0;
+  if (std::string why = CheckImportInputs(env.root, true, d); !why.empty()) {
+    env.dialogs.MsgBox(why, MsgBoxButtons::OK, kImportDoneTitle);
+    return ImportOutcome::Refused;
+  }
+  if (env.dialogs.MsgBox(Import6PromptText(d), MsgBoxButtons::OKCancel, kImport6PromptTitle) != MsgBoxAnswer::OK)
+    return ImportOutcome::Cancelled;
+  std::string why = RunImportSteps(env);
+  if (why.empty() && !WriteImportSettings(env.root, d))
+    why = "写入《澄川》系统的设置文件 \\Velmo.dat 失败";
+  env.labels.SetLabel1("");
+  if (!why.empty()) {
+    env.dialogs.MsgBox("数据转换未完成：" + why, MsgBoxButtons::OK, kImportDoneTitle);
+    return ImportOutcome::Failed;
+  }
+  env.dialogs.MsgBox(kImportDoneText, MsgBoxButtons::OK, kImportDoneTitle);
+  return ImportOutcome::Done;
+}
+
+ImportOutcome ImportDayQuiet(ToolEnv& env) {
+  std::int32_t d = 0;
+  if (std::string why = CheckImportInputs(env.root, false, d); !why.empty()) {
+    env.labels.SetLabel1(why);
+    return ImportOutcome::Refused;
+  }
+  if (std::string why = RunImportSteps(env); !why.empty()) {
+    env.labels.SetLabel1("数据处理未完成：" + why);
+    return ImportOutcome::Failed;
+  }
+  env.labels.SetLabel1(kQuietDoneText);
+  return ImportOutcome::Done;
+}
+
+}  // namespace velmo::datatool

@@ -1,0 +1,349 @@
+#include "datatool/import6.h"
+
+#include <gtest/gtest.h>
+
+#include "datatool/big_trade_text.h"
+#include "datatool/test_folder.h"
+#include "platform/bytes.h"
+#include "platform/dialogs.h"
+#include "store/big_trade_file.h"
+
+namespace velmo::datatool {
+namespace {
+
+using testing::Ext6;
+using testing::TestFolder;
+
+constexpr std::int32_t kDate = 20260105;
+
+const store::QuoteRec kA = testing::Security(600601, 17, "浦发银行", 1);
+const store::QuoteRec kB = testing::Security(1, 33, "平安银行", 2);
+const store::QuoteRec kC = testing::Security(900901, 18, "云赛B股", 3);
+const store::QuoteRec kD = testing::Security(200002, 34, "万科B", 4);
+const store::QuoteRec kE = testing::Security(600999, 17, "招商证券", 5);  // in neither file
+
+std::string Jsb(std::string_view afterName) { return "NAMENAME" + std::string(afterName); }
+
+// A data folder with the workstation's snapshot and settings and a complete
+// set of the other system's 6-digit files for one day.
+class Import6Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    snapshot_ = testing::Market({kA, kB, kC, kD, kE});
+    folder_.Write(store::kSnapshotPath, testing::SnapshotBytes(snapshot_));
+    folder_.Write(store::kSettingsFilePath, testing::SettingsBytes());
+    // The Shanghai file also has a code 000001 (class 19), which must not reach
+    // the Shenzhen share of that code.
+    folder_.Write(kExt6ShanghaiFile, testing::Ext6Bytes({Ext6(600601, 10, 24), Ext6(1, 20, 24), Ext6(900901, 30, 25)}));
+    folder_.Write(kExt6ShenzhenFile, testing::Ext6Bytes({Ext6(1, 40, 25), Ext6(200002, 50, 0)}));
+    folder_.Write(kExt6HeadFile, testing::Ext6HeadBytes(kDate));
+    folder_.WriteText(BigTradeTextPath(kDate), Jsb(" 0935 600601 11.23\x18 250000\r\n") +
+                                                   Jsb(" 1000 000001 12.50\x19 30000\r\n") +
+                                                   Jsb(" 1001 600601 11.30\x19 40000\r\n") +
+                                                   "broken line\r\n" +
+                                                   Jsb(" 1400 600999 5.00\x18 50000\r\n"));
+  }
+
+  ToolEnv Env() { return ToolEnv{root_, dialogs_, tool_, labels_, [](bool) {}}; }
+
+  std::vector<store::QuoteRec> SnapshotNow() { return ReadSnapshotRecords(root_).value(); }
+
+  TestFolder folder_;
+  DataRoot root_ = folder_.root();
+  ScriptedDialogs dialogs_;
+  DataTool tool_;
+  std::vector<std::string> label1_;
+  ToolLabels labels_{[this](std::string_view t) { label1_.emplace_back(t); }, [](std::string_view) {},
+                     [](std::string_view) {}};
+  std::vector<store::QuoteRec> snapshot_;
+};
+
+store::QuoteRec WithTotals(store::QuoteRec q, const Ext6QuoteRec& e) {
+  q.Volume = e.volume;
+  q.Amount = e.amount;
+  q.InnerVol = e.innerVol;
+  q.OuterVol = e.outerVol;
+  q.Strength = e.strength;
+  q.CurVol = e.curVol;
+  q.TickCount = e.tickCount;
+  q.LastDir = e.direction == 24 ? 1 : 2;
+  return q;
+}
+
+TEST(ConvRowFromExt6, ScalesPricesAndWidensVolumes) {
+  struct Case {
+    const char* name;
+    std::int32_t code;
+    bool shanghai;
+    std::int16_t price;
+    std::uint8_t marketCode;
+    std::int32_t thousandths;
+  } cases[] = {
+      {"Shanghai A share 11.10 yuan", 600601, true, 1110, 17, 11100},
+      {"Shanghai B share 0.512 dollars", 900901, true, 512, 18, 512},
+      {"Shenzhen B share 3.45 HK dollars", 200002, false, 345, 34, 3450},
+      {"Shenzhen A share", 1, false, 1234, 33, 12340},
+      {"negative price units stay signed", 600000, true, -5, 17, -50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ext6QuoteRec r;
+    r.code = c.code;
+    r.prevClose = r.open = r.high = r.low = r.last = c.price;
+    r.bidPrice = r.askPrice = {c.price, c.price, c.price};
+    const store::QuoteRec q = ConvRowFromExt6(r, c.shanghai, 57);
+    EXPECT_EQ(q.MarketCode, c.marketCode);
+    for (std::int32_t v : {q.PrevClose, q.Open, q.High, q.Low, q.Last, q.BidPrice[0], q.BidPrice[2], q.AskPrice[1]})
+      EXPECT_EQ(v, c.thousandths);
+    EXPECT_EQ(q.BidPrice[3], 0);
+    EXPECT_EQ(q.Slot, 57);
+  }
+
+  Ext6QuoteRec r;
+  r.code = 600000;
+  r.bidVol = {7, 500, -2};
+  r.askVol = {30000000, 1, 2};
+  r.curVol = -1;
+  r.nameGbk = "\xC6\xD6\xB7\xA2    ";
+  const store::QuoteRec q = ConvRowFromExt6(r, true, 40);
+  EXPECT_EQ(q.BidVol[0], 700);
+  EXPECT_EQ(q.BidVol[1], 50000);  // a level-2 bid volume of 500 lots
+  EXPECT_EQ(q.BidVol[2], -200);
+  EXPECT_EQ(q.AskVol[0], 2147483647);  // saturates instead of wrapping
+  EXPECT_EQ(q.BidVol[4], 0);
+  EXPECT_EQ(q.CurVol, -1);  // FF FF is -1, not 65535
+  EXPECT_EQ(std::string(q.Name.data(), 8), r.nameGbk);
+  for (auto [dir, want] : {std::pair{24, 1}, {25, 2}, {0, 2}, {255, 2}}) {
+    r.direction = static_cast<std::uint8_t>(dir);
+    EXPECT_EQ(ConvRowFromExt6(r, true, 40).LastDir, want) << dir;
+  }
+}
+
+TEST_F(Import6Test, ConvTableHoldsIndicesThenShanghaiThenShenzhen) {
+  const Ext6QuotesReport rep = ReadExt6Quotes(root_, tool_.Conv);
+  EXPECT_EQ(rep.shanghaiRecords, 3);
+  EXPECT_EQ(rep.shenzhenRecords, 2);
+  const ConvRun& run = tool_.Conv;
+  ASSERT_EQ(run.ConvCount, 44);
+  ASSERT_EQ(run.ConvTable.size(), 46u);  // rows 0..ConvCount + 1
+  EXPECT_EQ(run.ConvTable[0], store::QuoteRec{});
+  EXPECT_EQ(run.ConvTable[45], store::QuoteRec{});
+  for (int row = 1; row <= 39; ++row) {
+    EXPECT_EQ(run.ConvTable[row].MarketCode, 16);
+    EXPECT_EQ(run.ConvTable[row].Slot, row);
+    EXPECT_EQ(run.ConvTable[row].Code, store::BuiltinIndexes[row - 1].Code);
+  }
+  EXPECT_EQ(store::QuoteName(run.ConvTable[9]), "上证30");
+  const std::pair<std::int32_t, std::uint8_t> expected[] = {{600601, 17}, {1, 19}, {900901, 18}, {1, 33}, {200002, 34}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(run.ConvTable[40 + i].Code, expected[i].first);
+    EXPECT_EQ(run.ConvTable[40 + i].MarketCode, expected[i].second);
+    EXPECT_EQ(run.ConvTable[40 + i].Slot, 40 + i);
+  }
+}
+
+TEST_F(Import6Test, ConfirmedRunWritesTotalsBigTradesAndSettings) {
+  auto before = folder_.Contents();
+  dialogs_.AnswerMsgBox(MsgBoxAnswer::OK);
+  ToolEnv env = Env();
+  EXPECT_EQ(Hcx2Vm_Click(env), ImportOutcome::Done);
+
+  // The prompt with the date, then the closing notice.
+  ASSERT_EQ(dialogs_.prompts().size(), 2u);
+  EXPECT_EQ(dialogs_.prompts()[0].text, Import6PromptText(kDate));
+  EXPECT_NE(dialogs_.prompts()[0].text.find("当前《汇川财讯》盘口数据的日期:20260105\r\n"), std::string::npos);
+  EXPECT_EQ(dialogs_.prompts()[0].title, kImport6PromptTitle);
+  EXPECT_EQ(dialogs_.prompts()[1], (DialogPrompt{DialogKind::MsgBox, "当日数据转换结束", "《澄川》盘口数据转换", ""}));
+  EXPECT_EQ(label1_, (std::vector<std::string>{"正在读入数据......", "正在读入大手笔......", "正在处理大手笔......",
+                                               "正在写入数据......", ""}));
+
+  // Snapshot: the index records (record 1 with its header bytes included) and
+  // the security in neither file keep every byte; the others take the totals of
+  // their own exchange's record and keep everything else.
+  const auto snapBefore = before.at("nhq/hqsnap.bin");
+  const auto snapAfter = folder_.Read(store::kSnapshotPath);
+  ASSERT_EQ(snapAfter.size(), snapBefore.size());
+  EXPECT_TRUE(std::equal(snapAfter.begin(), snapAfter.begin() + 39 * 164, snapBefore.begin()));
+  EXPECT_TRUE(std::equal(snapAfter.begin() + 43 * 164, snapAfter.end(), snapBefore.begin() + 43 * 164));
+  const auto now = SnapshotNow();
+  EXPECT_EQ(now[39], WithTotals(kA, Ext6(600601, 10, 24)));
+  EXPECT_EQ(now[40], WithTotals(kB, Ext6(1, 40, 25)));
+  EXPECT_EQ(now[41], WithTotals(kC, Ext6(900901, 30, 25)));
+  EXPECT_EQ(now[42], WithTotals(kD, Ext6(200002, 50, 0)));
+  EXPECT_EQ(now[39].LastDir, 1);
+  EXPECT_EQ(now[40].LastDir, 2);
+
+  // Settings: the Long 1520 at position 5 and the date at 500, nothing else.
+  const auto setBefore = before.at("Velmo.dat");
+  const auto setAfter = folder_.Read(store::kSettingsFilePath);
+  ASSERT_EQ(setAfter.size(), setBefore.size());
+  for (std::size_t i = 0; i < setAfter.size(); ++i) {
+    if ((i >= 4 && i < 8) || (i >= 499 && i < 503)) continue;
+    ASSERT_EQ(setAfter[i], setBefore[i]) << "byte position " << i + 1;
+  }
+  const std::byte lastMinute[] = {std::byte{0xF0}, std::byte{0x05}, std::byte{0}, std::byte{0}};
+  EXPECT_TRUE(std::equal(setAfter.begin() + 4, setAfter.begin() + 8, lastMinute));
+  EXPECT_EQ(loadI32(setAfter, 499), kDate);
+
+  // Big-trade file: one entry per snapshot record in snapshot order, the
+  // trades in text order chained per security.
+  const auto dsb = folder_.Read(store::BigTradeFilePath(kDate));
+  const int m = 44;
+  const std::int32_t base = 11 * m + 42;
+  ASSERT_EQ(dsb.size(), static_cast<std::size_t>(base + 4 * 15));
+  const auto h = store::decodeBigTradeHeader(std::span<const std::byte, 20>(dsb.data(), 20));
+  EXPECT_EQ(h, (store::BigTradeHeader{base, 4, m}));
+  auto entry = [&](int i) {
+    return store::decodeBigTradeIdxRec(std::span<const std::byte, 11>(dsb.data() + 20 + 11 * (i - 1), 11));
+  };
+  auto record = [&](int k) {
+    return store::decodeBigTradeRec(std::span<const std::byte, 15>(dsb.data() + base + 15 * k, 15));
+  };
+  for (int i = 1; i <= m; ++i) {
+    SCOPED_TRACE(i);
+    const store::BigTradeIdxRec e = entry(i);
+    EXPECT_EQ(e.Code, snapshot_[i - 1].Code);
+    EXPECT_EQ(e.Market, snapshot_[i - 1].MarketCode);
+    if (i == 40) EXPECT_EQ(e, (store::BigTradeIdxRec{600601, 17, 2, 2}));
+    else if (i == 41) EXPECT_EQ(e, (store::BigTradeIdxRec{1, 33, 1, 1}));
+    else if (i == 44) EXPECT_EQ(e, (store::BigTradeIdxRec{600999, 17, 3, 1}));
+    else EXPECT_EQ(e, (store::BigTradeIdxRec{snapshot_[i - 1].Code, snapshot_[i - 1].MarketCode, -1, 0}));
+  }
+  EXPECT_EQ(record(0), (store::BigTradeRec{-1, 935, 11230, 24, 250000}));
+  EXPECT_EQ(record(1), (store::BigTradeRec{-1, 1000, 12500, 25, 30000}));
+  EXPECT_EQ(record(2), (store::BigTradeRec{0, 1001, 11300, 25, 40000}));
+  EXPECT_EQ(record(3), (store::BigTradeRec{-1, 1400, 5000, 24, 50000}));
+
+  // Nothing else changed.
+  auto after = folder_.Contents();
+  for (const char* changed : {"nhq/hqsnap.bin", "Velmo.dat", "pak/20260105.dsb"}) {
+    before.erase(changed);
+    after.erase(changed);
+  }
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(Import6Test, AnyAnswerButOkChangesNothing) {
+  for (MsgBoxAnswer a : {MsgBoxAnswer::Cancel, MsgBoxAnswer::No}) {
+    const auto before = folder_.Contents();
+    dialogs_.AnswerMsgBox(a);
+    ToolEnv env = Env();
+    EXPECT_EQ(Hcx2Vm_Click(env), ImportOutcome::Cancelled);
+    EXPECT_EQ(folder_.Contents(), before);
+    EXPECT_TRUE(label1_.empty());
+  }
+}
+
+TEST_F(Import6Test, RefusesWithoutItsInputsAndChangesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(TestFolder&)> spoil;
+    std::string said;
+  } cases[] = {
+      {"header missing", [](TestFolder& f) { fs::remove(f.root().Resolve(kExt6HeadFile)); }, "\\nhqhc.bin"},
+      {"header too short", [](TestFolder& f) { f.Write(kExt6HeadFile, std::vector<std::byte>(7)); }, "\\nhqhc.bin"},
+      {"date zero", [](TestFolder& f) { f.Write(kExt6HeadFile, testing::Ext6HeadBytes(0)); }, "00000000 不是有效日期"},
+      {"date not a day", [](TestFolder& f) { f.Write(kExt6HeadFile, testing::Ext6HeadBytes(20260231)); },
+       "20260231 不是有效日期"},
+      {"Shanghai file missing", [](TestFolder& f) { fs::remove(f.root().Resolve(kExt6ShanghaiFile)); }, "\\nthcx1.bin"},
+      {"Shenzhen file missing", [](TestFolder& f) { fs::remove(f.root().Resolve(kExt6ShenzhenFile)); }, "\\nthcx2.bin"},
+      {"snapshot missing", [](TestFolder& f) { fs::remove(f.root().Resolve(store::kSnapshotPath)); }, "hqsnap.bin"},
+      {"settings missing", [](TestFolder& f) { fs::remove(f.root().Resolve(store::kSettingsFilePath)); }, "\\Velmo.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestFolder folder("_case");
+    // This case's folder: the fixture's files, one of them spoilt.
+    for (const auto& [rel, bytes] : folder_.Contents()) folder.Write(rel, bytes);
+    c.spoil(folder);
+    const auto before = folder.Contents();
+    ScriptedDialogs dialogs;
+    dialogs.AnswerMsgBox(MsgBoxAnswer::OK);
+    DataTool tool;
+    DataRoot root = folder.root();
+    ToolEnv env{root, dialogs, tool, ToolLabels{}, [](bool) {}};
+    EXPECT_EQ(Hcx2Vm_Click(env), ImportOutcome::Refused);
+    ASSERT_EQ(dialogs.prompts().size(), 1u);
+    EXPECT_NE(dialogs.prompts()[0].text.find(c.said), std::string::npos) << dialogs.prompts()[0].text;
+    EXPECT_EQ(folder.Contents(), before);
+  }
+}
+
+TEST_F(Import6Test, QuietRunLeavesItsCaptionAndTheSettingsUntouched) {
+  const auto settings = folder_.Read(store::kSettingsFilePath);
+  ToolEnv env = Env();
+  EXPECT_EQ(ImportDayQuiet(env), ImportOutcome::Done);
+  EXPECT_TRUE(dialogs_.prompts().empty());
+  ASSERT_FALSE(label1_.empty());
+  EXPECT_EQ(label1_.back(), "当日数据处理结束");
+  EXPECT_EQ(folder_.Read(store::kSettingsFilePath), settings);
+  EXPECT_EQ(SnapshotNow()[39], WithTotals(kA, Ext6(600601, 10, 24)));
+  EXPECT_TRUE(folder_.Exists(store::BigTradeFilePath(kDate)));
+}
+
+TEST_F(Import6Test, LastMinuteTimeIsWrittenAsAWholeLong) {
+  auto s = testing::SettingsBytes();
+  storeI32(s, 4, 0x12340000 | 1130);
+  folder_.Write(store::kSettingsFilePath, s);
+  ASSERT_TRUE(WriteImportSettings(root_, kDate).ok());
+  EXPECT_EQ(loadI32(folder_.Read(store::kSettingsFilePath), 4), 1520);
+}
+
+TEST_F(Import6Test, BigTradeFileIsRewrittenWholeWithoutAStaleTail) {
+  folder_.Write(store::BigTradeFilePath(kDate), std::vector<std::byte>(5000, std::byte{0xEE}));
+  ReadExt6Quotes(root_, tool_.Conv);
+  ASSERT_TRUE(ReadExt6Head(root_, tool_.Conv).ok());
+  tool_.Conv.ParsedBigTrades.clear();
+  ASSERT_TRUE(WriteBigTradeFile(root_, tool_.Conv, snapshot_).ok());
+  // Header and one empty entry per snapshot record, and nothing behind.
+  const auto dsb = folder_.Read(store::BigTradeFilePath(kDate));
+  EXPECT_EQ(dsb.size(), static_cast<std::size_t>(11 * 44 + 42));
+  EXPECT_EQ(store::decodeBigTradeHeader(std::span<const std::byte, 20>(dsb.data(), 20)),
+            (store::BigTradeHeader{11 * 44 + 42, 0, 44}));
+  for (std::size_t i = 10; i < 20; ++i) EXPECT_EQ(dsb[i], std::byte{0});
+}
+
+TEST_F(Import6Test, ATradeOfASecurityListedTwiceGoesIntoEachChain) {
+  std::vector<store::QuoteRec> snap = snapshot_;
+  snap.push_back(kA);  // a repeated security at the end
+  tool_.Conv.ExtDataDate = kDate;
+  tool_.Conv.ParsedBigTrades = {{600601, 17, 935, 11.23f, 24, 250000}, {600602, 17, 936, 1.0f, 24, 1}};
+  ASSERT_TRUE(WriteBigTradeFile(root_, tool_.Conv, snap).ok());
+  const auto dsb = folder_.Read(store::BigTradeFilePath(kDate));
+  const std::int32_t base = 11 * 45 + 42;
+  EXPECT_EQ(loadI32(dsb, 4), 2);  // written twice; the unknown code not at all
+  auto entry = [&](int i) {
+    return store::decodeBigTradeIdxRec(std::span<const std::byte, 11>(dsb.data() + 20 + 11 * (i - 1), 11));
+  };
+  EXPECT_EQ(entry(40), (store::BigTradeIdxRec{600601, 17, 0, 1}));
+  EXPECT_EQ(entry(45), (store::BigTradeIdxRec{600601, 17, 1, 1}));
+  EXPECT_EQ(dsb.size(), static_cast<std::size_t>(base + 30));
+}
+
+TEST_F(Import6Test, TruncatedQuoteFilesNeverCrashAndGiveTheirWholeRecords) {
+  const auto full = folder_.Read(kExt6ShanghaiFile);
+  for (std::size_t len = 0; len <= full.size(); ++len) {
+    folder_.Write(kExt6ShanghaiFile, std::vector<std::byte>(full.begin(), full.begin() + static_cast<long>(len)));
+    const Ext6QuotesReport rep = ReadExt6Quotes(root_, tool_.Conv);
+    ASSERT_EQ(rep.shanghaiRecords, static_cast<int>(len / 88)) << len;
+    ASSERT_EQ(tool_.Conv.ConvCount, 39 + rep.shanghaiRecords + 2);
+  }
+}
+
+TEST_F(Import6Test, TruncatedSnapshotKeepsItsPartRecordUntouched) {
+  auto snap = folder_.Read(store::kSnapshotPath);
+  snap.resize(snap.size() - 50);  // the last record is 114 of 164 bytes: counted, not whole
+  folder_.Write(store::kSnapshotPath, snap);
+  ReadExt6Quotes(root_, tool_.Conv);
+  auto rep = MergeDayTotals(root_, tool_.Conv);
+  ASSERT_TRUE(rep.ok());
+  EXPECT_TRUE(rep->partialTail);
+  EXPECT_EQ(rep->records, 43);
+  EXPECT_EQ(rep->merged, 4);
+  const auto after = folder_.Read(store::kSnapshotPath);
+  ASSERT_EQ(after.size(), snap.size());
+  EXPECT_TRUE(std::equal(after.begin() + 43 * 164, after.end(), snap.begin() + 43 * 164));
+}
+
+}  // namespace
+}  // namespace velmo::datatool

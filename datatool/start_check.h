@@ -1,0 +1,40 @@
+#pragma once
+// What the data tool checks before its window opens: that the workstation is
+// not running (it holds the data root's lock for its whole run), and that the
+// workstation's quote snapshot is there and in the five-level format.
+#include <string>
+
+#include "platform/data_root.h"
+
+namespace velmo {
+class SingleInstanceLock;
+}
+
+namespace velmo::datatool {
+
+enum class SnapshotCheck {
+  FiveLevel,     // a marker found: the window opens
+  NotFiveLevel,  // neither marker (also a file too short to hold them)
+  Missing,       // no snapshot file: nothing is created
+  Unreadable,    // there, but it cannot be opened or read
+};
+
+// Opens \nhq\hqsnap.bin read-only and reads the Longs at byte positions 48
+// and 58 (bytes beyond the end read as zero).  Either the first marker
+// (20031128) or the second (800212) alone is enough.
+SnapshotCheck CheckSnapshotFormat(const DataRoot& root);
+
+// Takes the data root's lock and keeps it in `lock` for the tool's run, so
+// the workstation cannot start over a running conversion.  False when the
+// workstation (or another copy of the tool) holds it.
+bool TakeDataRootLock(const DataRoot& root, SingleInstanceLock& lock);
+
+// Message texts (UTF-8) and titles of the checks.
+inline constexpr const char* kVersionNoticeTitle = "《VelmoData》版本提示";
+std::string VersionNoticeText();
+std::string SnapshotMissingText();
+std::string SnapshotUnreadableText();
+inline constexpr const char* kToolTitle = "银帆《澄川》数据处理系统";
+std::string WorkstationRunningText();
+
+}  // namespace velmo::datatool

@@ -1,0 +1,76 @@
+#include "datatool/start_check.h"
+
+#include <gtest/gtest.h>
+
+#include "datatool/test_folder.h"
+#include "platform/bytes.h"
+#include "platform/instance_lock.h"
+#include "platform/process.h"
+
+namespace velmo::datatool {
+namespace {
+
+using testing::TestFolder;
+
+std::vector<std::byte> WithMarkers(std::size_t length, std::int32_t at48, std::int32_t at58) {
+  std::vector<std::byte> b(length, std::byte{0x11});
+  if (length >= 51) storeI32(b, 47, at48);
+  if (length >= 61) storeI32(b, 57, at58);
+  return b;
+}
+
+TEST(StartCheck, EitherMarkerAloneOpensTheWindow) {
+  struct Case {
+    const char* name;
+    std::vector<std::byte> bytes;
+    SnapshotCheck expected;
+  } cases[] = {
+      {"both markers", WithMarkers(164 * 2, 20031128, 800212), SnapshotCheck::FiveLevel},
+      {"first marker, any second", WithMarkers(164 * 2, 20031128, 5), SnapshotCheck::FiveLevel},
+      {"second marker, any first", WithMarkers(164 * 2, 7, 800212), SnapshotCheck::FiveLevel},
+      {"first marker, file ends before the second", WithMarkers(55, 20031128, 0), SnapshotCheck::FiveLevel},
+      {"three-level: neither marker", WithMarkers(132 * 3, 1, 2), SnapshotCheck::NotFiveLevel},
+      {"empty", {}, SnapshotCheck::NotFiveLevel},
+      {"too short for a marker", WithMarkers(50, 0, 0), SnapshotCheck::NotFiveLevel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestFolder folder;
+    folder.Write(store::kSnapshotPath, c.bytes);
+    EXPECT_EQ(CheckSnapshotFormat(folder.root()), c.expected);
+  }
+}
+
+TEST(StartCheck, MissingSnapshotIsNotCreated) {
+  TestFolder folder;
+  EXPECT_EQ(CheckSnapshotFormat(folder.root()), SnapshotCheck::Missing);
+  EXPECT_FALSE(folder.Exists(store::kSnapshotPath));
+  EXPECT_FALSE(fs::exists(folder.dir() / "nhq"));
+}
+
+TEST(StartCheck, VersionNoticeHasItsFourLines) {
+  EXPECT_EQ(VersionNoticeText(),
+            "由于您的《澄川》系统仍为三档买卖盘的数据\r\n\r\n目前《VelmoData》系统已经升级为五档买\r\n\r\n"
+            "卖盘的数据，请您升级你的《澄川》系统或者\r\n\r\n恢复老版本的《VelmoData》系统\r\n");
+}
+
+TEST(StartCheck, LockHeldByTheWorkstationRefusesTheTool) {
+  TestFolder folder;
+  const DataRoot root = folder.root();
+  {
+    SingleInstanceLock workstation;
+    ASSERT_TRUE(workstation.Acquire(WorkstationLockPath(root)));
+    SingleInstanceLock tool;
+    EXPECT_FALSE(TakeDataRootLock(root, tool));
+  }
+  // Once the workstation is gone the tool takes the lock and keeps it, so the
+  // workstation in turn cannot start.
+  SingleInstanceLock tool;
+  ASSERT_TRUE(TakeDataRootLock(root, tool));
+  SingleInstanceLock workstation;
+  EXPECT_FALSE(workstation.Acquire(WorkstationLockPath(root)));
+  EXPECT_EQ(WorkstationLockPath(root), folder.dir() / "velmo.lock");
+}
+
+}  // namespace
+}  // namespace velmo::datatool

@@ -1,0 +1,103 @@
+#pragma once
+// The receive loop's own state (one plain struct, owned by the workstation, one
+// per test), and ReceiveEnv: everything one receive tick touches, passed by
+// reference to the receive procedures.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/data_root.h"
+#include "platform/recv_driver.h"
+#include "receive/quote_lookup.h"
+#include "receive/receive_hooks.h"
+#include "store/market.h"
+#include "store/trade_file.h"
+
+namespace velmo::receive {
+
+inline constexpr int kRecvBufferPackets = 260;  // the buffer the driver fills
+inline constexpr int kRecvPacketsPerPoll = 256;  // packets handled per tick at most
+
+// Day-line packets: which security's day file the merge buffer holds.  The
+// bars themselves are kept by the day-line merge (ReceiveHooks), which also
+// keeps RecvDayCount.
+struct RecvDayState {
+  std::string RecvDayCode;       // six-digit code; empty at start
+  std::uint8_t RecvDayFolder = 0;  // 0 \day\sh\, 1 \day\sz\, 2 \day\index\ .
+  std::int32_t RecvDayCount = 0;   // bars in the buffer
+};
+
+// The exact day amount (hundreds of yuan) last stored into an index row.  The
+// row keeps the amount as a 32-bit float, which above 16,777,216 cannot hold
+// every value; the market clock and the index trades compare against this
+// instead, as long as the row still holds what was stored (same code, and its
+// float is the float of this amount).
+struct IndexAmount {
+  std::int32_t Code = 0;
+  std::int64_t Amount = 0;
+  bool Known = false;
+};
+
+struct ReceiveState {
+  int RecvBusy = 0;  // 1 while a receive tick runs
+
+  // 260 packets of 128 bytes; made by InitRecvBuffer.
+  std::vector<std::byte> RecvBuffer;
+
+  // Minute-packet memory: the last code looked up and where it lives.
+  std::string RecvMinuteCode;
+  std::int32_t RecvMinuteCodeNumber = 0;
+  int RecvMinuteRow = 0;   // QuoteTable row, 0 none
+  int RecvMinuteSlot = 0;  // its Slot, 0 none
+  std::uint8_t RecvMinuteClass = 0;
+
+  RecvDayState RecvDay;
+
+  // The new-code status line.
+  int NewCodeCounter = 0;       // new codes appended; 0 = the line is idle
+  std::int32_t NewCodeQuotes = 0;  // quotes since the last new code or reprint
+  int NewCodeReprints = 0;      // reprints since the last new code
+
+  // Market breadth of the last CountBreadth.
+  std::int32_t BreadthBidSum = 0;  // lots
+  std::int32_t BreadthAskSum = 0;  // lots
+  int BreadthRising = 0;           // 16-bit counts, they stop at 32767
+  int BreadthFalling = 0;
+  int BreadthUnchanged = 0;
+
+  // Rows of the securities received so far, for the lookup by code and class.
+  QuoteRowCache RowCache;
+
+  // Exact index amounts by QuoteTable row.
+  std::vector<IndexAmount> IndexAmounts;
+
+  // 1 when the screen is at most 800 pixels wide, else 2 (set by the start-up).
+  int ScreenClass = 2;
+
+  // Empty while the driver is open; else the line the status strip shows
+  // (taken from the driver when it is opened).
+  std::string DriverStatus;
+};
+
+struct ReceiveEnv {
+  store::Market& market;
+  ReceiveState& state;
+  RecvDriver& driver;
+  const Clock& clock;
+  const DataRoot& root;
+  FrontView& view;
+  const ReceiveHooks& hooks;
+  const store::TradeHooks& tradeHooks;
+};
+
+// Makes the receive buffer: 260 zero packets.
+void InitRecvBuffer(ReceiveState& s);
+
+// Opens the driver (InitCard with the drive byte) and keeps what it says about
+// itself in DriverStatus, so the status strip can show that no feed arrives.
+// Returns InitCard's result.
+std::int16_t OpenRecvDriver(RecvDriver& driver, ReceiveState& s, std::uint8_t drive);
+
+}  // namespace velmo::receive

@@ -1,0 +1,21 @@
+#pragma once
+// The receive tick, run by the status strip's 3 ms timer: one poll of the
+// driver, the market time from MarketSeconds, and one minute of every
+// security into the minute store whenever a new market minute begins.
+#include "receive/receive_state.h"
+
+namespace velmo::receive {
+
+// A tick that starts while another still runs (an automatic open of day lets
+// window events run inside a tick) returns at once.  Steps, in order:
+//   1. RcvDispatch.
+//   2. MarketTime = MarketSeconds as hhmm (rounded to the second, half to
+//      even); InSession from it; then MarketTime is clamped to 1500.
+//   3. In session, at the first tick of a new market minute: LastMinuteTime =
+//      MarketTime and MinuteTick.  Out of session, on a day whose data are
+//      today's, LastMinuteTime follows the market time without a minute.
+//      From 15:00 on LastMinuteTime is 1500.
+//   4. ClockTime = the PC clock as hhmm.
+void Timer1_Timer(ReceiveEnv& env);
+
+}  // namespace velmo::receive

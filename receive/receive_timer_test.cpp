@@ -1,0 +1,107 @@
+#include "receive/receive_timer.h"
+
+#include <gtest/gtest.h>
+
+#include "receive/receive_test_fixture.h"
+
+namespace velmo::receive {
+namespace {
+
+using namespace testing_support;
+
+TEST(ReceiveTimer, MarketClockTicks) {
+  const struct {
+    const char* name;
+    float marketSeconds;
+    std::int32_t lastMinute;
+    bool dataIsToday;
+    std::int32_t marketTime;
+    int inSession;
+    std::int32_t lastMinuteAfter;
+    int minuteTicks;
+  } cases[] = {
+      {"11:29:59.4", 41399.4f, 1128, true, 1129, -1, 1129, 1},
+      {"11:30 is in session and records its minute", 41400.0f, 1129, true, 1130, -1, 1130, 1},
+      {"the same minute again records nothing", 41400.0f, 1130, true, 1130, -1, 1130, 0},
+      {"11:31 is out of session: the last minute follows", 41460.0f, 1130, true, 1131, 0, 1131, 0},
+      {"out of session on old data the last minute stays", 41460.0f, 1130, false, 1131, 0, 1130, 0},
+      {"13:00 after the lunch break", 46800.0f, 1259, true, 1300, -1, 1300, 1},
+      {"from 09:59 to 10:00 the hhmm jump is one minute", 36000.0f, 959, true, 1000, -1, 1000, 1},
+      {"09:30:00", 34200.0f, 929, true, 930, -1, 930, 1},
+      {"15:00:59.6 rounds to 15:01: out of session, clamped", 54059.6f, 1459, true, 1500, 0, 1500, 0},
+      {"15:01:40", 54100.0f, 1500, true, 1500, 0, 1500, 0},
+      {"15:01:40 on old data still ends the day", 54100.0f, 1400, false, 1500, 0, 1500, 0},
+      {"before the open on old data", 30000.0f, 1500, false, 820, 0, 1500, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    h.market.MarketSeconds = c.marketSeconds;
+    h.market.LastMinuteTime = c.lastMinute;
+    h.market.DataDate = c.dataIsToday ? h.market.Today : 20260105;
+    const int counterBefore = h.market.Minutes.MinuteSaveCounter;
+    h.clock.SetSeconds(37230.0);  // 10:20:30 by the PC clock
+    Timer1_Timer(h.env);
+    EXPECT_EQ(h.market.MarketTime, c.marketTime);
+    EXPECT_EQ(h.market.InSession, c.inSession);
+    EXPECT_EQ(h.market.LastMinuteTime, c.lastMinuteAfter);
+    EXPECT_EQ(h.market.Minutes.MinuteSaveCounter - counterBefore, c.minuteTicks);
+    EXPECT_EQ(h.market.ClockTime, 1020);
+    EXPECT_EQ(h.state.RecvBusy, 0);
+    EXPECT_EQ(h.driver.getCalls, 1);
+  }
+}
+
+TEST(ReceiveTimer, AMinuteTickRecordsEverySecurity) {
+  Harness h;
+  h.market.MarketSeconds = 36000.0f;
+  h.market.LastMinuteTime = 959;
+  h.clock.SetSeconds(36000.0);
+  Timer1_Timer(h.env);
+  const int slot = h.Row(h.rowSh).Slot;
+  EXPECT_EQ(h.market.Minutes.Flags[static_cast<std::size_t>(store::MinutePosition(slot, 30))], 1);
+}
+
+TEST(ReceiveTimer, ABusyTickReturnsWithoutPolling) {
+  Harness h;
+  h.state.RecvBusy = 1;
+  h.market.MarketSeconds = 41400.0f;
+  h.market.MarketTime = 1000;
+  h.Queue(Bytes(Quote(17, "600000", 10.5f)));
+  Timer1_Timer(h.env);
+  EXPECT_EQ(h.driver.getCalls, 0);
+  EXPECT_EQ(h.driver.Pending(), 1u);
+  EXPECT_EQ(h.market.MarketTime, 1000);
+  EXPECT_EQ(h.state.RecvBusy, 1);
+}
+
+TEST(ReceiveTimer, ATickInsideATickIsTurnedAway) {
+  // The automatic open of day lets window events run inside a tick; a timer
+  // event then must not poll again.
+  Harness h;
+  int nestedPolls = -1;
+  h.hooks.AutoOpenDay = [&](store::Market&) {
+    const int before = h.driver.getCalls;
+    Timer1_Timer(h.env);
+    nestedPolls = h.driver.getCalls - before;
+  };
+  h.market.DayOpened = 0;
+  h.market.DayClosed = 1;
+  h.market.MarketTime = 1000;
+  h.Queue(Bytes(Quote(17, "1A0002", 1500.0f)));
+  Timer1_Timer(h.env);
+  EXPECT_EQ(nestedPolls, 0);
+  EXPECT_EQ(h.state.RecvBusy, 0);
+}
+
+TEST(ReceiveTimer, NoPacketsLeaveTheMarketClock) {
+  Harness h;
+  h.market.MarketSeconds = 40000.0f;
+  Timer1_Timer(h.env);
+  Timer1_Timer(h.env);
+  EXPECT_EQ(h.market.MarketSeconds, 40000.0f);
+  EXPECT_EQ(h.market.MarketTime, 1106);
+}
+
+}  // namespace
+}  // namespace velmo::receive

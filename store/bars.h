@@ -1,0 +1,107 @@
+#pragma once
+// The bar arrays of the chart: the current security's bars for the current
+// chart period, the market index's bars and one multi-stock pane's bars, with
+// what the loaders leave behind for the chart's live refresh.
+//
+// Every bar array is 1-based: the bars stand at positions 1..count, oldest
+// first; position 0 exists and stays all zero.  A load makes the array anew,
+// zero-filled, with room after the last bar (the live refresh of the chart and
+// the day editor write into it).  The arrays are sized from the data, never
+// from an estimate that could drop bars.
+//
+// The state is one member of store::Market (Market::Kline).
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "store/bar_rec.h"
+#include "store/quote_rec.h"
+
+namespace velmo::store {
+
+// ChartPeriod: the chart period code.
+namespace ChartPeriod {
+inline constexpr std::int16_t kDay = 0;
+inline constexpr std::int16_t kWeek = 1;
+inline constexpr std::int16_t kMonth = 2;
+inline constexpr std::int16_t kMin5 = 3;
+inline constexpr std::int16_t kMin10 = 4;
+inline constexpr std::int16_t kMin15 = 5;
+inline constexpr std::int16_t kMin30 = 6;
+inline constexpr std::int16_t kMin45 = 7;
+inline constexpr std::int16_t kMin60 = 8;
+inline constexpr std::int16_t kMin120 = 9;
+inline constexpr std::int16_t kDay2 = 10;
+inline constexpr std::int16_t kDay3 = 11;
+inline constexpr std::int16_t kYear = 12;
+}  // namespace ChartPeriod
+
+// Where the bar loaders left the last bar, for the chart's live refresh.
+struct LiveBarState {
+  // Minutes per bar of the intraday period last loaded (5..120); kept while
+  // other periods are shown.
+  std::int16_t BarMinutes = 0;
+  // Minutes since midnight (hh * 60 + mm) of the minute that opened the bar
+  // still open at the end of the load; when today's last bar was completed, of
+  // that bar's last minute.
+  std::int32_t BarStartMinute = 0;
+  // The security's cumulative day volume (shares) at which the open bar's
+  // volume starts counting; when today's last bar was completed, the
+  // cumulative volume at its last minute.
+  std::int32_t BarStartVolume = 0;
+  // Week, month, year, 2-day and 3-day bars: the current security's Volume
+  // (an index: its Amount) at the moment today's quote joined the last bar.
+  float LiveBase = 0.0f;
+};
+
+inline constexpr int kPaneSlots = 10;  // multi-stock panes 0..9
+
+struct BarSet {
+  // The current security's bars for the chart's current period.
+  std::vector<BarRec> Bars = std::vector<BarRec>(1);
+  std::int32_t BarCount = 0;
+
+  // The composite index of the current security's exchange (000001 or
+  // 399001), day, week, month, 2-day and 3-day periods only.
+  std::vector<BarRec> IndexBars = std::vector<BarRec>(1);
+  std::int32_t IndexBarCount = 0;  // 16-bit in the original
+  // CurPeriod * 100 + 1 (Shanghai) or + 2 (Shenzhen) of what IndexBars holds;
+  // 0 matches nothing.  The consumers compare and store it (UseIndexKline).
+  std::int16_t IndexBarsKey = 0;
+
+  // The bars of the multi-stock pane loaded last; its count goes to the pane's
+  // PaneLength.
+  std::vector<BarRec> PaneBars = std::vector<BarRec>(1);
+
+  LiveBarState Live;
+
+  // The key of the date last given to DateWeekday (see calendar_bars.h).
+  std::int16_t DayKey = 0;
+
+  // Product of the ex-rights factors applied to Bars since they were loaded.
+  float RightsFactor = 1.0f;
+  // Set by RangeExtremes.
+  float RangeHigh = 0.0f;
+  float RangeLow = 0.0f;
+  std::int32_t RangeMaxVolume = 0;
+
+  // The day editor's count of simulated days appended to Bars since the day
+  // bars were loaded; the day loader resets it.
+  int SimulatedDays = 0;
+};
+
+// Makes `bars` anew: positions 0..highest, all zero (at least position 0).
+void MakeBarArray(std::vector<BarRec>& bars, std::int64_t highest);
+// Makes sure position `pos` exists, growing the array with zero bars.
+void EnsureBarPosition(std::vector<BarRec>& bars, std::int64_t pos);
+
+// Today's bar of a security from its quote row, dated `dataDate`, Reserved 0.
+// Prices are the quote's thousandths in yuan; with `prevCloseForMissing` a
+// price below 1 (no trade yet) is the previous close instead.  `indexForm`:
+// volume = Amount / 100 to a whole number and average = close (an index);
+// otherwise volume = Volume (shares) and average = Amount / Volume, 0 without
+// volume.
+BarRec LiveDayBar(const QuoteRec& r, std::int32_t dataDate, bool indexForm,
+                  bool prevCloseForMissing);
+
+}  // namespace velmo::store

@@ -1,0 +1,131 @@
+#pragma once
+// The day's big-trade file \pak\<yyyymmdd>.dsb (the date as eight digits) and
+// the big-trade index with its counters.  The tick analysis records big trades
+// and writes the file; the store loads the index at start-up and resets it at
+// the open of day.  The conversion tool reads and writes the same format.
+//
+// Little-endian, packed, 0-based offsets:
+//
+//   offset              size  content
+//   0                   4     int32 BigTradeBase: byte offset of big-trade record 0
+//   4                   4     int32 BigTradeSeq at the last write (records in the file)
+//   8                   2     int16 n, the number of index entries
+//   10                  10    not written; zero in a file this system creates
+//   20 + 11 * (i - 1)   11    BigTradeIdxRec of entry i, i = 1..n (entry i: QuoteTable row i)
+//   BigTradeBase + 15k  15    BigTradeRec number k, k = 0, 1, ...
+//
+// BigTradeIdxRec (11 bytes):            BigTradeRec (15 bytes):
+//   0  4  int32  Code                     0   4  int32  Previous  same security's previous big trade, -1 first
+//   4  1  uint8  Market (MarketCode)      4   2  int16  Time      hhmm
+//   5  4  int32  Last   newest big        6   4  int32  Price     thousandths of a yuan
+//                trade number, -1 none    10  1  uint8  Mark      24 up, 25 down
+//   9  2  int16  Count  big trades today  11  4  int32  Volume    shares
+//
+// The index area must hold an entry for every row that can be in use during
+// the day, so BigTradeBase is laid out for the quote table's capacity (its
+// highest row) plus two: 11 * (capacity + 2) + 20.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/data_root.h"
+#include "platform/status.h"
+
+namespace velmo::store {
+
+struct Market;
+
+inline constexpr std::size_t kBigTradeHeaderSize = 20;
+inline constexpr std::size_t kBigTradeIdxRecSize = 11;
+inline constexpr std::size_t kBigTradeRecSize = 15;
+inline constexpr std::int32_t kBigTradePendingRoom = 201;  // entries 0..200
+inline constexpr std::uint8_t kBigTradeMarkUp = 24;
+inline constexpr std::uint8_t kBigTradeMarkDown = 25;
+
+struct BigTradeIdxRec {
+  std::int32_t Code = 0;
+  std::uint8_t Market = 0;  // MarketCode
+  std::int32_t Last = -1;   // number of the newest big trade today, -1 none
+  std::int32_t Count = 0;   // 16-bit on file
+  bool operator==(const BigTradeIdxRec&) const = default;
+};
+
+struct BigTradeRec {
+  std::int32_t Previous = -1;
+  std::int16_t Time = 0;
+  std::int32_t Price = 0;
+  std::uint8_t Mark = 0;
+  std::int32_t Volume = 0;
+  bool operator==(const BigTradeRec&) const = default;
+};
+
+struct BigTradeHeader {
+  std::int32_t BigTradeBase = 0;
+  std::int32_t BigTradeSeq = 0;
+  std::int32_t EntryCount = 0;  // 16-bit on file
+  bool operator==(const BigTradeHeader&) const = default;
+};
+
+void encodeBigTradeIdxRec(const BigTradeIdxRec& r, std::span<std::byte, kBigTradeIdxRecSize> out);
+BigTradeIdxRec decodeBigTradeIdxRec(std::span<const std::byte, kBigTradeIdxRecSize> in);
+void encodeBigTradeRec(const BigTradeRec& r, std::span<std::byte, kBigTradeRecSize> out);
+BigTradeRec decodeBigTradeRec(std::span<const std::byte, kBigTradeRecSize> in);
+// Bytes 10..19 are written as zero.
+void encodeBigTradeHeader(const BigTradeHeader& h, std::span<std::byte, kBigTradeHeaderSize> out);
+BigTradeHeader decodeBigTradeHeader(std::span<const std::byte, kBigTradeHeaderSize> in);
+
+// 0-based byte offset of index entry i (1-based) and of big-trade record k.
+constexpr std::int64_t BigTradeEntryOffset(std::int32_t i) {
+  return static_cast<std::int64_t>(kBigTradeHeaderSize) + static_cast<std::int64_t>(kBigTradeIdxRecSize) * (i - 1);
+}
+constexpr std::int64_t BigTradeRecordOffset(std::int32_t base, std::int32_t k) {
+  return static_cast<std::int64_t>(base) + static_cast<std::int64_t>(kBigTradeRecSize) * k;
+}
+// BigTradeBase for an index area of `rows` rows plus two (computed wide).
+constexpr std::int32_t BigTradeBaseFor(std::int32_t rows) {
+  return static_cast<std::int32_t>(static_cast<std::int64_t>(kBigTradeIdxRecSize) * (rows + 2) +
+                                   static_cast<std::int64_t>(kBigTradeHeaderSize));
+}
+// Index entries that fit before record 0 of a file with this base: a writer
+// never writes entries beyond it (they would overwrite big trades).
+constexpr std::int32_t BigTradeEntryRoom(std::int32_t base) {
+  return base < static_cast<std::int32_t>(kBigTradeHeaderSize)
+             ? 0
+             : static_cast<std::int32_t>((base - static_cast<std::int64_t>(kBigTradeHeaderSize)) /
+                                         static_cast<std::int64_t>(kBigTradeIdxRecSize));
+}
+
+// "\pak\20031128.dsb" for 20031128.
+std::string BigTradeFilePath(std::int32_t yyyymmdd);
+
+struct BigTradeState {
+  // One entry per Slot, rows 0..the quote table's highest row (row 0 unused);
+  // sized by the snapshot load together with the quote table.
+  std::vector<BigTradeIdxRec> BigTradeIndex;
+  std::int32_t BigTradeBase = 0;
+  std::int32_t BigTradeSeq = 0;      // big trades recorded today; the number of the next one
+  std::int32_t BigTradeFlushed = 0;  // big trades already in the file
+  // Today's big trades not yet written: entries 0..BigTradePendingCount - 1;
+  // entry j is big trade number BigTradeFlushed + j.
+  std::vector<BigTradeRec> BigTradePending = std::vector<BigTradeRec>(kBigTradePendingRoom);
+  std::int32_t BigTradePendingCount = 0;  // 16-bit in the original
+};
+
+struct BigTradeLoadReport {
+  bool fromFile = false;           // false: built empty (no file, or its header unusable)
+  bool headerInvalid = false;      // a file was there but its header could not be used
+  std::int32_t entriesRead = 0;
+  std::int32_t entriesSkipped = 0;  // entries beyond BigTradeIndex or beyond the file
+};
+
+// Loads BigTradeIndex and the counters from the big-trade file of DataDate, or
+// builds an empty index for rows 1..SortedCount (own code and class, -1, 0)
+// with BigTradeBase laid out for the table's capacity.  Either way the pending
+// list is emptied and BigTradeFlushed = BigTradeSeq, so later writes append
+// behind the stored big trades.  A header whose base cannot hold its own
+// entries, or whose counts are negative, counts as no file.
+BigTradeLoadReport LoadBigTradeIndex(Market& m, const DataRoot& root);
+
+}  // namespace velmo::store

@@ -1,0 +1,184 @@
+#include "store/big_trade_file.h"
+
+#include <gtest/gtest.h>
+
+#include "store/market.h"
+#include "store/quote_test_fixture.h"
+#include "store/trade_file.h"
+
+namespace velmo::store {
+namespace {
+
+using testing_support::FromHex;
+using testing_support::TempRoot;
+using testing_support::ThreeSecurityMarket;
+
+TEST(BigTradeFile, GoldenBytesBothWays) {
+  {
+    const BigTradeIdxRec r{600000, MarketCode::kShA, -1, 3};
+    const auto golden = FromHex("c027090011ffffffff0300");
+    std::array<std::byte, kBigTradeIdxRecSize> buf{};
+    encodeBigTradeIdxRec(r, buf);
+    EXPECT_EQ(std::vector<std::byte>(buf.begin(), buf.end()), golden);
+    EXPECT_EQ(decodeBigTradeIdxRec(std::span<const std::byte, kBigTradeIdxRecSize>(golden.data(), kBigTradeIdxRecSize)), r);
+  }
+  {
+    const BigTradeRec r{5, 1030, 10250, kBigTradeMarkUp, 500000};
+    const auto golden = FromHex("0500000006040a2800001820a10700");
+    std::array<std::byte, kBigTradeRecSize> buf{};
+    encodeBigTradeRec(r, buf);
+    EXPECT_EQ(std::vector<std::byte>(buf.begin(), buf.end()), golden);
+    EXPECT_EQ(decodeBigTradeRec(std::span<const std::byte, kBigTradeRecSize>(golden.data(), kBigTradeRecSize)), r);
+  }
+  {
+    const BigTradeHeader h{16542, 7, 1500};
+    const auto golden = FromHex("9e40000007000000dc0500000000000000000000");
+    std::array<std::byte, kBigTradeHeaderSize> buf;
+    buf.fill(std::byte{0xEE});
+    encodeBigTradeHeader(h, buf);
+    EXPECT_EQ(std::vector<std::byte>(buf.begin(), buf.end()), golden);
+    EXPECT_EQ(decodeBigTradeHeader(buf), h);
+  }
+  EXPECT_EQ(BigTradeEntryOffset(1), 20);
+  EXPECT_EQ(BigTradeEntryOffset(3), 42);
+  EXPECT_EQ(BigTradeRecordOffset(262, 2), 292);
+  EXPECT_EQ(BigTradeBaseFor(1500), 16542);
+  EXPECT_EQ(BigTradeEntryRoom(16542), 1502);
+  EXPECT_EQ(BigTradeFilePath(20031128), "\\pak\\20031128.dsb");
+  EXPECT_EQ(BigTradeFilePath(5), "\\pak\\00000005.dsb");
+}
+
+// The three-security market with its indexes created, DataDate 20031128.
+struct BigFixture {
+  TempRoot t;
+  Market m = ThreeSecurityMarket();
+  BigFixture() {
+    CreateTradeIndexes(m, t.root(), false);
+    m.DataDate = 20031128;
+    m.BigTrades.BigTradePendingCount = 5;
+  }
+  // Header, `entries` index entries for rows 1.., and two big-trade records.
+  std::vector<std::byte> image(std::int32_t base, std::int32_t seq, std::int32_t n, int entries) const {
+    std::vector<std::byte> f(static_cast<std::size_t>(std::max<std::int64_t>(base, 20 + 11 * entries)) + 30);
+    encodeBigTradeHeader(BigTradeHeader{base, seq, n}, std::span<std::byte>(f).first<kBigTradeHeaderSize>());
+    for (int i = 1; i <= entries; ++i)
+      encodeBigTradeIdxRec(BigTradeIdxRec{1000 + i, 17, 100 + i, i},
+                           std::span<std::byte>(f).subspan(static_cast<std::size_t>(BigTradeEntryOffset(i))).first<kBigTradeIdxRecSize>());
+    return f;
+  }
+};
+
+TEST(LoadBigTradeIndex, WithoutAFileBuildsAnEmptyIndexForTheTableCapacity) {
+  BigFixture f;
+  const BigTradeLoadReport rep = LoadBigTradeIndex(f.m, f.t.root());
+  EXPECT_FALSE(rep.fromFile);
+  const BigTradeState& bt = f.m.BigTrades;
+  // Laid out for all 20 rows the table can hold, not only the 3 sorted ones,
+  // so entries of securities appended today never reach big-trade record 0.
+  EXPECT_EQ(bt.BigTradeBase, BigTradeBaseFor(20));
+  EXPECT_GE(BigTradeEntryRoom(bt.BigTradeBase), f.m.QuoteTable.HighestRow());
+  EXPECT_EQ(bt.BigTradeSeq, 0);
+  EXPECT_EQ(bt.BigTradeFlushed, 0);
+  EXPECT_EQ(bt.BigTradePendingCount, 0);
+  EXPECT_EQ(bt.BigTradeIndex[1], (BigTradeIdxRec{1, MarketCode::kIndex, -1, 0}));
+  EXPECT_EQ(bt.BigTradeIndex[2], (BigTradeIdxRec{600000, MarketCode::kShA, -1, 0}));
+  EXPECT_EQ(bt.BigTradeIndex[3], (BigTradeIdxRec{1, MarketCode::kSzA, -1, 0}));
+  EXPECT_EQ(bt.BigTradeIndex[4], BigTradeIdxRec{});
+
+  Market big;
+  big.QuoteTable.Create(1589);
+  big.SortedCount = 1500;
+  CreateTradeIndexes(big, f.t.root(), true);
+  LoadBigTradeIndex(big, f.t.root());
+  EXPECT_EQ(big.BigTrades.BigTradeBase, BigTradeBaseFor(1589));
+}
+
+TEST(LoadBigTradeIndex, ReadsTheFileOfTheDataDate) {
+  BigFixture f;
+  f.t.write("\\pak\\20031128.dsb", f.image(262, 7, 3, 3));
+  f.t.write("\\pak\\20031127.dsb", f.image(262, 99, 3, 3));
+  const BigTradeLoadReport rep = LoadBigTradeIndex(f.m, f.t.root());
+  EXPECT_TRUE(rep.fromFile);
+  EXPECT_EQ(rep.entriesRead, 3);
+  const BigTradeState& bt = f.m.BigTrades;
+  EXPECT_EQ(bt.BigTradeBase, 262);
+  EXPECT_EQ(bt.BigTradeSeq, 7);
+  EXPECT_EQ(bt.BigTradeFlushed, 7);  // the next flush appends behind the stored ones
+  EXPECT_EQ(bt.BigTradePendingCount, 0);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(bt.BigTradeIndex[static_cast<std::size_t>(i)], (BigTradeIdxRec{1000 + i, 17, 100 + i, i}));
+}
+
+TEST(LoadBigTradeIndex, EntriesBeyondTheIndexOrTheFileAreSkipped) {
+  BigFixture f;
+  // 30 entries for a 20-row table: only rows 1..20 are read.
+  f.t.write("\\pak\\20031128.dsb", f.image(500, 2, 30, 30));
+  BigTradeLoadReport rep = LoadBigTradeIndex(f.m, f.t.root());
+  EXPECT_EQ(rep.entriesRead, 20);
+  EXPECT_EQ(rep.entriesSkipped, 10);
+  EXPECT_EQ(f.m.BigTrades.BigTradeIndex[20], (BigTradeIdxRec{1020, 17, 120, 20}));
+
+  // The header counts 3 but the file ends after the first entry: the rows in
+  // use without an entry start empty under their own code.
+  auto img = f.image(262, 2, 3, 1);
+  img.resize(31);
+  f.t.write("\\pak\\20031128.dsb", img);
+  rep = LoadBigTradeIndex(f.m, f.t.root());
+  EXPECT_TRUE(rep.fromFile);
+  EXPECT_EQ(rep.entriesRead, 1);
+  EXPECT_EQ(f.m.BigTrades.BigTradeIndex[1], (BigTradeIdxRec{1001, 17, 101, 1}));
+  EXPECT_EQ(f.m.BigTrades.BigTradeIndex[2], (BigTradeIdxRec{600000, MarketCode::kShA, -1, 0}));
+  EXPECT_EQ(f.m.BigTrades.BigTradeIndex[3], (BigTradeIdxRec{1, MarketCode::kSzA, -1, 0}));
+}
+
+TEST(LoadBigTradeIndex, UnusableHeaderCountsAsNoFile) {
+  struct Case {
+    const char* name;
+    std::int32_t base, seq, n;
+  } cases[] = {
+      {"entries overlap the records", 40, 1, 3},
+      {"negative count of big trades", 262, -1, 3},
+      {"negative entry count", 262, 1, -2},
+      {"base beyond any index area", 400000, 1, 3},
+      {"records past 32-bit offsets", 262, 200000000, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BigFixture f;
+    auto img = f.image(std::max(c.base, 0), c.seq, c.n, 3);
+    encodeBigTradeHeader(BigTradeHeader{c.base, c.seq, c.n}, std::span<std::byte>(img).first<kBigTradeHeaderSize>());
+    img.resize(80);
+    f.t.write("\\pak\\20031128.dsb", img);
+    const BigTradeLoadReport rep = LoadBigTradeIndex(f.m, f.t.root());
+    EXPECT_TRUE(rep.headerInvalid);
+    EXPECT_FALSE(rep.fromFile);
+    EXPECT_EQ(f.m.BigTrades.BigTradeBase, BigTradeBaseFor(20));
+    EXPECT_EQ(f.m.BigTrades.BigTradeSeq, 0);
+    EXPECT_EQ(f.m.BigTrades.BigTradeIndex[2], (BigTradeIdxRec{600000, MarketCode::kShA, -1, 0}));
+  }
+}
+
+TEST(LoadBigTradeIndex, TruncatedAtEveryLength) {
+  BigFixture f;
+  const auto image = f.image(262, 2, 3, 3);
+  for (std::size_t len = 0; len <= 60; ++len) {
+    SCOPED_TRACE(len);
+    f.t.writeFast("\\pak\\20031128.dsb", std::span(image).first(len));
+    const BigTradeLoadReport rep = LoadBigTradeIndex(f.m, f.t.root());
+    EXPECT_EQ(rep.fromFile, len >= 10);
+    EXPECT_EQ(rep.headerInvalid, len > 0 && len < 10);
+    const int entries = len < 20 ? 0 : std::min<int>(3, static_cast<int>((len - 20) / 11));
+    if (rep.fromFile) {
+      EXPECT_EQ(rep.entriesRead, entries);
+    }
+    EXPECT_EQ(f.m.BigTrades.BigTradeFlushed, f.m.BigTrades.BigTradeSeq);
+    for (int i = 1; i <= 3; ++i) {
+      const BigTradeIdxRec& e = f.m.BigTrades.BigTradeIndex[static_cast<std::size_t>(i)];
+      const BigTradeIdxRec want = i <= entries ? BigTradeIdxRec{1000 + i, 17, 100 + i, i}
+                                               : BigTradeIdxRec{f.m.QuoteTable[i].Code, f.m.QuoteTable[i].MarketCode, -1, 0};
+      EXPECT_EQ(e, want) << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmo::store

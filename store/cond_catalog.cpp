@@ -1,0 +1,29 @@
+#include "store/cond_catalog.h"
+
+#include <string>
+
+namespace velmo::store {
+
+DefinitionLoadReport LoadCondCatalog(CondCatalog& c, const DataRoot& root) {
+  return detail::LoadDefinitionRecords<CondRec, kCondRecSize>(
+      c.Entries, c.CondCatalogLast, root, kCondCatalogFilePath,
+      [](std::span<const std::byte, kCondRecSize> rec) { return decodeCondRec(rec); },
+      [](int i, CondRec& r, const CondRec& earlier, DefinitionLoadReport& rep) {
+        if (!CondTypeValid(r.Type)) {
+          rep.Rejected.push_back(detail::RejectedField(i, "type", r.Type));
+          r.Type = earlier.Type;
+        }
+        if (!CondPeriodValid(r.Period)) {
+          rep.Rejected.push_back(detail::RejectedField(i, "period", r.Period));
+          r.Period = earlier.Period;
+        }
+      });
+}
+
+Status SaveCondCatalog(const CondCatalog& c, const DataRoot& root) {
+  return detail::SaveDefinitionRecords<CondRec, kCondRecSize>(
+      c.Entries, c.CondCatalogLast, root, kCondCatalogFilePath,
+      [](const CondRec& r, std::span<std::byte, kCondRecSize> out) { encodeCondRec(r, out); });
+}
+
+}  // namespace velmo::store

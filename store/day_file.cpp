@@ -1,0 +1,93 @@
+#include "store/day_file.h"
+
+#include <array>
+#include <system_error>
+
+#include "platform/rounding.h"
+
+namespace velmo::store {
+
+std::string_view BarFolder(std::uint8_t marketCode) {
+  if (marketCode == 16) return "index";
+  if (marketCode >= 17 && marketCode <= 20) return "sh";
+  if (marketCode >= 33 && marketCode <= 37) return "sz";
+  return {};
+}
+
+std::optional<std::string> BarFilePath(BarFileKind kind, std::uint8_t marketCode,
+                                       std::string_view code6) {
+  const std::string_view folder = BarFolder(marketCode);
+  if (folder.empty()) return std::nullopt;
+  std::string p = kind == BarFileKind::Day ? "\\day\\" : "\\mnt\\";
+  p.append(folder).append("\\").append(code6);
+  p.append(kind == BarFileKind::Day ? ".day" : ".MNT");
+  return p;
+}
+
+BarFileScan ScanBarFile(std::size_t length) {
+  BarFileScan s;
+  const auto len = static_cast<std::int64_t>(length);
+  s.WholeRecords = len / static_cast<std::int64_t>(kBarRecSize);
+  s.CountedRecords = RecordCountFromLength(len, static_cast<std::int64_t>(kBarRecSize));
+  s.SkippedBytes = len - s.WholeRecords * static_cast<std::int64_t>(kBarRecSize);
+  return s;
+}
+
+std::int64_t DecodeBarRecords(std::span<const std::byte> data, std::span<BarRec> out) {
+  const std::int64_t whole = ScanBarFile(data.size()).WholeRecords;
+  const std::int64_t n = std::min<std::int64_t>(whole, static_cast<std::int64_t>(out.size()));
+  for (std::int64_t i = 0; i < n; ++i) out[static_cast<std::size_t>(i)] = DecodeBarRecordAt(data, i);
+  return n;
+}
+
+Result<std::vector<std::byte>> ReadBarFileBytes(const fs::path& path, bool createWhenMissing) {
+  auto data = ReadWholeFile(path);
+  if (data || !createWhenMissing || FileExists(path)) return data;
+  std::error_code ec;
+  if (!fs::is_directory(path.parent_path(), ec))
+    return Result<std::vector<std::byte>>::Error("no folder for " + path.string());
+  auto created = RecordFile::Open(path, kBarRecSize, OpenMode::ReadWriteCreate);
+  if (!created) return created.status();
+  return std::vector<std::byte>{};
+}
+
+Result<BarFileData> ReadBarFile(const fs::path& path, bool createWhenMissing) {
+  auto bytes = ReadBarFileBytes(path, createWhenMissing);
+  if (!bytes) return bytes.status();
+  BarFileData d;
+  d.Scan = ScanBarFile(bytes->size());
+  d.Records.resize(static_cast<std::size_t>(d.Scan.WholeRecords));
+  DecodeBarRecords(*bytes, d.Records);
+  return d;
+}
+
+Result<std::vector<std::byte>> ReadSecurityBarFile(const DataRoot& root, BarFileKind kind,
+                                                   std::uint8_t marketCode, std::string_view code6,
+                                                   bool createWhenMissing) {
+  const auto sys = BarFilePath(kind, marketCode, code6);
+  if (!sys) return Result<std::vector<std::byte>>::Error("no bar folder for this market");
+  return ReadBarFileBytes(root.Resolve(*sys), createWhenMissing);
+}
+
+Status WriteBarFile(const fs::path& path, std::span<const BarRec> bars) {
+  std::vector<std::byte> data(bars.size() * kBarRecSize);
+  for (std::size_t i = 0; i < bars.size(); ++i)
+    encodeBarRec(bars[i], std::span(data).subspan(i * kBarRecSize).first<kBarRecSize>());
+  return RewriteFile(path, data);
+}
+
+Result<BarRec> ReadBarRecord(const RecordFile& file, std::int64_t n) {
+  if (file.recordSize() != kBarRecSize) return Result<BarRec>::Error("not a bar file");
+  std::array<std::byte, kBarRecSize> buf{};
+  if (Status s = file.ReadRecord(n, buf); !s) return s;
+  return decodeBarRec(buf);
+}
+
+Status WriteBarRecord(RecordFile& file, std::int64_t n, const BarRec& bar) {
+  if (file.recordSize() != kBarRecSize) return Status::Error("not a bar file");
+  std::array<std::byte, kBarRecSize> buf{};
+  encodeBarRec(bar, buf);
+  return file.WriteRecord(n, buf);
+}
+
+}  // namespace velmo::store

@@ -1,0 +1,116 @@
+#pragma once
+// The shared loading and writing of the three definition files (\Velmo.PRA,
+// \Velmo.IND, \Velmo.SEL): files of fixed-length records that store no count;
+// record n + 1 holds table entry n, and the last entry in use is kept in the
+// settings file.
+//
+// Loading one table:
+//   1. A last index of 80 or more re-creates the table empty with entries 0 to
+//      last + 10 (the entries it held are dropped), so every index 0..last is
+//      inside the table.
+//   2. Record i + 1 is read into entry i for i = 0..last.  An entry whose record
+//      lies beyond the end of the file keeps what it held; a negative last index
+//      reads nothing; a missing file reads nothing (it is not created).
+//   3. Each record read is checked by the table's own rule: a field that would
+//      index a table out of range keeps the entry's earlier value.
+// Writing: entries 0..last as records 1..last + 1, in place; the file is never
+// shortened, so records behind the last index stay as they were.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/data_root.h"
+#include "platform/record_file.h"
+#include "platform/status.h"
+
+namespace velmo::store {
+
+// Room the quote window's load gives a table, and the last index from which a
+// load re-creates it larger.
+inline constexpr int kDefinitionRecreateFrom = 80;
+inline constexpr int kDefinitionRecreateSpare = 10;
+
+// What a load did.
+struct DefinitionLoadReport {
+  Status status;              // a file that exists but cannot be read
+  bool Recreated = false;     // step 1 ran
+  int RecordsRead = 0;        // entries replaced from the file
+  int RecordsBeyondEnd = 0;   // entries 0..last the file does not reach: kept
+  std::vector<std::string> Rejected;  // fields out of range: kept their earlier value
+  int PasswordsMigrated = 0;  // indicator table only: clear-text passwords hashed
+};
+
+namespace detail {
+
+// "entry 12: placement 9", the line a check adds to DefinitionLoadReport::Rejected.
+inline std::string RejectedField(int entry, const char* field, long value) {
+  std::string s("entry ");
+  s += std::to_string(entry);
+  s += ": ";
+  s += field;
+  s += ' ';
+  s += std::to_string(value);
+  return s;
+}
+
+// Steps 1 and 2 with `decode` and the table's `check(entry index, decoded
+// record, earlier entry, report)`, which settles the fields out of range.
+template <typename T, std::size_t N, typename Decode, typename Check>
+DefinitionLoadReport LoadDefinitionRecords(std::vector<T>& entries, int last,
+                                           const DataRoot& root, std::string_view path,
+                                           Decode decode, Check check) {
+  DefinitionLoadReport rep;
+  if (last >= kDefinitionRecreateFrom) {
+    entries.assign(static_cast<std::size_t>(last) + 1 + kDefinitionRecreateSpare, T{});
+    rep.Recreated = true;
+  } else if (last >= 0 && entries.size() < static_cast<std::size_t>(last) + 1) {
+    entries.resize(static_cast<std::size_t>(last) + 1);  // never index past the table
+  }
+  if (last < 0) return rep;
+  const fs::path file = root.Resolve(path);
+  if (!FileExists(file)) {
+    rep.RecordsBeyondEnd = last + 1;
+    return rep;
+  }
+  auto data = ReadWholeFile(file);
+  if (!data) {
+    rep.status = data.status();
+    return rep;
+  }
+  const std::size_t whole = data->size() / N;
+  for (int i = 0; i <= last; ++i) {
+    if (static_cast<std::size_t>(i) >= whole) {
+      ++rep.RecordsBeyondEnd;
+      continue;
+    }
+    std::span<const std::byte, N> rec(data->data() + static_cast<std::size_t>(i) * N, N);
+    T value = decode(rec);
+    check(i, value, entries[static_cast<std::size_t>(i)], rep);
+    entries[static_cast<std::size_t>(i)] = std::move(value);
+    ++rep.RecordsRead;
+  }
+  return rep;
+}
+
+// Entries 0..last as records 1..last + 1, in place, one positioned write.
+template <typename T, std::size_t N, typename Encode>
+Status SaveDefinitionRecords(const std::vector<T>& entries, int last, const DataRoot& root,
+                             std::string_view path, Encode encode) {
+  if (last < 0) return Status::Ok();
+  const std::size_t n = static_cast<std::size_t>(last) + 1;
+  if (n > entries.size()) return Status::Error(std::string("last index beyond the table for ").append(path));
+  auto file = root.ResolveForWrite(path);
+  if (!file) return file.status();
+  std::vector<std::byte> buf(n * N);
+  for (std::size_t i = 0; i < n; ++i) encode(entries[i], std::span<std::byte, N>(buf.data() + i * N, N));
+  auto f = RecordFile::Open(*file, N, OpenMode::ReadWriteCreate);
+  if (!f) return f.status();
+  return f->WriteAt(1, buf);
+}
+
+}  // namespace detail
+
+}  // namespace velmo::store

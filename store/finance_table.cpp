@@ -1,0 +1,134 @@
+#include "store/finance_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/picture.h"
+#include "platform/record_file.h"
+#include "platform/rounding.h"
+
+namespace velmo::store {
+
+namespace {
+
+// Val-like code of a text: 0 when it is not a number.
+std::int32_t codeFromText(std::string_view text) { return RoundHalfEven(ParseLeadingNumber(text)); }
+
+// A Single figure scaled and rounded into a 16-bit field; 0 when it does not fit.
+std::int16_t scaledTo16(float figure, float scale) {
+  const float v = figure * scale;  // in Single, as the figures are kept
+  const double r = RoundHalfEvenDouble(static_cast<double>(v));
+  if (!(r >= -32768.0 && r <= 32767.0)) return 0;  // also NaN
+  return static_cast<std::int16_t>(r);
+}
+
+int room(const Market& m) { return static_cast<int>(m.FinanceTable.size()) - 1; }
+
+}  // namespace
+
+std::uint8_t MarketCodeFromExchange(int exchange, std::int32_t code) {
+  const auto in = [code](std::int32_t lo, std::int32_t hi) { return code >= lo && code <= hi; };
+  if (exchange == 1) {
+    if (in(0, 199999) || in(200001, 299999)) return MarketCode::kShOther;
+    if (in(500001, 699999)) return MarketCode::kShA;
+    if (in(900001, 999998)) return MarketCode::kShB;
+  } else if (exchange == 2) {
+    if (in(0, 999) || in(4001, 5998)) return MarketCode::kSzA;
+    if (in(1001, 1999)) return MarketCode::kSzOther;
+    if (in(2001, 2999)) return MarketCode::kSzB;
+  } else if (exchange > 2) {
+    return MarketCode::kIndex;
+  }
+  return 0;
+}
+
+FinanceRec FinanceFromStockCode(const StockCodeRec& rec) {
+  FinanceRec f;
+  f.Code = codeFromText(std::string_view(rec.CodeText.data(), rec.CodeText.size()));
+  f.MarketCode = MarketCodeFromExchange(rec.Exchange, f.Code);
+  f.Eps = scaledTo16(rec.EarningsPerShare, 1000.0f);
+  f.Nav = scaledTo16(rec.NetAssetsPerShare, 100.0f);
+  f.FloatShares = rec.FloatShares;
+  f.TotalShares = 0;
+  return f;
+}
+
+FinanceLoadReport LoadFinanceTable(Market& m, const DataRoot& root) {
+  FinanceLoadReport rep;
+  m.FinanceTable.assign(static_cast<std::size_t>(std::max(m.SortedCount, 0)) + 1, FinanceRec{});
+  m.FinanceCount = 0;
+  const int fits = room(m);
+
+  // Only whole records are read: a part record at the end is skipped.
+  if (auto codes = ReadWholeFile(root.Resolve(kStockCodeFilePath))) {
+    const std::size_t n = codes->size() / kStockCodeRecSize;
+    rep.stockCodeRecords = static_cast<int>(n);
+    rep.shortTailBytes += static_cast<int>(codes->size() % kStockCodeRecSize);
+    int kept = 0;
+    for (std::size_t i = 1; i <= n; ++i) {
+      if (static_cast<int>(i) > fits) {
+        rep.beyondRoom += static_cast<int>(n - i + 1);
+        break;
+      }
+      const auto rec = std::span<const std::byte>(*codes).subspan((i - 1) * kStockCodeRecSize)
+                           .first<kStockCodeRecSize>();
+      m.FinanceTable[i] = FinanceFromStockCode(decodeStockCodeRec(rec));
+      kept = static_cast<int>(i);
+    }
+    m.FinanceCount = kept;
+  }
+
+  auto cache = ReadWholeFile(root.Resolve(kFinanceCachePath));
+  if (!cache) return rep;
+  const std::size_t n = cache->size() / kFinanceRecSize;
+  rep.cacheRecords = static_cast<int>(n);
+  rep.shortTailBytes += static_cast<int>(cache->size() % kFinanceRecSize);
+  int read = 0;
+  for (std::size_t i = 1; i <= n; ++i) {
+    if (static_cast<int>(i) > fits) {
+      rep.beyondRoom += static_cast<int>(n - i + 1);
+      break;
+    }
+    const auto rec =
+        std::span<const std::byte>(*cache).subspan((i - 1) * kFinanceRecSize).first<kFinanceRecSize>();
+    m.FinanceTable[i] = decodeFinanceRec(rec);
+    read = static_cast<int>(i);
+  }
+  if (n > 0) {
+    // Entries above keep the stock code table's values but are no longer counted.
+    m.FinanceCount = read;
+    rep.cacheUsed = true;
+  }
+  return rep;
+}
+
+Status SaveFinanceTable(const Market& m, const DataRoot& root) {
+  auto path = root.ResolveForWrite(kFinanceCachePath);
+  if (!path) return path.status();
+  const int count = std::clamp(m.FinanceCount, 0, std::max(room(m), 0));
+  std::vector<std::byte> data(static_cast<std::size_t>(count) * kFinanceRecSize);
+  for (int i = 1; i <= count; ++i)
+    encodeFinanceRec(m.FinanceTable[static_cast<std::size_t>(i)],
+                     std::span<std::byte>(data).subspan(static_cast<std::size_t>(i - 1) * kFinanceRecSize)
+                         .first<kFinanceRecSize>());
+  return RewriteFile(*path, data);
+}
+
+void FindFinanceRec(Market& m, std::string_view codeText, std::uint8_t marketCode) {
+  const std::int32_t code = codeFromText(codeText);
+  const int last = std::min(m.FinanceCount, room(m));
+  for (int i = 1; i <= last; ++i) {
+    const FinanceRec& f = m.FinanceTable[static_cast<std::size_t>(i)];
+    if (f.MarketCode == marketCode && f.Code == code) {
+      m.CurFinance = f;
+      return;
+    }
+  }
+  m.CurFinance = FinanceRec{};
+  m.CurFinance.Code = code;
+  m.CurFinance.MarketCode = marketCode;
+}
+
+}  // namespace velmo::store

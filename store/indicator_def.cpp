@@ -1,0 +1,95 @@
+#include "store/indicator_def.h"
+
+#include "platform/bytes.h"
+#include "platform/gbk.h"
+#include "platform/password_hash.h"
+
+namespace velmo::store {
+
+namespace {
+
+constexpr std::size_t kId = 0, kKind = 2, kCode = 3, kCodeLen = 10, kDesc = 13, kDescLen = 40,
+                      kPwFlag = 53, kPw = kIndicatorPasswordOffset, kBuiltIn = 65, kParams = 67, kPlacement = 195,
+                      kScale = 196, kHead = 197, kHeadLen = 40;
+
+// The password as it is hashed and compared: GBK bytes without trailing blanks.
+std::string passwordKey(std::string_view utf8) {
+  auto gbk = Utf8ToGbk(utf8);
+  std::string s = gbk ? *gbk : Utf8ToGbkLossy(utf8);
+  return std::string(TrimRight(s));
+}
+
+std::string_view fieldText(const IndicatorPassword& pw) {
+  return TrimRight(CutAtNul(std::string_view(reinterpret_cast<const char*>(pw.data()), pw.size())));
+}
+
+}  // namespace
+
+void encodeIndicatorDef(const IndicatorDef& d, std::span<std::byte, kIndicatorDefSize> out) {
+  storeI16(out, kId, d.Id);
+  storeU8(out, kKind, d.Kind);
+  StoreGbkField(out.subspan(kCode, kCodeLen), d.Code);
+  StoreGbkField(out.subspan(kDesc, kDescLen), d.Description);
+  storeI16(out, kPwFlag, d.PasswordFlag);
+  storeRaw(out, kPw, d.Password);
+  storeI16(out, kBuiltIn, d.BuiltIn);
+  for (int r = 0; r < kIndicatorParamRows; ++r)
+    for (int s = 0; s < kIndicatorPeriodSlots; ++s)
+      storeI16(out, kParams + 32 * r + 2 * s, d.Params[r][s]);
+  storeU8(out, kPlacement, d.Placement);
+  storeU8(out, kScale, d.Scale);
+  StoreGbkField(out.subspan(kHead, kHeadLen), d.FormulaHead);
+}
+
+IndicatorDef decodeIndicatorDef(std::span<const std::byte, kIndicatorDefSize> in) {
+  IndicatorDef d;
+  d.Id = loadI16(in, kId);
+  d.Kind = loadU8(in, kKind);
+  d.Code = LoadGbkField(in.subspan(kCode, kCodeLen));
+  d.Description = LoadGbkField(in.subspan(kDesc, kDescLen));
+  d.PasswordFlag = loadI16(in, kPwFlag);
+  loadRaw(in, kPw, d.Password);
+  d.BuiltIn = loadI16(in, kBuiltIn);
+  for (int r = 0; r < kIndicatorParamRows; ++r)
+    for (int s = 0; s < kIndicatorPeriodSlots; ++s)
+      d.Params[r][s] = loadI16(in, kParams + 32 * r + 2 * s);
+  d.Placement = loadU8(in, kPlacement);
+  d.Scale = loadU8(in, kScale);
+  d.FormulaHead = LoadGbkField(in.subspan(kHead, kHeadLen));
+  return d;
+}
+
+bool IndicatorPasswordIsBlank(const IndicatorDef& d) {
+  return !IsPasswordHashField(d.Password) && fieldText(d.Password).empty();
+}
+
+bool IndicatorPasswordIsLegacy(const IndicatorDef& d) {
+  return !IsPasswordHashField(d.Password) && !fieldText(d.Password).empty();
+}
+
+void SetIndicatorPassword(IndicatorDef& d, std::string_view plain) {
+  const std::string key = passwordKey(plain);
+  if (key.empty()) {
+    d.Password = kNoIndicatorPassword;
+    return;
+  }
+  StorePasswordHash(d.Password, key);
+}
+
+bool MigrateIndicatorPassword(IndicatorDef& d) {
+  if (!IndicatorPasswordIsLegacy(d)) return false;
+  const std::string key(fieldText(d.Password));
+  StorePasswordHash(d.Password, key);
+  return true;
+}
+
+bool CheckIndicatorPassword(IndicatorDef& d, std::string_view plain) {
+  const std::string key = passwordKey(plain);
+  if (IsPasswordHashField(d.Password)) return CheckPasswordHash(d.Password, key);
+  const std::string_view stored = fieldText(d.Password);
+  if (stored != key) return false;
+  MigrateIndicatorPassword(d);  // a legacy text that matched: keep only its hash
+  return true;
+}
+
+}  // namespace velmo::store

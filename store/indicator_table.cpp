@@ -1,0 +1,125 @@
+#include "store/indicator_table.h"
+
+#include <string>
+
+#include "platform/record_file.h"
+
+namespace velmo::store {
+
+namespace {
+
+struct BuiltInUpgrade {
+  int Entry;
+  const char* Code;
+  const char* Description;
+  std::int16_t Rows[4];
+};
+
+// The built-in indicators that tables of older versions lack.
+constexpr BuiltInUpgrade kUpgrades[] = {
+    {26, "YLOL", "银帆通道指标", {-1, -1, -1, -1}},
+    {27, "HMOL", "银帆黑马指标", {-1, -1, -1, -1}},
+    {28, "YVRF", "银帆量能阶梯指标", {-1, -1, -1, -1}},
+    {29, "YBVF", "银帆多空趋势指标", {-1, -1, -1, -1}},
+    {30, "YNUM", "银帆量化指标", {-1, -1, -1, -1}},
+    {31, "YDI", "银帆差异指标", {13, 34, 55, -1}},
+    {32, "YTUN", "银帆主力换手指标", {25, 10, -1, 0}},  // row 3 is 0, not -1
+    {33, "SWKD", "慢速KD指标", {9, 3, 3, 3}},
+    {34, "FTKD", "快速KD指标", {9, 3, -1, -1}},
+    {35, "YZQD", "银帆主力强度指标", {13, -1, -1, -1}},
+    {36, "YYDS", "银帆异动跟踪指标", {9, 3, -1, -1}},
+    {37, "YYCS", "银帆主力盈亏指标", {9, 3, -1, -1}},
+};
+
+void writeBuiltIn(IndicatorTable& t, int entry) {
+  for (const auto& u : kUpgrades) {
+    if (u.Entry != entry) continue;
+    if (t.Entries.size() <= static_cast<std::size_t>(entry)) t.Entries.resize(entry + 1);
+    IndicatorDef& d = t.Entries[static_cast<std::size_t>(entry)];
+    d.Id = static_cast<std::int16_t>(entry);
+    d.Kind = 1;
+    d.Code = u.Code;
+    d.Description = u.Description;
+    for (int r = 0; r < kIndicatorParamRows; ++r) d.Params[r].fill(u.Rows[r]);
+    d.BuiltIn = -1;
+    return;
+  }
+}
+
+void writeBuiltIns(IndicatorTable& t, int from, int to) {
+  for (int e = from; e <= to; ++e) writeBuiltIn(t, e);
+}
+
+}  // namespace
+
+void UpgradeIndicatorTable(IndicatorTable& t) {
+  int& last = t.IndicatorLast;
+  if (last == 25) {
+    writeBuiltIns(t, 26, 29);
+    last = 29;
+  }
+  if (last == 29) {
+    writeBuiltIns(t, 30, 30);
+    last = 30;
+  }
+  if (last == 30) {
+    writeBuiltIns(t, 31, 32);
+    last = 32;
+  }
+  if (last == 31 || last == 37) {
+    writeBuiltIns(t, 32, 32);
+    last = 32;
+  }
+  if (last == 32) {
+    writeBuiltIns(t, 33, 37);
+    last = 37;
+  }
+}
+
+DefinitionLoadReport LoadIndicatorTable(IndicatorTable& t, const DataRoot& root) {
+  std::vector<int> legacy;  // entries whose record still holds a clear-text password
+  const int last = t.IndicatorLast;
+  DefinitionLoadReport rep = detail::LoadDefinitionRecords<IndicatorDef, kIndicatorDefSize>(
+      t.Entries, last, root, kIndicatorFilePath,
+      [](std::span<const std::byte, kIndicatorDefSize> rec) { return decodeIndicatorDef(rec); },
+      [&](int i, IndicatorDef& d, const IndicatorDef& earlier, DefinitionLoadReport& r) {
+        const std::size_t room = t.Entries.size();
+        if (d.Id < 0 || static_cast<std::size_t>(d.Id) >= room) {
+          r.Rejected.push_back(detail::RejectedField(i, "id", d.Id));
+          d.Id = static_cast<std::int16_t>(i);
+        }
+        if (d.Placement > 3) {
+          r.Rejected.push_back(detail::RejectedField(i, "placement", d.Placement));
+          d.Placement = earlier.Placement;
+        }
+        if (d.Scale > 2) {
+          r.Rejected.push_back(detail::RejectedField(i, "scale", d.Scale));
+          d.Scale = earlier.Scale;
+        }
+        if (MigrateIndicatorPassword(d)) legacy.push_back(i);
+      });
+  rep.PasswordsMigrated = static_cast<int>(legacy.size());
+  if (!legacy.empty()) {
+    // Only the password fields change; every other byte of the file stays.
+    auto f = RecordFile::Open(root.Resolve(kIndicatorFilePath), kIndicatorDefSize, OpenMode::ReadWrite);
+    if (!f) {
+      if (rep.status.ok()) rep.status = f.status();
+    } else {
+      for (int i : legacy) {
+        const auto& pw = t.Entries[static_cast<std::size_t>(i)].Password;
+        Status s = f->WriteAt(static_cast<std::int64_t>(i) * kIndicatorDefSize + kIndicatorPasswordOffset + 1, pw);
+        if (!s && rep.status.ok()) rep.status = s;
+      }
+    }
+  }
+  UpgradeIndicatorTable(t);
+  return rep;
+}
+
+Status SaveIndicatorTable(const IndicatorTable& t, const DataRoot& root) {
+  return detail::SaveDefinitionRecords<IndicatorDef, kIndicatorDefSize>(
+      t.Entries, t.IndicatorLast, root, kIndicatorFilePath,
+      [](const IndicatorDef& d, std::span<std::byte, kIndicatorDefSize> out) { encodeIndicatorDef(d, out); });
+}
+
+}  // namespace velmo::store

@@ -1,0 +1,251 @@
+#include "store/indicator_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "store/quote_test_fixture.h"
+
+namespace velmo::store {
+
+namespace {
+
+using testing_support::TempRoot;
+
+// "F12": built without operator+ on a literal, which GCC 12 misreads (-Wrestrict).
+std::string Named(const char* prefix, long n) {
+  std::string s(prefix);
+  s += std::to_string(n);
+  return s;
+}
+
+// A definition as a user formula or an old table would hold it.
+IndicatorDef Def(int id, std::string code, std::int16_t param = 7) {
+  IndicatorDef d;
+  d.Id = static_cast<std::int16_t>(id);
+  d.Kind = 0;
+  d.Code = std::move(code);
+  d.Description = Named("说明", id);
+  for (auto& row : d.Params) row.fill(param);
+  d.Placement = 3;
+  d.Scale = 1;
+  return d;
+}
+
+std::vector<std::byte> PraFile(int records) {
+  std::vector<std::byte> f(static_cast<std::size_t>(records) * kIndicatorDefSize);
+  for (int i = 0; i < records; ++i)
+    encodeIndicatorDef(Def(i, Named("F", i)),
+                       std::span<std::byte, kIndicatorDefSize>(f.data() + i * kIndicatorDefSize, kIndicatorDefSize));
+  return f;
+}
+
+// A table as the quote window's load leaves it: built-in entries 0..30.
+IndicatorTable BuiltInTable() {
+  IndicatorTable t;
+  for (int i = 0; i <= kBuiltInIndicatorLast; ++i) {
+    t.Entries[static_cast<std::size_t>(i)] = Def(i, Named("B", i));
+    t.Entries[static_cast<std::size_t>(i)].BuiltIn = -1;
+  }
+  t.IndicatorLast = kBuiltInIndicatorLast;
+  return t;
+}
+
+}  // namespace
+
+TEST(IndicatorUpgrade, EachStepTestsTheLastIndexThePreviousStepsLeft) {
+  struct Case {
+    int last;
+    int after;
+    int firstWritten;  // entries firstWritten..after are rewritten; -1 none
+  } cases[] = {
+      {25, 37, 26}, {26, 26, -1}, {28, 28, -1}, {29, 37, 30}, {30, 37, 31}, {31, 37, 32},
+      {32, 37, 33}, {33, 33, -1}, {36, 36, -1}, {37, 37, 32}, {38, 38, -1}, {-1, -1, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Named("last ", c.last));
+    IndicatorTable t;
+    for (int i = 0; i < kIndicatorTableRoom; ++i) {
+      t.Entries[static_cast<std::size_t>(i)] = Def(i, "OLD");
+      SetIndicatorPassword(t.Entries[static_cast<std::size_t>(i)], "pw");
+    }
+    t.IndicatorLast = c.last;
+    UpgradeIndicatorTable(t);
+    EXPECT_EQ(t.IndicatorLast, c.after);
+    for (int i = 0; i < kIndicatorTableRoom; ++i) {
+      const IndicatorDef& d = t.Entries[static_cast<std::size_t>(i)];
+      const bool written = c.firstWritten >= 0 && i >= c.firstWritten && i <= c.after;
+      SCOPED_TRACE(Named("entry ", i));
+      EXPECT_EQ(d.Code != "OLD", written);
+      if (!written) continue;
+      EXPECT_EQ(d.Id, i);
+      EXPECT_EQ(d.Kind, 1);
+      EXPECT_EQ(d.BuiltIn, -1);
+      // Placement, scale, password and formula head keep what they held.
+      EXPECT_EQ(d.Placement, 3);
+      EXPECT_EQ(d.Scale, 1);
+      EXPECT_TRUE(CheckIndicatorPassword(t.Entries[static_cast<std::size_t>(i)], "pw"));
+    }
+  }
+}
+
+TEST(IndicatorUpgrade, WritesTheBuiltInDefaultsInEveryPeriodSlot) {
+  IndicatorTable t;
+  t.IndicatorLast = 25;
+  UpgradeIndicatorTable(t);
+  struct Want { int entry; const char* code; const char* desc; std::int16_t rows[4]; } wants[] = {
+      {26, "YLOL", "银帆通道指标", {-1, -1, -1, -1}},   {31, "YDI", "银帆差异指标", {13, 34, 55, -1}},
+      {32, "YTUN", "银帆主力换手指标", {25, 10, -1, 0}}, {33, "SWKD", "慢速KD指标", {9, 3, 3, 3}},
+      {37, "YYCS", "银帆主力盈亏指标", {9, 3, -1, -1}},
+  };
+  for (const auto& w : wants) {
+    SCOPED_TRACE(w.code);
+    const IndicatorDef& d = t.Entries[static_cast<std::size_t>(w.entry)];
+    EXPECT_EQ(d.Code, w.code);
+    EXPECT_EQ(d.Description, w.desc);
+    for (int r = 0; r < 4; ++r)
+      for (int s = 0; s < kIndicatorPeriodSlots; ++s) EXPECT_EQ(d.Params[r][s], w.rows[r]) << r << "," << s;
+  }
+}
+
+TEST(IndicatorTableFile, FirstStartWithoutAFileKeepsTheBuiltInsAndGainsTheNewOnes) {
+  TempRoot tmp;
+  IndicatorTable t = BuiltInTable();
+  const DefinitionLoadReport rep = LoadIndicatorTable(t, tmp.root());
+  EXPECT_TRUE(rep.status.ok());
+  EXPECT_EQ(rep.RecordsRead, 0);
+  EXPECT_EQ(rep.RecordsBeyondEnd, 31);
+  EXPECT_EQ(t.IndicatorLast, 37);
+  EXPECT_EQ(t.Entries[30].Code, "B30");  // 30 is not rewritten from 30
+  EXPECT_EQ(t.Entries[37].Code, "YYCS");
+  EXPECT_FALSE(tmp.exists(kIndicatorFilePath));  // a load creates nothing
+}
+
+TEST(IndicatorTableFile, ReadsUpToTheLastIndexAndTheSaveKeepsTheRecordsBehindIt) {
+  TempRoot tmp;
+  const auto file = PraFile(40);
+  tmp.write(kIndicatorFilePath, file);
+  IndicatorTable t = BuiltInTable();
+  t.IndicatorLast = 37;
+  const DefinitionLoadReport rep = LoadIndicatorTable(t, tmp.root());
+  EXPECT_EQ(rep.RecordsRead, 38);
+  EXPECT_EQ(t.Entries[31].Code, "F31");
+  EXPECT_EQ(t.Entries[33].Code, "SWKD");  // a table ending at 37 gets 32..37 anew
+  EXPECT_EQ(t.Entries[38].Code, "");      // not read
+  ASSERT_TRUE(SaveIndicatorTable(t, tmp.root()).ok());
+  const auto after = tmp.read(kIndicatorFilePath);
+  ASSERT_EQ(after.size(), file.size());  // never shortened
+  EXPECT_TRUE(std::equal(after.begin() + 38 * kIndicatorDefSize, after.end(), file.begin() + 38 * kIndicatorDefSize));
+}
+
+TEST(IndicatorTableFile, AUserChangeOfABuiltInSurvivesOnlyBehindAUserFormula) {
+  for (bool userFormula : {false, true}) {
+    SCOPED_TRACE(userFormula ? "with a formula at 38" : "ending at 37");
+    TempRoot tmp;
+    IndicatorTable t = BuiltInTable();
+    LoadIndicatorTable(t, tmp.root());  // first start: 0..37
+    t.Entries[33].Params[0][0] = 12;    // "SWKD" row 0
+    if (userFormula) {
+      t.Entries[38] = Def(38, "MYF");
+      t.IndicatorLast = 38;
+    }
+    ASSERT_TRUE(SaveIndicatorTable(t, tmp.root()).ok());
+    IndicatorTable next = BuiltInTable();
+    next.IndicatorLast = t.IndicatorLast;  // as the settings file gives it back
+    LoadIndicatorTable(next, tmp.root());
+    EXPECT_EQ(next.Entries[33].Params[0][0], userFormula ? 12 : 9);
+    EXPECT_EQ(next.IndicatorLast, userFormula ? 38 : 37);
+  }
+}
+
+TEST(IndicatorTableFile, ALastIndexOf80OrMoreRecreatesTheTableLarger) {
+  TempRoot tmp;
+  tmp.write(kIndicatorFilePath, PraFile(10));
+  IndicatorTable t = BuiltInTable();
+  t.IndicatorLast = 79;
+  DefinitionLoadReport rep = LoadIndicatorTable(t, tmp.root());
+  EXPECT_FALSE(rep.Recreated);
+  EXPECT_EQ(t.Entries.size(), 81u);
+  EXPECT_EQ(t.Entries[9].Code, "F9");
+  EXPECT_EQ(t.Entries[10].Code, "B10");  // beyond the file: the built-in stays
+  EXPECT_EQ(rep.RecordsBeyondEnd, 70);
+
+  t = BuiltInTable();
+  t.IndicatorLast = 80;
+  rep = LoadIndicatorTable(t, tmp.root());
+  EXPECT_TRUE(rep.Recreated);
+  EXPECT_EQ(t.Entries.size(), 91u);
+  EXPECT_EQ(rep.RecordsRead + rep.RecordsBeyondEnd, 81);
+  EXPECT_EQ(t.Entries[10].Code, "");  // dropped with the old table
+}
+
+TEST(IndicatorTableFile, FieldsThatIndexOutOfRangeTakeSafeValues) {
+  TempRoot tmp;
+  auto file = PraFile(3);
+  IndicatorDef bad = Def(500, "BAD");
+  bad.Placement = 9;
+  bad.Scale = 7;
+  encodeIndicatorDef(bad, std::span<std::byte, kIndicatorDefSize>(file.data() + kIndicatorDefSize, kIndicatorDefSize));
+  tmp.write(kIndicatorFilePath, file);
+  IndicatorTable t = BuiltInTable();
+  t.IndicatorLast = 2;
+  const DefinitionLoadReport rep = LoadIndicatorTable(t, tmp.root());
+  EXPECT_EQ(rep.Rejected.size(), 3u);
+  EXPECT_EQ(t.Entries[1].Code, "BAD");
+  EXPECT_EQ(t.Entries[1].Id, 1);         // its own index
+  EXPECT_EQ(t.Entries[1].Placement, 3);  // the earlier entry's
+  EXPECT_EQ(t.Entries[1].Scale, 1);
+}
+
+TEST(IndicatorTableFile, AClearTextPasswordOfAnOlderFileIsHashedAtLoadInMemoryAndOnDisk) {
+  TempRoot tmp;
+  auto file = PraFile(3);
+  const std::string_view clear = "mima2003  ";
+  std::copy(clear.begin(), clear.end(), reinterpret_cast<char*>(file.data()) + 2 * kIndicatorDefSize + kIndicatorPasswordOffset);
+  tmp.write(kIndicatorFilePath, file);
+  IndicatorTable t = BuiltInTable();
+  t.IndicatorLast = 2;
+  const DefinitionLoadReport rep = LoadIndicatorTable(t, tmp.root());
+  EXPECT_EQ(rep.PasswordsMigrated, 1);
+  EXPECT_FALSE(IndicatorPasswordIsLegacy(t.Entries[2]));
+  EXPECT_TRUE(CheckIndicatorPassword(t.Entries[2], "mima2003"));
+  EXPECT_FALSE(CheckIndicatorPassword(t.Entries[2], "mima"));
+  const auto after = tmp.read(kIndicatorFilePath);
+  const std::string_view all(reinterpret_cast<const char*>(after.data()), after.size());
+  EXPECT_EQ(all.find("mima2003"), std::string_view::npos);
+  // Only the password field changed.
+  ASSERT_EQ(after.size(), file.size());
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    const std::size_t pw = 2 * kIndicatorDefSize + kIndicatorPasswordOffset;
+    if (i >= pw && i < pw + kIndicatorPasswordSize) continue;
+    ASSERT_EQ(after[i], file[i]) << "byte " << i;
+  }
+}
+
+TEST(IndicatorTableFile, ATruncatedFileAtEveryLengthReadsTheWholeRecordsOnly) {
+  TempRoot tmp;
+  const auto file = PraFile(3);
+  for (std::size_t len = 0; len <= file.size(); ++len) {
+    tmp.writeFast(kIndicatorFilePath, std::span(file).first(len));
+    IndicatorTable t = BuiltInTable();
+    t.IndicatorLast = 2;
+    const DefinitionLoadReport rep = LoadIndicatorTable(t, tmp.root());
+    const int whole = static_cast<int>(len / kIndicatorDefSize);
+    ASSERT_EQ(rep.RecordsRead, whole) << len;
+    for (int i = 0; i < 3; ++i)
+      ASSERT_EQ(t.Entries[static_cast<std::size_t>(i)].Code, Named(i < whole ? "F" : "B", i)) << len;
+  }
+}
+
+TEST(IndicatorTableFile, ALastIndexBeyondTheTableIsNotWritten) {
+  TempRoot tmp;
+  IndicatorTable t;
+  t.IndicatorLast = 200;  // the table still has 81 entries
+  EXPECT_FALSE(SaveIndicatorTable(t, tmp.root()).ok());
+  t.IndicatorLast = -1;
+  EXPECT_TRUE(SaveIndicatorTable(t, tmp.root()).ok());
+  EXPECT_FALSE(tmp.exists(kIndicatorFilePath));
+}
+
+}  // namespace velmo::store

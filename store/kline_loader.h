@@ -1,0 +1,72 @@
+#pragma once
+// LoadKline: the one entry that fills the chart's bars (Market::Kline.Bars and
+// BarCount) for the current security and the chart's current period, and then
+// refreshes what depends on them; LoadDayKline: the day period with today's
+// live bar.
+//
+// Units of the bars by period (see bar_rec.h for the record):
+//   0 day                    yyyymmdd; volume and average as in the day file;
+//                            today's bar from the quote (an index: volume =
+//                            Amount / 100, average = close)
+//   1 week, 2 month,         date of the group's last day; volume = day volume
+//   10 2-day, 11 3-day       / 100; average: volume-weighted mean
+//   12 year                  as above with volume = day volume / 10,000
+//   3..9 N-minute            MMDD*10000 + hhmm of the bar's end; shares
+#include <cstdint>
+#include <functional>
+
+#include "platform/data_root.h"
+
+namespace velmo::store {
+
+struct Market;
+
+// What the loader needs of subsystems not part of the store.  Every member may
+// be left empty: an empty switch reads as off, an empty action does nothing.
+struct KlineHooks {
+  // Chart window (subsystem 4): the last bar of VisibleRange := BarCount
+  // (16-bit, clamped).
+  std::function<void(std::int16_t lastBar)> SetLastVisibleBar;
+  // Chart window switches (subsystem 4): BottomSignalSwitch, RiskWarningSwitch
+  // and KeepLinesSwitch, each 1 when on.
+  std::function<int()> BottomSignalSwitch;
+  std::function<int()> RiskWarningSwitch;
+  std::function<int()> KeepLinesSwitch;
+  // The bottom-signal and risk-warning rules over the new bars (subsystem 9).
+  std::function<void()> CalcBottomSignalA;
+  std::function<void()> CalcBottomSignalB;
+  std::function<void()> CalcBottomSignalC;
+  std::function<void()> CalcBottomSignalD;
+  std::function<void()> CalcRiskWarning;
+  // The current security's kept drawings (subsystem 4).
+  std::function<void()> LoadLines;
+};
+
+// Loads the bars of the current security (CurIdx, CurMarket, CurCode, CurSlot,
+// set by the caller) for `curPeriod` (the chart's CurPeriod, a ChartPeriod
+// code), in this order:
+//   1. CurQuote := QuoteTable(CurIdx); CurCode := its code as six digits;
+//   2. the period's loader (day, week, month, 5..120 minutes, 2-day, 3-day,
+//      year; LiveBarState.BarMinutes := N after an intraday load); any other
+//      code loads nothing and the bars keep what they held;
+//   3. VisibleRange's last bar := BarCount (hook);
+//   4. FindFinanceRec when code or market differ from CurFinance's;
+//   5. LoadTradeDetail(1);
+//   6. the bottom-signal rules A..D, the risk warning and the kept drawings,
+//      each while its switch is 1 (hooks).
+// `value` is the 16-bit argument every caller passes (0); it changes nothing.
+// A CurIdx outside the quote table leaves CurQuote and CurCode as they were
+// and gives no bars.  Every step runs whatever the one before found; nothing
+// is reported.
+void LoadKline(Market& m, const DataRoot& root, std::int16_t curPeriod, const KlineHooks& hooks = {},
+               std::int16_t value = 0);
+
+// The day bars of the current security from its day file (read in one piece;
+// an existing folder gets an empty file when none was there), then today's
+// live bar from QuoteTable(CurIdx) dated DataDate: appended when the last bar
+// is older (or there is none), replacing the last bar when it is dated
+// DataDate, dropped when the last bar is newer.  Positions up to BarCount + 10
+// exist.  SimulatedDays := 0.
+void LoadDayKline(Market& m, const DataRoot& root);
+
+}  // namespace velmo::store

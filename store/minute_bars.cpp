@@ -1,0 +1,183 @@
+#include "store/minute_bars.h"
+
+#include <algorithm>
+
+#include "platform/rounding.h"
+#include "store/bars.h"
+#include "store/day_file.h"
+#include "store/market.h"
+#include "store/minute_line.h"
+#include "store/minute_store.h"
+
+namespace velmo::store {
+
+namespace {
+
+float yuan(std::int32_t thousandths) { return static_cast<float>(thousandths / 1000.0); }
+
+std::int32_t minutesOfDay(std::int32_t hhmm) { return (hhmm / 100) * 60 + hhmm % 100; }
+
+// The stored pass: groups `per` records per bar within each day, from the
+// day's 0935 record on.
+class StoredGrouper {
+ public:
+  StoredGrouper(std::vector<BarRec>& bars, int per) : bars_(bars), per_(per) {}
+
+  void Add(const BarRec& rec) {
+    if (rec.Date / 10000 != prev_ / 10000) {
+      closeBar();
+      started_ = false;
+    }
+    if (!started_ && rec.Date % 10000 == 935) started_ = true;
+    if (!started_) return;
+    ++i_;
+    prev_ = rec.Date;
+    EnsureBarPosition(bars_, j_);
+    BarRec& b = bars_[static_cast<std::size_t>(j_)];
+    if (i_ == 1) {
+      b = rec;
+      weighted_ = weight_ = plain_ = 0;
+      records_ = 0;
+    } else {
+      b.Close = rec.Close;
+      if (rec.High > b.High) b.High = rec.High;
+      if (rec.Low < b.Low) b.Low = rec.Low;
+      b.Volume = static_cast<std::int32_t>(
+          std::clamp<std::int64_t>(static_cast<std::int64_t>(b.Volume) + rec.Volume, INT32_MIN, INT32_MAX));
+      b.Date = rec.Date;
+    }
+    if (rec.Volume > 0) {
+      weighted_ += static_cast<double>(rec.Average) * rec.Volume;
+      weight_ += rec.Volume;
+    }
+    plain_ += rec.Average;
+    ++records_;
+    b.Average = static_cast<float>(weight_ > 0 ? weighted_ / weight_ : plain_ / records_);
+    if (i_ >= per_) closeBar();
+  }
+
+  // Closes the open bar; returns the position for the next bar.
+  std::int64_t Finish() {
+    closeBar();
+    return j_;
+  }
+
+ private:
+  void closeBar() {
+    if (i_ > 0) {
+      i_ = 0;
+      ++j_;
+    }
+  }
+  std::vector<BarRec>& bars_;
+  int per_;
+  int i_ = 0;          // records in the open bar
+  std::int64_t j_ = 1; // position of the open bar
+  bool started_ = false;
+  std::int32_t prev_ = 0;
+  double weighted_ = 0, weight_ = 0, plain_ = 0;
+  int records_ = 0;
+};
+
+}  // namespace
+
+void LoadMinuteKline(Market& m, const DataRoot& root, std::int16_t N) {
+  BarSet& k = m.Kline;
+  const QuoteRec* r = m.QuoteTable.Row(m.CurIdx);
+  if (!r) {
+    MakeBarArray(k.Bars, 100);
+    k.BarCount = 0;
+    return;
+  }
+  const int n5 = std::clamp<int>(N, 5, 240);
+  const int per = std::max(n5 / 5, 1);
+
+  // Stored bars.
+  const auto file = ReadSecurityBarFile(root, BarFileKind::FiveMinute, r->MarketCode, m.CurCode);
+  const std::span<const std::byte> image = file ? std::span<const std::byte>(*file) : std::span<const std::byte>();
+  const std::int64_t n = ScanBarFile(image.size()).WholeRecords;
+  std::int64_t first = 1, estimate = 0;
+  if (n > 200LL * n5) {
+    estimate = 1000;
+    first = n - 200LL * n5 + 1;
+  } else {
+    estimate = RoundHalfEven(static_cast<double>(n) / n5 * 5);
+  }
+  MakeBarArray(k.Bars, estimate + 100);
+  StoredGrouper stored(k.Bars, per);
+  for (std::int64_t rec = first; rec <= n; ++rec) stored.Add(DecodeBarRecordAt(image, rec - 1));
+  std::int64_t l = stored.Finish();
+
+  // Today's minutes.
+  int i = 0;
+  if (m.DayClosed == 0) {
+    LoadMinuteSeries(m, r->Slot);
+    const std::int32_t last = std::clamp<std::int32_t>(m.CurMinute, 0,
+                                                       static_cast<std::int32_t>(m.Minutes.MinuteLine.size()) - 1);
+    const std::int32_t day = (m.DataDate % 10000) * 10000;
+    auto& line = m.Minutes.MinuteLine;
+    for (std::int32_t mm = 1; mm <= last; ++mm) {
+      const MinuteRec& M = line[static_cast<std::size_t>(mm)];
+      const std::int32_t t = MinIdxToTime(M.MinuteIndex);
+      const float p = yuan(M.Price);
+      EnsureBarPosition(k.Bars, l);
+      BarRec& b = k.Bars[static_cast<std::size_t>(l)];
+      const auto runningAverage = [&] {
+        return M.CumVolume > 0 ? static_cast<float>(static_cast<double>(M.CumAmount) / M.CumVolume) : b.Close;
+      };
+      if (i == 0) {
+        // The bar counts from where the bar before it ended (09:30 for the
+        // first), so this minute's own trades are in it.
+        k.Live.BarStartVolume = RoundHalfEven(line[static_cast<std::size_t>(mm) - 1].CumVolume);
+        k.Live.BarStartMinute = minutesOfDay(t);
+        b = BarRec{};
+        b.Date = day + t;
+        b.Open = b.High = b.Low = b.Close = p;
+        b.Volume = RoundHalfEven(static_cast<double>(M.CumVolume) - k.Live.BarStartVolume);
+      } else {
+        if (b.Open == 0) b.Open = p;
+        if (b.Low == 0) b.Low = p;
+        if (p > b.High) b.High = p;
+        if (p < b.Low) b.Low = p;
+        b.Volume = RoundHalfEven(static_cast<double>(M.CumVolume) - k.Live.BarStartVolume);
+        b.Average = runningAverage();
+        b.Date = day + t;
+      }
+      ++i;
+      if (i >= n5) {
+        b.Date = day + t;
+        b.Close = p;
+        b.Volume = RoundHalfEven(static_cast<double>(M.CumVolume) - k.Live.BarStartVolume);
+        k.Live.BarStartVolume = RoundHalfEven(M.CumVolume);
+        k.Live.BarStartMinute = minutesOfDay(t);
+        b.Average = runningAverage();
+        if (b.Volume < 0) b.Volume = 0;
+        i = 0;
+        ++l;
+      }
+    }
+  }
+
+  // The live quote over the last bar; without a trade today its prices are
+  // the previous close.
+  if (i == 0 && l > 1) --l;
+  EnsureBarPosition(k.Bars, l);
+  BarRec& b = k.Bars[static_cast<std::size_t>(l)];
+  const auto livePrice = [&](std::int32_t v) { return yuan(v < 1 ? r->PrevClose : v); };
+  if (l == 1) {
+    b.Open = livePrice(r->Open);
+    b.Low = livePrice(r->Low);
+  }
+  const float last = livePrice(r->Last);
+  b.Close = last;
+  if (last > b.High) b.High = last;
+  if (last < b.Low) b.Low = last;
+  if (r->Volume > 0)
+    b.Average = static_cast<float>((static_cast<double>(b.Average) +
+                                    static_cast<double>(r->Amount) / r->Volume) / 2);
+  k.BarCount = static_cast<std::int32_t>(l);
+  // Room for the bars the live refresh may still open today.
+  EnsureBarPosition(k.Bars, l + 240 / n5 + 2);
+}
+
+}  // namespace velmo::store

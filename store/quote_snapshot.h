@@ -1,0 +1,98 @@
+#pragma once
+// The quote snapshot \nhq\hqsnap.bin: one record per security, written at
+// every trade-file save, read once at start-up.  The outside pickers and the
+// data tool read it too.
+//
+// Five-level format: 164-byte QuoteRec records (quote_rec.h), record n at byte
+// position (n - 1) x 164 + 1.  After the records, header values are written
+// over record 1 (normally the index 上证指数, whose book is unused), at 1-based
+// file byte positions:
+//
+//   bytes  width  value
+//   21-32  3xi32  today's date and two values the chart window leaves for the
+//                 pickers; the store loads them as record 1's BidPrice bytes
+//   33-36  i32    DataDate, yyyymmdd
+//   37-38  i16    DayOpened: 1 after open of day, 0 after close of day
+//   48-51  i32    format marker 1: 20031128
+//   58-61  i32    format marker 2: 800212
+//
+// A file whose two markers do not both hold is read as older three-level
+// 132-byte records (layout in quote_rec.h).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/data_root.h"
+#include "platform/status.h"
+#include "store/market.h"
+
+namespace velmo::store {
+
+inline constexpr std::string_view kSnapshotPath = "\\nhq\\hqsnap.bin";
+inline constexpr std::int32_t kSnapshotMarker1 = 20031128;  // at byte 48
+inline constexpr std::int32_t kSnapshotMarker2 = 800212;    // at byte 58
+inline constexpr std::int64_t kSnapshotMarker1Position = 48, kSnapshotMarker2Position = 58;  // 1-based
+// A snapshot of this many records or fewer is ignored.
+inline constexpr int kSnapshotMinRecords = 100;
+inline constexpr int kSpareAfterSnapshot = 88;    // QuoteSpare after a full snapshot
+inline constexpr int kSpareAfterBuiltins = 1449;  // QuoteSpare when built from the indices
+// Rows are 16-bit: a snapshot is read up to the number of records that leaves
+// the table's highest row (records + 89) inside 16 bits.
+inline constexpr int kSnapshotMaxRecords = 32767 - 89;
+
+// Neighbours reached from the snapshot procedures.  Every member may stay
+// empty (does nothing).
+struct SnapshotHooks {
+  // Big-trade analysis: FlushBigTrades, called when BigTradePendingCount > 0.
+  std::function<void(Market&, const DataRoot&)> FlushBigTrades;
+};
+
+struct SnapshotLoadReport {
+  std::size_t recordSize = 0;   // 164 or 132
+  int recordsInFile = 0;        // whole records
+  bool builtFromIndexes = false;
+  int shortTailBytes = 0;       // bytes of a part record at the end, not read
+  int recordsBeyondLimit = 0;   // records past kSnapshotMaxRecords, not read
+  int slotsRepaired = 0;        // rows whose Slot lay outside the table, set to the row
+  int tradeIndexRecords = 0;    // whole records of \nhq\twcj.idx taken over
+};
+
+// Creates QuoteTable (fixed room for the day), its counts and section types
+// from the snapshot, or from the 39 built-in indices when the file holds 100
+// records or fewer (also when it is missing).  TradeIndex and BigTradeIndex
+// are made with the same rows by CreateTradeIndexes (store/trade_file.h).
+// Ends with LoadFinanceTable.  The state file must
+// have been read first (readCfg): the section bounds it gave are kept.
+SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root);
+
+// Whether row `r` is written to the snapshot; `prevCode`/`prevMarket` are those
+// of the record written just before (-1 and 1 at the start).
+bool SnapshotKeepsRow(const QuoteRec& r, std::int32_t prevCode, int prevMarket);
+
+struct SnapshotSaveReport {
+  Status snapshot;
+  Status stateFile;
+  int written = 0;  // records written (the saved security count)
+  bool ok() const { return snapshot.ok() && stateFile.ok(); }
+};
+
+// Writes rows 1..QuoteCount that SnapshotKeepsRow accepts as records 1..n, the
+// header into record 1, and then the state file with n, the trade counters
+// (SaveTrades passes TradeSeq and TradeFlushed), the sections and FeeRate;
+// then FlushBigTrades when big trades are pending.  Normally the file
+// is written in place and not shortened; after RenewQuoteFiles it is replaced
+// whole, atomically, by exactly the records written.  QuoteCount and the
+// table are not changed.  A failed snapshot write leaves the old file.
+SnapshotSaveReport SaveQuoteSnapshot(Market& m, const DataRoot& root, std::int32_t tradeSeq,
+                                     std::int32_t tradeFlushed, const SnapshotHooks& hooks = {});
+
+// Marks the snapshot for a whole replacement and runs SaveTrades, which writes
+// the trade file and index and ends by saving the snapshot and the state file.
+// The old snapshot stays until the new one is complete.
+void RenewQuoteFiles(Market& m, const DataRoot& root, const SnapshotHooks& hooks = {});
+
+// YestVolume := Volume for rows 1..QuoteCount; Volume is left for the open of day.
+void KeepYesterdayVolume(Market& m);
+
+}  // namespace velmo::store

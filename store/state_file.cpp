@@ -1,0 +1,78 @@
+#include "store/state_file.h"
+
+#include <array>
+#include <vector>
+
+#include "platform/bytes.h"
+#include "platform/record_file.h"
+#include "platform/rounding.h"
+
+namespace velmo::store {
+
+namespace {
+
+constexpr std::size_t sectionOffset(int i) { return static_cast<std::size_t>(5 * i + 7); }
+
+}  // namespace
+
+Status WriteStateFile(const DataRoot& root, const StateParams& p) {
+  auto path = root.ResolveForWrite(kStateFilePath);
+  if (!path) return path.status();
+  std::array<std::byte, kStateFileSize> block{};
+  const Bytes b(block);
+  storeI16(b, 0, ClampToI16(p.SavedCount));
+  storeI32(b, 4, p.TradeSeq);
+  storeI32(b, 8, p.TradeFlushed);
+  for (int i = 1; i <= kSectionCount; ++i) {
+    const SectionEntry& s = p.Sections[static_cast<std::size_t>(i)];
+    storeI16(b, sectionOffset(i), ClampToI16(s.SectionFirst));
+    storeI16(b, sectionOffset(i) + 2, ClampToI16(s.SectionLast));
+    storeU8(b, sectionOffset(i) + 4, s.SectionType);
+  }
+  storeF32(b, 62, p.FeeRate);
+
+  auto f = RecordFile::Open(*path, 1, OpenMode::ReadWriteCreate);
+  if (!f) return f.status();
+  // Bytes 3-4 are not the state file's to write: two writes around them.
+  if (Status s = f->WriteAt(1, std::span<const std::byte>(block).first(2)); !s) return s;
+  return f->WriteAt(5, std::span<const std::byte>(block).subspan(4));
+}
+
+Status readCfg(Market& m, const DataRoot& root) {
+  auto data = ReadWholeFile(root.Resolve(kStateFilePath));
+  if (!data) {
+    m.Trades.TradeSeq = m.Trades.TradeFlushed = 0;
+    return data.status();
+  }
+  const ConstBytes b(*data);
+  const auto holds = [&](std::size_t off, std::size_t n) { return off + n <= b.size(); };
+  const auto stop = [](const char* what) {
+    return Status::Error(std::string("state file ends before ") + what);
+  };
+
+  if (!holds(0, 2) || !holds(4, 8)) {
+    if (holds(0, 2)) m.SortedCount = loadI16(b, 0);
+    m.Trades.TradeSeq = m.Trades.TradeFlushed = 0;
+    return stop(holds(0, 2) ? "the trade counters" : "the saved count");
+  }
+  m.SortedCount = loadI16(b, 0);
+  // TradeFlushed on file is not taken.  Once read the counters are kept: a
+  // file cut short after them (an older file without the fee rate) must not
+  // restart trade numbering, which would write over today's trade records.
+  m.Trades.TradeSeq = m.Trades.TradeFlushed = loadI32(b, 4);
+  for (int i = 1; i <= kSectionCount; ++i) {
+    SectionEntry& s = m.SectionTable[static_cast<std::size_t>(i)];
+    const std::size_t off = sectionOffset(i);
+    if (!holds(off, 2)) return stop("a section");
+    s.SectionFirst = loadI16(b, off);
+    if (!holds(off + 2, 2)) return stop("a section");
+    s.SectionLast = loadI16(b, off + 2);
+    if (!holds(off + 4, 1)) return stop("a section");
+    s.SectionType = loadU8(b, off + 4);
+  }
+  if (!holds(62, 4)) return stop("the fee rate");
+  m.FeeRate = loadF32(b, 62);
+  return Status::Ok();
+}
+
+}  // namespace velmo::store

@@ -1,0 +1,332 @@
+#include "store/trade_file.h"
+
+#include <algorithm>
+
+#include "platform/bytes.h"
+#include "platform/picture.h"
+#include "platform/record_file.h"
+#include "platform/rounding.h"
+#include "store/market.h"
+#include "store/quote_snapshot.h"
+
+namespace velmo::store {
+
+void encodeTradeRec(const TradeRec& r, std::span<std::byte, kTradeRecSize> out) {
+  storeI16(out, 0, r.Time);
+  storeI32(out, 2, r.Price);
+  storeI32(out, 6, r.Volume);
+  for (std::size_t j = 0; j < kTradeBookSize; ++j) storeI32(out, 10 + 4 * j, r.Book[j]);
+  storeU8(out, 90, r.Side);
+  storeI32(out, 91, r.PrevTrade);
+}
+
+TradeRec decodeTradeRec(std::span<const std::byte, kTradeRecSize> in) {
+  TradeRec r;
+  r.Time = loadI16(in, 0);
+  r.Price = loadI32(in, 2);
+  r.Volume = loadI32(in, 6);
+  for (std::size_t j = 0; j < kTradeBookSize; ++j) r.Book[j] = loadI32(in, 10 + 4 * j);
+  r.Side = loadU8(in, 90);
+  r.PrevTrade = loadI32(in, 91);
+  return r;
+}
+
+void encodeTradeIdxRec(const TradeIdxRec& r, std::span<std::byte, kTradeIdxRecSize> out) {
+  storeI32(out, 0, r.Code);
+  storeI32(out, 4, r.LastTrade);
+  storeI16(out, 8, ClampToI16(r.TradeCount));
+}
+
+TradeIdxRec decodeTradeIdxRec(std::span<const std::byte, kTradeIdxRecSize> in) {
+  TradeIdxRec r;
+  r.Code = loadI32(in, 0);
+  r.LastTrade = loadI32(in, 4);
+  r.TradeCount = loadI16(in, 8);
+  return r;
+}
+
+std::array<std::int32_t, kTradeBookSize> BookFromQuote(const QuoteRec& q) {
+  std::array<std::int32_t, kTradeBookSize> b{};
+  for (std::size_t j = 0; j < kBookLevels; ++j) {
+    b[j] = q.BidPrice[j];
+    b[5 + j] = q.BidVol[j];
+    b[10 + j] = q.AskPrice[j];
+    b[15 + j] = q.AskVol[j];
+  }
+  return b;
+}
+
+TradeIdxRec* TradeIndexEntry(TradeChain& c, std::int32_t slot) {
+  if (slot < 1 || slot >= static_cast<std::int32_t>(c.TradeIndex.size())) return nullptr;
+  return &c.TradeIndex[static_cast<std::size_t>(slot)];
+}
+
+const TradeIdxRec* TradeIndexEntry(const TradeChain& c, std::int32_t slot) {
+  if (slot < 1 || slot >= static_cast<std::int32_t>(c.TradeIndex.size())) return nullptr;
+  return &c.TradeIndex[static_cast<std::size_t>(slot)];
+}
+
+void ResetTradeRing(TradeChain& c) {
+  c.TradeRingSize = kTradeRingSize;
+  c.TradeRing.assign(static_cast<std::size_t>(kTradeRingSize) + 1, TradeRec{});
+  c.TradeRingCount = 0;
+  c.NextFlushAt = kTradeRingSize - 1;
+  c.CurTrades.clear();
+  c.CurTradeCount = 0;
+  c.CurTradeLoaded = 0;
+}
+
+int CreateTradeIndexes(Market& m, const DataRoot& root, bool builtFromIndexes) {
+  const int highest = m.QuoteTable.HighestRow();
+  const auto rows = static_cast<std::size_t>(std::max(highest, 0) + 1);
+  m.Trades.TradeIndex.assign(rows, TradeIdxRec{});
+  m.BigTrades.BigTradeIndex.assign(rows, BigTradeIdxRec{});
+  m.BigTrades.BigTradePending.assign(static_cast<std::size_t>(kBigTradePendingRoom), BigTradeRec{});
+  m.BigTrades.BigTradePendingCount = 0;
+
+  if (builtFromIndexes) {
+    const int last = std::min(39, highest);
+    for (int i = 1; i <= last; ++i) {
+      const QuoteRec& q = m.QuoteTable[i];
+      m.Trades.TradeIndex[static_cast<std::size_t>(i)] = TradeIdxRec{q.Code, -1, 0};
+      m.BigTrades.BigTradeIndex[static_cast<std::size_t>(i)] = BigTradeIdxRec{q.Code, q.MarketCode, -1, 0};
+    }
+    return 0;
+  }
+
+  std::vector<std::byte> buf;
+  if (auto data = ReadWholeFile(root.Resolve(kTradeIndexFilePath))) buf = std::move(*data);
+  // Whole records only: a part record at the end is treated as beyond the file.
+  const int inFile = static_cast<int>(std::min<std::size_t>(buf.size() / kTradeIdxRecSize, rows));
+  const int last = std::min(m.SortedCount, highest);
+  int taken = 0;
+  for (int i = 1; i <= last; ++i) {
+    TradeIdxRec& e = m.Trades.TradeIndex[static_cast<std::size_t>(i)];
+    if (i <= inFile) {
+      e = decodeTradeIdxRec(std::span<const std::byte, kTradeIdxRecSize>(
+          buf.data() + static_cast<std::size_t>(i - 1) * kTradeIdxRecSize, kTradeIdxRecSize));
+      ++taken;
+    } else {
+      e = TradeIdxRec{m.QuoteTable[i].Code, -1, 0};
+    }
+  }
+  return taken;
+}
+
+namespace {
+
+bool isCurrentSecurity(const Market& m, const QuoteRec& q) {
+  return q.MarketCode == m.CurMarket &&
+         ParseLeadingNumber(m.CurCode) == static_cast<double>(q.Code);
+}
+
+// Appends a live trade behind the loaded ones.  The list has room for
+// CurTradeLoaded + 100 trades; when the 98 spare positions are used up, the
+// newest CurTradeLoaded trades move to the front and the new one follows them.
+void appendCurrentTrade(TradeChain& c, const TradeRec& rec) {
+  const auto room = static_cast<std::size_t>(std::max(c.CurTradeLoaded, 0) + kCurTradeRoom + 1);
+  if (c.CurTrades.size() < room) c.CurTrades.resize(room);
+  if (c.CurTradeCount < 0 || c.CurTradeCount > c.CurTradeLoaded + kCurTradeRoom) c.CurTradeCount = 0;
+  if (c.CurTradeCount < c.CurTradeLoaded + kCurTradeRoom - 2) {
+    c.CurTrades[static_cast<std::size_t>(c.CurTradeCount)] = rec;
+    ++c.CurTradeCount;
+    return;
+  }
+  const auto keep = static_cast<std::size_t>(std::max(c.CurTradeLoaded, 0));
+  const auto from = static_cast<std::size_t>(c.CurTradeCount) - keep;
+  std::copy(c.CurTrades.begin() + static_cast<std::ptrdiff_t>(from),
+            c.CurTrades.begin() + static_cast<std::ptrdiff_t>(from + keep), c.CurTrades.begin());
+  c.CurTrades[keep] = rec;
+  c.CurTradeCount = static_cast<std::int32_t>(keep) + 1;
+}
+
+}  // namespace
+
+bool AppendTrade(Market& m, int row, TradeRec rec, const DataRoot& root, const TradeHooks& hooks,
+                 Status* flush) {
+  const QuoteRec* q = row >= 1 ? m.QuoteTable.Row(row) : nullptr;
+  if (!q) return false;
+  TradeChain& c = m.Trades;
+  TradeIdxRec* entry = TradeIndexEntry(c, q->Slot);
+  if (!entry) return false;
+
+  rec.PrevTrade = entry->LastTrade;
+  ++c.TradeSeq;
+  const auto at = static_cast<std::size_t>(c.TradeRingCount);
+  if (at < c.TradeRing.size()) c.TradeRing[at] = rec;
+  else c.TradeRing.push_back(rec);  // only while the trade file cannot be written
+  ++c.TradeRingCount;
+  if (isCurrentSecurity(m, *q)) appendCurrentTrade(c, rec);
+
+  // The index is brought up to date before a flush, so the index file written
+  // by that flush already names this trade.
+  entry->Code = q->Code;
+  entry->LastTrade = c.TradeSeq;
+  ++entry->TradeCount;
+
+  if (c.TradeRingCount >= c.NextFlushAt) {
+    Status st = SaveTrades(m, root, hooks);
+    if (flush) *flush = st;
+  }
+  return true;
+}
+
+Status SaveTrades(Market& m, const DataRoot& root, const TradeHooks& hooks) {
+  TradeChain& c = m.Trades;
+  Status result = Status::Ok();
+
+  // 1-3: the waiting records behind those already written, one bulk write.
+  if (c.TradeRingCount > 0) {
+    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(c.TradeRingCount, c.TradeRing.size()));
+    std::vector<std::byte> buf(n * kTradeRecSize);
+    for (std::size_t p = 0; p < n; ++p)
+      encodeTradeRec(c.TradeRing[p],
+                     std::span<std::byte, kTradeRecSize>(buf.data() + p * kTradeRecSize, kTradeRecSize));
+    Status st = Status::Ok();
+    if (auto path = root.ResolveForWrite(kTradeFilePath); !path) {
+      st = path.status();
+    } else if (auto f = RecordFile::Open(*path, kTradeRecSize, OpenMode::ReadWriteCreate); !f) {
+      st = f.status();
+    } else {
+      st = f->WriteAt(static_cast<std::int64_t>(c.TradeFlushed) * static_cast<std::int64_t>(kTradeRecSize) + 1,
+                      buf);
+    }
+    if (st) {
+      c.TradeFlushed += static_cast<std::int32_t>(n);
+      c.TradeRingCount = 0;
+      c.NextFlushAt = std::max(c.TradeRingSize - 1, 1);
+    } else {
+      // Keep every waiting record; try again after some more have come.
+      c.NextFlushAt = c.TradeRingCount + kTradeFlushRetry;
+      result = st;
+    }
+  }
+
+  // 4: the trade index, entries 1..QuoteCount, one bulk write in place.
+  const int last = std::min<int>(m.QuoteCount, static_cast<int>(c.TradeIndex.size()) - 1);
+  if (last >= 1) {
+    std::vector<std::byte> buf(static_cast<std::size_t>(last) * kTradeIdxRecSize);
+    for (int i = 1; i <= last; ++i)
+      encodeTradeIdxRec(c.TradeIndex[static_cast<std::size_t>(i)],
+                        std::span<std::byte, kTradeIdxRecSize>(
+                            buf.data() + static_cast<std::size_t>(i - 1) * kTradeIdxRecSize, kTradeIdxRecSize));
+    Status st = Status::Ok();
+    if (auto path = root.ResolveForWrite(kTradeIndexFilePath); !path) {
+      st = path.status();
+    } else if (auto f = RecordFile::Open(*path, kTradeIdxRecSize, OpenMode::ReadWriteCreate); !f) {
+      st = f.status();
+    } else {
+      st = f->WriteAt(1, buf);
+    }
+    if (!st && result) result = st;
+  }
+
+  // 5: the quote snapshot and the state file, which carries the counters.
+  static const SnapshotHooks kNoHooks{};
+  SnapshotSaveReport snap =
+      SaveQuoteSnapshot(m, root, c.TradeSeq, c.TradeFlushed, hooks.Snapshot ? *hooks.Snapshot : kNoHooks);
+  if (result) {
+    if (!snap.snapshot) result = snap.snapshot;
+    else if (!snap.stateFile) result = snap.stateFile;
+  }
+  return result;
+}
+
+Status SaveTrades(Market& m, const DataRoot& root, const SnapshotHooks* snapshotHooks) {
+  return SaveTrades(m, root, TradeHooks{snapshotHooks});
+}
+
+namespace {
+
+// Reads trade records by number, a window of records at a time: a chain walks
+// downwards, so each window ends at the record asked for.
+class TradeFileReader {
+ public:
+  explicit TradeFileReader(const fs::path& path) : path_(path) {}
+
+  // False when the record is not wholly in the file.
+  bool Read(std::int32_t n, TradeRec& out) {
+    if (n < 1) return false;
+    if (!(n >= first_ && n < first_ + count_)) {
+      if (!opened_) {
+        opened_ = true;
+        if (auto f = RecordFile::Open(path_, kTradeRecSize, OpenMode::ReadOnly)) {
+          file_ = std::move(*f);
+          whole_ = file_.Length() / static_cast<std::int64_t>(kTradeRecSize);
+        }
+      }
+      if (n > whole_) return false;
+      // A long chain reads ever larger windows: few reads for a busy security,
+      // little waste for the side panel's few rows.
+      const std::int32_t first = std::max<std::int32_t>(1, n - window_ + 1);
+      window_ = std::min(window_ * 2, kMaxWindow);
+      const auto cnt = static_cast<std::size_t>(n - first + 1);
+      buf_.resize(cnt * kTradeRecSize);
+      if (!file_.ReadAt(static_cast<std::int64_t>(first - 1) * static_cast<std::int64_t>(kTradeRecSize) + 1,
+                        buf_)) {
+        count_ = 0;
+        return false;
+      }
+      first_ = first;
+      count_ = static_cast<std::int32_t>(cnt);
+    }
+    out = decodeTradeRec(std::span<const std::byte, kTradeRecSize>(
+        buf_.data() + static_cast<std::size_t>(n - first_) * kTradeRecSize, kTradeRecSize));
+    return true;
+  }
+
+ private:
+  static constexpr std::int32_t kMaxWindow = 8192;  // records (about 780 KB)
+  std::int32_t window_ = 32;
+  fs::path path_;
+  bool opened_ = false;
+  RecordFile file_;
+  std::int64_t whole_ = 0;
+  std::vector<std::byte> buf_;
+  std::int32_t first_ = 0;
+  std::int32_t count_ = 0;
+};
+
+}  // namespace
+
+void LoadTradeDetail(Market& m, int mode, const DataRoot& root) {
+  TradeChain& c = m.Trades;
+  const TradeIdxRec* entry = TradeIndexEntry(c, m.CurSlot);
+  const std::int32_t a = entry ? std::max(entry->TradeCount, 0) : 0;
+  std::int32_t b = entry ? entry->LastTrade : 0;
+  const std::int32_t wanted = mode == 1 ? c.SideTradeRows : a;
+  const std::int32_t total = std::max(std::min(wanted, a), 0);
+
+  c.CurTrades.assign(static_cast<std::size_t>(total) + kCurTradeRoom + 1, TradeRec{});
+  TradeFileReader file(root.Resolve(kTradeFilePath));
+
+  // Walk the chain from the newest trade downwards, filling from the top.
+  std::int32_t read = 0;
+  while (read < total) {
+    TradeRec rec;
+    if (b > c.TradeFlushed) {
+      const std::int64_t d = static_cast<std::int64_t>(b) - c.TradeFlushed - 1;
+      if (d >= c.TradeRingCount || d >= static_cast<std::int64_t>(c.TradeRing.size())) break;
+      rec = c.TradeRing[static_cast<std::size_t>(d)];
+    } else {
+      if (b <= 0 || !file.Read(b, rec)) break;
+    }
+    c.CurTrades[static_cast<std::size_t>(total - 1 - read)] = rec;
+    ++read;
+    // A security's previous trade always has a smaller number; anything else
+    // is a broken chain.
+    if (rec.PrevTrade == -1 || rec.PrevTrade >= b) break;
+    b = rec.PrevTrade;
+  }
+
+  // A chain that ended early leaves its records at the top: move them down so
+  // that positions 0..count - 1 are the trades read, oldest first.
+  if (read < total) {
+    std::copy(c.CurTrades.begin() + (total - read), c.CurTrades.begin() + total, c.CurTrades.begin());
+    std::fill(c.CurTrades.begin() + read, c.CurTrades.begin() + total, TradeRec{});
+  }
+  c.CurTradeCount = read;
+  c.CurTradeLoaded = read;
+}
+
+}  // namespace velmo::store

@@ -1,0 +1,171 @@
+#pragma once
+// The trade chain: every trade (tick) of every security today, as TradeRec
+// records numbered 1, 2, 3 ... in the order they happen and chained backwards
+// per security; the ring of records not yet written; the trade file and the
+// per-slot trade index with its file.
+//
+// TradeRec, record n (1-based) of \nhq\twcj.128 at byte offset 95 * (n - 1),
+// little-endian, packed:
+//
+//   offset size type       field      meaning, unit
+//   0      2    int16      Time       market time hhmm of the trade
+//   2      4    int32      Price      trade price, thousandths of a yuan
+//   6      4    int32      Volume     trade volume, lots of 100 shares
+//   10     20   5 x int32  Book[0..4]   bid prices 1-5, thousandths
+//   30     20   5 x int32  Book[5..9]   bid volumes 1-5, lots
+//   50     20   5 x int32  Book[10..14] ask prices 1-5, thousandths
+//   70     20   5 x int32  Book[15..19] ask volumes 1-5, lots
+//   90     1    uint8      Side       1 buy-initiated (outer), 2 sell-initiated (inner)
+//   91     4    int32      PrevTrade  record number of the security's previous trade
+//                                     today; -1 for its first
+//
+// TradeIdxRec, record i (1-based) of \nhq\twcj.idx at byte offset 10 * (i - 1),
+// the entry of slot i:
+//
+//   offset size type   field       meaning
+//   0      4    int32  Code        the security's numeric code
+//   4      4    int32  LastTrade   record number of its newest trade today; -1 none
+//   8      2    int16  TradeCount  number of its trades today (wider in memory,
+//                                  clamped to 32767 on write)
+//
+// Where record n lives: n <= TradeFlushed is record n of the trade file; n >
+// TradeFlushed is TradeRing[n - TradeFlushed - 1].  TradeSeq (the newest
+// record's number) = TradeFlushed + TradeRingCount at all times.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/data_root.h"
+#include "platform/status.h"
+
+namespace velmo::store {
+
+struct Market;
+struct QuoteRec;
+struct SnapshotHooks;  // store/quote_snapshot.h
+
+inline constexpr std::size_t kTradeRecSize = 95;
+inline constexpr std::size_t kTradeIdxRecSize = 10;
+inline constexpr std::int32_t kTradeRingSize = 8000;
+inline constexpr int kTradeBookSize = 20;
+// Room behind the loaded trades of the current security for live appends.
+inline constexpr std::int32_t kCurTradeRoom = 100;
+
+inline constexpr const char* kTradeFilePath = "\\nhq\\twcj.128";
+inline constexpr const char* kTradeIndexFilePath = "\\nhq\\twcj.idx";
+
+inline constexpr std::uint8_t kSideBuy = 1;   // buy-initiated (outer)
+inline constexpr std::uint8_t kSideSell = 2;  // sell-initiated (inner)
+
+struct TradeRec {
+  std::int16_t Time = 0;    // hhmm
+  std::int32_t Price = 0;   // thousandths of a yuan
+  std::int32_t Volume = 0;  // lots
+  // The five-level book after the trade in QuoteRec order: bid prices 1-5, bid
+  // volumes 1-5, ask prices 1-5, ask volumes 1-5.
+  std::array<std::int32_t, kTradeBookSize> Book{};
+  std::uint8_t Side = 0;
+  std::int32_t PrevTrade = 0;  // set by AppendTrade
+  bool operator==(const TradeRec&) const = default;
+};
+
+struct TradeIdxRec {
+  std::int32_t Code = 0;
+  std::int32_t LastTrade = -1;
+  std::int32_t TradeCount = 0;  // 16-bit on file
+  bool operator==(const TradeIdxRec&) const = default;
+};
+
+void encodeTradeRec(const TradeRec& r, std::span<std::byte, kTradeRecSize> out);
+TradeRec decodeTradeRec(std::span<const std::byte, kTradeRecSize> in);
+void encodeTradeIdxRec(const TradeIdxRec& r, std::span<std::byte, kTradeIdxRecSize> out);
+TradeIdxRec decodeTradeIdxRec(std::span<const std::byte, kTradeIdxRecSize> in);
+
+// The book of a quote record in TradeRec order.
+std::array<std::int32_t, kTradeBookSize> BookFromQuote(const QuoteRec& q);
+
+struct TradeChain {
+  // Records not yet written, in record-number order: positions
+  // 0..TradeRingCount - 1.  Holds TradeRingSize + 1 positions; it grows beyond
+  // that only while the trade file cannot be written, so no trade is dropped.
+  std::vector<TradeRec> TradeRing = std::vector<TradeRec>(kTradeRingSize + 1);
+  std::int32_t TradeRingSize = kTradeRingSize;
+  std::int32_t TradeRingCount = 0;
+  std::int32_t TradeSeq = 0;      // number of the newest record today; 0 after open of day
+  std::int32_t TradeFlushed = 0;  // records 1..TradeFlushed are in the trade file
+  // Ring count at which the next flush is tried: TradeRingSize - 1, or later
+  // after a failed flush (retried every kTradeFlushRetry further records).
+  std::int32_t NextFlushAt = kTradeRingSize - 1;
+
+  // One entry per Slot, rows 0..the quote table's highest row (row 0 unused);
+  // sized by the snapshot load together with the quote table.
+  std::vector<TradeIdxRec> TradeIndex;
+
+  // The current security's trades, oldest first: positions 0..CurTradeCount - 1
+  // are valid; the vector holds CurTradeCount + 101 positions after a load.
+  std::vector<TradeRec> CurTrades;
+  std::int32_t CurTradeCount = 0;   // 16-bit in the original
+  std::int32_t CurTradeLoaded = 0;  // the count as last loaded; base of live appends
+  // Rows of trades the chart's side panel shows (set by the chart layout).
+  std::int32_t SideTradeRows = 0;
+};
+
+inline constexpr std::int32_t kTradeFlushRetry = 500;
+
+// What a trade-file save passes on: every save ends with the quote snapshot
+// and state-file save (SaveQuoteSnapshot), whose own hooks (the big-trade
+// flush) these are.  Null: none.
+struct TradeHooks {
+  const SnapshotHooks* Snapshot = nullptr;
+};
+
+// The TradeIndex entry of `slot`, or nullptr when the slot lies outside it.
+TradeIdxRec* TradeIndexEntry(TradeChain& c, std::int32_t slot);
+const TradeIdxRec* TradeIndexEntry(const TradeChain& c, std::int32_t slot);
+
+// Empties the ring and the current trades (the quote window's load).
+void ResetTradeRing(TradeChain& c);
+
+// The snapshot load's trade step: makes TradeIndex and BigTradeIndex anew with
+// rows 0..QuoteTable.HighestRow() and empties the big-trade pending list.
+// After a full snapshot (builtFromIndexes false) TradeIndex rows 1..SortedCount
+// come from \nhq\twcj.idx as far as it reaches (one bulk read) and the rest get
+// their row's Code, LastTrade -1, TradeCount 0; after a build from the built-in
+// indices rows 1..39 of both indexes get their row's code (and class), -1, 0.
+// Returns the number of index records taken from the file.
+int CreateTradeIndexes(Market& m, const DataRoot& root, bool builtFromIndexes);
+
+// The one way every producer (tick analysis, index processing) records a
+// trade of QuoteTable row `row`.  The caller fills Time, Price, Volume, Book
+// and Side; this sets PrevTrade from the security's chain, numbers the record
+// (TradeSeq + 1), puts it into the ring, appends it to CurTrades when the row is
+// the current security (code and class equal CurCode and CurMarket), updates
+// the security's TradeIndex entry (Code, LastTrade, TradeCount + 1) and calls
+// SaveTrades when the ring holds TradeRingSize - 1 records.
+// Returns false, with nothing changed, when the row or its Slot is outside the
+// tables.  A failed flush keeps the ring (see SaveTrades) and is reported in
+// `flush` when given.
+bool AppendTrade(Market& m, int row, TradeRec rec, const DataRoot& root, const TradeHooks& hooks = {},
+                 Status* flush = nullptr);
+
+// Writes the waiting records behind those already in the trade file (one bulk
+// write) and the trade index entries 1..QuoteCount, then saves the quote
+// snapshot and the state file (SaveQuoteSnapshot with TradeSeq and
+// TradeFlushed).
+// When the trade records cannot be written the ring is kept (TradeFlushed and
+// TradeRingCount unchanged, retried later) and the error is returned; the
+// index and the snapshot are still written, as each step goes on.
+Status SaveTrades(Market& m, const DataRoot& root, const TradeHooks& hooks = {});
+// The same with the snapshot save's hooks given directly (null: none).
+Status SaveTrades(Market& m, const DataRoot& root, const SnapshotHooks* snapshotHooks);
+
+// Fills CurTrades with the trades of the security in CurSlot, oldest first:
+// mode 1 the newest SideTradeRows of them (all when fewer), any other mode all
+// of today's.  Recent trades come from the ring, older ones from the trade file.
+// A chain that ends early (a file or index that does not match) gives the
+// records actually read, moved to positions 0..CurTradeCount - 1.
+void LoadTradeDetail(Market& m, int mode, const DataRoot& root);
+
+}  // namespace velmo::store

@@ -1,0 +1,334 @@
+#include "store/trade_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "store/market.h"
+#include "store/quote_test_fixture.h"
+
+namespace velmo::store {
+namespace {
+
+using testing_support::FromHex;
+using testing_support::TempRoot;
+using testing_support::ThreeSecurityMarket;
+
+std::vector<std::byte> EncodeTrades(const std::vector<TradeRec>& recs) {
+  std::vector<std::byte> out(recs.size() * kTradeRecSize);
+  for (std::size_t i = 0; i < recs.size(); ++i)
+    encodeTradeRec(recs[i], std::span<std::byte>(out).subspan(i * kTradeRecSize).first<kTradeRecSize>());
+  return out;
+}
+
+TradeRec DecodeAt(const std::vector<std::byte>& file, std::int32_t n) {
+  return decodeTradeRec(std::span<const std::byte>(file).subspan(static_cast<std::size_t>(n - 1) * kTradeRecSize).first<kTradeRecSize>());
+}
+
+TEST(TradeRec, GoldenBytesBothWays) {
+  TradeRec r;
+  r.Time = 1301;
+  r.Price = -12345;
+  r.Volume = 250;
+  for (int j = 0; j < kTradeBookSize; ++j) r.Book[static_cast<std::size_t>(j)] = j + 1;
+  r.Side = kSideSell;
+  r.PrevTrade = -1;
+  const auto golden = FromHex(
+      "1505c7cffffffa000000"
+      "0100000002000000030000000400000005000000"
+      "060000000700000008000000090000000a000000"
+      "0b0000000c0000000d0000000e0000000f000000"
+      "1000000011000000120000001300000014000000"
+      "02ffffffff");
+  ASSERT_EQ(golden.size(), kTradeRecSize);
+  std::array<std::byte, kTradeRecSize> buf{};
+  encodeTradeRec(r, buf);
+  EXPECT_EQ(std::vector<std::byte>(buf.begin(), buf.end()), golden);
+  EXPECT_EQ(decodeTradeRec(std::span<const std::byte, kTradeRecSize>(golden.data(), kTradeRecSize)), r);
+}
+
+TEST(TradeIdxRec, GoldenBytesAndClampedCount) {
+  const auto golden = FromHex("c02709003f1f0000ff7f");
+  std::array<std::byte, kTradeIdxRecSize> buf{};
+  encodeTradeIdxRec(TradeIdxRec{600000, 7999, 40000}, buf);  // a count past 16 bits is clamped
+  EXPECT_EQ(std::vector<std::byte>(buf.begin(), buf.end()), golden);
+  EXPECT_EQ(decodeTradeIdxRec(buf), (TradeIdxRec{600000, 7999, 32767}));
+}
+
+TEST(BookFromQuote, TakesTheQuoteOrder) {
+  const QuoteRec q = testing_support::MakeQuote(600000, MarketCode::kShA, "x", 10000);
+  const auto b = BookFromQuote(q);
+  for (std::size_t j = 0; j < 5; ++j) {
+    EXPECT_EQ(b[j], q.BidPrice[j]);
+    EXPECT_EQ(b[5 + j], q.BidVol[j]);
+    EXPECT_EQ(b[10 + j], q.AskPrice[j]);
+    EXPECT_EQ(b[15 + j], q.AskVol[j]);
+  }
+}
+
+// A three-security market (index 000001, 600000, Shenzhen 000001) with empty
+// trade indexes, as after a load without a trade index file.
+struct TradeFixture {
+  TempRoot t;
+  Market m = ThreeSecurityMarket();
+  TradeFixture() { CreateTradeIndexes(m, t.root(), false); }
+  static TradeRec Trade(std::int32_t n) {
+    TradeRec r;
+    r.Time = static_cast<std::int16_t>(930 + n % 60);
+    r.Price = n * 10;
+    r.Volume = n;
+    r.Book[0] = n + 1;
+    r.Side = static_cast<std::uint8_t>(1 + n % 2);
+    return r;
+  }
+};
+
+TEST(AppendTrade, RingFlushesAtTradeRingSizeMinusOneAndChainsPerSecurity) {
+  TradeFixture f;
+  TradeChain& c = f.m.Trades;
+  // Rows 2 and 3 alternate: record n belongs to row 2 + n % 2.
+  for (std::int32_t n = 1; n <= 7998; ++n) ASSERT_TRUE(AppendTrade(f.m, 2 + n % 2, TradeFixture::Trade(n), f.t.root()));
+  EXPECT_EQ(c.TradeRingCount, 7998);
+  EXPECT_EQ(c.TradeSeq, 7998);
+  EXPECT_EQ(c.TradeFlushed, 0);
+  EXPECT_FALSE(f.t.exists(kTradeFilePath));
+
+  Status flush = Status::Error("not called");
+  ASSERT_TRUE(AppendTrade(f.m, 2 + 7999 % 2, TradeFixture::Trade(7999), f.t.root(), {}, &flush));
+  EXPECT_TRUE(flush.ok()) << flush.message();
+  EXPECT_EQ(c.TradeRingCount, 0);
+  EXPECT_EQ(c.TradeFlushed, 7999);
+  EXPECT_EQ(c.TradeSeq, 7999);
+
+  const auto file = f.t.read(kTradeFilePath);
+  ASSERT_EQ(file.size(), 7999u * kTradeRecSize);
+  for (std::int32_t n = 1; n <= 7999; ++n) {
+    const TradeRec r = DecodeAt(file, n);
+    TradeRec want = TradeFixture::Trade(n);
+    want.PrevTrade = n <= 2 ? -1 : n - 2;
+    ASSERT_EQ(r, want) << n;
+  }
+  // The index file already names the 7999th trade.
+  const auto idx = f.t.read(kTradeIndexFilePath);
+  ASSERT_EQ(idx.size(), 3u * kTradeIdxRecSize);
+  const auto entry = [&](int i) {
+    return decodeTradeIdxRec(std::span<const std::byte>(idx).subspan(static_cast<std::size_t>(i - 1) * kTradeIdxRecSize).first<kTradeIdxRecSize>());
+  };
+  EXPECT_EQ(entry(1), (TradeIdxRec{1, -1, 0}));
+  EXPECT_EQ(entry(2), (TradeIdxRec{600000, 7998, 3999}));
+  EXPECT_EQ(entry(3), (TradeIdxRec{1, 7999, 4000}));
+
+  // The next record goes to ring position 0, chained to the file.
+  ASSERT_TRUE(AppendTrade(f.m, 2, TradeFixture::Trade(8000), f.t.root()));
+  EXPECT_EQ(c.TradeRingCount, 1);
+  EXPECT_EQ(c.TradeRing[0].Price, 80000);
+  EXPECT_EQ(c.TradeRing[0].PrevTrade, 7998);
+  EXPECT_EQ(*TradeIndexEntry(c, 2), (TradeIdxRec{600000, 8000, 4000}));
+}
+
+TEST(AppendTrade, FailedFlushKeepsEveryTradeUntilTheFileCanBeWritten) {
+  TradeFixture f;
+  TradeChain& c = f.m.Trades;
+  // A folder where the trade file should be: it cannot be opened for writing.
+  const auto blocker = f.t.path("\\nhq") / "twcj.128";
+  std::filesystem::create_directories(blocker);
+
+  Status flush;
+  for (std::int32_t n = 1; n <= 7999; ++n) AppendTrade(f.m, 2, TradeFixture::Trade(n), f.t.root(), {}, &flush);
+  EXPECT_FALSE(flush.ok());
+  EXPECT_EQ(c.TradeRingCount, 7999);
+  EXPECT_EQ(c.TradeFlushed, 0);
+
+  // The ring goes on growing past its 8001 positions; nothing is lost.
+  for (std::int32_t n = 8000; n < 7999 + kTradeFlushRetry; ++n) AppendTrade(f.m, 2, TradeFixture::Trade(n), f.t.root());
+  EXPECT_EQ(c.TradeRingCount, 7999 + kTradeFlushRetry - 1);
+  EXPECT_EQ(c.TradeSeq, c.TradeFlushed + c.TradeRingCount);
+
+  // Walks still find every trade, now all in the ring.
+  f.m.CurSlot = 2;
+  LoadTradeDetail(f.m, 2, f.t.root());
+  ASSERT_EQ(c.CurTradeCount, c.TradeSeq);
+  EXPECT_EQ(c.CurTrades[0].Price, 10);
+
+  std::filesystem::remove_all(blocker);
+  flush = Status::Error("not called");
+  AppendTrade(f.m, 2, TradeFixture::Trade(7999 + kTradeFlushRetry), f.t.root(), {}, &flush);
+  EXPECT_TRUE(flush.ok()) << flush.message();
+  EXPECT_EQ(c.TradeRingCount, 0);
+  EXPECT_EQ(c.TradeFlushed, 7999 + kTradeFlushRetry);
+  const auto file = f.t.read(kTradeFilePath);
+  ASSERT_EQ(file.size(), static_cast<std::size_t>(c.TradeFlushed) * kTradeRecSize);
+  for (std::int32_t n = 1; n <= c.TradeFlushed; ++n) ASSERT_EQ(DecodeAt(file, n).Price, n * 10) << n;
+}
+
+TEST(AppendTrade, RowOrSlotOutsideTheTablesChangesNothing) {
+  TradeFixture f;
+  f.m.QuoteTable[3].Slot = 99;  // beyond TradeIndex
+  for (int row : {0, -1, 3, 21, 500}) {
+    SCOPED_TRACE(row);
+    EXPECT_FALSE(AppendTrade(f.m, row, TradeFixture::Trade(1), f.t.root()));
+  }
+  EXPECT_EQ(f.m.Trades.TradeSeq, 0);
+  EXPECT_EQ(f.m.Trades.TradeRingCount, 0);
+}
+
+TEST(AppendTrade, CurrentSecurityTradesFollowTheLoadedOnes) {
+  TradeFixture f;
+  TradeChain& c = f.m.Trades;
+  f.m.CurIdx = 2;
+  f.m.CurSlot = 2;
+  f.m.CurCode = "600000";
+  f.m.CurMarket = MarketCode::kShA;
+  for (std::int32_t n = 1; n <= 3; ++n) AppendTrade(f.m, 2, TradeFixture::Trade(n), f.t.root());
+  LoadTradeDetail(f.m, 2, f.t.root());
+  ASSERT_EQ(c.CurTradeLoaded, 3);
+
+  // Trades of other securities do not join; 98 of its own fill the spare room.
+  AppendTrade(f.m, 3, TradeFixture::Trade(1000), f.t.root());
+  for (std::int32_t n = 4; n <= 101; ++n) AppendTrade(f.m, 2, TradeFixture::Trade(n), f.t.root());
+  ASSERT_EQ(c.CurTradeCount, 101);
+  for (int p = 0; p < 101; ++p) ASSERT_EQ(c.CurTrades[static_cast<std::size_t>(p)].Price, (p + 1) * 10) << p;
+
+  // The next one slides the newest CurTradeLoaded trades to the front.
+  AppendTrade(f.m, 2, TradeFixture::Trade(102), f.t.root());
+  ASSERT_EQ(c.CurTradeCount, 4);
+  EXPECT_EQ(c.CurTrades[0].Price, 990);
+  EXPECT_EQ(c.CurTrades[1].Price, 1000);
+  EXPECT_EQ(c.CurTrades[2].Price, 1010);
+  EXPECT_EQ(c.CurTrades[3].Price, 1020);
+  EXPECT_EQ(c.CurTrades[3].PrevTrade, 102);  // the record number of trade 101 (1000 came between)
+
+  // The index 000001 is current: Shenzhen 000001 shares its number, not its class.
+  f.m.CurCode = "000001";
+  f.m.CurMarket = MarketCode::kIndex;
+  f.m.CurSlot = 1;
+  LoadTradeDetail(f.m, 2, f.t.root());
+  AppendTrade(f.m, 3, TradeFixture::Trade(2000), f.t.root());
+  EXPECT_EQ(c.CurTradeCount, 0);
+  AppendTrade(f.m, 1, TradeFixture::Trade(3000), f.t.root());
+  EXPECT_EQ(c.CurTradeCount, 1);
+}
+
+// A chain through ring and file: TradeFlushed 100, security in slot 2 with trades
+// 105 (ring position 4) -> 98 -> 40 (file) -> -1.  Record n has price 10 n.
+struct ChainFixture : TradeFixture {
+  explicit ChainFixture(int fileRecords = 100) {
+    std::vector<TradeRec> file;
+    for (std::int32_t n = 1; n <= fileRecords; ++n) {
+      TradeRec r = Trade(n);
+      r.PrevTrade = n == 98 ? 40 : (n == 40 ? -1 : n - 1);
+      file.push_back(r);
+    }
+    if (fileRecords > 0) t.write(kTradeFilePath, EncodeTrades(file));
+    TradeChain& c = m.Trades;
+    c.TradeFlushed = 100;
+    c.TradeSeq = 105;
+    c.TradeRingCount = 5;
+    for (std::int32_t p = 0; p < 5; ++p) {
+      c.TradeRing[static_cast<std::size_t>(p)] = Trade(101 + p);
+      c.TradeRing[static_cast<std::size_t>(p)].PrevTrade = p == 4 ? 98 : 0;
+    }
+    c.TradeIndex[2] = TradeIdxRec{600000, 105, 3};
+    m.CurSlot = 2;
+  }
+};
+
+TEST(LoadTradeDetail, WalksTheChainThroughRingAndFile) {
+  struct Case {
+    const char* name;
+    int mode;
+    int sideRows;
+    TradeIdxRec entry;
+    int fileRecords;
+    int curSlot;
+    std::vector<std::int32_t> records;  // expected record numbers, oldest first
+  } cases[] = {
+      {"all of today's", 2, 0, {600000, 105, 3}, 100, 2, {40, 98, 105}},
+      {"any mode but 1 is all", 7, 0, {600000, 105, 3}, 100, 2, {40, 98, 105}},
+      {"side panel rows", 1, 2, {600000, 105, 3}, 100, 2, {98, 105}},
+      {"side panel wider than the day", 1, 10, {600000, 105, 3}, 100, 2, {40, 98, 105}},
+      {"no trades", 2, 0, {600000, -1, 0}, 100, 2, {}},
+      {"count beyond the chain", 2, 0, {600000, 105, 5}, 100, 2, {40, 98, 105}},
+      {"trade file missing", 2, 0, {600000, 105, 3}, 0, 2, {105}},
+      {"trade file short", 2, 0, {600000, 105, 3}, 50, 2, {105}},
+      {"last trade beyond the ring", 2, 0, {600000, 107, 3}, 100, 2, {}},
+      {"record number zero", 2, 0, {600000, 0, 3}, 100, 2, {}},
+      {"negative count", 2, 0, {600000, 105, -4}, 100, 2, {}},
+      {"slot outside the index", 2, 0, {600000, 105, 3}, 100, 99, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ChainFixture f(k.fileRecords);
+    TradeChain& c = f.m.Trades;
+    c.SideTradeRows = k.sideRows;
+    c.TradeIndex[2] = k.entry;
+    f.m.CurSlot = k.curSlot;
+    LoadTradeDetail(f.m, k.mode, f.t.root());
+    ASSERT_EQ(c.CurTradeCount, static_cast<std::int32_t>(k.records.size()));
+    EXPECT_EQ(c.CurTradeLoaded, c.CurTradeCount);
+    ASSERT_GE(c.CurTrades.size(), static_cast<std::size_t>(c.CurTradeCount) + kCurTradeRoom + 1);
+    for (std::size_t p = 0; p < k.records.size(); ++p) EXPECT_EQ(c.CurTrades[p].Price, k.records[p] * 10) << p;
+    for (std::size_t p = k.records.size(); p < c.CurTrades.size(); ++p) ASSERT_EQ(c.CurTrades[p], TradeRec{}) << p;
+  }
+}
+
+TEST(LoadTradeDetail, BrokenChainThatPointsUpwardsStops) {
+  ChainFixture f;
+  f.m.Trades.TradeRing[4].PrevTrade = 105;  // itself: would loop
+  f.m.Trades.TradeIndex[2].TradeCount = 50;
+  LoadTradeDetail(f.m, 2, f.t.root());
+  ASSERT_EQ(f.m.Trades.CurTradeCount, 1);
+  EXPECT_EQ(f.m.Trades.CurTrades[0].Price, 1050);
+}
+
+TEST(CreateTradeIndexes, ReadsTheIndexFileAsFarAsItReaches) {
+  TempRoot t;
+  Market m = ThreeSecurityMarket();
+  std::vector<std::byte> idx(2 * kTradeIdxRecSize + 5);  // two records and part of a third
+  encodeTradeIdxRec(TradeIdxRec{1, 77, 5}, std::span<std::byte>(idx).first<kTradeIdxRecSize>());
+  encodeTradeIdxRec(TradeIdxRec{600000, 78, 6}, std::span<std::byte>(idx).subspan(10).first<kTradeIdxRecSize>());
+  t.write(kTradeIndexFilePath, idx);
+  m.BigTrades.BigTradePendingCount = 9;
+
+  EXPECT_EQ(CreateTradeIndexes(m, t.root(), false), 2);
+  ASSERT_EQ(m.Trades.TradeIndex.size(), 21u);
+  ASSERT_EQ(m.BigTrades.BigTradeIndex.size(), 21u);
+  EXPECT_EQ(m.Trades.TradeIndex[1], (TradeIdxRec{1, 77, 5}));
+  EXPECT_EQ(m.Trades.TradeIndex[2], (TradeIdxRec{600000, 78, 6}));
+  EXPECT_EQ(m.Trades.TradeIndex[3], (TradeIdxRec{1, -1, 0}));
+  EXPECT_EQ(m.Trades.TradeIndex[4], TradeIdxRec{});
+  EXPECT_EQ(m.BigTrades.BigTradePendingCount, 0);
+  EXPECT_EQ(m.BigTrades.BigTradePending.size(), static_cast<std::size_t>(kBigTradePendingRoom));
+
+  // Built from the indices: rows 1..39 of both indexes, own code, empty.
+  Market b;
+  b.QuoteTable.Create(50);
+  for (int row = 1; row <= 50; ++row) b.QuoteTable[row] = testing_support::MakeQuote(row, MarketCode::kIndex, "i", 100, static_cast<std::int16_t>(row));
+  EXPECT_EQ(CreateTradeIndexes(b, t.root(), true), 0);
+  EXPECT_EQ(b.Trades.TradeIndex[39], (TradeIdxRec{39, -1, 0}));
+  EXPECT_EQ(b.BigTrades.BigTradeIndex[39], (BigTradeIdxRec{39, MarketCode::kIndex, -1, 0}));
+  EXPECT_EQ(b.Trades.TradeIndex[40], TradeIdxRec{});
+}
+
+TEST(SaveTrades, WritesBehindTheFlushedRecordsAndTheWholeIndex) {
+  ChainFixture f;
+  const auto before = f.t.read(kTradeFilePath);
+  ASSERT_TRUE(SaveTrades(f.m, f.t.root()).ok());
+  const auto file = f.t.read(kTradeFilePath);
+  ASSERT_EQ(file.size(), 105u * kTradeRecSize);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), file.begin()));
+  EXPECT_EQ(DecodeAt(file, 105).PrevTrade, 98);
+  EXPECT_EQ(f.m.Trades.TradeFlushed, 105);
+  EXPECT_EQ(f.m.Trades.TradeRingCount, 0);
+  EXPECT_EQ(f.t.read(kTradeIndexFilePath).size(), 3u * kTradeIdxRecSize);
+  // The snapshot save ran with it.
+  EXPECT_TRUE(f.t.exists("\\nhq\\hqsnap.bin"));
+
+  // The same walk now reads everything from the file.
+  LoadTradeDetail(f.m, 2, f.t.root());
+  ASSERT_EQ(f.m.Trades.CurTradeCount, 3);
+  EXPECT_EQ(f.m.Trades.CurTrades[2].Price, 1050);
+}
+
+}  // namespace
+}  // namespace velmo::store

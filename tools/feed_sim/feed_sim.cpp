@@ -1,0 +1,349 @@
+#include "tools/feed_sim/feed_sim.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/clock.h"
+#include "receive/broadcast_codes.h"
+#include "receive/quote_intake.h"
+#include "store/quote_rec.h"
+
+namespace velmo::feed {
+
+namespace MC = store::MarketCode;
+namespace PacketType = receive::PacketType;
+
+namespace {
+
+// Shanghai indices that the feed names by their broadcast codes.
+struct BroadcastName {
+  std::int32_t code;
+  const char* text;
+};
+constexpr BroadcastName kShanghaiBroadcast[] = {{1, "1A0001"},  {2, "1A0002"},  {3, "1A0003"},
+                                                {10, "1A0004"}, {4, "1B0001"},  {5, "1B0002"},
+                                                {6, "1B0004"},  {7, "1B0005"},  {8, "1B0006"},
+                                                {11, "1B0008"}};
+
+// The class the receiver gives a quote of this type and code text.
+std::uint8_t receivedClass(std::uint8_t type, std::string codeText, std::int32_t& code) {
+  std::uint8_t cls = type;
+  if (type == PacketType::kQuoteSh || type == PacketType::kQuoteSz) {
+    cls = type == PacketType::kQuoteSh ? receive::kExchangeSh : receive::kExchangeSz;
+    code = receive::MapBroadcastCode(codeText, cls);
+  } else {
+    code = receive::CodeNumber(codeText);
+  }
+  return cls == MC::kIndex ? cls : receive::FixUpClass(code, cls);
+}
+
+// The class a minute or day-line packet of this exchange and code reaches.
+std::uint8_t fillInClass(std::uint8_t exchange, std::int32_t code) {
+  std::string text = store::CodeText(code);
+  std::uint8_t cls = exchange;
+  receive::MapBroadcastCode(text, cls);
+  return cls;
+}
+
+float roundToTick(double v, float tick) {
+  return static_cast<float>(std::round(v / tick) * tick);
+}
+
+// Index sections: which classes an index follows.
+bool indexFollows(std::int32_t indexCode, std::uint8_t cls) {
+  if (indexCode < 100000) {
+    if (indexCode == 3) return cls == MC::kShB;
+    if (indexCode == 1) return cls == MC::kShA || cls == MC::kShB || cls == MC::kShOther;
+    return cls == MC::kShA;
+  }
+  if (indexCode == 399003 || indexCode == 399108) return cls == MC::kSzB;
+  if (indexCode == 399106) return cls == MC::kSzA || cls == MC::kSzB || cls == MC::kSzOther;
+  return cls == MC::kSzA;
+}
+
+Packet bytesOf(const receive::QuotePacket& p) {
+  Packet b{};
+  receive::encodeQuotePacket(p, b);
+  return b;
+}
+
+receive::QuotePacket QuotePacketFields(const FeedSecurity& s) {
+  receive::QuotePacket p;
+  p.Type = s.QuoteType;
+  p.PrevClose = s.PrevClose;
+  p.Open = s.Open;
+  p.High = s.High;
+  p.Low = s.Low;
+  p.Last = s.Last;
+  if (s.MarketCode != MC::kIndex) {
+    for (std::size_t i = 0; i < 5; ++i) {
+      const float bid = s.Last - s.Tick * static_cast<float>(i);
+      const float ask = s.Last + s.Tick * static_cast<float>(i + 1);
+      const bool bidOk = bid >= s.LimitDown && bid > 0;
+      const bool askOk = ask <= s.LimitUp;
+      p.BidPrice[i] = bidOk ? roundToTick(bid, s.Tick) : 0.0f;
+      p.BidVol[i] = bidOk ? s.BidVol[i] : 0.0f;
+      p.AskPrice[i] = askOk ? roundToTick(ask, s.Tick) : 0.0f;
+      p.AskVol[i] = askOk ? s.AskVol[i] : 0.0f;
+    }
+  }
+  p.Volume = static_cast<float>(s.VolumeLots);
+  p.Amount = static_cast<float>(s.Amount);
+  p.CodeText = receive::CodeField(s.QuoteCodeText);
+  p.Name = s.Name;
+  return p;
+}
+
+}  // namespace
+
+bool FeedChannelFor(std::int32_t code, std::uint8_t mc, std::uint8_t& type, std::string& codeText) {
+  if (code <= 0 || code > 999999) return false;
+  std::vector<std::pair<std::uint8_t, std::string>> tries;
+  const std::string six = store::CodeText(code);
+  if (mc == MC::kIndex) {
+    for (const BroadcastName& b : kShanghaiBroadcast)
+      if (b.code == code) tries.emplace_back(PacketType::kQuoteSh, b.text);
+    tries.emplace_back(code < 100000 ? PacketType::kQuoteSh : PacketType::kQuoteSz, six);
+  } else if (mc == MC::kShB || mc == MC::kShOther || mc == MC::kSzB || mc == MC::kSzOther) {
+    tries.emplace_back(mc, six);
+    tries.emplace_back(mc < 32 ? PacketType::kQuoteSh : PacketType::kQuoteSz, six);
+  } else if (mc == MC::kShA) {
+    tries.emplace_back(PacketType::kQuoteSh, six);
+  } else if (mc == MC::kSzA) {
+    tries.emplace_back(PacketType::kQuoteSz, six);
+  }
+  for (const auto& [t, text] : tries) {
+    std::int32_t got = 0;
+    if (receivedClass(t, text, got) == mc && got == code) {
+      type = t;
+      codeText = text;
+      return true;
+    }
+  }
+  return false;
+}
+
+FeedSim::FeedSim(const store::Market& m, std::uint64_t seed) : rng_(seed) {
+  const int last = std::min(m.QuoteCount, m.QuoteTable.HighestRow());
+  for (int row = 1; row <= last; ++row) {
+    const store::QuoteRec& r = m.QuoteTable[row];
+    FeedSecurity s;
+    if (!FeedChannelFor(r.Code, r.MarketCode, s.QuoteType, s.QuoteCodeText)) continue;
+    if (std::any_of(secs_.begin(), secs_.end(),
+                    [&](const FeedSecurity& o) { return o.Code == r.Code && o.MarketCode == r.MarketCode; }))
+      continue;  // one feed line per security
+    s.Code = r.Code;
+    s.MarketCode = r.MarketCode;
+    s.Exchange = (r.MarketCode == MC::kIndex ? r.Code >= 100000 : r.MarketCode >= 32) ? 2 : 1;
+    s.Name = r.Name;
+    const bool index = r.MarketCode == MC::kIndex;
+    float prev = static_cast<float>(r.PrevClose) / 1000.0f;
+    float lastPrice = static_cast<float>(r.Last) / 1000.0f;
+    if (prev <= 0) prev = lastPrice > 0 ? lastPrice : (index ? 1000.0f : 10.0f);
+    if (lastPrice <= 0) lastPrice = prev;
+    s.Tick = (!index && (r.MarketCode == MC::kShB || r.MarketCode == MC::kSzB || prev < 1.0f)) ? 0.001f : 0.01f;
+    if (index) s.Tick = 0.001f;
+    s.PrevClose = roundToTick(prev, s.Tick);
+    s.Last = roundToTick(lastPrice, s.Tick);
+    if (!index) {
+      s.LimitDown = roundToTick(s.PrevClose * 0.9, s.Tick);
+      s.LimitUp = roundToTick(s.PrevClose * 1.1, s.Tick);
+      s.Last = std::clamp(s.Last, s.LimitDown, s.LimitUp);
+    }
+    s.Open = r.Open > 0 ? static_cast<float>(r.Open) / 1000.0f : s.Last;
+    s.High = std::max(r.High > 0 ? static_cast<float>(r.High) / 1000.0f : s.Last, s.Last);
+    s.Low = std::min(r.Low > 0 ? static_cast<float>(r.Low) / 1000.0f : s.Last, s.Last);
+    // Index rows keep lots and hundreds of yuan; securities shares and yuan.
+    s.VolumeLots = index ? std::max(0, r.Volume) : std::max(0, r.Volume) / 100.0;
+    s.Amount = std::max(0.0, static_cast<double>(r.Amount)) * (index ? 100.0 : 1.0);
+    if (!index) refreshBook(s);
+    if (index) indices_.push_back(secs_.size());
+    secs_.push_back(s);
+  }
+  lastIndexAmount_.assign(secs_.size(), 0.0);
+  minutes_.assign(secs_.size(), {});
+}
+
+void FeedSim::refreshBook(FeedSecurity& s) {
+  std::uniform_int_distribution<int> lots(1, 500);
+  for (std::size_t i = 0; i < 5; ++i) {
+    s.BidVol[i] = static_cast<float>(lots(rng_));
+    s.AskVol[i] = static_cast<float>(lots(rng_));
+  }
+}
+
+void FeedSim::trade(FeedSecurity& s) {
+  std::normal_distribution<double> move(0.0, 0.0025);
+  std::uniform_int_distribution<int> lots(1, 200);
+  std::uniform_int_distribution<int> rare(0, 49);
+  double next = s.Last * (1.0 + move(rng_));
+  // A slight pull back to the previous close keeps the day within its range.
+  next += (s.PrevClose - next) * 0.002;
+  s.Last = std::clamp(roundToTick(next, s.Tick), s.LimitDown, s.LimitUp);
+  if (s.Last < s.Tick) s.Last = s.Tick;
+  s.High = std::max(s.High, s.Last);
+  s.Low = std::min(s.Low, s.Last);
+  const int v = lots(rng_) * (rare(rng_) == 0 ? 50 : 1);
+  s.VolumeLots += v;
+  s.Amount += v * 100.0 * s.Last;
+  refreshBook(s);
+}
+
+void FeedSim::updateIndex(FeedSecurity& idx) {
+  double change = 0, lots = 0, amount = 0;
+  int n = 0;
+  for (const FeedSecurity& s : secs_) {
+    if (s.MarketCode == MC::kIndex || !indexFollows(idx.Code, s.MarketCode) || s.PrevClose <= 0) continue;
+    change += s.Last / s.PrevClose - 1.0;
+    lots += s.VolumeLots;
+    amount += s.Amount;
+    ++n;
+  }
+  if (n > 0) {
+    idx.Last = roundToTick(idx.PrevClose * (1.0 + change / n), idx.Tick);
+    idx.VolumeLots = std::max(idx.VolumeLots, lots);
+    idx.Amount = std::max(idx.Amount, amount);
+  } else {
+    std::normal_distribution<double> move(0.0, 0.0005);
+    idx.Last = roundToTick(idx.Last * (1.0 + move(rng_)), idx.Tick);
+    idx.VolumeLots += 1000;
+    idx.Amount += 1.0e6;
+  }
+  idx.High = std::max(idx.High, idx.Last);
+  idx.Low = std::min(idx.Low, idx.Last);
+}
+
+Packet FeedSim::QuotePacketOf(const FeedSecurity& s) const { return bytesOf(QuotePacketFields(s)); }
+
+void FeedSim::AllQuotes(std::vector<Packet>& out) {
+  for (const FeedSecurity& s : secs_)
+    if (s.MarketCode != MC::kIndex) out.push_back(QuotePacketOf(s));
+  IndexQuotes(out);
+}
+
+void FeedSim::IndexQuotes(std::vector<Packet>& out) {
+  for (std::size_t i : indices_) {
+    FeedSecurity& idx = secs_[i];
+    updateIndex(idx);
+    // Every round reports a higher amount, by more than a float's step at
+    // that size, so the receiver's market clock keeps moving.
+    const double floor = lastIndexAmount_[i] + std::max(1.0e4, lastIndexAmount_[i] * 1.0e-6);
+    idx.Amount = std::max(idx.Amount, floor);
+    lastIndexAmount_[i] = idx.Amount;
+    out.push_back(QuotePacketOf(idx));
+  }
+}
+
+void FeedSim::Step(double seconds, std::vector<Packet>& out) {
+  if (!(seconds > 0)) return;
+  const double p = seconds / kQuoteInterval;
+  const int whole = static_cast<int>(std::min(p, 20.0));
+  const double frac = p - std::floor(p);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (FeedSecurity& s : secs_) {
+    if (s.MarketCode == MC::kIndex) continue;
+    const int trades = std::min(whole + (u(rng_) < frac ? 1 : 0), 20);
+    if (trades == 0) continue;
+    for (int t = 0; t < trades; ++t) trade(s);
+    out.push_back(QuotePacketOf(s));
+  }
+  sinceIndex_ += seconds;
+  if (sinceIndex_ >= kIndexInterval) {
+    sinceIndex_ = std::fmod(sinceIndex_, kIndexInterval);
+    IndexQuotes(out);
+  }
+}
+
+void FeedSim::RecordMinute(int minute) {
+  if (minute < 0 || minute > 240) return;
+  for (std::size_t i = 0; i < secs_.size(); ++i) {
+    const FeedSecurity& s = secs_[i];
+    minutes_[i][static_cast<std::size_t>(minute)] = {s.Last, static_cast<float>(s.VolumeLots),
+                                                     static_cast<float>(s.Amount), true};
+  }
+}
+
+void FeedSim::MinuteFillIn(std::vector<Packet>& out) const {
+  for (std::size_t i = 0; i < secs_.size(); ++i) {
+    const FeedSecurity& s = secs_[i];
+    if (fillInClass(s.Exchange, s.Code) != s.MarketCode) continue;  // the receiver would not find it
+    receive::MinutePacket p;
+    p.Type = s.Exchange == 1 ? PacketType::kMinuteSh : PacketType::kMinuteSz;
+    p.CodeText = receive::CodeField(store::CodeText(s.Code));
+    auto flush = [&] {
+      if (p.Count == 0) return;
+      Packet b{};
+      receive::encodeMinutePacket(p, b);
+      out.push_back(b);
+      p.Count = 0;
+      p.Entries = {};
+    };
+    for (int m = 0; m <= 240; ++m) {
+      const MinutePoint& mp = minutes_[i][static_cast<std::size_t>(m)];
+      if (!mp.Set) continue;
+      p.Entries[p.Count++] = {static_cast<std::uint8_t>(m), mp.Price, mp.VolumeLots, mp.Amount};
+      if (p.Count == receive::kMinuteEntriesMax) flush();
+    }
+    flush();
+  }
+}
+
+void FeedSim::DayLineFillIn(std::int32_t today, int days, std::vector<Packet>& out) {
+  if (days <= 0 || !IsValidDate(today)) return;
+  days = std::min(days, 500);
+  std::vector<std::int32_t> dates;  // newest first
+  for (std::int64_t d = DaysFromDate(today) - 1; static_cast<int>(dates.size()) < days; --d) {
+    const std::int32_t date = DateFromDays(d);
+    const int w = WeekdayOf(date);
+    if (w >= 2 && w <= 6) dates.push_back(date);
+  }
+  std::normal_distribution<double> move(0.0, 0.015);
+  std::uniform_real_distribution<double> spread(0.0, 0.02);
+  std::uniform_int_distribution<int> lots(20000, 200000);
+  for (const FeedSecurity& s : secs_) {
+    const std::uint8_t cls = fillInClass(s.Exchange, s.Code);
+    if (cls == receive::kExchangeSh || cls == receive::kExchangeSz) continue;
+    std::vector<receive::DayRecord> bars(dates.size());
+    double close = s.PrevClose;
+    for (std::size_t k = 0; k < dates.size(); ++k) {  // walk back from the last close
+      const double open = close * (1.0 + move(rng_) * 0.5);
+      const double high = std::max(open, close) * (1.0 + spread(rng_));
+      const double low = std::min(open, close) * (1.0 - spread(rng_));
+      const double vol = s.MarketCode == MC::kIndex ? lots(rng_) * 50.0 : lots(rng_);
+      bars[k] = {dates[k], roundToTick(open, s.Tick), roundToTick(high, s.Tick), roundToTick(low, s.Tick),
+                 roundToTick(close, s.Tick), static_cast<float>(vol),
+                 static_cast<float>(vol * 100.0 * (open + close) / 2.0)};
+      close = std::max(static_cast<double>(s.Tick), close / (1.0 + move(rng_)));
+    }
+    std::reverse(bars.begin(), bars.end());  // oldest first
+    for (std::size_t k = 0; k < bars.size(); k += receive::kDayRecordsMax) {
+      receive::DayLinePacket p;
+      p.Type = s.Exchange == 1 ? PacketType::kDayLineSh : PacketType::kDayLineSz;
+      p.CodeText = receive::CodeField(store::CodeText(s.Code));
+      p.Count = static_cast<std::uint8_t>(std::min<std::size_t>(receive::kDayRecordsMax, bars.size() - k));
+      for (std::size_t j = 0; j < p.Count; ++j) p.Records[j] = bars[k + j];
+      Packet b{};
+      receive::encodeDayLinePacket(p, b);
+      out.push_back(b);
+    }
+  }
+}
+
+Packet FeedSim::F10Notice(const std::string& fileName, int exchange) {
+  receive::FileNotice n;
+  n.Kind = exchange == 1 ? receive::NoticeKind::kF10Sh : receive::NoticeKind::kF10Sz;
+  n.FileName = receive::FileNameField(fileName);
+  Packet b{};
+  receive::encodeFileNotice(n, b);
+  return b;
+}
+
+Packet FeedSim::NewsNotice(std::int32_t kind) {
+  receive::FileNotice n;
+  n.Kind = kind;
+  Packet b{};
+  receive::encodeFileNotice(n, b);
+  return b;
+}
+
+}  // namespace velmo::feed

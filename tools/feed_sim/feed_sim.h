@@ -1,0 +1,103 @@
+#pragma once
+// The simulated market of the feed simulator: the securities of a quote table
+// (as the store's snapshot reader loads it) trading in a random walk within
+// their daily limits, with five-level books, rising day volumes and amounts,
+// the exchanges' indices following their sections, and on request the
+// fill-in of minute data and day lines.  It only builds packets (with the
+// receiver's own encoders); sending, pacing and recording are the program's.
+//
+// Deterministic for a seed and a sequence of calls, so tests can replay it.
+#include <array>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "receive/packet_codec.h"
+#include "store/market.h"
+
+namespace velmo::feed {
+
+using Packet = std::array<std::byte, receive::kPacketSize>;
+
+// One security or index of the simulated market.  Prices in yuan, volumes in
+// lots, amounts in yuan, as the packets carry them.
+struct FeedSecurity {
+  std::int32_t Code = 0;
+  std::uint8_t MarketCode = 0;
+  std::uint8_t QuoteType = 0;   // packet type of its quotes
+  std::string QuoteCodeText;    // code text of its quotes (a broadcast code for some indices)
+  std::uint8_t Exchange = 1;    // 1 Shanghai, 2 Shenzhen: channel of minute and day-line packets
+  std::array<char, 8> Name{};   // GBK
+  float PrevClose = 0, Open = 0, High = 0, Low = 0, Last = 0;
+  float LimitDown = 0, LimitUp = 0;  // 10% around the previous close (none for indices)
+  float Tick = 0.01f;                // price step
+  double VolumeLots = 0, Amount = 0;
+  std::array<float, 5> BidVol{}, AskVol{};
+};
+
+// Which packet type and code text reach a security of this class and code
+// with its own class at the receiver; false when no feed channel does (the
+// reserved sections and the growth board have none).
+bool FeedChannelFor(std::int32_t code, std::uint8_t marketCode, std::uint8_t& type, std::string& codeText);
+
+class FeedSim {
+ public:
+  // Seconds of market time between two quotes of one security, on average.
+  static constexpr double kQuoteInterval = 5.0;
+  // Seconds of market time between two rounds of index records.
+  static constexpr double kIndexInterval = 3.0;
+
+  // Securities: rows 1..QuoteCount that a feed channel reaches.  The walk
+  // starts from each row's last price (its previous close when it has none)
+  // and its day volume and amount grow from the row's.
+  FeedSim(const store::Market& m, std::uint64_t seed);
+
+  std::size_t size() const { return secs_.size(); }
+  const FeedSecurity& security(std::size_t i) const { return secs_[i]; }
+  const std::vector<FeedSecurity>& securities() const { return secs_; }
+
+  // Quote packets of every security and the index records: what a receiver
+  // that starts now needs first.
+  void AllQuotes(std::vector<Packet>& out);
+  // Advances the market by `seconds` of market time: about seconds /
+  // kQuoteInterval of the securities trade, each sending its quote; every
+  // kIndexInterval the index records follow.
+  void Step(double seconds, std::vector<Packet>& out);
+  // The index records now, every index's amount above the one sent last.
+  void IndexQuotes(std::vector<Packet>& out);
+
+  // Keeps every security's price, volume and amount as minute `minute` of the
+  // trading day (0..240) for a later fill-in.
+  void RecordMinute(int minute);
+  // Minute packets of everything recorded, eight minutes a packet.
+  void MinuteFillIn(std::vector<Packet>& out) const;
+  // Day-line packets: `days` past weekdays before `today` (yyyymmdd) for every
+  // security, three a packet, walking back from its previous close.
+  void DayLineFillIn(std::int32_t today, int days, std::vector<Packet>& out);
+
+  // An F10 notice for `fileName` ("600000.txt") of exchange 1 or 2.
+  static Packet F10Notice(const std::string& fileName, int exchange);
+  // A news notice: kind 97, 98 or 99.
+  static Packet NewsNotice(std::int32_t kind);
+
+  Packet QuotePacketOf(const FeedSecurity& s) const;
+
+ private:
+  struct MinutePoint {
+    float Price = 0, VolumeLots = 0, Amount = 0;
+    bool Set = false;
+  };
+  void trade(FeedSecurity& s);
+  void refreshBook(FeedSecurity& s);
+  void updateIndex(FeedSecurity& idx);
+
+  std::vector<FeedSecurity> secs_;
+  std::vector<std::size_t> indices_;  // positions in secs_ of the indices
+  std::vector<double> lastIndexAmount_;
+  std::vector<std::array<MinutePoint, 241>> minutes_;
+  std::mt19937_64 rng_;
+  double sinceIndex_ = 0;
+};
+
+}  // namespace velmo::feed

@@ -1,0 +1,320 @@
+// velmo-feed: sends a live-looking market to the workstation's receiving
+// driver as 128-byte UDP datagrams on 127.0.0.1.
+//
+//   velmo-feed FOLDER [--port N] [--speed X] [--record FILE] [--replay FILE]
+//
+// FOLDER is a data folder: its quote snapshot (through the store's reader,
+// which also reads the stock code table) gives the securities, their names
+// and prices.  --speed X runs the market X times faster than the clock (the
+// pacing of a replay likewise).  --record FILE keeps every packet sent;
+// --replay FILE sends such a recording instead of a simulated market.  The
+// driver's "RCVMIN 1" and "RCVDAY 1" replies start the fill-in of minute data
+// and of day lines.  Stops on SIGINT or SIGTERM.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/data_root.h"
+#include "platform/recv_driver.h"
+#include "receive/rcv_dispatch.h"
+#include "store/market.h"
+#include "store/minute_store.h"
+#include "store/quote_snapshot.h"
+#include "tools/feed_sim/feed_recording.h"
+#include "tools/feed_sim/feed_sim.h"
+
+namespace {
+
+using namespace velmo;
+using Clock = std::chrono::steady_clock;
+
+volatile std::sig_atomic_t gStop = 0;
+void onSignal(int) { gStop = 1; }
+
+// The receiver takes 256 packets per 3 ms tick and its socket buffer holds a
+// few hundred: bursts stay below that.
+constexpr std::size_t kBurst = 200;
+constexpr auto kPause = std::chrono::milliseconds(5);
+constexpr std::size_t kQueueLimit = 1'000'000;  // packets waiting; the oldest give way
+constexpr double kNoticeInterval = 60.0;         // market seconds between file notices
+constexpr int kDayLineDays = 30;
+
+struct Options {
+  std::filesystem::path folder;
+  std::uint16_t port = UdpRecvDriver::PortFromEnvironment();
+  double speed = 1.0;
+  std::optional<std::filesystem::path> record, replay;
+};
+
+int usage(const char* why) {
+  std::fprintf(stderr, "velmo-feed: %s\nusage: velmo-feed FOLDER [--port N] [--speed X] [--record FILE] [--replay FILE]\n",
+               why);
+  return 2;
+}
+
+std::optional<Options> parse(int argc, char** argv, int& rc) {
+  Options o;
+  rc = 0;
+  bool haveFolder = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    if (a == "--port") {
+      const char* v = value();
+      char* end = nullptr;
+      const long p = v ? std::strtol(v, &end, 10) : 0;
+      if (!v || *end || p <= 0 || p > 65535) return rc = usage("--port wants 1..65535"), std::nullopt;
+      o.port = static_cast<std::uint16_t>(p);
+    } else if (a == "--speed") {
+      const char* v = value();
+      char* end = nullptr;
+      const double s = v ? std::strtod(v, &end) : 0;
+      if (!v || *end || !(s > 0) || s > 1000) return rc = usage("--speed wants a number above 0, at most 1000"), std::nullopt;
+      o.speed = s;
+    } else if (a == "--record") {
+      const char* v = value();
+      if (!v) return rc = usage("--record wants a file"), std::nullopt;
+      o.record = v;
+    } else if (a == "--replay") {
+      const char* v = value();
+      if (!v) return rc = usage("--replay wants a file"), std::nullopt;
+      o.replay = v;
+    } else if (!a.empty() && a[0] == '-') {
+      return rc = usage(("unknown option " + a).c_str()), std::nullopt;
+    } else if (!haveFolder) {
+      o.folder = a;
+      haveFolder = true;
+    } else {
+      return rc = usage("one data folder only"), std::nullopt;
+    }
+  }
+  if (!haveFolder) return rc = usage("no data folder"), std::nullopt;
+  return o;
+}
+
+class Sender {
+ public:
+  explicit Sender(std::uint16_t port) {
+    fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    to_.sin_family = AF_INET;
+    to_.sin_port = htons(port);
+    to_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd_ >= 0) {
+      sockaddr_in self{};
+      self.sin_family = AF_INET;
+      self.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      ::bind(fd_, reinterpret_cast<sockaddr*>(&self), sizeof self);  // replies come back here
+    }
+  }
+  ~Sender() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Sender(const Sender&) = delete;
+  Sender& operator=(const Sender&) = delete;
+  bool ok() const { return fd_ >= 0; }
+
+  void send(const feed::Packet& p) {
+    ::sendto(fd_, p.data(), p.size(), 0, reinterpret_cast<const sockaddr*>(&to_), sizeof to_);
+    ++sent_;
+  }
+  // The driver's switch replies since the last call ("RCVMIN 1", "RCVDAY 0").
+  std::vector<std::string> replies() {
+    std::vector<std::string> out;
+    char buf[64];
+    for (int n = 0; n < 16; ++n) {
+      const ssize_t r = ::recv(fd_, buf, sizeof buf, 0);
+      if (r <= 0) break;
+      out.emplace_back(buf, static_cast<std::size_t>(r));
+    }
+    return out;
+  }
+  std::uint64_t sent() const { return sent_; }
+
+ private:
+  int fd_ = -1;
+  sockaddr_in to_{};
+  std::uint64_t sent_ = 0;
+};
+
+// F10 texts present in the folder, which the notices name.
+std::vector<std::pair<std::string, int>> f10Files(const DataRoot& root) {
+  std::vector<std::pair<std::string, int>> out;
+  for (int exchange = 1; exchange <= 2; ++exchange) {
+    const auto dir = root.Resolve(exchange == 1 ? "\\news\\sh" : "\\news\\sz");
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+      std::string name = it->path().filename().string();
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (receive::IsF10FileName(name)) out.emplace_back(name, exchange);
+      if (out.size() >= 5000) break;
+    }
+  }
+  return out;
+}
+
+void sleepInterruptibly(std::chrono::milliseconds d) {
+  const auto until = Clock::now() + d;
+  while (!gStop && Clock::now() < until)
+    std::this_thread::sleep_for(std::min<Clock::duration>(until - Clock::now(), std::chrono::milliseconds(50)));
+}
+
+int replay(const Options& o, Sender& out, std::optional<feed::RecordingWriter>& rec) {
+  auto r = feed::ReadRecording(*o.replay);
+  if (!r) {
+    std::fprintf(stderr, "velmo-feed: cannot read %s: %s\n", o.replay->string().c_str(), r.status().message().c_str());
+    return 1;
+  }
+  if (r->TailBytes) std::fprintf(stderr, "velmo-feed: %zu bytes of a cut-off record at the end are left out\n", r->TailBytes);
+  const auto start = Clock::now();
+  auto due = [&](std::size_t k) {
+    const double ms = static_cast<double>(std::max<std::int64_t>(r->Packets[k].Millis, 0)) / o.speed;
+    return start + std::chrono::microseconds(static_cast<std::int64_t>(ms * 1000.0));
+  };
+  std::size_t i = 0;
+  while (!gStop && i < r->Packets.size()) {
+    // Everything that is due, at most one burst, then a pause.
+    const auto now = Clock::now();
+    std::size_t burst = 0;
+    for (; i < r->Packets.size() && burst < kBurst && due(i) <= now; ++i, ++burst) {
+      out.send(r->Packets[i].Bytes);
+      if (rec) rec->Append(r->Packets[i].Millis, r->Packets[i].Bytes);
+    }
+    if (i == r->Packets.size()) break;
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due(i) - Clock::now());
+    sleepInterruptibly(std::clamp<std::chrono::milliseconds>(wait, kPause, std::chrono::milliseconds(1000)));
+  }
+  std::fprintf(stderr, "velmo-feed: replayed %zu of %zu packets\n", i, r->Packets.size());
+  return 0;
+}
+
+int live(const Options& o, Sender& out, std::optional<feed::RecordingWriter>& rec) {
+  const DataRoot root(o.folder);
+  store::Market market;
+  const store::SnapshotLoadReport load = store::LoadQuoteSnapshot(market, root);
+  std::random_device rd;
+  feed::FeedSim sim(market, (static_cast<std::uint64_t>(rd()) << 32) ^ rd());
+  std::size_t stocks = 0;
+  for (const auto& s : sim.securities()) stocks += s.MarketCode != store::MarketCode::kIndex;
+  if (stocks == 0) {
+    std::fprintf(stderr, "velmo-feed: %s holds no securities to trade (%d records read)\n", o.folder.string().c_str(),
+                 load.recordsInFile);
+    return 1;
+  }
+  std::fprintf(stderr, "velmo-feed: %zu securities and %zu indices to 127.0.0.1:%u at speed %g\n", stocks,
+               sim.size() - stocks, static_cast<unsigned>(o.port), o.speed);
+
+  const auto files = f10Files(root);
+  SystemClock pc;
+  std::mt19937 pick(rd());
+  std::deque<feed::Packet> queue;
+  std::vector<feed::Packet> batch;
+  auto enqueue = [&](std::vector<feed::Packet>& b) {
+    for (auto& p : b) queue.push_back(p);
+    while (queue.size() > kQueueLimit) queue.pop_front();
+    b.clear();
+  };
+
+  sim.AllQuotes(batch);
+  enqueue(batch);
+  const auto start = Clock::now();
+  auto last = start;
+  double sinceNotice = 0;
+  int lastHhmm = -1;
+  bool minOn = false, dayOn = false;
+  while (!gStop) {
+    const auto now = Clock::now();
+    const double dt = std::chrono::duration<double>(now - last).count() * o.speed;
+    last = now;
+    sim.Step(dt, batch);
+
+    const int hhmm = HhmmFromSeconds(pc.Seconds());
+    if (hhmm != lastHhmm) {
+      lastHhmm = hhmm;
+      if (store::SessionFlag(hhmm, store::kDefaultSessionTimes) == -1) sim.RecordMinute(store::TimeToMinuteIndex(hhmm));
+    }
+    for (const std::string& reply : out.replies()) {
+      if (reply.rfind("RCVMIN ", 0) == 0) {
+        const bool on = reply.size() > 7 && reply[7] == '1';
+        if (on && !minOn) sim.MinuteFillIn(batch);
+        minOn = on;
+      } else if (reply.rfind("RCVDAY ", 0) == 0) {
+        const bool on = reply.size() > 7 && reply[7] == '1';
+        if (on && !dayOn) sim.DayLineFillIn(pc.Today(), kDayLineDays, batch);
+        dayOn = on;
+      }
+    }
+    sinceNotice += dt;
+    if (sinceNotice >= kNoticeInterval) {
+      sinceNotice = 0;
+      if (!files.empty() && pick() % 2 == 0) {
+        const auto& f = files[pick() % files.size()];
+        batch.push_back(feed::FeedSim::F10Notice(f.first, f.second));
+      } else {
+        batch.push_back(feed::FeedSim::NewsNotice(97 + static_cast<int>(pick() % 3)));
+      }
+    }
+    enqueue(batch);
+
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    for (std::size_t n = 0; n < kBurst && !queue.empty(); ++n) {
+      out.send(queue.front());
+      if (rec) rec->Append(millis, queue.front());
+      queue.pop_front();
+    }
+    std::this_thread::sleep_for(kPause);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rc = 0;
+  const auto opts = parse(argc, argv, rc);
+  if (!opts) return rc;
+  if (!opts->replay && !std::filesystem::is_directory(opts->folder)) return usage("the data folder does not exist");
+
+  struct sigaction sa {};
+  sa.sa_handler = onSignal;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGINT, &sa, nullptr);
+  ::sigaction(SIGTERM, &sa, nullptr);
+
+  Sender out(opts->port);
+  if (!out.ok()) {
+    std::perror("velmo-feed: socket");
+    return 1;
+  }
+  std::optional<feed::RecordingWriter> rec;
+  if (opts->record) {
+    auto w = feed::RecordingWriter::Create(*opts->record);
+    if (!w) {
+      std::fprintf(stderr, "velmo-feed: cannot record to %s: %s\n", opts->record->string().c_str(),
+                   w.status().message().c_str());
+      return 1;
+    }
+    rec.emplace(std::move(*w));
+  }
+  rc = opts->replay ? replay(*opts, out, rec) : live(*opts, out, rec);
+  if (rec) rec->Flush();
+  std::fprintf(stderr, "velmo-feed: %llu packets sent\n", static_cast<unsigned long long>(out.sent()));
+  return rc;
+}
