@@ -136,6 +136,29 @@ TEST(LoadDayKline, ShortTailRecordIsNotMadeUp) {
   EXPECT_EQ(m.Kline.Bars[3].Date, 20031128);
 }
 
+TEST(LoadKline, EveryTruncationOfTheBarFilesLoadsOnlyWholeRecords) {
+  const std::vector<BarRec> bars = {DayBar(20031124, 9), DayBar(20031125, 9.5f), DayBar(20031126, 10)};
+  const std::vector<BarRec> fives = {DayBar(11270935, 9), DayBar(11270940, 9.5f), DayBar(11270945, 10)};
+  const std::vector<std::byte> dayImage = BarImage(bars), fiveImage = BarImage(fives);
+  for (std::size_t len = 0; len <= dayImage.size(); ++len) {
+    SCOPED_TRACE(len);
+    TempRoot t;
+    t.write("\\day\\sh\\600000.day", std::vector<std::byte>(dayImage.begin(), dayImage.begin() + len));
+    t.write("\\mnt\\sh\\600000.MNT", std::vector<std::byte>(fiveImage.begin(), fiveImage.begin() + len));
+    Market m = BarMarket(20031128);
+    m.DayClosed = 1;
+    const auto whole = static_cast<std::int32_t>(len / kBarRecSize);
+    LoadKline(m, t.root(), ChartPeriod::kDay);
+    ASSERT_EQ(m.Kline.BarCount, whole + 1);
+    LoadKline(m, t.root(), ChartPeriod::kWeek);
+    ASSERT_EQ(m.Kline.BarCount, 1) << "one week, today's Friday included";
+    ASSERT_EQ(m.Kline.Bars[1].Open, whole > 0 ? bars[0].Open : static_cast<float>(m.QuoteTable[2].Open / 1000.0));
+    LoadKline(m, t.root(), ChartPeriod::kMin5);
+    ASSERT_EQ(m.Kline.BarCount, std::max(whole, 1));
+    EXPECT_EQ(FileLength(t.path("\\day\\sh\\600000.day")), static_cast<std::int64_t>(len)) << "files are not touched";
+  }
+}
+
 struct Recorder {
   std::vector<std::string> calls;
   KlineHooks hooks(int bottom, int risk, int lines) {
