@@ -1,6 +1,10 @@
 // The data tool: maintains the workstation's data folder.  It holds the data
 // root's lock for its whole run, so it never runs beside the workstation and
 // the workstation cannot start over a running conversion.
+#include "datatool/day_tidy.h"
+#include "datatool/min_bars.h"
+#include "datatool/transfer_data.h"
+
 #include <QApplication>
 
 #include "datatool/forms/frm.h"
@@ -25,7 +29,15 @@ int main(int argc, char** argv) {
   }
 
   velmo::datatool::DataTool tool;
-  velmo::datatool::Frm w(root, dialogs, tool);
+  velmo::datatool::DataToolCommands commands;
+  commands.VmAdd_Click = [](velmo::datatool::ToolEnv& e) { velmo::datatool::VmAdd_Click(e); };
+  commands.VmCat_Click = [](velmo::datatool::ToolEnv& e) { velmo::datatool::VmCat_Click(e); };
+  commands.Command8_Click = [](velmo::datatool::ToolEnv& e) { velmo::datatool::Command8_Click(e); };
+  commands.Command5_Click = [](velmo::datatool::ToolEnv& e) { velmo::datatool::Command5_Click(e); };
+  commands.Command6_Click = [](velmo::datatool::ToolEnv& e) { velmo::datatool::Command6_Click(e); };
+  commands.DelMinData_Click = [](velmo::datatool::ToolEnv& e) { velmo::datatool::DelMinData_Click(e); };
+  commands.Command3_Click = [](velmo::datatool::ToolEnv& e) { velmo::datatool::Command3_Click(e); };
+  velmo::datatool::Frm w(root, dialogs, tool, commands);
   dialogs.SetParent(&w);
   if (!w.Form_Load()) return 0;
   w.show();

@@ -17,6 +17,7 @@
 #include "receive/receive_timer.h"
 #include "store/market.h"
 #include "store/minute_store.h"
+#include "store/quote_code_index.h"
 #include "store/quote_rows.h"
 
 namespace {
@@ -59,6 +60,7 @@ void BM_ReceiveTick256Quotes(benchmark::State& state) {
   }
   m.SortedCount = m.QuoteCount;
   m.QuoteSpare = 88;
+  store::RebuildCodeIndex(m);
   m.Trades.TradeIndex.assign(static_cast<std::size_t>(m.QuoteTable.HighestRow()) + 1, {});
   m.BigTrades.BigTradeIndex.assign(static_cast<std::size_t>(m.QuoteTable.HighestRow()) + 1, {});
   store::SizeMinuteStore(m.Minutes, static_cast<std::int64_t>(m.QuoteCount) * store::kMinutesPerSlot);

@@ -74,6 +74,25 @@ store::QuoteRec ConvRowFromExt6(const Ext6QuoteRec& rec, bool shanghai, int row)
   return q;
 }
 
+void InitIndexTable(ConvRun& run) {
+  for (int row = 1; row <= store::kBuiltinIndexCount; ++row) {
+    if (static_cast<std::size_t>(row) >= run.ConvTable.size()) break;
+    store::QuoteRec& q = run.ConvTable[static_cast<std::size_t>(row)];
+    const store::BuiltinIndex& b = store::BuiltinIndexes[static_cast<std::size_t>(row - 1)];
+    q.MarketCode = store::MarketCode::kIndex;
+    q.Slot = static_cast<std::int16_t>(row);
+    q.Code = b.Code;
+    // The tool's own index table names code 10 as the other system does.
+    store::SetQuoteName(q, b.Code == 10 ? std::string_view("上证30") : b.Name);
+  }
+}
+
+void RebuildConvTable(ConvRun& run, int records) {
+  run.ConvCount = records + store::kBuiltinIndexCount;
+  run.ConvTable.assign(static_cast<std::size_t>(run.ConvCount) + 2, store::QuoteRec{});
+  InitIndexTable(run);
+}
+
 Ext6QuotesReport ReadExt6Quotes(const DataRoot& root, ConvRun& run) {
   Ext6QuotesReport rep;
   auto sh = ReadExt6QuoteFile(root.Resolve(kExt6ShanghaiFile));
@@ -87,17 +106,7 @@ Ext6QuotesReport ReadExt6Quotes(const DataRoot& root, ConvRun& run) {
   rep.shenzhenRecords = static_cast<int>(szRecs.size());
   rep.partialRecordsSkipped = (sh && sh->partialRecordSkipped ? 1 : 0) + (sz && sz->partialRecordSkipped ? 1 : 0);
 
-  run.ConvCount = rep.shanghaiRecords + rep.shenzhenRecords + store::kBuiltinIndexCount;
-  run.ConvTable.assign(static_cast<std::size_t>(run.ConvCount) + 2, store::QuoteRec{});
-  for (int row = 1; row <= store::kBuiltinIndexCount; ++row) {
-    store::QuoteRec& q = run.ConvTable[static_cast<std::size_t>(row)];
-    const store::BuiltinIndex& b = store::BuiltinIndexes[static_cast<std::size_t>(row - 1)];
-    q.MarketCode = store::MarketCode::kIndex;
-    q.Slot = static_cast<std::int16_t>(row);
-    q.Code = b.Code;
-    // The tool's own index table names code 10 as the other system does.
-    store::SetQuoteName(q, b.Code == 10 ? std::string_view("上证30") : b.Name);
-  }
+  RebuildConvTable(run, rep.shanghaiRecords + rep.shenzhenRecords);
   int p = store::kBuiltinIndexCount + 1;
   for (const Ext6QuoteRec& r : shRecs) {
     run.ConvTable[static_cast<std::size_t>(p)] = ConvRowFromExt6(r, true, p);
@@ -248,9 +257,25 @@ Status WriteImportSettings(const DataRoot& root, std::int32_t date) {
   return file->Flush();
 }
 
+Result<std::int32_t> ReadSettingsDataDate(const DataRoot& root) {
+  const int pos = SettingsPosition("DataDate");
+  if (pos <= 0) return Result<std::int32_t>::Error("settings positions unknown");
+  auto file = RecordFile::Open(root.Resolve(store::kSettingsFilePath), 1, OpenMode::ReadOnly);
+  if (!file) return Result<std::int32_t>::Error("missing settings file");
+  std::array<std::byte, 4> v{};
+  if (Status s = file->ReadAt(pos, v); !s) return Result<std::int32_t>::Error("settings file too short");
+  return loadI32(v, 0);
+}
+
 std::string Import6PromptText(std::int32_t date) {
-  return "请用《汇川财讯》Ver 6.19版深圳6位系统的盘口数据\r\n"
-         "并将转至深圳6位系统之《澄川》Ver 1.20版\r\n"
+  return ImportPromptText("请用《汇川财讯》Ver 6.19版深圳6位系统的盘口数据\r\n"
+                          "并将转至深圳6位系统之《澄川》Ver 1.20版",
+                          date);
+}
+
+std::string ImportPromptText(std::string_view firstLines, std::int32_t date) {
+  return std::string(firstLines) +
+         "\r\n"
          "\r\n"
          "\r\n"
          "盘口数据转换前,应先将《澄川》基本行情数据收齐\r\n"
@@ -267,14 +292,14 @@ std::string Import6PromptText(std::int32_t date) {
 namespace {
 
 // Why a run may not start, as the user reads it; empty when it may.
-std::string CheckImportInputs(const DataRoot& root, bool withSettings, std::int32_t& date) {
-  auto head = ReadExt6HeadFile(root.Resolve(kExt6HeadFile));
-  if (!head) return "无法读取《汇川财讯》盘口数据的日期文件 \\nhqhc.bin，数据转换未进行";
+std::string CheckImportInputs(const DataRoot& root, const ImportKind& kind, bool withSettings, std::int32_t& date) {
+  auto head = ReadExt6HeadFile(root.Resolve(kind.headFile));
+  if (!head) return std::string("无法读取《汇川财讯》盘口数据的日期文件 ") + kind.headFile + "，数据转换未进行";
   date = head->dataDate;
   if (!IsValidDate(date))
     return "《汇川财讯》盘口数据的日期 " + Date8(date) + " 不是有效日期，数据转换未进行";
   std::vector<std::string> missing;
-  for (const char* p : {kExt6ShanghaiFile, kExt6ShenzhenFile})
+  for (const char* p : {kind.shanghaiFile, kind.shenzhenFile})
     if (!FileExists(root.Resolve(p))) missing.emplace_back(p);
   if (!FileExists(root.Resolve(store::kSnapshotPath))) missing.emplace_back(store::kSnapshotPath);
   if (withSettings && !FileExists(root.Resolve(store::kSettingsFilePath)))
@@ -286,20 +311,22 @@ std::string CheckImportInputs(const DataRoot& root, bool withSettings, std::int3
 }
 
 // Steps 4 to 7 of the run; the reason of the first failure, empty on success.
-std::string RunImportSteps(ToolEnv& env) {
+std::string RunImportSteps(ToolEnv& env, const ImportKind& kind) {
   ConvRun& run = env.tool.Conv;
   env.labels.SetLabel1("正在读入数据......");
-  ReadExt6Quotes(env.root, run);
-  if (!ReadExt6Head(env.root, run)) return "无法读取《汇川财讯》盘口数据的日期文件 \\nhqhc.bin";
+  kind.ReadQuotes(env.root, run);
+  auto head = ReadExt6HeadFile(env.root.Resolve(kind.headFile));
+  if (!head) return std::string("无法读取《汇川财讯》盘口数据的日期文件 ") + kind.headFile;
+  run.ExtDataDate = head->dataDate;
   if (!IsValidDate(run.ExtDataDate)) return "《汇川财讯》盘口数据的日期 " + Date8(run.ExtDataDate) + " 不是有效日期";
 
   env.labels.SetLabel1("正在读入大手笔......");
-  if (!ReadBigTradeText(env.root, run)) return "无法读取大手笔数据文件 " + BigTradeTextPath(run.ExtDataDate);
+  if (!kind.ReadBigTrades(env.root, run)) return "无法读取大手笔数据文件 " + BigTradeTextPath(run.ExtDataDate);
 
   env.labels.SetLabel1("正在处理大手笔......");
   auto snapshot = ReadSnapshotRecords(env.root);
   if (!snapshot) return "无法读取《澄川》系统的行情数据文件 \\nhq\\hqsnap.bin";
-  if (!WriteBigTradeFile(env.root, run, snapshot.value()))
+  if (!kind.WriteBigTrades(env.root, run, snapshot.value()))
     return "无法写入大手笔数据文件 " + store::BigTradeFilePath(run.ExtDataDate);
 
   env.labels.SetLabel1("正在写入数据......");
@@ -309,15 +336,28 @@ std::string RunImportSteps(ToolEnv& env) {
 
 }  // namespace
 
-ImportOutcome Hcx2Vm_Click(ToolEnv& env) {
+const ImportKind kImport6{
+    kExt6HeadFile,
+    kExt6ShanghaiFile,
+    kExt6ShenzhenFile,
+    Import6PromptText,
+    kImport6PromptTitle,
+    [](const DataRoot& root, ConvRun& run) { ReadExt6Quotes(root, run); },
+    [](const DataRoot& root, ConvRun& run) { return ReadBigTradeText(root, run); },
+    [](const DataRoot& root, ConvRun& run, std::span<const store::QuoteRec> snapshot) {
+      return WriteBigTradeFile(root, run, snapshot);
+    },
+};
+
+ImportOutcome RunImportClick(ToolEnv& env, const ImportKind& kind) {
   std::int32_t d = 0;
-  if (std::string why = CheckImportInputs(env.root, true, d); !why.empty()) {
+  if (std::string why = CheckImportInputs(env.root, kind, true, d); !why.empty()) {
     env.dialogs.MsgBox(why, MsgBoxButtons::OK, kImportDoneTitle);
     return ImportOutcome::Refused;
   }
-  if (env.dialogs.MsgBox(Import6PromptText(d), MsgBoxButtons::OKCancel, kImport6PromptTitle) != MsgBoxAnswer::OK)
+  if (env.dialogs.MsgBox(kind.PromptText(d), MsgBoxButtons::OKCancel, kind.promptTitle) != MsgBoxAnswer::OK)
     return ImportOutcome::Cancelled;
-  std::string why = RunImportSteps(env);
+  std::string why = RunImportSteps(env, kind);
   if (why.empty() && !WriteImportSettings(env.root, d))
     why = "写入《澄川》系统的设置文件 \\Velmo.dat 失败";
   env.labels.SetLabel1("");
@@ -329,18 +369,22 @@ ImportOutcome Hcx2Vm_Click(ToolEnv& env) {
   return ImportOutcome::Done;
 }
 
-ImportOutcome ImportDayQuiet(ToolEnv& env) {
+ImportOutcome RunImportQuiet(ToolEnv& env, const ImportKind& kind) {
   std::int32_t d = 0;
-  if (std::string why = CheckImportInputs(env.root, false, d); !why.empty()) {
+  if (std::string why = CheckImportInputs(env.root, kind, false, d); !why.empty()) {
     env.labels.SetLabel1(why);
     return ImportOutcome::Refused;
   }
-  if (std::string why = RunImportSteps(env); !why.empty()) {
+  if (std::string why = RunImportSteps(env, kind); !why.empty()) {
     env.labels.SetLabel1("数据处理未完成：" + why);
     return ImportOutcome::Failed;
   }
   env.labels.SetLabel1(kQuietDoneText);
   return ImportOutcome::Done;
 }
+
+ImportOutcome Hcx2Vm_Click(ToolEnv& env) { return RunImportClick(env, kImport6); }
+
+ImportOutcome ImportDayQuiet(ToolEnv& env) { return RunImportQuiet(env, kImport6); }
 
 }  // namespace velmo::datatool

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "datatool/ext6_files.h"
@@ -39,6 +40,16 @@ struct Ext6QuotesReport {
 // prices x scale, book volumes x 100, levels 4 and 5 zero, direction 1 for 24
 // else 2, totals unchanged, current volume widened with its sign, Slot = row.
 store::QuoteRec ConvRowFromExt6(const Ext6QuoteRec& rec, bool shanghai, int row);
+
+// InitIndexTable as the tool has it: rows 1..39 of ConvTable become the
+// built-in indices (MarketCode 16, Slot = row, code and name; the tool names
+// code 10 "上证30"); no other field is touched.  Rows outside the table are
+// skipped.
+void InitIndexTable(ConvRun& run);
+
+// ConvTable rebuilt empty for `records` converted rows: ConvCount =
+// records + 39, rows 0..ConvCount + 1 all zero, then InitIndexTable.
+void RebuildConvTable(ConvRun& run, int records);
 
 // ReadExt6Quotes: rebuilds ConvTable and ConvCount from \nthcx1.bin and
 // \nthcx2.bin (a missing file counts as no records, and is reported); rows
@@ -83,16 +94,51 @@ Result<std::vector<store::QuoteRec>> ReadSnapshotRecords(const DataRoot& root);
 // settings file in place; fails, creating nothing, when the file is missing.
 Status WriteImportSettings(const DataRoot& root, std::int32_t date);
 
+// The workstation's DataDate, the Long at its place in the settings file;
+// fails when the file is missing or too short to hold it.  Read only.
+Result<std::int32_t> ReadSettingsDataDate(const DataRoot& root);
+
 inline constexpr std::int32_t kImportLastMinuteTime = 1520;
 
 // The prompt of the button, showing the date as eight digits.
 std::string Import6PromptText(std::int32_t date);
+// The prompt of an import: its own two first lines (CR LF between them, none
+// after), then the lines both imports share, with the date as eight digits.
+std::string ImportPromptText(std::string_view firstLines, std::int32_t date);
 inline constexpr const char* kImport6PromptTitle = "《澄川》盘口数据转换（深圳6位系统）";
 inline constexpr const char* kImportDoneTitle = "《澄川》盘口数据转换";
 inline constexpr const char* kImportDoneText = "当日数据转换结束";
 inline constexpr const char* kQuietDoneText = "当日数据处理结束";
 
 enum class ImportOutcome { Done, Cancelled, Refused, Failed };
+
+// What the 6-digit and the 4-digit imports differ in.  The button, the checks
+// before the prompt, the captions, the order of the steps, the merge and the
+// settings writes are one for both (RunImportClick, RunImportQuiet).
+struct ImportKind {
+  const char* headFile;      // the other system's header file: the date at position 1
+  const char* shanghaiFile;  // its two quote files, both required
+  const char* shenzhenFile;
+  std::string (*PromptText)(std::int32_t date);
+  const char* promptTitle;
+  // Rebuilds ConvTable and ConvCount from the two quote files.
+  void (*ReadQuotes)(const DataRoot& root, ConvRun& run);
+  // Parses the big-trade text of ExtDataDate into ParsedBigTrades.
+  Result<BigTradeTextRead> (*ReadBigTrades)(const DataRoot& root, ConvRun& run);
+  // Writes the day's big-trade file; `snapshot` gives its index.
+  Status (*WriteBigTrades)(const DataRoot& root, ConvRun& run, std::span<const store::QuoteRec> snapshot);
+};
+
+// The 6-digit import's files and steps.
+extern const ImportKind kImport6;
+
+// The button of an import: checks (the header's date read and a real date;
+// both quote files, the snapshot and the settings file there), prompt (OK to
+// go on), the steps with their Label1 captions, the settings writes and the
+// closing notice; a refusal or failure is said in a message box instead.
+ImportOutcome RunImportClick(ToolEnv& env, const ImportKind& kind);
+// The same steps without prompt, message or settings writes (ImportDayQuiet).
+ImportOutcome RunImportQuiet(ToolEnv& env, const ImportKind& kind);
 
 // Click of Hcx2Vm: checks, prompt (OK to go on; any other answer changes
 // nothing), the four steps with their Label1 captions, the settings writes and

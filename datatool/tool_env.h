@@ -40,6 +40,11 @@ struct DataTool {
   // it to 1; those commands set it to 0 before and after their run.
   int StopFlag = 0;
   ConvRun Conv;
+  // The date range (yyyymmdd) of the append and cut commands of day and panel
+  // data, shared by the four of them: each sets it from its transfer file's
+  // header and the user's input, and it stays as the default of the next.
+  std::int32_t TransferStart = 0;
+  std::int32_t TransferEnd = 0;
 };
 
 // The window's three status labels (each sized to its text).  Label1: the step

@@ -66,6 +66,19 @@ TEST(PasswordHash, SaltMakesEqualPasswordsLookDifferent) {
   EXPECT_EQ(a[3], std::byte{3});
 }
 
+// Fields written by one version must check in the next: the layout and the
+// digest are pinned to bytes computed independently (Python hashlib).
+TEST(PasswordHash, GoldenTenByteField) {
+  const std::array<std::byte, 3> salt{std::byte{0xA1}, std::byte{0xB2}, std::byte{0xC3}};
+  std::array<std::byte, 10> field{};
+  StorePasswordHash(field, "mima88", salt);
+  const std::array<std::byte, 10> golden{std::byte{0x01}, std::byte{0xA1}, std::byte{0xB2}, std::byte{0xC3},
+                                         std::byte{0x42}, std::byte{0x4D}, std::byte{0xB9}, std::byte{0xA5},
+                                         std::byte{0x1C}, std::byte{0x60}};
+  EXPECT_EQ(field, golden);
+  EXPECT_TRUE(CheckPasswordHash(golden, "mima88"));
+}
+
 TEST(PasswordHash, TextAndTooSmallFieldsAreNotHashes) {
   std::array<std::byte, 10> text{};
   for (auto& b : text) b = std::byte{'x'};

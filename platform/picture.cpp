@@ -1,6 +1,7 @@
 #include "platform/picture.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -127,6 +128,15 @@ std::string FormatPicture(double value, std::string_view pic) {
     if (!isDigitChar(c) && c != '.') out += c;
   out += suffix;
   return out;
+}
+
+std::string FormatPictureSingle(float value, std::string_view pic) {
+  if (!std::isfinite(value)) return FormatPicture(static_cast<double>(value), pic);
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value);
+  if (res.ec != std::errc()) return FormatPicture(static_cast<double>(value), pic);
+  *res.ptr = '\0';
+  return FormatPicture(std::strtod(buf, nullptr), pic);
 }
 
 double ParseLeadingNumber(std::string_view t) {

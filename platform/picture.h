@@ -14,6 +14,14 @@ namespace velmo {
 
 std::string FormatPicture(double value, std::string_view picture);
 
+// The same for a Single (a value computed or stored in single precision): the
+// value is the decimal number the Single stands for, its shortest decimal form
+// that reads back as the same Single, so a Single half such as 0.00125f under
+// "#0.00%" goes away from zero (0.13%) although its binary value lies just
+// below the half.  (A separate name, so that integer arguments of
+// FormatPicture stay unambiguous.)
+std::string FormatPictureSingle(float value, std::string_view picture);
+
 // The leading number of typed text, as VB's Val: blanks skipped, an optional
 // sign, digits with one decimal point and an optional exponent; anything after
 // it is ignored; no number at all gives 0.

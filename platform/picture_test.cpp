@@ -31,11 +31,46 @@ TEST(FormatPicture, Table) {
       {"##0.00", -0.001, "0.00"},    // no "-" for a value that shows as zero
       {"+0.00", 1.5, "+1.50"},
       {"#0.000", 9.9995, "10.000"},
+      // The quote table's pictures at their edges.
+      {"0.00#", 10.5, "10.50"},
+      {"###0.00#", 9.995, "9.995"},
+      {"###0.00#", 4.0015, "4.002"},
+      {"##0.00%", 0.05, "5.00%"},
+      {"##0.00%", -0.05, "-5.00%"},
+      {"######", 0.5, "1"},            // 50 shares are half a lot
+      {"#0.000", -0.05, "-0.050"},
+      {"###0.00", -100, "-100.00"},
+      {"######0.0", 0, "0.0"},
+      {"#########0", 1.5e10, "15000000000"},
+      {"00000000", 0, "00000000"},
+      {"00000000", 20031128, "20031128"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << '"' << c.pic << "\" " << c.v);
     EXPECT_EQ(FormatPicture(c.v, c.pic), c.out);
   }
+}
+
+// Singles are shown as the decimal they stand for: a Single that reads as a
+// half of the last place goes away from zero like a typed half.
+TEST(FormatPictureSingle, Table) {
+  struct Case { const char* pic; float v; const char* out; } cases[] = {
+      {"#0.00%", 0.00125f, "0.13%"},   // binary 0.0012499999...
+      {"#0.00%", -0.00125f, "-0.13%"},
+      {"#0.00%", 0.0123f, "1.23%"},
+      {"####0.00", 1.005f, "1.01"},    // binary 1.00499999...
+      {"####0.00", 10.0f, "10.00"},
+      {"####0.00", 0.0f, "0.00"},
+      {"#0.00%", 0.00124f, "0.12%"},
+      {"#########0", 16777216.0f, "16777216"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << '"' << c.pic << "\" " << c.v);
+    EXPECT_EQ(FormatPictureSingle(c.v, c.pic), c.out);
+  }
+  // The double entry point keeps the exact binary value.
+  EXPECT_EQ(FormatPicture(static_cast<double>(0.00125f), "#0.00%"), "0.12%");
+  EXPECT_EQ(FormatPictureSingle(std::nanf(""), "#0.00"), "0.00");
 }
 
 TEST(FormatPicture, NonFiniteValuesDoNotCrash) {

@@ -26,6 +26,16 @@ constexpr std::array<BroadcastCode, 18> kBroadcastCodes = {{
 
 namespace MC = store::MarketCode;
 
+// Whether the text's leading number can lie in 399001..399999: its first
+// significant digit must be a 3 (saves the full parse for nearly every code).
+bool mayBeShenzhenIndex(std::string_view t) {
+  std::size_t i = 0;
+  while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  while (i < t.size() && (t[i] == '0' || t[i] == ' ' || t[i] == '\t')) ++i;
+  return i < t.size() && t[i] == '3';
+}
+
 }  // namespace
 
 std::int32_t CodeNumber(std::string_view text) {
@@ -41,16 +51,21 @@ std::int32_t CodeNumber(std::string_view text) {
 
 std::int32_t MapBroadcastCode(std::string& codeText, std::uint8_t& classByte) {
   const std::uint8_t exchange = classByte;
-  for (const BroadcastCode& b : kBroadcastCodes) {
-    if (codeText == b.broadcast) {
-      codeText.assign(b.exchange);
-      classByte = MC::kIndex;
-      break;
+  // Every broadcast code has a letter A, B or C second.
+  if (codeText.size() >= 4 && codeText[1] >= 'A' && codeText[1] <= 'C') {
+    for (const BroadcastCode& b : kBroadcastCodes) {
+      if (codeText == b.broadcast) {
+        codeText.assign(b.exchange);
+        classByte = MC::kIndex;
+        break;
+      }
     }
   }
   // The Shenzhen index range counts on either channel.
-  const double leading = ParseLeadingNumber(codeText);
-  if (leading > 399000 && leading < 400000) classByte = MC::kIndex;
+  if (mayBeShenzhenIndex(codeText)) {
+    const double leading = ParseLeadingNumber(codeText);
+    if (leading > 399000 && leading < 400000) classByte = MC::kIndex;
+  }
 
   const std::int32_t code = CodeNumber(codeText);
   if (classByte == MC::kIndex) return code;

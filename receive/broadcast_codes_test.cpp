@@ -25,6 +25,8 @@ TEST(BroadcastCodes, MapsCodesAndClasses) {
       {"broadcast codes compare exactly: padded", "2A01  ", 2, "2A01  ", 33, 0},
       {"399001 on the Shanghai channel", "399001", 1, "399001", 16, 399001},
       {"399001 on the Shenzhen channel", "399001", 2, "399001", 16, 399001},
+      {"leading zero before 399001", "0399001", 2, "0399001", 16, 399001},
+      {"blanks inside the leading number", "3 99001", 1, "3 99001", 16, 0},
       {"Shenzhen 399000 through the ranges", "399000", 2, "399000", 16, 399000},
       {"Shenzhen 398999 keeps the exchange", "398999", 2, "398999", 2, 398999},
       {"Shanghai index by range", "000003", 1, "000003", 16, 3},

@@ -249,7 +249,7 @@ void HandleIndexRecord(ReceiveEnv& env, std::string_view codeText, IndexRec& rec
   const std::int32_t code = CodeNumber(codeText);
   if (code <= 0) return;  // not a code at all: nothing to find or add
 
-  int row = FindQuoteRow(env.state, m, code, MC::kIndex);
+  int row = FindQuoteRow(m, code, MC::kIndex);
   if (row > 0) {
     rec.Name = m.QuoteTable[row].Name;
     if (rec.Last > 1 && code == 1) printIndexLine(env, StatusPane::kShanghai, rec);
@@ -260,7 +260,7 @@ void HandleIndexRecord(ReceiveEnv& env, std::string_view codeText, IndexRec& rec
         isWeekday(m.Today) && env.hooks.AutoOpenDay) {
       env.hooks.AutoOpenDay(m);
       v.hqdisp();
-      row = FindQuoteRow(env.state, m, code, MC::kIndex);  // the open of day sorts the table
+      row = FindQuoteRow(m, code, MC::kIndex);  // the open of day sorts the table
     }
 
     if (v.ActiveView() == 1 && row > 0) {

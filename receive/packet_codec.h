@@ -182,8 +182,9 @@ void encodeMinutePacket(const MinutePacket& p, PacketBytes out);
 void encodeDayLinePacket(const DayLinePacket& p, PacketBytes out);
 void encodeFileNotice(const FileNotice& n, PacketBytes out);
 
-// Helpers for building packets: a code or file name from text, cut or padded
-// with blanks (code) / NULs (file name) to the field width.
+// Helpers for building packets: a field from text, cut to its width (a GBK
+// name at a whole character) and padded with blanks (code, name) or NULs
+// (file name).
 std::array<char, kCodeTextSize> CodeField(std::string_view text);
 std::array<char, kPacketNameSize> NameFieldGbk(std::string_view gbk);
 std::array<char, kNoticeFileNameSize> FileNameField(std::string_view text);

@@ -6,6 +6,7 @@
 
 #include "platform/picture.h"
 #include "receive/broadcast_codes.h"
+#include "store/quote_code_index.h"
 #include "store/quote_rows.h"
 
 namespace velmo::receive {
@@ -150,8 +151,8 @@ void statusLineUpkeep(ReceiveEnv& env) {
 
 }  // namespace
 
-int FindQuoteRow(ReceiveState& s, const store::Market& m, std::int32_t code, std::uint8_t classByte) {
-  return s.RowCache.Find(m, code, classByte);
+int FindQuoteRow(const store::Market& m, std::int32_t code, std::uint8_t classByte) {
+  return store::QuoteRowOf(m, code, classByte);
 }
 
 std::uint8_t FixUpClass(std::int32_t code, std::uint8_t cls) {
@@ -215,7 +216,7 @@ IntakeResult ApplyQuoteRecord(ReceiveEnv& env, QuoteRec& rec, std::uint8_t& clas
   rec.MarketCode = classByte;
 
   IntakeResult result;
-  const int row = FindQuoteRow(env.state, m, rec.Code, classByte);
+  const int row = FindQuoteRow(m, rec.Code, classByte);
   if (row > 0) {
     QuoteRec& stored = m.QuoteTable[row];
     if (nameMissing(rec)) rec.Name = stored.Name;

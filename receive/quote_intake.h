@@ -12,8 +12,8 @@
 namespace velmo::receive {
 
 // First QuoteTable row 1..QuoteCount with this code and class; 0 when none
-// (through the state's row cache).
-int FindQuoteRow(ReceiveState& s, const store::Market& m, std::int32_t code, std::uint8_t classByte);
+// (through the store's code index, without a scan).
+int FindQuoteRow(const store::Market& m, std::int32_t code, std::uint8_t classByte);
 
 // The class fix-ups before the lookup: codes 1696 and 1896 are Shenzhen A
 // shares whatever channel they came on; on the Shenzhen "other" channel,

@@ -77,14 +77,14 @@ void handleMinute(ReceiveEnv& env, const MinutePacket& p) {
     const std::int32_t code = MapBroadcastCode(codeText, cls);
     s.RecvMinuteCodeNumber = code;
     s.RecvMinuteClass = cls;
-    s.RecvMinuteRow = FindQuoteRow(s, m, code, cls);
+    s.RecvMinuteRow = FindQuoteRow(m, code, cls);
     s.RecvMinuteCode = codeText;
     if (env.hooks.PrintStatus) print(env, StatusPane::kEvents, 15, "分时" + codeText);
   } else {
     const QuoteRec* r = m.QuoteTable.Row(s.RecvMinuteRow);
     if (s.RecvMinuteRow < 1 || r == nullptr || r->Code != s.RecvMinuteCodeNumber ||
         r->MarketCode != s.RecvMinuteClass)
-      s.RecvMinuteRow = FindQuoteRow(s, m, s.RecvMinuteCodeNumber, s.RecvMinuteClass);
+      s.RecvMinuteRow = FindQuoteRow(m, s.RecvMinuteCodeNumber, s.RecvMinuteClass);
   }
   const QuoteRec* row = s.RecvMinuteRow > 0 ? m.QuoteTable.Row(s.RecvMinuteRow) : nullptr;
   s.RecvMinuteSlot = row != nullptr ? row->Slot : 0;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 
 #include "platform/bytes.h"
 #include "platform/rounding.h"
+#include "receive/quote_intake.h"
 #include "receive/receive_test_fixture.h"
 #include "store/minute_store.h"
 
@@ -436,6 +438,67 @@ TEST(RcvDispatch, FileNotices) {
       EXPECT_EQ(file, c.file);
     }
   }
+}
+
+// ---- Robustness ------------------------------------------------------------
+
+TEST(RcvDispatch, RandomPacketsNeverBreakTheTables) {
+  Harness h;
+  h.market.Settings.RecvMinuteOn = 1;
+  h.market.Settings.RecvDayMode = 2;
+  h.hooks.MergeRecvDayBar = [](RecvDayState& d, const store::BarRec&) { ++d.RecvDayCount; };
+  h.hooks.AutoOpenDay = [](store::Market& m) { m.DayOpened = 1; };
+  h.view.Active = 1;
+  h.view.Visible = 3;
+  h.view.ShownList = {0, 1, 40, 999};  // a stale entry beyond the table
+  std::mt19937 rng(11);
+  const std::uint8_t types[] = {17, 18, 19, 33, 34, 35, 22, 38, 23, 39, 25, 0};
+  const QuotePacket valid = Quote(17, "600000", 10.0f);
+  for (int round = 0; round < 200; ++round) {
+    for (int i = 0; i < 256; ++i) {
+      std::array<std::byte, kPacketSize> b = Bytes(valid);
+      if (rng() % 2) {
+        for (auto& x : b) x = static_cast<std::byte>(rng());  // all noise
+      } else {
+        b[rng() % kPacketSize] = static_cast<std::byte>(rng());  // one byte flipped
+      }
+      b[0] = static_cast<std::byte>(types[rng() % std::size(types)]);
+      h.Queue(b);
+    }
+    RcvDispatch(h.env);
+    ASSERT_LE(h.market.QuoteCount, h.market.SortedCount + h.market.QuoteSpare - 5);
+  }
+  for (int row = 43; row <= h.market.QuoteCount; ++row) {
+    const store::QuoteRec& r = h.Row(row);
+    EXPECT_TRUE(r.MarketCode == 16 || NewCodeInRange(r.MarketCode, r.Code)) << row;
+    EXPECT_EQ(r.Slot, row);
+  }
+}
+
+class RefusingDriver final : public RecvDriver {
+ public:
+  std::string text;
+  std::int16_t InitCard(std::uint8_t) override { return 0; }
+  std::int32_t GetData(std::span<std::byte>, std::int32_t) override { return 0; }
+  std::int16_t SetRcvMin(std::int32_t) override { return 0; }
+  std::int16_t SetRcvDay(std::int32_t) override { return 0; }
+  std::int16_t CloseCard() override { return 0; }
+  std::string StatusText() const override { return text; }
+};
+
+TEST(RcvDispatch, ADriverThatCannotOpenIsReportedForTheStatusStrip) {
+  ReceiveState s;
+  RefusingDriver quiet;
+  EXPECT_EQ(OpenRecvDriver(quiet, s, 'C'), 0);
+  EXPECT_EQ(s.DriverStatus, "接收驱动无法打开，没有行情数据");
+  RefusingDriver talking;
+  talking.text = "接收驱动无法打开 (端口 7366 已被占用)";
+  OpenRecvDriver(talking, s, 'C');
+  EXPECT_EQ(s.DriverStatus, talking.text);
+  FakeRecvDriver fine;
+  EXPECT_EQ(OpenRecvDriver(fine, s, 'C'), 1);
+  EXPECT_TRUE(s.DriverStatus.empty());
+  EXPECT_EQ(fine.lastDrive, 'C');
 }
 
 }  // namespace

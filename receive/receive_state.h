@@ -10,7 +10,6 @@
 #include "platform/clock.h"
 #include "platform/data_root.h"
 #include "platform/recv_driver.h"
-#include "receive/quote_lookup.h"
 #include "receive/receive_hooks.h"
 #include "store/market.h"
 #include "store/trade_file.h"
@@ -66,9 +65,6 @@ struct ReceiveState {
   int BreadthRising = 0;           // 16-bit counts, they stop at 32767
   int BreadthFalling = 0;
   int BreadthUnchanged = 0;
-
-  // Rows of the securities received so far, for the lookup by code and class.
-  QuoteRowCache RowCache;
 
   // Exact index amounts by QuoteTable row.
   std::vector<IndexAmount> IndexAmounts;

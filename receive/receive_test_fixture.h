@@ -17,6 +17,7 @@
 #include "receive/receive_state.h"
 #include "store/market.h"
 #include "store/minute_store.h"
+#include "store/quote_code_index.h"
 #include "store/quote_rows.h"
 #include "store/quote_test_fixture.h"
 
@@ -124,6 +125,7 @@ class Harness {
     rowSzA = AddRow(1, store::MarketCode::kSzA, "平安银行", 12000);
     rowSzB = AddRow(200002, store::MarketCode::kSzB, "万科B", 5000);
     market.SortedCount = market.QuoteCount;
+    store::RebuildCodeIndex(market);
     market.QuoteSpare = capacity - market.QuoteCount - 1;
     ResizeSideTables();
     store::SizeMinuteStore(market.Minutes, static_cast<std::int64_t>(market.QuoteCount) * store::kMinutesPerSlot);
@@ -147,6 +149,7 @@ class Harness {
     store::QuoteRec r = store::testing_support::MakeQuote(code, cls, name, last, static_cast<std::int16_t>(row));
     market.QuoteTable[row] = r;
     market.QuoteCount = row;
+    store::RebuildCodeIndex(market);
     return row;
   }
 

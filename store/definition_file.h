@@ -5,14 +5,18 @@
 // settings file.
 //
 // Loading one table:
-//   1. A last index of 80 or more re-creates the table empty with entries 0 to
-//      last + 10 (the entries it held are dropped), so every index 0..last is
-//      inside the table.
+//   1. A last index of 80 or more enlarges the table to entries 0 to last + 10
+//      so that every index 0..last is inside it.  The entries it held are kept
+//      (the built-in ones above all: a record the file does not reach must not
+//      leave a blank where a built-in indicator or rule stood).
 //   2. Record i + 1 is read into entry i for i = 0..last.  An entry whose record
 //      lies beyond the end of the file keeps what it held; a negative last index
 //      reads nothing; a missing file reads nothing (it is not created).
 //   3. Each record read is checked by the table's own rule: a field that would
-//      index a table out of range keeps the entry's earlier value.
+//      index a table out of range keeps the entry's earlier value; a record the
+//      rule refuses whole (counted in RecordsRefused) leaves the entry as it was.
+// A last index above kDefinitionLastMax (the settings loader never lets one
+// through) is a failed step: nothing is read and the table stays as it was.
 // Writing: entries 0..last as records 1..last + 1, in place; the file is never
 // shortened, so records behind the last index stay as they were.
 #include <cstddef>
@@ -32,13 +36,18 @@ namespace velmo::store {
 // load re-creates it larger.
 inline constexpr int kDefinitionRecreateFrom = 80;
 inline constexpr int kDefinitionRecreateSpare = 10;
+// The largest last index a table takes: its room, last + 10 entries past it,
+// must still be counted by a 16-bit index (the settings file's last indices
+// are 16-bit).  -1 (an empty table) is the smallest.
+inline constexpr int kDefinitionLastMax = 32767 - kDefinitionRecreateSpare;
 
 // What a load did.
 struct DefinitionLoadReport {
   Status status;              // a file that exists but cannot be read
-  bool Recreated = false;     // step 1 ran
+  bool Recreated = false;     // step 1 ran: the table was enlarged, its entries kept
   int RecordsRead = 0;        // entries replaced from the file
   int RecordsBeyondEnd = 0;   // entries 0..last the file does not reach: kept
+  int RecordsRefused = 0;     // records the table's check refused whole: the entry kept what it held
   std::vector<std::string> Rejected;  // fields out of range: kept their earlier value
   int PasswordsMigrated = 0;  // indicator table only: clear-text passwords hashed
 };
@@ -56,15 +65,22 @@ inline std::string RejectedField(int entry, const char* field, long value) {
   return s;
 }
 
-// Steps 1 and 2 with `decode` and the table's `check(entry index, decoded
-// record, earlier entry, report)`, which settles the fields out of range.
+// Steps 1 to 3 with `decode` and the table's `check(entry index, decoded
+// record, earlier entry, report)`, which settles the fields out of range and
+// refuses a whole record by adding 1 to report.RecordsRefused.
 template <typename T, std::size_t N, typename Decode, typename Check>
 DefinitionLoadReport LoadDefinitionRecords(std::vector<T>& entries, int last,
                                            const DataRoot& root, std::string_view path,
                                            Decode decode, Check check) {
   DefinitionLoadReport rep;
+  if (last > kDefinitionLastMax) {
+    rep.status = Status::Error(
+        std::string("last index ").append(std::to_string(last)).append(" out of range for ").append(path));
+    return rep;
+  }
   if (last >= kDefinitionRecreateFrom) {
-    entries.assign(static_cast<std::size_t>(last) + 1 + kDefinitionRecreateSpare, T{});
+    const std::size_t room = static_cast<std::size_t>(last) + 1 + kDefinitionRecreateSpare;
+    if (entries.size() < room) entries.resize(room);  // never smaller: nothing is dropped
     rep.Recreated = true;
   } else if (last >= 0 && entries.size() < static_cast<std::size_t>(last) + 1) {
     entries.resize(static_cast<std::size_t>(last) + 1);  // never index past the table
@@ -88,7 +104,9 @@ DefinitionLoadReport LoadDefinitionRecords(std::vector<T>& entries, int last,
     }
     std::span<const std::byte, N> rec(data->data() + static_cast<std::size_t>(i) * N, N);
     T value = decode(rec);
+    const int refused = rep.RecordsRefused;
     check(i, value, entries[static_cast<std::size_t>(i)], rep);
+    if (rep.RecordsRefused != refused) continue;
     entries[static_cast<std::size_t>(i)] = std::move(value);
     ++rep.RecordsRead;
   }

@@ -57,51 +57,62 @@ FinanceRec FinanceFromStockCode(const StockCodeRec& rec) {
 
 FinanceLoadReport LoadFinanceTable(Market& m, const DataRoot& root) {
   FinanceLoadReport rep;
-  m.FinanceTable.assign(static_cast<std::size_t>(std::max(m.SortedCount, 0)) + 1, FinanceRec{});
-  m.FinanceCount = 0;
-  const int fits = room(m);
+  std::vector<std::byte> codes, cache;
+  if (auto d = ReadWholeFile(root.Resolve(kStockCodeFilePath))) codes = std::move(*d);
+  auto cacheData = ReadWholeFile(root.Resolve(kFinanceCachePath));
+  if (cacheData) cache = std::move(*cacheData);
 
   // Only whole records are read: a part record at the end is skipped.
-  if (auto codes = ReadWholeFile(root.Resolve(kStockCodeFilePath))) {
-    const std::size_t n = codes->size() / kStockCodeRecSize;
-    rep.stockCodeRecords = static_cast<int>(n);
-    rep.shortTailBytes += static_cast<int>(codes->size() % kStockCodeRecSize);
-    int kept = 0;
-    for (std::size_t i = 1; i <= n; ++i) {
-      if (static_cast<int>(i) > fits) {
-        rep.beyondRoom += static_cast<int>(n - i + 1);
-        break;
-      }
-      const auto rec = std::span<const std::byte>(*codes).subspan((i - 1) * kStockCodeRecSize)
-                           .first<kStockCodeRecSize>();
-      m.FinanceTable[i] = FinanceFromStockCode(decodeStockCodeRec(rec));
-      kept = static_cast<int>(i);
-    }
-    m.FinanceCount = kept;
-  }
+  const std::size_t nCodes = codes.size() / kStockCodeRecSize;
+  const std::size_t nCache = cache.size() / kFinanceRecSize;
+  rep.stockCodeRecords = static_cast<int>(std::min<std::size_t>(nCodes, 0x7fffffff));
+  rep.cacheRecords = static_cast<int>(std::min<std::size_t>(nCache, 0x7fffffff));
+  rep.shortTailBytes = static_cast<int>(codes.size() % kStockCodeRecSize + cache.size() % kFinanceRecSize);
 
-  auto cache = ReadWholeFile(root.Resolve(kFinanceCachePath));
-  if (!cache) return rep;
-  const std::size_t n = cache->size() / kFinanceRecSize;
-  rep.cacheRecords = static_cast<int>(n);
-  rep.shortTailBytes += static_cast<int>(cache->size() % kFinanceRecSize);
-  int read = 0;
-  for (std::size_t i = 1; i <= n; ++i) {
-    if (static_cast<int>(i) > fits) {
-      rep.beyondRoom += static_cast<int>(n - i + 1);
-      break;
-    }
-    const auto rec =
-        std::span<const std::byte>(*cache).subspan((i - 1) * kFinanceRecSize).first<kFinanceRecSize>();
-    m.FinanceTable[i] = decodeFinanceRec(rec);
-    read = static_cast<int>(i);
+  // Room for every entry of either file and for every row the quote table can
+  // hold, so nothing read is dropped (and later saved without it).
+  const std::size_t want = std::max({nCodes, nCache, static_cast<std::size_t>(std::max(m.QuoteTable.HighestRow(), 0)),
+                                     static_cast<std::size_t>(std::max(m.SortedCount, 0))});
+  const int fits = static_cast<int>(std::min<std::size_t>(want, kFinanceTableMaxEntries));
+  m.FinanceTable.assign(static_cast<std::size_t>(fits) + 1, FinanceRec{});
+  m.FinanceCount = 0;
+
+  const int keptCodes = static_cast<int>(std::min<std::size_t>(nCodes, static_cast<std::size_t>(fits)));
+  for (int i = 1; i <= keptCodes; ++i) {
+    const auto rec = std::span<const std::byte>(codes)
+                         .subspan(static_cast<std::size_t>(i - 1) * kStockCodeRecSize)
+                         .first<kStockCodeRecSize>();
+    m.FinanceTable[static_cast<std::size_t>(i)] = FinanceFromStockCode(decodeStockCodeRec(rec));
   }
-  if (n > 0) {
+  m.FinanceCount = keptCodes;
+  rep.beyondRoom += rep.stockCodeRecords - keptCodes;
+
+  if (!cacheData) return rep;
+  const int read = static_cast<int>(std::min<std::size_t>(nCache, static_cast<std::size_t>(fits)));
+  for (int i = 1; i <= read; ++i) {
+    const auto rec = std::span<const std::byte>(cache)
+                         .subspan(static_cast<std::size_t>(i - 1) * kFinanceRecSize)
+                         .first<kFinanceRecSize>();
+    m.FinanceTable[static_cast<std::size_t>(i)] = decodeFinanceRec(rec);
+  }
+  rep.beyondRoom += rep.cacheRecords - read;
+  if (nCache > 0) {
     // Entries above keep the stock code table's values but are no longer counted.
     m.FinanceCount = read;
     rep.cacheUsed = true;
   }
   return rep;
+}
+
+int AppendFinanceRec(Market& m, const FinanceRec& rec) {
+  if (m.FinanceTable.empty()) m.FinanceTable.resize(1);  // entry 0, unused
+  const int count = std::clamp(m.FinanceCount, 0, room(m));
+  if (count >= kFinanceTableMaxEntries) return 0;
+  const auto at = static_cast<std::size_t>(count) + 1;
+  if (at >= m.FinanceTable.size()) m.FinanceTable.resize(at + 1);
+  m.FinanceTable[at] = rec;
+  m.FinanceCount = count + 1;
+  return m.FinanceCount;
 }
 
 Status SaveFinanceTable(const Market& m, const DataRoot& root) {

@@ -30,15 +30,26 @@ struct FinanceLoadReport {
   int stockCodeRecords = 0;  // whole records in \vizuzu.158
   int cacheRecords = 0;      // whole records in \vizuzu.ntr
   bool cacheUsed = false;
-  int beyondRoom = 0;        // records of either file that did not fit the table
+  int beyondRoom = 0;        // records of either file beyond kFinanceTableMaxEntries, not read
   int shortTailBytes = 0;    // bytes of part records at the files' ends, not read
 };
 
-// Creates FinanceTable with entries 0..SortedCount (its room for the whole
-// run), fills it from the stock code table and then from the cache when the
-// cache holds a record.  FinanceCount is the number of entries kept; entries
-// beyond the room are not stored.
+// A plausible bound on the entries of the table (far above any market the
+// 16-bit quote table can hold): a damaged file's length never sizes more.
+inline constexpr int kFinanceTableMaxEntries = 65535;
+
+// Creates FinanceTable with room for the larger of the stock code table's
+// length, the cache's length and the quote table's highest row (at most
+// kFinanceTableMaxEntries), fills it from the stock code table and then from
+// the cache when the cache holds a record.  So no entry of either file is
+// dropped, even on a start without a usable snapshot; the table grows through
+// AppendFinanceRec.  FinanceCount is the number of entries counted.
 FinanceLoadReport LoadFinanceTable(Market& m, const DataRoot& root);
+
+// Appends an entry after FinanceCount (the financial update's new
+// securities), growing the table when it is full.  Returns the new
+// FinanceCount, or 0 (nothing changed) at kFinanceTableMaxEntries.
+int AppendFinanceRec(Market& m, const FinanceRec& rec);
 
 // Replaces the cache with entries 1..FinanceCount, atomically: when the write
 // fails the old cache stays whole.

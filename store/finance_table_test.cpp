@@ -113,26 +113,75 @@ TEST(FinanceFromStockCode, FiguresRoundHalfToEvenAndOverflowGivesZero) {
   }
 }
 
-TEST(LoadFinanceTable, KeepsOnlyWhatFitsTheRoom) {
-  TempRoot t;
+// The room is the larger of either file's length and the quote table's rows,
+// so no entry is dropped, also on a start without a usable snapshot (39 rows
+// sorted) -- a dropped entry would be gone for good at the next cache save.
+TEST(LoadFinanceTable, RoomHoldsEveryEntryOfBothFilesAndEveryRow) {
   std::vector<StockCodeRec> recs;
   for (int i = 0; i < 1200; ++i) recs.push_back(stockCode(std::to_string(600000 + i), 1, 0.1f, 1.0f, i));
-  t.write(kStockCodeFilePath, stockCodeFile(recs));
+  std::vector<FinanceRec> cached;
+  for (int i = 0; i < 1300; ++i) cached.push_back({700000 + i, 17, i, 0, 0, 0});
   struct Case {
-    int sorted, count;
-  } cases[] = {{1000, 1000}, {39, 39}, {1500, 1200}, {0, 0}};
+    const char* name;
+    int sorted, highest;  // the quote table as the snapshot load left it
+    bool cache;
+    std::size_t room;
+    int count;
+  } cases[] = {
+      {"1000 loaded, 1200 stock codes", 1000, 1089, false, 1200, 1200},
+      {"built from the indices", 39, 1489, false, 1489, 1200},
+      {"table larger than the file", 1500, 1589, false, 1589, 1200},
+      {"cache longer than both", 39, 1000, true, 1300, 1300},
+      {"no table", 0, -1, false, 1200, 1200},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.sorted);
+    SCOPED_TRACE(c.name);
+    TempRoot t;
+    t.write(kStockCodeFilePath, stockCodeFile(recs));
+    if (c.cache) t.write(kFinanceCachePath, cacheFile(cached));
     Market m;
     m.SortedCount = c.sorted;
+    m.QuoteTable.Create(c.highest);
     const auto rep = LoadFinanceTable(m, t.root());
-    EXPECT_EQ(m.FinanceTable.size(), static_cast<std::size_t>(c.sorted + 1));
+    EXPECT_EQ(m.FinanceTable.size(), c.room + 1);
     EXPECT_EQ(m.FinanceCount, c.count);
-    EXPECT_EQ(rep.beyondRoom, 1200 - c.count);
-    if (c.count > 0) {
-      EXPECT_EQ(m.FinanceTable[static_cast<std::size_t>(c.count)].Code, 600000 + c.count - 1);
-    }
+    EXPECT_EQ(rep.beyondRoom, 0);
+    EXPECT_EQ(m.FinanceTable[static_cast<std::size_t>(c.count)].Code, c.cache ? 700000 + c.count - 1 : 600000 + c.count - 1);
   }
+}
+
+TEST(LoadFinanceTable, ADamagedFileLengthSizesNoMoreThanThePlausibleMaximum) {
+  TempRoot t;
+  std::vector<std::byte> huge((kFinanceTableMaxEntries + 10) * kFinanceRecSize, std::byte{0});
+  t.write(kFinanceCachePath, huge);
+  Market m;
+  m.SortedCount = 39;
+  const auto rep = LoadFinanceTable(m, t.root());
+  EXPECT_EQ(m.FinanceTable.size(), static_cast<std::size_t>(kFinanceTableMaxEntries) + 1);
+  EXPECT_EQ(m.FinanceCount, kFinanceTableMaxEntries);
+  EXPECT_EQ(rep.beyondRoom, 10);
+}
+
+TEST(AppendFinanceRec, GrowsTheTableAndSavesEveryEntry) {
+  TempRoot t;
+  Market m;
+  m.SortedCount = 39;
+  m.QuoteTable.Create(40);
+  LoadFinanceTable(m, t.root());  // no files: 40 entries of room
+  for (int i = 1; i <= 45; ++i) ASSERT_EQ(AppendFinanceRec(m, {600000 + i, 17, i, 0, 0, 0}), i);
+  EXPECT_GE(m.FinanceTable.size(), 46u);
+  ASSERT_TRUE(SaveFinanceTable(m, t.root()).ok());
+
+  Market back;
+  back.SortedCount = 39;
+  back.QuoteTable.Create(40);
+  LoadFinanceTable(back, t.root());
+  ASSERT_EQ(back.FinanceCount, 45);
+  EXPECT_EQ(back.FinanceTable[45], (FinanceRec{600045, 17, 45, 0, 0, 0}));
+
+  Market empty;  // no table made yet
+  EXPECT_EQ(AppendFinanceRec(empty, {1, 16, 0, 0, 0, 0}), 1);
+  EXPECT_EQ(empty.FinanceTable[1].Code, 1);
 }
 
 TEST(LoadFinanceTable, CacheReplacesTheStockCodeTable) {

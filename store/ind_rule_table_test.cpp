@@ -78,4 +78,20 @@ TEST(IndRuleTableFile, WritesInPlaceAndRecreatesTheTableFrom80) {
   EXPECT_EQ(big.Entries[4], Rule(4, "R4"));
 }
 
+TEST(IndRuleTableFile, TheEnlargedTableKeepsTheRulesTheShortFileDoesNotReach) {
+  TempRoot tmp;
+  IndicatorTable indicators;
+  tmp.write(kIndRuleFilePath, IndFile({Rule(1, "KDJ"), Rule(2, "RSI")}));
+  IndRuleTable t;
+  for (int i = 0; i < 5; ++i) t.Entries[static_cast<std::size_t>(i)] = Rule(i, Named("BUILT", i));
+  t.IndRuleLast = 80;
+  const DefinitionLoadReport rep = LoadIndRuleTable(t, indicators, tmp.root());
+  EXPECT_TRUE(rep.Recreated);
+  EXPECT_EQ(t.Entries.size(), 91u);
+  EXPECT_EQ(rep.RecordsRead, 2);
+  EXPECT_EQ(t.Entries[1], Rule(2, "RSI"));
+  EXPECT_EQ(t.Entries[2], Rule(2, "BUILT2"));  // once dropped and left blank
+  EXPECT_EQ(t.Entries[4], Rule(4, "BUILT4"));
+}
+
 }  // namespace velmo::store

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/bytes.h"
 #include "platform/password_hash.h"
@@ -108,6 +109,21 @@ TEST(IndicatorPassword, SetAndCheckWithoutEverHoldingTheClearText) {
   SetIndicatorPassword(d, "a-very-long-password");
   EXPECT_TRUE(CheckIndicatorPassword(d, "a-very-long-password"));
   EXPECT_FALSE(CheckIndicatorPassword(d, "a-very-lon"));
+}
+
+TEST(IndicatorPassword, TheFieldHoldsMarkerSaltAndHashOfTheGbkText) {
+  IndicatorDef d;
+  SetIndicatorPassword(d, "密码 ");
+  EXPECT_EQ(d.Password[0], kPasswordHashMarker);
+  // Hashed as the GBK bytes without trailing blanks, so any reader of the
+  // record that knows the field layout checks it the same way.
+  EXPECT_TRUE(CheckPasswordHash(d.Password, "\xC3\xDC\xC2\xEB"));
+  EXPECT_FALSE(CheckPasswordHash(d.Password, "密码"));  // not the UTF-8 bytes
+  IndicatorDef e;
+  SetIndicatorPassword(e, "密码");
+  EXPECT_NE(std::vector<std::byte>(d.Password.begin() + 1, d.Password.begin() + 4),
+            std::vector<std::byte>(e.Password.begin() + 1, e.Password.begin() + 4))
+      << "a fresh salt per password (fails about once in 16 million runs)";
 }
 
 TEST(IndicatorPassword, AnEmptyPasswordIsBlanksAndMatchesOnlyAnEmptyField) {

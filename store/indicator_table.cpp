@@ -66,7 +66,9 @@ void UpgradeIndicatorTable(IndicatorTable& t) {
     writeBuiltIns(t, 31, 32);
     last = 32;
   }
-  if (last == 31 || last == 37) {
+  // A table ending at 37 already holds 32..37 (it is what this step and the
+  // next one make), so only 31 lacks entry 32 here.
+  if (last == 31) {
     writeBuiltIns(t, 32, 32);
     last = 32;
   }
@@ -74,7 +76,13 @@ void UpgradeIndicatorTable(IndicatorTable& t) {
     writeBuiltIns(t, 33, 37);
     last = 37;
   }
+  for (const auto& u : kUpgrades) {
+    if (u.Entry > last || static_cast<std::size_t>(u.Entry) >= t.Entries.size()) continue;
+    if (IndicatorEntryIsBlank(t.Entries[static_cast<std::size_t>(u.Entry)])) writeBuiltIn(t, u.Entry);
+  }
 }
+
+bool IndicatorEntryIsBlank(const IndicatorDef& d) { return d.Code.empty() && d.Description.empty(); }
 
 DefinitionLoadReport LoadIndicatorTable(IndicatorTable& t, const DataRoot& root) {
   std::vector<int> legacy;  // entries whose record still holds a clear-text password
@@ -83,6 +91,10 @@ DefinitionLoadReport LoadIndicatorTable(IndicatorTable& t, const DataRoot& root)
       t.Entries, last, root, kIndicatorFilePath,
       [](std::span<const std::byte, kIndicatorDefSize> rec) { return decodeIndicatorDef(rec); },
       [&](int i, IndicatorDef& d, const IndicatorDef& earlier, DefinitionLoadReport& r) {
+        if (IndicatorEntryIsBlank(d) && !IndicatorEntryIsBlank(earlier)) {
+          ++r.RecordsRefused;  // a blank record never replaces a definition
+          return;
+        }
         const std::size_t room = t.Entries.size();
         if (d.Id < 0 || static_cast<std::size_t>(d.Id) >= room) {
           r.Rejected.push_back(detail::RejectedField(i, "id", d.Id));

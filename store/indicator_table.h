@@ -8,7 +8,8 @@
 //
 // Life of the table in a run: the quote window's load makes it with room for
 // entries 0 to 80 (a default-constructed table), fills entries 0 to 30 with the
-// built-in indicators (InitIndicatorTable, indicator engine), reads
+// built-in indicators (InitIndicatorTable, indicator engine; both through
+// PrepareDefinitionTables, store/definition_tables.h), reads
 // IndicatorLast from the settings file (ReloadSettings) and then runs
 // LoadIndicatorTable.  The exit save writes it (SaveAllSettings).
 #include <cstdint>
@@ -35,6 +36,9 @@ struct IndicatorTable {
 
 // Reads entries 0..IndicatorLast from \Velmo.PRA, then upgrades the table
 // (UpgradeIndicatorTable).  Checks on each record read:
+//   - a blank record (no code and no description: a record that was never a
+//     definition) does not replace an entry that holds one; it is counted in
+//     RecordsRefused and the entry keeps what it held;
 //   - Id, which other tables use as an index into this one, must lie inside the
 //     table; one outside becomes the entry's own index (what the writers store);
 //   - Placement 0..3 and Scale 0..2, else the entry's earlier value;
@@ -47,16 +51,21 @@ DefinitionLoadReport LoadIndicatorTable(IndicatorTable& t, const DataRoot& root)
 Status SaveIndicatorTable(const IndicatorTable& t, const DataRoot& root);
 
 // The upgrade of a table saved by an older version: adds the built-in
-// indicators it lacks.  The steps run in this order, each testing the
-// IndicatorLast the previous ones left:
+// indicators 26..37 that it lacks, and never touches one it has.  The steps run
+// in this order, each testing the IndicatorLast the previous ones left:
 //   25 -> write 26..29, last 29;   29 -> write 30, last 30;
-//   30 -> write 31, 32, last 32;   31 or 37 -> write 32, last 32;
+//   30 -> write 31, 32, last 32;   31 -> write 32, last 32;
 //   32 -> write 33..37, last 37.
-// So a table ending at 25 becomes 0..37 in one load, and one ending exactly at
-// 37 has 32..37 rewritten with the defaults at every load (a table with user
-// formulas behind 37 keeps them as saved).  Writing an entry sets Id (its
-// index), Kind 1, Code, Description, the four parameter rows (the same value in
-// every period slot) and BuiltIn -1; the other fields keep what they held.
+// So a table ending at 25 becomes 0..37 in one load, and one ending at 37 or
+// later is left as it is: the user's parameter changes of "SWKD" and the other
+// built-ins survive every restart.  Then an entry 26..37 inside the table that
+// the load left blank (its record lies beyond the end of the file, or is blank)
+// counts as lacking too and is written.  Writing an entry sets Id (its index),
+// Kind 1, Code, Description, the four parameter rows (the same value in every
+// period slot) and BuiltIn -1; the other fields keep what they held.
 void UpgradeIndicatorTable(IndicatorTable& t);
+
+// True for an entry that holds no definition: no code and no description.
+bool IndicatorEntryIsBlank(const IndicatorDef& d);
 
 }  // namespace velmo::store

@@ -61,7 +61,7 @@ TEST(IndicatorUpgrade, EachStepTestsTheLastIndexThePreviousStepsLeft) {
     int firstWritten;  // entries firstWritten..after are rewritten; -1 none
   } cases[] = {
       {25, 37, 26}, {26, 26, -1}, {28, 28, -1}, {29, 37, 30}, {30, 37, 31}, {31, 37, 32},
-      {32, 37, 33}, {33, 33, -1}, {36, 36, -1}, {37, 37, 32}, {38, 38, -1}, {-1, -1, -1},
+      {32, 37, 33}, {33, 33, -1}, {36, 36, -1}, {37, 37, -1}, {38, 38, -1}, {-1, -1, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Named("last ", c.last));
@@ -131,15 +131,17 @@ TEST(IndicatorTableFile, ReadsUpToTheLastIndexAndTheSaveKeepsTheRecordsBehindIt)
   const DefinitionLoadReport rep = LoadIndicatorTable(t, tmp.root());
   EXPECT_EQ(rep.RecordsRead, 38);
   EXPECT_EQ(t.Entries[31].Code, "F31");
-  EXPECT_EQ(t.Entries[33].Code, "SWKD");  // a table ending at 37 gets 32..37 anew
-  EXPECT_EQ(t.Entries[38].Code, "");      // not read
+  EXPECT_EQ(t.Entries[33].Code, "F33");  // a table ending at 37 is left as saved
+  EXPECT_EQ(t.Entries[38].Code, "");     // not read
   ASSERT_TRUE(SaveIndicatorTable(t, tmp.root()).ok());
   const auto after = tmp.read(kIndicatorFilePath);
   ASSERT_EQ(after.size(), file.size());  // never shortened
   EXPECT_TRUE(std::equal(after.begin() + 38 * kIndicatorDefSize, after.end(), file.begin() + 38 * kIndicatorDefSize));
 }
 
-TEST(IndicatorTableFile, AUserChangeOfABuiltInSurvivesOnlyBehindAUserFormula) {
+// The upgrade once rewrote 32..37 of a table ending exactly at 37 at every
+// load; the user's change must survive with or without a formula behind it.
+TEST(IndicatorTableFile, AUserChangeOfABuiltInSurvivesEveryRestart) {
   for (bool userFormula : {false, true}) {
     SCOPED_TRACE(userFormula ? "with a formula at 38" : "ending at 37");
     TempRoot tmp;
@@ -154,7 +156,9 @@ TEST(IndicatorTableFile, AUserChangeOfABuiltInSurvivesOnlyBehindAUserFormula) {
     IndicatorTable next = BuiltInTable();
     next.IndicatorLast = t.IndicatorLast;  // as the settings file gives it back
     LoadIndicatorTable(next, tmp.root());
-    EXPECT_EQ(next.Entries[33].Params[0][0], userFormula ? 12 : 9);
+    EXPECT_EQ(next.Entries[33].Params[0][0], 12);
+    EXPECT_EQ(next.Entries[33].Params[0][1], 9);  // the slots the user left alone
+    EXPECT_EQ(next.Entries[32].Code, "YTUN");
     EXPECT_EQ(next.IndicatorLast, userFormula ? 38 : 37);
   }
 }
@@ -176,8 +180,15 @@ TEST(IndicatorTableFile, ALastIndexOf80OrMoreRecreatesTheTableLarger) {
   rep = LoadIndicatorTable(t, tmp.root());
   EXPECT_TRUE(rep.Recreated);
   EXPECT_EQ(t.Entries.size(), 91u);
-  EXPECT_EQ(rep.RecordsRead + rep.RecordsBeyondEnd, 81);
-  EXPECT_EQ(t.Entries[10].Code, "");  // dropped with the old table
+  EXPECT_EQ(rep.RecordsRead, 10);
+  EXPECT_EQ(rep.RecordsBeyondEnd, 71);
+  // The larger table keeps what the old one held: the built-ins the short file
+  // does not reach stay (they were once dropped and left blank).
+  EXPECT_EQ(t.Entries[9].Code, "F9");
+  EXPECT_EQ(t.Entries[10].Code, "B10");
+  EXPECT_EQ(t.Entries[30].Code, "B30");
+  EXPECT_EQ(t.Entries[90].Code, "");
+  EXPECT_EQ(t.IndicatorLast, 80);
 }
 
 TEST(IndicatorTableFile, FieldsThatIndexOutOfRangeTakeSafeValues) {
@@ -246,6 +257,92 @@ TEST(IndicatorTableFile, ALastIndexBeyondTheTableIsNotWritten) {
   t.IndicatorLast = -1;
   EXPECT_TRUE(SaveIndicatorTable(t, tmp.root()).ok());
   EXPECT_FALSE(tmp.exists(kIndicatorFilePath));
+}
+
+TEST(IndicatorTableFile, BuiltInsTheLoadLeftBlankAreWrittenByTheUpgrade) {
+  static const char* const kCodes[] = {"YLOL", "HMOL", "YVRF", "YBVF", "YNUM", "YDI",
+                                       "YTUN", "SWKD", "FTKD", "YZQD", "YYDS", "YYCS"};
+  struct Case {
+    const char* name;
+    int records;  // of \Velmo.PRA (0: no file); the rest of 0..last lies beyond its end
+    int blankAt;  // a record of blanks inside the file; -1 none
+    int last;
+    // Where entries 26..37 come from: F the file, B the quote window's
+    // built-ins, U the upgrade.
+    const char* from;
+  } cases[] = {
+      {"settings say 37, file holds 0..30", 31, -1, 37, "FFFFFUUUUUUU"},
+      {"settings say 37, no file", 0, -1, 37, "BBBBBUUUUUUU"},
+      {"a blank record at 34 of a full file", 40, 34, 37, "FFFFFFFFUFFF"},
+      {"formulas behind 37, file holds 0..32", 33, -1, 39, "FFFFFFFUUUUU"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempRoot tmp;
+    auto file = PraFile(c.records);
+    if (c.blankAt >= 0)
+      std::fill_n(file.begin() + c.blankAt * static_cast<long>(kIndicatorDefSize), kIndicatorDefSize, std::byte{' '});
+    if (c.records > 0) tmp.write(kIndicatorFilePath, file);
+    IndicatorTable t = BuiltInTable();
+    t.IndicatorLast = c.last;
+    LoadIndicatorTable(t, tmp.root());
+    EXPECT_EQ(t.IndicatorLast, c.last);
+    for (int i = 26; i <= 37; ++i) {
+      SCOPED_TRACE(Named("entry ", i));
+      const IndicatorDef& d = t.Entries[static_cast<std::size_t>(i)];
+      switch (c.from[i - 26]) {
+        case 'F': EXPECT_EQ(d.Code, Named("F", i)); break;
+        case 'B': EXPECT_EQ(d.Code, Named("B", i)); break;
+        default:
+          EXPECT_EQ(d.Code, kCodes[i - 26]);
+          EXPECT_EQ(d.BuiltIn, -1);
+          EXPECT_EQ(d.Id, i);
+      }
+    }
+    // Behind 37 the upgrade writes nothing.
+    for (int i = 38; i <= c.last; ++i)
+      EXPECT_EQ(t.Entries[static_cast<std::size_t>(i)].Code, i < c.records ? Named("F", i) : "") << i;
+  }
+}
+
+TEST(IndicatorTableFile, ABlankRecordNeverReplacesADefinition) {
+  TempRoot tmp;
+  auto file = PraFile(3);
+  std::fill_n(file.begin() + static_cast<long>(kIndicatorDefSize), kIndicatorDefSize, std::byte{0});
+  std::fill_n(file.begin() + 2 * static_cast<long>(kIndicatorDefSize), kIndicatorDefSize, std::byte{' '});
+  tmp.write(kIndicatorFilePath, file);
+  IndicatorTable t = BuiltInTable();
+  t.Entries[2] = IndicatorDef{};  // nothing there before: the blank record is taken
+  t.IndicatorLast = 2;
+  const DefinitionLoadReport rep = LoadIndicatorTable(t, tmp.root());
+  EXPECT_EQ(rep.RecordsRead, 2);
+  EXPECT_EQ(rep.RecordsRefused, 1);
+  EXPECT_EQ(t.Entries[0].Code, "F0");
+  EXPECT_EQ(t.Entries[1].Code, "B1");
+  EXPECT_TRUE(IndicatorEntryIsBlank(t.Entries[2]));
+}
+
+TEST(IndicatorTableFile, ALastIndexWhoseRoomOverflows16BitsReadsNothing) {
+  TempRoot tmp;
+  tmp.write(kIndicatorFilePath, PraFile(3));
+  for (int last : {kDefinitionLastMax + 1, 32767, 40000}) {
+    SCOPED_TRACE(last);
+    IndicatorTable t = BuiltInTable();
+    t.IndicatorLast = last;
+    const DefinitionLoadReport rep = LoadIndicatorTable(t, tmp.root());
+    EXPECT_FALSE(rep.status.ok());
+    EXPECT_EQ(rep.RecordsRead, 0);
+    EXPECT_EQ(t.Entries.size(), static_cast<std::size_t>(kIndicatorTableRoom));
+    EXPECT_EQ(t.Entries[0].Code, "B0");
+  }
+  // The largest good one: room for last + 10 entries, the file's records read.
+  IndicatorTable t = BuiltInTable();
+  t.IndicatorLast = kDefinitionLastMax;
+  const DefinitionLoadReport rep = LoadIndicatorTable(t, tmp.root());
+  EXPECT_TRUE(rep.status.ok());
+  EXPECT_EQ(t.Entries.size(), 32768u);
+  EXPECT_EQ(rep.RecordsRead, 3);
+  EXPECT_EQ(t.Entries[3].Code, "B3");
 }
 
 }  // namespace velmo::store

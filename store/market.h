@@ -15,6 +15,7 @@
 #include "store/finance_rec.h"
 #include "store/minute_store.h"
 #include "store/pane_state.h"
+#include "store/quote_code_index.h"
 #include "store/quote_rec.h"
 #include "store/quote_table.h"
 #include "store/settings_file.h"
@@ -39,6 +40,9 @@ struct Market {
   int QuoteSpare = 0;   // free rows kept for securities first seen during the day
   int IndexCount = 0;   // index rows heading the table, at least 39 once loaded
   store::SectionTable SectionTable{};
+  // (Code, MarketCode) -> first row, kept current by the table's writers
+  // (store/quote_code_index.h); whoever reorders rows calls RebuildCodeIndex.
+  QuoteCodeIndex CodeIndex;
 
   // Entries 1..PendingIndexCount in use; entry 0 unused.
   std::array<PendingIndex, kPendingIndexMax + 1> PendingIndexList{};
@@ -52,8 +56,9 @@ struct Market {
   int CurSlot = 0;             // its Slot
   QuoteRec CurQuote;           // copy taken by the bar loader
 
-  // --- Finance table: entries 1..FinanceCount in use, entry 0 unused.  Its
-  // size is fixed by LoadFinanceTable and never grows during a run.
+  // --- Finance table: entries 1..FinanceCount in use, entry 0 unused.
+  // LoadFinanceTable gives it room for every entry of its files and every
+  // row the quote table can hold; AppendFinanceRec grows it beyond that.
   std::vector<FinanceRec> FinanceTable;
   int FinanceCount = 0;
   int FinanceChanged = 0;  // 1 when an entry changed since the cache was written

@@ -1,6 +1,7 @@
 #include "store/quote_rows.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/picture.h"
@@ -34,18 +35,10 @@ void InitIndexTable(Market& m) {
   m.PendingIndexCount = 0;
   for (int i = 1; i <= kSectionCount; ++i)
     m.SectionTable[static_cast<std::size_t>(i)].SectionType = kSectionTypes[static_cast<std::size_t>(i - 1)];
+  RebuildCodeIndex(m);  // rows 1..39 took new codes
 }
 
 namespace {
-
-// First row 1..QuoteCount (bounded by the table) whose Code equals `code`; 0 none.
-template <typename Eq>
-int findRow(const Market& m, Eq eq) {
-  const int last = std::min(m.QuoteCount, m.QuoteTable.HighestRow());
-  for (int row = 1; row <= last; ++row)
-    if (eq(m.QuoteTable[row].Code)) return row;
-  return 0;
-}
 
 void makeCurrent(Market& m, int row) {
   const QuoteRec& r = m.QuoteTable[row];
@@ -59,12 +52,14 @@ void makeCurrent(Market& m, int row) {
 void SelectByCodeText(Market& m) {
   if (m.CurCode.size() != 6 && m.CurCode.size() != 4) return;
   const double wanted = ParseLeadingNumber(m.CurCode);
-  const int row = findRow(m, [wanted](std::int32_t code) { return static_cast<double>(code) == wanted; });
+  // A number that no 32-bit code equals finds no row.
+  if (!(wanted >= -2147483648.0 && wanted <= 2147483647.0) || wanted != std::floor(wanted)) return;
+  const int row = FirstRowWithCode(m, static_cast<std::int32_t>(wanted));
   if (row > 0) makeCurrent(m, row);
 }
 
 bool SelectStock(Market& m, std::int32_t code) {
-  const int row = findRow(m, [code](std::int32_t c) { return c == code; });
+  const int row = FirstRowWithCode(m, code);
   if (row == 0) return false;
   makeCurrent(m, row);
   m.CurCode = CodeText(code);
@@ -81,7 +76,18 @@ int AppendQuoteRow(Market& m, const QuoteRec& rec) {
   const int row = m.QuoteCount + 1;
   m.QuoteTable[row] = rec;
   m.QuoteCount = row;
+  IndexAppendedRow(m, row);
   return row;
+}
+
+SectionRows SectionRowRange(const Market& m, int section) {
+  if (section < 1 || section > kSectionCount) return {1, 0};
+  const SectionEntry& e = m.SectionTable[static_cast<std::size_t>(section)];
+  const int inUse = std::clamp(m.QuoteCount, 0, std::max(m.QuoteTable.HighestRow(), 0));
+  SectionRows r;
+  r.first = std::clamp(e.SectionFirst, 1, inUse + 1);
+  r.last = std::clamp(e.SectionLast, r.first - 1, inUse);
+  return r;
 }
 
 }  // namespace velmo::store

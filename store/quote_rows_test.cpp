@@ -142,5 +142,33 @@ TEST(AppendQuoteRow, KeepsFiveRowsFreeAndNeverWritesBeyondTheTable) {
   EXPECT_EQ(m.QuoteTable.Row(21), nullptr);
 }
 
+TEST(SectionRowRange, IsAlwaysARangeOfRowsInUse) {
+  struct Case {
+    const char* name;
+    int section, first, last, quoteCount;
+    int wantFirst, wantLast;
+  } cases[] = {
+      {"inside", 2, 4, 10, 15, 4, 10},
+      {"empty", 2, 11, 10, 15, 11, 10},
+      {"beyond the rows in use", 2, 30000, 31000, 15, 16, 15},
+      {"rows cleared since the sort", 2, 4, 10, 6, 4, 6},
+      {"negative bounds", 2, -4, -1, 15, 1, 0},
+      {"last before first", 2, 8, 2, 15, 8, 7},
+      {"count beyond the table", 2, 4, 40, 500, 4, 20},
+      {"section 0", 0, 1, 5, 15, 1, 0},
+      {"section 11", 11, 1, 5, 15, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Market m = ThreeSecurityMarket(20);
+    m.QuoteCount = c.quoteCount;
+    if (c.section >= 1 && c.section <= kSectionCount)
+      m.SectionTable[static_cast<std::size_t>(c.section)] = SectionEntry{17, c.first, c.last};
+    const SectionRows r = SectionRowRange(m, c.section);
+    EXPECT_EQ(r.first, c.wantFirst);
+    EXPECT_EQ(r.last, c.wantLast);
+  }
+}
+
 }  // namespace
 }  // namespace velmo::store

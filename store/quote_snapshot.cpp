@@ -8,6 +8,7 @@
 #include "platform/record_file.h"
 #include "platform/rounding.h"
 #include "store/finance_table.h"
+#include "store/quote_code_index.h"
 #include "store/quote_rows.h"
 #include "store/state_file.h"
 #include "store/trade_file.h"
@@ -44,6 +45,57 @@ void storeHeader(Bytes b, const Market& m) {
   storeI32(b, kOffMarker2, kSnapshotMarker2);
 }
 
+// The index block of a snapshot whose leading index rows (`lead`) are fewer
+// than the built-in ones: the built-in indices in their order, each the lead
+// row of its code when there is one, then the remaining lead rows.  `fresh`
+// marks the rows made from the built-in table.
+struct IndexBlock {
+  std::vector<QuoteRec> rows;
+  std::vector<bool> fresh;
+};
+
+IndexBlock rebuildIndexBlock(const std::vector<QuoteRec>& lead) {
+  IndexBlock blk;
+  std::vector<bool> taken(lead.size(), false);
+  for (const BuiltinIndex& b : BuiltinIndexes) {
+    std::size_t at = 0;
+    while (at < lead.size() && (taken[at] || lead[at].Code != b.Code)) ++at;
+    if (at < lead.size()) {
+      taken[at] = true;
+      blk.rows.push_back(lead[at]);
+      blk.fresh.push_back(false);
+    } else {
+      QuoteRec r;
+      r.MarketCode = MarketCode::kIndex;
+      r.Code = b.Code;
+      SetQuoteName(r, b.Name);
+      blk.rows.push_back(r);
+      blk.fresh.push_back(true);
+    }
+  }
+  for (std::size_t i = 0; i < lead.size(); ++i)
+    if (!taken[i]) {
+      blk.rows.push_back(lead[i]);
+      blk.fresh.push_back(false);
+    }
+  return blk;
+}
+
+// Cuts the section bounds to rows 1..QuoteCount: they come from the state
+// file and are walked as rows.  Returns the number of sections changed.
+int clampSections(Market& m) {
+  int changed = 0;
+  for (int i = 1; i <= kSectionCount; ++i) {
+    SectionEntry& e = m.SectionTable[static_cast<std::size_t>(i)];
+    const int first = std::clamp(e.SectionFirst, 1, m.QuoteCount + 1);
+    const int last = std::clamp(e.SectionLast, first - 1, m.QuoteCount);
+    if (first != e.SectionFirst || last != e.SectionLast) ++changed;
+    e.SectionFirst = first;
+    e.SectionLast = last;
+  }
+  return changed;
+}
+
 }  // namespace
 
 SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
@@ -67,33 +119,85 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
   rep.recordsBeyondLimit = whole - records;
 
   if (records > kSnapshotMinRecords) {
-    m.QuoteSpare = kSpareAfterSnapshot;
-    m.QuoteTable.Create(records + kRoomAfterSnapshot);
-    for (int row = 1; row <= records; ++row) m.QuoteTable[row] = decodeAt(bytes, rep.recordSize, row);
-    m.SortedCount = records;
-    m.IndexCount = kBuiltinIndexCount;
-    m.PendingIndexCount = 0;
-
-    int walked = 0;
-    for (int row = 1; row <= records && m.QuoteTable[row].MarketCode == MarketCode::kIndex; ++row) {
+    // The leading index rows, by their class byte alone.
+    const std::size_t classOffset = rep.recordSize == kQuoteRecSize ? 126 : 94;
+    std::size_t walked = 0;
+    while (walked < static_cast<std::size_t>(records) &&
+           loadU8(bytes, walked * rep.recordSize + classOffset) == MarketCode::kIndex)
       ++walked;
+
+    std::vector<bool> fresh;
+    int total = records;
+    if (walked >= static_cast<std::size_t>(kBuiltinIndexCount)) {
+      // The usual case: records go straight into their rows.
+      m.QuoteTable.Create(total + kRoomAfterSnapshot);
+      for (int row = 1; row <= records; ++row) m.QuoteTable[row] = decodeAt(bytes, rep.recordSize, row);
+      fresh.assign(static_cast<std::size_t>(total), false);
+    } else {
+      std::vector<QuoteRec> lead;
+      for (std::size_t n = 1; n <= walked; ++n) lead.push_back(decodeAt(bytes, rep.recordSize, static_cast<int>(n)));
+      const IndexBlock blk = rebuildIndexBlock(lead);
+      rep.indexRowsInserted = static_cast<int>(blk.rows.size() - walked);
+      total = records + rep.indexRowsInserted;
+      m.QuoteTable.Create(total + kRoomAfterSnapshot);
+      fresh.assign(static_cast<std::size_t>(total), false);
+      int row = 1;
+      for (std::size_t i = 0; i < blk.rows.size(); ++i, ++row) {
+        m.QuoteTable[row] = blk.rows[i];
+        fresh[static_cast<std::size_t>(row - 1)] = blk.fresh[i];
+      }
+      for (int n = static_cast<int>(walked) + 1; n <= records; ++n, ++row)
+        m.QuoteTable[row] = decodeAt(bytes, rep.recordSize, n);
+      walked = blk.rows.size();
+    }
+    // Two indices take these names on every load, whatever the file had
+    // (inserted ones too, so a second load changes nothing).
+    for (int row = 1; row <= static_cast<int>(walked); ++row) {
       QuoteRec& r = m.QuoteTable[row];
       if (r.Code == 399004) SetQuoteName(r, "深１００");
       if (r.Code == 10) SetQuoteName(r, "沪１８０");
     }
-    if (walked > kBuiltinIndexCount) m.IndexCount = walked;
-    if (walked < kBuiltinIndexCount) InitIndexTable(m);
+
+    m.QuoteSpare = kSpareAfterSnapshot;
+    m.SortedCount = total;
+    m.IndexCount = std::max(static_cast<int>(walked), kBuiltinIndexCount);
+    m.PendingIndexCount = 0;
 
     // Slot indexes the trade indexes and the minute store: a slot outside the
     // table would reach past them, so such a row takes its own row number.
-    for (int row = 1; row <= records; ++row) {
+    const int highest = m.QuoteTable.HighestRow();
+    std::vector<bool> slotUsed(static_cast<std::size_t>(highest) + 1, false);
+    for (int row = 1; row <= total; ++row) {
       QuoteRec& r = m.QuoteTable[row];
-      if (r.Slot < 1 || r.Slot > m.QuoteTable.HighestRow()) {
+      if (fresh[static_cast<std::size_t>(row - 1)]) continue;
+      if (r.Slot < 1 || r.Slot > highest) {
         r.Slot = static_cast<std::int16_t>(row);
         ++rep.slotsRepaired;
       }
+      slotUsed[static_cast<std::size_t>(r.Slot)] = true;
     }
+    // Inserted indices take slots no loaded row uses, so no security's trade
+    // chain or minutes become theirs: first above the file's records, then
+    // below.  There are always enough (the table has a row for every slot).
+    std::vector<int> freshRows;
+    for (int row = 1; row <= total; ++row)
+      if (fresh[static_cast<std::size_t>(row - 1)]) freshRows.push_back(row);
+    int next = records + 1;
+    for (int row : freshRows) {
+      int tries = 0;
+      while (slotUsed[static_cast<std::size_t>(next)] && tries++ <= highest) next = next >= highest ? 1 : next + 1;
+      m.QuoteTable[row].Slot = static_cast<std::int16_t>(next);
+      slotUsed[static_cast<std::size_t>(next)] = true;
+    }
+
     rep.tradeIndexRecords = CreateTradeIndexes(m, root, false);
+    for (int row : freshRows) {
+      const QuoteRec& r = m.QuoteTable[row];
+      if (TradeIdxRec* t = TradeIndexEntry(m.Trades, r.Slot)) *t = TradeIdxRec{r.Code, -1, 0};
+      auto& big = m.BigTrades.BigTradeIndex;
+      if (static_cast<std::size_t>(r.Slot) < big.size())
+        big[static_cast<std::size_t>(r.Slot)] = BigTradeIdxRec{r.Code, r.MarketCode, -1, 0};
+    }
   } else {
     m.QuoteSpare = kRoomWithoutSnapshot - 1;
     m.QuoteTable.Create(records + kRoomWithoutSnapshot);
@@ -107,13 +211,16 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
   m.QuoteCount = m.SortedCount;
   for (int i = 1; i <= kSectionCount; ++i)
     m.SectionTable[static_cast<std::size_t>(i)].SectionType = kSectionTypes[static_cast<std::size_t>(i - 1)];
+  rep.sectionsClamped = clampSections(m);
+  RebuildCodeIndex(m);
   LoadFinanceTable(m, root);
   return rep;
 }
 
-bool SnapshotKeepsRow(const QuoteRec& r, std::int32_t prevCode, int prevMarket) {
+bool SnapshotKeepsRow(const QuoteRec& r, std::int32_t prevCode, int prevMarket, bool headIndexRow) {
   if (r.Code == prevCode && r.MarketCode == prevMarket) return false;  // repeated security
-  if (r.Amount == 0.0f && r.PrevClose == 0 && r.Open == 0 && r.High == 0 && r.Low == 0 && r.Last == 0)
+  if (!headIndexRow && r.Amount == 0.0f && r.PrevClose == 0 && r.Open == 0 && r.High == 0 && r.Low == 0 &&
+      r.Last == 0)
     return false;  // never received a quote
   if (r.MarketCode == MarketCode::kShA && r.Code < 100000) return false;
   if (r.MarketCode < MarketCode::kIndex || r.MarketCode > MarketCode::kGrowth) return false;
@@ -127,16 +234,37 @@ SnapshotSaveReport SaveQuoteSnapshot(Market& m, const DataRoot& root, std::int32
   SnapshotSaveReport rep;
 
   std::vector<std::byte> records;
+  records.reserve(static_cast<std::size_t>(std::max(std::min(m.QuoteCount, m.QuoteTable.HighestRow()), 0) + 1) *
+                  kQuoteRecSize);
   std::int32_t prevCode = -1;
   int prevMarket = 1;
   const int last = std::min(m.QuoteCount, m.QuoteTable.HighestRow());
+  bool inHeadIndexBlock = true;
+  std::vector<std::int16_t> slots;  // of the records written, for a header carrier
   for (int row = 1; row <= last; ++row) {
     const QuoteRec& r = m.QuoteTable[row];
-    if (!SnapshotKeepsRow(r, prevCode, prevMarket)) continue;
+    inHeadIndexBlock = inHeadIndexBlock && r.MarketCode == MarketCode::kIndex;
+    if (!SnapshotKeepsRow(r, prevCode, prevMarket, inHeadIndexBlock)) continue;
     records.resize(records.size() + kQuoteRecSize);
     encodeQuoteRec(r, std::span<std::byte>(records).last<kQuoteRecSize>());
+    slots.push_back(r.Slot);
     prevCode = r.Code;
     prevMarket = r.MarketCode;
+    ++rep.written;
+  }
+  if (rep.written > 0 && loadU8(ConstBytes(records), 126) != MarketCode::kIndex) {
+    // No index row heads the table: the header must not go into a security's
+    // record, so a bare 上证指数 record carries it, on a slot no record uses.
+    QuoteRec carrier;
+    carrier.MarketCode = MarketCode::kIndex;
+    carrier.Code = BuiltinIndexes[0].Code;
+    SetQuoteName(carrier, BuiltinIndexes[0].Name);
+    std::int16_t slot = 1;
+    while (std::find(slots.begin(), slots.end(), slot) != slots.end()) ++slot;
+    carrier.Slot = slot;
+    std::array<std::byte, kQuoteRecSize> rec{};
+    encodeQuoteRec(carrier, rec);
+    records.insert(records.begin(), rec.begin(), rec.end());
     ++rep.written;
   }
 
@@ -145,19 +273,19 @@ SnapshotSaveReport SaveQuoteSnapshot(Market& m, const DataRoot& root, std::int32
     rep.snapshot = path.status();
   } else if (m.SnapshotRenewPending || !FileExists(*path)) {
     // Whole replacement: exactly the records written, header included.
-    std::vector<std::byte> image = records;
-    if (image.size() < kHeaderEnd) image.resize(kHeaderEnd);
-    storeHeader(image, m);
-    rep.snapshot = RewriteFile(*path, image);
+    if (records.size() < kHeaderEnd) records.resize(kHeaderEnd);
+    storeHeader(records, m);
+    rep.snapshot = RewriteFile(*path, records);
     if (rep.snapshot.ok()) m.SnapshotRenewPending = false;
   } else if (auto f = RecordFile::Open(*path, kQuoteRecSize, OpenMode::ReadWrite); !f) {
     rep.snapshot = f.status();
+  } else if (records.size() >= kHeaderEnd) {
+    // In place, in one write: records behind those written keep their old
+    // contents.
+    storeHeader(records, m);
+    rep.snapshot = f->WriteAt(1, records);
   } else {
-    // In place: records behind those written keep their old contents.
-    for (int n = 1; n <= rep.written && rep.snapshot.ok(); ++n)
-      rep.snapshot = f->WriteRecord(
-          n, std::span<const std::byte>(records).subspan(static_cast<std::size_t>(n - 1) * kQuoteRecSize,
-                                                         kQuoteRecSize));
+    // Nothing written: only the header values go into the old record 1.
     std::array<std::byte, kHeaderEnd> head{};
     storeHeader(head, m);
     const auto put = [&](std::size_t off, std::size_t n) {

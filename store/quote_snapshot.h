@@ -38,8 +38,9 @@ inline constexpr int kSnapshotMinRecords = 100;
 inline constexpr int kSpareAfterSnapshot = 88;    // QuoteSpare after a full snapshot
 inline constexpr int kSpareAfterBuiltins = 1449;  // QuoteSpare when built from the indices
 // Rows are 16-bit: a snapshot is read up to the number of records that leaves
-// the table's highest row (records + 89) inside 16 bits.
-inline constexpr int kSnapshotMaxRecords = 32767 - 89;
+// the table's highest row (records, up to 39 inserted index rows, 89 more)
+// inside 16 bits.  Records beyond are not read.
+inline constexpr int kSnapshotMaxRecords = 32767 - 89 - 39;
 
 // Neighbours reached from the snapshot procedures.  Every member may stay
 // empty (does nothing).
@@ -55,20 +56,36 @@ struct SnapshotLoadReport {
   int shortTailBytes = 0;       // bytes of a part record at the end, not read
   int recordsBeyondLimit = 0;   // records past kSnapshotMaxRecords, not read
   int slotsRepaired = 0;        // rows whose Slot lay outside the table, set to the row
+  int indexRowsInserted = 0;    // built-in indices the file lacked, inserted in the index block
+  int sectionsClamped = 0;      // state-file section bounds cut to the rows in use
   int tradeIndexRecords = 0;    // whole records of \nhq\twcj.idx taken over
 };
 
 // Creates QuoteTable (fixed room for the day), its counts and section types
 // from the snapshot, or from the 39 built-in indices when the file holds 100
-// records or fewer (also when it is missing).  TradeIndex and BigTradeIndex
-// are made with the same rows by CreateTradeIndexes (store/trade_file.h).
-// Ends with LoadFinanceTable.  The state file must
-// have been read first (readCfg): the section bounds it gave are kept.
+// records or fewer (also when it is missing).  Only whole records are read.
+// TradeIndex and BigTradeIndex are made with the same rows by
+// CreateTradeIndexes (store/trade_file.h).  Ends with the code index rebuilt
+// and LoadFinanceTable.  The state file must have been read first (readCfg):
+// the section bounds it gave are kept, cut to the rows in use.
+//
+// The index block: when the file's leading index rows (MarketCode 16) are
+// fewer than 39, the block is rebuilt as the 39 built-in indices in their
+// order, each taking the file's row of its code (figures, Slot and name kept)
+// or else a fresh row, followed by the file's other index rows; the
+// securities follow it unchanged, moved down by the rows inserted, so none is
+// written over.  A fresh row takes a Slot no loaded row uses, with empty
+// TradeIndex and BigTradeIndex entries.  IndexCount is the block's length.
+// A Slot outside the table is set to the row (it indexes the trade tables and
+// the minute store).
 SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root);
 
 // Whether row `r` is written to the snapshot; `prevCode`/`prevMarket` are those
-// of the record written just before (-1 and 1 at the start).
-bool SnapshotKeepsRow(const QuoteRec& r, std::int32_t prevCode, int prevMarket);
+// of the record written just before (-1 and 1 at the start).  A row of the
+// leading index block (`headIndexRow`) is written even when it never received
+// a quote, so record 1, which takes the header bytes, is always the first
+// index row and never a security.
+bool SnapshotKeepsRow(const QuoteRec& r, std::int32_t prevCode, int prevMarket, bool headIndexRow = false);
 
 struct SnapshotSaveReport {
   Status snapshot;
@@ -80,10 +97,14 @@ struct SnapshotSaveReport {
 // Writes rows 1..QuoteCount that SnapshotKeepsRow accepts as records 1..n, the
 // header into record 1, and then the state file with n, the trade counters
 // (SaveTrades passes TradeSeq and TradeFlushed), the sections and FeeRate;
-// then FlushBigTrades when big trades are pending.  Normally the file
-// is written in place and not shortened; after RenewQuoteFiles it is replaced
-// whole, atomically, by exactly the records written.  QuoteCount and the
-// table are not changed.  A failed snapshot write leaves the old file.
+// then FlushBigTrades when big trades are pending.  The rows of the leading
+// index block count as index rows for SnapshotKeepsRow.  Should the first
+// record still not be an index row (a table without index rows), a bare
+// 上证指数 record goes before it to carry the header.  Normally the file is
+// written in place and not shortened; after RenewQuoteFiles, or when it is
+// missing, it is replaced whole, atomically, by exactly the records written.
+// QuoteCount and the table are not changed.  A failed snapshot write leaves
+// the old file.
 SnapshotSaveReport SaveQuoteSnapshot(Market& m, const DataRoot& root, std::int32_t tradeSeq,
                                      std::int32_t tradeFlushed, const SnapshotHooks& hooks = {});
 

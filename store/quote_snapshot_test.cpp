@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -53,7 +54,14 @@ void expectConsistent(const Market& m) {
   }
   EXPECT_EQ(m.Trades.TradeIndex.size(), static_cast<std::size_t>(highest + 1));
   EXPECT_EQ(m.BigTrades.BigTradeIndex.size(), static_cast<std::size_t>(highest + 1));
-  EXPECT_EQ(m.FinanceTable.size(), static_cast<std::size_t>(m.SortedCount + 1));
+  EXPECT_GE(m.FinanceTable.size(), static_cast<std::size_t>(highest + 1));  // room for every row
+  for (int i = 1; i <= kSectionCount; ++i) {
+    const SectionEntry& e = m.SectionTable[static_cast<std::size_t>(i)];
+    EXPECT_GE(e.SectionFirst, 1);
+    EXPECT_LE(e.SectionFirst, m.QuoteCount + 1);
+    EXPECT_GE(e.SectionLast, e.SectionFirst - 1);
+    EXPECT_LE(e.SectionLast, m.QuoteCount);
+  }
   for (int i = 1; i <= kSectionCount; ++i)
     EXPECT_EQ(m.SectionTable[static_cast<std::size_t>(i)].SectionType, kSectionTypes[static_cast<std::size_t>(i - 1)]);
 }
@@ -144,21 +152,120 @@ TEST(LoadQuoteSnapshot, ThreeLevelRecordsConvertWithLevelsFourAndFiveAtZero) {
   EXPECT_EQ(QuoteName(r), "沪股");
 }
 
-TEST(LoadQuoteSnapshot, IndexRowsHeadingTheFileDecideIndexCount) {
+// The file's leading index rows: the built-in indices (figures from `base`)
+// except those in `without`, then `extra` codes; then `securities` shares.
+std::vector<QuoteRec> withIndexRows(std::vector<std::int32_t> without, std::vector<std::int32_t> extra,
+                                    int securities) {
+  std::vector<QuoteRec> rows;
+  auto add = [&](std::int32_t code) {
+    const auto slot = static_cast<std::int16_t>(rows.size() + 1);
+    rows.push_back(MakeQuote(code, MarketCode::kIndex, "指数", 1000000 + code % 1000, slot));
+  };
+  for (const BuiltinIndex& b : BuiltinIndexes)
+    if (std::find(without.begin(), without.end(), b.Code) == without.end()) add(b.Code);
+  for (std::int32_t c : extra) add(c);
+  const int lead = static_cast<int>(rows.size());
+  for (const QuoteRec& r : SnapshotRows(lead + securities, lead))
+    if (r.MarketCode != MarketCode::kIndex) rows.push_back(r);
+  return rows;
+}
+
+// Fewer than 39 leading index rows: the missing built-in indices are inserted
+// in the index block and no security is written over.
+TEST(LoadQuoteSnapshot, MissingBuiltInIndicesAreInsertedWithoutLosingASecurity) {
   struct Case {
-    int indexRows, indexCount;
-    std::int32_t row39Code;  // 399305 when the built-in indices were written over
-  } cases[] = {{38, 39, 399305}, {39, 39, 399039}, {41, 41, 399039}};
+    const char* name;
+    std::vector<QuoteRec> file;
+    int inserted, indexCount;
+  } cases[] = {
+      {"38 of the built-in indices", withIndexRows({399170}, {}, 100), 1, 39},
+      {"no index row at all", SnapshotRows(120, 0), 39, 39},
+      {"18 built-in and two others", withIndexRows({10, 11, 399001, 399106, 399107, 399108, 399110, 399120, 399130,
+                                                    399131, 399132, 399133, 399134, 399135, 399136, 399137, 399138,
+                                                    399139, 399140, 399150, 399160},
+                                                   {399004, 399005}, 100),
+       21, 41},
+      {"all 39: nothing moves", SnapshotRows(150, 39), 0, 39},
+      {"41 index rows are all kept", SnapshotRows(150, 41), 0, 41},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.indexRows);
+    SCOPED_TRACE(c.name);
     TempRoot t;
-    t.write(kSnapshotPath, FiveLevelFile(SnapshotRows(150, c.indexRows)));
+    const int records = static_cast<int>(c.file.size());
+    const auto image = FiveLevelFile(c.file);
+    t.write(kSnapshotPath, image);
+    // The records as the file holds them (record 1 with the header bytes),
+    // with the two index names every load gives.
+    std::vector<QuoteRec> fileRows;
+    for (int n = 1; n <= records; ++n) {
+      QuoteRec r = decodeQuoteRec(std::span<const std::byte>(record(image, n)).first<kQuoteRecSize>());
+      if (r.MarketCode == MarketCode::kIndex && r.Code == 10) SetQuoteName(r, "沪１８０");
+      if (r.MarketCode == MarketCode::kIndex && r.Code == 399004) SetQuoteName(r, "深１００");
+      fileRows.push_back(r);
+    }
+    // A trade index of the last run, with stale entries above the records.
+    std::vector<std::byte> idx(static_cast<std::size_t>(records + 60) * kTradeIdxRecSize);
+    for (int i = 0; i < records + 60; ++i)
+      encodeTradeIdxRec(TradeIdxRec{777777, 55, 3}, std::span<std::byte>(idx).subspan(static_cast<std::size_t>(i) *
+                                                                                          kTradeIdxRecSize).first<kTradeIdxRecSize>());
+    t.write(kTradeIndexFilePath, idx);
+
     Market m;
-    LoadQuoteSnapshot(m, t.root());
+    const SnapshotLoadReport rep = LoadQuoteSnapshot(m, t.root());
+    expectConsistent(m);
+    EXPECT_EQ(rep.indexRowsInserted, c.inserted);
     EXPECT_EQ(m.IndexCount, c.indexCount);
-    EXPECT_EQ(m.QuoteTable[39].Code, c.row39Code);
-    EXPECT_EQ(m.QuoteTable[39].Last, c.indexRows >= 39 ? 1500000 : 8039);  // the file's figures stay
-    EXPECT_EQ(m.QuoteTable[42].MarketCode, MarketCode::kShA);
+    EXPECT_EQ(m.SortedCount, records + c.inserted);
+    EXPECT_EQ(m.QuoteSpare, 88);
+    EXPECT_EQ(m.QuoteTable.HighestRow(), m.SortedCount + 89);
+    for (int row = 1; row <= m.IndexCount; ++row) EXPECT_EQ(m.QuoteTable[row].MarketCode, MarketCode::kIndex) << row;
+    EXPECT_NE(m.QuoteTable[m.IndexCount + 1].MarketCode, MarketCode::kIndex);
+    if (c.inserted > 0) {
+      for (int row = 1; row <= 39; ++row)
+        EXPECT_EQ(m.QuoteTable[row].Code, BuiltinIndexes[static_cast<std::size_t>(row - 1)].Code) << row;
+    }
+
+    // Every record of the file is in the table, whole; the securities keep
+    // their order after the index block.
+    int secRow = m.IndexCount + 1;
+    for (const QuoteRec& r : fileRows) {
+      if (r.MarketCode != MarketCode::kIndex) {
+        ASSERT_EQ(m.QuoteTable[secRow++], r);
+        continue;
+      }
+      int found = 0;
+      for (int row = 1; row <= m.IndexCount; ++row)
+        if (m.QuoteTable[row] == r) ++found;
+      EXPECT_EQ(found, 1) << r.Code;
+    }
+    EXPECT_EQ(secRow, m.SortedCount + 1);
+
+    // Inserted rows: figures zero, their own slot, empty trade entries.
+    std::vector<int> slotUse(static_cast<std::size_t>(m.QuoteTable.HighestRow()) + 1, 0);
+    for (int row = 1; row <= m.QuoteCount; ++row) ++slotUse[static_cast<std::size_t>(m.QuoteTable[row].Slot)];
+    int fresh = 0;
+    for (int row = 1; row <= m.IndexCount; ++row) {
+      const QuoteRec& r = m.QuoteTable[row];
+      if (r.Last != 0) continue;
+      ++fresh;
+      SCOPED_TRACE(r.Code);
+      EXPECT_EQ(slotUse[static_cast<std::size_t>(r.Slot)], 1);
+      EXPECT_EQ(m.Trades.TradeIndex[static_cast<std::size_t>(r.Slot)], (TradeIdxRec{r.Code, -1, 0}));
+      EXPECT_EQ(m.BigTrades.BigTradeIndex[static_cast<std::size_t>(r.Slot)],
+                (BigTradeIdxRec{r.Code, MarketCode::kIndex, -1, 0}));
+    }
+    EXPECT_EQ(fresh, c.inserted);
+    // A security's trade chain is still reached through its own slot.
+    const QuoteRec& share = m.QuoteTable[m.IndexCount + 1];
+    EXPECT_EQ(m.Trades.TradeIndex[static_cast<std::size_t>(share.Slot)], (TradeIdxRec{777777, 55, 3}));
+
+    // Saved and loaded again, the table stays whole and nothing more moves.
+    ASSERT_TRUE(SaveQuoteSnapshot(m, t.root(), 0, 0).ok());
+    Market again;
+    const SnapshotLoadReport rep2 = LoadQuoteSnapshot(again, t.root());
+    EXPECT_EQ(rep2.indexRowsInserted, 0);
+    ASSERT_EQ(again.SortedCount, m.SortedCount);
+    for (int row = 2; row <= m.SortedCount; ++row) ASSERT_EQ(again.QuoteTable[row], m.QuoteTable[row]) << row;
   }
 }
 
@@ -200,7 +307,48 @@ TEST(LoadQuoteSnapshot, KeepsSectionBoundsOfTheStateFileAndLoadsTheFinanceTable)
   m.SectionTable[2] = SectionEntry{99, 40, 80};
   LoadQuoteSnapshot(m, t.root());
   EXPECT_EQ(m.SectionTable[2], (SectionEntry{17, 40, 80}));
-  EXPECT_EQ(m.FinanceTable.size(), 121u);
+  EXPECT_EQ(m.FinanceTable.size(), 210u);  // every row the table can hold
+}
+
+// Section bounds come from the state file: whatever they say, they are cut to
+// rows the table has in use before anything walks them.
+TEST(LoadQuoteSnapshot, SectionBoundsBeyondTheTableAreCutToTheRowsInUse) {
+  struct Case {
+    const char* name;
+    int first, last, wantFirst, wantLast;
+  } cases[] = {
+      {"inside", 40, 80, 40, 80},
+      {"empty section after the last row", 121, 120, 121, 120},
+      {"beyond the table", 30000, 32000, 121, 120},
+      {"last beyond the rows in use", 100, 5000, 100, 120},
+      {"negative", -5, -1, 1, 0},
+      {"last before first", 60, 10, 60, 59},
+      {"never read (zeros)", 0, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempRoot t;
+    t.write(kSnapshotPath, FiveLevelFile(SnapshotRows(120)));
+    Market m;
+    m.SectionTable[3] = SectionEntry{18, c.first, c.last};
+    LoadQuoteSnapshot(m, t.root());
+    EXPECT_EQ(m.SectionTable[3].SectionFirst, c.wantFirst);
+    EXPECT_EQ(m.SectionTable[3].SectionLast, c.wantLast);
+  }
+}
+
+// SortedCount and every row number are 16-bit: a longer file is read up to the
+// records that keep the highest row, index rows inserted included, in range.
+TEST(LoadQuoteSnapshot, MoreRecordsThanRowsCanNumberAreCut) {
+  TempRoot t;
+  t.write(kSnapshotPath, FiveLevelFile(SnapshotRows(kSnapshotMaxRecords + 50, 0)));
+  Market m;
+  const SnapshotLoadReport rep = LoadQuoteSnapshot(m, t.root());
+  EXPECT_EQ(rep.recordsBeyondLimit, 50);
+  EXPECT_EQ(rep.indexRowsInserted, 39);
+  EXPECT_EQ(m.SortedCount, kSnapshotMaxRecords + 39);
+  EXPECT_EQ(m.QuoteTable.HighestRow(), 32767);
+  EXPECT_EQ(m.QuoteTable[m.SortedCount].Code, SnapshotRows(kSnapshotMaxRecords, 0).back().Code);
 }
 
 TEST(SnapshotKeepsRow, SkipRules) {
@@ -247,6 +395,16 @@ TEST(SnapshotKeepsRow, SkipRules) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(SnapshotKeepsRow(c.rec, c.prevCode, c.prevMarket), c.kept);
   }
+  // A row of the leading index block is kept without a quote (it carries the
+  // header); every other rule still holds for it.
+  QuoteRec index = never;
+  index.Code = 1;
+  index.MarketCode = MarketCode::kIndex;
+  EXPECT_FALSE(SnapshotKeepsRow(index, -1, 1));
+  EXPECT_TRUE(SnapshotKeepsRow(index, -1, 1, true));
+  EXPECT_FALSE(SnapshotKeepsRow(index, 1, 16, true));
+  index.Code = 1000000;
+  EXPECT_FALSE(SnapshotKeepsRow(index, -1, 1, true));
 }
 
 TEST(SaveQuoteSnapshot, RepeatedSecurityIsSkippedOnlyRightAfterItself) {
@@ -260,44 +418,88 @@ TEST(SaveQuoteSnapshot, RepeatedSecurityIsSkippedOnlyRightAfterItself) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempRoot t;
-    Market m = marketOf(c.rows);
+    std::vector<QuoteRec> rows = {MakeQuote(1, MarketCode::kIndex, "上证指数", 1500000, 1)};
+    rows.insert(rows.end(), c.rows.begin(), c.rows.end());
+    Market m = marketOf(rows);
     const auto rep = SaveQuoteSnapshot(m, t.root(), 0, 0);
     EXPECT_TRUE(rep.ok());
-    EXPECT_EQ(rep.written, c.written);
-    EXPECT_EQ(t.read(kSnapshotPath).size(), static_cast<std::size_t>(c.written) * kQuoteRecSize);
-    EXPECT_EQ(m.QuoteCount, 3);  // rows in use are kept
+    EXPECT_EQ(rep.written, 1 + c.written);  // the index and the shares
+    EXPECT_EQ(t.read(kSnapshotPath).size(), static_cast<std::size_t>(1 + c.written) * kQuoteRecSize);
+    EXPECT_EQ(m.QuoteCount, 4);  // rows in use are kept
   }
 }
 
-TEST(SaveQuoteSnapshot, WritesRecordsThenTheHeaderIntoRecordOne) {
+// The whole file of a three-security market, byte for byte: the records as
+// the codec writes them, with the header values at bytes 33, 37, 48 and 58 of
+// record 1 and nothing else of it touched.
+TEST(SaveQuoteSnapshot, ThreeRecordFileIsByteExact) {
   TempRoot t;
-  std::vector<QuoteRec> rows = {MakeQuote(1, MarketCode::kIndex, "上证指数", 1500000, 1),
-                                MakeQuote(600000, MarketCode::kShA, "浦发银行", 10000, 2)};
-  rows[0].AskVol[1] = 300;  // breadth of the index row
-  rows[0].AskVol[2] = 40;
-  rows[0].InnerVol = 123456;
-  rows[0].OuterVol = 654321;
-  rows[0].Strength = 500;
-  Market m = marketOf(rows);
+  Market m = testing_support::ThreeSecurityMarket();
+  QuoteRec& index = m.QuoteTable[1];
+  index.AskVol[1] = 300;  // breadth of the index row
+  index.AskVol[2] = 40;
+  index.InnerVol = 123456;
+  index.OuterVol = 654321;
+  index.Strength = 500;
+  index.BidPrice = {};
+  index.BidVol = {};
+  index.AskPrice[0] = 0;
   m.DataDate = 20260105;
   m.DayOpened = 1;
   ASSERT_TRUE(SaveQuoteSnapshot(m, t.root(), 0, 0).ok());
-  const auto file = t.read(kSnapshotPath);
-  ASSERT_EQ(file.size(), 2 * kQuoteRecSize);
-  EXPECT_EQ(record(file, 2), EncodeQuotes({rows[1]}));
 
-  const ConstBytes b(file);
-  EXPECT_EQ(loadI32(b, 32), 20260105);  // byte 33
-  EXPECT_EQ(loadI16(b, 36), 1);         // byte 37
-  EXPECT_EQ(loadI32(b, 47), 20031128);  // byte 48
-  EXPECT_EQ(loadI32(b, 57), 800212);    // byte 58
-  // Everything else of record 1 is the index row itself.
-  const auto own = EncodeQuotes({rows[0]});
-  for (std::size_t i = 0; i < kQuoteRecSize; ++i) {
-    const bool header = (i >= 32 && i < 38) || (i >= 47 && i < 51) || (i >= 57 && i < 61);
-    if (!header) {
-      ASSERT_EQ(file[i], own[i]) << "byte " << i + 1;
-    }
+  std::vector<std::byte> want = EncodeQuotes({m.QuoteTable[1], m.QuoteTable[2], m.QuoteTable[3]});
+  const auto put = [&](std::size_t position, std::string_view hex) {
+    const auto bytes = testing_support::FromHex(hex);
+    std::copy(bytes.begin(), bytes.end(), want.begin() + static_cast<std::ptrdiff_t>(position - 1));
+  };
+  put(33, "09253501");  // DataDate 20260105
+  put(37, "0100");      // DayOpened 1
+  put(48, "98a63101");  // 20031128
+  put(58, "d4350c00");  // 800212
+  EXPECT_EQ(t.read(kSnapshotPath), want);
+}
+
+// Record 1 takes the header bytes, so it must be an index row even when
+// 上证指数 never received a quote; a table without any index row gets a bare
+// 上证指数 record to carry them.  No security's record is ever touched.
+TEST(SaveQuoteSnapshot, HeaderNeverGoesIntoASecurity) {
+  const QuoteRec share = MakeQuote(600000, MarketCode::kShA, "浦发银行", 10000, 2);
+  const QuoteRec share2 = MakeQuote(1, MarketCode::kSzA, "平安银行", 12000, 3);
+  QuoteRec unquotedIndex;
+  unquotedIndex.Code = 1;
+  unquotedIndex.MarketCode = MarketCode::kIndex;
+  unquotedIndex.Slot = 1;
+  SetQuoteName(unquotedIndex, "上证指数");
+  QuoteRec unquotedIndex2 = unquotedIndex;
+  unquotedIndex2.Code = 2;
+  unquotedIndex2.Slot = 4;
+  struct Case {
+    const char* name;
+    std::vector<QuoteRec> rows;
+    std::vector<QuoteRec> written;  // records 1..n apart from the header bytes
+  } cases[] = {
+      {"上证指数 never quoted", {unquotedIndex, share, share2}, {unquotedIndex, share, share2}},
+      {"two unquoted index rows", {unquotedIndex, unquotedIndex2, share}, {unquotedIndex, unquotedIndex2, share}},
+      {"no index row", {share, share2}, {unquotedIndex, share, share2}},  // the carrier takes slot 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempRoot t;
+    Market m = marketOf(c.rows);
+    const auto rep = SaveQuoteSnapshot(m, t.root(), 0, 0);
+    ASSERT_TRUE(rep.ok());
+    EXPECT_EQ(rep.written, static_cast<int>(c.written.size()));
+    const auto file = t.read(kSnapshotPath);
+    ASSERT_EQ(file.size(), c.written.size() * kQuoteRecSize);
+    EXPECT_EQ(loadI32(file, 57), 800212);
+    for (std::size_t i = 1; i < c.written.size(); ++i)
+      EXPECT_EQ(record(file, static_cast<int>(i) + 1), EncodeQuotes({c.written[i]})) << "record " << i + 1;
+    const QuoteRec first = decodeQuoteRec(std::span<const std::byte>(file).first<kQuoteRecSize>());
+    EXPECT_EQ(first.Code, 1);
+    EXPECT_EQ(first.MarketCode, MarketCode::kIndex);
+    EXPECT_EQ(first.Slot, c.written[0].Slot);
+    EXPECT_EQ(QuoteName(first), "上证指数");
   }
 }
 
@@ -364,18 +566,30 @@ TEST(SaveQuoteSnapshot, InPlaceSaveKeepsLaterRecordsAndRenewReplacesTheFile) {
   EXPECT_FALSE(m.SnapshotRenewPending);
 }
 
+// The renewal replaces the file through a temporary one: a failure at any
+// point leaves the old snapshot whole, never a missing or half file.
 TEST(SaveQuoteSnapshot, FailedRenewLeavesTheOldSnapshotWhole) {
-  TempRoot t;
-  const auto old = FiveLevelFile(SnapshotRows(200));
-  t.write(kSnapshotPath, old);
-  Market m = marketOf(SnapshotRows(150));
-  m.SnapshotRenewPending = true;
-  SetRewriteFailAfterForTest(1000);
-  const auto rep = SaveQuoteSnapshot(m, t.root(), 0, 0);
-  SetRewriteFailAfterForTest(-1);
-  EXPECT_FALSE(rep.snapshot.ok());
-  EXPECT_EQ(t.read(kSnapshotPath), old);
-  EXPECT_TRUE(m.SnapshotRenewPending);  // the next save tries the replacement again
+  for (const bool throughRenew : {false, true}) {
+    SCOPED_TRACE(throughRenew ? "RenewQuoteFiles" : "save with the renewal pending");
+    TempRoot t;
+    const auto old = FiveLevelFile(SnapshotRows(200));
+    t.write(kSnapshotPath, old);
+    Market m = marketOf(SnapshotRows(150));
+    SetRewriteFailAfterForTest(1000);
+    Status st;
+    if (throughRenew) {
+      RenewQuoteFiles(m, t.root());
+    } else {
+      m.SnapshotRenewPending = true;
+      st = SaveQuoteSnapshot(m, t.root(), 0, 0).snapshot;
+    }
+    SetRewriteFailAfterForTest(-1);
+    if (!throughRenew) {
+      EXPECT_FALSE(st.ok());
+    }
+    EXPECT_EQ(t.read(kSnapshotPath), old);
+    EXPECT_TRUE(m.SnapshotRenewPending);  // the next save tries the replacement again
+  }
 }
 
 TEST(SaveQuoteSnapshot, FlushesBigTradesOnlyWhenSomeArePending) {

@@ -87,7 +87,12 @@ FieldRef condLast(Binding& b) {
   return &b.Conditions->CondCatalogLast;
 }
 
-bool lastIndexValid(const Binding&, std::int64_t v) { return v >= -1; }
+// The last indices of the definition tables.  -1 is an empty rule list or
+// catalogue; the indicator table always holds its built-in entries, so a
+// negative IndicatorLast would hide them for good (the exit save would store
+// it again).  Above kDefinitionLastMax the table's room no longer fits 16 bits.
+bool indicatorLastValid(const Binding&, std::int64_t v) { return v >= 0 && v <= kDefinitionLastMax; }
+bool lastIndexValid(const Binding&, std::int64_t v) { return v >= -1 && v <= kDefinitionLastMax; }
 
 // The one table of positions.  Every reader and writer walks it in this
 // (position) order.
@@ -103,7 +108,7 @@ const Field kFields[] = {
      [](Binding& b, int, int i) -> FieldRef { return &b.M->SessionTimes[static_cast<std::size_t>(i)]; }, nullptr, 4, 4},
     {"BigTradeAlertOn", 536, DiskType::Integer, kALR, [](Binding& b, int, int) -> FieldRef { return &S(b).BigTradeAlertOn; }},
     {"PanelTrackOn", 540, DiskType::Integer, kALR, [](Binding& b, int, int) -> FieldRef { return &S(b).PanelTrackOn; }},
-    {"IndicatorLast", 544, DiskType::Integer, kALR, [](Binding& b, int, int) { return indLast(b); }, lastIndexValid},
+    {"IndicatorLast", 544, DiskType::Integer, kALR, [](Binding& b, int, int) { return indLast(b); }, indicatorLastValid},
     {"IndRuleLast", 548, DiskType::Integer, kALR, [](Binding& b, int, int) { return ruleLast(b); }, lastIndexValid},
     {"CondCatalogLast", 552, DiskType::Integer, kAR, [](Binding& b, int, int) { return condLast(b); }, lastIndexValid},
     {"BigTradeMinVolume", 556, DiskType::Long, kAR, [](Binding& b, int, int) -> FieldRef { return &S(b).BigTradeMinVolume; }},
@@ -121,13 +126,13 @@ const Field kFields[] = {
      [](const Binding&, std::int64_t v) { return v >= -1 && v <= 12; }, 13, 2},
     {"TableFontSize", 798, DiskType::Integer, kALR, [](Binding& b, int, int) -> FieldRef { return &S(b).TableFontSize; }},
     {"LastColumn", 800, DiskType::Integer, kALR, [](Binding& b, int, int) -> FieldRef { return &S(b).LastColumn; },
-     [](const Binding&, std::int64_t v) { return v >= 0 && v < kColumnSlots; }},
+     [](const Binding&, std::int64_t v) { return v >= 1 && v <= kMaxLastColumn; }},
     {"ColumnField", 802, DiskType::Integer, kALR,
      [](Binding& b, int, int i) -> FieldRef { return &S(b).ColumnField[static_cast<std::size_t>(i)]; },
      [](const Binding&, std::int64_t v) { return v >= 0 && v < kColumnFieldCodes; }, kStoredColumnSlots, 4},
     {"ColumnWidth", 804, DiskType::Integer, kALR,
-     [](Binding& b, int, int i) -> FieldRef { return &S(b).ColumnWidth[static_cast<std::size_t>(i)]; }, nullptr,
-     kStoredColumnSlots, 4},
+     [](Binding& b, int, int i) -> FieldRef { return &S(b).ColumnWidth[static_cast<std::size_t>(i)]; },
+     [](const Binding&, std::int64_t v) { return v >= 0 && v <= kMaxColumnWidth; }, kStoredColumnSlots, 4},
     {"PaneIndicator", 980, DiskType::Integer, kALR,
      [](Binding& b, int, int j) -> FieldRef { return &S(b).PaneIndicator[static_cast<std::size_t>(j) + 1]; },
      [](const Binding& b, std::int64_t v) {

@@ -122,6 +122,11 @@ struct VolAvgLines {
 inline constexpr int kColumnSlots = 49;        // ColumnField / ColumnWidth entries 0..48
 inline constexpr int kStoredColumnSlots = 39;  // entries 0..38 are stored
 inline constexpr int kColumnFieldCodes = 44;   // field codes 0..43
+inline constexpr int kMaxLastColumn = 39;      // the header has labels for slots 0..39
+// Widest column, in characters.  A column is (width + 1) widths of "0" and its
+// cell text is padded to the width, so a negative width or one far beyond any
+// screen row is never taken from the file.
+inline constexpr int kMaxColumnWidth = 99;
 
 // The quote window's column layout before the settings load: slot i shows
 // field i and every width is 5 (slot 0: 6), for i = 0..39.
@@ -189,9 +194,14 @@ struct SettingsHooks {
   std::function<void()> SaveHqFmt = [] {};
 };
 
-// What a settings load did.  Fields the file does not reach keep their values;
-// a value that would index a table out of range keeps its earlier value (its
-// default) and is listed.
+// What a settings load did.  Fields the file does not reach keep their values.
+// A value that would index a table out of range keeps its earlier value (the
+// default, or what the start-up load took from the same file) and is listed:
+//   IndicatorLast 0..kDefinitionLastMax; IndRuleLast, CondCatalogLast
+//   -1..kDefinitionLastMax; IndicatorWindows -1..3; CurPeriod 0..12;
+//   PeriodCycle -1..12; LastColumn 1..39; ColumnField 0..43 (a field code);
+//   ColumnWidth 0..99; PaneIndicator 0..IndicatorLast (as just read);
+//   price average-line counts 0..13, volume ones 0..4.
 struct SettingsLoadReport {
   Status status;  // a file that exists but cannot be read
   int FieldsRead = 0;

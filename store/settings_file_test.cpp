@@ -128,9 +128,11 @@ std::vector<std::byte> KnownImage(std::size_t size = kSettingsFileSize + 40) {
   return img;
 }
 
+// A full file of zeros but for the two values whose 0 is out of range.
 std::vector<std::byte> ZeroImage() {
   std::vector<std::byte> img(kSettingsFileSize);
-  put(img, 544, T::Int, 30);
+  put(img, 544, T::Int, 30);  // IndicatorLast
+  put(img, 800, T::Int, 13);  // LastColumn
   return img;
 }
 
@@ -332,8 +334,11 @@ TEST(SettingsFile, AnIndexOutOfRangeTakesItsDefault) {
       {"IndicatorWindows -2", 744, -2, [](const State& s) { return s.M.Settings.IndicatorWindows; }},
       {"PeriodCycle[5] 13", 762, 13, [](const State& s) { return s.M.Settings.PeriodCycle[5]; }},
       {"PeriodCycle[5] -2", 762, -2, [](const State& s) { return s.M.Settings.PeriodCycle[5]; }},
-      {"LastColumn 49", 800, 49, [](const State& s) { return s.M.Settings.LastColumn; }},
+      {"LastColumn 40 (no header label)", 800, 40, [](const State& s) { return s.M.Settings.LastColumn; }},
+      {"LastColumn 0", 800, 0, [](const State& s) { return s.M.Settings.LastColumn; }},
       {"LastColumn -1", 800, -1, [](const State& s) { return s.M.Settings.LastColumn; }},
+      {"ColumnWidth[7] -1", 832, -1, [](const State& s) { return s.M.Settings.ColumnWidth[7]; }},
+      {"ColumnWidth[7] 100", 832, 100, [](const State& s) { return s.M.Settings.ColumnWidth[7]; }},
       {"ColumnField[3] 44", 814, 44, [](const State& s) { return s.M.Settings.ColumnField[3]; }},
       {"ColumnField[3] -1", 814, -1, [](const State& s) { return s.M.Settings.ColumnField[3]; }},
       {"PaneIndicator[2] beyond IndicatorLast", 982, 31, [](const State& s) { return s.M.Settings.PaneIndicator[2]; }},
@@ -342,8 +347,13 @@ TEST(SettingsFile, AnIndexOutOfRangeTakesItsDefault) {
       {"AvgLineTable[3].Count -1", 1212, -1, [](const State& s) { return s.M.Settings.AvgLineTable[3].Count; }},
       {"VolAvgLineTable[3].Count 5", 1214, 5, [](const State& s) { return s.M.Settings.VolAvgLineTable[3].Count; }},
       {"IndicatorLast -2", 544, -2, [](const State& s) { return s.Indicators.IndicatorLast; }},
+      {"IndicatorLast -1 (would hide the built-ins)", 544, -1, [](const State& s) { return s.Indicators.IndicatorLast; }},
+      {"IndicatorLast 32767 (room overflows)", 544, 32767, [](const State& s) { return s.Indicators.IndicatorLast; }},
+      {"IndicatorLast 32758", 544, kDefinitionLastMax + 1, [](const State& s) { return s.Indicators.IndicatorLast; }},
       {"IndRuleLast -5", 548, -5, [](const State& s) { return s.Rules.IndRuleLast; }},
+      {"IndRuleLast 32767", 548, 32767, [](const State& s) { return s.Rules.IndRuleLast; }},
       {"CondCatalogLast -32768", 552, -32768, [](const State& s) { return s.Conditions.CondCatalogLast; }},
+      {"CondCatalogLast 32767", 552, 32767, [](const State& s) { return s.Conditions.CondCatalogLast; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -368,12 +378,26 @@ TEST(SettingsFile, AnIndexOutOfRangeTakesItsDefault) {
   put(img, 982, T::Int, 30);
   put(img, 744, T::Int, -1);
   put(img, 762, T::Int, -1);
-  put(img, 800, T::Int, 48);
+  put(img, 800, T::Int, 39);
+  put(img, 832, T::Int, 99);
+  put(img, 548, T::Int, -1);
+  put(img, 552, T::Int, kDefinitionLastMax);
   tmp.write(kSettingsFilePath, img);
   State s;
-  EXPECT_TRUE(LoadSettings(s.M, s.Indicators, s.Rules, tmp.root()).Rejected.empty());
+  const SettingsLoadReport rep = ReloadSettings(s.M, s.Indicators, s.Rules, s.Conditions, tmp.root(), {});
+  EXPECT_TRUE(rep.Rejected.empty()) << rep.Rejected.front();
   EXPECT_EQ(s.M.Settings.PaneIndicator[2], 30);
-  EXPECT_EQ(s.M.Settings.LastColumn, 48);
+  EXPECT_EQ(s.M.Settings.LastColumn, 39);
+  EXPECT_EQ(s.M.Settings.ColumnWidth[7], 99);
+  EXPECT_EQ(s.Rules.IndRuleLast, -1);  // an empty rule list
+  EXPECT_EQ(s.Conditions.CondCatalogLast, kDefinitionLastMax);
+  // A pane indicator is checked against the IndicatorLast read just before it.
+  put(img, 544, T::Int, 40);
+  put(img, 982, T::Int, 40);
+  tmp.write(kSettingsFilePath, img);
+  State t;
+  EXPECT_TRUE(LoadSettings(t.M, t.Indicators, t.Rules, tmp.root()).Rejected.empty());
+  EXPECT_EQ(t.M.Settings.PaneIndicator[2], 40);
 }
 
 TEST(SettingsFile, TheExitSaveWritesEveryFileAndRunsEveryStepWhenOneFails) {
@@ -407,6 +431,73 @@ TEST(SettingsFile, TheExitSaveWritesEveryFileAndRunsEveryStepWhenOneFails) {
   EXPECT_EQ(tmp.read(kSettingsFilePath), before);
   EXPECT_EQ(tmp.read(kIndicatorFilePath).size(), 4 * kIndicatorDefSize);
   EXPECT_EQ(savedFormats, 2);
+}
+
+TEST(SettingsFile, AFullSaveIs3699BytesAndTheReloadRestoresEveryStoredSetting) {
+  // Every stored setting a distinct, valid value; what the file does not keep
+  // (PeriodCycle[13], PaneIndicator[0], price line 20, column slots 39..48,
+  // FirstColumn, the text settings) stays at its default.
+  State saved;
+  Market& m = saved.M;
+  Settings& st = m.Settings;
+  m.MarketSeconds = 53999.75f;
+  m.LastMinuteTime = 1458;
+  m.DataDate = 20260107;
+  m.DayOpened = 1;
+  m.DayClosed = -1;
+  m.SessionTimes = {931, 1129, 1301, 1459};
+  st.RecvMinuteOn = 1;
+  st.RecvDayMode = 2;
+  st.BigTradeAlertOn = 1;
+  st.PanelTrackOn = -1;
+  st.BigTradeMinVolume = 123456;
+  st.BigTradeRatio = 2.75f;
+  saved.Indicators.IndicatorLast = 44;
+  saved.Rules.IndRuleLast = 9;
+  saved.Conditions.CondCatalogLast = 143;
+  st.ColorTable = {1, 2, 3, 4, 0x0000FF, 0x00FF00, 0xFF0000, 0x808080, 9, 10, 0xABCDEF};
+  st.IndicatorWindows = 2;
+  st.CurPeriod = 7;
+  for (int i = 0; i <= 12; ++i) st.PeriodCycle[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(12 - i);
+  st.TableFontSize = 10;
+  st.LastColumn = 37;
+  for (int i = 0; i < kStoredColumnSlots; ++i) {
+    st.ColumnField[static_cast<std::size_t>(i)] = static_cast<std::int16_t>((i * 7) % kColumnFieldCodes);
+    st.ColumnWidth[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(4 + i % 9);
+  }
+  st.PaneIndicator = {0, 5, 33, 37, 44};
+  for (int sl = 0; sl < kAvgLinePeriodSlots; ++sl) {
+    auto& p = st.AvgLineTable[static_cast<std::size_t>(sl)];
+    auto& v = st.VolAvgLineTable[static_cast<std::size_t>(sl)];
+    p.Count = static_cast<std::int16_t>(sl % 14);
+    v.Count = static_cast<std::int16_t>(sl % 5);
+    for (int k = 0; k < 20; ++k)  // entry 0 included
+      p.Lines[static_cast<std::size_t>(k)] = {static_cast<std::int16_t>(100 * sl + k), 0x10000 * sl + k};
+    for (int k = 0; k < 5; ++k)
+      v.Lines[static_cast<std::size_t>(k)] = {static_cast<std::int16_t>(-100 * sl - k), 0x100 * sl + k};
+  }
+  saved.Indicators.Entries.resize(45);
+  saved.Rules.Entries.resize(10);
+  saved.Conditions.Entries.resize(144);
+
+  TempRoot tmp;
+  ASSERT_TRUE(SaveAllSettings(m, saved.Indicators, saved.Rules, saved.Conditions, tmp.root(), {}).ok());
+  EXPECT_EQ(tmp.read(kSettingsFilePath).size(), 3699u);
+
+  State back;
+  const SettingsLoadReport rep = ReloadSettings(back.M, back.Indicators, back.Rules, back.Conditions, tmp.root(), {});
+  EXPECT_TRUE(rep.Rejected.empty());
+  EXPECT_EQ(rep.FieldsNotInFile, 0);
+  EXPECT_EQ(back.M.Settings, st);
+  EXPECT_EQ(back.M.MarketSeconds, m.MarketSeconds);
+  EXPECT_EQ(back.M.LastMinuteTime, m.LastMinuteTime);
+  EXPECT_EQ(back.M.DataDate, m.DataDate);
+  EXPECT_EQ(back.M.DayOpened, m.DayOpened);
+  EXPECT_EQ(back.M.DayClosed, m.DayClosed);
+  EXPECT_EQ(back.M.SessionTimes, m.SessionTimes);
+  EXPECT_EQ(back.Indicators.IndicatorLast, 44);
+  EXPECT_EQ(back.Rules.IndRuleLast, 9);
+  EXPECT_EQ(back.Conditions.CondCatalogLast, 143);
 }
 
 TEST(SettingsFile, AMissingFileReadsNothingAndIsNotCreated) {

@@ -91,6 +91,84 @@ TEST(SortByValue, AgreesWithAPlainSortOnKeysAndKeepsPairsTogether) {
   }
 }
 
+// The exchange passes written out for a given gap sequence, as a reference:
+// at each gap, passes over j = 1..n - gap until one exchanges nothing.
+template <typename Wrong>
+void referencePasses(Lists& l, int n, const std::vector<int>& gaps, Wrong wrong) {
+  for (int g : gaps) {
+    for (bool exchanged = true; exchanged;) {
+      exchanged = false;
+      for (int j = 1; j <= n - g; ++j) {
+        const auto a = static_cast<std::size_t>(j), b = static_cast<std::size_t>(j + g);
+        if (wrong(l.keys[a], l.keys[b])) {
+          std::swap(l.keys[a], l.keys[b]);
+          std::swap(l.idx[a], l.idx[b]);
+          exchanged = true;
+        }
+      }
+    }
+  }
+}
+
+// The order of ties shows which gaps ran: both sorts leave every tie-heavy
+// list exactly as the passes with the documented gaps do.
+TEST(SortByValue, RunsTheDocumentedGapSequence) {
+  struct Case {
+    int n;
+    std::vector<int> gaps;
+  } cases[] = {
+      {5, {4, 2, 1}},          {8, {8, 4, 2, 1}},         {9, {8, 4, 2, 1}},
+      {16, {16, 8, 4, 2, 1}},  {31, {16, 8, 4, 2, 1}},    {33, {32, 16, 8, 4, 2, 1}},
+      {2, {2, 1}},             {3, {2, 1}},
+  };
+  const auto desc = [](float a, float b) { return a < b; };
+  const auto asc = [](float a, float b) { return a > b; };
+  std::mt19937 gen(17);
+  std::uniform_int_distribution<int> d(0, 2);  // few distinct keys: many ties
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    for (int trial = 0; trial < 200; ++trial) {
+      std::vector<float> keys;
+      for (int i = 0; i < c.n; ++i) keys.push_back(static_cast<float>(d(gen)));
+      struct Run {
+        const char* name;
+        void (*sort)(Lists&, int);
+        bool descending;
+      } runs[] = {
+          {"SortByValue", [](Lists& l, int n) { SortByValue(l.idx, l.keys, n); }, true},
+          {"SortByKey(0)", [](Lists& l, int n) { SortByKey(l.idx, l.keys, n, 0); }, false},
+          {"SortByKey(-1)", [](Lists& l, int n) { SortByKey(l.idx, l.keys, n, -1); }, true},
+      };
+      for (const Run& r : runs) {
+        SCOPED_TRACE(r.name);
+        Lists got = lists(keys), want = lists(keys);
+        r.sort(got, c.n);
+        if (r.descending) referencePasses(want, c.n, c.gaps, desc);
+        else referencePasses(want, c.n, c.gaps, asc);
+        ASSERT_EQ(got.idx, want.idx) << "trial " << trial;
+        ASSERT_EQ(got.keys, want.keys);
+      }
+    }
+  }
+}
+
+// The reference is fine enough to tell gap sequences apart: for n = 5 the
+// sequence 2, 1 (starting one gap too low) leaves ties in another order.
+TEST(SortByValue, ReferenceTellsGapSequencesApart) {
+  std::mt19937 gen(17);
+  std::uniform_int_distribution<int> d(0, 2);
+  int differ = 0;
+  for (int trial = 0; trial < 200; ++trial) {
+    std::vector<float> keys;
+    for (int i = 0; i < 5; ++i) keys.push_back(static_cast<float>(d(gen)));
+    Lists right = lists(keys), low = lists(keys);
+    referencePasses(right, 5, {4, 2, 1}, [](float a, float b) { return a < b; });
+    referencePasses(low, 5, {2, 1}, [](float a, float b) { return a < b; });
+    if (right.idx != low.idx) ++differ;
+  }
+  EXPECT_GT(differ, 0);
+}
+
 TEST(StrToBytes, GivesTheGbkBytes) {
   struct Case {
     const char* text;

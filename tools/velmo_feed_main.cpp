@@ -48,9 +48,10 @@ using Clock = std::chrono::steady_clock;
 volatile std::sig_atomic_t gStop = 0;
 void onSignal(int) { gStop = 1; }
 
-// The receiver takes 256 packets per 3 ms tick and its socket buffer holds a
-// few hundred: bursts stay below that.
-constexpr std::size_t kBurst = 200;
+// The receiver takes at most 256 packets per 3 ms tick, and where the system
+// caps socket buffers at their default a few hundred datagrams wait at most:
+// a burst is half a tick's worth, then a pause.
+constexpr std::size_t kBurst = 128;
 constexpr auto kPause = std::chrono::milliseconds(5);
 constexpr std::size_t kQueueLimit = 1'000'000;  // packets waiting; the oldest give way
 constexpr double kNoticeInterval = 60.0;         // market seconds between file notices

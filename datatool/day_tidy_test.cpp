@@ -1,0 +1,146 @@
+#include "datatool/day_tidy.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "datatool/tool_test_fixture.h"
+
+namespace velmo::datatool {
+namespace {
+
+using testing::Bar;
+
+store::BarRec WithPrice(store::BarRec b, int field, float v) {
+  float* f[] = {&b.Open, &b.High, &b.Low, &b.Close};
+  *f[field] = v;
+  return b;
+}
+
+TEST(DayTidy, WhichBarsPass) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    store::BarRec bar;
+    std::int32_t deleteDate;
+    bool passes;
+  } cases[] = {
+      {"a plain bar", Bar(20260105), 0, true},
+      {"the named date", Bar(20260105), 20260105, false},
+      {"another date named", Bar(20260105), 20260106, true},
+      {"19000102", Bar(19000102), 0, true},
+      {"one day before 19000102", Bar(19000101), 0, false},
+      {"30001230", Bar(30001230), 0, true},
+      {"one day after 30001230", Bar(30001231), 0, false},
+      {"negative volume stays", Bar(20260105, 10, -5), 0, true},
+      {"negative average stays", [] { auto b = Bar(20260105); b.Average = -1; return b; }(), 0, true},
+      {"NaN average stays", [&] { auto b = Bar(20260105); b.Average = nan; return b; }(), 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DayBarPassesTidy(c.bar, c.deleteDate), c.passes);
+  }
+  // Each of open, high, low and close: 0 and 100000 pass; below, above and NaN fail.
+  for (int field = 0; field < 4; ++field) {
+    SCOPED_TRACE(field);
+    const store::BarRec b = Bar(20260105);
+    EXPECT_TRUE(DayBarPassesTidy(WithPrice(b, field, 0.0f), 0));
+    EXPECT_TRUE(DayBarPassesTidy(WithPrice(b, field, 100000.0f), 0));
+    EXPECT_FALSE(DayBarPassesTidy(WithPrice(b, field, -0.01f), 0));
+    EXPECT_FALSE(DayBarPassesTidy(WithPrice(b, field, 100000.01f), 0));
+    EXPECT_FALSE(DayBarPassesTidy(WithPrice(b, field, nan), 0));
+    EXPECT_FALSE(DayBarPassesTidy(WithPrice(b, field, std::numeric_limits<float>::infinity()), 0));
+  }
+}
+
+class DayTidyRun : public testing::ToolFixture {};
+
+TEST_F(DayTidyRun, TidiesEveryDayFileAndDeletesTheNamedDate) {
+  WriteDay(16, 1, {Bar(20260102), Bar(20260105)});
+  WriteDay(17, 600601, {Bar(19000101), Bar(20260102), WithPrice(Bar(20260105), 1, -1), Bar(20260106)});
+  WriteDay(33, 1, {Bar(20260105, 10, 1, 7)});
+  // 900901 has no day file.
+  const WalkReport rep = TidyDayData(env, 20260105);
+  EXPECT_TRUE(rep.status.ok());
+  EXPECT_EQ(Day(16, 1), (std::vector<store::BarRec>{Bar(20260102)}));
+  EXPECT_EQ(Day(17, 600601), (std::vector<store::BarRec>{Bar(20260102), Bar(20260106)}));
+  EXPECT_TRUE(Day(33, 1).empty());
+  EXPECT_TRUE(folder.Exists("\\day\\sz\\000001.day"));  // emptied, not deleted
+  // A security without a day file gets none.
+  EXPECT_FALSE(folder.Exists("\\day\\sh\\900901.day"));
+  EXPECT_EQ(rep.FilesMissing, 39 - 1 + 1);  // the other indices and 900901
+  EXPECT_EQ(rep.FilesRewritten, 3);
+  EXPECT_EQ(rep.BarsDropped, 4);
+}
+
+TEST_F(DayTidyRun, CleanFileIsNotRewrittenAndAPartRecordIsDropped) {
+  WriteDay(17, 600601, {Bar(20260102)});
+  WriteDay(33, 1, {Bar(20260102)});
+  auto bytes = folder.Read("\\day\\sz\\000001.day");
+  bytes.resize(bytes.size() + 20);
+  folder.Write("\\day\\sz\\000001.day", bytes);
+  const WalkReport rep = TidyDayData(env, 0);
+  EXPECT_EQ(rep.FilesUntouched, 1);
+  EXPECT_EQ(rep.FilesRewritten, 1);
+  EXPECT_EQ(rep.PartRecordsDropped, 1);
+  EXPECT_EQ(folder.Read("\\day\\sz\\000001.day").size(), store::kBarRecSize);
+}
+
+TEST_F(DayTidyRun, StopAfterASecurityLeavesThatFileComplete) {
+  WriteDay(17, 600601, {Bar(19000101), Bar(20260102)});
+  WriteDay(33, 1, {Bar(19000101), Bar(20260102)});
+  // The event loop turns once per snapshot record; the 40th is 600601's,
+  // where the stop button is clicked.
+  StopAtEvent(40);
+  const WalkReport rep = TidyDayData(env, 0);
+  EXPECT_TRUE(rep.Stopped);
+  EXPECT_EQ(rep.Securities, 40);
+  EXPECT_EQ(Day(17, 600601), (std::vector<store::BarRec>{Bar(20260102)}));
+  EXPECT_EQ(Day(33, 1).size(), 2u);  // not reached
+}
+
+TEST_F(DayTidyRun, Command6Dialog) {
+  WriteDay(17, 600601, {Bar(19000101), Bar(20260102), Bar(20260105)});
+  struct Case {
+    const char* name;
+    std::optional<std::string> answer;
+    MaintenanceOutcome outcome;
+    std::vector<std::int32_t> datesAfter;
+  } cases[] = {
+      {"cancelled", std::nullopt, MaintenanceOutcome::Cancelled, {19000101, 20260102, 20260105}},
+      {"negative", "-1", MaintenanceOutcome::Cancelled, {19000101, 20260102, 20260105}},
+      {"no number: the tidy alone", "abc", MaintenanceOutcome::Done, {20260102, 20260105}},
+      {"a date", "20260105", MaintenanceOutcome::Done, {20260102}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedDialogs d;
+    d.AnswerInputBox(c.answer);
+    ToolEnv e{root, d, tool, env.labels, env.ShowDataCnel};
+    dataCnel.clear();
+    label1.clear();
+    tool.StopFlag = 1;  // left over: the command starts with 0
+    EXPECT_EQ(Command6_Click(e), c.outcome);
+    ASSERT_GE(d.prompts().size(), 1u);
+    EXPECT_EQ(d.prompts()[0], (DialogPrompt{DialogKind::InputBox,
+                                            "请输入要删除的日线数据的日期\r\n\r\n输0则进行日线数据维护整理",
+                                            "《澄川》日线数据整理  日期设定", "0"}));
+    std::vector<std::int32_t> dates;
+    for (const auto& b : Day(17, 600601)) dates.push_back(b.Date);
+    EXPECT_EQ(dates, c.datesAfter);
+    if (c.outcome == MaintenanceOutcome::Done) {
+      ASSERT_EQ(d.prompts().size(), 2u);
+      EXPECT_EQ(d.prompts()[1], (DialogPrompt{DialogKind::MsgBox, "日线数据整理结束", "《澄川》日线数据整理", ""}));
+      EXPECT_EQ(dataCnel, (std::vector<bool>{true, false}));
+      EXPECT_EQ(label1, (std::vector<std::string>{"正在进行日线数据维护整理", ""}));
+      EXPECT_EQ(tool.StopFlag, 0);
+    } else {
+      EXPECT_EQ(d.prompts().size(), 1u);
+      EXPECT_TRUE(dataCnel.empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmo::datatool

@@ -1,0 +1,94 @@
+#include "datatool/demo_ext4.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "datatool/big_trade_text.h"
+#include "datatool/ext4_files.h"
+#include "datatool/market_code.h"
+#include "datatool/market_code4.h"
+#include "platform/bytes.h"
+#include "platform/record_file.h"
+
+namespace velmo::datatool {
+
+namespace {
+
+// A small deterministic spread from the code (salted apart from the 6-digit
+// demo's, so the two imports leave different totals).
+std::int32_t Spread(std::int32_t code, std::int32_t salt) {
+  std::uint32_t x = static_cast<std::uint32_t>(code) * 2246822519u + static_cast<std::uint32_t>(salt) * 3266489917u;
+  x ^= x >> 13;
+  x *= 668265263u;
+  x ^= x >> 16;
+  return static_cast<std::int32_t>(x % 1000u);
+}
+
+// The code the old files know the security by, or nothing.
+std::optional<std::int32_t> OldCode(const store::QuoteRec& q) {
+  if (q.MarketCode >= store::MarketCode::kShA && q.MarketCode <= store::MarketCode::kShOther)
+    return ShanghaiMarketCode(q.Code) == q.MarketCode ? std::optional<std::int32_t>(q.Code) : std::nullopt;
+  return Ext4CodeOfShenzhen(q.Code, q.MarketCode);
+}
+
+Ext4QuoteRec DemoRecord(const store::QuoteRec& q, std::int32_t oldCode) {
+  const std::int32_t price = q.Last > 0 ? q.Last : (q.PrevClose > 0 ? q.PrevClose : 10000);  // thousandths
+  Ext4QuoteRec r;
+  r.code = oldCode;
+  r.nameGbk.assign(q.Name.data(), q.Name.size());
+  r.direction = Spread(q.Code, 2) % 2 == 0 ? kExt6DirectionUp : 25;
+  r.volume = (1 + Spread(q.Code, 3)) * 10000;
+  r.amount = static_cast<float>(static_cast<double>(r.volume) * price / 1000.0);
+  r.outerVol = r.volume / 100 * (40 + Spread(q.Code, 4) % 20);
+  r.innerVol = r.volume - r.outerVol;
+  r.strength = r.outerVol - r.innerVol;
+  r.curVol = static_cast<std::int16_t>(1 + Spread(q.Code, 5) % 300);
+  r.tickCount = static_cast<std::int16_t>(100 + Spread(q.Code, 6));
+  return r;
+}
+
+Status WriteWhole(const DataRoot& root, std::string_view path, std::span<const std::byte> bytes) {
+  auto p = root.ResolveForWrite(path);
+  if (!p) return p.status();
+  return RewriteFile(p.value(), bytes);
+}
+
+Status WriteRecords(const DataRoot& root, const char* path, const std::vector<Ext4QuoteRec>& recs) {
+  std::vector<std::byte> image(recs.size() * kExt4QuoteRecSize);
+  for (std::size_t i = 0; i < recs.size(); ++i)
+    encodeExt4QuoteRec(recs[i], std::span<std::byte, kExt4QuoteRecSize>(image.data() + i * kExt4QuoteRecSize,
+                                                                         kExt4QuoteRecSize));
+  return WriteWhole(root, path, image);
+}
+
+}  // namespace
+
+Status WriteDemoExt4Files(const DataRoot& root, std::span<const store::QuoteRec> market, std::int32_t date) {
+  std::vector<Ext4QuoteRec> sh, sz;
+  std::string text;
+  int nth = 0;
+  for (const store::QuoteRec& q : market) {
+    if (q.MarketCode == store::MarketCode::kIndex) continue;
+    const std::optional<std::int32_t> old = OldCode(q);
+    if (!old) continue;
+    const bool shanghai = q.MarketCode <= store::MarketCode::kShOther;
+    const Ext4QuoteRec r = DemoRecord(q, *old);
+    (shanghai ? sh : sz).push_back(r);
+    if (nth++ % 3 != 0) continue;
+    // Whole hundredths, as the text carries them.
+    const std::int32_t price = (q.Last > 0 ? q.Last : 10000) / 10 * 10;
+    for (int t = 0; t < 2; ++t)
+      text += FormatBigTradeLine({r.nameGbk, 935 + 23 * t + Spread(q.Code, 7) % 30, *old, price,
+                                  t == 0 ? kBigTradeMarkUp : kBigTradeMarkDown, 30000 + 100 * Spread(q.Code, 8 + t)});
+  }
+  if (Status st = WriteRecords(root, kExt4ShanghaiFile, sh); !st) return st;
+  if (Status st = WriteRecords(root, kExt4ShenzhenFile, sz); !st) return st;
+  std::array<std::byte, kExt4HeadFileLength> head{};
+  storeI32(head, 0, date);
+  if (Status st = WriteWhole(root, kExt4HeadFile, head); !st) return st;
+  return WriteWhole(root, BigTradeTextPath(date), std::as_bytes(std::span<const char>(text.data(), text.size())));
+}
+
+}  // namespace velmo::datatool

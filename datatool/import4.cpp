@@ -1,0 +1,93 @@
+#include "datatool/import4.h"
+
+#include <algorithm>
+
+#include "datatool/market_code.h"
+#include "datatool/market_code4.h"
+#include "store/quote_rows.h"
+
+namespace velmo::datatool {
+
+store::QuoteRec ConvRowFromExt4(const Ext4QuoteRec& rec, bool shanghai) {
+  store::QuoteRec q;
+  if (shanghai) {
+    q.Code = rec.code;
+    q.MarketCode = ShanghaiMarketCode(rec.code);
+  } else {
+    const Ext4Code c = Ext4ShenzhenCode(rec.code);
+    q.Code = c.code;
+    q.MarketCode = c.marketCode;
+  }
+  std::copy_n(rec.nameGbk.begin(), std::min<std::size_t>(rec.nameGbk.size(), store::kQuoteNameSize), q.Name.begin());
+  q.LastDir = rec.direction == kExt6DirectionUp ? 1 : 2;
+  q.Volume = rec.volume;
+  q.Amount = rec.amount;
+  q.InnerVol = rec.innerVol;
+  q.OuterVol = rec.outerVol;
+  q.Strength = rec.strength;
+  q.CurVol = rec.curVol;
+  q.TickCount = rec.tickCount;
+  return q;
+}
+
+Ext6QuotesReport ReadExt4Quotes(const DataRoot& root, ConvRun& run) {
+  Ext6QuotesReport rep;
+  auto sh = ReadExt4QuoteFile(root.Resolve(kExt4ShanghaiFile));
+  auto sz = ReadExt4QuoteFile(root.Resolve(kExt4ShenzhenFile));
+  static const std::vector<Ext4QuoteRec> kNone;
+  const std::vector<Ext4QuoteRec>& shRecs = sh ? sh->records : kNone;
+  const std::vector<Ext4QuoteRec>& szRecs = sz ? sz->records : kNone;
+  rep.shanghaiMissing = !sh;
+  rep.shenzhenMissing = !sz;
+  rep.shanghaiRecords = static_cast<int>(shRecs.size());
+  rep.shenzhenRecords = static_cast<int>(szRecs.size());
+  rep.partialRecordsSkipped = (sh && sh->partialRecordSkipped ? 1 : 0) + (sz && sz->partialRecordSkipped ? 1 : 0);
+
+  RebuildConvTable(run, rep.shanghaiRecords + rep.shenzhenRecords);
+  std::size_t p = static_cast<std::size_t>(store::kBuiltinIndexCount) + 1;
+  for (const Ext4QuoteRec& r : shRecs) run.ConvTable[p++] = ConvRowFromExt4(r, true);
+  for (const Ext4QuoteRec& r : szRecs) run.ConvTable[p++] = ConvRowFromExt4(r, false);
+  return rep;
+}
+
+Status ReadExt4Head(const DataRoot& root, ConvRun& run) {
+  auto head = ReadExt4HeadFile(root.Resolve(kExt4HeadFile));
+  if (!head) return head.status();
+  run.ExtDataDate = head->dataDate;
+  return Status::Ok();
+}
+
+Result<BigTradeTextRead> ReadBigTradeText4(const DataRoot& root, ConvRun& run) {
+  const std::span<const store::QuoteRec> rows = run.Rows();
+  auto read = ReadBigTradeText(root, run.ExtDataDate,
+                               [rows](std::int32_t code, float) { return BigTradeMarketCode4(code, rows); });
+  if (!read) return read;
+  run.ParsedBigTrades = read->parsed.trades;
+  return read;
+}
+
+Status WriteBigTradeFile4(const DataRoot& root, ConvRun& run, std::span<const store::QuoteRec> snapshot) {
+  for (ParsedBigTrade& t : run.ParsedBigTrades) t.code = BigTradeCode6From4(t.code, t.marketCode);
+  return WriteBigTradeFile(root, run, snapshot);
+}
+
+std::string Import4PromptText(std::int32_t date) {
+  return ImportPromptText("注意《汇川财讯》采用Ver 6.18版深圳4位系统的盘口数据（老系统）\r\n"
+                          "并将转至深圳6位系统之《澄川》Ver 1.20版（新系统）",
+                          date);
+}
+
+const ImportKind kImport4{
+    kExt4HeadFile,
+    kExt4ShanghaiFile,
+    kExt4ShenzhenFile,
+    Import4PromptText,
+    kImport4PromptTitle,
+    [](const DataRoot& root, ConvRun& run) { ReadExt4Quotes(root, run); },
+    ReadBigTradeText4,
+    WriteBigTradeFile4,
+};
+
+ImportOutcome Command2_Click(ToolEnv& env) { return RunImportClick(env, kImport4); }
+
+}  // namespace velmo::datatool

@@ -1,0 +1,65 @@
+#include "datatool/security_walk.h"
+
+#include <unordered_set>
+
+#include "datatool/security_files.h"
+#include "platform/events.h"
+#include "platform/record_file.h"
+
+namespace velmo::datatool {
+
+WalkReport WalkSecurityBarFiles(ToolEnv& env, store::BarFileKind kind, const BarFileRewrite& rewrite) {
+  WalkReport rep;
+  auto securities = ReadSnapshotSecurities(env.root);
+  if (!securities) {
+    rep.status = securities.status();
+    return rep;
+  }
+  std::unordered_set<std::string> handled;
+  for (const SnapshotSecurity& s : securities.value()) {
+    if (env.tool.StopFlag == 1) {
+      rep.Stopped = true;
+      break;
+    }
+    ++rep.Securities;
+    const std::optional<std::string> sys = ToolBarFilePath(kind, s.Market, s.Code);
+    if (!sys) {
+      ++rep.NoFileName;
+      DoEvents();
+      continue;
+    }
+    const fs::path path = env.root.Resolve(*sys);
+    env.labels.SetLabel2(path.string());
+    DoEvents();
+    if (!handled.insert(path.string()).second) {
+      ++rep.Repeats;
+      continue;
+    }
+    if (!FileExists(path)) {
+      ++rep.FilesMissing;
+      continue;
+    }
+    auto data = store::ReadBarFile(path);
+    if (!data) {
+      ++rep.FilesFailed;
+      continue;
+    }
+    const std::vector<store::BarRec>& bars = data->Records;
+    std::optional<std::vector<store::BarRec>> kept = rewrite(bars);
+    const bool partRecord = data->Scan.SkippedBytes > 0;
+    if (!kept || (!partRecord && kept->size() == bars.size())) {
+      ++rep.FilesUntouched;
+      continue;
+    }
+    if (!store::WriteBarFile(path, *kept)) {
+      ++rep.FilesFailed;
+      continue;
+    }
+    ++rep.FilesRewritten;
+    rep.BarsDropped += static_cast<std::int64_t>(bars.size()) - static_cast<std::int64_t>(kept->size());
+    if (partRecord) ++rep.PartRecordsDropped;
+  }
+  return rep;
+}
+
+}  // namespace velmo::datatool

@@ -1,0 +1,84 @@
+#pragma once
+// The display list (ShownList and its companions, view_state.h): the two lists
+// built straight from the quote table (a market section, all securities but
+// the indices), the scroll ranges every list build ends with, and the eight
+// section tabs under the table.
+//
+// ShownList holds QuoteTable rows.  A sort of the quote table moves records
+// without touching it; the next build takes the new positions.  Choosing the
+// kind of list already shown does nothing: no rebuild, no redraw.
+#include <cstdint>
+
+#include "quotes/quote_hooks.h"
+#include "quotes/view_state.h"
+#include "store/market.h"
+
+namespace velmo::quotes {
+
+// Re-creates ShownList and RowKeys, all zeros, with positions 0..quoteCount +
+// 10 (room for every record plus ten); ShownCount is left to the builder.
+// Every list builder starts with it, so no builder writes past the list's room
+// or leaves stale keys behind.
+void RecreateShownList(ViewState& v, int quoteCount);
+
+// The end of every list build: ShownTop 0; VSc1 from 0, shown with maximum
+// ShownCount - VisibleRows + 2 and large step VisibleRows - 2 (at least 1)
+// when the list is longer than the page, else hidden; HSc1 from 1 to
+// LastColumn (taken into 1..39) with large step 1.  Scroll values unchanged.
+void SetListScrollRanges(ViewState& v, const store::Settings& s);
+
+// The QuoteTable rows of the market section of class `code`: the first of
+// sections 1..10 with that SectionType.  The bounds come from the state file
+// unchecked, so they are taken into 1..min(QuoteCount, SortedCount) (rows
+// appended since the last sort belong to no section, and no row beyond the
+// table is named).  Last < First for an empty range or an unknown class.
+struct RowRange {
+  int First = 1;
+  int Last = 0;
+  int Count() const { return Last >= First ? Last - First + 1 : 0; }
+  bool operator==(const RowRange&) const = default;
+};
+RowRange SectionRows(const store::Market& m, int code);
+
+// The market section list: ListKind := code; ShownList := the section's rows
+// in table order; scroll ranges; then VSc1's value := 0, which runs the scroll
+// bar's change handling (VSc1_Change) when the value was not 0.
+void chghqdisplx(ViewState& v, const store::Market& m, int code, const QuoteViewHooks& hooks);
+
+// Every record 1..QuoteCount in table order whose MarketCode is not 16 (the
+// indices), appended ones included; scroll ranges; ListKind and VSc1's value
+// are left to the caller.
+void chgall(ViewState& v, const store::Market& m);
+
+// VSc1's value changed: a value below ShownCount becomes ShownTop and the page
+// is redrawn; any other value changes nothing.  The focus goes to the table.
+void VSc1_Change(ViewState& v, const QuoteViewHooks& hooks);
+// Sets VSc1's value; a change runs VSc1_Change.
+void SetVSc1Value(ViewState& v, int value, const QuoteViewHooks& hooks);
+
+// The page redraw's first step: SelectedRow into the list (ShownCount at
+// most, then at least 1).  The clamp is against the list length, not the page.
+void ClampSelectedRow(ViewState& v);
+
+// Section tabs 0..7 ("上证A股", "深证A股", "上证B股", "深证B股", "创业板",
+// "自选股", "选股类", "板块类").  Nothing happens when ListKind already is the
+// tab's kind; otherwise tabs 0..4 build their section, set CaptionKind 0 and
+// bring back the user's layout (ItemAdj(CurLayoutCode), which redraws); tabs
+// 5..7 load the own-stock list, the last selection result or the last block
+// shown through the hooks, keep the layout, set CaptionKind 0 and redraw.
+// Returns whether the tab did anything; other indices do nothing.
+bool LabSec_Click(ViewState& v, store::Market& m, int tab, const QuoteViewHooks& hooks);
+
+// The tab of list kind `kind`, or -1.
+int SectionTabOfKind(int kind);
+
+// Mouse button values as the window reports them.
+inline constexpr int kLeftButton = 1;
+inline constexpr int kRightButton = 2;
+
+// Mouse release on a section tab: only the right button on tab 5 (own-list
+// menu) or tabs 6 and 7 (block menu, after re-reading the block index; ListKind
+// becomes 130 or 131 before the menu pops up, even when it is dismissed).
+void LabSec_MouseUp(ViewState& v, int tab, int button, const QuoteViewHooks& hooks);
+
+}  // namespace velmo::quotes

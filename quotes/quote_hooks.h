@@ -1,0 +1,31 @@
+#pragma once
+// How the quote window's logic reaches the window itself and the neighbours
+// not built yet (own-stock lists and blocks, the menus).
+#include <functional>
+#include <string_view>
+
+namespace velmo::quotes {
+
+// What the quote window's logic calls in the window and in the subsystems not
+// built yet.  Every member does nothing by default.
+struct QuoteViewHooks {
+  // Window (FrmHq): lay out the header labels for the column slots and
+  // recompute VisibleRows; redraw the whole page; give the focus to the table.
+  std::function<void()> iteminit = [] {};
+  std::function<void()> hqdisp = [] {};
+  std::function<void()> FocusTable = [] {};
+
+  // Own-stock lists and blocks: load own-stock list OwnListNo (blockNo goes
+  // with list 1); load a block member file such as "\blk\blksele.158" (its
+  // header record first) into the display list.
+  std::function<void(int blockNo)> chgSellx = [](int) {};
+  std::function<void(std::string_view systemPath)> chgtmpSellx = [](std::string_view) {};
+
+  // Menus: re-read "\blk\block.idx" and rebuild the block menu when the
+  // number of blocks changed; pop up the own-list menu and the block menu.
+  std::function<void()> RefreshBlockMenu = [] {};
+  std::function<void()> PopupOwnListMenu = [] {};
+  std::function<void()> PopupBlockMenu = [] {};
+};
+
+}  // namespace velmo::quotes

@@ -1,0 +1,106 @@
+#pragma once
+// The close of day (收盘处理): today's bar of every security merged into its
+// day file (CloseDayK), when confirmed the panel records (ClosePak) and the
+// 5-minute bars (CloseMinK), and, after the close of trading, the day marked
+// closed.
+//
+// Record counts: a file's records are its whole 29-byte (40-byte) records.  A
+// part record at the end is not a bar: a merge that appends writes over it, so
+// it never ends up between two bars.
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/status.h"
+#include "receive/day_job.h"
+#include "store/bar_rec.h"
+#include "store/pak_rec.h"
+
+namespace velmo::receive {
+
+inline constexpr std::string_view kCloseQuestion = "确认进行收盘处理吗？";
+inline constexpr std::string_view kPakQuestion = "确认进行盘口保存吗？";
+inline constexpr std::string_view kMinuteQuestion = "确认进行分时保存吗？";
+inline constexpr std::string_view kCloseStepDay = "正在进行日K线处理";
+inline constexpr std::string_view kCloseStepPak = "正在进行盘口数据处理";
+inline constexpr std::string_view kCloseStepMinute = "正在进行分钟K线处理";
+
+// The close of day's last step runs when the PC clock (hhmm) is above this:
+// the quote window passes 1501, the chart window 1502.
+inline constexpr std::int32_t kQuoteWindowCloseAfter = 1501;
+inline constexpr std::int32_t kChartWindowCloseAfter = 1502;
+
+struct CloseStepReport {
+  int Written = 0;  // securities whose file got their record(s)
+  int Skipped = 0;  // securities the step leaves out by rule
+  int Failed = 0;   // securities whose file could not be opened, read or written
+};
+
+// Today's bar of a quote row, dated `dataDate`: open, high, low and close the
+// row's thousandths in yuan, the previous close for a price below 1 and for a
+// low above the high (compared in thousandths); an index's volume its amount
+// / 100 rounded half to even and its average the close; a share's volume its
+// day volume and its average amount / volume (the close without volume).
+store::BarRec CloseDayBar(const store::QuoteRec& q, std::int32_t dataDate);
+
+// Merges `bar` into the day file at `path` by date: appended after an older
+// last bar, written over a bar of the same date, or inserted in date order
+// (the insertion rewrites the file atomically, one record longer).  The file
+// and its folder are created when missing.
+Status MergeDayBar(const fs::path& path, const store::BarRec& bar);
+
+// CloseDayK: for rows 1..QuoteCount that traded today (Last and Volume not 0),
+// or every row while SaveSuspended is on, merges CloseDayBar into the day
+// file.  Progress on cLabItem and cLabCode, one event-loop pass per security.
+CloseStepReport CloseDayK(DayEnv& env);
+
+// Strength places of rows 1..QuoteCount (index 0 unused, 0 for rows that get
+// none): sorted by Strength, strongest first, with the store's shared sort;
+// a row with Strength >= 0 gets 1 + the rows of its MarketCode with Strength
+// >= 0 before it in that order, a row with Strength < 0 gets 1 + those of its
+// MarketCode with Strength < 0 after it.  One pass over the sorted list.
+std::vector<std::int32_t> StrengthPlaces(const store::Market& m);
+
+// The panel record of a row for `dataDate` with its strength place.
+store::PakRec ClosePakRecord(const store::QuoteRec& q, std::int32_t dataDate, std::int32_t place);
+
+// ClosePak: one panel record per A or B share (MarketCode 17, 18, 33, 34) of
+// rows 1..QuoteCount into \pak\<code>.pak: appended after an older last
+// record, written over one of the same date, nothing when the last record is
+// newer.  Progress on cLabItem and cLabCode.
+CloseStepReport ClosePak(DayEnv& env);
+
+// The 5-minute bars of one security's minute series e(0)..e(M), M =
+// line.size() - 1, in time order.  The first bar takes e(0)..e(5), each
+// further one five entries; a bar's volume starts from the cumulative volume
+// at the previous bar's last entry (the first bar's from e(0)), so every
+// minute's trades fall into exactly one bar.  A last, partial bar ends at its
+// last entry's time, one between 14:55 and 15:00 at 15:00.
+std::vector<store::BarRec> FiveMinuteBars(std::span<const store::MinuteRec> line, std::int32_t dataDate);
+
+// CloseMinK: for rows 1..QuoteCount that traded today, the day's 5-minute
+// bars from the row's minute series (LoadMinuteSeries up to the minute of
+// LastMinuteTime, which CurMinute is set to) merged into its .MNT file: a bar
+// after the last one (or in a later year, the month wrapping) is appended, a
+// bar of a stored time is written over it, any other bar is not written.  Each
+// file is read and written once in the common case.  CurSlot and CurIdx are
+// given back their values; MinuteLine keeps the last series built.
+CloseStepReport CloseMinK(DayEnv& env);
+
+struct CloseDayOutcome {
+  bool Ran = false;          // the close of day was confirmed and run
+  bool PakSaved = false;     // the panel question was answered Yes
+  bool MinutesSaved = false; // the minute question was answered Yes
+  bool DayClosed = false;    // the clock was past the close: the day is marked closed
+};
+
+// The menus' 收盘处理: asks kCloseQuestion with the date; on Yes, with the
+// timer stopped and the box on tab 2: CloseDayK, then on Yes to each question
+// ClosePak and CloseMinK; then when the PC clock is above `closeAfterHhmm`
+// MarketTime 1500, DayClosed 1, DayOpened 0; the box unloaded, the timer
+// restarted when it ran, the quote table redrawn.  Nothing while another day
+// job runs.
+CloseDayOutcome CloseOfDayCommand(DayEnv& env, std::int32_t closeAfterHhmm);
+
+}  // namespace velmo::receive

@@ -1,0 +1,217 @@
+#include <algorithm>
+#include <vector>
+
+#include "platform/record_file.h"
+#include "platform/rounding.h"
+#include "receive/close_day.h"
+#include "store/day_file.h"
+#include "store/minute_line.h"
+#include "store/minute_store.h"
+
+namespace velmo::receive {
+
+namespace {
+
+constexpr auto kRec = static_cast<std::int64_t>(store::kBarRecSize);
+
+float yuan(const store::MinuteRec& e) { return static_cast<float>(static_cast<double>(e.Price) / 1000.0); }
+
+// The last records of an open bar file held in memory, so a day's bars are
+// merged with one read and one write in the common case.  Records outside the
+// window are read and written in place, one by one.
+class TailWindow {
+ public:
+  static constexpr std::int64_t kWindow = 64;  // more than a day's 48 bars
+
+  explicit TailWindow(RecordFile& f) : f_(f) {
+    const std::int64_t length = f_.Length();
+    if (length < 0) {
+      status_ = Status::Error("5-minute file length unknown");
+      return;
+    }
+    records_ = length / kRec;
+    const std::int64_t k = std::min(records_, kWindow);
+    first_ = records_ - k + 1;
+    std::vector<std::byte> buf(static_cast<std::size_t>(k * kRec));
+    if (k > 0) {
+      if (Status s = f_.ReadAt((first_ - 1) * kRec + 1, buf); !s) {
+        status_ = s;
+        return;
+      }
+    }
+    win_.resize(static_cast<std::size_t>(k));
+    for (std::int64_t j = 0; j < k; ++j) win_[static_cast<std::size_t>(j)] = store::DecodeBarRecordAt(buf, j);
+  }
+
+  const Status& status() const { return status_; }
+  std::int64_t records() const { return records_; }
+
+  Result<store::BarRec> Read(std::int64_t n) const {
+    if (inWindow(n)) return win_[static_cast<std::size_t>(n - first_)];
+    return store::ReadBarRecord(f_, n);
+  }
+
+  Status Write(std::int64_t n, const store::BarRec& bar) {
+    if (n >= first_ && n <= first_ + static_cast<std::int64_t>(win_.size())) {
+      const auto at = static_cast<std::size_t>(n - first_);
+      if (at == win_.size()) win_.push_back(bar);
+      else win_[at] = bar;
+      dirtyLo_ = std::min(dirtyLo_, at);
+      dirtyHi_ = std::max(dirtyHi_, at + 1);
+      records_ = std::max(records_, n);
+      return Status::Ok();
+    }
+    return store::WriteBarRecord(f_, n, bar);
+  }
+
+  Status Flush() {
+    if (dirtyHi_ <= dirtyLo_) return Status::Ok();
+    std::vector<std::byte> buf((dirtyHi_ - dirtyLo_) * store::kBarRecSize);
+    for (std::size_t j = dirtyLo_; j < dirtyHi_; ++j)
+      store::encodeBarRec(win_[j],
+                          std::span(buf).subspan((j - dirtyLo_) * store::kBarRecSize).first<store::kBarRecSize>());
+    const Status s = f_.WriteAt((first_ - 1 + static_cast<std::int64_t>(dirtyLo_)) * kRec + 1, buf);
+    dirtyLo_ = SIZE_MAX;
+    dirtyHi_ = 0;
+    return s;
+  }
+
+ private:
+  bool inWindow(std::int64_t n) const { return n >= first_ && n < first_ + static_cast<std::int64_t>(win_.size()); }
+
+  RecordFile& f_;
+  Status status_;
+  std::int64_t records_ = 0;
+  std::int64_t first_ = 1;  // record number of win_[0]
+  std::vector<store::BarRec> win_;
+  std::size_t dirtyLo_ = SIZE_MAX, dirtyHi_ = 0;
+};
+
+// Merges one bar; `n` is the running record count.
+Status mergeBar(TailWindow& w, std::int64_t& n, const store::BarRec& bar) {
+  if (n < 1) {
+    n = 1;
+    return w.Write(1, bar);
+  }
+  auto last = w.Read(n);
+  if (!last) return last.status();
+  // A later month before an earlier one is the year wrapping: January's bars
+  // follow December's.
+  if (last->Date / 1000000 > bar.Date / 1000000 || last->Date < bar.Date) {
+    ++n;
+    return w.Write(n, bar);
+  }
+  for (std::int64_t j = n; j >= 1; --j) {
+    auto r = w.Read(j);
+    if (!r) return r.status();
+    if (r->Date == bar.Date) return w.Write(j, bar);
+    if (r->Date / 10000 != bar.Date / 10000 || r->Date < bar.Date) break;
+  }
+  return Status::Ok();  // a time between stored bars of the day: not written
+}
+
+struct RunningBar {
+  float Open = 0, High = 0, Low = 0;
+  std::int32_t Base = 0;  // cumulative volume the bar's volume counts from
+
+  void Start(const store::MinuteRec& e, std::int32_t base) {
+    Open = High = Low = yuan(e);
+    Base = base;
+  }
+  void Update(const store::MinuteRec& e) {
+    const float p = yuan(e);
+    if (Open == 0) Open = p;
+    if (Low == 0) Low = p;
+    if (p > High) High = p;
+    if (p < Low) Low = p;
+  }
+  store::BarRec Finish(const store::MinuteRec& e, std::int32_t dataDate, bool partial) const {
+    std::int32_t t = store::MinIdxToTime(e.MinuteIndex);
+    if (partial && t > 1455 && t < 1500) t = 1500;
+    store::BarRec b;
+    b.Date = (dataDate % 10000) * 10000 + t;
+    b.Open = Open;
+    b.High = High;
+    b.Low = Low;
+    b.Close = yuan(e);
+    b.Volume = std::max(RoundHalfEven(static_cast<double>(e.CumVolume) - static_cast<double>(Base)), 0);
+    b.Average = e.CumVolume > 0 ? e.CumAmount / e.CumVolume : b.Close;
+    b.Reserved = 0;
+    return b;
+  }
+};
+
+}  // namespace
+
+std::vector<store::BarRec> FiveMinuteBars(std::span<const store::MinuteRec> line, std::int32_t dataDate) {
+  std::vector<store::BarRec> out;
+  if (line.empty()) return out;
+  const std::size_t last = line.size() - 1;
+  out.reserve(last / 5 + 1);
+  RunningBar bar;
+  bar.Start(line[0], RoundHalfEven(line[0].CumVolume));
+  int count = 0;
+  for (std::size_t k = 1; k <= last; ++k) {
+    if (count == 0 && k > 1) bar.Start(line[k], RoundHalfEven(line[k - 1].CumVolume));
+    else bar.Update(line[k]);
+    if (++count == 5) {
+      out.push_back(bar.Finish(line[k], dataDate, false));
+      count = 0;
+    }
+  }
+  if (count > 0) out.push_back(bar.Finish(line[last], dataDate, true));
+  return out;
+}
+
+CloseStepReport CloseMinK(DayEnv& env) {
+  store::Market& m = env.market;
+  CloseStepReport rep;
+  env.progress.SetText(MsgLabel::cLabItem, kCloseStepMinute);
+  const int keptSlot = m.CurSlot, keptIdx = m.CurIdx;
+  m.CurMinute = store::TimeToMinuteIndex(m.LastMinuteTime, m.SessionTimes);
+  const int last = std::clamp(m.CurMinute, 0, store::kChartMinutes);
+  const int rows = std::clamp(m.QuoteCount, 0, std::max(m.QuoteTable.HighestRow(), 0));
+  for (int i = 1; i <= rows; ++i) {
+    DayPump();
+    const store::QuoteRec& q = m.QuoteTable[i];
+    const std::string code = store::CodeText(q.Code);
+    env.progress.SetText(MsgLabel::cLabCode, code);
+    m.CurSlot = q.Slot;
+    m.CurIdx = i;
+    if (q.Last == 0 || q.Volume == 0) {
+      ++rep.Skipped;
+      continue;
+    }
+    store::LoadMinuteSeries(m, q.Slot);
+    const std::vector<store::BarRec> bars =
+        FiveMinuteBars(std::span(m.Minutes.MinuteLine).first(static_cast<std::size_t>(last) + 1), m.DataDate);
+
+    const auto sys = store::BarFilePath(store::BarFileKind::FiveMinute, q.MarketCode, code);
+    if (!sys) {
+      ++rep.Skipped;
+      continue;
+    }
+    auto path = env.root.ResolveForWrite(*sys);
+    if (!path) {
+      ++rep.Failed;
+      continue;
+    }
+    auto f = RecordFile::Open(*path, store::kBarRecSize, OpenMode::ReadWriteCreate);
+    if (!f) {
+      ++rep.Failed;
+      continue;
+    }
+    TailWindow w(*f);
+    bool ok = w.status().ok();
+    std::int64_t n = w.records();
+    for (std::size_t k = 0; ok && k < bars.size(); ++k) ok = mergeBar(w, n, bars[k]).ok();
+    ok = w.Flush().ok() && ok;
+    if (ok) ++rep.Written;
+    else ++rep.Failed;
+  }
+  m.CurSlot = keptSlot;
+  m.CurIdx = keptIdx;
+  return rep;
+}
+
+}  // namespace velmo::receive

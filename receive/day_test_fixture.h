@@ -1,0 +1,200 @@
+#pragma once
+// Test helpers for the day-processing tests (header only): a recording
+// progress box, a fake receive timer, an event pump that counts its passes,
+// and a small market of the 39 built-in indices and a few securities in a
+// fresh data folder, wired into a DayEnv.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/events.h"
+#include "receive/day_job.h"
+#include "receive/key_index.h"
+#include "store/day_file.h"
+#include "store/indicator_table.h"
+#include "store/market.h"
+#include "store/minute_store.h"
+#include "store/quote_code_index.h"
+#include "store/quote_rows.h"
+#include "store/quote_snapshot.h"
+#include "store/quote_test_fixture.h"
+
+namespace velmo::receive::testing_support {
+
+using store::testing_support::TempRoot;
+
+// Every call as text, in order: "SetTab(2)", "oLabItem=正在进行日K线处理",
+// "Show", "Hide".  `Shown` says whether the box is up now.
+class RecordingProgress final : public DayJobProgress {
+ public:
+  std::vector<std::string> Calls;
+  bool Shown = false;
+
+  void SetTab(MsgTab tab) override { Calls.push_back("SetTab(" + std::to_string(static_cast<int>(tab)) + ")"); }
+  void SetText(MsgLabel label, std::string_view text) override {
+    Calls.push_back(std::string(name(label)) + "=" + std::string(text));
+  }
+  void Show() override {
+    Shown = true;
+    Calls.push_back("Show");
+  }
+  void Hide() override {
+    Shown = false;
+    Calls.push_back("Hide");
+  }
+  // The texts given to one label, in order.
+  std::vector<std::string> TextsOf(MsgLabel label) const {
+    const std::string prefix = std::string(name(label)) + "=";
+    std::vector<std::string> out;
+    for (const std::string& c : Calls)
+      if (c.rfind(prefix, 0) == 0) out.push_back(c.substr(prefix.size()));
+    return out;
+  }
+
+ private:
+  static const char* name(MsgLabel l) {
+    switch (l) {
+      case MsgLabel::oLabItem: return "oLabItem";
+      case MsgLabel::oLabCode: return "oLabCode";
+      case MsgLabel::aLabCode: return "aLabCode";
+      case MsgLabel::cLabItem: return "cLabItem";
+      case MsgLabel::cLabCode: return "cLabCode";
+      case MsgLabel::Label2: return "Label2";
+      case MsgLabel::Label3: return "Label3";
+    }
+    return "?";
+  }
+};
+
+// A receive timer with a log shared with the progress box's, so the order of
+// stop, show, hide and start can be checked.
+struct FakeTimer {
+  bool Running = false;
+  std::vector<std::string>* Log = nullptr;
+  ReceiveTimerHooks Hooks;
+  FakeTimer() {
+    Hooks.Enabled = [this] { return Running; };
+    Hooks.Stop = [this] {
+      Running = false;
+      if (Log) Log->push_back("Timer.Stop");
+    };
+    Hooks.Start = [this] {
+      Running = true;
+      if (Log) Log->push_back("Timer.Start");
+    };
+  }
+};
+
+// Installs an event pump that counts its passes and notes whether a day job
+// held the JobRunning guard each time; removed again at the end.
+struct CountingPump {
+  int Passes = 0;
+  int PassesInJob = 0;
+  CountingPump() {
+    SetEventPump([this] {
+      ++Passes;
+      if (JobRunning::Active()) ++PassesInJob;
+    });
+  }
+  ~CountingPump() { SetEventPump({}); }
+};
+
+inline store::BarRec DayBar(std::int32_t date, std::int32_t volume, float close = 10.0f) {
+  store::BarRec b;
+  b.Date = date;
+  b.Open = b.High = b.Low = b.Close = b.Average = close;
+  b.Volume = volume;
+  return b;
+}
+
+class DayHarness {
+ public:
+  static constexpr std::int32_t kDay = 20261127;  // a Friday
+  static constexpr std::int32_t kNextDay = 20261130;
+
+  TempRoot temp;
+  store::Market market;
+  store::IndicatorTable indicators;
+  KeyboardList keys;
+  ManualClock clock{kNextDay, 9 * 3600.0 + 25 * 60 + 31.6};
+  ScriptedDialogs dialogs;
+  RecordingProgress progress;
+  FakeTimer timer;
+  store::SnapshotHooks snapshotHooks;
+  DayHooks hooks;
+  int Redraws = 0;
+  int CounterResets = 0;
+  DayEnv env{market, indicators, keys, clock, temp.root(), dialogs, progress, timer.Hooks, snapshotHooks, hooks};
+
+  int rowSh = 0, rowShB = 0, rowSzA = 0, rowSzB = 0, rowBond = 0, rowGrowth = 0;
+
+  explicit DayHarness(int capacity = 80) {
+    timer.Log = &progress.Calls;
+    hooks.hqdisp = [this] {
+      ++Redraws;
+      progress.Calls.push_back("hqdisp");
+    };
+    hooks.ResetNewCodeCounter = [this] { ++CounterResets; };
+    market.QuoteTable.Create(capacity);
+    store::InitIndexTable(market);
+    market.QuoteCount = store::kBuiltinIndexCount;
+    rowSh = AddRow(600000, store::MarketCode::kShA, "浦发银行", 10000);
+    rowShB = AddRow(900901, store::MarketCode::kShB, "云赛Ｂ股", 500);
+    rowBond = AddRow(10107, store::MarketCode::kShOther, "国债", 100000);
+    rowSzA = AddRow(1, store::MarketCode::kSzA, "平安银行", 12000);
+    rowSzB = AddRow(200002, store::MarketCode::kSzB, "万科Ｂ", 5000);
+    rowGrowth = AddRow(300001, store::MarketCode::kGrowth, "特锐德", 20000);
+    market.SortedCount = market.QuoteCount;
+    market.QuoteSpare = capacity - market.QuoteCount - 1;
+    ResizeSideTables();
+    store::SizeMinuteStore(market.Minutes, static_cast<std::int64_t>(market.QuoteCount) * store::kMinutesPerSlot);
+    market.Today = market.DataDate = kDay;
+    market.DayOpened = 0;
+    market.DayClosed = 1;
+  }
+
+  int AddRow(std::int32_t code, std::uint8_t cls, std::string_view name, std::int32_t last) {
+    const int row = market.QuoteCount + 1;
+    market.QuoteTable[row] =
+        store::testing_support::MakeQuote(code, cls, name, last, static_cast<std::int16_t>(row));
+    market.QuoteCount = row;
+    store::RebuildCodeIndex(market);
+    return row;
+  }
+
+  void ResizeSideTables() {
+    const auto n = static_cast<std::size_t>(market.QuoteTable.HighestRow()) + 1;
+    market.Trades.TradeIndex.assign(n, store::TradeIdxRec{});
+    market.BigTrades.BigTradeIndex.assign(n, store::BigTradeIdxRec{});
+    for (int row = 1; row <= market.QuoteCount; ++row) {
+      const store::QuoteRec& q = market.QuoteTable[row];
+      market.Trades.TradeIndex[static_cast<std::size_t>(row)] = {q.Code, -1, 0};
+      market.BigTrades.BigTradeIndex[static_cast<std::size_t>(row)] = {q.Code, q.MarketCode, -1, 0};
+    }
+  }
+
+  store::QuoteRec& Row(int row) { return market.QuoteTable[row]; }
+
+  std::string DayPath(const store::QuoteRec& q) const {
+    return *store::BarFilePath(store::BarFileKind::Day, q.MarketCode, store::CodeText(q.Code));
+  }
+  std::string MntPath(const store::QuoteRec& q) const {
+    return *store::BarFilePath(store::BarFileKind::FiveMinute, q.MarketCode, store::CodeText(q.Code));
+  }
+
+  void WriteBars(const std::string& sys, const std::vector<store::BarRec>& bars) const {
+    std::vector<std::byte> img(bars.size() * store::kBarRecSize);
+    for (std::size_t i = 0; i < bars.size(); ++i)
+      store::encodeBarRec(bars[i], std::span(img).subspan(i * store::kBarRecSize).first<store::kBarRecSize>());
+    temp.write(sys, img);
+  }
+  std::vector<store::BarRec> ReadBars(const std::string& sys) const {
+    auto d = store::ReadBarFile(temp.path(sys));
+    return d ? d->Records : std::vector<store::BarRec>{};
+  }
+};
+
+}  // namespace velmo::receive::testing_support

@@ -1,0 +1,124 @@
+#include "receive/open_day.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/bytes.h"
+#include "platform/record_file.h"
+#include "platform/rounding.h"
+#include "store/day_file.h"
+#include "store/minute_store.h"
+#include "store/open_day_reset.h"
+#include "store/quote_code_index.h"
+#include "store/quote_snapshot.h"
+#include "store/settings_file.h"
+
+namespace velmo::receive {
+
+namespace {
+
+constexpr std::int64_t kVolumeBars = 5;
+
+struct VolumeBases {
+  std::int32_t Yest = 0;
+  std::int32_t Avg5 = 0;
+};
+
+// The last five whole bars of a day file, read in one read.
+VolumeBases volumeBases(const DataRoot& root, const store::QuoteRec& q) {
+  const auto sys = store::BarFilePath(store::BarFileKind::Day, q.MarketCode, store::CodeText(q.Code));
+  if (!sys) return {};
+  auto f = RecordFile::Open(root.Resolve(*sys), store::kBarRecSize, OpenMode::ReadOnly);
+  if (!f) return {};
+  const std::int64_t length = f->Length();
+  const std::int64_t n = length > 0 ? length / static_cast<std::int64_t>(store::kBarRecSize) : 0;
+  if (n < 1) return {};
+  const std::int64_t first = n >= kVolumeBars ? n - kVolumeBars + 1 : 1;
+  const std::int64_t count = n - first + 1;
+  std::array<std::byte, kVolumeBars * store::kBarRecSize> buf{};
+  const std::span<std::byte> want = std::span(buf).first(static_cast<std::size_t>(count) * store::kBarRecSize);
+  if (!f->ReadAt((first - 1) * static_cast<std::int64_t>(store::kBarRecSize) + 1, want)) return {};
+  float sum = 0.0f;
+  float last = 0.0f;
+  for (std::int64_t k = 0; k < count; ++k) {
+    last = static_cast<float>(store::DecodeBarRecordAt(want, k).Volume);
+    sum += last;
+  }
+  return {RoundHalfEven(last), RoundHalfEven(sum / static_cast<float>(count))};
+}
+
+}  // namespace
+
+void CalcVolRatio(DayEnv& env) {
+  store::Market& m = env.market;
+  env.progress.SetText(MsgLabel::oLabItem, kOpenStepVolume);
+  const int rows = std::clamp(m.QuoteCount, 0, std::max(m.QuoteTable.HighestRow(), 0));
+  for (int i = 1; i <= rows; ++i) {
+    DayPump();
+    store::QuoteRec& q = m.QuoteTable[i];
+    env.progress.SetText(MsgLabel::oLabCode, store::CodeText(q.Code));
+    const VolumeBases v = volumeBases(env.root, q);
+    q.AvgVolume5 = v.Avg5;
+    q.YestVolume = v.Yest;
+  }
+}
+
+OpenDayReport openfun(DayEnv& env) {
+  store::Market& m = env.market;
+  OpenDayReport rep;
+  // One moment for the whole run: the day being opened and its clock.
+  const ManualClock moment(env.clock.Today(), env.clock.Seconds());
+
+  env.progress.SetText(MsgLabel::oLabItem, kOpenStepInit);
+  DayPump();
+  const CurrentRowKey current = TakeCurrentRowKey(m);
+  store::SortQuoteTable(m);
+  store::RebuildCodeIndex(m);
+  store::GetToday(m, moment);
+  rep.BigTradeFile = store::OpenDayReset(m, moment, env.root);
+  RestoreCurrentRow(m, current);
+  DayPump();
+  rep.MinuteFlags = store::ResetMinuteStore(m.Minutes, m.QuoteCount, env.root);
+
+  m.MarketSeconds = static_cast<float>(moment.Seconds());
+  m.MarketTime = HhmmFromSeconds(static_cast<double>(m.MarketSeconds));
+  m.LastMinuteTime = m.MarketTime;
+  m.CurMinute = 0;
+  m.DataDate = m.Today;
+  m.DayOpened = 1;
+  m.DayClosed = 0;
+
+  store::RenewQuoteFiles(m, env.root, env.snapshotHooks);
+  rep.SettingsHead = store::SaveSettingsHead(m, env.root);
+
+  env.progress.SetText(MsgLabel::oLabItem, kOpenStepKeys);
+  DayPump();
+  rep.KeyIdx = BuildKeyIdx(m, env.root, &env.progress, 1);
+  CalcVolRatio(env);
+  env.progress.Hide();
+  return rep;
+}
+
+bool OpenOfDayCommand(DayEnv& env) {
+  if (JobRunning::Active()) return false;
+  if (!IsYes(env.dialogs.MsgBox(kOpenQuestion, MsgBoxButtons::YesNo, "Velmo"))) return false;
+  DayJobScope job(env, MsgTab::OpenDay, /*stopTimer=*/true);
+  openfun(env);
+  if (env.hooks.hqdisp) env.hooks.hqdisp();
+  job.Finish();
+  LoadKeyList(env.market, env.indicators, env.keys, env.root);
+  return true;
+}
+
+void AutoOpenDay(DayEnv& env) {
+  if (JobRunning::Active()) return;
+  DayJobScope job(env, MsgTab::OpenDay, /*stopTimer=*/false);
+  openfun(env);
+  LoadKeyList(env.market, env.indicators, env.keys, env.root);
+}
+
+void ConnectDayProcessing(ReceiveHooks& hooks, DayEnv& env) {
+  hooks.AutoOpenDay = [&env](store::Market&) { AutoOpenDay(env); };
+}
+
+}  // namespace velmo::receive

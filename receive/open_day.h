@@ -1,0 +1,67 @@
+#pragma once
+// The open of day (开盘处理): the quote table sorted into its sections, every
+// security's day figures, the trade and big-trade indexes and the minute
+// store emptied, the market clock and the day flags set, fresh state files,
+// the keyboard index rebuilt and each security's volume bases taken from its
+// day file.  It runs from the quote and chart windows' menus and, inside a
+// receive tick, automatically (ReceiveHooks::AutoOpenDay).
+#include <cstdint>
+
+#include "platform/status.h"
+#include "receive/day_job.h"
+#include "receive/key_index.h"
+#include "receive/receive_hooks.h"
+
+namespace velmo::receive {
+
+// The progress box's step texts.
+inline constexpr std::string_view kOpenStepInit = "初始化走势．．．．．． ";
+inline constexpr std::string_view kOpenStepKeys = "系统码表生成．．．．．． ";
+inline constexpr std::string_view kOpenStepVolume = "正在进行量比处理";
+inline constexpr std::string_view kOpenQuestion = "确认进行开盘处理吗？";
+
+// What the steps that write files reported; each step runs whatever the one
+// before it did.
+struct OpenDayReport {
+  Status BigTradeFile;  // the delete of the new day's big-trade file
+  Status MinuteFlags;   // the emptied minute store's flag file
+  Status SettingsHead;  // \Velmo.dat head fields
+  Status KeyIdx;        // \KeyIdx.158
+};
+
+// FrmMsg.openfun: the fifteen steps of the open of day, on the box its caller
+// has shown on tab 0; unloads the box at the end.  The date and the time are
+// taken from the clock once, before anything is reset, so the big-trade file
+// deleted, Today, DataDate and the market clock all belong to the day being
+// opened (a run that passed midnight never deletes the previous day's file).
+// Sets MarketSeconds, Today, MarketTime = LastMinuteTime (hhmm of the seconds
+// rounded half to even), CurMinute 0, DataDate = Today, DayOpened 1,
+// DayClosed 0.  The current security stays the one it was, at its new row.
+OpenDayReport openfun(DayEnv& env);
+
+// YestVolume := the volume of the last bar of each row's day file (shares),
+// AvgVolume5 := the mean volume of the last five bars (all of them when
+// fewer), both rounded half to even from Singles, for rows 1..QuoteCount; a
+// row without a day file or a bar gets 0 in both.  A part record at the end of
+// a file is not a bar.  Progress on oLabItem and oLabCode, one event-loop
+// pass per security.
+void CalcVolRatio(DayEnv& env);
+
+// The menus' 开盘处理: asks kOpenQuestion (Yes/No, titled "Velmo"); on Yes
+// runs the open of day with the receive timer stopped and the box on tab 0,
+// redraws the quote table, restarts the timer when it ran and reloads the
+// keyboard list.  True when it ran (the caller sets its check mark); false on
+// No and while another day job runs.
+bool OpenOfDayCommand(DayEnv& env);
+
+// The automatic open of day, run inside a receive tick: the timer is left
+// alone (the tick's RecvBusy keeps further ticks out); the box on tab 0, the
+// open of day, then the keyboard list.  Does nothing while another day job
+// runs.  The caller redraws the quote table.
+void AutoOpenDay(DayEnv& env);
+
+// Connects the receive loop's automatic open of day to AutoOpenDay on `env`,
+// which must outlive the hooks.
+void ConnectDayProcessing(ReceiveHooks& hooks, DayEnv& env);
+
+}  // namespace velmo::receive

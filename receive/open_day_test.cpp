@@ -1,0 +1,233 @@
+#include "receive/open_day.h"
+
+#include <gtest/gtest.h>
+
+#include "receive/day_test_fixture.h"
+#include "store/big_trade_file.h"
+#include "store/quote_rows.h"
+
+namespace velmo::receive {
+namespace {
+
+using testing_support::CountingPump;
+using testing_support::DayBar;
+using testing_support::DayHarness;
+
+TEST(OpenDay, SetsTheClockAndDayFlagsFromOneMomentOfTheClock) {
+  DayHarness h;  // clock: 2026-11-30, 09:25:31.6
+  h.market.CurMinute = 77;
+  openfun(h.env);
+  EXPECT_EQ(h.market.MarketTime, 925);
+  EXPECT_EQ(h.market.LastMinuteTime, 925);
+  EXPECT_FLOAT_EQ(h.market.MarketSeconds, static_cast<float>(9 * 3600.0 + 25 * 60 + 31.6));
+  EXPECT_EQ(h.market.CurMinute, 0);
+  EXPECT_EQ(h.market.Today, DayHarness::kNextDay);
+  EXPECT_EQ(h.market.DataDate, DayHarness::kNextDay);
+  EXPECT_EQ(h.market.DayOpened, 1);
+  EXPECT_EQ(h.market.DayClosed, 0);
+  EXPECT_EQ(h.progress.TextsOf(MsgLabel::oLabItem),
+            (std::vector<std::string>{"初始化走势．．．．．． ", "系统码表生成．．．．．． ", "正在进行量比处理"}));
+  EXPECT_EQ(h.progress.Calls.back(), "Hide");  // the open of day unloads the box itself
+}
+
+TEST(OpenDay, HalfSecondsOfTheClockRoundToEven) {
+  struct Case {
+    const char* name;
+    double seconds;
+    int hhmm;
+  } cases[] = {
+      {"09:29:59.4", 9 * 3600 + 29 * 60 + 59.4, 929},
+      {"09:29:59.6", 9 * 3600 + 29 * 60 + 59.6, 930},
+      {"14:59:59.5 (float of it rounds up)", 14 * 3600 + 59 * 60 + 59.5, 1500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DayHarness h;
+    h.clock.SetSeconds(c.seconds);
+    openfun(h.env);
+    EXPECT_EQ(h.market.MarketTime, c.hhmm);
+    EXPECT_EQ(h.market.LastMinuteTime, c.hhmm);
+  }
+}
+
+TEST(OpenDay, SortsTheTableIntoSectionsAndKeepsTheCurrentSecurity) {
+  DayHarness h;
+  // Securities appended during the day, out of section order.
+  const int appended1 = h.AddRow(600036, store::MarketCode::kShA, "招商银行", 30000);
+  const int appended2 = h.AddRow(2, store::MarketCode::kSzA, "万科Ａ", 9000);
+  ASSERT_GT(appended2, appended1);
+  h.market.CurIdx = appended1;
+  h.market.CurCode = "600036";
+  h.market.CurMarket = store::MarketCode::kShA;
+  h.market.CurSlot = appended1;
+  openfun(h.env);
+
+  const store::Market& m = h.market;
+  EXPECT_EQ(m.SortedCount, m.QuoteCount);
+  for (int s = 1; s <= store::kSectionCount; ++s) {
+    const store::SectionEntry& e = m.SectionTable[static_cast<std::size_t>(s)];
+    for (int row = e.SectionFirst; row <= e.SectionLast; ++row) {
+      SCOPED_TRACE(row);
+      EXPECT_EQ(m.QuoteTable[row].MarketCode, e.SectionType);
+      if (row > e.SectionFirst) EXPECT_LT(m.QuoteTable[row - 1].Code, m.QuoteTable[row].Code);
+    }
+  }
+  for (int row = 1; row <= m.QuoteCount; ++row) EXPECT_EQ(m.QuoteTable[row].Slot, row);
+  ASSERT_GE(m.CurIdx, 1);
+  EXPECT_EQ(m.QuoteTable[m.CurIdx].Code, 600036);
+  EXPECT_EQ(m.CurSlot, m.CurIdx);
+  EXPECT_EQ(store::QuoteRowOf(m, 2, store::MarketCode::kSzA), h.market.SectionTable[6].SectionFirst + 1);
+}
+
+TEST(OpenDay, DeletesOnlyTheBigTradeFileOfTheDayBeingOpened) {
+  DayHarness h;
+  // The run started before midnight: Today still names the old day.
+  h.market.Today = DayHarness::kDay;
+  h.temp.write(store::BigTradeFilePath(DayHarness::kDay), std::vector<std::byte>(30, std::byte{1}));
+  h.temp.write(store::BigTradeFilePath(DayHarness::kNextDay), std::vector<std::byte>(30, std::byte{2}));
+  const OpenDayReport rep = openfun(h.env);
+  EXPECT_TRUE(rep.BigTradeFile.ok());
+  EXPECT_TRUE(h.temp.exists(store::BigTradeFilePath(DayHarness::kDay)));
+  EXPECT_FALSE(h.temp.exists(store::BigTradeFilePath(DayHarness::kNextDay)));
+}
+
+TEST(OpenDay, WritesTheStateFilesAndClearsTheDayFigures) {
+  DayHarness h;
+  h.Row(h.rowSh).BigTradeCount = 4;
+  const OpenDayReport rep = openfun(h.env);
+  EXPECT_TRUE(rep.SettingsHead.ok());
+  EXPECT_TRUE(rep.KeyIdx.ok());
+  EXPECT_TRUE(rep.MinuteFlags.ok());
+  EXPECT_TRUE(h.temp.exists(std::string(store::kSnapshotPath)));
+  EXPECT_TRUE(h.temp.exists(std::string(store::kSettingsFilePath)));
+  EXPECT_EQ(h.temp.read(std::string(kKeyIdxPath)).size(), static_cast<std::size_t>(h.market.QuoteCount) * kKeyIdxRecSize);
+  const int row = store::QuoteRowOf(h.market, 600000, store::MarketCode::kShA);
+  EXPECT_EQ(h.Row(row).Last, 0);
+  EXPECT_EQ(h.Row(row).Volume, 0);
+  EXPECT_EQ(h.Row(row).BigTradeCount, 0);
+  EXPECT_EQ(h.market.Minutes.MinuteSlots, h.market.QuoteCount * store::kMinutesPerSlot);
+}
+
+TEST(CalcVolRatio, TakesTheLastFiveBarsOfEachDayFile) {
+  struct Case {
+    const char* name;
+    std::vector<std::int32_t> volumes;  // none: no day file at all
+    int partialTailBytes;
+    std::int32_t yest, avg5;
+  } cases[] = {
+      {"no day file", {}, 0, 0, 0},
+      {"empty day file", {}, -1, 0, 0},
+      {"three bars", {100, 200, 400}, 0, 400, 233},
+      {"twelve bars use 8..12", {1, 2, 3, 4, 5, 6, 7, 800, 900, 1000, 1100, 1200}, 0, 1200, 1000},
+      {"half to even", {1, 2}, 0, 2, 2},
+      {"a part record is not a bar", {10, 20, 30}, 20, 30, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DayHarness h;
+    const store::QuoteRec& q = h.Row(h.rowSh);
+    if (!c.volumes.empty() || c.partialTailBytes < 0) {
+      std::vector<store::BarRec> bars;
+      for (std::size_t k = 0; k < c.volumes.size(); ++k)
+        bars.push_back(DayBar(20260101 + static_cast<std::int32_t>(k), c.volumes[k]));
+      h.WriteBars(h.DayPath(q), bars);
+      if (c.partialTailBytes > 0) {
+        auto img = h.temp.read(h.DayPath(q));
+        img.resize(img.size() + static_cast<std::size_t>(c.partialTailBytes), std::byte{0x7F});
+        h.temp.write(h.DayPath(q), img);
+      }
+    }
+    h.Row(h.rowSh).YestVolume = h.Row(h.rowSh).AvgVolume5 = 99;
+    CalcVolRatio(h.env);
+    EXPECT_EQ(h.Row(h.rowSh).YestVolume, c.yest);
+    EXPECT_EQ(h.Row(h.rowSh).AvgVolume5, c.avg5);
+  }
+}
+
+TEST(CalcVolRatio, ChoosesTheDayFolderByMarketCode) {
+  DayHarness h;
+  const int index = store::QuoteRowOf(h.market, 1, store::MarketCode::kIndex);
+  h.WriteBars("\\day\\index\\000001.day", {DayBar(20260101, 111)});
+  h.WriteBars("\\day\\sh\\010107.day", {DayBar(20260101, 222)});
+  h.WriteBars("\\day\\sz\\300001.day", {DayBar(20260101, 333)});
+  h.WriteBars("\\day\\sz\\000001.day", {DayBar(20260101, 444)});
+  CalcVolRatio(h.env);
+  EXPECT_EQ(h.Row(index).YestVolume, 111);
+  EXPECT_EQ(h.Row(h.rowBond).YestVolume, 222);
+  EXPECT_EQ(h.Row(h.rowGrowth).YestVolume, 333);
+  EXPECT_EQ(h.Row(h.rowSzA).YestVolume, 444);
+  EXPECT_EQ(h.Row(h.rowSh).YestVolume, 0);
+}
+
+TEST(OpenOfDayCommand, AnswerNoDoesNothing) {
+  DayHarness h;
+  h.timer.Running = true;
+  h.dialogs.AnswerMsgBox(MsgBoxAnswer::No);
+  EXPECT_FALSE(OpenOfDayCommand(h.env));
+  ASSERT_EQ(h.dialogs.prompts().size(), 1u);
+  EXPECT_EQ(h.dialogs.prompts()[0].text, "确认进行开盘处理吗？");
+  EXPECT_EQ(h.dialogs.prompts()[0].title, "Velmo");
+  EXPECT_TRUE(h.progress.Calls.empty());
+  EXPECT_EQ(h.market.DayOpened, 0);
+  EXPECT_FALSE(h.temp.exists(std::string(kKeyIdxPath)));
+}
+
+TEST(OpenOfDayCommand, StopsTheTimerOnlyWhenItRanAndRestartsIt) {
+  for (const bool running : {true, false}) {
+    SCOPED_TRACE(running);
+    DayHarness h;
+    CountingPump pump;
+    h.timer.Running = running;
+    h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+    ASSERT_TRUE(OpenOfDayCommand(h.env));
+    const auto& c = h.progress.Calls;
+    std::vector<std::string> frame;
+    for (const std::string& s : c)
+      if (s == "Timer.Stop" || s == "Timer.Start" || s == "SetTab(0)" || s == "Show" || s == "Hide" || s == "hqdisp")
+        frame.push_back(s);
+    if (running) {
+      EXPECT_EQ(frame, (std::vector<std::string>{"Timer.Stop", "SetTab(0)", "Show", "Hide", "hqdisp", "Timer.Start"}));
+    } else {
+      EXPECT_EQ(frame, (std::vector<std::string>{"SetTab(0)", "Show", "Hide", "hqdisp"}));
+    }
+    EXPECT_EQ(h.timer.Running, running);
+    // One pass per security in the key index and in the volume bases, all
+    // under the guard.
+    EXPECT_GE(pump.Passes, 2 * h.market.QuoteCount);
+    EXPECT_EQ(pump.PassesInJob, pump.Passes);
+    EXPECT_GT(h.keys.KeyCount, kFixedKeyEntries + h.market.QuoteCount);
+    EXPECT_FALSE(JobRunning::Active());
+  }
+}
+
+TEST(OpenOfDayCommand, IsTurnedAwayWhileAnotherDayJobRuns) {
+  DayHarness h;
+  h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+  JobRunning other;
+  EXPECT_FALSE(OpenOfDayCommand(h.env));
+  EXPECT_TRUE(h.dialogs.prompts().empty());
+}
+
+TEST(AutoOpenDay, RunsThroughTheReceiveHookWithoutTouchingTheTimer) {
+  DayHarness h;
+  h.timer.Running = true;
+  ReceiveHooks hooks;
+  ConnectDayProcessing(hooks, h.env);
+  ASSERT_TRUE(hooks.AutoOpenDay);
+  hooks.AutoOpenDay(h.market);
+  EXPECT_EQ(h.market.DayOpened, 1);
+  EXPECT_TRUE(h.timer.Running);
+  EXPECT_EQ(std::count(h.progress.Calls.begin(), h.progress.Calls.end(), "Timer.Stop"), 0);
+  EXPECT_EQ(h.progress.Calls.front(), "SetTab(0)");
+  EXPECT_FALSE(h.progress.Shown);
+  EXPECT_EQ(h.Redraws, 0);  // the index processing redraws
+  EXPECT_GT(h.keys.KeyCount, kFixedKeyEntries);
+
+  DayHarness busy;
+  JobRunning other;
+  AutoOpenDay(busy.env);
+  EXPECT_EQ(busy.market.DayOpened, 0);
+}
+
+}  // namespace
+}  // namespace velmo::receive
