@@ -2,6 +2,8 @@
 // root's lock for its whole run, so it never runs beside the workstation and
 // the workstation cannot start over a running conversion.
 #include "datatool/day_tidy.h"
+#include "datatool/export6.h"
+#include "datatool/import4.h"
 #include "datatool/min_bars.h"
 #include "datatool/transfer_data.h"
 
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
 
   velmo::datatool::DataTool tool;
   velmo::datatool::DataToolCommands commands;
+  commands.Vm2Hcx_Click = [](velmo::datatool::ToolEnv& e) { velmo::datatool::Vm2Hcx_Click(e); };
+  commands.Command2_Click = [](velmo::datatool::ToolEnv& e) { velmo::datatool::Command2_Click(e); };
   commands.VmAdd_Click = [](velmo::datatool::ToolEnv& e) { velmo::datatool::VmAdd_Click(e); };
   commands.VmCat_Click = [](velmo::datatool::ToolEnv& e) { velmo::datatool::VmCat_Click(e); };
   commands.Command8_Click = [](velmo::datatool::ToolEnv& e) { velmo::datatool::Command8_Click(e); };

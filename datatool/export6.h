@@ -52,9 +52,10 @@ struct ExportReport {
 // file order), updates both quote files in place (each record from the first
 // exportable row of its code; Label2 shows the code and the event loop runs
 // once after each record written), then ExportExt6Head and, with Label1
-// "正在处理大手笔......", BigTradesToText; empties Label1 and Label2.  Fails
-// when the snapshot or a quote file is missing or cannot be written (records
-// written before keep their new values).
+// "正在处理大手笔......", BigTradesToText; empties Label1 and Label2.  Fails,
+// with the reason as the user reads it, when the snapshot or a quote file is
+// missing or a file cannot be written (records written before keep their new
+// values; the steps after the failed one do not run).
 Result<ExportReport> ExportExt6Quotes(const DataRoot& root, ConvRun& run, std::int32_t date,
                                       const ToolLabels& labels);
 

@@ -18,7 +18,7 @@ DayJobScope::~DayJobScope() { Finish(); }
 void DayJobScope::Finish() {
   if (finished_) return;
   finished_ = true;
-  env_.progress.Hide();
+  if (!boxUnloaded_) env_.progress.Hide();
   if (stoppedTimer_ && env_.timer.Start) env_.timer.Start();
 }
 

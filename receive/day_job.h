@@ -107,6 +107,8 @@ class DayJobScope {
 
   // Unloads the box and restarts the timer when this scope stopped it.
   void Finish();
+  // The command has unloaded the box itself (the open of day does).
+  void BoxUnloadedByCommand() { boxUnloaded_ = true; }
   bool StoppedTimer() const { return stoppedTimer_; }
 
  private:
@@ -114,6 +116,7 @@ class DayJobScope {
   JobRunning guard_;
   bool stoppedTimer_ = false;
   bool finished_ = false;
+  bool boxUnloaded_ = false;
 };
 
 // One pass of the event loop between securities.

@@ -104,6 +104,7 @@ bool OpenOfDayCommand(DayEnv& env) {
   if (!IsYes(env.dialogs.MsgBox(kOpenQuestion, MsgBoxButtons::YesNo, "Velmo"))) return false;
   DayJobScope job(env, MsgTab::OpenDay, /*stopTimer=*/true);
   openfun(env);
+  job.BoxUnloadedByCommand();
   if (env.hooks.hqdisp) env.hooks.hqdisp();
   job.Finish();
   LoadKeyList(env.market, env.indicators, env.keys, env.root);
@@ -114,6 +115,7 @@ void AutoOpenDay(DayEnv& env) {
   if (JobRunning::Active()) return;
   DayJobScope job(env, MsgTab::OpenDay, /*stopTimer=*/false);
   openfun(env);
+  job.BoxUnloadedByCommand();
   LoadKeyList(env.market, env.indicators, env.keys, env.root);
 }
 

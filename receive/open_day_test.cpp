@@ -69,7 +69,9 @@ TEST(OpenDay, SortsTheTableIntoSectionsAndKeepsTheCurrentSecurity) {
     for (int row = e.SectionFirst; row <= e.SectionLast; ++row) {
       SCOPED_TRACE(row);
       EXPECT_EQ(m.QuoteTable[row].MarketCode, e.SectionType);
-      if (row > e.SectionFirst) EXPECT_LT(m.QuoteTable[row - 1].Code, m.QuoteTable[row].Code);
+      if (row > e.SectionFirst) {
+        EXPECT_LT(m.QuoteTable[row - 1].Code, m.QuoteTable[row].Code);
+      }
     }
   }
   for (int row = 1; row <= m.QuoteCount; ++row) EXPECT_EQ(m.QuoteTable[row].Slot, row);

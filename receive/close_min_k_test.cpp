@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "platform/rounding.h"
+
+#include "receive/close_day.h"
+#include "receive/day_test_fixture.h"
+#include "store/minute_line.h"
+#include "store/minute_store.h"
+
+namespace velmo::receive {
+namespace {
+
+using testing_support::DayHarness;
+
+// A series of minutes 0..last: volume 500 before the open, then 1000 a minute.
+std::vector<store::MinuteRec> series(int last, std::int32_t price = 10000) {
+  std::vector<store::MinuteRec> line;
+  for (int k = 0; k <= last; ++k) {
+    const float vol = 500.0f + 1000.0f * static_cast<float>(k);
+    line.push_back({static_cast<std::int16_t>(k), price + k, vol, vol * 10.0f});
+  }
+  return line;
+}
+
+std::vector<std::int32_t> dates(const std::vector<store::BarRec>& bars) {
+  std::vector<std::int32_t> d;
+  for (const auto& b : bars) d.push_back(b.Date);
+  return d;
+}
+
+TEST(FiveMinuteBars, AFullDayGivesFortyEightBarsAtTheirEndTimes) {
+  const auto bars = FiveMinuteBars(series(240), 20261128);
+  ASSERT_EQ(bars.size(), 48u);
+  std::vector<std::int32_t> want;
+  for (int t = 935; t <= 1130; t += (t % 100 == 55 ? 45 : 5)) want.push_back(11280000 + t);
+  for (int t = 1305; t <= 1500; t += (t % 100 == 55 ? 45 : 5)) want.push_back(11280000 + t);
+  ASSERT_EQ(want.size(), 48u);
+  EXPECT_EQ(dates(bars), want);
+  EXPECT_EQ(bars.front().Date, 11280935);
+}
+
+TEST(FiveMinuteBars, EveryMinutesVolumeFallsIntoExactlyOneBar) {
+  const auto line = series(240);
+  const auto bars = FiveMinuteBars(line, 20261128);
+  // The first bar: cumulative volume at 09:35 minus that at 09:30.
+  EXPECT_EQ(bars[0].Volume, 5000);
+  // The second: at 09:40 minus at 09:35, so 09:36's trades are counted.
+  EXPECT_EQ(bars[1].Volume, 5000);
+  const std::int64_t sum = std::accumulate(bars.begin(), bars.end(), std::int64_t{0},
+                                           [](std::int64_t s, const store::BarRec& b) { return s + b.Volume; });
+  EXPECT_EQ(sum, static_cast<std::int64_t>(line[240].CumVolume - line[0].CumVolume));
+}
+
+TEST(FiveMinuteBars, PricesOfABar) {
+  auto line = series(10);
+  line[6].Price = 0;       // the second bar's first entry: no price
+  line[8].Price = 9000;    // its low
+  line[9].Price = 12000;   // its high
+  const auto bars = FiveMinuteBars(line, 20261128);
+  ASSERT_EQ(bars.size(), 2u);
+  EXPECT_FLOAT_EQ(bars[0].Open, 10.0f);
+  EXPECT_FLOAT_EQ(bars[0].High, 10.005f);
+  EXPECT_FLOAT_EQ(bars[0].Low, 10.0f);
+  EXPECT_FLOAT_EQ(bars[0].Close, 10.005f);
+  EXPECT_FLOAT_EQ(bars[0].Average, line[5].CumAmount / line[5].CumVolume);
+  EXPECT_FLOAT_EQ(bars[1].Open, 10.007f);  // the first non-zero price that follows
+  EXPECT_FLOAT_EQ(bars[1].Low, 9.0f);
+  EXPECT_FLOAT_EQ(bars[1].High, 12.0f);
+  EXPECT_FLOAT_EQ(bars[1].Close, 10.01f);
+  EXPECT_EQ(bars[1].Reserved, 0);
+}
+
+TEST(FiveMinuteBars, PartialBarsAtTheEnd) {
+  struct Case {
+    const char* name;
+    int last;
+    std::size_t full;
+    std::int32_t partialDate;
+    std::int32_t partialVolume;  // from the end of the full bar before
+  } cases[] = {
+      {"M = 238: entries 236..238 at 15:00", 238, 47, 11281500, 3000},
+      {"M = 117: entries 116..117 ending 11:27", 117, 23, 11281127, 2000},
+      {"M = 3: a partial first bar", 3, 0, 11280933, 3000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto bars = FiveMinuteBars(series(c.last), 20261128);
+    ASSERT_EQ(bars.size(), c.full + 1);
+    EXPECT_EQ(bars.back().Date, c.partialDate);
+    EXPECT_EQ(bars.back().Volume, c.partialVolume);
+  }
+  EXPECT_TRUE(FiveMinuteBars(series(0), 20261128).empty());
+}
+
+TEST(FiveMinuteBars, AFallingVolumeGivesZeroAndNoVolumeAveragesTheClose) {
+  auto line = series(5);
+  line[5].CumVolume = 100.0f;
+  const auto bars = FiveMinuteBars(line, 20261128);
+  EXPECT_EQ(bars[0].Volume, 0);
+  line[5].CumVolume = 0.0f;
+  EXPECT_FLOAT_EQ(FiveMinuteBars(line, 20261128)[0].Average, FiveMinuteBars(line, 20261128)[0].Close);
+}
+
+// A traded share with every minute of the day recorded.
+void recordDay(DayHarness& h, int row) {
+  const store::QuoteRec& q = h.Row(row);
+  for (int k = 0; k <= 240; ++k) {
+    const float vol = static_cast<float>(q.Volume) * static_cast<float>(k + 1) / 241.0f;
+    store::StoreMinuteEntry(h.market.Minutes, q.Slot, k,
+                            {static_cast<std::int16_t>(k), q.Last - 100 + k % 7, vol, vol * 10.0f});
+  }
+  h.market.LastMinuteTime = 1500;
+}
+
+TEST(CloseMinK, WritesTheDaysBarsOnceAndOverwritesThemOnASecondRun) {
+  DayHarness h;
+  recordDay(h, h.rowSh);
+  h.market.CurIdx = h.rowSzA;
+  h.market.CurSlot = h.rowSzA;
+  const CloseStepReport rep = CloseMinK(h.env);
+  EXPECT_EQ(h.market.CurIdx, h.rowSzA);
+  EXPECT_EQ(h.market.CurSlot, h.rowSzA);
+  EXPECT_EQ(h.market.CurMinute, 240);
+  EXPECT_EQ(rep.Failed, 0);
+
+  const auto bars = h.ReadBars(h.MntPath(h.Row(h.rowSh)));
+  ASSERT_EQ(bars.size(), 48u);
+  EXPECT_EQ(bars.front().Date, 11270935);
+  EXPECT_EQ(bars.back().Date, 11271500);
+  // 14:56..15:00: the live day volume less the volume recorded at 14:55.
+  const float at1455 = static_cast<float>(h.Row(h.rowSh).Volume) * 236.0f / 241.0f;
+  EXPECT_EQ(bars.back().Volume, h.Row(h.rowSh).Volume - RoundHalfEven(at1455));
+  const auto first = h.temp.read(h.MntPath(h.Row(h.rowSh)));
+  CloseMinK(h.env);
+  EXPECT_EQ(h.temp.read(h.MntPath(h.Row(h.rowSh))), first);
+  EXPECT_EQ(h.progress.TextsOf(MsgLabel::cLabItem).back(), "正在进行分钟K线处理");
+}
+
+TEST(CloseMinK, ASecurityThatDidNotTradeGetsNoBars) {
+  DayHarness h;
+  h.market.Settings.SaveSuspended = 1;
+  h.Row(h.rowSh).Volume = 0;
+  recordDay(h, h.rowSh);
+  CloseMinK(h.env);
+  EXPECT_FALSE(h.temp.exists(h.MntPath(h.Row(h.rowSh))));
+}
+
+TEST(CloseMinK, JanuarysBarsFollowDecembers) {
+  DayHarness h;
+  h.market.DataDate = 20270104;
+  recordDay(h, h.rowSh);
+  const std::string sys = h.MntPath(h.Row(h.rowSh));
+  h.WriteBars(sys, {testing_support::DayBar(12311455, 1), testing_support::DayBar(12311500, 1)});
+  CloseMinK(h.env);
+  const auto bars = h.ReadBars(sys);
+  ASSERT_EQ(bars.size(), 50u);
+  EXPECT_EQ(bars[1].Date, 12311500);
+  EXPECT_EQ(bars[2].Date, 1040935);
+  EXPECT_EQ(bars.back().Date, 1041500);
+}
+
+TEST(CloseMinK, ABarBetweenStoredBarsOfTheDayIsNotWritten) {
+  DayHarness h;
+  recordDay(h, h.rowSh);
+  const std::string sys = h.MntPath(h.Row(h.rowSh));
+  const std::vector<store::BarRec> before = {testing_support::DayBar(11261500, 1),
+                                             testing_support::DayBar(11270937, 2),
+                                             testing_support::DayBar(11271500, 3)};
+  h.WriteBars(sys, before);
+  CloseMinK(h.env);
+  const auto bars = h.ReadBars(sys);
+  ASSERT_EQ(bars.size(), 3u);
+  EXPECT_EQ(bars[0], before[0]);
+  EXPECT_EQ(bars[1], before[1]);
+  EXPECT_EQ(bars[2].Date, 11271500);  // the bar of a stored time is written over it
+  EXPECT_NE(bars[2].Volume, 3);
+}
+
+TEST(CloseMinK, APartRecordAtTheEndIsWrittenOver) {
+  DayHarness h;
+  recordDay(h, h.rowSh);
+  const std::string sys = h.MntPath(h.Row(h.rowSh));
+  h.WriteBars(sys, {testing_support::DayBar(11261500, 1)});
+  auto img = h.temp.read(sys);
+  img.resize(img.size() + 20, std::byte{0x33});
+  h.temp.write(sys, img);
+  CloseMinK(h.env);
+  EXPECT_EQ(h.temp.read(sys).size(), 49 * store::kBarRecSize);
+  const auto bars = h.ReadBars(sys);
+  EXPECT_EQ(bars[1].Date, 11270935);
+}
+
+}  // namespace
+}  // namespace velmo::receive

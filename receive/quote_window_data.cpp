@@ -1,0 +1,47 @@
+#include "receive/quote_window_data.h"
+
+#include "store/big_trade_file.h"
+#include "store/quote_snapshot.h"
+#include "store/state_file.h"
+#include "store/trade_file.h"
+
+namespace velmo::receive {
+
+QuoteWindowDataReport LoadQuoteWindowData(store::Market& m, store::IndicatorTable& indicators,
+                                          store::IndRuleTable& rules, store::CondCatalog& conditions,
+                                          const DataRoot& root, const store::DefinitionHooks& definitions,
+                                          const store::SettingsHooks& settings) {
+  QuoteWindowDataReport rep;
+  rep.StateFile = store::readCfg(m, root);
+  const store::SnapshotLoadReport snap = store::LoadQuoteSnapshot(m, root);
+  rep.QuoteRows = m.QuoteCount;
+  rep.BuiltFromIndexes = snap.builtFromIndexes;
+
+  store::PrepareDefinitionTables(indicators, rules, conditions, definitions);
+  store::ResetTradeRing(m.Trades);
+  store::LoadBigTradeIndex(m, root);
+
+  store::Settings& s = m.Settings;
+  s.LastColumn = 13;
+  s.FirstColumn = 1;
+  s.ColumnField = store::DefaultColumnField();
+  s.ColumnWidth = store::DefaultColumnWidth();
+  s.TableFontSize = 12;
+  s.ColorTable.QuoteBackColor = 0;
+  s.ColorTable.UpColor = store::kPaletteLightMagenta;
+  s.ColorTable.DownColor = store::kPaletteLightGreen;
+  s.ColorTable.FlatColor = store::kPaletteWhite;
+  s.ColorTable.TitleColor = store::kPaletteLightCyan;
+  s.ColorTable.VolumeColor = store::kPaletteBrown;
+
+  rep.Settings = store::ReloadSettings(m, indicators, rules, conditions, root, settings);
+  rep.Indicators = store::LoadIndicatorTable(indicators, root);
+  rep.Rules = store::LoadIndRuleTable(rules, indicators, root);
+  rep.Conditions = store::LoadCondCatalog(conditions, root);
+
+  s.RecvMinuteOn = 0;
+  s.RecvDayMode = 0;
+  return rep;
+}
+
+}  // namespace velmo::receive

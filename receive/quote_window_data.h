@@ -1,0 +1,46 @@
+#pragma once
+// The data loads of the quote table window's load, which the start-up runs
+// when it first uses that window.  They belong to the quote window: its issue
+// moves this call into the window's own load (and adds what the window itself
+// does: block menu, column titles, colours applied, menu check marks); until
+// then the start-up calls it at the point where the window is loaded.
+#include "platform/data_root.h"
+#include "store/cond_catalog.h"
+#include "store/definition_tables.h"
+#include "store/ind_rule_table.h"
+#include "store/indicator_table.h"
+#include "store/market.h"
+#include "store/settings_file.h"
+
+namespace velmo::receive {
+
+// What the loads report, for the start-up's tests and a diagnostic line.
+struct QuoteWindowDataReport {
+  Status StateFile;        // readCfg
+  int QuoteRows = 0;       // QuoteCount after the snapshot load
+  bool BuiltFromIndexes = false;
+  store::SettingsLoadReport Settings;
+  store::DefinitionLoadReport Indicators, Rules, Conditions;
+};
+
+// In this order, every step run whatever the one before it did:
+//   1. readCfg (\cfg\winpara.cfg), then LoadQuoteSnapshot (the quote table,
+//      its trade indexes and the finance table);
+//   2. the definition tables made anew with the built-in indicators and their
+//      rules (definitions: the indicator engine's fills), the trade ring
+//      emptied, LoadBigTradeIndex;
+//   3. the column layout and colour defaults the settings reload starts from:
+//      LastColumn 13, FirstColumn 1, slot i showing field i with width 5
+//      (field 0: 6) for i = 0..39, TableFontSize 12, QuoteBackColor black,
+//      UpColor palette 13, DownColor 10, FlatColor 15, TitleColor 11,
+//      VolumeColor 6;
+//   4. ReloadSettings (settings: the column formats' loader), then
+//      LoadIndicatorTable, LoadIndRuleTable, LoadCondCatalog;
+//   5. RecvMinuteOn and RecvDayMode 0: minute and day-line fill-in start off
+//      at every start whatever the settings file holds.
+QuoteWindowDataReport LoadQuoteWindowData(store::Market& m, store::IndicatorTable& indicators,
+                                          store::IndRuleTable& rules, store::CondCatalog& conditions,
+                                          const DataRoot& root, const store::DefinitionHooks& definitions,
+                                          const store::SettingsHooks& settings);
+
+}  // namespace velmo::receive

@@ -1,0 +1,247 @@
+#include "receive/startup.h"
+
+#include "platform/events.h"
+#include "platform/instance_lock.h"
+#include "platform/palette.h"
+#include "platform/rounding.h"
+#include "platform/twips.h"
+#include "platform/vkeys.h"
+#include "store/bars.h"
+#include "store/quote_snapshot.h"
+#include "store/winfont_file.h"
+
+namespace velmo::receive {
+
+namespace {
+
+constexpr int kWillEntry = 6;
+constexpr std::int16_t kWillUnsetParam = -1;
+constexpr std::int16_t kWillDefaultParam = 13;
+constexpr int kNarrowScreenPixels = 800;
+constexpr int kBarsAtStart = 100;  // Bars holds positions 0..100 before any load
+constexpr int kDefaultPaneCount = 6;
+
+void startValuesOfStep6(StartupState& st) {
+  st.Chart.CurPane = 1;
+  st.F10ColorScheme = 0;
+  st.Chart.CdpOn = 0;
+  st.Chart.AnalysisDays = 0;
+  st.Chart.VisibleBars = 96;
+}
+
+void startValuesOfStep8(StartupState& st, store::Market& m) {
+  store::Settings& s = m.Settings;
+  s.RecvMinuteOn = 0;
+  s.BigTradeMinVolume = 20000;
+  s.BigTradeRatio = 5.0f;
+  st.ChartMinutes = 240.0f;
+  st.Chart.PaneLineValues = {};
+  st.Chart.MaValues = {};
+  st.Chart.VolMaValues = {};
+  st.Chart.SideMinuteLine = {};
+  store::MakeBarArray(m.Kline.Bars, kBarsAtStart);
+  st.Chart.RangeSpan = 1.0f;
+}
+
+void startValuesOfStep12(StartupState& st, store::Market& m) {
+  st.Chart.PriceAvgOn = -1;
+  st.Chart.VolAvgOn = -1;
+  st.Chart.MainLifeLineOn = 0;
+  m.Kline.RightsFactor = 1.0f;
+  st.Chart.RiskWarningOn = 1;
+}
+
+void startValuesOfStep15(StartupState& st) {
+  ChartStartState& c = st.Chart;
+  c.CostAvgOn = c.WaterfallOn = c.TrendLinesOn = c.LifeLineOn = c.DivideLineOn = c.XiolOn = 0;
+  c.SidePanelMode = 0;
+}
+
+void minutesFromLastMinuteTime(store::Market& m) {
+  const std::int16_t idx = store::TimeToMinuteIndex(m.LastMinuteTime);
+  m.ElapsedMinutes = idx;
+  m.CurMinute = idx;
+}
+
+}  // namespace
+
+StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks& hooks) {
+  store::Market& m = env.market;
+  store::Settings& s = m.Settings;
+  StartupState& st = env.start;
+  ReceiveState& rs = env.receive;
+
+  // 1. One copy only.  The data root's lock is held for the whole run; the
+  // folder itself is created on the first start (a second copy finds it).
+  st.FirstInstance = 0;
+  (void)env.root.Ensure();
+  if (!env.lock.Acquire(WorkstationLockPath(env.root))) {
+    env.dialogs.MsgBox(kSecondCopyText, MsgBoxButtons::OK);
+    w.UnloadStrip();
+    return StartupResult::Refused;
+  }
+  st.FirstInstance = 1;
+
+  // 2.
+  st.DriveByte = env.programFolder.empty() ? 0 : static_cast<std::uint8_t>(env.programFolder.front());
+
+  // 3.-5.
+  w.ShowStripTopmost();
+  s.TableFontName = "System";
+  (void)store::LoadWinFont(s, env.root);
+  w.SetStripFont(s.TableFontName);
+  const ScreenLayout screen = ScreenLayoutFor(w.ScreenWidth(), w.ScreenHeight(), w.StripTextHeight(), s.HideTaskBar);
+  st.Strip = screen.Strip;
+  w.PlaceStrip(st.Strip);
+
+  // 6.-8.
+  startValuesOfStep6(st);
+  rs.ScreenClass = ScreenClassOf(w.ScreenWidth());
+  startValuesOfStep8(st, m);
+
+  // 9.-10.
+  m.DataDate = 0;
+  (void)store::LoadSettings(m, env.indicators, env.rules, env.root);
+  m.MarketTime = HhmmFromSeconds(env.clock.Seconds());
+  m.LastMinuteTime = m.MarketTime;
+  minutesFromLastMinuteTime(m);
+  m.InSession = 0;
+  st.Chart.MinuteWindowKind = 0;
+
+  // 11. The result is not looked at: without a feed the program runs on the
+  // stored data, and the strip says so (step 23).
+  (void)OpenRecvDriver(env.driver, rs, st.DriveByte);
+
+  // 12.-14.
+  startValuesOfStep12(st, m);
+  (void)LoadQuoteWindowData(m, env.indicators, env.rules, env.conditions, env.root, hooks.Definitions,
+                            hooks.Settings);
+  hooks.LoadQuoteWindow();
+  rs.NewCodeCounter = 0;
+  rs.NewCodeQuotes = 0;
+  w.SetBusyPointer(true);
+  hooks.ShowQuoteWindow(screen.QuoteWidth, screen.QuoteHeight);
+
+  // 15.-18.
+  startValuesOfStep15(st);
+  w.ShowInitBox();
+  hooks.LoadBigTradeBanner(w.ScreenWidth());
+  hooks.LayoutQuoteWindow();
+  DoEvents();
+  (void)LoadKeyList(m, env.indicators, env.keys, env.root);
+  (void)store::LoadTodayMinutes(m.Minutes, m.QuoteCount, env.root);
+  w.UnloadInitBox();
+
+  // 19. LastMinuteTime is now what the settings reload read.
+  m.Minutes.MinuteSaveCounter = 1;
+  minutesFromLastMinuteTime(m);
+
+  // 20.-22.
+  st.VolumeAtPriceMark = -1;
+  (void)RepairWillParams(env.indicators);
+  st.Chart.ToolbarOn = 1;
+  for (int i = 0; i <= store::kChartMinutes; ++i) m.Minutes.MinuteLine[static_cast<std::size_t>(i)] = {};
+  (void)RepairColors(s.ColorTable);
+
+  // 23.
+  (void)HideTaskbarWindow(s);
+  (void)LayoutStatusBar(w.Strip(), rs.ScreenClass, env.clock);
+  DrawStatusBar(w.Strip(), m);
+  (void)PrintDriverStatus(w.Strip(), rs.DriverStatus);
+
+  // 24.-25.  Stored session times never take effect.
+  m.SessionTimes = store::kDefaultSessionTimes;
+  st.Chart.RightsMode = 0;
+  hooks.LoadFunctionCatalogue();
+  InitRecvBuffer(rs);
+  store::GetToday(m, env.clock);
+  if (m.Today > m.DataDate) store::KeepYesterdayVolume(m);
+  if (m.Panes.PaneCount <= 0) m.Panes.PaneCount = kDefaultPaneCount;
+
+  // 26.
+  hooks.FocusQuoteWindow();
+  rs.RecvBusy = 0;
+  w.EnableTimer();
+  w.SetBusyPointer(false);
+  hooks.LoadHexagramTable();
+  return StartupResult::Started;
+}
+
+int ScreenClassOf(double screenWidthTwips) {
+  return TwipsToPixels(screenWidthTwips) > kNarrowScreenPixels ? 2 : 1;
+}
+
+ScreenLayout ScreenLayoutFor(double screenWidth, double screenHeight, double stripTextHeight, int hideTaskBar) {
+  ScreenLayout l;
+  const double h = kStripHeightFactor * stripTextHeight;
+  const double above = hideTaskBar == 1 ? h : 2 * h;
+  l.Strip = {0, screenHeight - above, screenWidth, h};
+  l.QuoteWidth = screenWidth;
+  l.QuoteHeight = screenHeight - above;
+  return l;
+}
+
+int RepairWillParams(store::IndicatorTable& t) {
+  if (t.Entries.size() <= static_cast<std::size_t>(kWillEntry)) return 0;
+  int changed = 0;
+  for (std::int16_t& p : t.Entries[kWillEntry].Params[1]) {
+    if (p != kWillUnsetParam) continue;
+    p = kWillDefaultParam;
+    ++changed;
+  }
+  return changed;
+}
+
+int RepairColors(store::ColorTable& c) {
+  const struct {
+    std::int32_t store::ColorTable::*member;
+    int palette;
+  } kRepairs[] = {
+      {&store::ColorTable::UpColor, 12},    {&store::ColorTable::DownColor, 10},
+      {&store::ColorTable::FlatColor, 15},  {&store::ColorTable::VolumeColor, 14},
+      {&store::ColorTable::TitleColor, 11}, {&store::ColorTable::YangColor, 12},
+      {&store::ColorTable::YinColor, 11},   {&store::ColorTable::ScaleColor, 12},
+      {&store::ColorTable::MarkColor, 11},
+  };
+  int changed = 0;
+  for (const auto& r : kRepairs) {
+    std::int32_t& v = c.*r.member;
+    if (v < 1 || v > 16) continue;
+    v = QBColor(r.palette);
+    ++changed;
+  }
+  return changed;
+}
+
+bool HideTaskbarWindow(const store::Settings& s) { return s.HideTaskBar == 1; }
+bool ShowTaskbarWindow(const store::Settings& s) { return s.HideTaskBar == 1; }
+
+FrontWindow FrontWindowFor(int activeView) {
+  switch (activeView) {
+    case 1: return FrontWindow::QuoteTable;
+    case 2: return FrontWindow::Chart;
+    case 3:
+    case 4:
+    case 5: return FrontWindow::Detail;
+    case 6: return FrontWindow::MultiStock;
+    default: return FrontWindow::None;
+  }
+}
+
+int KeyWizardCode(int keyCode) {
+  if (keyCode >= vbKey0 && keyCode <= vbKey9) return keyCode;
+  if (keyCode >= vbKeyNumpad0 && keyCode <= vbKeyNumpad9) return keyCode - (vbKeyNumpad0 - vbKey0);
+  return 0;
+}
+
+void StripActivated(const StripEventHooks& hooks) {
+  const FrontWindow target = FrontWindowFor(hooks.ActiveView ? hooks.ActiveView() : 0);
+  if (target != FrontWindow::None && hooks.FocusWindow) hooks.FocusWindow(target);
+}
+
+void StripKeyDown(const StripEventHooks& hooks, int keyCode, int /*shift*/) {
+  const int code = KeyWizardCode(keyCode);
+  if (code != 0 && hooks.OpenKeyWizard) hooks.OpenKeyWizard(code, 0);
+}
+
+}  // namespace velmo::receive

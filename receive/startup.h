@@ -1,0 +1,251 @@
+#pragma once
+// The start-up of the workstation (the load of the start-up form vmMForm,
+// which then stays as the status strip), and the strip's other events.
+//
+// RunStartup goes through the 26 steps in their order: the one-copy check,
+// the drive byte, the strip placed, the font settings, the start values, the
+// settings file, the market clock, the driver opened, the quote window loaded
+// and shown, the progress box with the keyboard list and today's minute store,
+// the WILL and colour repairs, the strip laid out and drawn, the sessions,
+// today's date and yesterday's volume, and last the receive timer started.
+// The receive timer runs only after every table is loaded, so no packet can
+// reach half-built tables.
+//
+// Windows are reached through two narrow interfaces: StartupWindows (the
+// strip itself and the progress box Frminit, receive/forms/) and StartupHooks
+// (the windows and loaders of other subsystems, each a do-nothing default
+// until its subsystem connects it).  Lengths are twips.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/data_root.h"
+#include "platform/dialogs.h"
+#include "platform/process.h"
+#include "platform/recv_driver.h"
+#include "receive/key_index.h"
+#include "receive/quote_window_data.h"
+#include "receive/receive_state.h"
+#include "receive/status_bar.h"
+#include "store/cond_catalog.h"
+#include "store/definition_tables.h"
+#include "store/ind_rule_table.h"
+#include "store/indicator_table.h"
+#include "store/market.h"
+#include "store/minute_store.h"
+#include "store/settings_file.h"
+
+namespace velmo::receive {
+
+inline constexpr std::string_view kSecondCopyText = "系统程序已经运行，不能再次调用";
+// Frminit's two labels: the start-up's and the exit save's.
+inline constexpr std::string_view kInitLoadText = "正在调入系统数据，请稍候......";
+inline constexpr std::string_view kInitSaveText = "正在写入系统数据,请稍候......";
+
+// The strip's font size in points (the form's design size; its face is
+// TableFontName).  Its height is 1.58 text heights of "A" in that font.
+inline constexpr double kStripFontPoints = 10;
+inline constexpr double kStripHeightFactor = 1.58;
+
+// --- Start values of windows whose subsystems keep the state ---------------
+// The start-up gives these their values; each moves into its subsystem's own
+// state struct (under the same names) when that window is built.
+
+inline constexpr int kChartPositions = 151;  // positions 0..150 of the chart's value arrays
+using ChartValueLine = std::array<float, kChartPositions>;
+
+// The chart window's ChartState and OverlaySwitches members set at start-up.
+struct ChartStartState {
+  std::int16_t CurPane = 1;
+  std::int16_t VisibleBars = 96;
+  std::int16_t AnalysisDays = 0;   // 0: the analysis-days setting is off
+  float RangeSpan = 1.0f;
+  std::uint8_t RightsMode = 0;     // 0 no ex-rights adjustment
+  std::int16_t ToolbarOn = 1;      // "工具栏"
+  std::int16_t SidePanelMode = 0;  // recent trades
+  std::int16_t MinuteWindowKind = 0;  // "常规窗口"
+  std::int16_t PriceAvgOn = -1;    // "股价移动平均线"
+  std::int16_t VolAvgOn = -1;      // "量移动平均线"
+  std::int16_t MainLifeLineOn = 0; // "主力生命线"
+  std::int16_t RiskWarningOn = 1;  // "风险预警"
+  std::int16_t CdpOn = 0;          // "逆向系统预测"
+  std::uint8_t CostAvgOn = 0;      // "玄隼成本均线"
+  std::uint8_t WaterfallOn = 0;    // "玄隼瀑布线"
+  std::uint8_t TrendLinesOn = 0;   // "玄隼趋势线"
+  std::uint8_t LifeLineOn = 0;     // "玄隼生命线"
+  std::uint8_t DivideLineOn = 0;   // "玄隼分水线"
+  std::uint8_t XiolOn = 0;         // "薛斯通道叠加"
+  // Sized at start-up, filled by the chart's drawing: four arrays of panes
+  // 0..5, the price average lines 0..10 and the volume ones 0..4, each by
+  // positions 0..150; the side panel's minute series 0..245.
+  std::array<std::array<ChartValueLine, 6>, 4> PaneLineValues{};
+  std::array<ChartValueLine, 11> MaValues{};
+  std::array<ChartValueLine, 5> VolMaValues{};
+  std::array<store::MinuteRec, store::kMinutesPerSlot + 1> SideMinuteLine{};
+};
+
+// The strip's place on the screen, as step 5 set it (twips).
+struct StripPlace {
+  double Left = 0, Top = 0, Width = 0, Height = 0;
+  bool operator==(const StripPlace&) const = default;
+};
+
+struct StartupState {
+  // 1 for the only running copy; the quote window's exit save runs only then.
+  int FirstInstance = 0;
+  // The driver's drive byte: the code of the first character of the program's
+  // folder path (on Windows its drive letter).
+  std::uint8_t DriveByte = 0;
+  StripPlace Strip;
+  ChartStartState Chart;
+  float ChartMinutes = 240.0f;           // minute chart: positions across
+  std::int16_t VolumeAtPriceMark = -1;   // minute chart: -1 rebuilds volume-at-price
+  std::int16_t F10ColorScheme = 0;       // F10 and news text: white ground, black text
+};
+
+// --- Windows ----------------------------------------------------------------
+
+// The start-up form and its progress box, as the steps use them.
+class StartupWindows {
+ public:
+  virtual ~StartupWindows() = default;
+  // The screen's size, twips.
+  virtual double ScreenWidth() const = 0;
+  virtual double ScreenHeight() const = 0;
+  // Step 1 (a second copy): unloads the strip, which ends the program.
+  virtual void UnloadStrip() = 0;
+  // Step 3: the strip shown, on top of every other window.
+  virtual void ShowStripTopmost() = 0;
+  // Step 4: the strip's font face (size kStripFontPoints), and the height of
+  // "A" in it.
+  virtual void SetStripFont(const std::string& face) = 0;
+  virtual double StripTextHeight() const = 0;
+  // Step 5.
+  virtual void PlaceStrip(const StripPlace& place) = 0;
+  // Steps 14 and 26: the hourglass pointer on the screen and the strip.
+  virtual void SetBusyPointer(bool busy) = 0;
+  // Step 16: Frminit centred on the screen, on top, Label1 shown and Label2
+  // hidden; step 18 unloads it.
+  virtual void ShowInitBox() = 0;
+  virtual void UnloadInitBox() = 0;
+  // Step 23: the panes.
+  virtual StatusStripView& Strip() = 0;
+  // Step 26: Timer1 enabled (the 3 ms receive tick).
+  virtual void EnableTimer() = 0;
+};
+
+// Other subsystems' windows and loaders the start-up calls.  Every member does
+// nothing by default.
+struct StartupHooks {
+  // Quote table window FrmHq (quote window issue): its load, with the window
+  // put at top 0, left 0 (the data loads, LoadQuoteWindowData, run just
+  // before); its size and showing; its layout (LayoutQuoteWindow); the focus.
+  std::function<void()> LoadQuoteWindow = [] {};
+  std::function<void(double width, double height)> ShowQuoteWindow = [](double, double) {};
+  std::function<void()> LayoutQuoteWindow = [] {};
+  std::function<void()> FocusQuoteWindow = [] {};
+  // Big-trade banner FrmB (trade details): loaded, not shown, against the
+  // right screen edge.
+  std::function<void(double screenWidth)> LoadBigTradeBanner = [](double) {};
+  // Formula language: LoadFunctionCatalogue.
+  std::function<void()> LoadFunctionCatalogue = [] {};
+  // Overlays and classic analyses: LoadHexagramTable.
+  std::function<void()> LoadHexagramTable = [] {};
+  // What the quote window's data loads reach: the indicator engine's fills of
+  // the definition tables and the quote window's column-format loader.
+  store::DefinitionHooks Definitions;
+  store::SettingsHooks Settings;
+};
+
+// Everything the start-up touches.
+struct StartupEnv {
+  store::Market& market;
+  store::IndicatorTable& indicators;
+  store::IndRuleTable& rules;
+  store::CondCatalog& conditions;
+  ReceiveState& receive;
+  KeyboardList& keys;
+  StartupState& start;
+  RecvDriver& driver;
+  const Clock& clock;
+  const DataRoot& root;
+  Dialogs& dialogs;
+  // Held for the whole run once taken; a copy that cannot take it is refused.
+  SingleInstanceLock& lock;
+  // The program's folder path (its first character gives the drive byte).
+  std::string programFolder;
+};
+
+enum class StartupResult { Started, Refused };
+
+// vmMForm's load: the 26 steps.  A second copy (the data root's lock is held
+// by another process) shows kSecondCopyText, unloads the strip and returns
+// Refused before any file, setting or the driver is touched.  Every other
+// step goes on whatever the one before it did.
+StartupResult RunStartup(StartupEnv& env, StartupWindows& windows, const StartupHooks& hooks);
+
+// --- Pieces of the steps, each testable alone --------------------------------
+
+// Step 7: 2 when the screen is wider than 800 pixels, else 1; the width in
+// twips is turned into whole pixels first (halves to even).
+int ScreenClassOf(double screenWidthTwips);
+
+// Steps 5 and 14: the strip along the bottom of the screen, at its very edge
+// when the task bar is hidden (HideTaskBar 1), else one strip height above it
+// to leave room for the task bar; the quote window fills the screen above.
+struct ScreenLayout {
+  StripPlace Strip;
+  double QuoteWidth = 0, QuoteHeight = 0;
+};
+ScreenLayout ScreenLayoutFor(double screenWidth, double screenHeight, double stripTextHeight, int hideTaskBar);
+
+// Step 20: in IndicatorTable entry 6 (WILL), a second parameter of -1 in any
+// of the 16 period slots becomes 13; other values stay.  A table without
+// entry 6 is left alone.  Returns the slots changed.
+int RepairWillParams(store::IndicatorTable& t);
+
+// Step 22: a stored palette number (1..16) in UpColor, DownColor, FlatColor,
+// VolumeColor, TitleColor, YangColor, YinColor, ScaleColor or MarkColor is
+// replaced by its fixed palette colour (12, 10, 15, 14, 11, 12, 11, 12, 11);
+// 0, values of 17 and above (RGB colours) and negative values stay, and
+// QuoteBackColor and KBackColor are not touched.  Returns the members changed.
+int RepairColors(store::ColorTable& c);
+
+// The task bar routines of the main windows.  The desktop's task bar is not
+// the program's to hide; what is kept is the layout that HideTaskBar 1 gives
+// (the strip on the screen's edge, see ScreenLayoutFor).  Both return whether
+// the task bar would be acted on (HideTaskBar 1).
+bool HideTaskbarWindow(const store::Settings& s);
+bool ShowTaskbarWindow(const store::Settings& s);
+
+// --- The strip's other events --------------------------------------------------
+
+// The windows Form_Activate gives the focus back to.
+enum class FrontWindow { None, QuoteTable, Chart, Detail, MultiStock };
+
+// ActiveView 1 quote table, 2 chart, 3..5 the detail window, 6 the
+// multi-stock view; any other value none.
+FrontWindow FrontWindowFor(int activeView);
+
+// Form_KeyDown: the key code the keyboard wizard opens with: the digit row
+// 48..57 as it is, the keypad 96..105 as 48..57; 0 for every other key (which
+// does nothing).
+int KeyWizardCode(int keyCode);
+
+// What the strip's events reach in other subsystems; do-nothing defaults.
+struct StripEventHooks {
+  // The code of the window in front (ActiveView).
+  std::function<int()> ActiveView = [] { return 0; };
+  std::function<void(FrontWindow)> FocusWindow = [](FrontWindow) {};
+  // Quote table window: OpenKeyWizard(key code, 0).
+  std::function<void(int keyCode, int mode)> OpenKeyWizard = [](int, int) {};
+};
+
+// Form_Activate and Form_KeyDown on the hooks.
+void StripActivated(const StripEventHooks& hooks);
+void StripKeyDown(const StripEventHooks& hooks, int keyCode, int shift);
+
+}  // namespace velmo::receive
