@@ -1,5 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Release and starts Velmo.
+# Installs what is missing, builds Release, prepares the data folder and the
+# feed simulator, and starts Velmo.
+#
+# The data folder is $VELMO_ROOT when set, else ./demo.  A missing or empty
+# folder is first filled with demo data (velmo-demo-data); a folder that holds
+# anything is used as it is.  The feed simulator (velmo-feed) sends a live
+# market of that folder's securities to Velmo's receiving driver while Velmo
+# runs, and is stopped when Velmo ends.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -10,4 +17,19 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "  xvfb-run -a -s '-screen 0 1280x1024x24' ./run.sh" >&2
   exit 1
 fi
-exec ./build/app/Velmo "$@"
+
+export VELMO_ROOT="${VELMO_ROOT:-$PWD/demo}"
+if [ ! -d "$VELMO_ROOT" ] || [ -z "$(ls -A "$VELMO_ROOT")" ]; then
+  ./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT"
+fi
+
+./build/tools/velmo-feed "$VELMO_ROOT" &
+feed=$!
+stop_feed() {
+  kill "$feed" 2>/dev/null || true
+  wait "$feed" 2>/dev/null || true
+}
+trap stop_feed EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+./build/app/Velmo "$@"

@@ -106,6 +106,10 @@ struct ViewState {
   int CurLayoutCode = 0;  // ItemAdj code of the user's layout: 0, 1, 2 or 99
   int ReportKind = 0;     // the market report chosen last (report layouts 4 and 11 read it)
 
+  // --- Colour dialog: the K-line background type last chosen (0 通俗型,
+  // 1 标准型, 2 自定义型).  Not saved; 0 at every start.
+  std::uint8_t KBackType = 0;
+
   // --- Caption.
   int CaptionKind = 0;
   std::int32_t PickResultDate = 0;  // yyyymmdd stored in the picker result file last shown

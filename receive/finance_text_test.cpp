@@ -124,9 +124,9 @@ TEST_F(F10, PerFileUpdateReadsEachFigureByItsLabel) {
        {600000, MC::kShA, 8000, 2000, 300, 400}, 8000, 22},
       {"per-file float label 股(万股)", 600000, 1, {"x", "x", "x", "流通股(万股): 6500"},
        {600000, MC::kShA, 6500, 2000, 300, 400}, 6500, 22},
-      {"B share float on line 5", 200002, 2, AtLine(5, "Ｂ股(万股): 6000"),
+      {"B share float on line 5", 200002, 2, AtLine(5, "Ｂ股 6000"),
        {200002, MC::kSzB, 6000, 2001, 301, 401}, 6000, 22},
-      {"B share float on line 21 is not read", 200002, 2, AtLine(21, "Ｂ股(万股): 6000"), kOld200002, 11, 22},
+      {"B share float on line 21 is not read", 200002, 2, AtLine(21, "Ｂ股 6000"), kOld200002, 11, 22},
       {"B-share label not for A shares", 600000, 1, AtLine(5, "B股: 6000"), kOld600000, 11, 22},
       {"a label on line 41 is beyond the text read", 600000, 1, AtLine(41, "每股收益: 0.5"), kOld600000, 11, 22},
   };
@@ -173,6 +173,12 @@ TEST_F(F10, PerFileUpdateSetsFinanceChangedOnlyWhenItFindsTheEntry) {
   EXPECT_FALSE(t.exists(store::kFinanceCachePath));  // left to the exit save
 }
 
+TEST_F(F10, AFolderInPlaceOfTheTextIsNoText) {
+  ASSERT_TRUE(t.root().ResolveFolder("\\news\\sh\\600000.txt"));
+  EXPECT_EQ(UpdateFinanceFromText(m, t.root(), "600000.txt", 1), F10Update::NoText);
+  EXPECT_EQ(m.FinanceChanged, 0);
+}
+
 TEST_F(F10, NamesThatAreNotSixDigitsAndTxtAreRefused) {
   Text("\\news\\600000.txt", GbkText({"每股收益: 0.5"}));
   for (std::string_view bad : {"..\\600000.t", "..\\00.txt", "600000.TXT", "60000.txt", "600000.txt\\", "/etc/passw"}) {
@@ -191,7 +197,7 @@ TEST_F(F10, TextsThatAreNotCleanGbkAreReadAsFarAsTheyGo) {
     std::vector<std::byte> bytes;
     std::int16_t eps;
   } cases[] = {
-      {"bad bytes before the number", GbkText({}, "\xc3\xbf\xb9\xc9\xca\xd5\xd2\xe6\xff\xff 0.3\r\n"), 300},
+      {"bad bytes before the number", GbkText({}, "\xc3\xbf\xb9\xc9\xca\xd5\xd2\xe6\xff\xff 0.7\r\n"), 700},
       {"cut inside a character", GbkText({"每股收益: 0.4"}, "\xb9"), 400},
       {"binary", GbkText({}, std::string("\x00\x01\xfe\xff\x80\r\r\n\x00", 9)), 300},
       {"empty", {}, 300},
@@ -251,6 +257,7 @@ class RecordingProgress final : public DayJobProgress {
 TEST_F(F10, FullUpdateFillsRowsAndEntriesAndAppendsWhileThereIsRoom) {
   AddRow(MakeQuote(600004, MC::kShA, "白云机场"));  // no entry yet
   AddRow(MakeQuote(10107, MC::kShOther, "国债"));   // not a class the update reads
+  m.QuoteTable[m.QuoteCount].FloatShares = 11;
   m.SortedCount = m.QuoteCount;
   store::RebuildCodeIndex(m);
   m.FinanceTable[3] = {0, 0, 77, 88, 99, 66};  // what the next entry held
@@ -259,7 +266,7 @@ TEST_F(F10, FullUpdateFillsRowsAndEntriesAndAppendsWhileThereIsRoom) {
   Text("\\news\\sh\\010107.txt", GbkText({"总股本(万股): 1"}));
   // A long text before a short one: the short one yields only its own figures.
   std::vector<std::string> longText = AtLine(40, "每股收益: 0.9");
-  longText.insert(longText.begin() + 20, "每股净值: 4.5");
+  longText[20] = "每股净值: 4.5";
   Text("\\news\\sz\\000001.txt", GbkText(longText));
   Text("\\news\\sz\\200002.txt", GbkText(AtLine(9, "Ｂ股(万股): 6000")));
   m.FinanceTable[2] = kOld200002;
@@ -302,7 +309,10 @@ TEST_F(F10, FullUpdateAddsNoEntryWithoutRoomButStillFillsTheRow) {
 
 TEST_F(F10, FullUpdateWithoutSharesStillWritesTheCache) {
   m.QuoteTable.Create(10);
-  AddRowAt(1, MakeQuote(10107, MC::kShOther, "国债"));
+  m.QuoteCount = 0;
+  AddRow(MakeQuote(10107, MC::kShOther, "国债"));
+  m.SortedCount = m.QuoteCount;
+  store::RebuildCodeIndex(m);
   RecordingProgress progress;
   ASSERT_TRUE(UpdateFinanceAll(m, t.root(), progress).ok());
   EXPECT_EQ(FileLength(t.path(store::kFinanceCachePath)), static_cast<std::int64_t>(2 * store::kFinanceRecSize));

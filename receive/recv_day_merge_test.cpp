@@ -100,7 +100,9 @@ TEST(RecvDayMergeRule, EachBarLandsInDateOrderAndReplacesOnlyInModeTwo) {
     EXPECT_EQ(MergeBarInto(bars, 3 + kRecvDayRoom, c.bar, c.mode), c.outcome);
     EXPECT_EQ(Dates(bars), c.dates);
     for (const BarRec& x : bars) {
-      if (x.Date == c.checkDate) EXPECT_EQ(x.Close, c.checkClose);
+      if (x.Date == c.checkDate) {
+        EXPECT_EQ(x.Close, c.checkClose);
+      }
     }
   }
 }

@@ -187,7 +187,7 @@ enum class StartupResult { Started, Refused };
 // step goes on whatever the one before it did.
 StartupResult RunStartup(StartupEnv& env, StartupWindows& windows, const StartupHooks& hooks);
 
-// --- Pieces of the steps, each testable alone --------------------------------
+// --- Building blocks of the steps, each testable alone ------------------------
 
 // Step 7: 2 when the screen is wider than 800 pixels, else 1; the width in
 // twips is turned into whole pixels first (halves to even).

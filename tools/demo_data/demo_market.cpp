@@ -11,10 +11,17 @@
 #include "platform/rounding.h"
 #include "store/market.h"
 #include "store/open_day_reset.h"
+#include "store/pinyin_table.h"
 #include "store/quote_code_index.h"
 #include "store/quote_rows.h"
 #include "store/stock_code_rec.h"
 #include "store/finance_table.h"
+#include "store/settings_file.h"
+#include "datatool/demo_ext4.h"
+#include "datatool/demo_ext6.h"
+#include "tools/demo_data/demo_day_data.h"
+#include "tools/demo_data/demo_news.h"
+#include "tools/demo_data/demo_rng.h"
 
 namespace velmo::demo {
 
@@ -35,29 +42,7 @@ const std::vector<DemoKind> kDemoKinds = {
 
 namespace {
 
-// splitmix64: small, fast and the same everywhere.
-class Rng {
- public:
-  explicit Rng(std::uint64_t seed) : s_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  double uniform() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }  // [0, 1)
-  double uniform(double a, double b) { return a + (b - a) * uniform(); }
-  std::int64_t between(std::int64_t lo, std::int64_t hi) {  // inclusive
-    return lo + static_cast<std::int64_t>(next() % static_cast<std::uint64_t>(hi - lo + 1));
-  }
-  double normal() {  // Box-Muller
-    const double u1 = 1.0 - uniform(), u2 = uniform();
-    return std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
-  }
-
- private:
-  std::uint64_t s_;
-};
+using Rng = DemoRng;
 
 // Two-character words that make share names (place and brand words, then
 // trade words); a name is one of each, four characters, eight GBK bytes.
@@ -206,6 +191,9 @@ void fillQuote(store::QuoteRec& q, std::int32_t prev, std::int32_t tick, double 
 DemoMarket MakeDemoMarket(const DemoOptions& options) {
   DemoMarket market;
   market.DataDate = options.DataDate;
+  market.Seed = options.Seed;
+  market.DayYears = std::clamp(options.DayYears, 1, kDemoMaxYears);
+  market.FiveMinuteDays = std::clamp(options.FiveMinuteDays, 0, kDemoMaxFiveMinuteDays);
   Rng rng(options.Seed);
   const int n = std::clamp(options.Securities, kDemoMinSecurities, kDemoMaxSecurities);
 
@@ -311,7 +299,7 @@ Status CheckDemoFolder(const std::filesystem::path& folder) {
   return Status::Ok();
 }
 
-Status WriteDemoFolder(const std::filesystem::path& folder, const DemoMarket& market) {
+Status WriteDemoFolder(const std::filesystem::path& folder, const DemoMarket& market, DemoWriteReport* report) {
   if (Status s = CheckDemoFolder(folder); !s) return s;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
@@ -339,8 +327,9 @@ Status WriteDemoFolder(const std::filesystem::path& folder, const DemoMarket& ma
   if (!codePath) return codePath.status();
   if (Status s = RewriteFile(*codePath, codes); !s) return s;
 
-  // The quote table as after a close of day, sorted into its sections, saved
-  // by the snapshot writer (which also writes the state file).
+  // The quote table as after a close of day, sorted into its sections; the
+  // day's data is written for it, and the snapshot writer saves it (with the
+  // state file) at the end of the trade save.
   store::Market m;
   const int rows = static_cast<int>(market.Securities.size());
   m.QuoteTable.Create(rows + store::kSpareAfterSnapshot + 1);
@@ -354,10 +343,41 @@ Status WriteDemoFolder(const std::filesystem::path& folder, const DemoMarket& ma
   m.DataDate = market.DataDate;
   m.DayOpened = 0;
   m.SnapshotRenewPending = true;
-  const store::SnapshotSaveReport rep = store::SaveQuoteSnapshot(m, root, 0, 0);
+  for (int row = 1; row <= rows; ++row) {
+    const store::QuoteRec& q = m.QuoteTable[row];
+    const store::QuoteRec& want = market.Securities[static_cast<std::size_t>(row - 1)].Quote;
+    if (q.Code != want.Code || q.MarketCode != want.MarketCode)
+      return Status::Error("the market is not in the order of the open-of-day sort");
+  }
+  DemoWriteReport counts;
+  if (Status s = WriteDemoDayData(m, root, market, counts); !s) return s;
+  if (report) *report = counts;
+  // Once more, to check that every row went in.
+  const store::SnapshotSaveReport rep = store::SaveQuoteSnapshot(m, root, m.Trades.TradeSeq, m.Trades.TradeFlushed);
   if (!rep.snapshot) return rep.snapshot;
   if (!rep.stateFile) return rep.stateFile;
   if (rep.written != rows) return Status::Error("the snapshot writer skipped " + std::to_string(rows - rep.written) + " rows");
+  // The settings head: the market clock stopped at 15:00 of the data date,
+  // the day closed (so the minute chart shows the whole day, the 5-minute
+  // bars come from the files alone, and the next trading day opens itself).
+  m.MarketSeconds = 15.0f * 3600.0f;
+  m.LastMinuteTime = 1500;
+  m.DayClosed = 1;
+  if (Status s = store::SaveSettingsHead(m, root); !s) return s;
+
+  // The pinyin-initial table the keyboard index takes name initials from.
+  if (Status s = store::WritePinyinInitialTable(root); !s) return s;
+
+  // The other quote system's files of the day, for the data tool's imports;
+  // the 6-digit set last, so the big-trade text of the day is its own.
+  std::vector<store::QuoteRec> quotes(static_cast<std::size_t>(rows));
+  for (int row = 1; row <= rows; ++row) quotes[static_cast<std::size_t>(row - 1)] = m.QuoteTable[row];
+  if (Status s = datatool::WriteDemoExt4Files(root, quotes, market.DataDate); !s) return s;
+  if (Status s = datatool::WriteDemoExt6Files(root, quotes, market.DataDate); !s) return s;
+
+  // F10 company texts of a few securities of every kind, for the financial
+  // update from company texts.
+  if (auto texts = WriteDemoCompanyTexts(root, market); !texts) return texts.status();
   return Status::Ok();
 }
 

@@ -2,19 +2,38 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
 
+#include "datatool/ext4_files.h"
+#include "datatool/ext6_files.h"
+#include "platform/clock.h"
 #include "platform/gbk.h"
 #include "platform/record_file.h"
+#include "platform/rounding.h"
+#include "receive/close_day.h"
+#include "store/bars.h"
+#include "store/day_file.h"
 #include "store/finance_table.h"
+#include "store/ind_rule_table.h"
+#include "store/indicator_table.h"
+#include "store/kline_loader.h"
 #include "store/market.h"
+#include "store/minute_line.h"
+#include "store/minute_store.h"
+#include "store/pinyin_table.h"
 #include "store/quote_code_index.h"
 #include "store/quote_rows.h"
 #include "store/quote_snapshot.h"
 #include "store/quote_test_fixture.h"
+#include "store/rights.h"
+#include "store/settings_file.h"
 #include "store/state_file.h"
+#include "store/trade_file.h"
+#include "tools/demo_data/demo_history.h"
+#include "tools/demo_data/demo_intraday.h"
 
 namespace velmo::demo {
 namespace {
@@ -142,6 +161,288 @@ TEST(DemoData, DefaultMarketHasPlausibleCodesInTheirClassRanges) {
     ASSERT_EQ(same.Securities[i].Quote, market.Securities[i].Quote) << i;
   const DemoMarket other = MakeDemoMarket(DemoOptions{.Seed = 7});
   EXPECT_NE(other.Securities[100].Quote, market.Securities[100].Quote);
+}
+
+// ---- The day's data: minutes, trades, day and 5-minute files --------------
+
+float yuan(std::int32_t thousandths) { return static_cast<float>(thousandths / 1000.0); }
+
+// A small demo folder, loaded as the workstation's start-up loads it: state
+// file, snapshot (with the trade index), settings, minute store.
+class DemoFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DemoOptions opt;
+    opt.Securities = 80;
+    opt.DataDate = 20260102;  // a Friday
+    market_ = MakeDemoMarket(opt);
+    ASSERT_TRUE(WriteDemoFolder(t_.root().root(), market_, &report_).ok());
+    ASSERT_TRUE(store::readCfg(m_, root()).ok());
+    store::LoadQuoteSnapshot(m_, root());
+    ASSERT_EQ(m_.QuoteCount, 119);
+    store::IndicatorTable indicators;
+    store::IndRuleTable rules;
+    ASSERT_TRUE(store::LoadSettings(m_, indicators, rules, root()).status.ok());
+    store::LoadTodayMinutes(m_.Minutes, m_.QuoteCount, root());
+  }
+  const DataRoot& root() const { return t_.root(); }
+  void select(int row) {
+    const store::QuoteRec& q = m_.QuoteTable[row];
+    m_.CurIdx = row;
+    m_.CurMarket = q.MarketCode;
+    m_.CurCode = store::CodeText(q.Code);
+    m_.CurSlot = q.Slot;
+  }
+  std::vector<store::BarRec> bars() const {
+    const auto& b = m_.Kline.Bars;
+    return std::vector<store::BarRec>(b.begin() + 1, b.begin() + 1 + m_.Kline.BarCount);
+  }
+
+  TempRoot t_;
+  DemoMarket market_;
+  DemoWriteReport report_;
+  store::Market m_;
+};
+
+// The settings head makes the folder a closed day whose clock stopped at
+// 15:00; the other writers' files are there and read back.
+TEST_F(DemoFolder, IsAClosedDayWithItsSettingsHeadAndTheOtherFiles) {
+  EXPECT_EQ(m_.DataDate, 20260102);
+  EXPECT_EQ(m_.DayOpened, 0);
+  EXPECT_EQ(m_.DayClosed, 1);
+  EXPECT_EQ(m_.LastMinuteTime, 1500);
+  EXPECT_GT(store::LoadPinyinTable(root()).size(), 0u);
+  auto head6 = datatool::ReadExt6HeadFile(root().Resolve(datatool::kExt6HeadFile));
+  ASSERT_TRUE(head6);
+  EXPECT_EQ(head6->dataDate, 20260102);
+  for (const char* f : {datatool::kExt6ShanghaiFile, datatool::kExt6ShenzhenFile}) {
+    auto q = datatool::ReadExt6QuoteFile(root().Resolve(f));
+    ASSERT_TRUE(q) << f;
+    EXPECT_FALSE(q->records.empty()) << f;
+  }
+  auto head4 = datatool::ReadExt4HeadFile(root().Resolve(datatool::kExt4HeadFile));
+  ASSERT_TRUE(head4);
+  EXPECT_EQ(head4->dataDate, 20260102);
+  EXPECT_TRUE(FileExists(root().Resolve("\\day\\20260102.jsb")));
+  for (const char* news : {"\\news\\sh", "\\news\\sz"}) {
+    std::error_code ec;
+    EXPECT_FALSE(fs::is_empty(root().Resolve(news), ec)) << news;
+    EXPECT_FALSE(ec) << news;
+  }
+}
+
+// Every row's minutes 0..240 are recorded and meet its quote: the open at
+// minute 0, the close with the day's volume and amount at 240, prices within
+// the day's range reaching its high and low, volume never falling.
+TEST_F(DemoFolder, MinuteStoreMeetsEveryQuote) {
+  ASSERT_EQ(m_.Minutes.MinuteSlots, 119 * store::kMinutesPerSlot);
+  for (int row = 1; row <= m_.QuoteCount; ++row) {
+    const store::QuoteRec& q = m_.QuoteTable[row];
+    SCOPED_TRACE(q.Code);
+    std::int32_t hi = 0, lo = INT32_MAX;
+    float volume = 0;
+    for (int k = 0; k <= store::kChartMinutes; ++k) {
+      const store::MinuteRec* e = store::RecordedMinute(m_.Minutes, q.Slot, k);
+      ASSERT_NE(e, nullptr) << k;
+      EXPECT_EQ(e->MinuteIndex, k);
+      EXPECT_GE(e->CumVolume, volume) << k;
+      volume = e->CumVolume;
+      hi = std::max(hi, e->Price);
+      lo = std::min(lo, e->Price);
+    }
+    EXPECT_EQ(store::RecordedMinute(m_.Minutes, q.Slot, 0)->Price, q.Open);
+    const store::MinuteRec& close = *store::RecordedMinute(m_.Minutes, q.Slot, store::kChartMinutes);
+    EXPECT_EQ(close.Price, q.Last);
+    EXPECT_EQ(close.CumVolume, static_cast<float>(q.Volume));
+    EXPECT_EQ(close.CumAmount, q.Amount);
+    EXPECT_EQ(hi, q.High);
+    EXPECT_EQ(lo, q.Low);
+    EXPECT_EQ(store::RecordedMinute(m_.Minutes, q.Slot, store::kChartMinutes + 1), nullptr);
+  }
+  // The minute chart of a share and of an index runs to 15:00 untouched by
+  // the repairs (every minute recorded and in range).
+  for (int row : {1, m_.QuoteCount}) {
+    select(row);
+    store::LoadMinuteLine(m_, m_.CurSlot, root());
+    EXPECT_EQ(m_.CurMinute, store::kChartMinutes);
+    EXPECT_EQ(m_.Minutes.MinuteLine[store::kChartMinutes].Price, m_.QuoteTable[row].Last);
+  }
+}
+
+// The trade file holds the day's trades numbered in time order; each row's
+// chain walks back to its opening auction and its lots add up to its volume.
+TEST_F(DemoFolder, TradesChainPerSecurityAndAddUpToItsVolume) {
+  ASSERT_EQ(m_.Trades.TradeSeq, report_.Trades);
+  EXPECT_EQ(m_.Trades.TradeFlushed, m_.Trades.TradeSeq);
+  auto file = ReadWholeFile(root().Resolve(store::kTradeFilePath));
+  ASSERT_TRUE(file);
+  ASSERT_EQ(file->size(), static_cast<std::size_t>(report_.Trades) * store::kTradeRecSize);
+  std::int16_t time = 0;
+  for (std::size_t n = 0; n < static_cast<std::size_t>(report_.Trades); ++n) {
+    const store::TradeRec r = store::decodeTradeRec(
+        std::span<const std::byte>(*file).subspan(n * store::kTradeRecSize).first<store::kTradeRecSize>());
+    ASSERT_GE(r.Time, time) << n;
+    time = r.Time;
+  }
+
+  std::int64_t all = 0;
+  for (int row = 1; row <= m_.QuoteCount; ++row) {
+    const store::QuoteRec& q = m_.QuoteTable[row];
+    SCOPED_TRACE(q.Code);
+    select(row);
+    store::LoadTradeDetail(m_, 2, root());
+    const auto& c = m_.Trades;
+    ASSERT_EQ(c.CurTradeCount, store::TradeIndexEntry(c, q.Slot)->TradeCount);
+    ASSERT_GE(c.CurTradeCount, 4);
+    all += c.CurTradeCount;
+    std::int64_t lots = 0;
+    for (int i = 0; i < c.CurTradeCount; ++i) {
+      const store::TradeRec& r = c.CurTrades[static_cast<std::size_t>(i)];
+      lots += r.Volume;
+      EXPECT_GT(r.Volume, 0);
+      EXPECT_TRUE(r.Side == store::kSideBuy || r.Side == store::kSideSell);
+      if (i > 0) {
+        EXPECT_GE(r.Time, c.CurTrades[static_cast<std::size_t>(i - 1)].Time);
+      }
+    }
+    const store::TradeRec& first = c.CurTrades[0];
+    const store::TradeRec& last = c.CurTrades[static_cast<std::size_t>(c.CurTradeCount - 1)];
+    EXPECT_EQ(first.Time, 925);
+    EXPECT_EQ(first.Price, q.Open);
+    EXPECT_EQ(first.PrevTrade, -1);
+    EXPECT_EQ(last.Price, q.Last);
+    EXPECT_LE(last.Time, 1459);
+    const bool index = q.MarketCode == store::MarketCode::kIndex;
+    EXPECT_EQ(lots, index ? q.Volume : q.Volume / 100);
+    if (!index) {
+      EXPECT_EQ(last.Book, store::BookFromQuote(q));
+    }
+  }
+  EXPECT_EQ(all, report_.Trades);
+}
+
+// Day files: weekdays of the last three years, ending with the data date's
+// bar as the close of day writes it, the bar before closing at the previous
+// close; the shares' ex-rights gaps are the ones the store's rule finds, and
+// only shares have them.
+TEST_F(DemoFolder, DayFilesEndAtTheDataDateWithAFewRightsGaps) {
+  int gaps = 0;
+  for (int row = 1; row <= m_.QuoteCount; ++row) {
+    const store::QuoteRec& q = m_.QuoteTable[row];
+    SCOPED_TRACE(q.Code);
+    const bool index = q.MarketCode == store::MarketCode::kIndex;
+    auto file = store::ReadBarFile(
+        root().Resolve(*store::BarFilePath(store::BarFileKind::Day, q.MarketCode, store::CodeText(q.Code))));
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->Scan.SkippedBytes, 0);
+    EXPECT_EQ(file->Records.back(), store::LiveDayBar(q, 20260102, index, true));
+
+    select(row);
+    store::LoadKline(m_, root(), store::ChartPeriod::kDay);
+    const std::vector<store::BarRec> b = bars();
+    ASSERT_EQ(b.size(), file->Records.size());  // the live bar replaced the file's last
+    ASSERT_GE(b.size(), 40u);
+    EXPECT_EQ(b.back().Date, 20260102);
+    EXPECT_EQ(b.back().Close, yuan(q.Last));
+    EXPECT_EQ(b[b.size() - 2].Close, yuan(q.PrevClose));
+    EXPECT_GT(b.front().Date, 20230102);
+    if (!DemoIsShare(q)) {
+      EXPECT_EQ(b.front().Date, 20230103);  // no listing during the period
+    }
+    if (!index) {  // the volume ratios the open of day took from the file
+      std::int64_t five = 0;
+      for (std::size_t i = b.size() - 6; i < b.size() - 1; ++i) five += b[i].Volume;
+      EXPECT_EQ(b[b.size() - 2].Volume, q.YestVolume);
+      EXPECT_EQ(RoundHalfEven(static_cast<double>(five) / 5), q.AvgVolume5);
+    }
+    int mine = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      const int wd = WeekdayOf(b[i].Date);
+      ASSERT_TRUE(wd >= 2 && wd <= 6) << b[i].Date;
+      if (i > 0) {
+        ASSERT_GT(b[i].Date, b[i - 1].Date);
+      }
+      EXPECT_GE(b[i].High, std::max(b[i].Open, b[i].Close)) << b[i].Date;
+      EXPECT_LE(b[i].Low, std::min(b[i].Open, b[i].Close)) << b[i].Date;
+      EXPECT_GT(b[i].Volume, 0) << b[i].Date;
+      if (!index) {
+        EXPECT_GE(b[i].Average, b[i].Low * 0.999f) << b[i].Date;
+        EXPECT_LE(b[i].Average, b[i].High * 1.001f) << b[i].Date;
+      }
+      if (i + 1 < b.size() && store::IsRightsGap(m_.Kline, static_cast<std::int32_t>(i + 1))) ++mine;
+    }
+    if (!DemoIsShare(q)) {
+      EXPECT_EQ(mine, 0);
+    }
+    gaps += mine;
+  }
+  EXPECT_EQ(gaps, report_.RightsGaps);
+  EXPECT_GT(gaps, 0);
+}
+
+// 5-minute files: 48 bars a day for the last 20 days; the data date's are
+// exactly what the close of day makes of the stored minutes, and with the
+// day closed the 5-minute period shows the files alone under the live quote.
+TEST_F(DemoFolder, FiveMinuteFilesEndWithTheDataDateMadeFromTheMinuteStore) {
+  const std::int32_t day = 1020000;  // MMDD * 10000 of 2 January
+  for (int row = 1; row <= m_.QuoteCount; ++row) {
+    const store::QuoteRec& q = m_.QuoteTable[row];
+    SCOPED_TRACE(q.Code);
+    const bool index = q.MarketCode == store::MarketCode::kIndex;
+    auto file = store::ReadBarFile(
+        root().Resolve(*store::BarFilePath(store::BarFileKind::FiveMinute, q.MarketCode, store::CodeText(q.Code))));
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->Records.size(), 20u * 48u);
+    const std::vector<store::BarRec> today(file->Records.end() - 48, file->Records.end());
+    EXPECT_EQ(today.front().Date, day + 935);
+    EXPECT_EQ(today[23].Date, day + 1130);
+    EXPECT_EQ(today[24].Date, day + 1305);
+    EXPECT_EQ(today.back().Date, day + 1500);
+    EXPECT_EQ(file->Records[file->Records.size() - 49].Date % 10000, 1500);  // the day before
+
+    select(row);
+    if (!index) {
+      store::LoadMinuteSeries(m_, q.Slot);
+      const std::vector<store::BarRec> closeOfDay =
+          receive::FiveMinuteBars(std::span(m_.Minutes.MinuteLine).first(store::kChartMinutes + 1), 20260102);
+      EXPECT_EQ(today, closeOfDay);
+    }
+    float hi = 0, lo = 1e9f;
+    for (const store::BarRec& b : today) hi = std::max(hi, b.High), lo = std::min(lo, b.Low);
+    EXPECT_EQ(hi, yuan(q.High));
+    EXPECT_EQ(lo, yuan(q.Low));
+
+    store::LoadKline(m_, root(), store::ChartPeriod::kMin5);
+    ASSERT_EQ(m_.Kline.BarCount, 20 * 48);
+    const store::BarRec& last = m_.Kline.Bars[static_cast<std::size_t>(m_.Kline.BarCount)];
+    EXPECT_EQ(last.Date, day + 1500);
+    EXPECT_EQ(last.Close, yuan(q.Last));
+  }
+}
+
+// The same options give the same bytes in every file; another seed other
+// figures.
+TEST(DemoData, SameSeedWritesTheSameFolder) {
+  TempRoot t;
+  DemoOptions opt;
+  opt.Securities = 70;
+  opt.DayYears = 1;
+  opt.FiveMinuteDays = 3;
+  const fs::path a = t.root().root() / "a", b = t.root().root() / "b", c = t.root().root() / "c";
+  ASSERT_TRUE(WriteDemoFolder(a, MakeDemoMarket(opt)).ok());
+  ASSERT_TRUE(WriteDemoFolder(b, MakeDemoMarket(opt)).ok());
+  opt.Seed = 7;
+  ASSERT_TRUE(WriteDemoFolder(c, MakeDemoMarket(opt)).ok());
+  int files = 0;
+  for (const auto& e : fs::recursive_directory_iterator(a)) {
+    if (!e.is_regular_file()) continue;
+    const fs::path rel = fs::relative(e.path(), a);
+    SCOPED_TRACE(rel.string());
+    ASSERT_EQ(ReadWholeFile(e.path()).value(), ReadWholeFile(b / rel).value());
+    ++files;
+  }
+  EXPECT_GT(files, 2 * 109);
+  EXPECT_NE(ReadWholeFile(a / "nhq" / "twnhq.158").value(), ReadWholeFile(c / "nhq" / "twnhq.158").value());
 }
 
 }  // namespace

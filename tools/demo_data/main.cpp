@@ -1,9 +1,10 @@
 // velmo-demo-data FOLDER [--securities N] [--seed S] [--date YYYYMMDD]
+//                        [--years Y] [--five-minute-days D]
 //
-// Fills a missing or empty FOLDER with a demo data folder (stock code table,
-// quote snapshot and state file of a realistic market); refuses a folder that
-// holds anything.  The figures are of the last weekday before today unless
-// --date gives the day.
+// Fills a missing or empty FOLDER with a demo data folder of a realistic
+// market as after the close of day (see demo_market.h for the files); refuses
+// a folder that holds anything.  The figures are of the last weekday before
+// today unless --date gives the day (a weekday).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +19,12 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: velmo-demo-data FOLDER [--securities N] [--seed S] [--date YYYYMMDD]\n"
-               "  fills a missing or empty FOLDER with demo data; N is %d to %d (default 1500)\n",
-               velmo::demo::kDemoMinSecurities, velmo::demo::kDemoMaxSecurities);
+               "                       [--years Y] [--five-minute-days D]\n"
+               "  fills a missing or empty FOLDER with demo data; N is %d to %d (default 1500),\n"
+               "  the date a weekday, Y years of day bars 1 to %d (default 3), D days of\n"
+               "  5-minute bars 0 to %d (default 20)\n",
+               velmo::demo::kDemoMinSecurities, velmo::demo::kDemoMaxSecurities, velmo::demo::kDemoMaxYears,
+               velmo::demo::kDemoMaxFiveMinuteDays);
   return 2;
 }
 
@@ -49,15 +54,24 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     long long v = 0;
-    if ((a == "--securities" || a == "--seed" || a == "--date") && i + 1 < argc) {
+    if ((a == "--securities" || a == "--seed" || a == "--date" || a == "--years" || a == "--five-minute-days") &&
+        i + 1 < argc) {
       if (!parseNumber(argv[++i], v)) return usage();
       if (a == "--securities") {
         if (v < velmo::demo::kDemoMinSecurities || v > velmo::demo::kDemoMaxSecurities) return usage();
         opt.Securities = static_cast<int>(v);
       } else if (a == "--seed") {
         opt.Seed = static_cast<std::uint64_t>(v);
+      } else if (a == "--years") {
+        if (v < 1 || v > velmo::demo::kDemoMaxYears) return usage();
+        opt.DayYears = static_cast<int>(v);
+      } else if (a == "--five-minute-days") {
+        if (v < 0 || v > velmo::demo::kDemoMaxFiveMinuteDays) return usage();
+        opt.FiveMinuteDays = static_cast<int>(v);
       } else {
         if (v < 19900101 || v > 99991231 || !velmo::IsValidDate(static_cast<std::int32_t>(v))) return usage();
+        const int wd = velmo::WeekdayOf(static_cast<std::int32_t>(v));
+        if (wd == 1 || wd == 7) return usage();  // no trading day
         opt.DataDate = static_cast<std::int32_t>(v);
       }
     } else if (!a.empty() && a[0] != '-' && folder.empty()) {
@@ -74,7 +88,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const velmo::demo::DemoMarket market = velmo::demo::MakeDemoMarket(opt);
-  if (velmo::Status s = velmo::demo::WriteDemoFolder(folder, market); !s) {
+  velmo::demo::DemoWriteReport rep;
+  if (velmo::Status s = velmo::demo::WriteDemoFolder(folder, market, &rep); !s) {
     std::fprintf(stderr, "velmo-demo-data: %s\n", s.message().c_str());
     return 1;
   }
@@ -83,5 +98,10 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < velmo::demo::kDemoKinds.size(); ++i)
     std::printf("  %-8.*s %5d\n", static_cast<int>(velmo::demo::kDemoKinds[i].Name.size()),
                 velmo::demo::kDemoKinds[i].Name.data(), market.KindCounts[i]);
+  std::printf("  %d day files (%lld bars, %d ex-rights gaps), %d 5-minute files (%lld bars)\n", rep.DayFiles,
+              static_cast<long long>(rep.DayBars), rep.RightsGaps, rep.FiveMinuteFiles,
+              static_cast<long long>(rep.FiveMinuteBars));
+  std::printf("  %d trades, %d minute-store positions\n", static_cast<int>(rep.Trades),
+              static_cast<int>(rep.MinuteSlots));
   return 0;
 }

@@ -1,0 +1,167 @@
+#include "quotes/forms/frm_fmt.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include "platform/twips.h"
+
+namespace velmo::quotes {
+
+namespace {
+
+QLabel* Label(QWidget* parent, const char* text, int x, int y, int w, int h = 18) {
+  auto* l = new QLabel(QString::fromUtf8(text), parent);
+  l->setGeometry(x, y, w, h);
+  return l;
+}
+
+QPushButton* Button(QWidget* parent, const char* text, int x, int y) {
+  auto* b = new QPushButton(QString::fromUtf8(text), parent);
+  b->setGeometry(x, y, 90, 26);
+  return b;
+}
+
+}  // namespace
+
+FrmFmt::FrmFmt(ViewState& v, store::Settings& s, const QuoteViewHooks& view, const FormatDialogHooks& hooks,
+               QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+      v_(v),
+      s_(s),
+      view_(view),
+      hooks_(hooks) {
+  setWindowTitle(QString::fromUtf8("显示格式设定"));
+  setModal(false);
+  setFixedSize(TwipsToPixels(4785), TwipsToPixels(5025));
+
+  Label(this, "格式顺序：", 8, 6, 140);
+  List1 = new QListWidget(this);
+  List1->setObjectName("List1");
+  List1->setGeometry(8, 26, 140, 236);
+  Label(this, "双击删除字段，单击修改宽度", 8, 266, 150);
+
+  auto* Frame1 = new QGroupBox(QString::fromUtf8("选定格式"), this);
+  Frame1->setObjectName("Frame1");
+  Frame1->setGeometry(160, 4, 150, 74);
+  const char* names[4] = {"格式１", "格式２", "格式３", "自定义"};
+  for (int k = 0; k < 4; ++k) {
+    Option[k] = new QRadioButton(QString::fromUtf8(names[k]), Frame1);
+    Option[k]->setObjectName(QString("Option%1").arg(k + 1));
+    Option[k]->setGeometry(8 + (k % 2) * 70, 20 + (k / 2) * 24, 68, 22);
+    connect(Option[k], &QRadioButton::clicked, this, [this, k] { Option_Click(k); });
+  }
+
+  Label(this, "内容宽度:", 160, 84, 60);
+  WidTxt = new QLineEdit(this);
+  WidTxt->setObjectName("WidTxt");
+  WidTxt->setReadOnly(true);
+  WidTxt->setGeometry(222, 82, 60, 22);
+  VSc1 = new QScrollBar(Qt::Vertical, this);
+  VSc1->setObjectName("VSc1");
+  VSc1->setGeometry(284, 82, 16, 22);
+  VSc1->setRange(0, 32767);
+  VSc1->setSingleStep(1);
+  VSc1->setPageStep(1);
+
+  Label(this, "内容列表：", 160, 110, 140);
+  List2 = new QListWidget(this);
+  List2->setObjectName("List2");
+  List2->setGeometry(160, 130, 150, 132);
+  Label(this, "双击填加字段", 160, 266, 150);
+
+  QPushButton* OKCmd = Button(this, "确认", 8, 296);
+  OKCmd->setObjectName("OKCmd");
+  QPushButton* EscCmd = Button(this, "放弃", 114, 296);
+  EscCmd->setObjectName("EscCmd");
+  QPushButton* DftCmd = Button(this, "选定默认值", 220, 296);
+  DftCmd->setObjectName("DftCmd");
+  DftCmd->setGeometry(220, 296, 90, 26);
+
+  connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { List1_Click(List1->row(it)); });
+  connect(List1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { List1_DblClick(); });
+  connect(List2, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* it) { List2_DblClick(List2->row(it)); });
+  connect(VSc1, &QScrollBar::valueChanged, this, [this](int value) { VSc1_Change(value); });
+  connect(OKCmd, &QPushButton::clicked, this, [this] { OKCmd_Click(); });
+  connect(EscCmd, &QPushButton::clicked, this, [this] { EscCmd_Click(); });
+  connect(DftCmd, &QPushButton::clicked, this, [this] { DftCmd_Click(); });
+}
+
+void FrmFmt::ShowFromMenu() {
+  if (!d_.Open) Form_Load();
+  show();
+  raise();
+  activateWindow();
+}
+
+void FrmFmt::Form_Load() {
+  List2->clear();
+  for (const std::string& t : FrmFmt_List2Lines(v_)) List2->addItem(QString::fromStdString(t));
+  FrmFmt_Load(d_, v_);
+  {
+    const QSignalBlocker block(Option[d_.EditedFormat]);
+    Option[d_.EditedFormat]->setChecked(true);
+  }
+  ShowEditCopy();
+}
+
+void FrmFmt::ShowEditCopy() {
+  const QSignalBlocker b1(List1);
+  const QSignalBlocker b2(VSc1);
+  List1->clear();
+  for (const std::string& t : FrmFmt_List1Lines(d_, v_)) List1->addItem(QString::fromStdString(t));
+  if (d_.SelectedLine >= 0) {
+    List1->setCurrentRow(d_.SelectedLine);
+  } else {
+    List1->setCurrentRow(-1);
+    List1->clearSelection();
+  }
+  WidTxt->setText(QString::fromStdString(d_.WidTxt));
+  VSc1->setValue(d_.VSc1);
+}
+
+void FrmFmt::Option_Click(int k) {
+  FrmFmt_Option_Click(d_, v_, k);
+  ShowEditCopy();
+}
+
+void FrmFmt::List1_Click(int line) {
+  FrmFmt_List1_Click(d_, line);
+  ShowEditCopy();
+}
+
+void FrmFmt::List1_DblClick() {
+  if (FrmFmt_List1_DblClick(d_)) ShowEditCopy();
+}
+
+void FrmFmt::List2_DblClick(int i) {
+  if (FrmFmt_List2_DblClick(d_, i)) ShowEditCopy();
+}
+
+void FrmFmt::VSc1_Change(int value) {
+  FrmFmt_VSc1_Change(d_, value);
+  WidTxt->setText(QString::fromStdString(d_.WidTxt));
+}
+
+void FrmFmt::OKCmd_Click() {
+  QDialog::accept();
+  FrmFmt_OKCmd_Click(d_, v_, s_, view_, hooks_);
+}
+
+void FrmFmt::EscCmd_Click() {
+  FrmFmt_EscCmd_Click(d_);
+  QDialog::reject();
+}
+
+void FrmFmt::DftCmd_Click() {
+  FrmFmt_DftCmd_Click(d_, v_);
+  ShowEditCopy();
+}
+
+}  // namespace velmo::quotes

@@ -1,0 +1,106 @@
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include "quotes/forms/fmt_menu.h"
+#include "quotes/forms/frm_color.h"
+#include "quotes/forms/frm_fmt.h"
+
+namespace velmo::quotes {
+namespace {
+
+void NeedApp() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "settings_dialogs_test";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);  // lives for the whole test run
+}
+
+template <typename T>
+T* Child(QWidget& w, const char* name) {
+  T* c = w.findChild<T*>(name);
+  EXPECT_NE(c, nullptr) << name;
+  return c;
+}
+
+void ClickLine(QListWidget* list, int row) { emit list->itemClicked(list->item(row)); }
+void DoubleClickLine(QListWidget* list, int row) { emit list->itemDoubleClicked(list->item(row)); }
+
+TEST(FrmFmtWindow, AddAndConfirmReachTheFormatAndTheTable) {
+  NeedApp();
+  ViewState v;
+  store::Settings s;
+  QuoteViewHooks view;
+  int redraws = 0;
+  view.hqdisp = [&] { ++redraws; };
+  FormatDialogHooks hooks;
+  FrmFmt w(v, s, view, hooks);
+  w.ShowFromMenu();
+  QListWidget* list1 = Child<QListWidget>(w, "List1");
+  QListWidget* list2 = Child<QListWidget>(w, "List2");
+  ASSERT_TRUE(list1 && list2);
+  EXPECT_EQ(list1->count(), 14);
+  EXPECT_EQ(list2->count(), 28);
+  EXPECT_TRUE(Child<QRadioButton>(w, "Option1")->isChecked());
+
+  ClickLine(list1, 2);
+  EXPECT_EQ(Child<QLineEdit>(w, "WidTxt")->text(), " 6");
+  DoubleClickLine(list2, 27);
+  EXPECT_EQ(list1->count(), 15);
+  EXPECT_EQ(list1->currentRow(), 3);
+  EXPECT_EQ(Child<QLineEdit>(w, "WidTxt")->text(), " 4");
+
+  Child<QPushButton>(w, "OKCmd")->click();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(v.ColumnFormats[0].LastSlot, 14);
+  EXPECT_EQ(s.ColumnField[3], 27);
+  EXPECT_EQ(redraws, 1);
+}
+
+TEST(FrmColorWindow, PaletteChoiceIsStoredOnConfirmOnly) {
+  NeedApp();
+  ViewState v;
+  store::Settings s;
+  ScriptedDialogs dialogs;
+  QuoteViewHooks view;
+  ColorDialogHooks hooks;
+  FrmColor w(v, s, view, hooks, dialogs);
+  w.ShowFromMenu();
+  QListWidget* list1 = Child<QListWidget>(w, "List1");
+  QListWidget* list2 = Child<QListWidget>(w, "List2");
+  ASSERT_TRUE(list1 && list2);
+  EXPECT_EQ(list1->count(), 16);
+  EXPECT_EQ(list2->count(), 10);
+  ClickLine(list2, 0);
+  ClickLine(list1, 12);
+  EXPECT_EQ(s.ColorTable.UpColor, store::kPaletteLightMagenta);
+  Child<QPushButton>(w, "OkCmd")->click();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(s.ColorTable.UpColor, PaletteColor(12));
+}
+
+TEST(FmtMenu, ItemsCallTheirActions) {
+  NeedApp();
+  QWidget parent;
+  std::vector<int> chosen;
+  int colour = 0;
+  FmtMenuActions a;
+  a.MhqFmtBc = [&] { ++colour; };
+  a.MhqFmtset = [&](int n) { chosen.push_back(n); };
+  QMenu* menu = CreateMhqFmtMenu(&parent, a);
+  menu->findChild<QAction*>("MhqFmtBc")->trigger();
+  menu->findChild<QAction*>("MhqFmtset4")->trigger();
+  menu->findChild<QAction*>("MhqFmtset1")->trigger();
+  EXPECT_EQ(colour, 1);
+  EXPECT_EQ(chosen, (std::vector<int>{4, 1}));
+  EXPECT_EQ(menu->actions().size(), 7);
+}
+
+}  // namespace
+}  // namespace velmo::quotes

@@ -1,0 +1,102 @@
+#include "receive/close_day.h"
+
+#include <gtest/gtest.h>
+
+#include "receive/day_test_fixture.h"
+
+namespace velmo::receive {
+namespace {
+
+using testing_support::CountingPump;
+using testing_support::DayHarness;
+
+TEST(CloseOfDayCommand, AsksWithTheDataDateAndStopsOnNo) {
+  DayHarness h;
+  h.timer.Running = true;
+  h.dialogs.AnswerMsgBox(MsgBoxAnswer::No);
+  const CloseDayOutcome out = CloseOfDayCommand(h.env, kQuoteWindowCloseAfter);
+  EXPECT_FALSE(out.Ran);
+  ASSERT_EQ(h.dialogs.prompts().size(), 1u);
+  EXPECT_EQ(h.dialogs.prompts()[0].text, "确认进行收盘处理吗？\r\n\r\n日期：20261127");
+  EXPECT_EQ(h.dialogs.prompts()[0].title, "Velmo");
+  EXPECT_TRUE(h.progress.Calls.empty());
+  EXPECT_FALSE(h.temp.exists(h.DayPath(h.Row(h.rowSh))));
+}
+
+TEST(CloseOfDayCommand, RunsTheStepsTheUserConfirms) {
+  struct Case {
+    const char* name;
+    MsgBoxAnswer pak, minutes;
+  } cases[] = {
+      {"day bars only", MsgBoxAnswer::No, MsgBoxAnswer::No},
+      {"with panel records", MsgBoxAnswer::Yes, MsgBoxAnswer::Cancel},
+      {"with 5-minute bars", MsgBoxAnswer::No, MsgBoxAnswer::Yes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DayHarness h;
+    CountingPump pump;
+    h.market.LastMinuteTime = 1500;
+    h.timer.Running = true;
+    h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+    h.dialogs.AnswerMsgBox(c.pak);
+    h.dialogs.AnswerMsgBox(c.minutes);
+    const CloseDayOutcome out = CloseOfDayCommand(h.env, kQuoteWindowCloseAfter);
+    EXPECT_TRUE(out.Ran);
+    ASSERT_EQ(h.dialogs.prompts().size(), 3u);
+    EXPECT_EQ(h.dialogs.prompts()[1].text, "确认进行盘口保存吗？");
+    EXPECT_EQ(h.dialogs.prompts()[2].text, "确认进行分时保存吗？");
+    EXPECT_TRUE(h.temp.exists(h.DayPath(h.Row(h.rowSh))));
+    EXPECT_EQ(h.temp.exists("\\pak\\600000.pak"), IsYes(c.pak));
+    EXPECT_EQ(h.temp.exists(h.MntPath(h.Row(h.rowSh))), IsYes(c.minutes));
+    EXPECT_EQ(out.PakSaved, IsYes(c.pak));
+    EXPECT_EQ(out.MinutesSaved, IsYes(c.minutes));
+    EXPECT_EQ(h.progress.Calls[0], "Timer.Stop");
+    EXPECT_EQ(h.progress.Calls[1], "SetTab(2)");
+    EXPECT_EQ(h.progress.Calls[2], "Show");
+    const std::vector<std::string> tail(h.progress.Calls.end() - 3, h.progress.Calls.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"Hide", "Timer.Start", "hqdisp"}));
+    EXPECT_EQ(pump.PassesInJob, pump.Passes);
+    EXPECT_GT(pump.Passes, 0);
+  }
+}
+
+TEST(CloseOfDayCommand, MarksTheDayClosedOnlyAfterTheCloseOfTrading) {
+  struct Case {
+    const char* name;
+    double seconds;
+    std::int32_t closeAfter;
+    bool closed;
+  } cases[] = {
+      {"15:01 from the quote window", 15 * 3600 + 60 + 30, kQuoteWindowCloseAfter, false},
+      {"15:02 from the quote window", 15 * 3600 + 120, kQuoteWindowCloseAfter, true},
+      {"15:02 from the chart window", 15 * 3600 + 120 + 59, kChartWindowCloseAfter, false},
+      {"15:03 from the chart window", 15 * 3600 + 180, kChartWindowCloseAfter, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DayHarness h;
+    h.market.DayOpened = 1;
+    h.market.DayClosed = 0;
+    h.market.MarketTime = 1447;
+    h.clock.SetSeconds(c.seconds);
+    h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+    const CloseDayOutcome out = CloseOfDayCommand(h.env, c.closeAfter);
+    EXPECT_EQ(out.DayClosed, c.closed);
+    EXPECT_EQ(h.market.MarketTime, c.closed ? 1500 : 1447);
+    EXPECT_EQ(h.market.DayClosed, c.closed ? 1 : 0);
+    EXPECT_EQ(h.market.DayOpened, c.closed ? 0 : 1);
+    EXPECT_FALSE(h.timer.Running);  // it was not running: not started
+  }
+}
+
+TEST(CloseOfDayCommand, IsTurnedAwayWhileAnotherDayJobRuns) {
+  DayHarness h;
+  JobRunning other;
+  h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+  EXPECT_FALSE(CloseOfDayCommand(h.env, kQuoteWindowCloseAfter).Ran);
+  EXPECT_TRUE(h.dialogs.prompts().empty());
+}
+
+}  // namespace
+}  // namespace velmo::receive

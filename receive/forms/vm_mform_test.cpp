@@ -1,0 +1,126 @@
+#include "receive/forms/vm_mform.h"
+
+#include <QApplication>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "platform/forms/screen.h"
+#include "platform/instance_lock.h"
+#include "platform/palette.h"
+#include "platform/twips.h"
+#include "store/quote_snapshot.h"
+#include "store/quote_test_fixture.h"
+
+namespace velmo::receive {
+namespace {
+
+using store::testing_support::FiveLevelFile;
+using store::testing_support::SnapshotRows;
+using store::testing_support::TempRoot;
+
+void NeedApp() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "vm_mform_test";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);  // lives for the whole test run
+}
+
+// The workstation's parts for one start over a small folder.
+struct Parts {
+  TempRoot temp;
+  store::Market market;
+  store::IndicatorTable indicators;
+  store::IndRuleTable rules;
+  store::CondCatalog conditions;
+  ReceiveState receive;
+  KeyboardList keys;
+  StartupState start;
+  FakeRecvDriver driver;
+  ManualClock clock{20260106, 10 * 3600.0};
+  ScriptedDialogs dialogs;
+  SingleInstanceLock lock;
+  FrontView front;
+  ReceiveHooks hooks;
+  store::TradeHooks tradeHooks;
+  StartupEnv env{market, indicators, rules, conditions, receive, keys, start,
+                 driver, clock,     temp.root(), dialogs, lock, "/usr/bin"};
+  ReceiveEnv recv{market, receive, driver, clock, temp.root(), front, hooks, tradeHooks};
+
+  Parts() { temp.write(store::kSnapshotPath, FiveLevelFile(SnapshotRows(120))); }
+};
+
+// Whether the pane's image holds any pixel of the colour.
+bool Shows(PictureBox& pic, VbColor color) {
+  const QImage& img = pic.canvas().image();
+  const QRgb want = qRgb(RedOf(color), GreenOf(color), BlueOf(color));
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if ((img.pixel(x, y) & 0xFFFFFFu) == (want & 0xFFFFFFu)) return true;
+  return false;
+}
+
+TEST(vmMForm, StartsAsAFramelessTopmostStripAtTheBottomOfTheScreen) {
+  NeedApp();
+  Parts p;
+  std::vector<int> wizard;
+  StripEventHooks events;
+  events.OpenKeyWizard = [&](int code, int) { wizard.push_back(code); };
+  vmMForm form(p.env, p.recv, events);
+  EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(form.Timer1->interval(), kTimer1IntervalMs);
+  EXPECT_FALSE(form.Timer1->isActive());
+
+  ASSERT_TRUE(form.Form_Load({}));
+  EXPECT_TRUE(form.Timer1->isActive());
+  EXPECT_TRUE(form.isVisible());
+  const QSize screen = ScreenSizePixels();
+  EXPECT_EQ(form.x(), 0);
+  EXPECT_EQ(form.width(), screen.width());
+  // Without the hide-task-bar switch one strip height stays free below it.
+  EXPECT_EQ(form.y(), screen.height() - TwipsToPixels(2 * p.start.Strip.Height));
+  EXPECT_GT(form.height(), 0);
+
+  // The panes sit side by side from the left; the time pane only on a wide screen.
+  EXPECT_EQ(form.Pic[0]->x(), 0);
+  for (std::size_t i = 1; i <= 4; ++i) EXPECT_EQ(form.Pic[i]->x(), form.Pic[i - 1]->geometry().right() + 1);
+  EXPECT_EQ(form.Pic[5]->isVisibleTo(&form), p.receive.ScreenClass == 2);
+  EXPECT_TRUE(Shows(*form.Pic[0], QBColor(15)));  // 沪 of row 1's index
+  EXPECT_TRUE(Shows(*form.Pic[2], QBColor(15)));  // the date
+
+  // The receive loop's status lines land on their pane.
+  const StatusSegment seg{14, "分时600000"};
+  form.PrintStatus(StatusPane::kEvents, {&seg, 1});
+  EXPECT_TRUE(Shows(*form.Pic[4], QBColor(14)));
+  form.PrintStatus(9, {&seg, 1});  // no such pane: ignored
+
+  form.Form_KeyDown(103, 0);
+  form.Form_KeyDown(65, 0);
+  EXPECT_EQ(wizard, std::vector<int>{55});
+
+  // The day commands stop and start the timer through its hooks.
+  const ReceiveTimerHooks timer = form.TimerHooks();
+  timer.Stop();
+  EXPECT_FALSE(timer.Enabled());
+  timer.Start();
+  EXPECT_TRUE(form.Timer1->isActive());
+  form.Timer1->stop();
+}
+
+TEST(vmMForm, ASecondCopyEndsBeforeShowingTheStrip) {
+  NeedApp();
+  Parts p;
+  SingleInstanceLock running;
+  ASSERT_TRUE(running.Acquire(WorkstationLockPath(p.temp.root())));
+  vmMForm form(p.env, p.recv);
+  EXPECT_FALSE(form.Form_Load({}));
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_FALSE(form.Timer1->isActive());
+  EXPECT_EQ(p.driver.initCalls, 0);
+  ASSERT_EQ(p.dialogs.prompts().size(), 1u);
+  EXPECT_EQ(p.dialogs.prompts()[0].text, kSecondCopyText);
+}
+
+}  // namespace
+}  // namespace velmo::receive

@@ -1,0 +1,446 @@
+#include "receive/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "platform/events.h"
+#include "platform/instance_lock.h"
+#include "platform/palette.h"
+#include "platform/recording_canvas.h"
+#include "platform/twips.h"
+#include "store/quote_snapshot.h"
+#include "store/quote_test_fixture.h"
+#include "store/settings_file.h"
+
+namespace velmo::receive {
+namespace {
+
+using store::testing_support::FiveLevelFile;
+using store::testing_support::SnapshotRows;
+using store::testing_support::TempRoot;
+
+constexpr std::int32_t kTuesday = 20260106;
+constexpr int kSnapshotRows = 120;
+
+using Log = std::vector<std::string>;
+
+class RecordingStrip final : public StatusStripView {
+ public:
+  RecordingStrip() {
+    for (auto& p : pics) p = std::make_unique<RecordingCanvas>(0, 0, ScaleMode::Twips);
+  }
+  Canvas& Pic(int pane) override { return *pics[static_cast<std::size_t>(pane >= 0 && pane < 6 ? pane : 4)]; }
+  double StripWidth() const override { return width; }
+  double StripHeight() const override { return height; }
+  void PlacePic(int pane, double, double, double w, double h) override {
+    pics[static_cast<std::size_t>(pane)]->Resize(TwipsToPixels(w), TwipsToPixels(h));
+  }
+  void SetPicVisible(int, bool) override {}
+  std::vector<std::string> texts(int pane) const {
+    std::vector<std::string> out;
+    for (const CanvasOp& op : pics[static_cast<std::size_t>(pane)]->ops())
+      if (op.kind == CanvasOpKind::Print) out.push_back(op.text);
+    return out;
+  }
+  std::array<std::unique_ptr<RecordingCanvas>, 6> pics;
+  double width = 0, height = 0;
+};
+
+// Logs every call; `probe` runs at each with the call's name, so a test can
+// look at the state the start-up has reached by then.
+class RecordingWindows final : public StartupWindows {
+ public:
+  explicit RecordingWindows(Log& log) : log_(log) {}
+  double ScreenWidth() const override { return 1280 * 15; }
+  double ScreenHeight() const override { return 1024 * 15; }
+  void UnloadStrip() override { note("UnloadStrip"); }
+  void ShowStripTopmost() override { note("ShowStripTopmost"); }
+  void SetStripFont(const std::string& face) override { note("SetStripFont(" + face + ")"); }
+  double StripTextHeight() const override { return 240; }
+  void PlaceStrip(const StripPlace& p) override {
+    placed = p;
+    strip.width = p.Width;
+    strip.height = p.Height;
+    note("PlaceStrip");
+  }
+  void SetBusyPointer(bool busy) override { note(busy ? "BusyPointer(on)" : "BusyPointer(off)"); }
+  void ShowInitBox() override { note("ShowInitBox"); }
+  void UnloadInitBox() override { note("UnloadInitBox"); }
+  StatusStripView& Strip() override { return strip; }
+  void EnableTimer() override { note("EnableTimer"); }
+
+  void note(const std::string& what) {
+    log_.push_back(what);
+    if (probe) probe(what);
+  }
+
+  std::function<void(const std::string&)> probe;
+  StripPlace placed;
+  RecordingStrip strip;
+
+ private:
+  Log& log_;
+};
+
+class LoggingDriver final : public RecvDriver {
+ public:
+  explicit LoggingDriver(RecordingWindows& w) : w_(w) {}
+  std::int16_t InitCard(std::uint8_t drive) override {
+    w_.note("InitCard(" + std::to_string(drive) + ")");
+    return opens ? 1 : 0;
+  }
+  std::int32_t GetData(std::span<std::byte>, std::int32_t) override {
+    w_.note("GetData");
+    return 0;
+  }
+  std::int16_t SetRcvMin(std::int32_t) override { return 1; }
+  std::int16_t SetRcvDay(std::int32_t) override { return 1; }
+  std::int16_t CloseCard() override { return 1; }
+  bool opens = true;
+
+ private:
+  RecordingWindows& w_;
+};
+
+// One start of the workstation over a data folder built in code.
+struct StartRun {
+  TempRoot temp;
+  Log log;
+  store::Market market;
+  store::IndicatorTable indicators;
+  store::IndRuleTable rules;
+  store::CondCatalog conditions;
+  ReceiveState receive;
+  KeyboardList keys;
+  StartupState start;
+  RecordingWindows windows{log};
+  LoggingDriver driver{windows};
+  ManualClock clock{kTuesday, 10 * 3600 + 15 * 60 + 20.0};
+  ScriptedDialogs dialogs;
+  SingleInstanceLock lock;
+  StartupHooks hooks;
+  StartupEnv env{market, indicators, rules, conditions, receive, keys, start,
+                 driver, clock,     temp.root(), dialogs, lock, "/opt/velmo/bin"};
+
+  StartRun() {
+    auto hook = [this](const char* name) { return [this, name] { windows.note(name); }; };
+    hooks.LoadQuoteWindow = hook("LoadQuoteWindow");
+    hooks.ShowQuoteWindow = [this](double w, double h) {
+      quoteSize = {w, h};
+      windows.note("ShowQuoteWindow");
+    };
+    hooks.LayoutQuoteWindow = hook("LayoutQuoteWindow");
+    hooks.FocusQuoteWindow = hook("FocusQuoteWindow");
+    hooks.LoadBigTradeBanner = [this](double) { windows.note("LoadBigTradeBanner"); };
+    hooks.LoadFunctionCatalogue = hook("LoadFunctionCatalogue");
+    hooks.LoadHexagramTable = hook("LoadHexagramTable");
+  }
+
+  // A snapshot of kSnapshotRows records (39 indices, then shares with a day
+  // volume of 1,000,000) and, unless dataDate is 0, a settings file written as
+  // an exit save of a day `dataDate` leaves it.
+  void WriteFolder(std::int32_t dataDate) {
+    temp.write(store::kSnapshotPath, FiveLevelFile(SnapshotRows(kSnapshotRows), dataDate));
+    if (dataDate == 0) return;
+    store::Market saved;
+    saved.DataDate = dataDate;
+    saved.LastMinuteTime = 1025;
+    saved.SessionTimes = {1000, 1100, 1330, 1400};
+    saved.Settings.RecvMinuteOn = 1;
+    saved.Settings.RecvDayMode = 2;
+    saved.Settings.ColorTable.UpColor = 5;      // a palette number from an old version
+    saved.Settings.ColorTable.YinColor = 255;   // an RGB red
+    saved.Settings.ColorTable.MarkColor = 0;    // black
+    saved.Settings.TableFontName = "宋体";
+    saved.Settings.HideTaskBarNext = 1;
+    store::IndicatorTable t;
+    store::IndRuleTable r;
+    store::CondCatalog c;
+    ASSERT_TRUE(store::SaveAllSettings(saved, t, r, c, temp.root(), {}).ok());
+  }
+
+  StartupResult Start() { return RunStartup(env, windows, hooks); }
+
+  std::pair<double, double> quoteSize{};
+};
+
+TEST(Startup, StepsRunInOrderAndLoadEveryTableBeforeTheTimer) {
+  StartRun run;
+  run.WriteFolder(20260105);
+  // Values a start-up must replace.
+  run.start.Chart.VisibleBars = 7;
+  run.start.Chart.RiskWarningOn = 0;
+  run.start.Chart.ToolbarOn = 0;
+  run.start.VolumeAtPriceMark = 3;
+  run.market.Panes.PaneCount = 0;
+  run.market.Minutes.MinuteLine[100].Price = 777;
+
+  std::map<std::string, std::function<void()>> checks;
+  checks["ShowStripTopmost"] = [&] { EXPECT_EQ(run.start.FirstInstance, 1); };
+  checks["InitCard(47)"] = [&] {
+    EXPECT_EQ(run.market.DataDate, 20260105);  // the settings file came first
+    EXPECT_EQ(run.market.MarketTime, 1015);
+    EXPECT_EQ(run.market.CurMinute, 45);
+    EXPECT_EQ(run.market.QuoteCount, 0);  // the quote window is not loaded yet
+  };
+  checks["LoadQuoteWindow"] = [&] {
+    EXPECT_EQ(run.market.QuoteCount, kSnapshotRows);
+    EXPECT_EQ(run.market.LastMinuteTime, 1025);  // the settings reload
+    EXPECT_EQ(run.market.Settings.RecvMinuteOn, 0);
+    EXPECT_EQ(run.market.Settings.RecvDayMode, 0);
+  };
+  checks["LayoutQuoteWindow"] = [&] {
+    EXPECT_EQ(run.keys.KeyCount, 0);
+    EXPECT_EQ(run.market.Minutes.MinuteSlots, 0);
+  };
+  checks["UnloadInitBox"] = [&] {
+    EXPECT_GT(run.keys.KeyCount, kSnapshotRows);
+    EXPECT_EQ(run.market.Minutes.MinuteSlots, kSnapshotRows * store::kMinutesPerSlot);
+  };
+  checks["LoadFunctionCatalogue"] = [&] {
+    EXPECT_EQ(run.market.SessionTimes, store::kDefaultSessionTimes);
+    EXPECT_EQ(run.market.Today, 0);  // today's date comes after the catalogue
+  };
+  checks["EnableTimer"] = [&] {
+    EXPECT_EQ(run.receive.RecvBuffer.size(), static_cast<std::size_t>(kRecvBufferPackets) * kRecvPacketSize);
+    EXPECT_EQ(run.market.Today, kTuesday);
+    EXPECT_EQ(run.market.QuoteTable[40].YestVolume, run.market.QuoteTable[40].Volume);
+    EXPECT_EQ(run.market.Panes.PaneCount, 6);
+    EXPECT_EQ(run.receive.RecvBusy, 0);
+  };
+  std::size_t checked = 0;
+  run.windows.probe = [&](const std::string& call) {
+    SCOPED_TRACE(call);
+    if (auto it = checks.find(call); it != checks.end()) {
+      it->second();
+      ++checked;
+    }
+  };
+  SetEventPump([&] { run.windows.note("DoEvents"); });
+  const StartupResult result = run.Start();
+  SetEventPump({});
+
+  ASSERT_EQ(result, StartupResult::Started);
+  EXPECT_EQ(checked, checks.size());
+  EXPECT_EQ(run.log, (Log{"ShowStripTopmost", "SetStripFont(宋体)", "PlaceStrip", "InitCard(47)",
+                          "LoadQuoteWindow", "BusyPointer(on)", "ShowQuoteWindow", "ShowInitBox",
+                          "LoadBigTradeBanner", "LayoutQuoteWindow", "DoEvents", "UnloadInitBox",
+                          "LoadFunctionCatalogue", "FocusQuoteWindow", "EnableTimer", "BusyPointer(off)",
+                          "LoadHexagramTable"}));
+
+  // The hide-task-bar switch puts the strip on the screen's bottom edge.
+  EXPECT_EQ(run.windows.placed, (StripPlace{0, 1024 * 15 - 1.58 * 240, 1280 * 15, 1.58 * 240}));
+  EXPECT_EQ(run.quoteSize, std::make_pair(1280.0 * 15, 1024 * 15 - 1.58 * 240));
+  EXPECT_EQ(run.start.Strip, run.windows.placed);
+  EXPECT_EQ(run.receive.ScreenClass, 2);
+  EXPECT_EQ(run.start.DriveByte, '/');
+
+  // Start values, the repairs and what the strip shows.
+  EXPECT_EQ(run.start.Chart.VisibleBars, 96);
+  EXPECT_EQ(run.start.Chart.RiskWarningOn, 1);
+  EXPECT_EQ(run.start.Chart.ToolbarOn, 1);
+  EXPECT_EQ(run.start.VolumeAtPriceMark, -1);
+  EXPECT_EQ(run.market.Minutes.MinuteLine[100], store::MinuteRec{});
+  EXPECT_EQ(run.market.Minutes.MinuteSaveCounter, 1);
+  EXPECT_EQ(run.market.CurMinute, 55);  // from the reloaded LastMinuteTime 10:25
+  EXPECT_EQ(run.market.Kline.Bars.size(), 101u);
+  EXPECT_EQ(run.market.Settings.ColorTable.UpColor, QBColor(12));
+  EXPECT_EQ(run.market.Settings.ColorTable.YinColor, 255);
+  EXPECT_EQ(run.market.Settings.ColorTable.MarkColor, 0);
+  EXPECT_EQ(run.windows.strip.texts(StatusPane::kDate), (std::vector<std::string>{"创  ", "2026-01-06"}));
+  EXPECT_EQ(run.windows.strip.texts(StatusPane::kTime), (std::vector<std::string>{"10:15:20"}));
+  EXPECT_EQ(run.windows.strip.texts(StatusPane::kShanghai).front(), "沪");
+  EXPECT_TRUE(run.windows.strip.texts(StatusPane::kEvents).empty());
+  EXPECT_TRUE(run.dialogs.prompts().empty());
+  EXPECT_TRUE(run.lock.held());
+}
+
+TEST(Startup, YesterdaysVolumeIsKeptOnlyForOlderData) {
+  const struct {
+    const char* name;
+    std::int32_t dataDate;  // 0: no settings file
+    bool kept;
+  } cases[] = {
+      {"no settings file: data date 0", 0, true},
+      {"data of the day before", 20260105, true},
+      {"data of today", kTuesday, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartRun run;
+    run.WriteFolder(c.dataDate);
+    ASSERT_EQ(run.Start(), StartupResult::Started);
+    EXPECT_EQ(run.market.DataDate, c.dataDate);
+    const store::QuoteRec& r = run.market.QuoteTable[41];
+    EXPECT_EQ(r.YestVolume, c.kept ? r.Volume : 0);
+  }
+}
+
+TEST(Startup, WithoutSettingsTheStripLeavesRoomForTheTaskBar) {
+  StartRun run;
+  run.WriteFolder(0);
+  ASSERT_EQ(run.Start(), StartupResult::Started);
+  EXPECT_EQ(run.market.Settings.TableFontName, "System");
+  EXPECT_EQ(run.log[1], "SetStripFont(System)");
+  EXPECT_NEAR(run.windows.placed.Top, 1024 * 15 - 2 * 1.58 * 240, 1e-9);
+  EXPECT_NEAR(run.quoteSize.second, 1024 * 15 - 2 * 1.58 * 240, 1e-9);
+}
+
+TEST(Startup, ADriverThatCannotOpenIsShownOnTheStrip) {
+  StartRun run;
+  run.WriteFolder(0);
+  run.driver.opens = false;
+  ASSERT_EQ(run.Start(), StartupResult::Started);
+  EXPECT_EQ(run.windows.strip.texts(StatusPane::kEvents),
+            (std::vector<std::string>{"接收驱动无法打开，没有行情数据"}));
+  EXPECT_TRUE(run.dialogs.prompts().empty());  // no message box
+}
+
+// Every file of the folder with its bytes and time.
+std::map<std::string, std::pair<std::vector<std::byte>, std::filesystem::file_time_type>> Fingerprint(
+    const std::filesystem::path& dir) {
+  std::map<std::string, std::pair<std::vector<std::byte>, std::filesystem::file_time_type>> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    auto bytes = ReadWholeFile(e.path());
+    out[e.path().string()] = {bytes ? *bytes : std::vector<std::byte>{}, e.last_write_time()};
+  }
+  return out;
+}
+
+TEST(Startup, ASecondCopyIsRefusedWithoutTouchingAnyFile) {
+  StartRun run;
+  run.WriteFolder(20260105);
+  SingleInstanceLock first;  // the copy already running
+  ASSERT_TRUE(first.Acquire(WorkstationLockPath(run.temp.root())));
+  const auto before = Fingerprint(run.temp.root().root());
+
+  EXPECT_EQ(run.Start(), StartupResult::Refused);
+  EXPECT_EQ(run.log, (Log{"UnloadStrip"}));  // no driver call, no window
+  EXPECT_EQ(run.dialogs.prompts(),
+            (std::vector<DialogPrompt>{{DialogKind::MsgBox, std::string(kSecondCopyText), "Velmo", {}}}));
+  EXPECT_EQ(run.start.FirstInstance, 0);
+  EXPECT_FALSE(run.lock.held());
+  EXPECT_EQ(run.market.QuoteCount, 0);
+  EXPECT_EQ(Fingerprint(run.temp.root().root()), before);
+}
+
+TEST(Startup, ScreenClassSplitsAt800Pixels) {
+  const struct {
+    double twips;
+    int expect;
+  } cases[] = {{640 * 15, 1}, {800 * 15, 1}, {800 * 15 + 7.4, 1}, {801 * 15, 2}, {1280 * 15, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.twips);
+    EXPECT_EQ(ScreenClassOf(c.twips), c.expect);
+  }
+}
+
+TEST(Startup, ColourRepairTurnsPaletteNumbersIntoColours) {
+  using M = std::int32_t store::ColorTable::*;
+  const struct {
+    const char* name;
+    M member;
+    std::int32_t stored, expect;
+  } cases[] = {
+      {"UpColor 5 becomes light red", &store::ColorTable::UpColor, 5, QBColor(12)},
+      {"UpColor 0 (black) stays", &store::ColorTable::UpColor, 0, 0},
+      {"UpColor 255 (RGB red) stays", &store::ColorTable::UpColor, 255, 255},
+      {"DownColor 1 becomes light green", &store::ColorTable::DownColor, 1, QBColor(10)},
+      {"FlatColor 16 becomes white", &store::ColorTable::FlatColor, 16, QBColor(15)},
+      {"VolumeColor 17 stays", &store::ColorTable::VolumeColor, 17, 17},
+      {"TitleColor 3 becomes light cyan", &store::ColorTable::TitleColor, 3, QBColor(11)},
+      {"YangColor 9 becomes light red", &store::ColorTable::YangColor, 9, QBColor(12)},
+      {"YinColor -1 stays", &store::ColorTable::YinColor, -1, -1},
+      {"ScaleColor 2 becomes light red", &store::ColorTable::ScaleColor, 2, QBColor(12)},
+      {"MarkColor 4 becomes light cyan", &store::ColorTable::MarkColor, 4, QBColor(11)},
+      {"QuoteBackColor is never touched", &store::ColorTable::QuoteBackColor, 5, 5},
+      {"KBackColor is never touched", &store::ColorTable::KBackColor, 5, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    store::ColorTable t{};
+    t.UpColor = t.DownColor = t.FlatColor = t.VolumeColor = t.TitleColor = 0x123456;
+    t.*c.member = c.stored;
+    const store::ColorTable before = t;
+    RepairColors(t);
+    EXPECT_EQ(t.*c.member, c.expect);
+    store::ColorTable others = t;
+    others.*c.member = before.*c.member;
+    EXPECT_EQ(others, before);  // nothing else moved
+  }
+}
+
+TEST(Startup, WillParametersLeftUnsetBecome13) {
+  store::IndicatorTable t;
+  auto& params = t.Entries[6].Params;
+  params[1] = {-1, 5, -1, 0, 13, -2, -1, 7, -1, -1, 1, 2, 3, 4, -1, 99};
+  params[0][0] = -1;  // another row stays
+  EXPECT_EQ(RepairWillParams(t), 6);
+  EXPECT_EQ(params[1], (std::array<std::int16_t, 16>{13, 5, 13, 0, 13, -2, 13, 7, 13, 13, 1, 2, 3, 4, 13, 99}));
+  EXPECT_EQ(params[0][0], -1);
+  store::IndicatorTable small;
+  small.Entries.resize(6);
+  EXPECT_EQ(RepairWillParams(small), 0);
+}
+
+TEST(Startup, ScreenLayoutFollowsTheHideTaskBarSwitch) {
+  const struct {
+    int hide;
+    double stripTop, quoteHeight;
+  } cases[] = {{1, 15000 - 316, 15000 - 316}, {0, 15000 - 632, 15000 - 632}, {2, 15000 - 632, 15000 - 632}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hide);
+    const ScreenLayout l = ScreenLayoutFor(12000, 15000, 200, c.hide);
+    EXPECT_EQ(l.Strip.Left, 0);
+    EXPECT_NEAR(l.Strip.Top, c.stripTop, 1e-9);
+    EXPECT_EQ(l.Strip.Width, 12000);
+    EXPECT_NEAR(l.Strip.Height, 316, 1e-9);
+    EXPECT_EQ(l.QuoteWidth, 12000);
+    EXPECT_NEAR(l.QuoteHeight, c.quoteHeight, 1e-9);
+  }
+}
+
+TEST(Startup, StripKeysOpenTheKeyboardWizardWithDigits) {
+  const struct {
+    int key, expect;  // 0: nothing opens
+  } cases[] = {{48, 48}, {57, 57}, {96, 48}, {103, 55}, {105, 57}, {65, 0}, {106, 0}, {47, 0}, {13, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    std::vector<std::pair<int, int>> opened;
+    StripEventHooks hooks;
+    hooks.OpenKeyWizard = [&](int code, int mode) { opened.emplace_back(code, mode); };
+    StripKeyDown(hooks, c.key, 0);
+    if (c.expect == 0)
+      EXPECT_TRUE(opened.empty());
+    else
+      EXPECT_EQ(opened, (std::vector<std::pair<int, int>>{{c.expect, 0}}));
+  }
+}
+
+TEST(Startup, ActivatingTheStripFocusesTheWindowInFront) {
+  const struct {
+    int view;
+    FrontWindow expect;
+  } cases[] = {{1, FrontWindow::QuoteTable}, {2, FrontWindow::Chart},      {3, FrontWindow::Detail},
+               {4, FrontWindow::Detail},     {5, FrontWindow::Detail},     {6, FrontWindow::MultiStock},
+               {0, FrontWindow::None},       {7, FrontWindow::None}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.view);
+    std::vector<FrontWindow> focused;
+    StripEventHooks hooks;
+    hooks.ActiveView = [&] { return c.view; };
+    hooks.FocusWindow = [&](FrontWindow w) { focused.push_back(w); };
+    StripActivated(hooks);
+    if (c.expect == FrontWindow::None)
+      EXPECT_TRUE(focused.empty());
+    else
+      EXPECT_EQ(focused, std::vector<FrontWindow>{c.expect});
+  }
+}
+
+}  // namespace
+}  // namespace velmo::receive
