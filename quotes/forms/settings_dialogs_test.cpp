@@ -29,8 +29,8 @@ T* Child(QWidget& w, const char* name) {
   return c;
 }
 
-void ClickLine(QListWidget* list, int row) { emit list->itemClicked(list->item(row)); }
-void DoubleClickLine(QListWidget* list, int row) { emit list->itemDoubleClicked(list->item(row)); }
+void ClickLine(QListWidget* list, int row) { Q_EMIT list->itemClicked(list->item(row)); }
+void DoubleClickLine(QListWidget* list, int row) { Q_EMIT list->itemDoubleClicked(list->item(row)); }
 
 TEST(FrmFmtWindow, AddAndConfirmReachTheFormatAndTheTable) {
   NeedApp();
