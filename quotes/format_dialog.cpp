@@ -24,11 +24,18 @@ ColumnFormat Format(std::initializer_list<int> fields, std::initializer_list<int
   return f;
 }
 
+// A width as WidTxt shows it: one blank, then the decimal number.
+std::string WidthText(int w) {
+  std::string t(1, ' ');
+  t.append(std::to_string(w));
+  return t;
+}
+
 bool IsEditedSlot(const FrmFmtState& d, int line) { return line >= 0 && line <= d.Edit.LastSlot; }
 
 void ShowWidth(FrmFmtState& d) {
   const int w = d.Edit.Widths[static_cast<std::size_t>(d.SelectedLine)];
-  d.WidTxt = " " + std::to_string(w);
+  d.WidTxt = WidthText(w);
   d.VSc1 = std::clamp(w, 0, kVSc1Max);
 }
 
@@ -84,7 +91,7 @@ void FrmFmt_List1_Click(FrmFmtState& d, int line) {
 void FrmFmt_VSc1_Change(FrmFmtState& d, int value) {
   d.VSc1 = std::clamp(value, 0, kVSc1Max);
   if (!IsEditedSlot(d, d.SelectedLine) || d.VSc1 <= 0) return;
-  d.WidTxt = " " + std::to_string(d.VSc1);
+  d.WidTxt = WidthText(d.VSc1);
   d.Edit.Widths[static_cast<std::size_t>(d.SelectedLine)] = static_cast<std::int16_t>(d.VSc1);
 }
 

@@ -52,7 +52,9 @@ FrmColor::FrmColor(ViewState& v, store::Settings& s, const QuoteViewHooks& view,
     Option[t] = new QRadioButton(QString::fromUtf8(types[t]), Frame1);
     Option[t]->setObjectName(QString("Option%1").arg(t + 1));
     Option[t]->setGeometry(8 + t * 80, 20, 78, 22);
-    connect(Option[t], &QRadioButton::clicked, this, [this, t] { Option_Click(t); });
+    connect(Option[t], &QRadioButton::toggled, this, [this, t](bool on) {
+      if (on) Option_Click(t);
+    });
   }
 
   Label(this, "设定内容：", 6, 56, 90);

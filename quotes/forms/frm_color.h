@@ -25,7 +25,6 @@ class FrmColor : public QDialog {
 
   const FrmColorState& state() const { return d_; }
 
- protected:
   // The Esc key leaves the dialog as "放弃" does.
   void reject() override { EscCmd_Click(); }
 

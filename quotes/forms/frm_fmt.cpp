@@ -54,7 +54,9 @@ FrmFmt::FrmFmt(ViewState& v, store::Settings& s, const QuoteViewHooks& view, con
     Option[k] = new QRadioButton(QString::fromUtf8(names[k]), Frame1);
     Option[k]->setObjectName(QString("Option%1").arg(k + 1));
     Option[k]->setGeometry(8 + (k % 2) * 70, 20 + (k / 2) * 24, 68, 22);
-    connect(Option[k], &QRadioButton::clicked, this, [this, k] { Option_Click(k); });
+    connect(Option[k], &QRadioButton::toggled, this, [this, k](bool on) {
+      if (on) Option_Click(k);
+    });
   }
 
   Label(this, "内容宽度:", 160, 84, 60);

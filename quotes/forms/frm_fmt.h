@@ -25,7 +25,6 @@ class FrmFmt : public QDialog {
 
   const FrmFmtState& state() const { return d_; }
 
- protected:
   // The Esc key leaves the dialog as "放弃" does.
   void reject() override { EscCmd_Click(); }
 

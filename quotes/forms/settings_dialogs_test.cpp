@@ -85,6 +85,42 @@ TEST(FrmColorWindow, PaletteChoiceIsStoredOnConfirmOnly) {
   EXPECT_EQ(s.ColorTable.UpColor, PaletteColor(12));
 }
 
+TEST(FrmFmtWindow, FormatButtonLoadsThatFormatAndEscCancels) {
+  NeedApp();
+  ViewState v;
+  store::Settings s;
+  const store::Settings before = s;
+  QuoteViewHooks view;
+  FormatDialogHooks hooks;
+  FrmFmt w(v, s, view, hooks);
+  w.ShowFromMenu();
+  Child<QRadioButton>(w, "Option3")->click();
+  EXPECT_EQ(v.CurFormat, 2);
+  EXPECT_EQ(Child<QListWidget>(w, "List1")->count(), 18);
+  w.reject();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_FALSE(w.state().Open);
+  EXPECT_EQ(s, before);
+}
+
+TEST(FrmColorWindow, StandardTypeGivesLightGreyOnConfirm) {
+  NeedApp();
+  ViewState v;
+  store::Settings s;
+  s.ColorTable.KBackColor = RGB(1, 2, 3);
+  ScriptedDialogs dialogs;
+  QuoteViewHooks view;
+  ColorDialogHooks hooks;
+  FrmColor w(v, s, view, hooks, dialogs);
+  w.ShowFromMenu();
+  EXPECT_TRUE(Child<QRadioButton>(w, "Option1")->isChecked());
+  Child<QRadioButton>(w, "Option2")->click();
+  EXPECT_EQ(v.KBackType, kKBackStandard);
+  Child<QPushButton>(w, "OkCmd")->click();
+  EXPECT_EQ(s.ColorTable.KBackColor, kKBackStandardColor);
+  EXPECT_TRUE(dialogs.prompts().empty());
+}
+
 TEST(FmtMenu, ItemsCallTheirActions) {
   NeedApp();
   QWidget parent;
