@@ -6,6 +6,7 @@
 #include "platform/gbk.h"
 #include "platform/picture.h"
 #include "platform/record_file.h"
+#include "platform/record_image.h"
 #include "platform/rounding.h"
 #include "store/big_trade_file.h"
 #include "store/quote_rec.h"
@@ -176,9 +177,8 @@ Status BigTradesToText(const DataRoot& root, std::int32_t date, std::span<const 
       }
     }
   }
-  auto path = root.ResolveForWrite(BigTradeTextPath(date));
-  if (!path) return path.status();
-  return RewriteFile(path.value(), std::as_bytes(std::span<const char>(text.data(), text.size())));
+  return RewriteSystemFile(root, BigTradeTextPath(date),
+                           std::as_bytes(std::span<const char>(text.data(), text.size())));
 }
 
 }  // namespace velmo::datatool

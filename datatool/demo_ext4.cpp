@@ -10,7 +10,7 @@
 #include "datatool/market_code.h"
 #include "datatool/market_code4.h"
 #include "platform/bytes.h"
-#include "platform/record_file.h"
+#include "platform/record_image.h"
 
 namespace velmo::datatool {
 
@@ -49,20 +49,6 @@ Ext4QuoteRec DemoRecord(const store::QuoteRec& q, std::int32_t oldCode) {
   return r;
 }
 
-Status WriteWhole(const DataRoot& root, std::string_view path, std::span<const std::byte> bytes) {
-  auto p = root.ResolveForWrite(path);
-  if (!p) return p.status();
-  return RewriteFile(p.value(), bytes);
-}
-
-Status WriteRecords(const DataRoot& root, const char* path, const std::vector<Ext4QuoteRec>& recs) {
-  std::vector<std::byte> image(recs.size() * kExt4QuoteRecSize);
-  for (std::size_t i = 0; i < recs.size(); ++i)
-    encodeExt4QuoteRec(recs[i], std::span<std::byte, kExt4QuoteRecSize>(image.data() + i * kExt4QuoteRecSize,
-                                                                         kExt4QuoteRecSize));
-  return WriteWhole(root, path, image);
-}
-
 }  // namespace
 
 Status WriteDemoExt4Files(const DataRoot& root, std::span<const store::QuoteRec> market, std::int32_t date) {
@@ -83,12 +69,13 @@ Status WriteDemoExt4Files(const DataRoot& root, std::span<const store::QuoteRec>
       text += FormatBigTradeLine({r.nameGbk, 935 + 23 * t + Spread(q.Code, 7) % 30, *old, price,
                                   t == 0 ? kBigTradeMarkUp : kBigTradeMarkDown, 30000 + 100 * Spread(q.Code, 8 + t)});
   }
-  if (Status st = WriteRecords(root, kExt4ShanghaiFile, sh); !st) return st;
-  if (Status st = WriteRecords(root, kExt4ShenzhenFile, sz); !st) return st;
+  if (Status st = RewriteSystemFile(root, kExt4ShanghaiFile, EncodeRecordImage(sh, encodeExt4QuoteRec)); !st) return st;
+  if (Status st = RewriteSystemFile(root, kExt4ShenzhenFile, EncodeRecordImage(sz, encodeExt4QuoteRec)); !st) return st;
   std::array<std::byte, kExt4HeadFileLength> head{};
   storeI32(head, 0, date);
-  if (Status st = WriteWhole(root, kExt4HeadFile, head); !st) return st;
-  return WriteWhole(root, BigTradeTextPath(date), std::as_bytes(std::span<const char>(text.data(), text.size())));
+  if (Status st = RewriteSystemFile(root, kExt4HeadFile, head); !st) return st;
+  return RewriteSystemFile(root, BigTradeTextPath(date),
+                           std::as_bytes(std::span<const char>(text.data(), text.size())));
 }
 
 }  // namespace velmo::datatool

@@ -7,6 +7,7 @@
 #include "datatool/big_trade_text.h"
 #include "datatool/ext4_files.h"
 #include "datatool/import4.h"
+#include "datatool/import_test_fixture.h"
 #include "datatool/market_code.h"
 #include "datatool/market_code4.h"
 #include "datatool/test_folder.h"
@@ -74,16 +75,7 @@ TEST(Import4EndToEnd, DemoFolderImportsExactlyTheOldSystemsDay) {
       continue;
     }
     const Ext4QuoteRec& e = it->second;
-    store::QuoteRec want = before[i];
-    want.Volume = e.volume;
-    want.Amount = e.amount;
-    want.InnerVol = e.innerVol;
-    want.OuterVol = e.outerVol;
-    want.Strength = e.strength;
-    want.CurVol = e.curVol;
-    want.TickCount = e.tickCount;
-    want.LastDir = e.direction == 24 ? 1 : 2;
-    EXPECT_EQ(now[i], want);
+    EXPECT_EQ(now[i], testing::WithTotals(before[i], e));
     EXPECT_NE(now[i].Volume, market[i].Volume);
   }
 

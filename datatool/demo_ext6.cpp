@@ -9,6 +9,7 @@
 #include "datatool/ext6_files.h"
 #include "datatool/market_code.h"
 #include "platform/record_file.h"
+#include "platform/record_image.h"
 #include "platform/rounding.h"
 
 namespace velmo::datatool {
@@ -62,16 +63,6 @@ Ext6QuoteRec DemoRecord(const store::QuoteRec& q) {
   return r;
 }
 
-Status WriteRecords(const DataRoot& root, const char* path, const std::vector<Ext6QuoteRec>& recs) {
-  std::vector<std::byte> image(recs.size() * kExt6QuoteRecSize);
-  for (std::size_t i = 0; i < recs.size(); ++i)
-    encodeExt6QuoteRec(recs[i], std::span<std::byte, kExt6QuoteRecSize>(image.data() + i * kExt6QuoteRecSize,
-                                                                         kExt6QuoteRecSize));
-  auto p = root.ResolveForWrite(path);
-  if (!p) return p.status();
-  return RewriteFile(p.value(), image);
-}
-
 }  // namespace
 
 Status WriteDemoExt6Files(const DataRoot& root, std::span<const store::QuoteRec> market, std::int32_t date) {
@@ -99,15 +90,14 @@ Status WriteDemoExt6Files(const DataRoot& root, std::span<const store::QuoteRec>
       text += FormatBigTradeLine({r.nameGbk, 931 + 17 * t + Mix(q.Code, 7) % 40, q.Code, r.last * s,
                                   t == 0 ? kBigTradeMarkUp : kBigTradeMarkDown, 20000 + 100 * Mix(q.Code, 8 + t)});
   }
-  if (Status st = WriteRecords(root, kExt6ShanghaiFile, sh); !st) return st;
-  if (Status st = WriteRecords(root, kExt6ShenzhenFile, sz); !st) return st;
+  if (Status st = RewriteSystemFile(root, kExt6ShanghaiFile, EncodeRecordImage(sh, encodeExt6QuoteRec)); !st) return st;
+  if (Status st = RewriteSystemFile(root, kExt6ShenzhenFile, EncodeRecordImage(sz, encodeExt6QuoteRec)); !st) return st;
   auto head = root.ResolveForWrite(kExt6HeadFile);
   if (!head) return head.status();
   if (Status st = DeleteFile(head.value()); !st) return st;
   if (Status st = WriteExt6HeadFile(head.value(), {date, 150818}, indexes); !st) return st;
-  auto jsb = root.ResolveForWrite(BigTradeTextPath(date));
-  if (!jsb) return jsb.status();
-  return RewriteFile(jsb.value(), std::as_bytes(std::span<const char>(text.data(), text.size())));
+  return RewriteSystemFile(root, BigTradeTextPath(date),
+                           std::as_bytes(std::span<const char>(text.data(), text.size())));
 }
 
 }  // namespace velmo::datatool

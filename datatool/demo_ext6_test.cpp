@@ -6,6 +6,7 @@
 
 #include "datatool/big_trade_text.h"
 #include "datatool/import6.h"
+#include "datatool/import_test_fixture.h"
 #include "datatool/market_code.h"
 #include "datatool/test_folder.h"
 #include "platform/bytes.h"
@@ -76,16 +77,7 @@ TEST(Import6EndToEnd, DemoFolderImportsExactlyTheOtherSystemsDay) {
   for (std::size_t i = 39; i < market.size(); ++i) {
     SCOPED_TRACE(market[i].Code);
     const Ext6QuoteRec& e = ext.at({market[i].Code, market[i].MarketCode});
-    store::QuoteRec want = market[i];
-    want.Volume = e.volume;
-    want.Amount = e.amount;
-    want.InnerVol = e.innerVol;
-    want.OuterVol = e.outerVol;
-    want.Strength = e.strength;
-    want.CurVol = e.curVol;
-    want.TickCount = e.tickCount;
-    want.LastDir = e.direction == 24 ? 1 : 2;
-    EXPECT_EQ(now[i], want);
+    EXPECT_EQ(now[i], testing::WithTotals(market[i], e));
     EXPECT_NE(now[i].Volume, market[i].Volume);  // the import is visible
   }
 

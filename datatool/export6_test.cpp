@@ -9,6 +9,7 @@
 #include "datatool/big_trade_text.h"
 #include "datatool/demo_ext6.h"
 #include "datatool/import6.h"
+#include "datatool/refusal_cases.h"
 #include "datatool/test_folder.h"
 #include "platform/bytes.h"
 #include "platform/dialogs.h"
@@ -335,11 +336,7 @@ TEST_F(Export6Test, AnyAnswerButOkChangesNothing) {
 }
 
 TEST_F(Export6Test, RefusesWithoutItsInputsAndCreatesNothing) {
-  struct Case {
-    const char* name;
-    std::function<void(TestFolder&)> spoil;
-    std::string said;
-  } cases[] = {
+  const testing::RefusalCase cases[] = {
       {"settings missing", [](TestFolder& f) { fs::remove(f.root().Resolve(store::kSettingsFilePath)); }, "\\Velmo.dat"},
       {"settings too short for the date",
        [](TestFolder& f) { f.Write(store::kSettingsFilePath, std::vector<std::byte>(400)); }, "\\Velmo.dat"},
@@ -349,22 +346,7 @@ TEST_F(Export6Test, RefusesWithoutItsInputsAndCreatesNothing) {
       {"Shanghai file missing", [](TestFolder& f) { fs::remove(f.root().Resolve(kExt6ShanghaiFile)); }, "\\nthcx1.bin"},
       {"Shenzhen file missing", [](TestFolder& f) { fs::remove(f.root().Resolve(kExt6ShenzhenFile)); }, "\\nthcx2.bin"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TestFolder folder("_case");
-    for (const auto& [rel, bytes] : folder_.Contents()) folder.Write(rel, bytes);
-    c.spoil(folder);
-    const auto before = folder.Contents();
-    ScriptedDialogs dialogs;
-    dialogs.AnswerMsgBox(MsgBoxAnswer::OK);
-    DataTool tool;
-    DataRoot root = folder.root();
-    ToolEnv env{root, dialogs, tool, ToolLabels{}, [](bool) {}};
-    EXPECT_EQ(Vm2Hcx_Click(env), ExportOutcome::Refused);
-    ASSERT_EQ(dialogs.prompts().size(), 1u);
-    EXPECT_NE(dialogs.prompts()[0].text.find(c.said), std::string::npos) << dialogs.prompts()[0].text;
-    EXPECT_EQ(folder.Contents(), before);
-  }
+  testing::ExpectRefusals(folder_, std::span<const testing::RefusalCase>(cases), Vm2Hcx_Click, ExportOutcome::Refused);
 }
 
 TEST_F(Export6Test, TruncatedQuoteFileNeverCrashesAndUpdatesItsWholeRecords) {

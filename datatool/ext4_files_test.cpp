@@ -14,18 +14,7 @@ namespace {
 
 using testing::TestFolder;
 
-std::vector<std::byte> Hex(const std::string& hex) {
-  std::vector<std::byte> out;
-  for (std::size_t i = 0; i + 1 < hex.size();) {
-    if (hex[i] == ' ') {
-      ++i;
-      continue;
-    }
-    out.push_back(static_cast<std::byte>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    i += 2;
-  }
-  return out;
-}
+using testing::Hex;
 
 // One Shanghai record with a distinct value in every field.
 const char* kGoldenHex =

@@ -6,15 +6,12 @@
 
 #include "datatool/ext4_files.h"
 #include "platform/bytes.h"
+#include "platform/record_image.h"
 
 namespace velmo::datatool::testing {
 
 inline std::vector<std::byte> Ext4Bytes(const std::vector<Ext4QuoteRec>& recs) {
-  std::vector<std::byte> b(recs.size() * kExt4QuoteRecSize);
-  for (std::size_t i = 0; i < recs.size(); ++i)
-    encodeExt4QuoteRec(recs[i], std::span<std::byte, kExt4QuoteRecSize>(b.data() + i * kExt4QuoteRecSize,
-                                                                         kExt4QuoteRecSize));
-  return b;
+  return EncodeRecordImage(recs, encodeExt4QuoteRec);
 }
 
 // A record with day totals made from `seed`.

@@ -19,35 +19,14 @@ store::QuoteRec ConvRowFromExt4(const Ext4QuoteRec& rec, bool shanghai) {
     q.MarketCode = c.marketCode;
   }
   std::copy_n(rec.nameGbk.begin(), std::min<std::size_t>(rec.nameGbk.size(), store::kQuoteNameSize), q.Name.begin());
-  q.LastDir = rec.direction == kExt6DirectionUp ? 1 : 2;
-  q.Volume = rec.volume;
-  q.Amount = rec.amount;
-  q.InnerVol = rec.innerVol;
-  q.OuterVol = rec.outerVol;
-  q.Strength = rec.strength;
-  q.CurVol = rec.curVol;
-  q.TickCount = rec.tickCount;
+  SetDayTotals(q, rec);
   return q;
 }
 
 Ext6QuotesReport ReadExt4Quotes(const DataRoot& root, ConvRun& run) {
-  Ext6QuotesReport rep;
-  auto sh = ReadExt4QuoteFile(root.Resolve(kExt4ShanghaiFile));
-  auto sz = ReadExt4QuoteFile(root.Resolve(kExt4ShenzhenFile));
-  static const std::vector<Ext4QuoteRec> kNone;
-  const std::vector<Ext4QuoteRec>& shRecs = sh ? sh->records : kNone;
-  const std::vector<Ext4QuoteRec>& szRecs = sz ? sz->records : kNone;
-  rep.shanghaiMissing = !sh;
-  rep.shenzhenMissing = !sz;
-  rep.shanghaiRecords = static_cast<int>(shRecs.size());
-  rep.shenzhenRecords = static_cast<int>(szRecs.size());
-  rep.partialRecordsSkipped = (sh && sh->partialRecordSkipped ? 1 : 0) + (sz && sz->partialRecordSkipped ? 1 : 0);
-
-  RebuildConvTable(run, rep.shanghaiRecords + rep.shenzhenRecords);
-  std::size_t p = static_cast<std::size_t>(store::kBuiltinIndexCount) + 1;
-  for (const Ext4QuoteRec& r : shRecs) run.ConvTable[p++] = ConvRowFromExt4(r, true);
-  for (const Ext4QuoteRec& r : szRecs) run.ConvTable[p++] = ConvRowFromExt4(r, false);
-  return rep;
+  return FillConvTable(run, ReadExt4QuoteFile(root.Resolve(kExt4ShanghaiFile)),
+                       ReadExt4QuoteFile(root.Resolve(kExt4ShenzhenFile)),
+                       [](const Ext4QuoteRec& r, bool shanghai, int) { return ConvRowFromExt4(r, shanghai); });
 }
 
 Status ReadExt4Head(const DataRoot& root, ConvRun& run) {
@@ -58,12 +37,7 @@ Status ReadExt4Head(const DataRoot& root, ConvRun& run) {
 }
 
 Result<BigTradeTextRead> ReadBigTradeText4(const DataRoot& root, ConvRun& run) {
-  const std::span<const store::QuoteRec> rows = run.Rows();
-  auto read = ReadBigTradeText(root, run.ExtDataDate,
-                               [rows](std::int32_t code, float) { return BigTradeMarketCode4(code, rows); });
-  if (!read) return read;
-  run.ParsedBigTrades = read->parsed.trades;
-  return read;
+  return ReadBigTradeTextBy(root, run, BigTradeMarketCode4);
 }
 
 Status WriteBigTradeFile4(const DataRoot& root, ConvRun& run, std::span<const store::QuoteRec> snapshot) {

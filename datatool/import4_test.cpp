@@ -4,6 +4,8 @@
 
 #include "datatool/big_trade_text.h"
 #include "datatool/ext4_test_files.h"
+#include "datatool/import_test_fixture.h"
+#include "datatool/refusal_cases.h"
 #include "datatool/test_folder.h"
 #include "platform/bytes.h"
 #include "platform/dialogs.h"
@@ -35,7 +37,7 @@ const Ext4QuoteRec kSzRecs[] = {Ext4(1, 20, 25),    Ext4(1040, 21, 24), Ext4(200
 
 // A data folder with the workstation's snapshot and settings and a complete
 // set of the other system's 4-digit files for one day.
-class Import4Test : public ::testing::Test {
+class Import4Test : public testing::ImportFixture {
  protected:
   void SetUp() override {
     snapshot_ = testing::Market({kA, kB, kC, kD, kE, kH, kI, kJ});
@@ -54,31 +56,9 @@ class Import4Test : public ::testing::Test {
                                                    Jsb(" 0946 004001 1.10\x18 70000\r\n") +    // 3: 184001
                                                    Jsb(" 0947 000001 12.50\x19 80000\r\n"));   // 4: 000001
   }
-
-  ToolEnv Env() { return ToolEnv{root_, dialogs_, tool_, labels_, [](bool) {}}; }
-  std::vector<store::QuoteRec> SnapshotNow() { return ReadSnapshotRecords(root_).value(); }
-
-  TestFolder folder_;
-  DataRoot root_ = folder_.root();
-  ScriptedDialogs dialogs_;
-  DataTool tool_;
-  std::vector<std::string> label1_;
-  ToolLabels labels_{[this](std::string_view t) { label1_.emplace_back(t); }, [](std::string_view) {},
-                     [](std::string_view) {}};
-  std::vector<store::QuoteRec> snapshot_;
 };
 
-store::QuoteRec WithTotals(store::QuoteRec q, const Ext4QuoteRec& e) {
-  q.Volume = e.volume;
-  q.Amount = e.amount;
-  q.InnerVol = e.innerVol;
-  q.OuterVol = e.outerVol;
-  q.Strength = e.strength;
-  q.CurVol = e.curVol;
-  q.TickCount = e.tickCount;
-  q.LastDir = e.direction == 24 ? 1 : 2;
-  return q;
-}
+using testing::WithTotals;
 
 TEST(ConvRowFromExt4, TakesCodeClassNameAndTotalsOnly) {
   Ext4QuoteRec r = Ext4(2001, 5, 24);
@@ -228,11 +208,7 @@ TEST_F(Import4Test, AnyAnswerButOkChangesNothing) {
 }
 
 TEST_F(Import4Test, RefusesWithoutItsInputsAndChangesNothing) {
-  struct Case {
-    const char* name;
-    std::function<void(TestFolder&)> spoil;
-    std::string said;
-  } cases[] = {
+  const testing::RefusalCase cases[] = {
       {"header missing", [](TestFolder& f) { fs::remove(f.root().Resolve(kExt4HeadFile)); }, "\\hqhc.bin"},
       {"header too short", [](TestFolder& f) { f.Write(kExt4HeadFile, std::vector<std::byte>(7)); }, "\\hqhc.bin"},
       {"date zero", [](TestFolder& f) { f.Write(kExt4HeadFile, testing::Ext4HeadBytes(0)); }, "00000000 不是有效日期"},
@@ -241,22 +217,7 @@ TEST_F(Import4Test, RefusesWithoutItsInputsAndChangesNothing) {
       {"snapshot missing", [](TestFolder& f) { fs::remove(f.root().Resolve(store::kSnapshotPath)); }, "hqsnap.bin"},
       {"settings missing", [](TestFolder& f) { fs::remove(f.root().Resolve(store::kSettingsFilePath)); }, "\\Velmo.dat"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TestFolder folder("_case");
-    for (const auto& [rel, bytes] : folder_.Contents()) folder.Write(rel, bytes);
-    c.spoil(folder);
-    const auto before = folder.Contents();
-    ScriptedDialogs dialogs;
-    dialogs.AnswerMsgBox(MsgBoxAnswer::OK);
-    DataTool tool;
-    DataRoot root = folder.root();
-    ToolEnv env{root, dialogs, tool, ToolLabels{}, [](bool) {}};
-    EXPECT_EQ(Command2_Click(env), ImportOutcome::Refused);
-    ASSERT_EQ(dialogs.prompts().size(), 1u);
-    EXPECT_NE(dialogs.prompts()[0].text.find(c.said), std::string::npos) << dialogs.prompts()[0].text;
-    EXPECT_EQ(folder.Contents(), before);
-  }
+  testing::ExpectRefusals(folder_, std::span<const testing::RefusalCase>(cases), Command2_Click, ImportOutcome::Refused);
 }
 
 TEST_F(Import4Test, TruncatedShenzhenFileNeverCrashesAndMergesItsWholeRecords) {

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/picture.h"
 #include "platform/record_file.h"
+#include "platform/record_image.h"
 #include "platform/rounding.h"
 #include "store/big_trade_file.h"
 #include "store/quote_rows.h"
@@ -62,14 +63,7 @@ store::QuoteRec ConvRowFromExt6(const Ext6QuoteRec& rec, bool shanghai, int row)
     q.BidVol[l] = SaturateI32(static_cast<std::int64_t>(rec.bidVol[l]) * 100);
     q.AskVol[l] = SaturateI32(static_cast<std::int64_t>(rec.askVol[l]) * 100);
   }
-  q.LastDir = rec.direction == kExt6DirectionUp ? 1 : 2;
-  q.Volume = rec.volume;
-  q.Amount = rec.amount;
-  q.InnerVol = rec.innerVol;
-  q.OuterVol = rec.outerVol;
-  q.Strength = rec.strength;
-  q.TickCount = rec.tickCount;
-  q.CurVol = rec.curVol;
+  SetDayTotals(q, rec);
   q.Slot = ClampToI16(row);
   return q;
 }
@@ -94,29 +88,8 @@ void RebuildConvTable(ConvRun& run, int records) {
 }
 
 Ext6QuotesReport ReadExt6Quotes(const DataRoot& root, ConvRun& run) {
-  Ext6QuotesReport rep;
-  auto sh = ReadExt6QuoteFile(root.Resolve(kExt6ShanghaiFile));
-  auto sz = ReadExt6QuoteFile(root.Resolve(kExt6ShenzhenFile));
-  static const std::vector<Ext6QuoteRec> kNone;
-  const std::vector<Ext6QuoteRec>& shRecs = sh ? sh->records : kNone;
-  const std::vector<Ext6QuoteRec>& szRecs = sz ? sz->records : kNone;
-  rep.shanghaiMissing = !sh;
-  rep.shenzhenMissing = !sz;
-  rep.shanghaiRecords = static_cast<int>(shRecs.size());
-  rep.shenzhenRecords = static_cast<int>(szRecs.size());
-  rep.partialRecordsSkipped = (sh && sh->partialRecordSkipped ? 1 : 0) + (sz && sz->partialRecordSkipped ? 1 : 0);
-
-  RebuildConvTable(run, rep.shanghaiRecords + rep.shenzhenRecords);
-  int p = store::kBuiltinIndexCount + 1;
-  for (const Ext6QuoteRec& r : shRecs) {
-    run.ConvTable[static_cast<std::size_t>(p)] = ConvRowFromExt6(r, true, p);
-    ++p;
-  }
-  for (const Ext6QuoteRec& r : szRecs) {
-    run.ConvTable[static_cast<std::size_t>(p)] = ConvRowFromExt6(r, false, p);
-    ++p;
-  }
-  return rep;
+  return FillConvTable(run, ReadExt6QuoteFile(root.Resolve(kExt6ShanghaiFile)),
+                       ReadExt6QuoteFile(root.Resolve(kExt6ShenzhenFile)), ConvRowFromExt6);
 }
 
 Status ReadExt6Head(const DataRoot& root, ConvRun& run) {
@@ -126,13 +99,19 @@ Status ReadExt6Head(const DataRoot& root, ConvRun& run) {
   return Status::Ok();
 }
 
-Result<BigTradeTextRead> ReadBigTradeText(const DataRoot& root, ConvRun& run) {
+Result<BigTradeTextRead> ReadBigTradeTextBy(const DataRoot& root, ConvRun& run,
+                                            std::uint8_t (*marketCodeOf)(std::int32_t code,
+                                                                         std::span<const store::QuoteRec> rows)) {
   const std::span<const store::QuoteRec> rows = run.Rows();
   auto read = ReadBigTradeText(root, run.ExtDataDate,
-                               [rows](std::int32_t code, float) { return BigTradeMarketCode6(code, rows); });
+                               [rows, marketCodeOf](std::int32_t code, float) { return marketCodeOf(code, rows); });
   if (!read) return read;
   run.ParsedBigTrades = read->parsed.trades;
   return read;
+}
+
+Result<BigTradeTextRead> ReadBigTradeText(const DataRoot& root, ConvRun& run) {
+  return ReadBigTradeTextBy(root, run, BigTradeMarketCode6);
 }
 
 Status WriteBigTradeFile(const DataRoot& root, const ConvRun& run, std::span<const store::QuoteRec> snapshot) {
@@ -177,9 +156,7 @@ Status WriteBigTradeFile(const DataRoot& root, const ConvRun& run, std::span<con
     store::encodeBigTradeRec(records[static_cast<std::size_t>(r)],
                              std::span<std::byte, store::kBigTradeRecSize>(
                                  image.data() + store::BigTradeRecordOffset(base, r), store::kBigTradeRecSize));
-  auto path = root.ResolveForWrite(store::BigTradeFilePath(run.ExtDataDate));
-  if (!path) return path.status();
-  return RewriteFile(path.value(), image);
+  return RewriteSystemFile(root, store::BigTradeFilePath(run.ExtDataDate), image);
 }
 
 Result<std::vector<store::QuoteRec>> ReadSnapshotRecords(const DataRoot& root) {

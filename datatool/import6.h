@@ -23,6 +23,7 @@
 #include "platform/data_root.h"
 #include "platform/status.h"
 #include "store/quote_rec.h"
+#include "store/quote_rows.h"
 
 namespace velmo::datatool {
 
@@ -41,6 +42,21 @@ struct Ext6QuotesReport {
 // else 2, totals unchanged, current volume widened with its sign, Slot = row.
 store::QuoteRec ConvRowFromExt6(const Ext6QuoteRec& rec, bool shanghai, int row);
 
+// The part of ConvRowFromExt6 and ConvRowFromExt4 alike: direction 1 for 24
+// else 2, and the day volume, amount, inner and outer volume, strength, tick
+// count and current volume of a record of either quote file, unchanged.
+template <class ExtQuoteRec>
+void SetDayTotals(store::QuoteRec& q, const ExtQuoteRec& rec) {
+  q.LastDir = rec.direction == kExt6DirectionUp ? 1 : 2;
+  q.Volume = rec.volume;
+  q.Amount = rec.amount;
+  q.InnerVol = rec.innerVol;
+  q.OuterVol = rec.outerVol;
+  q.Strength = rec.strength;
+  q.TickCount = rec.tickCount;
+  q.CurVol = rec.curVol;
+}
+
 // InitIndexTable as the tool has it: rows 1..39 of ConvTable become the
 // built-in indices (MarketCode 16, Slot = row, code and name; the tool names
 // code 10 "上证30"); no other field is touched.  Rows outside the table are
@@ -50,6 +66,36 @@ void InitIndexTable(ConvRun& run);
 // ConvTable rebuilt empty for `records` converted rows: ConvCount =
 // records + 39, rows 0..ConvCount + 1 all zero, then InitIndexTable.
 void RebuildConvTable(ConvRun& run, int records);
+
+// The part of ReadExt6Quotes and ReadExt4Quotes after the two files are read:
+// rebuilds ConvTable and ConvCount with rows 1..39 the built-in indices, then
+// the Shanghai records, then the Shenzhen ones, in file order, each row made
+// by rowOf(rec, shanghai, row).  A failed read counts as no records and is
+// reported.
+template <class QuoteFile, class RowOf>
+Ext6QuotesReport FillConvTable(ConvRun& run, const Result<QuoteFile>& sh, const Result<QuoteFile>& sz, RowOf rowOf) {
+  Ext6QuotesReport rep;
+  static const decltype(QuoteFile{}.records) kNone;
+  const auto& shRecs = sh ? sh->records : kNone;
+  const auto& szRecs = sz ? sz->records : kNone;
+  rep.shanghaiMissing = !sh;
+  rep.shenzhenMissing = !sz;
+  rep.shanghaiRecords = static_cast<int>(shRecs.size());
+  rep.shenzhenRecords = static_cast<int>(szRecs.size());
+  rep.partialRecordsSkipped = (sh && sh->partialRecordSkipped ? 1 : 0) + (sz && sz->partialRecordSkipped ? 1 : 0);
+
+  RebuildConvTable(run, rep.shanghaiRecords + rep.shenzhenRecords);
+  int p = store::kBuiltinIndexCount + 1;
+  for (const auto& r : shRecs) {
+    run.ConvTable[static_cast<std::size_t>(p)] = rowOf(r, true, p);
+    ++p;
+  }
+  for (const auto& r : szRecs) {
+    run.ConvTable[static_cast<std::size_t>(p)] = rowOf(r, false, p);
+    ++p;
+  }
+  return rep;
+}
 
 // ReadExt6Quotes: rebuilds ConvTable and ConvCount from \nthcx1.bin and
 // \nthcx2.bin (a missing file counts as no records, and is reported); rows
@@ -62,6 +108,13 @@ Status ReadExt6Head(const DataRoot& root, ConvRun& run);
 // ReadBigTradeText: parses the text of ExtDataDate into ParsedBigTrades, each
 // line's class by BigTradeMarketCode6 over the conversion table.
 Result<BigTradeTextRead> ReadBigTradeText(const DataRoot& root, ConvRun& run);
+
+// The part of ReadBigTradeText and ReadBigTradeText4: parses the text of
+// ExtDataDate into ParsedBigTrades, each line's class by
+// marketCodeOf(code, conversion table rows).
+Result<BigTradeTextRead> ReadBigTradeTextBy(const DataRoot& root, ConvRun& run,
+                                            std::uint8_t (*marketCodeOf)(std::int32_t code,
+                                                                         std::span<const store::QuoteRec> rows));
 
 // WriteBigTradeFile: rebuilds \pak\<ExtDataDate>.dsb whole (an older, longer
 // file does not keep a stale tail).  Its index has one entry per snapshot

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "datatool/big_trade_text.h"
+#include "datatool/import_test_fixture.h"
+#include "datatool/refusal_cases.h"
 #include "datatool/test_folder.h"
 #include "platform/bytes.h"
 #include "platform/dialogs.h"
@@ -26,7 +28,7 @@ std::string Jsb(std::string_view afterName) { return "NAMENAME" + std::string(af
 
 // A data folder with the workstation's snapshot and settings and a complete
 // set of the other system's 6-digit files for one day.
-class Import6Test : public ::testing::Test {
+class Import6Test : public testing::ImportFixture {
  protected:
   void SetUp() override {
     snapshot_ = testing::Market({kA, kB, kC, kD, kE});
@@ -43,32 +45,9 @@ class Import6Test : public ::testing::Test {
                                                    "broken line\r\n" +
                                                    Jsb(" 1400 600999 5.00\x18 50000\r\n"));
   }
-
-  ToolEnv Env() { return ToolEnv{root_, dialogs_, tool_, labels_, [](bool) {}}; }
-
-  std::vector<store::QuoteRec> SnapshotNow() { return ReadSnapshotRecords(root_).value(); }
-
-  TestFolder folder_;
-  DataRoot root_ = folder_.root();
-  ScriptedDialogs dialogs_;
-  DataTool tool_;
-  std::vector<std::string> label1_;
-  ToolLabels labels_{[this](std::string_view t) { label1_.emplace_back(t); }, [](std::string_view) {},
-                     [](std::string_view) {}};
-  std::vector<store::QuoteRec> snapshot_;
 };
 
-store::QuoteRec WithTotals(store::QuoteRec q, const Ext6QuoteRec& e) {
-  q.Volume = e.volume;
-  q.Amount = e.amount;
-  q.InnerVol = e.innerVol;
-  q.OuterVol = e.outerVol;
-  q.Strength = e.strength;
-  q.CurVol = e.curVol;
-  q.TickCount = e.tickCount;
-  q.LastDir = e.direction == 24 ? 1 : 2;
-  return q;
-}
+using testing::WithTotals;
 
 TEST(ConvRowFromExt6, ScalesPricesAndWidensVolumes) {
   struct Case {
@@ -235,11 +214,7 @@ TEST_F(Import6Test, AnyAnswerButOkChangesNothing) {
 }
 
 TEST_F(Import6Test, RefusesWithoutItsInputsAndChangesNothing) {
-  struct Case {
-    const char* name;
-    std::function<void(TestFolder&)> spoil;
-    std::string said;
-  } cases[] = {
+  const testing::RefusalCase cases[] = {
       {"header missing", [](TestFolder& f) { fs::remove(f.root().Resolve(kExt6HeadFile)); }, "\\nhqhc.bin"},
       {"header too short", [](TestFolder& f) { f.Write(kExt6HeadFile, std::vector<std::byte>(7)); }, "\\nhqhc.bin"},
       {"date zero", [](TestFolder& f) { f.Write(kExt6HeadFile, testing::Ext6HeadBytes(0)); }, "00000000 不是有效日期"},
@@ -250,23 +225,7 @@ TEST_F(Import6Test, RefusesWithoutItsInputsAndChangesNothing) {
       {"snapshot missing", [](TestFolder& f) { fs::remove(f.root().Resolve(store::kSnapshotPath)); }, "hqsnap.bin"},
       {"settings missing", [](TestFolder& f) { fs::remove(f.root().Resolve(store::kSettingsFilePath)); }, "\\Velmo.dat"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TestFolder folder("_case");
-    // This case's folder: the fixture's files, one of them spoilt.
-    for (const auto& [rel, bytes] : folder_.Contents()) folder.Write(rel, bytes);
-    c.spoil(folder);
-    const auto before = folder.Contents();
-    ScriptedDialogs dialogs;
-    dialogs.AnswerMsgBox(MsgBoxAnswer::OK);
-    DataTool tool;
-    DataRoot root = folder.root();
-    ToolEnv env{root, dialogs, tool, ToolLabels{}, [](bool) {}};
-    EXPECT_EQ(Hcx2Vm_Click(env), ImportOutcome::Refused);
-    ASSERT_EQ(dialogs.prompts().size(), 1u);
-    EXPECT_NE(dialogs.prompts()[0].text.find(c.said), std::string::npos) << dialogs.prompts()[0].text;
-    EXPECT_EQ(folder.Contents(), before);
-  }
+  testing::ExpectRefusals(folder_, std::span<const testing::RefusalCase>(cases), Hcx2Vm_Click, ImportOutcome::Refused);
 }
 
 TEST_F(Import6Test, QuietRunLeavesItsCaptionAndTheSettingsUntouched) {

@@ -8,20 +8,37 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "datatool/ext6_files.h"
 #include "platform/bytes.h"
 #include "platform/data_root.h"
 #include "platform/record_file.h"
+#include "platform/record_image.h"
 #include "store/quote_rec.h"
 #include "store/quote_rows.h"
 #include "store/quote_snapshot.h"
+#include "store/quote_test_fixture.h"
 #include "store/settings_file.h"
 
 namespace velmo::datatool::testing {
 
 namespace fs = std::filesystem;
+
+// Bytes from hex digit pairs; blanks between pairs are skipped.
+inline std::vector<std::byte> Hex(std::string_view hex) {
+  std::vector<std::byte> out;
+  for (std::size_t i = 0; i + 1 < hex.size();) {
+    if (hex[i] == ' ') {
+      ++i;
+      continue;
+    }
+    out.push_back(static_cast<std::byte>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    i += 2;
+  }
+  return out;
+}
 
 class TestFolder {
  public:
@@ -121,10 +138,7 @@ inline std::vector<store::QuoteRec> Market(const std::vector<store::QuoteRec>& s
 
 // The snapshot's bytes: the records, and both markers and the data date in record 1.
 inline std::vector<std::byte> SnapshotBytes(const std::vector<store::QuoteRec>& recs, std::int32_t dataDate = 20260102) {
-  std::vector<std::byte> b(recs.size() * store::kQuoteRecSize);
-  for (std::size_t i = 0; i < recs.size(); ++i)
-    store::encodeQuoteRec(recs[i], std::span<std::byte, store::kQuoteRecSize>(b.data() + i * store::kQuoteRecSize,
-                                                                               store::kQuoteRecSize));
+  std::vector<std::byte> b = store::testing_support::EncodeQuotes(recs);
   if (b.size() >= 61) {
     storeI32(b, 32, dataDate);
     storeI32(b, store::kSnapshotMarker1Position - 1, store::kSnapshotMarker1);
@@ -134,11 +148,7 @@ inline std::vector<std::byte> SnapshotBytes(const std::vector<store::QuoteRec>& 
 }
 
 inline std::vector<std::byte> Ext6Bytes(const std::vector<Ext6QuoteRec>& recs) {
-  std::vector<std::byte> b(recs.size() * kExt6QuoteRecSize);
-  for (std::size_t i = 0; i < recs.size(); ++i)
-    encodeExt6QuoteRec(recs[i], std::span<std::byte, kExt6QuoteRecSize>(b.data() + i * kExt6QuoteRecSize,
-                                                                         kExt6QuoteRecSize));
-  return b;
+  return EncodeRecordImage(recs, encodeExt6QuoteRec);
 }
 
 inline Ext6QuoteRec Ext6(std::int32_t code, int seed, std::uint8_t direction) {

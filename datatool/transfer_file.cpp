@@ -5,6 +5,7 @@
 
 #include "platform/bytes.h"
 #include "platform/record_file.h"
+#include "platform/record_image.h"
 #include "platform/rounding.h"
 
 namespace velmo::datatool {
@@ -134,9 +135,7 @@ std::vector<std::byte> PakTransferImage(const TransferHeader& h, std::span<const
 }
 
 Status WriteTransferFile(const DataRoot& root, std::string_view systemPath, std::span<const std::byte> image) {
-  auto path = root.ResolveForWrite(systemPath);
-  if (!path) return path.status();
-  return RewriteFile(path.value(), image);
+  return RewriteSystemFile(root, systemPath, image);
 }
 
 }  // namespace velmo::datatool

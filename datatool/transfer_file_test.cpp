@@ -11,12 +11,7 @@ namespace {
 
 using testing::TestFolder;
 
-std::vector<std::byte> Hex(std::string_view hex) {
-  std::vector<std::byte> out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-    out.push_back(static_cast<std::byte>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-  return out;
-}
+using testing::Hex;
 
 const DayAddRec kDay{{20260105, 10.5f, 11.0f, 10.25f, 10.75f, 10.5f, 123456, 7}, 600601, 17};
 const PakAddRec kPak{{20260105, 123400, -777, 2500, 1234, 1010, 9, 3, 60000}, 600601, 17};

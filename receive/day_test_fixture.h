@@ -11,8 +11,10 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
+#include "platform/record_image.h"
 #include "receive/day_job.h"
 #include "receive/key_index.h"
+#include "receive/market_rows_fixture.h"
 #include "store/day_file.h"
 #include "store/indicator_table.h"
 #include "store/market.h"
@@ -157,24 +159,10 @@ class DayHarness {
   }
 
   int AddRow(std::int32_t code, std::uint8_t cls, std::string_view name, std::int32_t last) {
-    const int row = market.QuoteCount + 1;
-    market.QuoteTable[row] =
-        store::testing_support::MakeQuote(code, cls, name, last, static_cast<std::int16_t>(row));
-    market.QuoteCount = row;
-    store::RebuildCodeIndex(market);
-    return row;
+    return AddQuoteRow(market, code, cls, name, last);
   }
 
-  void ResizeSideTables() {
-    const auto n = static_cast<std::size_t>(market.QuoteTable.HighestRow()) + 1;
-    market.Trades.TradeIndex.assign(n, store::TradeIdxRec{});
-    market.BigTrades.BigTradeIndex.assign(n, store::BigTradeIdxRec{});
-    for (int row = 1; row <= market.QuoteCount; ++row) {
-      const store::QuoteRec& q = market.QuoteTable[row];
-      market.Trades.TradeIndex[static_cast<std::size_t>(row)] = {q.Code, -1, 0};
-      market.BigTrades.BigTradeIndex[static_cast<std::size_t>(row)] = {q.Code, q.MarketCode, -1, 0};
-    }
-  }
+  void ResizeSideTables() { testing_support::ResizeSideTables(market); }
 
   store::QuoteRec& Row(int row) { return market.QuoteTable[row]; }
 
@@ -186,10 +174,7 @@ class DayHarness {
   }
 
   void WriteBars(const std::string& sys, const std::vector<store::BarRec>& bars) const {
-    std::vector<std::byte> img(bars.size() * store::kBarRecSize);
-    for (std::size_t i = 0; i < bars.size(); ++i)
-      store::encodeBarRec(bars[i], std::span(img).subspan(i * store::kBarRecSize).first<store::kBarRecSize>());
-    temp.write(sys, img);
+    temp.write(sys, EncodeRecordImage(bars, store::encodeBarRec));
   }
   std::vector<store::BarRec> ReadBars(const std::string& sys) const {
     auto d = store::ReadBarFile(temp.path(sys));

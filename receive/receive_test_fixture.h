@@ -12,6 +12,7 @@
 #include "platform/gbk.h"
 #include "platform/recv_driver.h"
 #include "receive/index_records.h"
+#include "receive/market_rows_fixture.h"
 #include "receive/packet_codec.h"
 #include "receive/receive_hooks.h"
 #include "receive/receive_state.h"
@@ -145,24 +146,10 @@ class Harness {
 
   // A quoted security appended to the sorted rows (before the counts are set).
   int AddRow(std::int32_t code, std::uint8_t cls, std::string_view name, std::int32_t last) {
-    const int row = market.QuoteCount + 1;
-    store::QuoteRec r = store::testing_support::MakeQuote(code, cls, name, last, static_cast<std::int16_t>(row));
-    market.QuoteTable[row] = r;
-    market.QuoteCount = row;
-    store::RebuildCodeIndex(market);
-    return row;
+    return AddQuoteRow(market, code, cls, name, last);
   }
 
-  void ResizeSideTables() {
-    const auto n = static_cast<std::size_t>(market.QuoteTable.HighestRow()) + 1;
-    market.Trades.TradeIndex.assign(n, store::TradeIdxRec{});
-    market.BigTrades.BigTradeIndex.assign(n, store::BigTradeIdxRec{});
-    for (int row = 1; row <= market.QuoteCount; ++row) {
-      const store::QuoteRec& q = market.QuoteTable[row];
-      market.Trades.TradeIndex[static_cast<std::size_t>(row)] = {q.Code, -1, 0};
-      market.BigTrades.BigTradeIndex[static_cast<std::size_t>(row)] = {q.Code, q.MarketCode, -1, 0};
-    }
-  }
+  void ResizeSideTables() { testing_support::ResizeSideTables(market); }
 
   store::QuoteRec& Row(int row) { return market.QuoteTable[row]; }
 

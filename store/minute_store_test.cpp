@@ -4,6 +4,7 @@
 
 #include "platform/record_file.h"
 #include "platform/rounding.h"
+#include "platform/record_image.h"
 #include "store/market.h"
 #include "store/quote_test_fixture.h"
 
@@ -15,10 +16,7 @@ using testing_support::TempRoot;
 using testing_support::ThreeSecurityMarket;
 
 std::vector<std::byte> EncodeMinutes(const std::vector<MinuteRec>& recs) {
-  std::vector<std::byte> out(recs.size() * kMinuteRecSize);
-  for (std::size_t i = 0; i < recs.size(); ++i)
-    encodeMinuteRec(recs[i], std::span<std::byte>(out).subspan(i * kMinuteRecSize).first<kMinuteRecSize>());
-  return out;
+  return EncodeRecordImage(recs, encodeMinuteRec);
 }
 
 TEST(MinuteRec, GoldenBytesBothWays) {

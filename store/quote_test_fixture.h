@@ -17,6 +17,7 @@
 #include "platform/bytes.h"
 #include "platform/data_root.h"
 #include "platform/record_file.h"
+#include "platform/record_image.h"
 #include "store/market.h"
 #include "store/quote_rec.h"
 
@@ -101,10 +102,7 @@ inline QuoteRec MakeQuote(std::int32_t code, std::uint8_t market, std::string_vi
 }
 
 inline std::vector<std::byte> EncodeQuotes(const std::vector<QuoteRec>& recs) {
-  std::vector<std::byte> out(recs.size() * kQuoteRecSize);
-  for (std::size_t i = 0; i < recs.size(); ++i)
-    encodeQuoteRec(recs[i], std::span<std::byte>(out).subspan(i * kQuoteRecSize).first<kQuoteRecSize>());
-  return out;
+  return EncodeRecordImage(recs, encodeQuoteRec);
 }
 
 // Rows of a full snapshot: `indexRows` index rows, then securities of classes

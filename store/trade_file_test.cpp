@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/record_image.h"
 #include "store/market.h"
 #include "store/quote_test_fixture.h"
 
@@ -15,10 +16,7 @@ using testing_support::TempRoot;
 using testing_support::ThreeSecurityMarket;
 
 std::vector<std::byte> EncodeTrades(const std::vector<TradeRec>& recs) {
-  std::vector<std::byte> out(recs.size() * kTradeRecSize);
-  for (std::size_t i = 0; i < recs.size(); ++i)
-    encodeTradeRec(recs[i], std::span<std::byte>(out).subspan(i * kTradeRecSize).first<kTradeRecSize>());
-  return out;
+  return EncodeRecordImage(recs, encodeTradeRec);
 }
 
 TradeRec DecodeAt(const std::vector<std::byte>& file, std::int32_t n) {

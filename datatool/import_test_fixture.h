@@ -1,0 +1,51 @@
+#pragma once
+// Test fixture shared by the panel-data imports (header only): a fresh data
+// folder, scripted dialogs that record what is shown, the tool's state and
+// the first caption's texts; each import's test fills the folder in SetUp.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datatool/import6.h"
+#include "datatool/test_folder.h"
+#include "datatool/tool_env.h"
+#include "platform/data_root.h"
+#include "platform/dialogs.h"
+#include "store/quote_rec.h"
+
+namespace velmo::datatool::testing {
+
+class ImportFixture : public ::testing::Test {
+ protected:
+  ToolEnv Env() { return ToolEnv{root_, dialogs_, tool_, labels_, [](bool) {}}; }
+  // The snapshot's records as they are on disk now.
+  std::vector<store::QuoteRec> SnapshotNow() { return ReadSnapshotRecords(root_).value(); }
+
+  TestFolder folder_;
+  DataRoot root_ = folder_.root();
+  ScriptedDialogs dialogs_;
+  DataTool tool_;
+  std::vector<std::string> label1_;
+  ToolLabels labels_{[this](std::string_view t) { label1_.emplace_back(t); }, [](std::string_view) {},
+                     [](std::string_view) {}};
+  std::vector<store::QuoteRec> snapshot_;
+};
+
+// `q` with the day totals and direction a quote row takes from a record of
+// either of the other system's quote files (both name them alike).
+template <class ExtQuoteRec>
+store::QuoteRec WithTotals(store::QuoteRec q, const ExtQuoteRec& e) {
+  q.Volume = e.volume;
+  q.Amount = e.amount;
+  q.InnerVol = e.innerVol;
+  q.OuterVol = e.outerVol;
+  q.Strength = e.strength;
+  q.CurVol = e.curVol;
+  q.TickCount = e.tickCount;
+  q.LastDir = e.direction == 24 ? 1 : 2;
+  return q;
+}
+
+}  // namespace velmo::datatool::testing
