@@ -197,14 +197,7 @@ TEST_F(Import4Test, ConfirmedRunWritesTotalsBigTradesAndSettings) {
 }
 
 TEST_F(Import4Test, AnyAnswerButOkChangesNothing) {
-  for (MsgBoxAnswer a : {MsgBoxAnswer::Cancel, MsgBoxAnswer::No}) {
-    const auto before = folder_.Contents();
-    dialogs_.AnswerMsgBox(a);
-    ToolEnv env = Env();
-    EXPECT_EQ(Command2_Click(env), ImportOutcome::Cancelled);
-    EXPECT_EQ(folder_.Contents(), before);
-    EXPECT_TRUE(label1_.empty());
-  }
+  ExpectAnyAnswerButOkChangesNothing([](ToolEnv& env) { return Command2_Click(env); });
 }
 
 TEST_F(Import4Test, RefusesWithoutItsInputsAndChangesNothing) {

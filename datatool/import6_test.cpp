@@ -203,14 +203,7 @@ TEST_F(Import6Test, ConfirmedRunWritesTotalsBigTradesAndSettings) {
 }
 
 TEST_F(Import6Test, AnyAnswerButOkChangesNothing) {
-  for (MsgBoxAnswer a : {MsgBoxAnswer::Cancel, MsgBoxAnswer::No}) {
-    const auto before = folder_.Contents();
-    dialogs_.AnswerMsgBox(a);
-    ToolEnv env = Env();
-    EXPECT_EQ(Hcx2Vm_Click(env), ImportOutcome::Cancelled);
-    EXPECT_EQ(folder_.Contents(), before);
-    EXPECT_TRUE(label1_.empty());
-  }
+  ExpectAnyAnswerButOkChangesNothing([](ToolEnv& env) { return Hcx2Vm_Click(env); });
 }
 
 TEST_F(Import6Test, RefusesWithoutItsInputsAndChangesNothing) {

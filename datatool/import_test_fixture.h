@@ -20,6 +20,20 @@ namespace velmo::datatool::testing {
 class ImportFixture : public ::testing::Test {
  protected:
   ToolEnv Env() { return ToolEnv{root_, dialogs_, tool_, labels_, [](bool) {}}; }
+  // Any answer but OK to the import's question cancels it: no file changes
+  // and no progress text is shown.
+  template <class Click>
+  void ExpectAnyAnswerButOkChangesNothing(Click click) {
+    for (MsgBoxAnswer a : {MsgBoxAnswer::Cancel, MsgBoxAnswer::No}) {
+      SCOPED_TRACE(static_cast<int>(a));
+      const auto before = folder_.Contents();
+      dialogs_.AnswerMsgBox(a);
+      ToolEnv env = Env();
+      EXPECT_EQ(click(env), ImportOutcome::Cancelled);
+      EXPECT_EQ(folder_.Contents(), before);
+      EXPECT_TRUE(label1_.empty());
+    }
+  }
   // The snapshot's records as they are on disk now.
   std::vector<store::QuoteRec> SnapshotNow() { return ReadSnapshotRecords(root_).value(); }
 
