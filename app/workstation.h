@@ -4,6 +4,7 @@
 // need.  Each subsystem keeps its state in its own struct here (one member
 // each); procedures take the members they touch by reference.
 #include "quotes/view_state.h"
+#include "quotes/window_links.h"
 #include "receive/key_index.h"
 #include "receive/receive_state.h"
 #include "receive/recv_day_merge.h"
@@ -32,8 +33,10 @@ struct Workstation {
   // The start-up's own values and the start values of the windows not built
   // yet (chart window, minute chart, F10 text).
   receive::StartupState Startup;
-  // Quote table window.
+  // Quote table window, and the variables it shares with the windows not
+  // built yet (ActiveView, the chart window's flags, the wizard's state).
   quotes::ViewState Quotes;
+  quotes::WindowLinks Links;
 };
 
 }  // namespace velmo

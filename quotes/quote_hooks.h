@@ -14,6 +14,17 @@ struct QuoteViewHooks {
   std::function<void()> iteminit = [] {};
   std::function<void()> hqdisp = [] {};
   std::function<void()> FocusTable = [] {};
+  // The row painters of the page: blank row r's band, draw the selection bar
+  // on it, print its cells; show the table surface's image; show all
+  // securities and redraw (the new-code intake calls it).
+  std::function<void(int pageRow)> hqonecls = [](int) {};
+  std::function<void(int pageRow)> hqonecls1 = [](int) {};
+  std::function<void(int pageRow)> hqdspone = [](int) {};
+  std::function<void()> HqPicRefresh = [] {};
+  std::function<void()> hqalldsp = [] {};
+  // The keyboard wizard, started with the first typed character (its
+  // virtual-key code, a digit or letter).
+  std::function<void(int keyCode)> OpenKeyWizard = [](int) {};
 
   // Own-stock lists and blocks: load own-stock list OwnListNo (blockNo goes
   // with list 1); load a block member file such as "\blk\blksele.158" (its
