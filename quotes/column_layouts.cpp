@@ -49,7 +49,7 @@ void FillSlots(store::Settings& s, std::initializer_list<int> fields) {
 }
 
 void ApplyUserFormat(store::Settings& s, const ColumnFormat& f) {
-  const int last = std::clamp<int>(f.LastSlot, 1, kMaxFormatLastSlot);
+  const int last = std::clamp<int>(f.LastSlot, 0, kMaxFormatLastSlot);
   s.LastColumn = static_cast<F>(last);
   for (int slot = 0; slot <= last; ++slot) {
     const int code = f.Fields[static_cast<std::size_t>(slot)];
@@ -161,8 +161,8 @@ bool LabFmt_Click(ViewState& v, store::Settings& s, int index, const QuoteViewHo
 }
 
 void ClampColumnLayout(store::Settings& s) {
-  s.LastColumn = static_cast<F>(std::clamp<int>(s.LastColumn, 1, kMaxLastColumn));
-  s.FirstColumn = static_cast<F>(std::clamp<int>(s.FirstColumn, 1, s.LastColumn));
+  s.LastColumn = static_cast<F>(std::clamp<int>(s.LastColumn, 0, kMaxLastColumn));
+  s.FirstColumn = static_cast<F>(std::clamp<int>(s.FirstColumn, 1, std::max<int>(1, s.LastColumn)));
 }
 
 }  // namespace velmo::quotes

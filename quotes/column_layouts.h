@@ -28,7 +28,8 @@ bool IsLayoutCode(int code);
 // A code without a layout changes nothing, redraws nothing and returns false.
 // Neither CurFormat, CurLayoutCode nor the horizontal scroll bar changes.
 //
-// A user format sets LastColumn to its last slot (taken into 1..38) and, slot
+// A user format sets LastColumn to its last slot (taken into 0..38; 0 is a
+// format of the fixed column alone, as the format dialog can make it) and, slot
 // by slot in order, the slot's field code and the width of that field code
 // (so a field code in two slots keeps the later width).  Field codes outside
 // 0..43, which a format file may hold, are put in their slot (it shows
@@ -41,7 +42,8 @@ bool ItemAdj(ViewState& v, store::Settings& s, int code, const QuoteViewHooks& h
 bool LabFmt_Click(ViewState& v, store::Settings& s, int index, const QuoteViewHooks& hooks);
 
 // The column slots as the settings file left them, made safe to show:
-// LastColumn into 1..39, FirstColumn into 1..LastColumn.  The window's load
+// LastColumn into 0..39 (0: the fixed column alone), FirstColumn into
+// 1..LastColumn (1 when LastColumn is 0).  The window's load
 // runs it after the settings load; field codes need no check (a slot with a
 // code outside 0..43 shows nothing).
 void ClampColumnLayout(store::Settings& s);

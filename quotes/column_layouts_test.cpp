@@ -185,7 +185,7 @@ TEST(ColumnLayouts, FormatFieldCodesOutsideTheCatalogueNeverIndexTheWidths) {
 TEST(ColumnLayouts, FormatLastSlotIsKeptWithinTheHeader) {
   struct Case {
     int lastSlot, lastColumn;
-  } cases[] = {{37, 37}, {38, 38}, {39, 38}, {500, 38}, {0, 1}, {-4, 1}};
+  } cases[] = {{37, 37}, {38, 38}, {39, 38}, {500, 38}, {0, 0}, {-4, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lastSlot);
     ViewState v;
@@ -215,7 +215,7 @@ TEST(ColumnLayouts, FormatTabsSwitchAndRedrawEvenWhenShown) {
 TEST(ColumnLayouts, ClampColumnLayoutFromTheSettingsFile) {
   struct Case {
     int last, first, lastAfter, firstAfter;
-  } cases[] = {{13, 1, 13, 1}, {48, 45, 39, 39}, {0, 1, 1, 1}, {-3, 0, 1, 1}, {20, 25, 20, 20}, {39, 2, 39, 2}};
+  } cases[] = {{13, 1, 13, 1}, {48, 45, 39, 39}, {0, 1, 0, 1}, {0, 5, 0, 1}, {-3, 0, 0, 1}, {20, 25, 20, 20}, {39, 2, 39, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.last << "/" << c.first);
     store::Settings s;

@@ -126,7 +126,7 @@ const Field kFields[] = {
      [](const Binding&, std::int64_t v) { return v >= -1 && v <= 12; }, 13, 2},
     {"TableFontSize", 798, DiskType::Integer, kALR, [](Binding& b, int, int) -> FieldRef { return &S(b).TableFontSize; }},
     {"LastColumn", 800, DiskType::Integer, kALR, [](Binding& b, int, int) -> FieldRef { return &S(b).LastColumn; },
-     [](const Binding&, std::int64_t v) { return v >= 1 && v <= kMaxLastColumn; }},
+     [](const Binding&, std::int64_t v) { return v >= 0 && v <= kMaxLastColumn; }},
     {"ColumnField", 802, DiskType::Integer, kALR,
      [](Binding& b, int, int i) -> FieldRef { return &S(b).ColumnField[static_cast<std::size_t>(i)]; },
      [](const Binding&, std::int64_t v) { return v >= 0 && v < kColumnFieldCodes; }, kStoredColumnSlots, 4},

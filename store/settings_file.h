@@ -199,7 +199,7 @@ struct SettingsHooks {
 // default, or what the start-up load took from the same file) and is listed:
 //   IndicatorLast 0..kDefinitionLastMax; IndRuleLast, CondCatalogLast
 //   -1..kDefinitionLastMax; IndicatorWindows -1..3; CurPeriod 0..12;
-//   PeriodCycle -1..12; LastColumn 1..39; ColumnField 0..43 (a field code);
+//   PeriodCycle -1..12; LastColumn 0..39 (0: the fixed column alone); ColumnField 0..43 (a field code);
 //   ColumnWidth 0..99; PaneIndicator 0..IndicatorLast (as just read);
 //   price average-line counts 0..13, volume ones 0..4.
 struct SettingsLoadReport {

@@ -321,6 +321,19 @@ TEST(SettingsFile, SavingAfterAShortFileKeepsEveryByteItHeld) {
   }
 }
 
+// A format of the fixed column alone (the format dialog can make one) is kept
+// across a restart.
+TEST(SettingsFile, LastColumnZeroIsAFormatOfTheFixedColumnAlone) {
+  TempRoot tmp;
+  auto img = ZeroImage();
+  put(img, 800, T::Int, 0);
+  tmp.write(kSettingsFilePath, img);
+  State s;
+  const SettingsLoadReport rep = LoadSettings(s.M, s.Indicators, s.Rules, tmp.root());
+  EXPECT_TRUE(rep.Rejected.empty());
+  EXPECT_EQ(s.M.Settings.LastColumn, 0);
+}
+
 TEST(SettingsFile, AnIndexOutOfRangeTakesItsDefault) {
   struct Case {
     const char* name;
@@ -335,7 +348,6 @@ TEST(SettingsFile, AnIndexOutOfRangeTakesItsDefault) {
       {"PeriodCycle[5] 13", 762, 13, [](const State& s) { return s.M.Settings.PeriodCycle[5]; }},
       {"PeriodCycle[5] -2", 762, -2, [](const State& s) { return s.M.Settings.PeriodCycle[5]; }},
       {"LastColumn 40 (no header label)", 800, 40, [](const State& s) { return s.M.Settings.LastColumn; }},
-      {"LastColumn 0", 800, 0, [](const State& s) { return s.M.Settings.LastColumn; }},
       {"LastColumn -1", 800, -1, [](const State& s) { return s.M.Settings.LastColumn; }},
       {"ColumnWidth[7] -1", 832, -1, [](const State& s) { return s.M.Settings.ColumnWidth[7]; }},
       {"ColumnWidth[7] 100", 832, 100, [](const State& s) { return s.M.Settings.ColumnWidth[7]; }},
