@@ -144,14 +144,15 @@ bool LabSec_Click(ViewState& v, store::Market& m, int tab, const QuoteViewHooks&
   return true;
 }
 
-void LabSec_MouseUp(ViewState& v, int tab, int button, const QuoteViewHooks& hooks) {
+void LabSec_MouseUp(ViewState& /*v*/, int tab, int button, const QuoteViewHooks& hooks) {
   if (button != kRightButton) return;
   if (tab == kOwnListTab) {
     hooks.PopupOwnListMenu();
   } else if (tab == kSelectionTab || tab == kBlockTab) {
+    // ListKind changes only when a block is chosen from the menu: a dismissed
+    // menu leaves the kind in step with the list still on the table.
     hooks.RefreshBlockMenu();
-    v.ListKind = tab == kSelectionTab ? ListKind::kSelection : ListKind::kBlock;
-    hooks.PopupBlockMenu();
+    hooks.PopupBlockMenu(tab == kSelectionTab ? ListKind::kSelection : ListKind::kBlock);
   }
 }
 

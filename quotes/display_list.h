@@ -77,8 +77,9 @@ inline constexpr int kLeftButton = 1;
 inline constexpr int kRightButton = 2;
 
 // Mouse release on a section tab: only the right button on tab 5 (own-list
-// menu) or tabs 6 and 7 (block menu, after re-reading the block index; ListKind
-// becomes 130 or 131 before the menu pops up, even when it is dismissed).
+// menu) or tabs 6 and 7 (block menu for list kind 130 or 131, after re-reading
+// the block index).  ListKind is left alone: the block menu's choice sets it,
+// so a dismissed menu leaves the list and its kind as they were.
 void LabSec_MouseUp(ViewState& v, int tab, int button, const QuoteViewHooks& hooks);
 
 }  // namespace velmo::quotes

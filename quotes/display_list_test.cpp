@@ -278,12 +278,14 @@ TEST(DisplayList, ReportOverASectionLeavesItsTabInert) {
 }
 
 TEST(DisplayList, RightButtonOnTheTabs) {
+  // The block menu pops up for the tab's list kind; ListKind itself changes
+  // only when a block is chosen there.
   struct Case {
     int tab, button;
-    int kindAfter, refresh, ownMenu, blockMenu;
+    int refresh, ownMenu, blockMenu, menuKind;
   } cases[] = {
-      {5, kRightButton, 17, 0, 1, 0}, {6, kRightButton, 130, 1, 0, 1}, {7, kRightButton, 131, 1, 0, 1},
-      {6, kLeftButton, 17, 0, 0, 0},  {0, kRightButton, 17, 0, 0, 0},  {4, kRightButton, 17, 0, 0, 0},
+      {5, kRightButton, 0, 1, 0, 0}, {6, kRightButton, 1, 0, 1, 130}, {7, kRightButton, 1, 0, 1, 131},
+      {6, kLeftButton, 0, 0, 0, 0},  {0, kRightButton, 0, 0, 0, 0},  {4, kRightButton, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "tab " << c.tab << " button " << c.button);
@@ -292,19 +294,22 @@ TEST(DisplayList, RightButtonOnTheTabs) {
     v.ShownCount = 1;
     CountingHooks counts;
     LabSec_MouseUp(v, c.tab, c.button, counts.hooks());
-    EXPECT_EQ(v.ListKind, c.kindAfter);
+    EXPECT_EQ(v.ListKind, ListKind::kShA);
     EXPECT_EQ(counts.refreshBlockMenu, c.refresh);
     EXPECT_EQ(counts.ownListMenu, c.ownMenu);
     EXPECT_EQ(counts.blockMenu, c.blockMenu);
+    EXPECT_EQ(counts.lastBlockMenuKind, c.menuKind);
     EXPECT_EQ(Shown(v), std::vector<int>{3});  // the old list stays
   }
-  // After a dismissed block menu the tab of that kind does nothing.
+  // After a dismissed block menu the tab still shows its list.
   SmallMarket sm;
   ViewState v;
   LabSec_MouseUp(v, 6, kRightButton, QuoteViewHooks{});
+  EXPECT_EQ(v.ListKind, ListKind::kShA);
   CountingHooks counts;
-  EXPECT_FALSE(LabSec_Click(v, sm.m, 6, counts.hooks()));
-  EXPECT_EQ(counts.total(), 0);
+  EXPECT_TRUE(LabSec_Click(v, sm.m, 6, counts.hooks()));
+  EXPECT_EQ(v.ListKind, ListKind::kSelection);
+  EXPECT_EQ(counts.chgtmpSellx, 1);
 }
 
 }  // namespace

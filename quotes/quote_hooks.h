@@ -33,10 +33,13 @@ struct QuoteViewHooks {
   std::function<void(std::string_view systemPath)> chgtmpSellx = [](std::string_view) {};
 
   // Menus: re-read "\blk\block.idx" and rebuild the block menu when the
-  // number of blocks changed; pop up the own-list menu and the block menu.
+  // number of blocks changed; pop up the own-list menu and the block menu.  A
+  // block chosen from the block menu is shown as a list of kind listKind (130
+  // from the "选股类" tab, 131 from "板块类"); dismissing the menu changes
+  // nothing.
   std::function<void()> RefreshBlockMenu = [] {};
   std::function<void()> PopupOwnListMenu = [] {};
-  std::function<void()> PopupBlockMenu = [] {};
+  std::function<void(int listKind)> PopupBlockMenu = [](int) {};
 };
 
 }  // namespace velmo::quotes

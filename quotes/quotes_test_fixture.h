@@ -60,6 +60,7 @@ struct CountingHooks {
   int iteminit = 0, hqdisp = 0, focus = 0, chgSellx = 0, chgtmpSellx = 0, refreshBlockMenu = 0,
       ownListMenu = 0, blockMenu = 0;
   int lastBlockNo = -1;
+  int lastBlockMenuKind = 0;  // the list kind the block menu last popped up for
   std::string lastPath;
   QuoteViewHooks hooks() {
     QuoteViewHooks h;
@@ -76,7 +77,10 @@ struct CountingHooks {
     };
     h.RefreshBlockMenu = [this] { ++refreshBlockMenu; };
     h.PopupOwnListMenu = [this] { ++ownListMenu; };
-    h.PopupBlockMenu = [this] { ++blockMenu; };
+    h.PopupBlockMenu = [this](int kind) {
+      ++blockMenu;
+      lastBlockMenuKind = kind;
+    };
     return h;
   }
   int total() const {

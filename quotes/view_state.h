@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "quotes/shown_source.h"
 #include "store/settings_file.h"
 
 namespace velmo::quotes {
@@ -32,6 +33,7 @@ inline constexpr int kSzBond = 35;     // "深证债券"
 inline constexpr int kGrowth = 37;     // "创业板"
 inline constexpr int kAll = 8;         // every security but the indices
 inline constexpr int kShFunds = 21;    // Shanghai funds
+inline constexpr int kSzFunds = 22;    // Shenzhen funds (a kind of their own)
 inline constexpr int kOwnList = 129;   // own-stock list OwnListNo
 inline constexpr int kSelection = 130; // last selection result / block from tab 6
 inline constexpr int kBlock = 131;     // last block shown / block from tab 7
@@ -92,6 +94,7 @@ struct ViewState {
   // Own-stock list and block shown (lists 1..5 are OwnListNo 0..4).
   int OwnListNo = 0;
   int ShownBlockNo = 0;
+  ShownSource Source{};  // the file the list on screen came from (quotes/block_files.h)
 
   // --- Scroll bars: VSc1 is the page position (ShownTop), HSc1 the first
   // scrolled column slot (FirstColumn).

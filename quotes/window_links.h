@@ -50,6 +50,8 @@ struct WindowLinks {
   std::int16_t NewsCategory = 0;
   // Chart window: the indicator-stepping keys wrap at this id.
   std::int16_t IndicatorCycleLast = 37;
+  // Chart window: the pan switch, -1 on, 0 off (toolbar button 10 pressed while on).
+  std::int16_t PanMode = 0;
 };
 
 // Chart window (frmKline) and K-line rendering.

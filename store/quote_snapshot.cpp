@@ -310,9 +310,9 @@ SnapshotSaveReport SaveQuoteSnapshot(Market& m, const DataRoot& root, std::int32
   return rep;
 }
 
-void RenewQuoteFiles(Market& m, const DataRoot& root, const SnapshotHooks& hooks) {
+TradeSaveReport RenewQuoteFiles(Market& m, const DataRoot& root, const SnapshotHooks& hooks) {
   m.SnapshotRenewPending = true;
-  SaveTrades(m, root, &hooks);
+  return SaveTradesByFile(m, root, TradeHooks{&hooks});
 }
 
 void KeepYesterdayVolume(Market& m) {

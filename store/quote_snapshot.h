@@ -110,8 +110,9 @@ SnapshotSaveReport SaveQuoteSnapshot(Market& m, const DataRoot& root, std::int32
 
 // Marks the snapshot for a whole replacement and runs SaveTrades, which writes
 // the trade file and index and ends by saving the snapshot and the state file.
-// The old snapshot stays until the new one is complete.
-void RenewQuoteFiles(Market& m, const DataRoot& root, const SnapshotHooks& hooks = {});
+// The old snapshot stays until the new one is complete.  Returns what became
+// of each file.
+TradeSaveReport RenewQuoteFiles(Market& m, const DataRoot& root, const SnapshotHooks& hooks = {});
 
 // YestVolume := Volume for rows 1..QuoteCount; Volume is left for the open of day.
 void KeepYesterdayVolume(Market& m);

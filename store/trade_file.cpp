@@ -171,9 +171,19 @@ bool AppendTrade(Market& m, int row, TradeRec rec, const DataRoot& root, const T
   return true;
 }
 
+Status TradeSaveReport::First() const {
+  for (const Status* s : {&TradeFile, &TradeIndexFile, &Snapshot, &StateFile})
+    if (!s->ok()) return *s;
+  return Status::Ok();
+}
+
 Status SaveTrades(Market& m, const DataRoot& root, const TradeHooks& hooks) {
+  return SaveTradesByFile(m, root, hooks).First();
+}
+
+TradeSaveReport SaveTradesByFile(Market& m, const DataRoot& root, const TradeHooks& hooks) {
   TradeChain& c = m.Trades;
-  Status result = Status::Ok();
+  TradeSaveReport rep;
 
   // 1-3: the waiting records behind those already written, one bulk write.
   if (c.TradeRingCount > 0) {
@@ -198,7 +208,7 @@ Status SaveTrades(Market& m, const DataRoot& root, const TradeHooks& hooks) {
     } else {
       // Keep every waiting record; try again after some more have come.
       c.NextFlushAt = c.TradeRingCount + kTradeFlushRetry;
-      result = st;
+      rep.TradeFile = st;
     }
   }
 
@@ -218,18 +228,16 @@ Status SaveTrades(Market& m, const DataRoot& root, const TradeHooks& hooks) {
     } else {
       st = f->WriteAt(1, buf);
     }
-    if (!st && result) result = st;
+    rep.TradeIndexFile = st;
   }
 
   // 5: the quote snapshot and the state file, which carries the counters.
   static const SnapshotHooks kNoHooks{};
   SnapshotSaveReport snap =
       SaveQuoteSnapshot(m, root, c.TradeSeq, c.TradeFlushed, hooks.Snapshot ? *hooks.Snapshot : kNoHooks);
-  if (result) {
-    if (!snap.snapshot) result = snap.snapshot;
-    else if (!snap.stateFile) result = snap.stateFile;
-  }
-  return result;
+  rep.Snapshot = snap.snapshot;
+  rep.StateFile = snap.stateFile;
+  return rep;
 }
 
 Status SaveTrades(Market& m, const DataRoot& root, const SnapshotHooks* snapshotHooks) {

@@ -161,6 +161,20 @@ Status SaveTrades(Market& m, const DataRoot& root, const TradeHooks& hooks = {})
 // The same with the snapshot save's hooks given directly (null: none).
 Status SaveTrades(Market& m, const DataRoot& root, const SnapshotHooks* snapshotHooks);
 
+// What one trade-file save did to each of its files: Ok when the file was
+// written (or had nothing to write), else why it was not.  The exit save tells
+// the user which file failed.
+struct TradeSaveReport {
+  Status TradeFile;       // \nhq\twcj.128
+  Status TradeIndexFile;  // \nhq\twcj.idx
+  Status Snapshot;        // \nhq\hqsnap.bin
+  Status StateFile;       // \cfg\winpara.cfg
+  // The first failure in that order; Ok when every file was written.
+  Status First() const;
+};
+// SaveTrades, reporting file by file (the same steps in the same order).
+TradeSaveReport SaveTradesByFile(Market& m, const DataRoot& root, const TradeHooks& hooks = {});
+
 // Fills CurTrades with the trades of the security in CurSlot, oldest first:
 // mode 1 the newest SideTradeRows of them (all when fewer), any other mode all
 // of today's.  Recent trades come from the ring, older ones from the trade file.

@@ -3,11 +3,18 @@
 #include <QAction>
 #include <QMenu>
 
+#include <utility>
+
 namespace velmo::quotes {
 
 QMenu* CreateMhqFmtMenu(QWidget* parent, FmtMenuActions actions) {
   auto* menu = new QMenu(QString::fromUtf8("格式"), parent);
   menu->setObjectName("MhqFmt");
+  FillMhqFmtMenu(menu, std::move(actions));
+  return menu;
+}
+
+void FillMhqFmtMenu(QMenu* menu, FmtMenuActions actions) {
   QAction* bc = menu->addAction(QString::fromUtf8("系统颜色设定"));
   bc->setObjectName("MhqFmtBc");
   QObject::connect(bc, &QAction::triggered, menu, [f = actions.MhqFmtBc] { f(); });
@@ -21,7 +28,6 @@ QMenu* CreateMhqFmtMenu(QWidget* parent, FmtMenuActions actions) {
     a->setObjectName(QString("MhqFmtset%1").arg(n));
     QObject::connect(a, &QAction::triggered, menu, [f = actions.MhqFmtset, n] { f(n); });
   }
-  return menu;
 }
 
 }  // namespace velmo::quotes

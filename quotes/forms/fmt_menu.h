@@ -18,5 +18,7 @@ struct FmtMenuActions {
 // A new menu "格式" owned by `parent`; its actions carry the item names as
 // object names (MhqFmtBc, MhqFmtFc, MhqFmtset1..4).
 QMenu* CreateMhqFmtMenu(QWidget* parent, FmtMenuActions actions);
+// The same items added to an existing menu (the window's own MhqFmt).
+void FillMhqFmtMenu(QMenu* menu, FmtMenuActions actions);
 
 }  // namespace velmo::quotes

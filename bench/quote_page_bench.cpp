@@ -1,0 +1,71 @@
+// The quote table's page on a Qt surface: a full page redraw (hqdisp) and the
+// live path of one received quote (band, cells).  Goals: a page under 5 ms, a
+// row under 0.2 ms.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+
+#include "platform/forms/qt_canvas.h"
+#include "quotes/display_list.h"
+#include "quotes/quote_page.h"
+#include "quotes/quotes_test_fixture.h"
+
+namespace {
+
+using namespace velmo;
+using namespace velmo::quotes;
+
+void NeedApp() {
+  if (QGuiApplication::instance()) return;
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static char name[] = "quote_page_bench";
+  static char* argv[] = {name, nullptr};
+  new QGuiApplication(argc, argv);
+}
+
+struct Page {
+  testing_support::SmallMarket sm{400, 100, 520};
+  ViewState v;
+  QuotePage page;
+  IndexStrip strip;
+  QtCanvas hq{1280, 760, ScaleMode::Twips};
+  QtCanvas zs{1280, 110, ScaleMode::Twips};
+  QuotePageEnv env{hq, zs, v, sm.m, page, strip, 2};
+
+  Page() {
+    for (int r = sm.shFirst; r <= sm.shLast; ++r) {
+      store::QuoteRec& q = sm.m.QuoteTable[r];
+      q.Open = 10100, q.High = 10500, q.Low = 9900, q.Last = 10250 + r, q.Volume = 123456700;
+      q.Amount = 1.2345e9f, q.BidPrice[0] = 10240, q.BidVol[0] = 120, q.AskPrice[0] = 10250, q.AskVol[0] = 80;
+    }
+    page.Layout.HqPic.Height = hq.ScaleHeight();
+    page.Layout.HSc1.Height = 255;
+    iteminit(env);
+    chghqdisplx(v, sm.m, store::MarketCode::kShA, QuoteViewHooks{});
+  }
+};
+
+void BM_hqdisp(benchmark::State& state) {
+  NeedApp();
+  Page p;
+  for (auto _ : state) hqdisp(p.env);
+  state.SetItemsProcessed(state.iterations());
+  state.counters["rows"] = p.v.VisibleRows;
+}
+BENCHMARK(BM_hqdisp)->Unit(benchmark::kMillisecond);
+
+void BM_LiveRow(benchmark::State& state) {
+  NeedApp();
+  Page p;
+  hqdisp(p.env);
+  for (auto _ : state) {
+    hqonecls(p.env, 3);
+    hqdspone(p.env, 3);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LiveRow)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

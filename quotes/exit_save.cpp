@@ -1,0 +1,124 @@
+#include "quotes/exit_save.h"
+
+#include "platform/events.h"
+#include "quotes/column_format_file.h"
+#include "receive/startup.h"
+#include "store/finance_table.h"
+#include "store/minute_store.h"
+#include "store/settings_file.h"
+#include "store/trade_file.h"
+
+namespace velmo::quotes {
+
+namespace {
+
+void noteFailure(std::vector<SaveFailure>& out, std::string_view file, const Status& s) {
+  if (!s.ok()) out.push_back({std::string(file), s.message()});
+}
+
+}  // namespace
+
+ExitQuestion ExitQuestionFor(std::int32_t clockTime, int dayClosed) {
+  return clockTime <= 1500 || dayClosed != 0 ? ExitQuestion::Plain : ExitQuestion::CloseWarning;
+}
+
+std::vector<ExitSaveStep> ExitSaveSteps(ShutdownEnv& env) {
+  std::vector<ExitSaveStep> steps;
+  steps.push_back({"SaveTodayMinutes", [&env] {
+                     std::vector<SaveFailure> f;
+                     noteFailure(f, "\\nhq\\twnhq.158, \\nhq\\twposi.158",
+                                 store::SaveTodayMinutes(env.market.Minutes, env.root));
+                     return f;
+                   }});
+  steps.push_back({"RenewQuoteFiles", [&env] {
+                     std::vector<SaveFailure> f;
+                     const store::TradeSaveReport r = store::RenewQuoteFiles(env.market, env.root, env.snapshotHooks);
+                     noteFailure(f, store::kTradeFilePath, r.TradeFile);
+                     noteFailure(f, store::kTradeIndexFilePath, r.TradeIndexFile);
+                     noteFailure(f, store::kSnapshotPath, r.Snapshot);
+                     noteFailure(f, "\\cfg\\winpara.cfg", r.StateFile);
+                     return f;
+                   }});
+  steps.push_back({"SaveAllSettings", [&env] {
+                     std::vector<SaveFailure> f;
+                     // The column formats are the settings' last step; their
+                     // outcome is kept here, the settings hook has no result.
+                     Status formats;
+                     store::SettingsHooks hooks;
+                     hooks.SaveHqFmt = [&] { formats = SaveHqFmt(env.view.ColumnFormats, env.root); };
+                     const Status settings = store::SaveAllSettings(env.market, env.indicators, env.rules,
+                                                                    env.conditions, env.root, hooks);
+                     // The message names each of these files that failed.
+                     noteFailure(f, "\\Velmo.dat, \\Velmo.PRA, \\Velmo.IND, \\Velmo.SEL, \\cfg\\winfont.cfg",
+                                 settings);
+                     noteFailure(f, kColumnFormatFilePath, formats);
+                     return f;
+                   }});
+  steps.push_back({"SaveFinanceTable", [&env] {
+                     std::vector<SaveFailure> f;
+                     if (env.market.FinanceChanged != 1) return f;
+                     const Status s = store::SaveFinanceTable(env.market, env.root);
+                     if (s.ok()) env.market.FinanceChanged = 0;
+                     noteFailure(f, "\\vizuzu.ntr", s);
+                     return f;
+                   }});
+  steps.push_back({"FlushRecvDayFile", [&env] {
+                     std::vector<SaveFailure> f;
+                     // The message names the day file that failed.
+                     noteFailure(f, "\\day\\", receive::FlushRecvDayFile(env.recvDay, env.recvDayState, env.root));
+                     return f;
+                   }});
+  return steps;
+}
+
+std::string SaveFailureText(const std::vector<SaveFailure>& failures) {
+  std::string text(kSaveFailedHead);
+  for (const SaveFailure& f : failures) text += "\r\n" + f.File + "：" + f.Reason;
+  return text;
+}
+
+std::vector<SaveFailure> ExitSave(ShutdownEnv& env, const std::vector<ExitSaveStep>& steps) {
+  std::vector<SaveFailure> failures;
+  if (env.firstInstance != 1) return failures;
+  if (env.timer.Stop) env.timer.Stop();
+  if (env.hooks.ShowSaveBox) env.hooks.ShowSaveBox();
+  DoEvents();
+  for (const ExitSaveStep& step : steps) {
+    if (!step.Run) continue;
+    std::vector<SaveFailure> f = step.Run();
+    failures.insert(failures.end(), f.begin(), f.end());
+  }
+  if (env.hooks.UnloadSaveBox) env.hooks.UnloadSaveBox();
+  if (!failures.empty()) env.dialogs.MsgBox(SaveFailureText(failures), MsgBoxButtons::OK, "Velmo");
+  receive::ShowTaskbarWindow(env.market.Settings);
+  return failures;
+}
+
+bool ConfirmExit(ShutdownEnv& env) {
+  if (JobRunning::Active()) {
+    Beep();
+    return false;
+  }
+  const store::Market& m = env.market;
+  const MsgBoxAnswer answer = ExitQuestionFor(m.ClockTime, m.DayClosed) == ExitQuestion::Plain
+                                  ? env.dialogs.MsgBox(kExitQuestion, MsgBoxButtons::YesNo, "Velmo")
+                                  : env.dialogs.MsgBox(kExitWarning, MsgBoxButtons::YesNo, kExitWarningTitle);
+  return IsYes(answer);
+}
+
+void ShutDown(ShutdownEnv& env) {
+  ExitSave(env);
+  env.driver.CloseCard();
+  env.dialogs.MsgBox(kFarewell, MsgBoxButtons::OK, "Velmo");
+  if (env.hooks.EndProgram) env.hooks.EndProgram();
+}
+
+void Form_Unload(ShutdownEnv& env, int& cancel) {
+  if (!ConfirmExit(env)) {
+    cancel = 1;
+    return;
+  }
+  ShutDown(env);
+}
+
+}  // namespace velmo::quotes

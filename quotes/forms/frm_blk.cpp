@@ -1,0 +1,378 @@
+#include "quotes/forms/frm_blk.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <type_traits>
+
+#include "platform/forms/picture_box.h"
+#include "platform/forms/screen.h"
+#include "platform/twips.h"
+
+namespace velmo::quotes {
+
+namespace {
+
+QLabel* Label(QWidget* parent, const char* text, int x, int y, int w, int h = 20) {
+  auto* l = new QLabel(QString::fromUtf8(text), parent);
+  l->setGeometry(x, y, w, h);
+  return l;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* text, int x, int y, int w = 44, int h = 24) {
+  auto* b = new QPushButton(QString::fromUtf8(text), parent);
+  b->setObjectName(name);
+  b->setGeometry(x, y, w, h);
+  return b;
+}
+
+// A list box with font size 11, unsorted, single selection; with columns > 1
+// its lines flow down and on into the next column, as a multi-column list box.
+QListWidget* List(QWidget* parent, const char* name, int x, int y, int w, int h, int columns = 1) {
+  auto* l = new QListWidget(parent);
+  l->setObjectName(name);
+  l->setGeometry(x, y, w, h);
+  l->setFont(MakeVbFont("宋体", kBlkListFontSize));
+  l->setSelectionMode(QAbstractItemView::SingleSelection);
+  l->setSortingEnabled(false);
+  if (columns > 1) {
+    l->setFlow(QListView::TopToBottom);
+    l->setWrapping(true);
+    l->setResizeMode(QListView::Adjust);
+    l->setUniformItemSizes(true);
+    l->setGridSize(QSize((w - 4) / columns, l->fontMetrics().height() + 2));
+  }
+  return l;
+}
+
+template <typename Line>
+std::string TextOf(const Line& l) {
+  if constexpr (std::is_same_v<Line, std::string>) {
+    return l;
+  } else {
+    return l.Text;
+  }
+}
+
+// Fills the box when its lines changed, then shows the state's selection.
+template <typename Line>
+void ShowList(QListWidget* box, const ChooserList<Line>& list, std::vector<std::string>& shown) {
+  const QSignalBlocker block(box);
+  std::vector<std::string> lines;
+  lines.reserve(list.Lines.size());
+  for (const Line& l : list.Lines) lines.push_back(TextOf(l));
+  if (lines != shown) {
+    box->clear();
+    for (const std::string& t : lines) box->addItem(QString::fromStdString(t));
+    shown = std::move(lines);
+  }
+  if (list.HasSelection()) {
+    box->setCurrentRow(list.Selected);
+    box->scrollToItem(box->item(list.Selected));
+  } else {
+    box->setCurrentRow(-1);
+    box->clearSelection();
+  }
+}
+
+}  // namespace
+
+FrmBlk::FrmBlk(ViewState& v, store::Market& m, WindowLinks& links, const DataRoot& root, const QuoteViewHooks& view,
+               const ChartHooks& chart, const store::KlineHooks& kline, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowStaysOnTopHint),
+      env_{v, m, links, root, view, chart, kline} {
+  setWindowTitle(QString::fromUtf8("选择股票及板块设定"));
+  setModal(false);
+  setFixedSize(TwipsToPixels(7935), TwipsToPixels(4785));
+
+  SSTab1 = new QTabWidget(this);
+  SSTab1->setObjectName("SSTab1");
+  SSTab1->setGeometry(0, 0, width(), height());
+  auto* page0 = new QWidget;
+  auto* page1 = new QWidget;
+  auto* page2 = new QWidget;
+  SSTab1->addTab(page0, QString::fromUtf8("分类股"));
+  SSTab1->addTab(page1, QString::fromUtf8("板块股"));
+  SSTab1->addTab(page2, QString::fromUtf8("板块设定"));
+  const int pageH = height() - 30;
+  const int listH = pageH - 44;
+
+  // "分类股"
+  List1 = List(page0, "List1", 6, 6, 110, listH);
+  List2 = List(page0, "List2", 122, 6, width() - 132, pageH - 12, 3);
+  CmdOk1 = Button(page0, "CmdOk1", "确认", 6, listH + 12, 52);
+  CmdEsc1 = Button(page0, "CmdEsc1", "取消", 64, listH + 12, 52);
+
+  // "板块股"
+  List3 = List(page1, "List3", 6, 6, 110, listH);
+  List4 = List(page1, "List4", 122, 6, width() - 132, pageH - 12, 3);
+  CmdOK = Button(page1, "CmdOK", "确认", 6, listH + 12, 52);
+  CmdEsc = Button(page1, "CmdEsc", "取消", 64, listH + 12, 52);
+
+  // "板块设定"
+  const int w5 = TwipsToPixels(1575), w6 = TwipsToPixels(1815), w7 = TwipsToPixels(4095);
+  List5 = List(page2, "List5", 4, 4, w5, listH);
+  List6 = List(page2, "List6", 8 + w5, 4, w6, listH);
+  List7 = List(page2, "List7", 12 + w5 + w6, 4, w7, listH, 2);
+  const int rowY = listH + 10;
+  int x = 4;
+  CmdBlkAdd = Button(page2, "CmdBlkAdd", "新增", x, rowY);
+  CmdBlkDel = Button(page2, "CmdBlkDel", "删除", x += 46, rowY);
+  BlkRen = Button(page2, "BlkRen", "改名", x += 46, rowY);
+  Command1 = Button(page2, "Command1", "确认", x += 46, rowY);
+  CmdStkAdd = Button(page2, "CmdStkAdd", "加入", x += 46, rowY);
+  CmdStkDel = Button(page2, "CmdStkDel", "从板块删除", x += 46, rowY, 76);
+  CmdStkClr = Button(page2, "CmdStkClr", "清空板块", x += 78, rowY, 64);
+  Label(page2, "输码：", x += 68, rowY + 2, 40);
+  CodeTxt = new QLineEdit(page2);
+  CodeTxt->setObjectName("CodeTxt");
+  CodeTxt->setMaxLength(kCodeTxtMaxLength);
+  CodeTxt->setGeometry(x + 40, rowY, 64, 24);
+
+  Frame1 = new QGroupBox(page2);
+  Frame1->setObjectName("Frame1");
+  Frame1->setGeometry(8 + w5, 20, 240, 96);
+  Frame1->setAutoFillBackground(true);
+  Label(Frame1, "请输入板块名称：", 10, 8, 200);
+  Text1 = new QLineEdit(Frame1);
+  Text1->setObjectName("Text1");
+  Text1->setGeometry(10, 32, 216, 24);
+  CmdAddOk = Button(Frame1, "CmdAddOk", "确认", 40, 62, 64);
+  CmdAddEsc = Button(Frame1, "CmdAddEsc", "取消", 130, 62, 64);
+
+  Frame2 = new QGroupBox(page2);
+  Frame2->setObjectName("Frame2");
+  Frame2->setGeometry(8 + w5, 124, 240, 110);
+  Frame2->setAutoFillBackground(true);
+  Pic1 = new PictureBox(Frame2);
+  Pic1->setObjectName("Pic1");
+  Pic1->setGeometry(10, 8, 216, 28);
+  Pic1->Paint = [this] { DrawPic1(d_, Pic1->canvas()); };
+  Label(Frame2, "您确认要删除吗？", 10, 42, 200);
+  CmdDelOk = Button(Frame2, "CmdDelOk", "确认", 40, 72, 64);
+  CmdDelEsc = Button(Frame2, "CmdDelEsc", "取消", 130, 72, 64);
+  Frame1->hide();
+  Frame2->hide();
+
+  connect(SSTab1, &QTabWidget::currentChanged, this, [this](int page) { d_.Page = page; });
+  // A selection moved by mouse or keys is VB's Click of the three lists with
+  // a click handler; the others only follow the selection.
+  connect(List1, &QListWidget::currentRowChanged, this, [this](int row) { List1_Click(row); });
+  connect(List3, &QListWidget::currentRowChanged, this, [this](int row) { List3_Click(row); });
+  connect(List5, &QListWidget::currentRowChanged, this, [this](int row) { List5_Click(row); });
+  connect(List2, &QListWidget::currentRowChanged, this, [this](int row) { d_.List2.Selected = row; });
+  connect(List4, &QListWidget::currentRowChanged, this, [this](int row) { d_.List4.Selected = row; });
+  connect(List6, &QListWidget::currentRowChanged, this, [this](int row) { d_.List6.Selected = row; });
+  connect(List7, &QListWidget::currentRowChanged, this, [this](int row) { d_.List7.Selected = row; });
+  connect(List2, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { List2_DblClick(); });
+  connect(List4, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { List4_DblClick(); });
+  connect(List6, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { List6_DblClick(); });
+  connect(List7, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { List7_DblClick(); });
+  connect(CodeTxt, &QLineEdit::textChanged, this, [this](const QString& t) { CodeTxt_Change(t); });
+  connect(CodeTxt, &QLineEdit::returnPressed, this, [this] { CodeTxt_KeyEnter(); });
+  connect(Text1, &QLineEdit::textChanged, this, [this](const QString& t) { d_.Text1 = t.toStdString(); });
+  connect(CmdOk1, &QPushButton::clicked, this, [this] { CmdOk1_Click(); });
+  connect(CmdEsc1, &QPushButton::clicked, this, [this] { CmdEsc1_Click(); });
+  connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
+  connect(CmdEsc, &QPushButton::clicked, this, [this] { CmdEsc_Click(); });
+  connect(CmdBlkAdd, &QPushButton::clicked, this, [this] { CmdBlkAdd_Click(); });
+  connect(CmdBlkDel, &QPushButton::clicked, this, [this] { CmdBlkDel_Click(); });
+  connect(BlkRen, &QPushButton::clicked, this, [this] { BlkRen_Click(); });
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(CmdStkAdd, &QPushButton::clicked, this, [this] { CmdStkAdd_Click(); });
+  connect(CmdStkDel, &QPushButton::clicked, this, [this] { CmdStkDel_Click(); });
+  connect(CmdStkClr, &QPushButton::clicked, this, [this] { CmdStkClr_Click(); });
+  connect(CmdAddOk, &QPushButton::clicked, this, [this] { CmdAddOk_Click(); });
+  connect(CmdAddEsc, &QPushButton::clicked, this, [this] { CmdAddEsc_Click(); });
+  connect(CmdDelOk, &QPushButton::clicked, this, [this] { CmdDelOk_Click(); });
+  connect(CmdDelEsc, &QPushButton::clicked, this, [this] { CmdDelEsc_Click(); });
+  // Enter in the code box belongs to the box, not to a default button.
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+}
+
+void FrmBlk::ShowFromMenu() {
+  if (!d_.Open) Form_Load();
+  show();
+  raise();
+  activateWindow();
+}
+
+void FrmBlk::Form_Load() {
+  if (!FrmBlk_Load(d_, env_.m, env_.root)) return;
+  {
+    const QSignalBlocker block(CodeTxt);
+    CodeTxt->clear();
+  }
+  ShowState();
+}
+
+void FrmBlk::Form_Unload() { FrmBlk_Unload(d_, env_); }
+
+void FrmBlk::closeEvent(QCloseEvent* event) {
+  Form_Unload();
+  event->accept();
+}
+
+void FrmBlk::AfterHandler() {
+  if (!d_.Open) {
+    hide();
+    return;
+  }
+  ShowState();
+}
+
+void FrmBlk::ShowState() {
+  {
+    const QSignalBlocker block(SSTab1);
+    SSTab1->setCurrentIndex(d_.Page);
+  }
+  ShowList(List1, d_.List1, shown_[0]);
+  ShowList(List2, d_.List2, shown_[1]);
+  ShowList(List3, d_.List3, shown_[2]);
+  ShowList(List4, d_.List4, shown_[3]);
+  ShowList(List5, d_.List5, shown_[4]);
+  ShowList(List6, d_.List6, shown_[5]);
+  ShowList(List7, d_.List7, shown_[6]);
+  if (CodeTxt->text().toStdString() != d_.CodeTxt) {
+    const QSignalBlocker block(CodeTxt);
+    CodeTxt->setText(QString::fromStdString(d_.CodeTxt));
+  }
+  if (Text1->text().toStdString() != d_.Text1) {
+    const QSignalBlocker block(Text1);
+    Text1->setText(QString::fromStdString(d_.Text1));
+  }
+  Frame1->setVisible(d_.Frame1Visible);
+  Frame2->setVisible(d_.Frame2Visible);
+  if (d_.Frame2Visible) Pic1->Refresh();
+}
+
+void FrmBlk::List1_Click(int row) {
+  FrmBlk_List1_Click(d_, env_.m, row);
+  AfterHandler();
+}
+
+void FrmBlk::List2_DblClick() {
+  FrmBlk_List2_DblClick(d_, env_);
+  AfterHandler();
+}
+
+void FrmBlk::CmdOk1_Click() {
+  FrmBlk_CmdOk1_Click(d_, env_);
+  AfterHandler();
+}
+
+void FrmBlk::CmdEsc1_Click() {
+  FrmBlk_CmdEsc1_Click(d_, env_);
+  AfterHandler();
+}
+
+void FrmBlk::List3_Click(int row) {
+  FrmBlk_List3_Click(d_, env_.root, row);
+  AfterHandler();
+}
+
+void FrmBlk::List4_DblClick() {
+  FrmBlk_List4_DblClick(d_, env_);
+  AfterHandler();
+}
+
+void FrmBlk::CmdOK_Click() {
+  FrmBlk_CmdOK_Click(d_, env_);
+  AfterHandler();
+}
+
+void FrmBlk::CmdEsc_Click() {
+  FrmBlk_CmdEsc_Click(d_, env_);
+  AfterHandler();
+}
+
+void FrmBlk::List5_Click(int row) {
+  FrmBlk_List5_Click(d_, env_.root, row);
+  AfterHandler();
+}
+
+void FrmBlk::List6_DblClick() {
+  FrmBlk_List6_DblClick(d_);
+  AfterHandler();
+}
+
+void FrmBlk::List7_DblClick() {
+  FrmBlk_List7_DblClick(d_);
+  AfterHandler();
+}
+
+void FrmBlk::CodeTxt_Change(const QString& text) {
+  FrmBlk_CodeTxt_Change(d_, text.toStdString());
+  AfterHandler();
+}
+
+void FrmBlk::CodeTxt_KeyEnter() {
+  FrmBlk_CodeTxt_Enter(d_);
+  AfterHandler();
+  CodeTxt->setFocus();
+}
+
+void FrmBlk::CmdBlkAdd_Click() {
+  FrmBlk_CmdBlkAdd_Click(d_);
+  AfterHandler();
+  Text1->setFocus();
+}
+
+void FrmBlk::BlkRen_Click() {
+  FrmBlk_BlkRen_Click(d_);
+  AfterHandler();
+  Text1->setFocus();
+}
+
+void FrmBlk::CmdAddOk_Click() {
+  FrmBlk_CmdAddOk_Click(d_, env_.root);
+  AfterHandler();
+}
+
+void FrmBlk::CmdAddEsc_Click() {
+  FrmBlk_CmdAddEsc_Click(d_);
+  AfterHandler();
+}
+
+void FrmBlk::CmdBlkDel_Click() {
+  FrmBlk_CmdBlkDel_Click(d_);
+  AfterHandler();
+}
+
+void FrmBlk::CmdDelOk_Click() {
+  FrmBlk_CmdDelOk_Click(d_, env_.v, env_.root);
+  AfterHandler();
+}
+
+void FrmBlk::CmdDelEsc_Click() {
+  FrmBlk_CmdDelEsc_Click(d_);
+  AfterHandler();
+}
+
+void FrmBlk::CmdStkAdd_Click() {
+  FrmBlk_CmdStkAdd_Click(d_);
+  AfterHandler();
+}
+
+void FrmBlk::CmdStkDel_Click() {
+  FrmBlk_CmdStkDel_Click(d_);
+  AfterHandler();
+}
+
+void FrmBlk::CmdStkClr_Click() {
+  FrmBlk_CmdStkClr_Click(d_);
+  AfterHandler();
+}
+
+void FrmBlk::Command1_Click() {
+  FrmBlk_Command1_Click(d_, env_.m, env_.root);
+  AfterHandler();
+}
+
+}  // namespace velmo::quotes

@@ -1,0 +1,167 @@
+#include "quotes/forms/frm_key.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalBlocker>
+
+#include "platform/forms/keys.h"
+#include "platform/forms/screen.h"
+#include "platform/twips.h"
+
+namespace velmo::quotes {
+
+namespace {
+
+// Lst at (0, 120) 2535 x 2400 and Txt at (0, 2520) 2535 x 375, in twips.
+constexpr int kLstTop = 120;
+constexpr int kLstHeight = 2400;
+constexpr int kTxtTop = 2520;
+constexpr int kTxtHeight = 375;
+
+// The ANSI code a key press carries: Enter 13, Esc 27, else its first
+// character's code (0 without one).
+int KeyAsciiOf(const QKeyEvent& e) {
+  if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) return 13;
+  if (e.key() == Qt::Key_Escape) return 27;
+  const QString t = e.text();
+  return t.isEmpty() ? 0 : t.at(0).unicode();
+}
+
+}  // namespace
+
+FrmKey::FrmKey(KeyWizardContext& ctx, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      ctx_(ctx) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QString::fromUtf8("键盘输入"));
+  setFixedSize(TwipsToPixels(kKeyBoxWidth), TwipsToPixels(kTxtTop + kTxtHeight));
+
+  Lst = new QListWidget(this);
+  Lst->setObjectName("Lst");
+  Lst->setGeometry(0, TwipsToPixels(kLstTop), TwipsToPixels(kKeyBoxWidth), TwipsToPixels(kLstHeight));
+  Txt = new QLineEdit(this);
+  Txt->setObjectName("Txt");
+  Txt->setGeometry(0, TwipsToPixels(kTxtTop), TwipsToPixels(kKeyBoxWidth), TwipsToPixels(kTxtHeight));
+  Txt->setMaxLength(kKeyTextMaxChars);
+
+  Txt->installEventFilter(this);
+  Lst->installEventFilter(this);
+  connect(Txt, &QLineEdit::textChanged, this, [this] { Txt_Change(); });
+  connect(Lst, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!syncing_) box_.ListIndex = row;
+  });
+  connect(Lst, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { Lst_DblClick(); });
+}
+
+void FrmKey::Form_Load() {
+  KeyBox_Load(ctx_.env.links, ctx_.env.chart);
+  const QSize screen = ScreenSizeTwips();
+  const KeyBoxPlace p =
+      KeyBoxPlacement(screen.width(), screen.height(), ctx_.env.m.Settings.HideTaskBar, ctx_.strip.Height);
+  move(TwipsToPixels(p.Left), TwipsToPixels(p.Top));
+  Lst->setFont(MakeVbFont("宋体", kKeyListFontPoints));
+}
+
+void FrmKey::StartWith(const QString& text) {
+  Txt->setFocus();
+  Txt->setText(text);
+  Txt->setCursorPosition(static_cast<int>(Txt->text().size()));
+}
+
+void FrmKey::Txt_Change() {
+  quotes::Txt_Change(box_, ctx_.keys, Txt->text().toStdString());
+  ShowHits();
+  Txt->setFocus();
+}
+
+void FrmKey::ShowHits() {
+  const QSignalBlocker block(Lst);
+  syncing_ = true;
+  Lst->clear();
+  for (const std::string& line : box_.Lines) Lst->addItem(QString::fromStdString(line));
+  Lst->setCurrentRow(box_.ListIndex);
+  syncing_ = false;
+}
+
+bool FrmKey::Txt_KeyDown(int keyCode) {
+  quotes::Txt_KeyDown(box_, keyCode);
+  if (!box_.ListFocused) return false;
+  Lst->setFocus();
+  return true;
+}
+
+bool FrmKey::Txt_KeyPress(int keyAscii) {
+  const KeyBoxAction a = quotes::Txt_KeyPress(box_, ctx_.env.links, keyAscii);
+  if (a.Close) Finish(a);
+  return a.Swallow;
+}
+
+bool FrmKey::Lst_KeyDown(QKeyEvent* event) {
+  const VbKey k = VbKeyFromQt(*event);
+  if (!quotes::Lst_KeyDown(box_, k.keyCode)) {
+    ShowHits();
+    return true;
+  }
+  Txt->setFocus();
+  // A character typed while the list has the focus goes on into the text.
+  const int ascii = KeyAsciiOf(*event);
+  if (ascii != 13 && ascii != 27 && !event->text().isEmpty()) {
+    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
+    QCoreApplication::sendEvent(Txt, &copy);
+  }
+  return true;
+}
+
+void FrmKey::Lst_DblClick() {
+  const KeyBoxAction a = quotes::Lst_DblClick(box_, ctx_.env.links);
+  if (a.Close) Finish(a);
+}
+
+void FrmKey::Finish(const KeyBoxAction& action) {
+  KeyWizardContext& ctx = ctx_;
+  const std::optional<receive::KeyEntry> chosen = action.Chosen;
+  close();  // deletes the box later, after this event
+  if (chosen) DoKeyEntry(ctx.env, *chosen);
+}
+
+void FrmKey::Form_Deactivate() { Txt->setFocus(); }
+
+bool FrmKey::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  auto* ke = static_cast<QKeyEvent*>(event);
+  if (watched == Lst) return Lst_KeyDown(ke);
+  if (watched == Txt) {
+    if (Txt_KeyDown(VbKeyFromQt(*ke).keyCode)) return true;
+    if (Txt_KeyPress(KeyAsciiOf(*ke))) return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void FrmKey::closeEvent(QCloseEvent* event) {
+  KeyBox_QueryUnload(ctx_.env.links);
+  event->accept();
+}
+
+void FrmKey::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) Form_Deactivate();
+  QWidget::changeEvent(event);
+}
+
+FrmKey* OpenKeyWizard(KeyWizardContext& ctx, int charCode) {
+  if (!KeyWizardMayOpen(ctx.env.links)) return nullptr;
+  auto* box = new FrmKey(ctx);
+  box->Form_Load();
+  box->show();
+  box->raise();
+  box->activateWindow();
+  box->StartWith(QString::fromStdString(KeyWizardFirstText(charCode)));
+  ctx.env.links.KeyWizardState = KeyWizardStateOf::kOpen;
+  return box;
+}
+
+}  // namespace velmo::quotes

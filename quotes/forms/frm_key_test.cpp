@@ -1,0 +1,156 @@
+#include "quotes/forms/frm_key.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/forms/screen.h"
+#include "platform/twips.h"
+#include "quotes/quotes_test_fixture.h"
+#include "store/indicator_table.h"
+
+namespace velmo::quotes {
+namespace {
+
+void NeedApp() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "frm_key_test";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);  // lives for the whole test run
+}
+
+void Press(QWidget* w, Qt::Key key, const QString& text = {}) {
+  QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// The wizard over a small market, its list built without \KeyIdx.158.
+struct Wizard {
+  Wizard() {
+    NeedApp();
+    root = std::make_unique<DataRoot>(std::filesystem::temp_directory_path() / "frm_key_test_no_folder");
+    receive::LoadKeyList(sm.m, indicators, keys, *root);
+    links.KeyWizardState = KeyWizardStateOf::kClosed;
+    reports.zhbd = [this](int id) { reportIds.push_back(id); };
+    strip.Height = 450;
+  }
+
+  testing_support::SmallMarket sm{6, 2};
+  std::unique_ptr<DataRoot> root;
+  store::IndicatorTable indicators;
+  receive::KeyboardList keys;
+  ViewState v;
+  WindowLinks links;
+  std::int16_t curPane = 1;
+  QuoteViewHooks view;
+  ChartHooks chart;
+  ReportHooks reports;
+  KeyWizardHooks hooks;
+  receive::StripPlace strip;
+  KeyWizardContext ctx{{sm.m, v, links, *root, curPane, indicators, view, chart, reports, hooks}, keys, strip};
+  std::vector<int> reportIds;
+};
+
+TEST(FrmKeyWindow, OpensOnceWithTheFirstCharacterAndItsHits) {
+  Wizard w;
+  QPointer<FrmKey> box = OpenKeyWizard(w.ctx, '6');
+  ASSERT_TRUE(box);
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(box->windowTitle(), QString::fromUtf8("键盘输入"));
+  EXPECT_EQ(w.links.KeyWizardState, KeyWizardStateOf::kOpen);
+  EXPECT_EQ(box->Txt->text(), "6");
+  EXPECT_EQ(box->Txt->cursorPosition(), 1);
+  EXPECT_EQ(box->Txt->maxLength(), 9);
+  ASSERT_EQ(box->Lst->count(), 10);
+  EXPECT_EQ(box->Lst->item(0)->text().trimmed(), QString::fromUtf8("60     深60分钟放量报道"));
+  EXPECT_EQ(box->Lst->currentRow(), 0);
+
+  const QSize screen = ScreenSizeTwips();
+  const KeyBoxPlace p = KeyBoxPlacement(screen.width(), screen.height(), 0, 450);
+  EXPECT_EQ(box->pos(), QPoint(TwipsToPixels(p.Left), TwipsToPixels(p.Top)));
+
+  // A second character while the box is open does not open another.
+  EXPECT_EQ(OpenKeyWizard(w.ctx, '7'), nullptr);
+
+  // Typing on narrows the list; a lower-case letter is searched upper-cased.
+  box->Txt->setText("600");
+  EXPECT_EQ(box->Lst->count(), 6);
+  box->close();
+  Flush();
+  EXPECT_FALSE(box);
+  EXPECT_EQ(w.links.KeyWizardState, KeyWizardStateOf::kClosed);
+}
+
+TEST(FrmKeyWindow, DownThenEnterActsOnTheHighlightedLineAfterClosing) {
+  Wizard w;
+  QPointer<FrmKey> box = OpenKeyWizard(w.ctx, '6');
+  ASSERT_TRUE(box);
+  Press(box->Txt, Qt::Key_Down);  // the focus goes to the list
+  EXPECT_TRUE(box->box().ListFocused);
+  Press(box->Lst, Qt::Key_Down);
+  Press(box->Lst, Qt::Key_Down);
+  EXPECT_EQ(box->Lst->currentRow(), 2);
+  EXPECT_EQ(box->box().ListIndex, 2);
+  Press(box->Lst, Qt::Key_0, "0");  // any other key: back to the text, carrying the character
+  EXPECT_FALSE(box->box().ListFocused);
+  EXPECT_EQ(box->Txt->text(), "60");
+  ASSERT_EQ(box->Lst->count(), 7);  // "60" and 600000..600005
+  box->Lst->setCurrentRow(1);
+  EXPECT_EQ(w.sm.m.CurIdx, 0);
+  Press(box->Txt, Qt::Key_Return, "\r");
+  EXPECT_EQ(w.links.KeyWizardState, KeyWizardStateOf::kClosed);
+  EXPECT_EQ(w.sm.m.CurIdx, 3);  // 600000
+  EXPECT_EQ(w.links.ActiveView, ActiveViewOf::kChart);
+  Flush();
+  EXPECT_FALSE(box);
+}
+
+TEST(FrmKeyWindow, EscAndTheCloseBoxCloseWithoutActing) {
+  Wizard w;
+  QPointer<FrmKey> box = OpenKeyWizard(w.ctx, '3');
+  ASSERT_TRUE(box);
+  Press(box->Txt, Qt::Key_Escape, "\x1b");
+  Flush();
+  EXPECT_FALSE(box);
+  EXPECT_EQ(w.links.KeyWizardState, KeyWizardStateOf::kClosed);
+  EXPECT_TRUE(w.reportIds.empty());
+
+  box = OpenKeyWizard(w.ctx, '3');
+  ASSERT_TRUE(box);
+  box->close();
+  Flush();
+  EXPECT_EQ(w.links.KeyWizardState, KeyWizardStateOf::kClosed);
+  EXPECT_TRUE(w.reportIds.empty());
+}
+
+TEST(FrmKeyWindow, DoubleClickActsOnTheLine) {
+  Wizard w;
+  QPointer<FrmKey> box = OpenKeyWizard(w.ctx, '3');
+  ASSERT_TRUE(box);
+  box->Txt->setText("36");
+  ASSERT_EQ(box->Lst->count(), 1);
+  Q_EMIT box->Lst->itemDoubleClicked(box->Lst->item(0));
+  EXPECT_EQ(w.reportIds, std::vector<int>{36});
+  Flush();
+  EXPECT_FALSE(box);
+}
+
+TEST(FrmKeyWindow, DoesNotOpenBeforeAWindowAllowsIt) {
+  Wizard w;
+  w.links.KeyWizardState = 0;
+  EXPECT_EQ(OpenKeyWizard(w.ctx, '1'), nullptr);
+  EXPECT_EQ(w.links.KeyWizardState, 0);
+}
+
+}  // namespace
+}  // namespace velmo::quotes

@@ -1,0 +1,82 @@
+#include "quotes/forms/help_menu_qt.h"
+
+#include <QAction>
+#include <QFont>
+#include <QLabel>
+#include <QMenu>
+
+#include "platform/twips.h"
+
+namespace velmo::quotes {
+
+FrmAbout::FrmAbout(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+  setObjectName("FrmAbout");
+  setWindowTitle(QString::fromUtf8("关于  Velmo"));
+  setFixedSize(TwipsToPixels(4425), TwipsToPixels(3570));
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(192, 192, 192));
+  setPalette(pal);
+
+  Image1 = new QLabel(this);
+  Image1->setObjectName("Image1");
+  Image1->setGeometry(TwipsToPixels(240), TwipsToPixels(360), TwipsToPixels(1200), TwipsToPixels(1200));
+  Image1->setFrameShape(QFrame::Box);
+  Image1->setAlignment(Qt::AlignCenter);
+  QFont big = Image1->font();
+  big.setPointSize(20);
+  big.setBold(true);
+  Image1->setFont(big);
+  Image1->setText(QString::fromUtf8("V"));
+
+  Label1 = new QLabel(this);
+  Label1->setObjectName("Label1");
+  Label1->setGeometry(TwipsToPixels(1680), TwipsToPixels(480), TwipsToPixels(2520), TwipsToPixels(600));
+  QFont title = Label1->font();
+  title.setPointSize(14);
+  title.setBold(true);
+  Label1->setFont(title);
+  Label1->setText(QString::fromUtf8("Velmo"));
+
+  Label2 = new QLabel(this);
+  Label2->setObjectName("Label2");
+  Label2->setGeometry(TwipsToPixels(1680), TwipsToPixels(1200), TwipsToPixels(2520), TwipsToPixels(360));
+  Label2->setText(QString::fromUtf8("Ver 2.11"));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+MhqhelpMenu::MhqhelpMenu(QMenu* menu, QMenu* statistics, const DataRoot& root, const ReportHooks& reports,
+                         HelpMenuHooks hooks, QWidget* owner)
+    : QObject(menu), root_(root), reports_(reports), hooks_(std::move(hooks)), owner_(owner) {
+  hooks_.ShowAbout = [this] { ShowAbout(); };
+  const auto item = [menu](const char* name, const char* caption) {
+    QAction* a = menu->addAction(QString::fromUtf8(caption));
+    a->setObjectName(QString::fromUtf8(name));
+    return a;
+  };
+  MhqAbout = item("MhqAbout", "关于");
+  menu->addSeparator();
+  NsHelp = item("NsHelp", "系统帮助");
+  menu->addSeparator();
+  Search = item("Search", "信息搜索");
+  menu->addSeparator();
+  SeaName = item("SeaName", "股名锁定");
+  connect(MhqAbout, &QAction::triggered, this, [this] { MhqAbout_Click(hooks_); });
+  connect(NsHelp, &QAction::triggered, this, [this] { NsHelp_Click(root_, Launcher); });
+  connect(Search, &QAction::triggered, this, [this] { Search_Click(reports_); });
+  connect(SeaName, &QAction::triggered, this, [this] { SeaName_Click(hooks_); });
+  if (statistics) {
+    Mhq_Select = statistics->addAction(QString::fromUtf8("综合选股分析"));
+    Mhq_Select->setObjectName("Mhq_Select");
+    connect(Mhq_Select, &QAction::triggered, this, [this] { Mhq_Select_Click(reports_); });
+  }
+}
+
+void MhqhelpMenu::ShowAbout() {
+  if (!about_) about_ = new FrmAbout(owner_);
+  about_->show();
+  about_->raise();
+  about_->activateWindow();
+}
+
+}  // namespace velmo::quotes

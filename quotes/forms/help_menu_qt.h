@@ -1,0 +1,59 @@
+#pragma once
+// The 帮助 menu's items in the quote window's menu Mhqhelp, the statistics
+// menu's 综合选股分析, and the About box FrmAbout.
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/data_root.h"
+#include "quotes/help_menu.h"
+#include "quotes/window_links.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+
+namespace velmo::quotes {
+
+// FrmAbout: 4425 x 3570 twips, light grey (192, 192, 192), no minimise or
+// maximise button, caption "关于  Velmo"; the product picture at the left,
+// the product title and "Ver 2.11".  No code of its own: the close box closes it.
+class FrmAbout final : public QWidget {
+ public:
+  explicit FrmAbout(QWidget* parent = nullptr);
+  QLabel* Image1;  // the product picture
+  QLabel* Label1;  // the product title
+  QLabel* Label2;  // the version
+};
+
+class MhqhelpMenu final : public QObject {
+ public:
+  // Fills `menu` (Mhqhelp) with 关于, 系统帮助, 信息搜索 and 股名锁定,
+  // separated, and appends 综合选股分析 to `statistics` (MhqCoun) when given.
+  // `hooks.ShowAbout` is taken by this menu's own About box; `hooks.SeaName`
+  // is the name lock.  `root` and `reports` must outlive the menu.
+  MhqhelpMenu(QMenu* menu, QMenu* statistics, const DataRoot& root, const ReportHooks& reports,
+              HelpMenuHooks hooks, QWidget* owner = nullptr);
+
+  // The one About box, made on first use and brought to the front after.
+  void ShowAbout();
+  FrmAbout* About() const { return about_; }
+
+  QAction* MhqAbout;
+  QAction* NsHelp;
+  QAction* Search;
+  QAction* SeaName;
+  QAction* Mhq_Select = nullptr;
+
+  // The launcher of the help viewer (tests replace it).
+  ProgramLauncher Launcher;
+
+ private:
+  const DataRoot& root_;
+  const ReportHooks& reports_;
+  HelpMenuHooks hooks_;
+  QWidget* owner_;
+  QPointer<FrmAbout> about_;
+};
+
+}  // namespace velmo::quotes

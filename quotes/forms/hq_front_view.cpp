@@ -1,0 +1,38 @@
+#include "quotes/forms/hq_front_view.h"
+
+#include <algorithm>
+
+#include "quotes/forms/frm_hq.h"
+
+namespace velmo::quotes {
+
+std::uint8_t HqFrontView::ActiveView() const {
+  return static_cast<std::uint8_t>(std::clamp(links_.ActiveView, 0, 255));
+}
+
+int HqFrontView::VisibleRows() const { return hq_.Env().view.VisibleRows; }
+int HqFrontView::ShownTop() const { return hq_.Env().view.ShownTop; }
+int HqFrontView::ShownCount() const { return hq_.Env().view.ShownCount; }
+
+int HqFrontView::ShownListRow(int position) const {
+  const auto& list = hq_.Env().view.ShownList;
+  if (position < 0 || position >= static_cast<int>(list.size())) return 0;
+  return list[static_cast<std::size_t>(position)];
+}
+
+int HqFrontView::SelectedRow() const { return hq_.Env().view.SelectedRow; }
+void HqFrontView::hqonecls(int pageRow) { hq_.hqonecls(pageRow); }
+void HqFrontView::hqonecls1(int pageRow) { hq_.hqonecls1(pageRow); }
+void HqFrontView::hqdspone(int pageRow) { hq_.hqdspone(pageRow); }
+void HqFrontView::HqPicRefresh() { hq_.HqPicRefresh(); }
+void HqFrontView::hqalldsp() { hq_.hqalldsp(); }
+void HqFrontView::hqdisp() { hq_.hqdisp(); }
+
+int HqFrontView::IndexStripRow(int line) const {
+  if (line < 0 || line >= kIndexStripSlots) return 0;
+  return hq_.Strip().IndexStripRows[static_cast<std::size_t>(line)];
+}
+
+void HqFrontView::ZsOneDsp(int line) { hq_.ZsOneDsp(line); }
+
+}  // namespace velmo::quotes

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+#include "quotes/forms/help_menu_qt.h"
+#include "quotes/forms/system_menu_qt.h"
+#include "receive/day_test_fixture.h"
+
+namespace velmo::quotes {
+namespace {
+
+using receive::testing_support::DayHarness;
+
+QApplication& app() {
+  static int argc = 1;
+  static char name[] = "quotes_ui_test";
+  static char* argv[] = {name, nullptr};
+  static QApplication a(argc, argv);
+  return a;
+}
+
+TEST(MhqSysMenu, ItemsInOrderWithMarksTheLogicLeaves) {
+  app();
+  DayHarness h;
+  FakeRecvDriver driver;
+  receive::RecvDayBuffer recvDay;
+  receive::RecvDayState recvDayState;
+  QuoteViewHooks view;
+  SystemMenuEnv env{h.env, driver, recvDay, recvDayState, view};
+  QMenu menu;
+  int closes = 0;
+  auto* sys = new MhqSysMenu(&menu, env, [&] { ++closes; });
+
+  QStringList names, captions;
+  for (QAction* a : menu.actions()) {
+    names << a->objectName();
+    captions << a->text();
+  }
+  EXPECT_EQ(names, QStringList({"MhqOpen", "mHqMinAdd", "mHqDayAdd", "mHqJsbOpen", "mHqCodeAdd", "MhqClose",
+                                "MhqshowStar", "MhqStopStk", "MhqClear", "MhqNewsClose", "kMenuExit"}));
+  EXPECT_EQ(captions.last(), QString::fromUtf8("系统退出(&X)"));
+
+  SystemMenuChecks at;
+  at.MhqOpen = at.MhqNewsClose = true;
+  sys->SetChecks(at);
+  EXPECT_TRUE(sys->MhqOpen->isChecked());
+  EXPECT_TRUE(sys->MhqNewsClose->isChecked());
+
+  sys->mHqMinAdd->trigger();
+  EXPECT_TRUE(sys->mHqMinAdd->isChecked());
+  EXPECT_EQ(driver.rcvMin, 1);
+  // No to the open question: the mark the logic keeps is shown, not the flip.
+  sys->MhqOpen->trigger();
+  EXPECT_TRUE(sys->MhqOpen->isChecked());
+  h.market.Settings.EveningNewsOff = 1;
+  sys->MhqNewsClose->trigger();
+  EXPECT_FALSE(sys->MhqNewsClose->isChecked());
+  EXPECT_EQ(h.market.Settings.EveningNewsOff, 0);
+  sys->kMenuExit->trigger();
+  EXPECT_EQ(closes, 1);
+}
+
+TEST(MhqhelpMenu, HelpFileAndTheOneAboutBox) {
+  app();
+  store::testing_support::TempRoot temp;
+  ReportHooks reports;
+  std::vector<std::string> opened;
+  reports.OpenWindow = [&](const std::string& form) {
+    opened.push_back(form);
+    return true;
+  };
+  int locks = 0;
+  HelpMenuHooks hooks;
+  hooks.SeaName = [&] { ++locks; };
+  QMenu help, statistics;
+  auto* m = new MhqhelpMenu(&help, &statistics, temp.root(), reports, hooks);
+  std::vector<std::pair<std::string, std::vector<std::string>>> started;
+  m->Launcher.Find = [](const std::vector<std::string>& c) { return c.front() == "xdg-open" ? "/usr/bin/xdg-open" : ""; };
+  m->Launcher.Start = [&](const std::string& p, const std::vector<std::string>& a) {
+    started.push_back({p, a});
+    return Status::Ok();
+  };
+
+  m->NsHelp->trigger();  // no help file: nothing starts
+  EXPECT_TRUE(started.empty());
+  temp.write("\\hlp\\Velmo.chm", std::vector<std::byte>(4, std::byte{1}));
+  m->NsHelp->trigger();
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].first, "/usr/bin/xdg-open");
+  EXPECT_EQ(started[0].second, std::vector<std::string>{temp.path("\\hlp\\Velmo.chm").string()});
+
+  m->MhqAbout->trigger();
+  FrmAbout* about = m->About();
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(about->windowTitle(), QString::fromUtf8("关于  Velmo"));
+  m->MhqAbout->trigger();
+  EXPECT_EQ(m->About(), about) << "one box, brought to the front";
+  delete about;
+
+  m->Search->trigger();
+  ASSERT_NE(m->Mhq_Select, nullptr);
+  m->Mhq_Select->trigger();
+  EXPECT_EQ(opened, (std::vector<std::string>{"FrmSrh", "FrmSx"}));
+  m->SeaName->trigger();
+  EXPECT_EQ(locks, 1);
+}
+
+}  // namespace
+}  // namespace velmo::quotes

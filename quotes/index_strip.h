@@ -1,0 +1,88 @@
+#pragma once
+// The index strip under the quote table (ZsPic): a header line and four index
+// rows of the quote table, each with the index's day prices, change, amount,
+// volume and the market breadth of its market.  The scroll bar zsVSc pages
+// through it: page 0 holds the four main indices (000001, 399001, 000003,
+// 399108, looked up among rows 1..100 at every full draw), pages 1..10 the
+// built-in index rows 1..39 four at a time.
+//
+// Positions are in the strip's own scale: x in widths of "0" (w), y in heights
+// of "0" (h), in the strip's font (the table font).  ScreenClass 1 (a screen
+// at most 800 pixels wide) takes the narrow column set, any other the wide
+// one; the two are never mixed within one strip.
+//
+// An index row keeps prices in thousandths of a point, its volume in lots,
+// its amount in hundreds of yuan, and its market's breadth in fields a
+// security uses otherwise: rising in Strength, falling in AskVol[1], unchanged
+// in AskVol[2].
+#include <array>
+#include <string_view>
+
+#include "platform/canvas.h"
+#include "quotes/view_state.h"
+#include "store/market.h"
+
+namespace velmo::quotes {
+
+inline constexpr int kIndexStripSlots = 4;     // strip rows 0..3
+inline constexpr int kIndexStripLastPage = 10;  // pages 0..10
+inline constexpr int kIndexStripLastRow = 39;   // the built-in index rows
+inline constexpr int kMainIndexSearchRows = 100;
+
+// The strip's state (form variables of the quote window).  IndexStripRows
+// holds the QuoteTable rows on screen, slot 0 at the top; 0 for a slot never
+// set.  The receive loop's index processing relies on it describing what the
+// strip shows.
+struct IndexStrip {
+  std::array<int, kIndexStripSlots> IndexStripRows{};
+  int IndexStripPage = 0;
+  ScrollBarState zsVSc{true, 0, kIndexStripLastPage, 1, 1, 0};
+
+  bool operator==(const IndexStrip&) const = default;
+};
+
+// One column of the strip: its title and x (in w) in the header line, the x of
+// its values in the rows.
+struct IndexStripColumn {
+  std::string_view Title;
+  double TitleX;
+  double ValueX;
+};
+// The twelve value columns after the name, in print order (previous close,
+// open, high, low, last, change, change rate, amount, volume, rising, falling,
+// unchanged) for ScreenClass `screenClass`.
+const std::array<IndexStripColumn, 12>& IndexStripColumns(int screenClass);
+
+// The first step of zshqdsp: the page's four rows into IndexStripRows.  Page 0
+// looks the four main indices up among rows 1..100 (MarketCode 16); a code not
+// found there leaves its slot as it was.  Page p (1..10): slot k shows row
+// (p - 1) * 4 + k + 1, at most 39.  A page outside 0..10 is taken into it.
+void ChooseIndexStripRows(IndexStrip& strip, const store::Market& m, int page);
+
+// The whole strip at `page`: rows chosen, back colour := `tableBackColor`,
+// fore colour TitleColor, the table font, cleared, the header line, then the
+// four rows.  IndexStripPage is not changed (zsVSc_Change does that).
+void zshqdsp(Canvas& zsPic, IndexStrip& strip, const store::Market& m, int page,
+             VbColor tableBackColor, int screenClass);
+
+// Strip row `slot` (0..3) redrawn in place: its band filled with the strip's
+// back colour, then the index row's values, with the font the last zshqdsp
+// set.  A slot outside 0..3 draws nothing; a slot whose row lies outside
+// 1..QuoteCount keeps an empty band.
+void ZsOneDsp(Canvas& zsPic, const IndexStrip& strip, const store::Market& m, int slot,
+              int screenClass);
+
+// zsVSc moved to `value`: IndexStripPage := value (taken into 0..10), then the
+// strip is drawn at that page.
+void zsVSc_Change(Canvas& zsPic, IndexStrip& strip, const store::Market& m, int value,
+                  VbColor tableBackColor, int screenClass);
+
+// The first strip slot (0..3) that shows QuoteTable row `row`, or -1: the slot
+// an index record's live update redraws.
+int IndexStripSlotOf(const IndexStrip& strip, int row);
+
+// The band of strip row `slot`: from (slot * 1.1 + 1.05) h, 1.05 h high.
+double IndexStripRowTop(const Canvas& zsPic, int slot);
+double IndexStripRowHeight(const Canvas& zsPic);
+
+}  // namespace velmo::quotes

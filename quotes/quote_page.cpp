@@ -1,0 +1,207 @@
+#include "quotes/quote_page.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/palette.h"
+#include "platform/rounding.h"
+#include "quotes/caption.h"
+#include "quotes/cell_renderer.h"
+#include "quotes/display_list.h"
+
+namespace velmo::quotes {
+
+namespace {
+
+constexpr double kStripHeightInTH = 5.9;
+constexpr double kLabelTopInTH = 1.0 / 10;
+constexpr double kVSc1ShortenByHSc1 = 0.9;
+constexpr int kSelectionBarPalette = 1;
+
+void SetTableFont(Canvas& pic, const store::Settings& s) {
+  pic.SetFontSize(s.TableFontSize);
+  pic.SetFontName(s.TableFontName);
+}
+
+int ShownLastColumn(const store::Settings& s) {
+  return std::clamp<int>(s.LastColumn, 0, kHeaderLabelCount - 1);
+}
+
+// Width in characters of the column of slot `slot`: ColumnWidth of its field.
+int SlotWidthChars(const store::Settings& s, int slot) {
+  const int field = s.ColumnField[static_cast<std::size_t>(slot)];
+  if (field < 0 || field >= static_cast<int>(s.ColumnWidth.size())) return 0;
+  return std::max<int>(0, s.ColumnWidth[static_cast<std::size_t>(field)]);
+}
+
+void FillBand(QuotePageEnv& env, int r, VbColor color) {
+  const RowGeometry g = PageRowGeometry(env);
+  env.HqPic.Line(0, g.TextTop(r), env.HqPic.ScaleWidth(), g.BandBottom(r), color, LineKind::FilledBox);
+}
+
+bool IsSectionKind(const store::Market& m, int kind) {
+  for (int i = 1; i <= store::kSectionCount; ++i)
+    if (m.SectionTable[static_cast<std::size_t>(i)].SectionType == kind) return true;
+  return false;
+}
+
+}  // namespace
+
+RowGeometry PageRowGeometry(QuotePageEnv& env) {
+  env.HqPic.SetFontName(env.market.Settings.TableFontName);
+  return {env.HqPic.TextHeight("A"), env.page.HqLab[0].Height};
+}
+
+int VisibleRowsFor(double picHeight, double labelHeight, double hsc1Height, double thA, double thJin) {
+  if (thJin <= 0) return 0;
+  const double rows = (picHeight - labelHeight - hsc1Height - thA / 3) / thJin / kRowPitch;
+  return std::clamp(RoundHalfEven(rows), 0, 32767);
+}
+
+void iteminit(QuotePageEnv& env) {
+  const store::Settings& s = env.market.Settings;
+  auto& lab = env.page.HqLab;
+  const int last = ShownLastColumn(s);
+  for (int i = 0; i <= last; ++i) lab[static_cast<std::size_t>(i)].Caption.clear();
+  SetTableFont(env.HqPic, s);
+  const double tw = env.HqPic.TextWidth("0");
+  const double th = env.HqPic.TextHeight("A");
+
+  auto place = [&](int slot, double left) {
+    HeaderLabel& l = lab[static_cast<std::size_t>(slot)];
+    l.Left = left;
+    l.Caption = ColumnHeaderText(env.view, s, slot);
+    l.Top = th * kLabelTopInTH;
+    l.Width = tw * (SlotWidthChars(s, slot) + 1);
+    l.Height = th;
+    l.Visible = true;
+  };
+  place(0, tw / 2);
+  const int first = std::max<int>(1, s.FirstColumn);
+  int prev = 0;
+  for (int slot = first; slot <= last; ++slot) {
+    const HeaderLabel& p = lab[static_cast<std::size_t>(prev)];
+    place(slot, p.Left + p.Width);
+    prev = slot;
+  }
+  for (int i = 1; i < std::min(first, kHeaderLabelCount); ++i) lab[static_cast<std::size_t>(i)].Visible = false;
+  for (int i = last + 1; i < kHeaderLabelCount; ++i) lab[static_cast<std::size_t>(i)].Visible = false;
+
+  env.view.VisibleRows = VisibleRowsFor(env.page.Layout.HqPic.Height, lab[0].Height, env.page.Layout.HSc1.Height,
+                                        th, env.HqPic.TextHeight("金"));
+}
+
+void colorset(QuotePageEnv& env) {
+  const store::Settings& s = env.market.Settings;
+  env.HqPic.SetBackColor(s.ColorTable.QuoteBackColor);
+  SetTableFont(env.HqPic, s);
+}
+
+void hqonecls(QuotePageEnv& env, int r) { FillBand(env, r, env.HqPic.BackColor()); }
+
+void hqonecls1(QuotePageEnv& env, int r) { FillBand(env, r, QBColor(kSelectionBarPalette)); }
+
+void hqdspone(QuotePageEnv& env, int r) {
+  const store::Settings& s = env.market.Settings;
+  const RowGeometry g = PageRowGeometry(env);
+  Canvas& pic = env.HqPic;
+  pic.SetCurrentY(g.TextTop(r));
+  auto cell = [&](int slot) {
+    pic.SetCurrentX(env.page.HqLab[static_cast<std::size_t>(slot)].Left);
+    pic.SetFontName(s.ColumnField[static_cast<std::size_t>(slot)] == 0 ? std::string(kNameFontName)
+                                                                        : s.TableFontName);
+    pic.SetFontBold(false);
+    Onedsphq(pic, env.market, env.view, r, slot);
+  };
+  cell(0);
+  const int last = ShownLastColumn(s);
+  for (int slot = std::max<int>(1, s.FirstColumn); slot <= last; ++slot) cell(slot);
+}
+
+void hqdisp(QuotePageEnv& env) {
+  ViewState& v = env.view;
+  v.VSc1.Visible = v.ShownCount > v.VisibleRows;
+  env.HqPic.Cls();
+  ClampSelectedRow(v);
+  dispCaption(v);
+  for (int r = 1; r <= v.VisibleRows; ++r) {
+    if (r == v.SelectedRow) hqonecls1(env, r);
+    hqdspone(env, r);
+  }
+  zshqdsp(env.ZsPic, env.strip, env.market, env.strip.IndexStripPage, env.HqPic.BackColor(), env.screenClass);
+}
+
+void hqalldsp(QuotePageEnv& env) {
+  ViewState& v = env.view;
+  const int keep = v.ListKind == ListKind::kAll ? v.ShownTop : 0;
+  v.ListKind = ListKind::kAll;
+  v.ShownBlockNo = 0;
+  chgall(v, env.market);
+  if (keep > 0) v.ShownTop = keep;
+  hqdisp(env);
+}
+
+QuoteWindowLayout ComputeQuoteWindowLayout(Canvas& zsPic, const store::Settings& s, const LayoutInputs& in,
+                                           double hsc1HeightBefore) {
+  QuoteWindowLayout l;
+  const double w = in.ScreenWidth;
+  l.WindowWidth = w;
+  SetTableFont(zsPic, s);
+  const double th = zsPic.TextHeight("A");
+
+  l.ZsPic = {0, 0, w, kStripHeightInTH * th};
+  l.ZsPic.Top = in.WindowHeight - l.ZsPic.Height - in.NonClientHeight;
+  l.HqPic = {0, in.HqPicTop, w, std::max(0.0, l.ZsPic.Top - in.HqPicTop)};
+  l.VSc1 = {w - in.VSc1Width, 0, in.VSc1Width, std::max(0.0, l.HqPic.Height - kVSc1ShortenByHSc1 * hsc1HeightBefore)};
+  l.zsVSc = {w - in.zsVScWidth, 0, in.zsVScWidth, l.ZsPic.Height};
+
+  l.HSc1.Height = th;
+  l.HSc1.Top = l.HqPic.Height - l.HSc1.Height;
+  double x = 0;
+  for (std::size_t i = 0; i < l.LabFmt.size(); ++i) {
+    l.LabFmt[i] = {x, l.HSc1.Top, in.LabFmtWidth[i], th};
+    x += in.LabFmtWidth[i];
+  }
+  for (std::size_t i = 0; i < l.LabSec.size(); ++i) {
+    l.LabSec[i] = {x, l.HSc1.Top, in.LabSecWidth[i], th};
+    x += in.LabSecWidth[i];
+  }
+  l.HSc1.Left = x;
+  l.HSc1.Width = std::max(0.0, w - x);
+  return l;
+}
+
+void LayoutQuoteWindow(QuotePageEnv& env, const LayoutInputs& in,
+                       const std::function<void(const QuoteWindowLayout&)>& place, const QuoteViewHooks& hooks) {
+  env.page.Layout = ComputeQuoteWindowLayout(env.ZsPic, env.market.Settings, in, env.page.Layout.HSc1.Height);
+  if (place) place(env.page.Layout);
+  env.ZsPic.SetBackColor(QBColor(15));
+  // The header, and VisibleRows from the new table and HSc1 heights.
+  iteminit(env);
+
+  ViewState& v = env.view;
+  if (IsSectionKind(env.market, v.ListKind)) {
+    chghqdisplx(v, env.market, v.ListKind, hooks);
+  } else if (v.ListKind == ListKind::kAll) {
+    chgall(v, env.market);
+  } else {
+    // Own lists, blocks, selection and report lists are not rebuilt from the
+    // quote table: the list stays and gets ranges for the new page.
+    SetListScrollRanges(v, env.market.Settings);
+  }
+  env.HqPic.Cls();
+  hqdisp(env);
+}
+
+ResizeAction QuoteWindowResized(std::uint8_t& quoteWindowShown, bool minimised) {
+  if (minimised) {
+    if (quoteWindowShown == 0) return ResizeAction::None;
+    quoteWindowShown = 0;
+    return ResizeAction::Minimised;
+  }
+  if (quoteWindowShown != 0) return ResizeAction::None;
+  quoteWindowShown = 1;
+  return ResizeAction::Restored;
+}
+
+}  // namespace velmo::quotes
