@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/rounding.h"
+#include "quotes/quote_page.h"
 
 namespace velmo::quotes {
 
@@ -55,11 +56,8 @@ std::int16_t FontPointSize(double points) {
 }
 
 std::optional<int> RecomputeVisibleRows(const TableMetrics& m) {
-  const double th = m.TextHeightA;
-  if (!(th > 0)) return std::nullopt;
-  const double rows = (m.TableHeight - m.HeaderHeight - m.ScrollBarHeight - th / 3) / th / 1.3;
-  if (!std::isfinite(rows)) return std::nullopt;
-  return std::max(0, RoundHalfEven(rows));
+  if (!(m.TextHeightA > 0)) return std::nullopt;
+  return VisibleRowsFor(m.TableHeight, m.HeaderHeight, m.ScrollBarHeight, m.TextHeightA, m.TextHeightA);
 }
 
 void FrmColor_Load(FrmColorState& d, const store::Settings& s) {

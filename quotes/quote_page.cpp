@@ -1,6 +1,7 @@
 #include "quotes/quote_page.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "platform/palette.h"
@@ -55,6 +56,7 @@ RowGeometry PageRowGeometry(QuotePageEnv& env) {
 int VisibleRowsFor(double picHeight, double labelHeight, double hsc1Height, double thA, double thJin) {
   if (thJin <= 0) return 0;
   const double rows = (picHeight - labelHeight - hsc1Height - thA / 3) / thJin / kRowPitch;
+  if (!std::isfinite(rows)) return 0;
   return std::clamp(RoundHalfEven(rows), 0, 32767);
 }
 

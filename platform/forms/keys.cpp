@@ -124,4 +124,18 @@ VbKey VbKeyFromQt(int qtKey, Qt::KeyboardModifiers mods) {
   return {0, shift};
 }
 
+int VbKeyAscii(const QKeyEvent& e) {
+  switch (e.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Escape: return 27;
+    default: break;
+  }
+  const QString text = e.text();
+  if (text.size() == 1 && text[0].unicode() > 0 && text[0].unicode() < 128) return text[0].unicode();
+  return 0;
+}
+
 }  // namespace velmo

@@ -20,4 +20,9 @@ int VbShiftMask(Qt::KeyboardModifiers mods);
 VbKey VbKeyFromQt(int qtKey, Qt::KeyboardModifiers mods);
 inline VbKey VbKeyFromQt(const QKeyEvent& e) { return VbKeyFromQt(e.key(), e.modifiers()); }
 
+// The character a key press types, as a KeyPress handler gets it: Enter 13,
+// Backspace 8, Tab 9, Esc 27, an ASCII character its code; 0 for any other
+// key or text (the windows' key handlers look at ASCII only).
+int VbKeyAscii(const QKeyEvent& e);
+
 }  // namespace velmo

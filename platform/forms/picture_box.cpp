@@ -90,21 +90,7 @@ void PictureBox::keyPressEvent(QKeyEvent* event) {
   const VbKey key = VbKeyFromQt(*event);
   if (KeyDown && key.keyCode != 0) KeyDown(key.keyCode, key.shift);
   if (!KeyPress) return;
-  int ascii = 0;
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: ascii = 13; break;
-    case Qt::Key_Backspace: ascii = 8; break;
-    case Qt::Key_Tab: ascii = 9; break;
-    case Qt::Key_Escape: ascii = 27; break;
-    default: {
-      const QString text = event->text();
-      if (text.size() == 1 && text[0].unicode() > 0 && text[0].unicode() < 128) {
-        ascii = text[0].unicode();
-      }
-    }
-  }
-  if (ascii != 0) KeyPress(ascii);
+  if (const int ascii = VbKeyAscii(*event); ascii != 0) KeyPress(ascii);
 }
 
 void PictureBox::keyReleaseEvent(QKeyEvent* event) {

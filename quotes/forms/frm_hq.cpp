@@ -60,20 +60,6 @@ QString LabelStyle(VbColor back, VbColor fore, bool bordered) {
            bordered ? QStringLiteral("border: 1px solid #808080;") : QStringLiteral("border: none;"));
 }
 
-// The character a key types, as VB's KeyPress gives it; 0 for none.
-int KeyAscii(const QKeyEvent& e) {
-  switch (e.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Escape: return 27;
-    default: break;
-  }
-  const QString t = e.text();
-  if (t.size() == 1 && t[0].unicode() >= 32 && t[0].unicode() < 127) return t[0].unicode();
-  return 0;
-}
 
 }  // namespace
 
@@ -370,7 +356,7 @@ bool FrmHq::eventFilter(QObject* watched, QEvent* event) {
     const auto& e = static_cast<const QKeyEvent&>(*event);
     const VbKey k = VbKeyFromQt(e);
     if (k.keyCode != 0) Hooks.KeyDown(k.keyCode, k.shift);
-    if (const int ascii = KeyAscii(e); ascii != 0) Hooks.KeyPress(ascii);
+    if (const int ascii = VbKeyAscii(e); ascii != 0) Hooks.KeyPress(ascii);
     return true;
   }
   return QMainWindow::eventFilter(watched, event);

@@ -22,15 +22,6 @@ constexpr int kLstHeight = 2400;
 constexpr int kTxtTop = 2520;
 constexpr int kTxtHeight = 375;
 
-// The ANSI code a key press carries: Enter 13, Esc 27, else its first
-// character's code (0 without one).
-int KeyAsciiOf(const QKeyEvent& e) {
-  if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) return 13;
-  if (e.key() == Qt::Key_Escape) return 27;
-  const QString t = e.text();
-  return t.isEmpty() ? 0 : t.at(0).unicode();
-}
-
 }  // namespace
 
 FrmKey::FrmKey(KeyWizardContext& ctx, QWidget* parent)
@@ -109,7 +100,7 @@ bool FrmKey::Lst_KeyDown(QKeyEvent* event) {
   }
   Txt->setFocus();
   // A character typed while the list has the focus goes on into the text.
-  const int ascii = KeyAsciiOf(*event);
+  const int ascii = VbKeyAscii(*event);
   if (ascii != 13 && ascii != 27 && !event->text().isEmpty()) {
     QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
     QCoreApplication::sendEvent(Txt, &copy);
@@ -137,7 +128,7 @@ bool FrmKey::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Lst) return Lst_KeyDown(ke);
   if (watched == Txt) {
     if (Txt_KeyDown(VbKeyFromQt(*ke).keyCode)) return true;
-    if (Txt_KeyPress(KeyAsciiOf(*ke))) return true;
+    if (Txt_KeyPress(VbKeyAscii(*ke))) return true;
   }
   return QWidget::eventFilter(watched, event);
 }
