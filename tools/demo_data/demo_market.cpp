@@ -15,7 +15,11 @@
 #include "store/quote_code_index.h"
 #include "store/quote_rows.h"
 #include "store/stock_code_rec.h"
+#include "store/cond_catalog.h"
+#include "store/definition_tables.h"
 #include "store/finance_table.h"
+#include "store/ind_rule_table.h"
+#include "store/indicator_table.h"
 #include "store/settings_file.h"
 #include "datatool/demo_ext4.h"
 #include "datatool/demo_ext6.h"
@@ -363,7 +367,21 @@ Status WriteDemoFolder(const std::filesystem::path& folder, const DemoMarket& ma
   m.MarketSeconds = 15.0f * 3600.0f;
   m.LastMinuteTime = 1500;
   m.DayClosed = 1;
-  if (Status s = store::SaveSettingsHead(m, root); !s) return s;
+  // The columns as a user leaves them once the table reads well: room for a
+  // name of four characters, a change like "-10.00%", eight-digit volumes and
+  // ten-digit amounts.  The definition tables go with the settings file as
+  // every exit writes them.
+  std::array<std::int16_t, store::kColumnSlots>& width = m.Settings.ColumnWidth;
+  for (int field = 1; field < store::kColumnFieldCodes; ++field) width[static_cast<std::size_t>(field)] = 6;
+  width[0] = 8;
+  width[4] = 7;
+  width[12] = 8;
+  width[13] = 10;
+  store::IndicatorTable indicators;
+  store::IndRuleTable rules;
+  store::CondCatalog conditions;
+  store::PrepareDefinitionTables(indicators, rules, conditions, {});
+  if (Status s = store::SaveAllSettings(m, indicators, rules, conditions, root, {}); !s) return s;
 
   // The pinyin-initial table the keyboard index takes name initials from.
   if (Status s = store::WritePinyinInitialTable(root); !s) return s;
