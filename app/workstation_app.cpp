@@ -1,6 +1,7 @@
 #include "app/workstation_app.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include "platform/forms/qt_canvas.h"
 #include "quotes/block_files.h"
@@ -89,6 +90,14 @@ struct WorkstationApp::Parts {
   FrmFmt* frmFmt = nullptr;
   FrmColor* frmColor = nullptr;
   std::unique_ptr<KeyWizardContext> keyWizard;
+  // The wizard box open now, if any: a top-level window that refers to
+  // keyWizard, so it must not outlive this object.
+  QPointer<FrmKey> keyBox;
+
+  ~Parts() { delete keyBox.data(); }
+  void ShowKeyWizard(int key) {
+    if (FrmKey* box = OpenKeyWizard(*keyWizard, key)) keyBox = box;
+  }
 
   void ConnectReceiving();
   void MakeQuoteWindow();
@@ -130,8 +139,8 @@ void WorkstationApp::Parts::ConnectQuoteWindow() {
       KeyWizardEnv{w.Market, w.Quotes, w.Links, root, w.Startup.Chart.CurPane, w.Indicators, view, chart,
                    reports, wizardHooks},
       w.Keys, w.Startup.Strip});
-  view.OpenKeyWizard = [this](int key) { OpenKeyWizard(*keyWizard, key); };
-  stripEvents.OpenKeyWizard = [this](int key, int) { OpenKeyWizard(*keyWizard, key); };
+  view.OpenKeyWizard = [this](int key) { ShowKeyWizard(key); };
+  stripEvents.OpenKeyWizard = [this](int key, int) { ShowKeyWizard(key); };
 
   // Keys and mouse of the table.
   tableKeys.SaveShownList = [this] { (void)SaveShownList(ws.Quotes, ws.Market, svc.root); };
@@ -160,6 +169,17 @@ void WorkstationApp::Parts::ConnectQuoteWindow() {
     hq->raise();
     hq->activateWindow();
     hq->FocusTable();
+  };
+  // Opening a security shows the chart window.  Until there is one, it
+  // closes at once as its unload would (ActiveView back to the quote table),
+  // so the table stays in front and its rows stay live.
+  chart.Show = [this] { ws.Links.ActiveView = ActiveViewOf::kQuoteTable; };
+  // The strip's own close goes through the quote window's shut-down, so the
+  // day's data is saved (or the close refused) as when the table is closed.
+  stripEvents.MayCloseAtOnce = [this] {
+    if (!hq) return true;
+    QMetaObject::invokeMethod(hq.get(), [this] { hq->close(); }, Qt::QueuedConnection);
+    return false;
   };
   stripEvents.ActiveView = [this] { return ws.Links.ActiveView; };
   stripEvents.FocusWindow = [this](receive::FrontWindow fw) {

@@ -242,6 +242,10 @@ struct StripEventHooks {
   std::function<void(FrontWindow)> FocusWindow = [](FrontWindow) {};
   // Quote table window: OpenKeyWizard(key code, 0).
   std::function<void(int keyCode, int mode)> OpenKeyWizard = [](int, int) {};
+  // The strip's own close (the window manager's close on the frameless
+  // strip): whether it may end the program at once.  The quote window answers
+  // false and runs its shut-down instead, so the day's data is not left unsaved.
+  std::function<bool()> MayCloseAtOnce = [] { return true; };
 };
 
 // Form_Activate and Form_KeyDown on the hooks.

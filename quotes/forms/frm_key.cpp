@@ -35,6 +35,9 @@ FrmKey::FrmKey(KeyWizardContext& ctx, QWidget* parent)
   Lst = new QListWidget(this);
   Lst->setObjectName("Lst");
   Lst->setGeometry(0, TwipsToPixels(kLstTop), TwipsToPixels(kKeyBoxWidth), TwipsToPixels(kLstHeight));
+  // A line is the code and the 16-character name field, blanks included:
+  // the blanks would only bring a horizontal scroll bar.
+  Lst->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Txt = new QLineEdit(this);
   Txt->setObjectName("Txt");
   Txt->setGeometry(0, TwipsToPixels(kTxtTop), TwipsToPixels(kKeyBoxWidth), TwipsToPixels(kTxtHeight));

@@ -121,6 +121,10 @@ void vmMForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void vmMForm::closeEvent(QCloseEvent* event) {
+  if (!events_.MayCloseAtOnce()) {
+    event->ignore();
+    return;
+  }
   event->accept();
   Form_Unload();
 }
