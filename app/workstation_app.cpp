@@ -109,9 +109,13 @@ struct WorkstationApp::Parts {
 void WorkstationApp::Parts::ConnectReceiving() {
   Workstation& w = ws;
   const DataRoot& root = svc.root;
-  // The stand-in window in front until the quote window exists: nothing to
-  // redraw.  Replaced by the quote window as soon as it is made.
-  receiveHooks.AnalyseTick = ticks::TickAnalysisHook(root, tradeHooks);
+  // The merge of every changed quote into its row.  A trade ring that could
+  // not be written stays in memory for the next flush; the strip says so.
+  receiveHooks.AnalyseTick = ticks::TickAnalysisHook(root, tradeHooks, {}, [this](const Status&) {
+    if (!receiveHooks.PrintStatus) return;
+    const receive::StatusSegment seg{12, ticks::kTradeFlushFailedText};
+    receiveHooks.PrintStatus(receive::StatusPane::kEvents, {&seg, 1});
+  });
   receive::ConnectFeedSideEffects(receiveHooks, w.RecvDay, w.Market, root);
 }
 

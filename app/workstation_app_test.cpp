@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/process.h"
+#include "platform/forms/picture_box.h"
 #include "platform/recv_driver.h"
 #include "quotes/display_list.h"
 #include "quotes/exit_save.h"
@@ -32,6 +33,7 @@
 #include "quotes/quote_page.h"
 #include "platform/twips.h"
 #include "receive/forms/vm_mform.h"
+#include "receive/receive_hooks.h"
 #include "receive/receive_test_fixture.h"
 #include "store/minute_store.h"
 #include "store/quote_code_index.h"
@@ -156,6 +158,38 @@ TEST(WorkstationApp, AReceivedQuoteIsMergedIntoItsRowAndRedrawn) {
   EXPECT_GT(m.Trades.TradeSeq, tradesBefore) << "the tick analysis records the trade";
   EXPECT_EQ(run.driver.Pending(), 0u);
   EXPECT_NE(run.hq().HqPic->grab().toImage(), pageBefore) << "the row is drawn again with its new figures";
+}
+
+TEST(WorkstationApp, ATradeFileThatCannotBeWrittenIsToldOnTheStripAndItsTradesKept) {
+  DemoFolder folder;
+  Session run(folder.root());
+  ASSERT_TRUE(run.started);
+  store::Market& m = run.m();
+  PictureBox& events = *run.app->StatusStrip().Pic[receive::StatusPane::kEvents];
+  // A trade of a row of the page with a flush due right after it.
+  const auto trade = [&run, &m](int k) {
+    const store::QuoteRec& q = m.QuoteTable[run.v().ShownList[static_cast<std::size_t>(run.v().ShownTop + 1)]];
+    m.Trades.NextFlushAt = m.Trades.TradeRingCount + 1;
+    const float last = static_cast<float>(q.Last) / 1000.0f + 0.01f * static_cast<float>(k);
+    run.driver.Queue(
+        Bytes(Quote(kQuoteSh, CodeOf(q), last, static_cast<float>(q.Volume) / 100.0f + 300.0f, q.Amount + 1.0e5f)));
+    run.app->ReceiveTick();
+    QApplication::processEvents();
+  };
+
+  const QImage quiet = events.grab().toImage();
+  trade(1);
+  ASSERT_EQ(m.Trades.TradeRingCount, 0) << "the flush wrote the ring";
+  const std::int32_t flushed = m.Trades.TradeFlushed;
+  EXPECT_EQ(events.grab().toImage(), quiet) << "a good flush says nothing";
+
+  const fs::path file = folder.tmp.path(store::kTradeFilePath);
+  fs::remove(file);
+  fs::create_directory(file);  // the trade file can no longer be written
+  trade(2);
+  EXPECT_EQ(m.Trades.TradeRingCount, 1) << "the trade waits for a later flush";
+  EXPECT_EQ(m.Trades.TradeFlushed, flushed);
+  EXPECT_NE(events.grab().toImage(), quiet) << "the strip tells of the failed write";
 }
 
 TEST(WorkstationApp, KeysAndMouseReachTheTable) {

@@ -10,6 +10,7 @@
 #include "platform/bytes.h"
 #include "platform/gbk.h"
 #include "platform/record_file.h"
+#include "platform/record_image.h"
 #include "platform/rounding.h"
 #include "quotes/display_list.h"
 #include "store/quote_code_index.h"
@@ -19,7 +20,8 @@ namespace velmo::quotes {
 
 namespace {
 
-// Record counts are taken by floor: a trailing part record is never an entry.
+// Record counts are taken by floor: a trailing part record is never an entry
+// (RecordCountFromLength rounds, so it would count one past the end).
 std::size_t WholeRecords(std::size_t length, std::size_t recordSize) { return length / recordSize; }
 
 constexpr int kMaxI16 = 32767;
@@ -36,18 +38,16 @@ std::vector<std::byte> ReadOrEmpty(const DataRoot& root, std::string_view system
   return std::move(r).value();
 }
 
-Status WriteWhole(const DataRoot& root, std::string_view systemPath, std::span<const std::byte> data) {
-  auto path = root.ResolveForWrite(systemPath);
-  if (!path) return path.status();
-  return RewriteFile(*path, data);
+// A file about to be edited: a missing one is empty, one that exists but
+// cannot be read fails (so an edit never rewrites a file it did not see).
+Result<std::vector<std::byte>> ReadForEdit(const DataRoot& root, std::string_view systemPath) {
+  const auto path = root.Resolve(systemPath);
+  if (!FileExists(path)) return std::vector<std::byte>{};
+  return ReadWholeFile(path);
 }
 
-// The index for an edit: a missing file is an empty index, a file that exists
-// but cannot be read fails (so an edit never rewrites an index it did not see).
 Result<std::vector<BlockIdxRec>> ReadBlockIndexForEdit(const DataRoot& root) {
-  const auto path = root.Resolve(kBlockIndexPath);
-  if (!FileExists(path)) return std::vector<BlockIdxRec>{};
-  auto bytes = ReadWholeFile(path);
+  auto bytes = ReadForEdit(root, kBlockIndexPath);
   if (!bytes) return bytes.status();
   return DecodeBlockIndex(*bytes);
 }
@@ -60,12 +60,10 @@ std::uint64_t KeyOf(std::int32_t code, std::uint8_t market) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(code)) << 8) | market;
 }
 
-int LastTableRow(const store::Market& m) { return std::min(m.QuoteCount, m.QuoteTable.HighestRow()); }
-
 // The first row 1..QuoteCount holding the entry's code and market, 0 none.
 int RowOfEntry(const store::Market& m, const BlockEntry& e) {
   const int row = store::QuoteRowOf(m, e.Code, e.MarketCode);
-  if (row < 1 || row > LastTableRow(m)) return 0;
+  if (row < 1 || row > LastListableRow(m)) return 0;
   const store::QuoteRec& q = m.QuoteTable[row];
   return (q.Code == e.Code && q.MarketCode == e.MarketCode) ? row : 0;
 }
@@ -138,12 +136,34 @@ Status WriteSource(const DataRoot& root, const ShownSource& src, const SourceCon
   if (IsHeaderKind(src.Kind)) {
     BlockEntry header = c.Header;
     header.Code = kListHeaderMarker;
-    return WriteWhole(root, src.Path, EncodeHeaderList(c.Entries, header));
+    return RewriteSystemFile(root, src.Path, EncodeHeaderList(c.Entries, header));
   }
   return WriteBlockEntries(root, src.Path, c.Entries);
 }
 
 std::string TrimmedName(std::string_view name) { return std::string(Trim(name)); }
+
+// A fixed name field as a list box shows it: the text up to a NUL (which a
+// list cannot show), blanks kept.
+std::string FieldLine(std::span<const char> raw) {
+  return GbkToUtf8Lossy(CutAtNul(std::string_view(raw.data(), raw.size())));
+}
+
+// The entries of a block's member file as WriteBlockMembers writes them.
+std::vector<BlockEntry> MemberEntries(const store::Market& m, int pos, std::span<const BlockMember> members) {
+  const int lastSorted = std::min(m.SortedCount, LastListableRow(m));
+  std::vector<BlockEntry> out;
+  out.reserve(members.size());
+  for (const BlockMember& b : members) {
+    if (b.MarketCode == store::MarketCode::kIndex) continue;
+    const int row = store::QuoteRowOf(m, b.Code, b.MarketCode);
+    if (row < 1 || row > lastSorted) continue;
+    const store::QuoteRec& q = m.QuoteTable[row];
+    if (q.Code != b.Code || q.MarketCode != b.MarketCode) continue;
+    out.push_back(EntryOfQuote(q, static_cast<std::int16_t>(pos)));
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -169,19 +189,11 @@ void SetBlockName(BlockIdxRec& r, std::string_view utf8) {
   StoreGbkField(std::as_writable_bytes(std::span<char>(r.Name)), utf8, ' ');
 }
 
-std::string BlockNameLine(const BlockIdxRec& r) {
-  std::string raw(r.Name.data(), r.Name.size());
-  std::replace(raw.begin(), raw.end(), '\0', ' ');
-  return GbkToUtf8Lossy(raw);
-}
+std::string BlockNameLine(const BlockIdxRec& r) { return FieldLine(r.Name); }
 
 std::string EntryName(const BlockEntry& e) { return LoadGbkField(std::as_bytes(std::span<const char>(e.Name))); }
 
-std::string EntryNameLine(const BlockEntry& e) {
-  std::string raw(e.Name.data(), e.Name.size());
-  std::replace(raw.begin(), raw.end(), '\0', ' ');
-  return GbkToUtf8Lossy(raw);
-}
+std::string EntryNameLine(const BlockEntry& e) { return FieldLine(e.Name); }
 
 void EncodeBlockEntry(const BlockEntry& e, std::span<std::byte, kBlockEntrySize> out) {
   storeI16(out, 0, e.Field);
@@ -266,31 +278,25 @@ std::vector<BlockEntry> ReadHeaderList(const DataRoot& root, std::string_view sy
   return DecodeHeaderList(ReadOrEmpty(root, systemPath));
 }
 
-std::vector<std::byte> EncodeBlockEntries(std::span<const BlockEntry> entries) {
-  std::vector<std::byte> out(entries.size() * kBlockEntrySize);
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    EncodeBlockEntry(entries[i], std::span<std::byte, kBlockEntrySize>(out.data() + i * kBlockEntrySize,
-                                                                       kBlockEntrySize));
-  return out;
+std::vector<std::byte> EncodeBlockEntries(const std::vector<BlockEntry>& entries) {
+  return EncodeRecordImage<BlockEntry, kBlockEntrySize>(entries, EncodeBlockEntry);
 }
 
-std::vector<std::byte> EncodeHeaderList(std::span<const BlockEntry> entries, const BlockEntry& header) {
+std::vector<std::byte> EncodeHeaderList(const std::vector<BlockEntry>& entries, const BlockEntry& header) {
   // The count is a 16-bit field: no more entries than it can name are written.
   const auto n = std::min<std::size_t>(entries.size(), kMaxI16);
-  std::vector<std::byte> out((n + 1) * kBlockEntrySize);
-  BlockEntry h = header;
-  h.Field = static_cast<std::int16_t>(n);
-  EncodeBlockEntry(h, std::span<std::byte, kBlockEntrySize>(out.data(), kBlockEntrySize));
-  for (std::size_t i = 0; i < n; ++i)
-    EncodeBlockEntry(entries[i], std::span<std::byte, kBlockEntrySize>(
-                                     out.data() + (i + 1) * kBlockEntrySize, kBlockEntrySize));
-  return out;
+  std::vector<BlockEntry> recs;
+  recs.reserve(n + 1);
+  recs.push_back(header);
+  recs.front().Field = static_cast<std::int16_t>(n);
+  recs.insert(recs.end(), entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(n));
+  return EncodeBlockEntries(recs);
 }
 
 Status WriteBlockEntries(const DataRoot& root, std::string_view systemPath,
-                         std::span<const BlockEntry> entries) {
+                         const std::vector<BlockEntry>& entries) {
   if (systemPath.empty()) return Status::Error("no list file");
-  return WriteWhole(root, systemPath, EncodeBlockEntries(entries));
+  return RewriteSystemFile(root, systemPath, EncodeBlockEntries(entries));
 }
 
 std::vector<BlockIdxRec> DecodeBlockIndex(std::span<const std::byte> bytes) {
@@ -307,12 +313,9 @@ std::vector<BlockIdxRec> ReadBlockIndex(const DataRoot& root) {
   return DecodeBlockIndex(ReadOrEmpty(root, kBlockIndexPath));
 }
 
-Status WriteBlockIndex(const DataRoot& root, std::span<const BlockIdxRec> recs) {
-  std::vector<std::byte> out(recs.size() * kBlockIdxRecSize);
-  for (std::size_t i = 0; i < recs.size(); ++i)
-    EncodeBlockIdxRec(recs[i], std::span<std::byte, kBlockIdxRecSize>(out.data() + i * kBlockIdxRecSize,
-                                                                      kBlockIdxRecSize));
-  return WriteWhole(root, kBlockIndexPath, out);
+Status WriteBlockIndex(const DataRoot& root, const std::vector<BlockIdxRec>& recs) {
+  return RewriteSystemFile(root, kBlockIndexPath,
+                           EncodeRecordImage<BlockIdxRec, kBlockIdxRecSize>(recs, EncodeBlockIdxRec));
 }
 
 // ------------------------------------------------------------------ loaders
@@ -347,7 +350,7 @@ void chgBlkSellx(ViewState& v, const store::Market& m, const DataRoot& root, int
   if (v.ListKind == ListKind::kBlock) {
     // The copy goes whether or not its entries match; a failed write still
     // shows the list.
-    (void)WriteWhole(root, kLastBlockPath, EncodeHeaderList(entries, ListHeader(0)));
+    (void)RewriteSystemFile(root, kLastBlockPath, EncodeHeaderList(entries, ListHeader(0)));
   }
   PlaceEntries(v, m, entries);
   EndList(v, m, blockNo >= 0 ? ShownSourceKind::Block : ShownSourceKind::None, blockNo, path);
@@ -380,7 +383,7 @@ void dspSel(ViewState& v, const store::Market& m, const DataRoot& root, const Se
             const QuoteViewHooks& hooks) {
   StartList(v, m);
   std::vector<BlockEntry> entries;
-  const int last = LastTableRow(m);
+  const int last = LastListableRow(m);
   for (int row = 1; row <= last; ++row) {
     if (static_cast<std::size_t>(row) >= mask.size() || !mask[static_cast<std::size_t>(row)]) continue;
     const int before = v.ShownCount;
@@ -393,7 +396,7 @@ void dspSel(ViewState& v, const store::Market& m, const DataRoot& root, const Se
     header.Name = entries.back().Name;
     header.MarketCode = entries.back().MarketCode;
   }
-  (void)WriteWhole(root, kLastSelectionPath, EncodeHeaderList(entries, header));
+  (void)RewriteSystemFile(root, kLastSelectionPath, EncodeHeaderList(entries, header));
   EndList(v, m, ShownSourceKind::LastSelection, 0, std::string(kLastSelectionPath));
   hooks.hqdisp();
 }
@@ -437,15 +440,11 @@ bool ReloadShownList(ViewState& v, const store::Market& m, const DataRoot& root)
 // ----------------------------------------------------------- member edits
 
 AddResult MhqAddSel(const ViewState& v, const store::Market& m, const DataRoot& root, int k, int row) {
-  if (k < 0 || k >= kOwnListCount || row < 1 || row > LastTableRow(m)) return AddResult::Failed;
+  if (k < 0 || k >= kOwnListCount || row < 1 || row > LastListableRow(m)) return AddResult::Failed;
   const std::string path = OwnListPath(k);
   if (const ShownSource* src = CurrentShownSource(v); src && src->Path == path) return AddResult::TargetShown;
   const store::QuoteRec& q = m.QuoteTable[row];
-  const auto bytes = [&]() -> Result<std::vector<std::byte>> {
-    const auto p = root.Resolve(path);
-    if (!FileExists(p)) return std::vector<std::byte>{};
-    return ReadWholeFile(p);
-  }();
+  const auto bytes = ReadForEdit(root, path);
   if (!bytes) return AddResult::Failed;  // an unreadable list is not written blind
   const auto entries = DecodeBlockEntries(*bytes);
   for (const BlockEntry& e : entries)
@@ -465,7 +464,7 @@ AddResult MhqAddSel(const ViewState& v, const store::Market& m, const DataRoot& 
 Result<bool> MhqDelBlk(ViewState& v, const store::Market& m, const DataRoot& root, int row,
                        const QuoteViewHooks& hooks) {
   const ShownSource* src = CurrentShownSource(v);
-  if (!src || row < 1 || row > LastTableRow(m)) return false;
+  if (!src || row < 1 || row > LastListableRow(m)) return false;
   const ShownSource s = *src;
   const store::QuoteRec& q = m.QuoteTable[row];
   SourceContent c = ReadSource(root, s);
@@ -610,27 +609,18 @@ void NoteBlockDeleted(ViewState& v, int pos) {
 Status WriteBlockMembers(const DataRoot& root, const store::Market& m, int pos,
                          std::span<const BlockMember> members) {
   if (pos < 0 || pos > kMaxI16) return Status::Error("no such block");
-  const int lastSorted = std::min(m.SortedCount, LastTableRow(m));
-  std::vector<BlockEntry> out;
-  out.reserve(members.size());
-  for (const BlockMember& b : members) {
-    if (b.MarketCode == store::MarketCode::kIndex) continue;
-    const int row = store::QuoteRowOf(m, b.Code, b.MarketCode);
-    if (row < 1 || row > lastSorted) continue;
-    const store::QuoteRec& q = m.QuoteTable[row];
-    if (q.Code != b.Code || q.MarketCode != b.MarketCode) continue;
-    out.push_back(EntryOfQuote(q, static_cast<std::int16_t>(pos)));
-  }
-  return WriteBlockEntries(root, BlockMemberPath(pos), out);
+  return WriteBlockEntries(root, BlockMemberPath(pos), MemberEntries(m, pos, members));
 }
 
 Result<int> SaveResultAsBlock(const DataRoot& root, const store::Market& m, std::string_view name,
                               std::span<const BlockMember> result) {
   auto number = CreateBlock(root, name);
   if (!number) return number;
-  if (Status st = WriteBlockMembers(root, m, *number, result); !st) return st;
-  const auto entries = ReadBlockMembers(root, *number);
-  if (Status st = WriteWhole(root, kLastSelectionPath, EncodeHeaderList(entries, ListHeader(0))); !st) return st;
+  // The same entries go into the block's file and into the last selection.
+  const auto entries = MemberEntries(m, *number, result);
+  if (Status st = WriteBlockEntries(root, BlockMemberPath(*number), entries); !st) return st;
+  if (Status st = RewriteSystemFile(root, kLastSelectionPath, EncodeHeaderList(entries, ListHeader(0))); !st)
+    return st;
   return number;
 }
 

@@ -66,8 +66,8 @@ BlockIdxRec DecodeBlockIdxRec(std::span<const std::byte, kBlockIdxRecSize> in);
 // bytes at a whole character and blank-filled.
 std::string BlockName(const BlockIdxRec& r);
 void SetBlockName(BlockIdxRec& r, std::string_view utf8);
-// The name as a block list shows a record read from the index: all 10 bytes,
-// blanks kept (NUL bytes shown as blanks).
+// The name as a block list or the block menu shows a record read from the
+// index: the 10 bytes up to a NUL, blanks kept.
 std::string BlockNameLine(const BlockIdxRec& r);
 
 // BlockEntry, 15 bytes:  0 i16 block field;  2 i32 code;  6 GBK[8] name;
@@ -83,7 +83,8 @@ struct BlockEntry {
 };
 void EncodeBlockEntry(const BlockEntry& e, std::span<std::byte, kBlockEntrySize> out);
 BlockEntry DecodeBlockEntry(std::span<const std::byte, kBlockEntrySize> in);
-// The entry's 8-byte name as UTF-8: trimmed / all 8 places (NULs as blanks).
+// The entry's 8-byte name as UTF-8: trimmed / as a list shows it (up to a
+// NUL, blanks kept).
 std::string EntryName(const BlockEntry& e);
 std::string EntryNameLine(const BlockEntry& e);
 // {field, code, the record's 8-byte name, MarketCode} of a QuoteTable record.
@@ -114,16 +115,16 @@ std::vector<BlockEntry> ReadBlockEntries(const DataRoot& root, std::string_view 
 std::vector<BlockEntry> DecodeHeaderList(std::span<const std::byte> bytes);
 std::vector<BlockEntry> ReadHeaderList(const DataRoot& root, std::string_view systemPath);
 // The bytes of a whole file: entries only / header {n, 88888} then entries.
-std::vector<std::byte> EncodeBlockEntries(std::span<const BlockEntry> entries);
-std::vector<std::byte> EncodeHeaderList(std::span<const BlockEntry> entries,
+std::vector<std::byte> EncodeBlockEntries(const std::vector<BlockEntry>& entries);
+std::vector<std::byte> EncodeHeaderList(const std::vector<BlockEntry>& entries,
                                         const BlockEntry& header);
 Status WriteBlockEntries(const DataRoot& root, std::string_view systemPath,
-                         std::span<const BlockEntry> entries);
+                         const std::vector<BlockEntry>& entries);
 
 // The block index, records 1..floor(len / 12) in file order.
 std::vector<BlockIdxRec> DecodeBlockIndex(std::span<const std::byte> bytes);
 std::vector<BlockIdxRec> ReadBlockIndex(const DataRoot& root);
-Status WriteBlockIndex(const DataRoot& root, std::span<const BlockIdxRec> recs);
+Status WriteBlockIndex(const DataRoot& root, const std::vector<BlockIdxRec>& recs);
 
 // ------------------------------------------------------------------ loaders
 //
@@ -163,8 +164,9 @@ void ConnectBlockListHooks(QuoteViewHooks& hooks, ViewState& v, const store::Mar
 
 // --------------------------------------------------------- the shown source
 
-// Every other list builder calls this (section tabs, all securities, reports,
-// name searches): the list on screen then has no file behind it.
+// The list on screen then has no file behind it.  RecreateShownList, the first
+// step of every list build (section tabs, all securities, reports, name
+// searches), calls it; a builder that reuses the list's room calls it itself.
 void ForgetShownSource(ViewState& v);
 // The source of the list on screen, or nullptr when there is none or the list
 // is no longer the one built from it (its rows differ).

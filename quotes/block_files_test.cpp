@@ -219,7 +219,7 @@ TEST_F(BlockFilesTest, HeaderCountBoundsTheEntriesRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto bytes = EncodeHeaderList(std::span(fifty).first(static_cast<std::size_t>(c.records)), c.header);
+    auto bytes = EncodeHeaderList(std::vector<BlockEntry>(fifty.begin(), fifty.begin() + c.records), c.header);
     EncodeBlockEntry(c.header, std::span<std::byte, kBlockEntrySize>(bytes.data(), kBlockEntrySize));
     t.write("\\blk\\blksele.158", bytes);
     v.VSc1.Value = 5;
@@ -299,6 +299,34 @@ TEST_F(BlockFilesTest, AddComparesWithTheListActuallyShown) {
   EXPECT_EQ(get("\\blk\\blkSlt1.158").size(), 2u);
 }
 
+// A section whose rows are exactly those of the own list on screen: the table
+// shows the section now, so neither an add nor a reorder treats it as the list.
+TEST_F(BlockFilesTest, ASectionOfTheSameRowsIsNotTheOwnList) {
+  put("\\blk\\blk000.158", {E(600000, 17), E(600001, 17), E(600002, 17)});  // rows 3, 4, 5
+  const auto before = t.read("\\blk\\blk000.158");
+  v.ListKind = ListKind::kOwnList;
+  chgSellx(v, sm.m, t.root(), 0);
+  ASSERT_NE(CurrentShownSource(v), nullptr);
+  for (int tab : {0, -1}) {  // the section tab, then a name search over the list
+    SCOPED_TRACE(tab);
+    if (tab == 0) {
+      ASSERT_TRUE(LabSec_Click(v, sm.m, 0, counts.hooks()));
+    } else {
+      RecreateShownList(v, sm.m.QuoteCount);
+      for (int p = 1; p <= 3; ++p) v.ShownList[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(p + 2);
+      v.ShownCount = 3;
+    }
+    ASSERT_EQ(Shown(v), (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(CurrentShownSource(v), nullptr);
+    std::swap(v.ShownList[1], v.ShownList[2]);
+    const auto saved = SaveShownList(v, sm.m, t.root());
+    ASSERT_TRUE(saved.ok());
+    EXPECT_FALSE(*saved);
+    EXPECT_EQ(t.read("\\blk\\blk000.158"), before);
+  }
+  EXPECT_EQ(MhqAddSel(v, sm.m, t.root(), 0, 6), AddResult::Added);
+}
+
 TEST_F(BlockFilesTest, RemoveTakesEveryCopyFromTheShownListsOwnFile) {
   put("\\blk\\blk000.158", {E(1, 33, 0, "甲"), E(600000, 17), E(1, 33), E(1, 17), E(600001, 17)});
   put("\\blk\\blk005.158", {E(1, 33), E(600002, 17)});
@@ -349,7 +377,7 @@ TEST_F(BlockFilesTest, RemoveWithoutASourceOrOnAFailedWriteChangesNothing) {
   EXPECT_EQ(t.read("\\blk\\blk000.158"), before);
   EXPECT_EQ(Shown(v), shown);
 
-  chghqdisplx(v, sm.m, ListKind::kShA, counts.hooks());  // a builder that does not forget the source
+  chghqdisplx(v, sm.m, ListKind::kShA, counts.hooks());  // a section over the list: no source
   r = MhqDelBlk(v, sm.m, t.root(), 3, counts.hooks());
   ASSERT_TRUE(r.ok());
   EXPECT_FALSE(*r);

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "quotes/block_files.h"
 #include "quotes/column_layouts.h"
 
 namespace velmo::quotes {
@@ -19,15 +20,17 @@ constexpr int kOwnListTab = 5;
 constexpr int kSelectionTab = 6;
 constexpr int kBlockTab = 7;
 
-constexpr std::string_view kLastSelectionFile = "\\blk\\blksele.158";
-constexpr std::string_view kLastBlockFile = "\\blk\\blktemp.158";
-
 }  // namespace
 
 void RecreateShownList(ViewState& v, int quoteCount) {
   const auto room = static_cast<std::size_t>(std::clamp(quoteCount, 0, kMaxListRows)) + 11;
   v.ShownList.assign(room, 0);
   v.RowKeys.assign(room, 0.0f);
+  ForgetShownSource(v);
+}
+
+int LastListableRow(const store::Market& m) {
+  return std::min({m.QuoteCount, m.QuoteTable.HighestRow(), kMaxListRows});
 }
 
 void SetListScrollRanges(ViewState& v, const store::Settings& s) {
@@ -73,7 +76,7 @@ void chghqdisplx(ViewState& v, const store::Market& m, int code, const QuoteView
 
 void chgall(ViewState& v, const store::Market& m) {
   RecreateShownList(v, m.QuoteCount);
-  const int last = std::min({m.QuoteCount, m.QuoteTable.HighestRow(), kMaxListRows});
+  const int last = LastListableRow(m);
   int n = 0;
   for (int row = 1; row <= last; ++row) {
     if (m.QuoteTable[row].MarketCode == store::MarketCode::kIndex) continue;
@@ -130,12 +133,12 @@ bool LabSec_Click(ViewState& v, store::Market& m, int tab, const QuoteViewHooks&
     case kSelectionTab:
       if (v.ListKind == ListKind::kSelection) return false;
       v.ListKind = ListKind::kSelection;
-      hooks.chgtmpSellx(kLastSelectionFile);
+      hooks.chgtmpSellx(kLastSelectionPath);
       break;
     case kBlockTab:
       if (v.ListKind == ListKind::kBlock) return false;
       v.ListKind = ListKind::kBlock;
-      hooks.chgtmpSellx(kLastBlockFile);
+      hooks.chgtmpSellx(kLastBlockPath);
       break;
     default: return false;
   }

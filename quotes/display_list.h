@@ -18,8 +18,13 @@ namespace velmo::quotes {
 // Re-creates ShownList and RowKeys, all zeros, with positions 0..quoteCount +
 // 10 (room for every record plus ten); ShownCount is left to the builder.
 // Every list builder starts with it, so no builder writes past the list's room
-// or leaves stale keys behind.
+// or leaves stale keys behind.  The new list has no file behind it: a builder
+// of a block-file list records its file afterwards (quotes/block_files.h).
 void RecreateShownList(ViewState& v, int quoteCount);
+
+// The last QuoteTable row a list may name: rows 1..QuoteCount that exist in
+// the table, no further than a 16-bit ShownList entry can hold.
+int LastListableRow(const store::Market& m);
 
 // The end of every list build: ShownTop 0; VSc1 from 0, shown with maximum
 // ShownCount - VisibleRows + 2 and large step VisibleRows - 2 (at least 1)

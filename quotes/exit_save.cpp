@@ -6,6 +6,7 @@
 #include "store/finance_table.h"
 #include "store/minute_store.h"
 #include "store/settings_file.h"
+#include "store/state_file.h"
 #include "store/trade_file.h"
 
 namespace velmo::quotes {
@@ -26,7 +27,7 @@ std::vector<ExitSaveStep> ExitSaveSteps(ShutdownEnv& env) {
   std::vector<ExitSaveStep> steps;
   steps.push_back({"SaveTodayMinutes", [&env] {
                      std::vector<SaveFailure> f;
-                     noteFailure(f, "\\nhq\\twnhq.158, \\nhq\\twposi.158",
+                     noteFailure(f, std::string(store::kMinuteFilePath) + ", " + store::kMinuteFlagFilePath,
                                  store::SaveTodayMinutes(env.market.Minutes, env.root));
                      return f;
                    }});
@@ -36,7 +37,7 @@ std::vector<ExitSaveStep> ExitSaveSteps(ShutdownEnv& env) {
                      noteFailure(f, store::kTradeFilePath, r.TradeFile);
                      noteFailure(f, store::kTradeIndexFilePath, r.TradeIndexFile);
                      noteFailure(f, store::kSnapshotPath, r.Snapshot);
-                     noteFailure(f, "\\cfg\\winpara.cfg", r.StateFile);
+                     noteFailure(f, store::kStateFilePath, r.StateFile);
                      return f;
                    }});
   steps.push_back({"SaveAllSettings", [&env] {
@@ -59,7 +60,7 @@ std::vector<ExitSaveStep> ExitSaveSteps(ShutdownEnv& env) {
                      if (env.market.FinanceChanged != 1) return f;
                      const Status s = store::SaveFinanceTable(env.market, env.root);
                      if (s.ok()) env.market.FinanceChanged = 0;
-                     noteFailure(f, "\\vizuzu.ntr", s);
+                     noteFailure(f, store::kFinanceCachePath, s);
                      return f;
                    }});
   steps.push_back({"FlushRecvDayFile", [&env] {

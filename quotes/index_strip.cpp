@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/palette.h"
@@ -140,7 +141,7 @@ void ZsOneDsp(Canvas& zsPic, const IndexStrip& strip, const store::Market& m, in
   const store::ColorTable& c = m.Settings.ColorTable;
   const auto& cols = IndexStripColumns(screenClass);
   auto x = [&](Col col) { return cols[static_cast<std::size_t>(col)].ValueX * w; };
-  auto price = [](std::int32_t v) { return FormatPicture(v / 1000.0, kPricePicture); };
+  auto price = [](std::int64_t v) { return FormatPicture(static_cast<double>(v) / 1000.0, kPricePicture); };
 
   zsPic.SetCurrentY(y);
   PrintAt(zsPic, kNameX * w, FirstChars(store::QuoteName(*rec), 4), c.TitleColor);
@@ -158,9 +159,12 @@ void ZsOneDsp(Canvas& zsPic, const IndexStrip& strip, const store::Market& m, in
     zsPic.SetForeColor(QBColor(15));
     zsPic.Print("↓");
   }
-  PrintAt(zsPic, x(kChange), price(rec->Last - rec->PrevClose), lastColor);
+  // The change in 64 bits: two prices read from a damaged file may be any
+  // 32-bit values, and their difference must not wrap.
+  const std::int64_t change = static_cast<std::int64_t>(rec->Last) - rec->PrevClose;
+  PrintAt(zsPic, x(kChange), price(change), lastColor);
   if (rec->PrevClose > 0) {
-    const double rate = static_cast<double>(rec->Last - rec->PrevClose) / rec->PrevClose;
+    const double rate = static_cast<double>(change) / rec->PrevClose;
     PrintAt(zsPic, x(kRate), FormatPicture(rate, "###0.00%"), lastColor);
   }
   PrintAt(zsPic, x(kAmount), FormatPicture(static_cast<double>(rec->Amount) / 1000000.0, "###0.0000"), c.VolumeColor);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,24 @@ TEST(IndexStrip, APreviousCloseOfZeroLeavesTheRateEmptyAndNarrowScreensTakeTheNa
   ZsOneDsp(zs, s, m, 1, 1);
   ASSERT_EQ(zs.ops().size(), 1u);
   EXPECT_EQ(zs.ops()[0].kind, CanvasOpKind::FilledBox);
+}
+
+TEST(IndexStrip, ExtremePricesFromADamagedFileGiveTheTrueChange) {
+  store::Market m = IndexMarket();
+  store::QuoteRec& r = m.QuoteTable[5];
+  r.PrevClose = 1000;
+  r.Last = std::numeric_limits<std::int32_t>::min();
+  IndexStrip s;
+  s.IndexStripRows = {5, 0, 0, 0};
+  RecordingCanvas zs(1600, 120, ScaleMode::Twips);
+  ZsOneDsp(zs, s, m, 0, 2);
+  std::string change, rate;
+  for (const CanvasOp& op : PrintsOf(zs)) {
+    if (op.x1 == 55 * 105.0) change = op.text;
+    if (op.x1 == 64 * 105.0) rate = op.text;
+  }
+  EXPECT_EQ(change, "-2147484.65");
+  EXPECT_EQ(rate, "-214748464.80%");
 }
 
 TEST(IndexStrip, TheHeaderLineUsesOneColumnSetOnly) {

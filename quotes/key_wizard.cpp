@@ -14,6 +14,7 @@
 #include "store/indicator_table.h"
 #include "store/minute_line.h"
 #include "store/quote_code_index.h"
+#include "store/quote_rows.h"
 
 namespace velmo::quotes {
 
@@ -92,15 +93,6 @@ int IndexPageRow(const store::Market& m, const KeyEntry& e) {
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
-// The current security becomes `row`, CurMarket its class.
-void SetCurrent(store::Market& m, int row) {
-  const store::QuoteRec& q = m.QuoteTable[row];
-  m.CurMarket = q.MarketCode;
-  m.CurCode = store::CodeText(q.Code);
-  m.CurSlot = q.Slot;
-  m.CurIdx = row;
-}
-
 // Report and list pages bring the quote table to the front.
 void QuoteTableToFront(KeyWizardEnv& env) {
   if (env.links.ActiveView == ActiveViewOf::kQuoteTable) return;
@@ -157,7 +149,7 @@ void DoIndicator(KeyWizardEnv& env, const KeyEntry& e) {
 void DoIndexChart(KeyWizardEnv& env, const KeyEntry& e) {
   const int row = KeyEntryRow(env.m, e);
   if (row < 1) return;
-  SetCurrent(env.m, row);
+  store::MakeCurrentRow(env.m, row);
   env.links.ActiveView = ActiveViewOf::kChart;
   if (e.Kind == KeyKind::kIndexMinute) {
     env.links.MinuteChartFlag = -1;
@@ -179,7 +171,7 @@ void DoSwitchChart(KeyWizardEnv& env) {
   // Without a security opened and without row 1 there is nothing to show.
   if (env.m.CurIdx == 0 && !InUse(env.m, 1)) return;
   env.links.ActiveView = ActiveViewOf::kChart;
-  if (env.m.CurIdx == 0) SetCurrent(env.m, 1);
+  if (env.m.CurIdx == 0) store::MakeCurrentRow(env.m, 1);
   // Any flag but -1 shows the K-line chart, so it switches to the minute chart.
   env.links.MinuteChartFlag = env.links.MinuteChartFlag == -1 ? 0 : -1;
   env.links.PanMode = 0;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "platform/vkeys.h"
 #include "quotes/quotes_test_fixture.h"
 #include "store/indicator_table.h"
+#include "store/quote_test_fixture.h"
 
 namespace velmo::quotes {
 namespace {
@@ -50,11 +50,6 @@ class KeyWizard : public ::testing::Test {
       m()[row].Slot = static_cast<std::int16_t>(row + 100);
     }
     store::RebuildCodeIndex(sm.m);
-    dir = std::filesystem::temp_directory_path() /
-          ("key_wizard_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    root = std::make_unique<DataRoot>(dir);
     indicators.IndicatorLast = 1;
     indicators.Entries[0].Id = 0;
     indicators.Entries[0].Code = "MACD";
@@ -66,13 +61,11 @@ class KeyWizard : public ::testing::Test {
     Rebuild();
     Wire();
   }
-  ~KeyWizard() override { std::filesystem::remove_all(dir); }
-
   store::QuoteTable& m() { return sm.m.QuoteTable; }
 
   void Rebuild() {
-    ASSERT_TRUE(receive::BuildKeyIdx(sm.m, *root, nullptr, 0).ok());
-    receive::LoadKeyList(sm.m, indicators, keys, *root);
+    ASSERT_TRUE(receive::BuildKeyIdx(sm.m, root, nullptr, 0).ok());
+    receive::LoadKeyList(sm.m, indicators, keys, root);
   }
 
   // The first entry of the list with this code.
@@ -105,13 +98,13 @@ class KeyWizard : public ::testing::Test {
   }
 
   void Run(const KeyEntry& e) {
-    KeyWizardEnv env{sm.m, v, links, *root, curPane, indicators, view, chart, reports, hooks};
+    KeyWizardEnv env{sm.m, v, links, root, curPane, indicators, view, chart, reports, hooks};
     DoKeyEntry(env, e);
   }
 
   SmallMarket sm;
-  std::filesystem::path dir;
-  std::unique_ptr<DataRoot> root;
+  store::testing_support::TempRoot temp;
+  const DataRoot& root = temp.root();
   store::IndicatorTable indicators;
   receive::KeyboardList keys;
   ViewState v;

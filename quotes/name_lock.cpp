@@ -55,8 +55,9 @@ std::vector<char32_t> Folded(std::string_view s) {
   return cps;
 }
 
+// An empty key is contained in every name, an empty one too.
 bool Contains(const std::vector<char32_t>& name, const std::vector<char32_t>& key) {
-  return std::search(name.begin(), name.end(), key.begin(), key.end()) != name.end();
+  return key.empty() || std::search(name.begin(), name.end(), key.begin(), key.end()) != name.end();
 }
 
 }  // namespace
@@ -77,7 +78,7 @@ void SearthName(ViewState& v, store::Market& m, std::string_view keyword, const 
   // The list has room for QuoteCount + 10 entries after position 0 (fewer
   // only when QuoteCount passes what a 16-bit row number can say).
   const int room = static_cast<int>(v.ShownList.size()) - 1;
-  const int last = std::min({m.QuoteCount, m.QuoteTable.HighestRow(), 32767});
+  const int last = LastListableRow(m);
   int n = 0;
   for (int row = 1; row <= last && n < room; ++row) {
     if (!Contains(Folded(LockName(m.QuoteTable[row])), key)) continue;

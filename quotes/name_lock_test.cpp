@@ -28,6 +28,7 @@ TEST(NameLock, TextComparisonIgnoresCaseAndWidth) {
       {"st华光", "ＳＴ", true},    {"工商银行", "银行", true}, {"工商银行", "银 行", false},
       {"工商银行", " 银", false},  {"ST 银河", " 银", true},   {"招商银行", "", true},
       {"上证指数", "深证", false}, {"A股", "a", true},        {"短", "短名长", false},
+      {"", "", true},              {"", "a", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " / " + c.keyword);

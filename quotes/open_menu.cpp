@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/gbk.h"
 #include "quotes/display_list.h"
 
 namespace velmo::quotes {
@@ -15,13 +14,6 @@ struct FundRange {
 };
 constexpr FundRange kShFundRange{store::MarketCode::kShA, 500000, 599999};
 constexpr FundRange kSzFundRange{store::MarketCode::kSzA, 180000, 189999};
-
-// ShownList entries are 16-bit rows.
-constexpr int kMaxListRows = 32767;
-
-int LastTableRow(const store::Market& m) {
-  return std::min({m.QuoteCount, m.QuoteTable.HighestRow(), kMaxListRows});
-}
 
 bool IsSectionCode(int code) {
   switch (code) {
@@ -42,7 +34,6 @@ bool IsSectionCode(int code) {
 
 bool ShowSectionFromMenu(ViewState& v, const store::Market& m, int code, const QuoteViewHooks& hooks) {
   if (!IsSectionCode(code) || v.ListKind == code) return false;
-  ForgetShownSource(v);
   chghqdisplx(v, m, code, hooks);
   hooks.hqdisp();
   return true;
@@ -50,7 +41,7 @@ bool ShowSectionFromMenu(ViewState& v, const store::Market& m, int code, const Q
 
 void ShowFundList(ViewState& v, const store::Market& m, bool shenzhen, const QuoteViewHooks& hooks) {
   const FundRange& f = shenzhen ? kSzFundRange : kShFundRange;
-  const int last = LastTableRow(m);
+  const int last = LastListableRow(m);
   // The list is written into the room the last build made; it grows (keeping
   // what it holds) only when the table has outgrown that room.
   const std::size_t room = static_cast<std::size_t>(std::max(last, 0)) + 11;
@@ -84,7 +75,6 @@ bool MhqOpenAll_Click(ViewState& v, const store::Market& m, const QuoteViewHooks
   if (v.ListKind == ListKind::kAll) return false;
   v.ListKind = ListKind::kAll;
   v.ShownBlockNo = 0;
-  ForgetShownSource(v);
   chgall(v, m);
   hooks.hqdisp();
   return true;
@@ -129,8 +119,7 @@ const BlockIdxRec* BlockMenu::Item(int i) const {
 
 std::string BlockMenu::Caption(int i) const {
   const BlockIdxRec* r = Item(i);
-  if (!r) return {};
-  return GbkToUtf8Lossy(CutAtNul(std::string_view(r->Name.data(), r->Name.size())));
+  return r ? BlockNameLine(*r) : std::string();
 }
 
 void LoadBlockMenu(BlockMenu& menu, const DataRoot& root) {

@@ -191,8 +191,7 @@ void LayoutQuoteWindow(QuotePageEnv& env, const LayoutInputs& in,
     // quote table: the list stays and gets ranges for the new page.
     SetListScrollRanges(v, env.market.Settings);
   }
-  env.HqPic.Cls();
-  hqdisp(env);
+  hqdisp(env);  // clears HqPic first
 }
 
 ResizeAction QuoteWindowResized(std::uint8_t& quoteWindowShown, bool minimised) {

@@ -2,9 +2,9 @@
 // Where the list on screen came from.  Every builder of a list from a block
 // file (own-stock lists, blocks, the last block shown, the last selection
 // result) records its file here; every edit of list members (add, remove,
-// reorder) and every reload acts on that file and on no other.  Builders of
-// other lists (section tabs, all securities, reports, name searches) forget it
-// (ForgetShownSource in quotes/block_files.h).
+// reorder) and every reload acts on that file and on no other.  Every list
+// build starts by forgetting it (RecreateShownList, quotes/display_list.h);
+// the block-file loaders record their file at the end.
 //
 // As a second guard the rows placed are kept: a list whose rows are no longer
 // the same multiset (another builder that did not forget the source) counts

@@ -4,8 +4,10 @@
 
 #include "platform/gbk.h"
 #include "quotes/block_files.h"
+#include "quotes/display_list.h"
 #include "store/quote_code_index.h"
 #include "store/quote_rec.h"
+#include "store/quote_rows.h"
 
 namespace velmo::quotes {
 
@@ -25,8 +27,8 @@ const std::array<ChooserCategory, kChooserCategoryCount> kChooserCategories = {{
 
 namespace {
 
-// Rows 1..SortedCount that exist in the table.
-int LastSortedRow(const store::Market& m) { return std::min(m.SortedCount, m.QuoteTable.HighestRow()); }
+// Rows 1..SortedCount that a list may name.
+int LastSortedRow(const store::Market& m) { return std::min(m.SortedCount, LastListableRow(m)); }
 
 // The GBK bytes of a fixed name field up to a NUL, as UTF-8 (blanks kept, so
 // every name fills its width as on file).
@@ -34,9 +36,7 @@ std::string NameText(std::string_view gbk) { return GbkToUtf8Lossy(CutAtNul(gbk)
 
 std::vector<std::string> IndexNames(const DataRoot& root) {
   std::vector<std::string> names;
-  for (const BlockIdxRec& r : ReadBlockIndex(root)) {
-    names.push_back(NameText(std::string_view(r.Name.data(), r.Name.size())));
-  }
+  for (const BlockIdxRec& r : ReadBlockIndex(root)) names.push_back(BlockNameLine(r));
   return names;
 }
 
@@ -64,11 +64,7 @@ void RemoveSelected(ChooserList<ChooserLine>& list) {
 bool SelectStockInMarket(store::Market& m, std::int32_t code, std::uint8_t marketCode) {
   const int row = store::QuoteRowOf(m, code, marketCode);
   if (row <= 0 || !m.QuoteTable.HasRow(row)) return false;
-  const store::QuoteRec& r = m.QuoteTable[row];
-  m.CurIdx = row;
-  m.CurMarket = r.MarketCode;
-  m.CurSlot = r.Slot;
-  m.CurCode = store::CodeText(code);
+  store::MakeCurrentRow(m, row);
   return true;
 }
 

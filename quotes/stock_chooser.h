@@ -28,6 +28,7 @@
 
 #include "platform/canvas.h"
 #include "platform/data_root.h"
+#include "quotes/block_files.h"
 #include "quotes/quote_hooks.h"
 #include "quotes/view_state.h"
 #include "quotes/window_links.h"
@@ -42,7 +43,7 @@ inline constexpr int kBlkPageBlocks = 1;      // "板块股"
 inline constexpr int kBlkPageEditor = 2;      // "板块设定"
 
 // Blocks at positions below this are kept (own-stock list 1 is position 0).
-inline constexpr int kFirstDeletableBlock = 44;
+inline constexpr int kFirstDeletableBlock = kFixedBlockCount;
 inline constexpr int kCodeTxtMaxLength = 7;  // characters
 inline constexpr int kBlkListFontSize = 11;  // points, all seven lists
 

@@ -1,6 +1,9 @@
 #include "quotes/system_menu.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include "platform/events.h"
 #include "receive/close_day.h"
@@ -11,6 +14,33 @@
 #include "store/quote_rows.h"
 
 namespace velmo::quotes {
+
+namespace {
+
+// Forgets today's minutes, the trade index entries and the big-trade index
+// entries of slots first..last (last may lie beyond the tables).
+void forgetSlots(store::Market& m, std::int64_t first, std::int64_t last) {
+  store::MinuteStore& ms = m.Minutes;
+  // Store positions of those slots, [begin, end) cut to a vector of `size`.
+  const auto positions = [first, last](std::size_t size) {
+    const auto at = [size](std::int64_t pos) {
+      return static_cast<std::ptrdiff_t>(std::clamp<std::int64_t>(pos, 0, static_cast<std::int64_t>(size)));
+    };
+    return std::pair{at((first - 1) * store::kMinutesPerSlot + 1), at(last * store::kMinutesPerSlot + 1)};
+  };
+  const auto [f0, f1] = positions(ms.Flags.size());
+  std::fill(ms.Flags.begin() + f0, ms.Flags.begin() + f1, std::uint8_t{0});
+  const auto [e0, e1] = positions(ms.Entries.size());
+  std::fill(ms.Entries.begin() + e0, ms.Entries.begin() + e1, store::MinuteRec{});
+  auto& ti = m.Trades.TradeIndex;
+  for (std::int64_t i = first; i <= last && i < static_cast<std::int64_t>(ti.size()); ++i)
+    ti[static_cast<std::size_t>(i)] = store::TradeIdxRec{};
+  auto& bi = m.BigTrades.BigTradeIndex;
+  for (std::int64_t i = first; i <= last && i < static_cast<std::int64_t>(bi.size()); ++i)
+    bi[static_cast<std::size_t>(i)] = store::BigTradeIdxRec{};
+}
+
+}  // namespace
 
 SystemMenuChecks SystemMenuChecksAtLoad(const store::Market& m) {
   const store::Settings& s = m.Settings;
@@ -81,45 +111,51 @@ void MhqNewsClose_Click(SystemMenuEnv& env, SystemMenuChecks& checks) {
 }
 
 void ClearAllQuotes(store::Market& m) {
-  const int oldSorted = m.SortedCount;
-  const int oldSpare = m.QuoteSpare;
-  store::InitIndexTable(m);
-  const int keep = std::clamp(m.IndexCount, 0, std::max(m.QuoteTable.HighestRow(), 0));
+  // The append limit is SortedCount + QuoteSpare: the rows freed are spare now.
+  const int appendLimit = m.SortedCount + m.QuoteSpare;
+  const int keep = std::min(store::kBuiltinIndexCount, std::max(m.QuoteTable.HighestRow(), 0));
+  m.QuoteSpare = std::max(appendLimit - keep, m.QuoteSpare);
+  // Who held slots 1..keep before: the indices take those slots now, and a
+  // slot that held another security (or another index) must not hand its
+  // minutes and trades on.
+  std::vector<std::pair<std::int32_t, std::uint8_t>> slotOwner(static_cast<std::size_t>(keep) + 1, {-1, 0});
+  for (int row = 1, last = std::min(m.QuoteCount, m.QuoteTable.HighestRow()); row <= last; ++row) {
+    const store::QuoteRec& r = m.QuoteTable[row];
+    if (r.Slot >= 1 && r.Slot <= keep && slotOwner[static_cast<std::size_t>(r.Slot)].first < 0)
+      slotOwner[static_cast<std::size_t>(r.Slot)] = {r.Code, r.MarketCode};
+  }
+  const receive::CurrentRowKey current = receive::TakeCurrentRowKey(m);
   m.QuoteCount = keep;
   m.SortedCount = keep;
-  // The append limit is SortedCount + QuoteSpare: the rows freed are spare now.
-  m.QuoteSpare = std::max(oldSorted + oldSpare - keep, oldSpare);
+  // Rows 1..keep become the built-in indices again (and the section types are
+  // set); its code-index rebuild covers exactly the rows kept.
+  store::InitIndexTable(m);
 
   // Section 1 the index rows, the others empty right after them (as a sort of
   // a table of index rows alone leaves them).
   for (int s = 1; s <= store::kSectionCount; ++s) {
     store::SectionEntry& e = m.SectionTable[static_cast<std::size_t>(s)];
-    e.SectionType = store::kSectionTypes[static_cast<std::size_t>(s - 1)];
     e.SectionFirst = s == 1 ? 1 : keep + 1;
     e.SectionLast = keep;
   }
 
   // Appended rows take Slot = row: nothing of the securities cleared may be
-  // found under those slots.
-  store::MinuteStore& ms = m.Minutes;
-  const std::int64_t firstFreed = store::MinutePosition(keep + 1, 0);
-  for (std::int64_t p = std::max<std::int64_t>(firstFreed, 1); p < static_cast<std::int64_t>(ms.Flags.size()); ++p)
-    ms.Flags[static_cast<std::size_t>(p)] = 0;
-  for (std::int64_t p = std::max<std::int64_t>(firstFreed, 1); p < static_cast<std::int64_t>(ms.Entries.size()); ++p)
-    ms.Entries[static_cast<std::size_t>(p)] = store::MinuteRec{};
-  auto& ti = m.Trades.TradeIndex;
-  for (std::size_t i = static_cast<std::size_t>(keep) + 1; i < ti.size(); ++i) ti[i] = store::TradeIdxRec{};
-  auto& bi = m.BigTrades.BigTradeIndex;
-  for (std::size_t i = static_cast<std::size_t>(keep) + 1; i < bi.size(); ++i) bi[i] = store::BigTradeIdxRec{};
+  // found under those slots, nor under an index row's slot that was another's.
+  for (int slot = 1; slot <= keep; ++slot) {
+    const store::QuoteRec& r = m.QuoteTable[slot];  // row `slot` holds slot `slot` now
+    if (slotOwner[static_cast<std::size_t>(slot)] != std::pair<std::int32_t, std::uint8_t>{r.Code, r.MarketCode})
+      forgetSlots(m, slot, slot);
+  }
+  forgetSlots(m, keep + 1, std::numeric_limits<std::int32_t>::max());
 
-  store::RebuildCodeIndex(m);
-
-  if (m.CurIdx > keep && keep >= 1) {
-    const store::QuoteRec& r = m.QuoteTable[1];
-    m.CurIdx = 1;
-    m.CurMarket = r.MarketCode;
-    m.CurCode = store::CodeText(r.Code);
-    m.CurSlot = r.Slot;
+  // The current security stays when it is one of the indices kept (its slot
+  // may have changed); otherwise the first index row becomes current.
+  const int currentRow = current.valid ? store::QuoteRowOf(m, current.code, current.marketCode) : 0;
+  if (currentRow >= 1) {
+    m.CurIdx = currentRow;
+    m.CurSlot = m.QuoteTable[currentRow].Slot;
+  } else if (m.CurIdx != 0 && keep >= 1) {
+    store::MakeCurrentRow(m, 1);
   }
 }
 

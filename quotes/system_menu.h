@@ -102,9 +102,10 @@ void MhqNewsClose_Click(SystemMenuEnv& env, SystemMenuChecks& checks);
 // spare rows, so as many securities can be appended as before; the minute
 // entries of every slot above the index rows are marked not recorded and the
 // trade and big-trade index entries of the freed rows emptied, so an appended
-// security never inherits another's minutes or trades; the code index is
-// rebuilt; a current security among the freed rows becomes the first index
-// row.  Nothing is written to disk.
+// security never inherits another's minutes or trades (the same for an index
+// row whose slot another security or index held before); the code index is
+// rebuilt; the current security stays when it is one of the indices kept,
+// else the first index row becomes current.  Nothing is written to disk.
 void ClearAllQuotes(store::Market& m);
 
 // 清空所有行情: the question; on Yes ClearAllQuotes, the keyboard list rebuilt

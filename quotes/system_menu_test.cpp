@@ -283,6 +283,37 @@ TEST(SystemMenu, ClearAllQuotesLeavesNoSectionOrKeyPointingAtFreedRows) {
   for (int s = 2; s <= store::kSectionCount; ++s) EXPECT_EQ(SectionRows(m, store::kSectionTypes[s - 1]).Count(), 0);
 }
 
+TEST(SystemMenu, ClearAllQuotesGivesNoIndexRowAnotherSlotsMinutesOrTrades) {
+  // A table loaded from a snapshot whose index rows were fewer: a security
+  // holds slot 5 and the index of row 5 a slot above the index rows.
+  MenuHarness t;
+  store::Market& m = t.h.market;
+  store::QuoteRec& sec = m.QuoteTable[t.h.rowSh];
+  const std::int16_t secSlot = sec.Slot;
+  sec.Slot = 5;
+  m.QuoteTable[5].Slot = secSlot;
+  ASSERT_TRUE(store::StoreMinuteEntry(m.Minutes, 5, 3, {3, 10100, 100.0f, 1010.0f}));
+  m.Trades.TradeIndex[5] = {sec.Code, 17, 2};
+  // Index row 3 (slot 3, its own) is current, and keeps its minutes.
+  ASSERT_TRUE(store::StoreMinuteEntry(m.Minutes, 3, 3, {3, 2000000, 1.0f, 2.0f}));
+  m.CurIdx = 3;
+  m.CurMarket = store::MarketCode::kIndex;
+  m.CurCode = "000003";
+  m.CurSlot = 3;
+  const store::TradeIdxRec indexTrades = m.Trades.TradeIndex[3];
+
+  ClearAllQuotes(m);
+  EXPECT_EQ(m.QuoteTable[5].Slot, 5);
+  EXPECT_EQ(store::RecordedMinute(m.Minutes, 5, 3), nullptr) << "the security's minute";
+  EXPECT_EQ(m.Trades.TradeIndex[5], store::TradeIdxRec{});
+  ASSERT_NE(store::RecordedMinute(m.Minutes, 3, 3), nullptr);
+  EXPECT_EQ(store::RecordedMinute(m.Minutes, 3, 3)->Price, 2000000);
+  EXPECT_EQ(m.Trades.TradeIndex[3], indexTrades);
+  EXPECT_EQ(m.CurIdx, 3);
+  EXPECT_EQ(m.CurSlot, 3);
+  EXPECT_EQ(m.CurCode, "000003");
+}
+
 TEST(SystemMenu, NoToTheClearQuestionChangesNothing) {
   MenuHarness t;
   store::SortQuoteTable(t.h.market);

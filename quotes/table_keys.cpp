@@ -7,6 +7,7 @@
 #include "platform/rounding.h"
 #include "platform/vkeys.h"
 #include "quotes/display_list.h"
+#include "store/quote_rows.h"
 
 namespace velmo::quotes {
 
@@ -18,14 +19,6 @@ bool IsListPosition(const ViewState& v, int p) {
 }
 
 // The current security becomes row `index`, its four variables together.
-void SetCurrentSecurity(store::Market& m, int index) {
-  const store::QuoteRec& r = m.QuoteTable[index];
-  m.CurMarket = r.MarketCode;
-  m.CurSlot = r.Slot;
-  m.CurIdx = index;
-  m.CurCode = store::CodeText(r.Code);
-}
-
 bool IsTableRow(const store::Market& m, int index) {
   return index >= 1 && index <= m.QuoteCount && m.QuoteTable.HasRow(index);
 }
@@ -159,7 +152,7 @@ bool OpenSelectedRow(ViewState& v, store::Market& m, WindowLinks& links, const C
 bool OpenSecurity(store::Market& m, WindowLinks& links, int index, const ChartHooks& chart) {
   if (!IsTableRow(m, index)) return false;
   links.ActiveView = ActiveViewOf::kChart;
-  SetCurrentSecurity(m, index);
+  store::MakeCurrentRow(m, index);
   links.ChartDrawn = 0;
   links.ChartTextEditing = 0;
   ShowChart(links, chart);
@@ -169,7 +162,7 @@ bool OpenSecurity(store::Market& m, WindowLinks& links, int index, const ChartHo
 bool OpenSecurityFromWizard(store::Market& m, WindowLinks& links, int index, const ChartHooks& chart) {
   if (!IsTableRow(m, index)) return false;
   links.ActiveView = ActiveViewOf::kChart;
-  SetCurrentSecurity(m, index);
+  store::MakeCurrentRow(m, index);
   ShowChart(links, chart);
   return true;
 }

@@ -58,11 +58,15 @@ void SelectByCodeText(Market& m) {
   if (row > 0) makeCurrent(m, row);
 }
 
+void MakeCurrentRow(Market& m, int row) {
+  makeCurrent(m, row);
+  m.CurCode = CodeText(m.QuoteTable[row].Code);
+}
+
 bool SelectStock(Market& m, std::int32_t code) {
   const int row = FirstRowWithCode(m, code);
   if (row == 0) return false;
-  makeCurrent(m, row);
-  m.CurCode = CodeText(code);
+  MakeCurrentRow(m, row);
   return true;
 }
 

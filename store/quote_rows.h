@@ -33,6 +33,10 @@ void InitIndexTable(Market& m);
 // neither 6 nor 4 characters long, or a code not found, changes nothing.
 void SelectByCodeText(Market& m);
 
+// Makes QuoteTable row `row` the current security: CurIdx, CurMarket, CurSlot
+// and CurCode (six digits) together.  The caller has checked the row.
+void MakeCurrentRow(Market& m, int row);
+
 // Makes the first row 1..QuoteCount with this code the current security and
 // sets CurCode to its six-digit text.  False, with nothing changed, when no row
 // has the code.  MarketCode is not compared, so an index code wins over a

@@ -15,6 +15,7 @@
 // record handed back.
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "platform/data_root.h"
 #include "platform/status.h"
@@ -23,6 +24,10 @@
 #include "store/trade_file.h"
 
 namespace velmo::ticks {
+
+// Status-strip notice (events pane, light red) when the trade ring could not be
+// written; the ring is kept and written by a later flush.
+inline constexpr std::string_view kTradeFlushFailedText = "分笔成交未能写入";
 
 // A big trade found: QuoteTable row, its volume in shares (the rise of the day
 // volume) and the new last price in thousandths.  Called before the stored

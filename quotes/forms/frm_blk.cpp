@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <algorithm>
 #include <type_traits>
 
 #include "platform/forms/picture_box.h"
@@ -51,7 +52,7 @@ QListWidget* List(QWidget* parent, const char* name, int x, int y, int w, int h,
 }
 
 template <typename Line>
-std::string TextOf(const Line& l) {
+const std::string& TextOf(const Line& l) {
   if constexpr (std::is_same_v<Line, std::string>) {
     return l;
   } else {
@@ -60,16 +61,21 @@ std::string TextOf(const Line& l) {
 }
 
 // Fills the box when its lines changed, then shows the state's selection.
+// Runs after every handler (every key typed in the code box), so an
+// unchanged list of every security is compared in place, not copied.
 template <typename Line>
 void ShowList(QListWidget* box, const ChooserList<Line>& list, std::vector<std::string>& shown) {
   const QSignalBlocker block(box);
-  std::vector<std::string> lines;
-  lines.reserve(list.Lines.size());
-  for (const Line& l : list.Lines) lines.push_back(TextOf(l));
-  if (lines != shown) {
+  const bool same = std::equal(list.Lines.begin(), list.Lines.end(), shown.begin(), shown.end(),
+                               [](const Line& l, const std::string& t) { return TextOf(l) == t; });
+  if (!same) {
     box->clear();
-    for (const std::string& t : lines) box->addItem(QString::fromStdString(t));
-    shown = std::move(lines);
+    shown.clear();
+    shown.reserve(list.Lines.size());
+    for (const Line& l : list.Lines) {
+      shown.push_back(TextOf(l));
+      box->addItem(QString::fromStdString(shown.back()));
+    }
   }
   if (list.HasSelection()) {
     box->setCurrentRow(list.Selected);

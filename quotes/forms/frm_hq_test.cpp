@@ -93,6 +93,20 @@ struct Window {
   }
 };
 
+// The receive side of a window: quotes handed to ApplyQuoteRecord through
+// `env` reach the window in front through `front`.
+struct Intake {
+  FakeRecvDriver driver;
+  ManualClock clock;
+  receive::ReceiveHooks hooks;
+  const store::TradeHooks tradeHooks;
+  receive::ReceiveEnv env;
+  Intake(Window& w, receive::FrontView& front)
+      : env{w.market, w.receive, driver, clock, w.tmp.root(), front, hooks, tradeHooks} {
+    hooks.AnalyseTick = MergeFigures;
+  }
+};
+
 store::QuoteRec Received(const store::QuoteRec& row, std::int32_t last) {
   store::QuoteRec r = row;
   r.Last = last;
@@ -154,12 +168,8 @@ TEST(FrmHq, LoadsTheDemoFolderAndShowsTheShanghaiSection) {
 TEST(FrmHq, AReceivedQuoteRedrawsExactlyItsOwnRow) {
   Window w;
   CountingFront front(*w.hq, w.links);
-  FakeRecvDriver driver;
-  ManualClock clock;
-  receive::ReceiveHooks hooks;
-  hooks.AnalyseTick = MergeFigures;
-  const store::TradeHooks tradeHooks;
-  receive::ReceiveEnv env{w.market, w.receive, driver, clock, w.tmp.root(), front, hooks, tradeHooks};
+  Intake feed(w, front);
+  receive::ReceiveEnv& env = feed.env;
 
   // A security on row 3 of the page, then the selected row 1.
   const struct {
@@ -218,12 +228,8 @@ TEST(FrmHq, TwoRowsSharingACodeAreToldApartByTheirMarket) {
   w.hq->hqdisp();
 
   CountingFront front(*w.hq, w.links);
-  FakeRecvDriver driver;
-  ManualClock clock;
-  receive::ReceiveHooks hooks;
-  hooks.AnalyseTick = MergeFigures;
-  const store::TradeHooks tradeHooks;
-  receive::ReceiveEnv env{w.market, w.receive, driver, clock, w.tmp.root(), front, hooks, tradeHooks};
+  Intake feed(w, front);
+  receive::ReceiveEnv& env = feed.env;
   store::QuoteRec rec = Received(w.market.QuoteTable[share], w.market.QuoteTable[share].PrevClose + 70);
   std::uint8_t cls = store::MarketCode::kSzA;
   receive::ApplyQuoteRecord(env, rec, cls);

@@ -46,9 +46,8 @@ FrmKey::FrmKey(KeyWizardContext& ctx, QWidget* parent)
   Txt->installEventFilter(this);
   Lst->installEventFilter(this);
   connect(Txt, &QLineEdit::textChanged, this, [this] { Txt_Change(); });
-  connect(Lst, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (!syncing_) box_.ListIndex = row;
-  });
+  // The mouse moves the highlight; the box's own updates block this signal.
+  connect(Lst, &QListWidget::currentRowChanged, this, [this](int row) { box_.ListIndex = row; });
   connect(Lst, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { Lst_DblClick(); });
 }
 
@@ -75,11 +74,14 @@ void FrmKey::Txt_Change() {
 
 void FrmKey::ShowHits() {
   const QSignalBlocker block(Lst);
-  syncing_ = true;
   Lst->clear();
   for (const std::string& line : box_.Lines) Lst->addItem(QString::fromStdString(line));
   Lst->setCurrentRow(box_.ListIndex);
-  syncing_ = false;
+}
+
+void FrmKey::ShowHighlight() {
+  const QSignalBlocker block(Lst);
+  Lst->setCurrentRow(box_.ListIndex);
 }
 
 bool FrmKey::Txt_KeyDown(int keyCode) {
@@ -98,7 +100,7 @@ bool FrmKey::Txt_KeyPress(int keyAscii) {
 bool FrmKey::Lst_KeyDown(QKeyEvent* event) {
   const VbKey k = VbKeyFromQt(*event);
   if (!quotes::Lst_KeyDown(box_, k.keyCode)) {
-    ShowHits();
+    ShowHighlight();
     return true;
   }
   Txt->setFocus();

@@ -52,14 +52,14 @@ class FrmKey final : public QWidget {
   bool Lst_KeyDown(QKeyEvent* event);
   void Lst_DblClick();
   void Form_Deactivate();
-  // Lst from the box's lines and highlight.
+  // Lst from the box's lines and highlight; the highlight alone.
   void ShowHits();
+  void ShowHighlight();
   // Closes the box, then runs the chosen entry, if any.
   void Finish(const KeyBoxAction& action);
 
   KeyWizardContext& ctx_;
   KeyBox box_;
-  bool syncing_ = false;
 };
 
 // OpenKeyWizard(code): with KeyWizardState 1, loads and shows a new box, not

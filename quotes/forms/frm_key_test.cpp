@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "platform/twips.h"
 #include "quotes/quotes_test_fixture.h"
 #include "store/indicator_table.h"
+#include "store/quote_test_fixture.h"
 
 namespace velmo::quotes {
 namespace {
@@ -34,19 +34,19 @@ void Press(QWidget* w, Qt::Key key, const QString& text = {}) {
 
 void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-// The wizard over a small market, its list built without \KeyIdx.158.
+// The wizard over a small market, its list built without \KeyIdx.158 (an
+// empty data folder).
 struct Wizard {
   Wizard() {
     NeedApp();
-    root = std::make_unique<DataRoot>(std::filesystem::temp_directory_path() / "frm_key_test_no_folder");
-    receive::LoadKeyList(sm.m, indicators, keys, *root);
+    receive::LoadKeyList(sm.m, indicators, keys, temp.root());
     links.KeyWizardState = KeyWizardStateOf::kClosed;
     reports.zhbd = [this](int id) { reportIds.push_back(id); };
     strip.Height = 450;
   }
 
   testing_support::SmallMarket sm{6, 2};
-  std::unique_ptr<DataRoot> root;
+  store::testing_support::TempRoot temp;
   store::IndicatorTable indicators;
   receive::KeyboardList keys;
   ViewState v;
@@ -57,7 +57,7 @@ struct Wizard {
   ReportHooks reports;
   KeyWizardHooks hooks;
   receive::StripPlace strip;
-  KeyWizardContext ctx{{sm.m, v, links, *root, curPane, indicators, view, chart, reports, hooks}, keys, strip};
+  KeyWizardContext ctx{{sm.m, v, links, temp.root(), curPane, indicators, view, chart, reports, hooks}, keys, strip};
   std::vector<int> reportIds;
 };
 

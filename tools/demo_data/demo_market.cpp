@@ -9,18 +9,18 @@
 #include "platform/data_root.h"
 #include "platform/record_file.h"
 #include "platform/rounding.h"
-#include "store/market.h"
-#include "store/open_day_reset.h"
-#include "store/pinyin_table.h"
-#include "store/quote_code_index.h"
-#include "store/quote_rows.h"
-#include "store/stock_code_rec.h"
 #include "store/cond_catalog.h"
 #include "store/definition_tables.h"
 #include "store/finance_table.h"
 #include "store/ind_rule_table.h"
 #include "store/indicator_table.h"
+#include "store/market.h"
+#include "store/open_day_reset.h"
+#include "store/pinyin_table.h"
+#include "store/quote_code_index.h"
+#include "store/quote_rows.h"
 #include "store/settings_file.h"
+#include "store/stock_code_rec.h"
 #include "datatool/demo_ext4.h"
 #include "datatool/demo_ext6.h"
 #include "tools/demo_data/demo_day_data.h"
@@ -373,10 +373,10 @@ Status WriteDemoFolder(const std::filesystem::path& folder, const DemoMarket& ma
   // every exit writes them.
   std::array<std::int16_t, store::kColumnSlots>& width = m.Settings.ColumnWidth;
   for (int field = 1; field < store::kColumnFieldCodes; ++field) width[static_cast<std::size_t>(field)] = 6;
-  width[0] = 8;
-  width[4] = 7;
-  width[12] = 8;
-  width[13] = 10;
+  width[0] = 8;    // name
+  width[4] = 7;    // change %
+  width[12] = 8;   // day volume
+  width[13] = 10;  // amount
   store::IndicatorTable indicators;
   store::IndRuleTable rules;
   store::CondCatalog conditions;
