@@ -24,6 +24,7 @@
 #include "quotes/header_sort.h"
 #include "quotes/key_wizard.h"
 #include "quotes/quote_page.h"
+#include "quotes/row_menu.h"
 #include "quotes/system_menu.h"
 #include "quotes/table_keys.h"
 #include "receive/day_job.h"
@@ -147,7 +148,9 @@ void WorkstationApp::Parts::ConnectQuoteWindow() {
   stripEvents.OpenKeyWizard = [this](int key, int) { ShowKeyWizard(key); };
 
   // Keys and mouse of the table.
-  tableKeys.SaveShownList = [this] { (void)SaveShownList(ws.Quotes, ws.Market, svc.root); };
+  tableKeys.SaveShownList = [this] {
+    if (const Result<bool> r = SaveShownList(ws.Quotes, ws.Market, svc.root); !r) TellListWriteFailure(svc.dialogs, r.status());
+  };
   h.Hooks.KeyDown = [this](int key, int shift) {
     HqPic_KeyDown(ws.Quotes, ws.Market, ws.Links, key, shift, hq->ViewHooks, tableKeys, reports, chart);
   };

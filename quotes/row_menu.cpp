@@ -5,6 +5,7 @@
 #include "platform/gbk.h"
 #include "platform/picture.h"
 #include "platform/record_file.h"
+#include "quotes/exit_save.h"
 
 namespace velmo::quotes {
 
@@ -87,6 +88,11 @@ Result<bool> MhqOutTxt_Click(const ViewState& v, const store::Market& m, const D
   const fs::path target = ExportTarget(root, *answer);
   if (Status st = WriteTextLines(target, ExportLines(v, m)); !st) return st;
   return true;
+}
+
+void TellListWriteFailure(Dialogs& dialogs, const Status& failure) {
+  if (failure.ok()) return;
+  dialogs.MsgBox(std::string(kSaveFailedHead) + "\r\n" + failure.message(), MsgBoxButtons::OK, "Velmo");
 }
 
 }  // namespace velmo::quotes

@@ -90,4 +90,9 @@ fs::path ExportTarget(const DataRoot& root, std::string_view answer);
 Result<bool> MhqOutTxt_Click(const ViewState& v, const store::Market& m, const DataRoot& root,
                              Dialogs& dialogs);
 
+// A list or export file that could not be written: the user is told which
+// and why, in the words of the exit save's report.  The old file stays as it
+// was; nothing on screen claims it was saved.
+void TellListWriteFailure(Dialogs& dialogs, const Status& failure);
+
 }  // namespace velmo::quotes

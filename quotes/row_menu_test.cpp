@@ -4,6 +4,7 @@
 
 #include "platform/gbk.h"
 #include "quotes/display_list.h"
+#include "quotes/exit_save.h"
 #include "quotes/open_menu.h"
 #include "quotes/quotes_test_fixture.h"
 #include "store/quote_test_fixture.h"
@@ -273,6 +274,16 @@ TEST(RowMenuExport, WritesGbkLinesToTheAnsweredFile) {
   EXPECT_FALSE(MhqOutTxt_Click(v, sm.m, t.root(), d).value_or(true));
   EXPECT_FALSE(MhqOutTxt_Click(v, sm.m, t.root(), d).ok());
   EXPECT_FALSE(t.exists("\\nofolder\\x.txt"));
+  // The failed write is told, naming the file; a good one tells nothing.
+  d.AnswerInputBox(t.path("\\nofolder\\x.txt").string());
+  const auto failed = MhqOutTxt_Click(v, sm.m, t.root(), d);
+  const std::size_t before = d.prompts().size();
+  TellListWriteFailure(d, Status());
+  EXPECT_EQ(d.prompts().size(), before);
+  TellListWriteFailure(d, failed.status());
+  ASSERT_EQ(d.prompts().size(), before + 1);
+  EXPECT_EQ(d.prompts().back().text.rfind(kSaveFailedHead, 0), 0u);
+  EXPECT_NE(d.prompts().back().text.find("x.txt"), std::string::npos);
 }
 
 }  // namespace

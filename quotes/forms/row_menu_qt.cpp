@@ -19,9 +19,13 @@ RowMenuQt::RowMenuQt(QMenu* mhqRight1, ViewState& v, const store::Market& m, con
       const int k = static_cast<int>(i);
       connect(a, &QAction::triggered, this, [this, k] { (void)MhqAddSel_Click(v_, m_, root_, k); });
     } else if (info.Name == "MhqDelBlk") {
-      connect(a, &QAction::triggered, this, [this] { (void)MhqDelBlk_Click(v_, m_, root_, view_); });
+      connect(a, &QAction::triggered, this, [this] {
+        if (const Result<bool> r = MhqDelBlk_Click(v_, m_, root_, view_); !r) TellListWriteFailure(dialogs_, r.status());
+      });
     } else {
-      connect(a, &QAction::triggered, this, [this] { (void)MhqOutTxt_Click(v_, m_, root_, dialogs_); });
+      connect(a, &QAction::triggered, this, [this] {
+        if (const Result<bool> r = MhqOutTxt_Click(v_, m_, root_, dialogs_); !r) TellListWriteFailure(dialogs_, r.status());
+      });
     }
   }
 }
