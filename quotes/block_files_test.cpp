@@ -17,6 +17,7 @@ namespace velmo::quotes {
 namespace {
 
 using store::testing_support::TempRoot;
+using testing_support::Shown;
 using testing_support::CountingHooks;
 using testing_support::Security;
 using testing_support::SmallMarket;
@@ -32,10 +33,6 @@ std::vector<std::byte> Bytes(std::initializer_list<int> v) {
   std::vector<std::byte> out;
   for (int b : v) out.push_back(static_cast<std::byte>(b));
   return out;
-}
-
-std::vector<int> Shown(const ViewState& v) {
-  return std::vector<int>(v.ShownList.begin() + 1, v.ShownList.begin() + 1 + v.ShownCount);
 }
 
 std::string BlockLabel(int i) {

@@ -10,15 +10,10 @@
 namespace velmo::quotes {
 namespace {
 
+using testing_support::Shown;
 using testing_support::CountingHooks;
 using testing_support::Security;
 using testing_support::SmallMarket;
-
-std::vector<int> Shown(const ViewState& v) {
-  std::vector<int> rows;
-  for (int p = 1; p <= v.ShownCount; ++p) rows.push_back(v.ShownList[static_cast<std::size_t>(p)]);
-  return rows;
-}
 
 TEST(DisplayList, SectionListHoldsTheSectionRowsInOrder) {
   SmallMarket sm(3, 2);

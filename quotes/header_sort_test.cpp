@@ -12,16 +12,11 @@
 namespace velmo::quotes {
 namespace {
 
+using testing_support::Shown;
 using testing_support::CountingHooks;
 using testing_support::SmallMarket;
 
 // Positions 1..n of ShownList.
-std::vector<int> Shown(const ViewState& v) {
-  std::vector<int> out;
-  for (int i = 1; i <= v.ShownCount; ++i) out.push_back(v.ShownList[static_cast<std::size_t>(i)]);
-  return out;
-}
-
 // A Shanghai A share with every field the keys read set to a distinct value.
 store::QuoteRec FullRecord() {
   store::QuoteRec r = testing_support::Security(600123, store::MarketCode::kShA, "测试");

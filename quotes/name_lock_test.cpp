@@ -9,14 +9,9 @@
 namespace velmo::quotes {
 namespace {
 
+using testing_support::Shown;
 using testing_support::CountingHooks;
 using testing_support::Security;
-
-std::vector<int> Shown(const ViewState& v) {
-  std::vector<int> out;
-  for (int i = 1; i <= v.ShownCount; ++i) out.push_back(v.ShownList[static_cast<std::size_t>(i)]);
-  return out;
-}
 
 TEST(NameLock, TextComparisonIgnoresCaseAndWidth) {
   struct Case {

@@ -13,6 +13,13 @@
 
 namespace velmo::quotes::testing_support {
 
+// The QuoteTable rows of list positions 1..ShownCount, in list order.
+inline std::vector<int> Shown(const ViewState& v) {
+  std::vector<int> rows;
+  for (int p = 1; p <= v.ShownCount; ++p) rows.push_back(v.ShownList[static_cast<std::size_t>(p)]);
+  return rows;
+}
+
 // A security with a previous close of 10.000 yuan and nothing else received.
 inline store::QuoteRec Security(std::int32_t code, std::uint8_t market, std::string_view name) {
   store::QuoteRec r;

@@ -13,14 +13,9 @@ namespace velmo::quotes {
 namespace {
 
 using store::testing_support::TempRoot;
+using testing_support::Shown;
 using testing_support::CountingHooks;
 using testing_support::SmallMarket;
-
-std::vector<int> Shown(const ViewState& v) {
-  std::vector<int> rows;
-  for (int p = 1; p <= v.ShownCount; ++p) rows.push_back(v.ShownList[static_cast<std::size_t>(p)]);
-  return rows;
-}
 
 // SmallMarket rows: 1, 2 indices (code 1 and 399001); 3..5 Shanghai A
 // 600000..600002; 6, 7 Shenzhen A codes 1 and 2.

@@ -14,6 +14,7 @@ namespace velmo::quotes {
 namespace {
 
 using store::testing_support::TempRoot;
+using testing_support::Shown;
 using testing_support::SmallMarket;
 
 void NeedApp() {
@@ -22,12 +23,6 @@ void NeedApp() {
   static char name[] = "open_menu_qt_test";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);  // lives for the whole test run
-}
-
-std::vector<int> Shown(const ViewState& v) {
-  std::vector<int> rows;
-  for (int p = 1; p <= v.ShownCount; ++p) rows.push_back(v.ShownList[static_cast<std::size_t>(p)]);
-  return rows;
 }
 
 QStringList Names(const QMenu* menu) {
