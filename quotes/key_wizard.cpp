@@ -50,11 +50,6 @@ int LastRow(const store::Market& m) { return std::clamp(m.QuoteCount, 0, std::ma
 
 bool InUse(const store::Market& m, int row) { return row >= 1 && row <= LastRow(m); }
 
-// The name field of the keyboard list for a row's name, as LoadKeyList makes it.
-std::string NameCaption(const store::QuoteRec& q) {
-  return receive::FixedChars(GbkToUtf8Lossy(std::string_view(q.Name.data(), q.Name.size())), receive::kKeyCaptionWidth);
-}
-
 // The entry's code as a number when it is six digits, else -1.
 std::int32_t SixDigitCode(std::string_view code) {
   if (code.size() < 6) return -1;
@@ -69,7 +64,7 @@ std::int32_t SixDigitCode(std::string_view code) {
 bool HoldsSecurity(const store::Market& m, int row, std::uint8_t kind, const std::string& caption) {
   if (!InUse(m, row)) return false;
   const store::QuoteRec& q = m.QuoteTable[row];
-  return q.MarketCode == kind && NameCaption(q) == caption;
+  return q.MarketCode == kind && receive::KeyCaptionOf(q) == caption;
 }
 
 int SecurityRow(const store::Market& m, const KeyEntry& e) {

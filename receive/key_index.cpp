@@ -116,6 +116,12 @@ std::string nameField(const std::array<char, store::kQuoteNameSize>& gbk) {
   return FixedChars(nameText(gbk) + std::string(8, ' '), kKeyCaptionWidth);
 }
 
+}  // namespace
+
+std::string KeyCaptionOf(const store::QuoteRec& q) { return FixedChars(nameText(q.Name), kKeyCaptionWidth); }
+
+namespace {
+
 KeyIdxRec recordOf(const store::QuoteRec& q, int row, const store::PinyinTable& table) {
   KeyIdxRec r;
   const std::string ini = NameInitials(q.Name, table);
@@ -254,8 +260,8 @@ KeyListReport LoadKeyList(const store::Market& m, const store::IndicatorTable& i
   }
   auto security = [&](int row) {
     const store::QuoteRec& q = m.QuoteTable[row];
-    put({FixedChars(store::CodeText(q.Code), kKeyCodeWidth), q.MarketCode,
-         FixedChars(nameText(q.Name), kKeyCaptionWidth), static_cast<std::int16_t>(row)});
+    put({FixedChars(store::CodeText(q.Code), kKeyCodeWidth), q.MarketCode, KeyCaptionOf(q),
+         static_cast<std::int16_t>(row)});
   };
   for (int row = 1; row <= quoteRows; ++row)
     if (m.QuoteTable[row].MarketCode != store::MarketCode::kIndex) security(row);

@@ -97,6 +97,11 @@ struct KeyboardList {
 // `text` cut to `width` characters and padded with blanks to that many.
 std::string FixedChars(std::string_view utf8, int width);
 
+// The name field of a security's keyboard entry: its 8 name bytes as text in
+// the 16-character field.  The keyboard wizard compares a row with an entry
+// by it.
+std::string KeyCaptionOf(const store::QuoteRec& q);
+
 // Writes \KeyIdx.158 for rows 1..SortedCount with the initials from \NPY.TBL
 // (names keep only their letters and digits without it).  Progress target 1
 // shows each record on oLabCode, 2 on aLabCode (the first six characters of
