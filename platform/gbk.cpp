@@ -105,4 +105,23 @@ std::string_view Trim(std::string_view s) {
   return TrimRight(s);
 }
 
+namespace {
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+}  // namespace
+
+std::size_t Utf8CharCount(std::string_view utf8) {
+  std::size_t n = 0;
+  for (char c : utf8) n += IsContinuation(c) ? 0 : 1;
+  return n;
+}
+
+std::string_view Utf8Prefix(std::string_view utf8, int chars) {
+  std::size_t i = 0;
+  for (int k = 0; k < chars && i < utf8.size(); ++k) {
+    ++i;
+    while (i < utf8.size() && IsContinuation(utf8[i])) ++i;
+  }
+  return utf8.substr(0, i);
+}
+
 }  // namespace velmo

@@ -48,4 +48,21 @@ TEST(Gbk, LoadingStopsAtNulAndTrims) {
   EXPECT_EQ(GbkCut(Utf8ToGbkLossy("中文"), 3), Utf8ToGbkLossy("中"));
 }
 
+TEST(Gbk, Utf8IsCountedAndCutInWholeCharacters) {
+  const struct {
+    const char* text;
+    int chars;
+    std::size_t count;
+    const char* prefix;
+  } cases[] = {
+      {"", 3, 0, ""},         {"AB", 5, 2, "AB"},           {"浦发银行", 2, 4, "浦发"},
+      {"A浦B", 2, 3, "A浦"},  {"浦发银行", 0, 4, ""},       {"浦发银行", -1, 4, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Utf8CharCount(c.text), c.count);
+    EXPECT_EQ(Utf8Prefix(c.text, c.chars), c.prefix);
+  }
+}
+
 }  // namespace velmo

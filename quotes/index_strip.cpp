@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/gbk.h"
 #include "platform/palette.h"
 #include "platform/picture.h"
 #include "store/quote_rec.h"
@@ -52,16 +53,6 @@ constexpr std::array<IndexStripColumn, 12> kWide = {{
 enum Col { kPrev, kOpen, kHigh, kLow, kLast, kChange, kRate, kAmount, kVolume, kRising, kFalling, kFlat };
 
 constexpr std::string_view kPricePicture = "###0.00";
-
-// The first `n` characters of UTF-8 text.
-std::string FirstChars(const std::string& s, int n) {
-  std::size_t i = 0;
-  for (int c = 0; c < n && i < s.size(); ++c) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-  }
-  return s.substr(0, i);
-}
 
 VbColor PriceColor(const store::ColorTable& c, std::int32_t x, std::int32_t prevClose) {
   if (x > prevClose) return c.UpColor;
@@ -144,7 +135,7 @@ void ZsOneDsp(Canvas& zsPic, const IndexStrip& strip, const store::Market& m, in
   auto price = [](std::int64_t v) { return FormatPicture(static_cast<double>(v) / 1000.0, kPricePicture); };
 
   zsPic.SetCurrentY(y);
-  PrintAt(zsPic, kNameX * w, FirstChars(store::QuoteName(*rec), 4), c.TitleColor);
+  PrintAt(zsPic, kNameX * w, std::string(Utf8Prefix(store::QuoteName(*rec), 4)), c.TitleColor);
   PrintAt(zsPic, x(kPrev), price(rec->PrevClose), c.TitleColor);
   PrintAt(zsPic, x(kOpen), price(rec->Open), PriceColor(c, rec->Open, rec->PrevClose));
   PrintAt(zsPic, x(kHigh), price(rec->High), PriceColor(c, rec->High, rec->PrevClose));

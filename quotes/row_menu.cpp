@@ -13,14 +13,9 @@ namespace {
 
 // Characters (not bytes) of UTF-8 text: every byte that does not continue a
 // sequence starts one.
-std::size_t CharCount(std::string_view utf8) {
-  return static_cast<std::size_t>(
-      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 // Blanks after `text` up to `width` characters; longer text stays whole.
 std::string FillTo(std::string text, std::size_t width) {
-  const std::size_t n = CharCount(text);
+  const std::size_t n = Utf8CharCount(text);
   if (n < width) text.append(width - n, ' ');
   return text;
 }

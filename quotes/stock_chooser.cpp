@@ -68,16 +68,6 @@ bool SelectStockInMarket(store::Market& m, std::int32_t code, std::uint8_t marke
   return true;
 }
 
-// The text cut to `n` characters (UTF-8 sequences kept whole).
-std::string_view CutChars(std::string_view s, int n) {
-  std::size_t i = 0;
-  for (int k = 0; k < n && i < s.size(); ++k) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-  }
-  return s.substr(0, i);
-}
-
 }  // namespace
 
 bool InCategory(const ChooserCategory& c, const store::QuoteRec& rec) {
@@ -219,7 +209,7 @@ void FrmBlk_CmdStkAdd_Click(FrmBlkState& d) {
 // ------------------------------------------------------------ code box
 
 void FrmBlk_CodeTxt_Change(FrmBlkState& d, std::string_view text) {
-  d.CodeTxt = std::string(CutChars(text, kCodeTxtMaxLength));
+  d.CodeTxt = std::string(Utf8Prefix(text, kCodeTxtMaxLength));
   const std::string_view typed = Trim(d.CodeTxt);
   if (typed.empty()) return;
   for (std::size_t i = 0; i < d.List7.Lines.size(); ++i) {

@@ -99,14 +99,6 @@ constexpr std::array<FixedEntry, kFixedKeyEntries> kFixedEntries = {{
     {"09", 210, "个股F10资料浏览", kNoTarget},
 }};
 
-std::size_t utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
-  return 1;
-}
-
 std::string nameText(const std::array<char, store::kQuoteNameSize>& gbk) {
   return GbkToUtf8Lossy(std::string_view(gbk.data(), gbk.size()));
 }
@@ -193,15 +185,8 @@ std::string NameInitials(std::span<const char> gbkName, const store::PinyinTable
 }
 
 std::string FixedChars(std::string_view utf8, int width) {
-  std::string out;
-  int chars = 0;
-  for (std::size_t k = 0; k < utf8.size() && chars < width;) {
-    const std::size_t len = std::min(utf8Length(static_cast<unsigned char>(utf8[k])), utf8.size() - k);
-    out.append(utf8.substr(k, len));
-    k += len;
-    ++chars;
-  }
-  out.append(static_cast<std::size_t>(width - chars), ' ');
+  std::string out(Utf8Prefix(utf8, width));
+  out.append(static_cast<std::size_t>(width) - std::min(Utf8CharCount(out), static_cast<std::size_t>(width)), ' ');
   return out;
 }
 
