@@ -3,16 +3,24 @@
 // window's list, live quotes, keys, menus and the exit with its save.
 #include "app/workstation_app.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -23,12 +31,18 @@
 #include "platform/dialogs.h"
 #include "platform/process.h"
 #include "platform/forms/picture_box.h"
+#include "platform/forms/screen.h"
 #include "platform/recv_driver.h"
 #include "quotes/display_list.h"
+#include "quotes/block_files.h"
 #include "quotes/exit_save.h"
+#include "quotes/forms/frm_blk.h"
+#include "quotes/forms/frm_color.h"
+#include "quotes/forms/frm_fmt.h"
 #include "quotes/forms/frm_hq.h"
 #include "quotes/forms/frm_inbox.h"
 #include "quotes/forms/frm_key.h"
+#include "quotes/forms/help_menu_qt.h"
 #include "quotes/header_sort.h"
 #include "quotes/quote_page.h"
 #include "platform/twips.h"
@@ -113,6 +127,15 @@ struct Session {
 
 // The code text of a table row as the feed sends it.
 std::string CodeOf(const store::QuoteRec& q) { return store::CodeText(q.Code); }
+
+// The form's classes carry no meta-object of their own, so findChildren<Form*>
+// would take any widget: the type is told by dynamic_cast.
+template <typename Form>
+Form* ChildForm(quotes::FrmHq& hq) {
+  for (QWidget* w : hq.findChildren<QWidget*>())
+    if (auto* f = dynamic_cast<Form*>(w); f && f->isVisible()) return f;
+  return nullptr;
+}
 
 TEST(WorkstationApp, StartsOnTheShanghaiSectionWithItsRows) {
   DemoFolder folder;
@@ -275,9 +298,7 @@ TEST(WorkstationApp, EveryMenuIsFilledAndItsItemsReachTheirLogic) {
        }},
       {"SeaName",
        [](Session& r) {
-         for (quotes::FrmInBox* box : r.hq().findChildren<quotes::FrmInBox*>())
-           if (box->isVisible()) return true;
-         return false;
+         return ChildForm<quotes::FrmInBox>(r.hq()) != nullptr;
        }},
   };
   for (const Case& c : cases) {
@@ -409,6 +430,236 @@ TEST(WorkstationApp, ExitSavesAndASecondStartShowsTheSameQuotesMinutesAndTrades)
   EXPECT_EQ(m.Minutes.MinuteSlots, minutes.MinuteSlots);
   EXPECT_TRUE(m.Minutes.Flags == minutes.Flags);
   EXPECT_TRUE(m.Minutes.Entries == minutes.Entries);
+}
+
+// What reads badly in a shown window, one line per fault: a control outside
+// its parent, a caption wider or taller than its control, a list line cut
+// short with no way to scroll to its end.
+std::vector<std::string> LayoutFaults(const QWidget& top) {
+  std::vector<std::string> faults;
+  const auto nameOf = [](const QWidget* w) {
+    const QString n = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    return n.toStdString();
+  };
+  const auto fault = [&](const QWidget* w, const std::string& what) {
+    faults.push_back(top.objectName().toStdString() + "/" + nameOf(w) + ": " + what);
+  };
+  for (const QWidget* w : top.findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(&top)) continue;
+    const QWidget* parent = w->parentWidget();
+    if (parent && !parent->rect().contains(w->geometry()))
+      fault(w, "lies outside " + nameOf(parent));
+    const QFontMetrics fm = w->fontMetrics();
+    if (const auto* l = qobject_cast<const QLabel*>(w); l && !l->text().isEmpty() && !l->wordWrap()) {
+      const QStringList lines = l->text().split('\n');
+      for (const QString& line : lines)
+        if (fm.horizontalAdvance(line) > l->contentsRect().width()) fault(w, "text wider than the label");
+      if (fm.height() * static_cast<int>(lines.size()) > l->contentsRect().height())
+        fault(w, "text taller than the label");
+    } else if (const auto* r = qobject_cast<const QRadioButton*>(w)) {
+      if (r->sizeHint().width() > r->width()) fault(w, "caption wider than the button");
+    } else if (const auto* b = qobject_cast<const QPushButton*>(w); b && !b->text().isEmpty()) {
+      if (fm.horizontalAdvance(b->text()) + 6 > b->width()) fault(w, "caption wider than the button");
+      if (fm.height() + 4 > b->height()) fault(w, "caption taller than the button");
+    } else if (const auto* g = qobject_cast<const QGroupBox*>(w); g && !g->title().isEmpty()) {
+      if (fm.horizontalAdvance(g->title()) + 12 > g->width()) fault(w, "title wider than the frame");
+    } else if (const auto* list = qobject_cast<const QListWidget*>(w)) {
+      const QFontMetrics lf(list->font());
+      for (int i = 0; i < list->count(); ++i) {
+        const int text = lf.horizontalAdvance(list->item(i)->text().trimmed());
+        // A multi-column list cuts its lines at the column; a plain list
+        // scrolls to their ends.
+        if (list->isWrapping() && text + 4 > list->gridSize().width()) {
+          fault(w, "line " + std::to_string(i) + " cut short: " + list->item(i)->text().toStdString());
+          break;
+        }
+      }
+      // Lines past the right edge of a multi-column list are reached by its
+      // scroll bar.
+      if (list->isWrapping() && list->count() > 0 &&
+          !list->viewport()->rect().contains(list->visualItemRect(list->item(list->count() - 1))) &&
+          !list->horizontalScrollBar()->isVisible())
+        fault(w, "columns past the edge without a scroll bar");
+      if (list->count() > 0 && lf.height() > list->visualItemRect(list->item(0)).height())
+        fault(w, "lines lower than the font");
+    }
+  }
+  return faults;
+}
+
+// VELMO_DIALOG_PNG_DIR=<folder> keeps a picture of each window and menu as
+// the program shows it, <folder>/<name>.png, to look at; without it nothing
+// is written.
+void KeepPicture(QWidget& w, const std::string& name) {
+  const char* dir = std::getenv("VELMO_DIALOG_PNG_DIR");
+  if (!dir || !*dir) return;
+  fs::create_directories(dir);
+  const std::string file = (fs::path(dir) / (name + ".png")).string();
+  EXPECT_TRUE(w.grab().save(QString::fromStdString(file))) << file;
+}
+
+// A window as shown: inside the screen, laid out without faults, pictured.
+void CheckShown(QWidget& w, const std::string& name) {
+  QApplication::processEvents();
+  SCOPED_TRACE(name);
+  ASSERT_TRUE(w.isVisible());
+  if (w.objectName().isEmpty()) w.setObjectName(QString::fromStdString(name));
+  for (const std::string& f : LayoutFaults(w)) ADD_FAILURE() << f;
+  if (w.isWindow()) {
+    const QSize screen = ScreenSizePixels();
+    EXPECT_LE(w.width(), screen.width());
+    EXPECT_LE(w.height(), screen.height());
+  }
+  KeepPicture(w, name);
+}
+
+// A menu popped up at a point, checked and pictured, then closed again.
+void CheckMenu(QMenu* menu, const std::string& name) {
+  ASSERT_NE(menu, nullptr) << name;
+  menu->popup(QPoint(40, 40));
+  QApplication::processEvents();
+  SCOPED_TRACE(name);
+  EXPECT_TRUE(menu->isVisible());
+  int shown = 0;
+  for (QAction* a : menu->actions())
+    if (a->isVisible() && !a->isSeparator()) {
+      ++shown;
+      EXPECT_FALSE(menu->actionGeometry(a).isEmpty()) << a->text().toStdString();
+      EXPECT_TRUE(menu->rect().contains(menu->actionGeometry(a))) << a->text().toStdString();
+    }
+  EXPECT_GT(shown, 0);
+  KeepPicture(*menu, name);
+  menu->hide();
+  QApplication::processEvents();
+}
+
+
+// Blocks for the chooser's lists and the block menu: 46 of them, so the
+// delete frame can ask about one (positions 44 on), the first two with
+// members taken from the Shanghai section.
+void WriteDemoBlocks(Session& run, const DataRoot& root) {
+  std::vector<quotes::BlockIdxRec> index(46);
+  const char* names[] = {"自选股", "银行板块", "地产板块", "科技板块", "能源板块"};
+  for (std::size_t p = 0; p < index.size(); ++p) {
+    index[p].Number = static_cast<std::int16_t>(p);
+    quotes::SetBlockName(index[p], p < std::size(names) ? std::string(names[p]) : "板块" + std::to_string(p));
+  }
+  ASSERT_TRUE(quotes::WriteBlockIndex(root, index).ok());
+  const quotes::RowRange rows = quotes::SectionRows(run.m(), ListKind::kShA);
+  for (int p = 0; p < 2; ++p) {
+    std::vector<quotes::BlockEntry> members;
+    for (int r = rows.First + p * 3; r < rows.First + p * 3 + 12 && r <= rows.Last; ++r)
+      members.push_back(quotes::EntryOfQuote(run.m().QuoteTable[r], static_cast<std::int16_t>(p)));
+    ASSERT_TRUE(quotes::WriteBlockEntries(root, quotes::BlockMemberPath(p), members).ok());
+  }
+  run.hq().ViewHooks.RefreshBlockMenu();
+}
+
+TEST(WorkstationApp, EveryDialogAndMenuShowsItsControlsWhole) {
+  DemoFolder folder;
+  Session run(folder.root());
+  ASSERT_TRUE(run.started);
+  WriteDemoBlocks(run, folder.root());
+  quotes::FrmHq& hq = run.hq();
+  KeepPicture(hq, "FrmHq");
+
+  // The stock chooser on each page, with a category, a block and the two
+  // frames shown.
+  run.Action("MhqOpenSelect")->trigger();
+  quotes::FrmBlk* blk = ChildForm<quotes::FrmBlk>(hq);
+  ASSERT_NE(blk, nullptr);
+  blk->SSTab1->setCurrentIndex(quotes::kBlkPageCategories);
+  blk->List1->setCurrentRow(1);
+  blk->List2->setCurrentRow(0);
+  CheckShown(*blk, "FrmBlk-0");
+  blk->SSTab1->setCurrentIndex(quotes::kBlkPageBlocks);
+  blk->List3->setCurrentRow(1);
+  CheckShown(*blk, "FrmBlk-1");
+  blk->SSTab1->setCurrentIndex(quotes::kBlkPageEditor);
+  blk->List5->setCurrentRow(0);
+  blk->CodeTxt->setText("6000");
+  CheckShown(*blk, "FrmBlk-2");
+  blk->List5->setCurrentRow(45);
+  blk->CmdBlkAdd->click();
+  blk->CmdBlkDel->click();
+  ASSERT_TRUE(blk->Frame1->isVisible());
+  ASSERT_TRUE(blk->Frame2->isVisible());
+  CheckShown(*blk, "FrmBlk-2-frames");
+  blk->CmdAddEsc->click();
+  blk->CmdDelEsc->click();
+  blk->close();
+
+  // The keyboard wizard with the hits of "6".
+  run.Key(Qt::Key_6);
+  QApplication::processEvents();
+  quotes::FrmKey* key = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* k = dynamic_cast<quotes::FrmKey*>(w); k && k->isVisible()) key = k;
+  ASSERT_NE(key, nullptr);
+  ASSERT_GT(key->Lst->count(), 1);
+  // The box is as narrow as it was designed: a long page name may run past
+  // its edge, but a security's code and name are seen whole, and no line is
+  // shortened to make room for an ellipsis.
+  EXPECT_EQ(key->Lst->textElideMode(), Qt::ElideNone);
+  bool securities = false;
+  for (int i = 0; i < key->Lst->count(); ++i)
+    if (key->box().KeyHits[static_cast<std::size_t>(i)].Kind < 48) {
+      securities = true;
+      EXPECT_LE(key->Lst->fontMetrics().horizontalAdvance(key->Lst->item(i)->text().trimmed()) + 4,
+                key->Lst->viewport()->width())
+          << key->Lst->item(i)->text().toStdString();
+    }
+  EXPECT_TRUE(securities);
+  CheckShown(*key, "FrmKey");
+  key->close();
+  QApplication::processEvents();
+
+  run.Action("SeaName")->trigger();
+  quotes::FrmInBox* inBox = ChildForm<quotes::FrmInBox>(hq);
+  ASSERT_NE(inBox, nullptr);
+  CheckShown(*inBox, "FrmInBox");
+  inBox->reject();
+
+  // The format dialog with its first column chosen.
+  run.Action("MhqFmtFc")->trigger();
+  quotes::FrmFmt* fmt = ChildForm<quotes::FrmFmt>(hq);
+  ASSERT_NE(fmt, nullptr);
+  auto* fmtList = fmt->findChild<QListWidget*>("List1");
+  ASSERT_NE(fmtList, nullptr);
+  ASSERT_GT(fmtList->count(), 0);
+  fmtList->setCurrentRow(1);
+  Q_EMIT fmtList->itemClicked(fmtList->item(1));
+  CheckShown(*fmt, "FrmFmt");
+  fmt->reject();
+
+  // The colour dialog with its first item chosen.
+  run.Action("MhqFmtBc")->trigger();
+  quotes::FrmColor* color = ChildForm<quotes::FrmColor>(hq);
+  ASSERT_NE(color, nullptr);
+  auto* items = color->findChild<QListWidget*>("List2");
+  ASSERT_NE(items, nullptr);
+  items->setCurrentRow(0);
+  Q_EMIT items->itemClicked(items->item(0));
+  CheckShown(*color, "FrmColor");
+  color->reject();
+
+  run.Action("MhqAbout")->trigger();
+  quotes::FrmAbout* about = ChildForm<quotes::FrmAbout>(hq);
+  ASSERT_NE(about, nullptr);
+  CheckShown(*about, "FrmAbout");
+  about->close();
+
+  // The menus, the hidden pop-ups of 打开 included.
+  const auto sub = [&hq](const char* name) { return hq.findChild<QMenu*>(QString::fromLatin1(name)); };
+  CheckMenu(hq.MhqSys, "MhqSys");
+  CheckMenu(hq.Mhq_Open, "Mhq_Open");
+  CheckMenu(sub("MhqOpenLB"), "MhqOpenLB");
+  CheckMenu(sub("MhqOpenBK"), "MhqOpenBK");
+  CheckMenu(sub("MhqRight1"), "MhqRight1");
+  CheckMenu(sub("MhqSltRight"), "MhqSltRight");
+  CheckMenu(hq.MhqFmt, "MhqFmt");
+  CheckMenu(hq.MhqCoun, "MhqCoun");
+  CheckMenu(hq.Mhqhelp, "Mhqhelp");
 }
 
 }  // namespace

@@ -94,6 +94,9 @@ FrmBlk::FrmBlk(ViewState& v, store::Market& m, WindowLinks& links, const DataRoo
                           Qt::WindowStaysOnTopHint),
       env_{v, m, links, root, view, chart, kline} {
   setWindowTitle(QString::fromUtf8("选择股票及板块设定"));
+  // The form font, which its labels, buttons and boxes take: 宋体 9 points,
+  // whatever the desktop's default, so the captions fit as laid out.
+  setFont(MakeVbFont("宋体", 9));
   setModal(false);
   setFixedSize(TwipsToPixels(7935), TwipsToPixels(4785));
 

@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 
 #include "platform/forms/qt_colors.h"
+#include "platform/forms/screen.h"
 #include "platform/twips.h"
 
 namespace velmo::quotes {
@@ -40,6 +41,9 @@ FrmColor::FrmColor(ViewState& v, store::Settings& s, const QuoteViewHooks& view,
       hooks_(hooks),
       dialogs_(dialogs) {
   setWindowTitle(QString::fromUtf8("系统颜色设定"));
+  // The form font, which its labels, buttons and boxes take: 宋体 9 points,
+  // whatever the desktop's default, so the captions fit as laid out.
+  setFont(MakeVbFont("宋体", 9));
   setModal(false);
   setFixedSize(TwipsToPixels(3810), TwipsToPixels(4650));
   const int w = TwipsToPixels(3810);
@@ -51,7 +55,8 @@ FrmColor::FrmColor(ViewState& v, store::Settings& s, const QuoteViewHooks& view,
   for (int t = 0; t < 3; ++t) {
     Option[t] = new QRadioButton(QString::fromUtf8(types[t]), Frame1);
     Option[t]->setObjectName(QString("Option%1").arg(t + 1));
-    Option[t]->setGeometry(8 + t * 80, 20, 78, 22);
+    // Three across inside the frame's 242 pixels.
+    Option[t]->setGeometry(8 + t * 76, 20, 74, 22);
     connect(Option[t], &QRadioButton::toggled, this, [this, t](bool on) {
       if (on) Option_Click(t);
     });

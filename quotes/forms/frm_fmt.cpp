@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include "platform/forms/screen.h"
 #include "platform/twips.h"
 
 namespace velmo::quotes {
@@ -37,6 +38,9 @@ FrmFmt::FrmFmt(ViewState& v, store::Settings& s, const QuoteViewHooks& view, con
       view_(view),
       hooks_(hooks) {
   setWindowTitle(QString::fromUtf8("显示格式设定"));
+  // The form font, which its labels, buttons and boxes take: 宋体 9 points,
+  // whatever the desktop's default, so the captions fit as laid out.
+  setFont(MakeVbFont("宋体", 9));
   setModal(false);
   setFixedSize(TwipsToPixels(4785), TwipsToPixels(5025));
 
@@ -44,7 +48,8 @@ FrmFmt::FrmFmt(ViewState& v, store::Settings& s, const QuoteViewHooks& view, con
   List1 = new QListWidget(this);
   List1->setObjectName("List1");
   List1->setGeometry(8, 26, 140, 236);
-  Label(this, "双击删除字段，单击修改宽度", 8, 266, 150);
+  // The hint is wider than the list it stands under: two lines.
+  Label(this, "双击删除字段，\n单击修改宽度", 8, 264, 150, 30);
 
   auto* Frame1 = new QGroupBox(QString::fromUtf8("选定格式"), this);
   Frame1->setObjectName("Frame1");
@@ -75,7 +80,7 @@ FrmFmt::FrmFmt(ViewState& v, store::Settings& s, const QuoteViewHooks& view, con
   List2 = new QListWidget(this);
   List2->setObjectName("List2");
   List2->setGeometry(160, 130, 150, 132);
-  Label(this, "双击填加字段", 160, 266, 150);
+  Label(this, "双击填加字段", 160, 264, 150);
 
   QPushButton* OKCmd = Button(this, "确认", 8, 296);
   OKCmd->setObjectName("OKCmd");

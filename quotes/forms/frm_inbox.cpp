@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/forms/screen.h"
 #include "platform/twips.h"
 
 namespace velmo::quotes {
@@ -22,6 +23,9 @@ FrmInBox::FrmInBox(ViewState& v, store::Market& m, const QuoteViewHooks& hooks, 
       m_(m),
       hooks_(hooks) {
   setWindowTitle(QString::fromUtf8("股名锁定"));
+  // The form font, which its labels, buttons and boxes take: 宋体 9 points,
+  // whatever the desktop's default, so the captions fit as laid out.
+  setFont(MakeVbFont("宋体", 9));
   setModal(false);
   // Inner area 4680 x 1695 twips.
   setFixedSize(TwipsToPixels(4680), TwipsToPixels(1695));

@@ -30,6 +30,9 @@ FrmKey::FrmKey(KeyWizardContext& ctx, QWidget* parent)
       ctx_(ctx) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QString::fromUtf8("键盘输入"));
+  // The form font, which the text box takes: 宋体 9 points, whatever the
+  // desktop's default.
+  setFont(MakeVbFont("宋体", 9));
   setFixedSize(TwipsToPixels(kKeyBoxWidth), TwipsToPixels(kTxtTop + kTxtHeight));
 
   Lst = new QListWidget(this);
@@ -38,6 +41,9 @@ FrmKey::FrmKey(KeyWizardContext& ctx, QWidget* parent)
   // A line is the code and the 16-character name field, blanks included:
   // the blanks would only bring a horizontal scroll bar.
   Lst->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Nor are they an overflow: a line is cut at the edge, never shortened by
+  // an ellipsis measured over its trailing blanks.
+  Lst->setTextElideMode(Qt::ElideNone);
   Txt = new QLineEdit(this);
   Txt->setObjectName("Txt");
   Txt->setGeometry(0, TwipsToPixels(kTxtTop), TwipsToPixels(kKeyBoxWidth), TwipsToPixels(kTxtHeight));

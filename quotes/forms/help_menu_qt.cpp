@@ -1,10 +1,10 @@
 #include "quotes/forms/help_menu_qt.h"
 
 #include <QAction>
-#include <QFont>
 #include <QLabel>
 #include <QMenu>
 
+#include "platform/forms/screen.h"
 #include "platform/twips.h"
 
 namespace velmo::quotes {
@@ -12,6 +12,9 @@ namespace velmo::quotes {
 FrmAbout::FrmAbout(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName("FrmAbout");
   setWindowTitle(QString::fromUtf8("关于  Velmo"));
+  // The form font, which the version line takes: 宋体 9 points, whatever the
+  // desktop's default.
+  setFont(MakeVbFont("宋体", 9));
   setFixedSize(TwipsToPixels(4425), TwipsToPixels(3570));
   setAutoFillBackground(true);
   QPalette pal = palette();
@@ -23,19 +26,13 @@ FrmAbout::FrmAbout(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowTit
   Image1->setGeometry(TwipsToPixels(240), TwipsToPixels(360), TwipsToPixels(1200), TwipsToPixels(1200));
   Image1->setFrameShape(QFrame::Box);
   Image1->setAlignment(Qt::AlignCenter);
-  QFont big = Image1->font();
-  big.setPointSize(20);
-  big.setBold(true);
-  Image1->setFont(big);
+  Image1->setFont(MakeVbFont("宋体", 20, true));
   Image1->setText(QString::fromUtf8("V"));
 
   Label1 = new QLabel(this);
   Label1->setObjectName("Label1");
   Label1->setGeometry(TwipsToPixels(1680), TwipsToPixels(480), TwipsToPixels(2520), TwipsToPixels(600));
-  QFont title = Label1->font();
-  title.setPointSize(14);
-  title.setBold(true);
-  Label1->setFont(title);
+  Label1->setFont(MakeVbFont("宋体", 14, true));
   Label1->setText(QString::fromUtf8("Velmo"));
 
   Label2 = new QLabel(this);
