@@ -76,6 +76,7 @@ bool MhqOpenAll_Click(ViewState& v, const store::Market& m, const QuoteViewHooks
   v.ListKind = ListKind::kAll;
   v.ShownBlockNo = 0;
   chgall(v, m);
+  v.VSc1.Value = 0;  // the bar where the new page is: at the top
   hooks.hqdisp();
   return true;
 }

@@ -162,7 +162,9 @@ TEST_F(OpenMenuFixture, OwnListItemsFollowOwnListNo) {
 
 TEST_F(OpenMenuFixture, AllSecuritiesOnceAndResetsTheBlockNumber) {
   v.ShownBlockNo = 4;
+  v.VSc1.Value = 3;
   EXPECT_TRUE(MhqOpenLB_Click(OpenListItem::All, v, sm.m, t.root(), hooks));
+  EXPECT_EQ(v.VSc1.Value, 0);
   EXPECT_EQ(Shown(v), (std::vector<int>{3, 4, 5, 6, 7}));
   EXPECT_EQ(v.ListKind, ListKind::kAll);
   EXPECT_EQ(v.ShownBlockNo, 0);

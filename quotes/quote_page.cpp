@@ -140,6 +140,7 @@ void hqalldsp(QuotePageEnv& env) {
   v.ShownBlockNo = 0;
   chgall(v, env.market);
   if (keep > 0) v.ShownTop = keep;
+  v.VSc1.Value = v.ShownTop;  // the bar follows the page
   hqdisp(env);
 }
 
@@ -184,12 +185,15 @@ void LayoutQuoteWindow(QuotePageEnv& env, const LayoutInputs& in,
   ViewState& v = env.view;
   if (IsSectionKind(env.market, v.ListKind)) {
     chghqdisplx(v, env.market, v.ListKind, hooks);
-  } else if (v.ListKind == ListKind::kAll) {
-    chgall(v, env.market);
   } else {
-    // Own lists, blocks, selection and report lists are not rebuilt from the
-    // quote table: the list stays and gets ranges for the new page.
-    SetListScrollRanges(v, env.market.Settings);
+    if (v.ListKind == ListKind::kAll) {
+      chgall(v, env.market);
+    } else {
+      // Own lists, blocks, selection and report lists are not rebuilt from
+      // the quote table: the list stays and gets ranges for the new page.
+      SetListScrollRanges(v, env.market.Settings);
+    }
+    v.VSc1.Value = 0;  // the page starts at the top, and so does the bar
   }
   hqdisp(env);  // clears HqPic first
 }

@@ -195,6 +195,7 @@ TEST(QuotePage, HqalldspKeepsThePagePositionOnlyWhenAllWereShown) {
   p.v.ShownBlockNo = 3;
   hqalldsp(e);
   EXPECT_EQ(p.v.ShownTop, 7);
+  EXPECT_EQ(p.v.VSc1.Value, 7);
   EXPECT_EQ(p.v.ShownBlockNo, 0);
 }
 
