@@ -571,26 +571,41 @@ Status DeleteBlock(const DataRoot& root, int pos) {
   if (!recs) return recs.status();
   const int count = static_cast<int>(recs->size());
   if (pos < kFixedBlockCount || pos >= count) return Status::Error("block cannot be deleted");
+  const std::vector<BlockIdxRec> before = *recs;
   recs->erase(recs->begin() + pos);
   for (std::size_t i = 0; i < recs->size(); ++i) (*recs)[i].Number = static_cast<std::int16_t>(i);
   // The index first: when it cannot be written nothing has changed.  Then each
-  // later member file moves down one number (a rename replaces the target),
-  // and the highest old number is left with no file.
+  // later member file moves down one number.  The deleted block's file waits
+  // aside until every move is done, so a move that fails is undone and the old
+  // index written back: a delete either happens whole or not at all.
   if (Status st = WriteBlockIndex(root, *recs); !st) return st;
-  for (int i = pos + 1; i < count; ++i) {
-    const auto from = root.Resolve(BlockMemberPath(i));
-    const auto to = root.Resolve(BlockMemberPath(i - 1));
-    if (!FileExists(from)) {
-      if (Status st = DeleteFile(to); !st) return st;
-      continue;
-    }
+  const fs::path removed = root.Resolve(BlockMemberPath(pos));
+  const fs::path aside = fs::path(removed).concat(".del");
+  const bool hadFile = FileExists(removed);
+  std::vector<int> moved;  // block numbers whose file now carries the number below
+  auto undo = [&](Status failure) {
     std::error_code ec;
-    if (to != from && FileExists(to)) std::filesystem::remove(to, ec);  // another spelling of the name
-    ec.clear();
-    std::filesystem::rename(from, to, ec);
-    if (ec) return Status::Error("cannot move " + from.string() + ": " + ec.message());
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+      fs::rename(root.Resolve(BlockMemberPath(*it - 1)), root.Resolve(BlockMemberPath(*it)), ec);
+    if (hadFile) fs::rename(aside, removed, ec);
+    (void)WriteBlockIndex(root, before);
+    return failure;
+  };
+  std::error_code ec;
+  if (hadFile) {
+    fs::rename(removed, aside, ec);
+    if (ec) return undo(Status::Error("cannot move " + removed.string() + ": " + ec.message()));
   }
-  return DeleteFile(root.Resolve(BlockMemberPath(count - 1)));
+  for (int i = pos + 1; i < count; ++i) {
+    const fs::path from = root.Resolve(BlockMemberPath(i));
+    if (!FileExists(from)) continue;  // an empty block; the number below is free already
+    const fs::path to = root.Resolve(BlockMemberPath(i - 1));
+    fs::rename(from, to, ec);
+    if (ec) return undo(Status::Error("cannot move " + from.string() + ": " + ec.message()));
+    moved.push_back(i);
+  }
+  if (hadFile) (void)DeleteFile(aside);  // a leftover aside file is never read
+  return Status::Ok();
 }
 
 void NoteBlockDeleted(ViewState& v, int pos) {

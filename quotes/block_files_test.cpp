@@ -463,6 +463,30 @@ TEST_F(BlockFilesTest, DeleteKeepsEveryOtherBlockWithItsMembers) {
   EXPECT_FALSE(CreateBlock(t.root(), "   ").ok());
 }
 
+// A member file that cannot be moved undoes the delete: the index and every
+// block's members are as before.
+TEST_F(BlockFilesTest, AFailedMoveUndoesTheWholeDelete) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 48; ++i) names.push_back(BlockLabel(i));
+  ASSERT_TRUE(blksave(t.root(), names).ok());
+  for (int i : {44, 46, 47}) put(BlockMemberPath(i), {E(100000 + i, 17, static_cast<std::int16_t>(i))});
+  // Block 45's name is taken by a folder, so block 46's file cannot move there.
+  const fs::path blocker = t.path(BlockMemberPath(45));
+  fs::remove(blocker);
+  fs::create_directories(blocker / "x");
+  const auto index = t.read("\\blk\\block.idx");
+
+  EXPECT_FALSE(DeleteBlock(t.root(), 44).ok());
+  EXPECT_EQ(t.read("\\blk\\block.idx"), index);
+  for (int i : {44, 46, 47}) {
+    SCOPED_TRACE(i);
+    const auto members = ReadBlockMembers(t.root(), i);
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members[0].Code, 100000 + i);
+  }
+  EXPECT_FALSE(fs::exists(fs::path(t.path(BlockMemberPath(44))).concat(".del")));
+}
+
 // Block 0 and own-stock list 1 are one file: the first block made into a
 // missing index, or by a save of the editor's list, keeps the list's members.
 TEST_F(BlockFilesTest, FirstBlockKeepsOwnListOne) {
