@@ -297,12 +297,7 @@ TEST_F(Export6Test, ConfirmedRunUpdatesTheRecordsTheHeaderAndTheBigTradeText) {
                       " 0940 000001 12.50\x19 30000\r\n");
 
   // The snapshot, the settings and the big-trade file are only read.
-  auto after = folder_.Contents();
-  for (const char* changed : {"nthcx1.bin", "nthcx2.bin", "nhqhc.bin", "day/20260107.jsb"}) {
-    before.erase(changed);
-    after.erase(changed);
-  }
-  EXPECT_EQ(after, before);
+  folder_.ExpectOnlyChanged(before, {"nthcx1.bin", "nthcx2.bin", "nhqhc.bin", "day/20260107.jsb"});
 }
 
 TEST_F(Export6Test, OneRecordEachAndNoBigTradeFileGiveAnEmptyText) {

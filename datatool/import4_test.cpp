@@ -188,12 +188,7 @@ TEST_F(Import4Test, ConfirmedRunWritesTotalsBigTradesAndSettings) {
   EXPECT_EQ(tool_.Conv.ParsedBigTrades[1].code, 200001);
   EXPECT_EQ(tool_.Conv.ParsedBigTrades[1].marketCode, 34);
 
-  auto after = folder_.Contents();
-  for (const char* changed : {"nhq/hqsnap.bin", "Velmo.dat", "pak/20031201.dsb"}) {
-    before.erase(changed);
-    after.erase(changed);
-  }
-  EXPECT_EQ(after, before);
+  folder_.ExpectOnlyChanged(before, {"nhq/hqsnap.bin", "Velmo.dat", "pak/20031201.dsb"});
 }
 
 TEST_F(Import4Test, AnyAnswerButOkChangesNothing) {

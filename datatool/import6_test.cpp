@@ -194,12 +194,7 @@ TEST_F(Import6Test, ConfirmedRunWritesTotalsBigTradesAndSettings) {
   EXPECT_EQ(record(3), (store::BigTradeRec{-1, 1400, 5000, 24, 50000}));
 
   // Nothing else changed.
-  auto after = folder_.Contents();
-  for (const char* changed : {"nhq/hqsnap.bin", "Velmo.dat", "pak/20260105.dsb"}) {
-    before.erase(changed);
-    after.erase(changed);
-  }
-  EXPECT_EQ(after, before);
+  folder_.ExpectOnlyChanged(before, {"nhq/hqsnap.bin", "Velmo.dat", "pak/20260105.dsb"});
 }
 
 TEST_F(Import6Test, AnyAnswerButOkChangesNothing) {

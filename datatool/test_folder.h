@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -77,6 +78,18 @@ class TestFolder {
     for (const auto& e : fs::recursive_directory_iterator(dir_))
       if (e.is_regular_file()) out[fs::relative(e.path(), dir_).string()] = ReadWholeFile(e.path()).value();
     return out;
+  }
+
+  // Every file but `changed` (paths relative to the folder) holds what it
+  // held in `before`, and no file came or went apart from them.
+  void ExpectOnlyChanged(std::map<std::string, std::vector<std::byte>> before,
+                         std::initializer_list<const char*> changed) const {
+    auto after = Contents();
+    for (const char* path : changed) {
+      before.erase(path);
+      after.erase(path);
+    }
+    EXPECT_EQ(after, before);
   }
 
  private:
