@@ -188,6 +188,10 @@ PaneXorFigures DrawIndicator(Canvas& pane, int curPane, int id, const ChartView&
     return {};
   }
   const BuiltInIndicator* b = entry && entry->BuiltIn != 0 ? FindBuiltIn(id) : nullptr;
+  CalcContext ctx = DrawContext(pane, curPane, false, v, table, values);
+  if (b && id == kYdiId && ctx.Params.Get(id, 1) == 0) {
+    for (int r = 0; r < 3; ++r) ctx.Params.Set(id, r + 1, kYdiDefaults[static_cast<std::size_t>(r)]);
+  }
   const double w = pane.TextWidth("A");
   DrawPaneFrame(pane, v);
   if (!b || !Drawable(*b)) {
@@ -195,10 +199,6 @@ PaneXorFigures DrawIndicator(Canvas& pane, int curPane, int id, const ChartView&
     return DrawCursorLine(pane, v);
   }
 
-  CalcContext ctx = DrawContext(pane, curPane, false, v, table, values);
-  if (id == kYdiId && ctx.Params.Get(id, 1) == 0) {
-    for (int r = 0; r < 3; ++r) ctx.Params.Set(id, r + 1, kYdiDefaults[static_cast<std::size_t>(r)]);
-  }
   const std::array<int, 4> p = ParamsOf(ctx.Params, id);
   pane.SetCurrentX(2);
   pane.SetCurrentY(2);

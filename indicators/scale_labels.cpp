@@ -32,10 +32,15 @@ LabelPlaces PlacesOf(const Canvas& pane, const ScaleLabelStyle& style) {
   return p;
 }
 
+// Text ignores the pen: labels printed over an XOR overlay stay when the
+// overlay is drawn again to erase it.
 void PrintAt(Canvas& pane, double x, double y, std::string_view text) {
+  const DrawMode pen = pane.DrawMode();
+  pane.SetDrawMode(DrawMode::Copy);
   pane.SetCurrentX(x);
   pane.SetCurrentY(y);
   pane.Print(text);
+  pane.SetDrawMode(pen);
 }
 
 bool ShowsEnds(const ScaleLabelStyle& style) { return style.IndicatorWindows <= 1; }

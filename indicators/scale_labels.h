@@ -12,6 +12,8 @@
 // Natural-scale values print in the picture "###0.00".  A value that is not a
 // finite number prints nothing (its label is left out).  Each routine leaves
 // the pane's text colour at the last colour it set; the font is the caller's.
+// Labels are printed with the copy pen whatever the pane's pen (text ignores
+// the pen), and the pen is left as it was.
 #include "indicators/calc_context.h"
 #include "platform/canvas.h"
 

@@ -1,0 +1,49 @@
+// The rule mode allocates nothing once its scratch buffer has the room for its
+// range: this binary counts every allocation.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "indicators/calc_macd.h"
+#include "platform/null_canvas.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  ++gAllocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace velmo::indicators {
+
+TEST(CalcMACDRuleMode, AllocatesNothingAfterTheFirstCall) {
+  const int n = 5000;
+  std::vector<store::BarRec> bars(n + 1);
+  for (int i = 1; i <= n; ++i) bars[static_cast<std::size_t>(i)].Close = 10.0f + static_cast<float>(i % 17);
+  store::IndRule rule;
+  rule.Params = {12, 26, 9, -1};
+  PaneLineValues scratch;
+  NullCanvas none;
+  const BarSeries series{bars, n};
+  {
+    CalcContext c = RuleContext(series, 1, n, rule, scratch, none);
+    CalcMACD(c);  // grows the scratch buffer to the range
+  }
+  const long before = gAllocations.load();
+  for (int k = 0; k < 3; ++k) {
+    CalcContext c = RuleContext(series, 1 + k, n, rule, scratch, none);
+    CalcMACD(c);
+  }
+  EXPECT_EQ(gAllocations.load(), before);
+  EXPECT_NE(scratch.Get(1, 0, n - 10), 0);
+}
+
+}  // namespace velmo::indicators
