@@ -5,13 +5,13 @@
 // image (goal under 1 ms).
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "indicators/calc_macd.h"
 #include "indicators/pane_painter.h"
+#include "bench/qt_bench_app.h"
 #include "platform/forms/qt_canvas.h"
 #include "platform/null_canvas.h"
 
@@ -19,15 +19,6 @@ namespace {
 
 using namespace velmo;
 using namespace velmo::indicators;
-
-void NeedApp() {
-  if (QGuiApplication::instance()) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "indicators_bench";
-  static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);
-}
 
 std::vector<store::BarRec> WaveBars(int n) {
   std::vector<store::BarRec> bars(static_cast<std::size_t>(n) + 1);
@@ -61,7 +52,7 @@ void BM_CalcMACD_RuleMode(benchmark::State& state) {
 BENCHMARK(BM_CalcMACD_RuleMode)->Arg(100000);
 
 void BM_DrawIndicator_MACD(benchmark::State& state) {
-  NeedApp();
+  bench::NeedQtApp();
   const int total = 600, visible = 250;
   const std::vector<store::BarRec> bars = WaveBars(total);
   store::IndicatorTable table;

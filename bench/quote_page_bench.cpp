@@ -3,9 +3,9 @@
 // row under 0.2 ms.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <cstdlib>
 
+#include "bench/qt_bench_app.h"
 #include "platform/forms/qt_canvas.h"
 #include "quotes/display_list.h"
 #include "quotes/quote_page.h"
@@ -15,15 +15,6 @@ namespace {
 
 using namespace velmo;
 using namespace velmo::quotes;
-
-void NeedApp() {
-  if (QGuiApplication::instance()) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "quote_page_bench";
-  static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);
-}
 
 struct Page {
   testing_support::SmallMarket sm{400, 100, 520};
@@ -48,7 +39,7 @@ struct Page {
 };
 
 void BM_hqdisp(benchmark::State& state) {
-  NeedApp();
+  bench::NeedQtApp();
   Page p;
   for (auto _ : state) hqdisp(p.env);
   state.SetItemsProcessed(state.iterations());
@@ -57,7 +48,7 @@ void BM_hqdisp(benchmark::State& state) {
 BENCHMARK(BM_hqdisp)->Unit(benchmark::kMillisecond);
 
 void BM_LiveRow(benchmark::State& state) {
-  NeedApp();
+  bench::NeedQtApp();
   Page p;
   hqdisp(p.env);
   for (auto _ : state) {

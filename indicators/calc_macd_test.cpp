@@ -88,6 +88,22 @@ struct Fixture {
     CalcMACD(c);
   }
   float Get(int line, int pos) const { return scratch.Get(line, 0, pos); }
+
+  // Draw mode on `pane`, parameters from entry 0 of a table holding `rule`'s.
+  store::IndicatorTable table;
+  void Draw(Canvas& pane, PaneLineValues& chart, int curPane, int first, int last, PaneGeometry g = {}) {
+    for (int r = 0; r < 4; ++r) table.Entries[0].Params[static_cast<std::size_t>(r)].fill(rule.Params[static_cast<std::size_t>(r)]);
+    CalcContext c;
+    c.Bars = Series();
+    c.FirstBar = first;
+    c.LastBar = last;
+    c.Pane = &pane;
+    c.Values = &chart;
+    c.CurPane = curPane;
+    c.Params = ParamSource::Draw(table, 0);
+    c.Geometry = g;
+    CalcMACD(c);
+  }
 };
 
 }  // namespace
@@ -141,22 +157,9 @@ TEST(CalcMACD, RuleModeGivesTheLinesOfDrawModeAndDrawsNothing) {
   Fixture f(closes);
   f.Rule(101, 250);
 
-  store::IndicatorTable table;
-  table.Entries[0].Params[0].fill(12);
-  table.Entries[0].Params[1].fill(26);
-  table.Entries[0].Params[2].fill(9);
   PaneLineValues chart;
   RecordingCanvas pane(600, 200);
-  CalcContext c;
-  c.Bars = f.Series();
-  c.FirstBar = 101;
-  c.LastBar = 250;
-  c.Pane = &pane;
-  c.Values = &chart;
-  c.CurPane = 2;
-  c.Params = ParamSource::Draw(table, 0);
-  c.Geometry = {3.0f, 1.0f, 19.0f};
-  CalcMACD(c);
+  f.Draw(pane, chart, 2, 101, 250, {3.0f, 1.0f, 19.0f});
   ASSERT_FALSE(pane.ops().empty());
   for (int line = 1; line <= 4; ++line) {
     for (int p = 1; p <= 150; ++p) EXPECT_EQ(f.Get(line, p), chart.Get(line, 2, p)) << line << "," << p;
@@ -185,22 +188,9 @@ TEST(CalcMACD, DrawModeStartsOnTheZeroLineAndRisesWhereTheSeedIs) {
   std::vector<float> closes(40);
   for (int i = 0; i < 40; ++i) closes[static_cast<std::size_t>(i)] = 10.0f + i;
   Fixture f(closes);
-  store::IndicatorTable table;
-  table.Entries[0].Params[0].fill(12);
-  table.Entries[0].Params[1].fill(26);
-  table.Entries[0].Params[2].fill(9);
   PaneLineValues chart;
   RecordingCanvas pane(400, 120);
-  CalcContext c;
-  c.Bars = f.Series();
-  c.FirstBar = 1;
-  c.LastBar = 40;
-  c.Pane = &pane;
-  c.Values = &chart;
-  c.CurPane = 1;
-  c.Params = ParamSource::Draw(table, 0);
-  c.Geometry = {4.0f, 1.5f, 20.0f};
-  CalcMACD(c);
+  f.Draw(pane, chart, 1, 1, 40, {4.0f, 1.5f, 20.0f});
 
   // The DIF/DEA scale runs -Max1..+Max1, so 0 lies in the middle of the band
   // below the title strip: 120 - (100 / 2) = 70.  Bars before the seed are
@@ -235,21 +225,9 @@ TEST(CalcMACD, NonFiniteClosesNeverBecomePixels) {
   closes[50] = inf;
   closes[60] = std::numeric_limits<float>::quiet_NaN();
   Fixture f(closes);
-  store::IndicatorTable table;
-  table.Entries[0].Params[0].fill(12);
-  table.Entries[0].Params[1].fill(26);
-  table.Entries[0].Params[2].fill(9);
   PaneLineValues chart;
   RecordingCanvas pane(400, 120);
-  CalcContext c;
-  c.Bars = f.Series();
-  c.FirstBar = 1;
-  c.LastBar = 80;
-  c.Pane = &pane;
-  c.Values = &chart;
-  c.CurPane = 1;
-  c.Params = ParamSource::Draw(table, 0);
-  CalcMACD(c);
+  f.Draw(pane, chart, 1, 1, 80);
   for (const CanvasOp& op : pane.ops()) {
     EXPECT_TRUE(std::isfinite(op.x1) && std::isfinite(op.y1) && std::isfinite(op.x2) && std::isfinite(op.y2)) << op;
     EXPECT_EQ(op.text.find("nan"), std::string::npos);
