@@ -243,4 +243,12 @@ TEST(CalcMACD, ARangeBeyondTheBarsReadsZeroBarsAndGrowsTheBuffer) {
   EXPECT_TRUE(std::isfinite(f.Get(1, 500)));
 }
 
+TEST(CalcMACD, APeriodLongerThanTheDataSeedsNothingAndReadsNoBarBeforeOne) {
+  Fixture f(Wave(50), {12, 30000, 9, -1});
+  f.scratch.EnsurePositions(50);
+  for (int p = 1; p <= 50; ++p) f.scratch.Set(1, 0, p, 7.0f);
+  f.Rule(1, 50);
+  for (int p = 1; p <= 50; ++p) EXPECT_EQ(f.Get(1, p), 0) << p;
+}
+
 }  // namespace velmo::indicators
