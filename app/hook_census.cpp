@@ -55,6 +55,7 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("startHooks.Definitions", w.startHooks.Definitions, InitIndicatorTable);
   VELMO_HOOK("startHooks.Definitions", w.startHooks.Definitions, ListTunableIndicators);
   VELMO_HOOK("startHooks.Definitions", w.startHooks.Definitions, SetIndicatorScaleKind);
+  VELMO_HOOK("startHooks.Definitions", w.startHooks.Definitions, RepairBuiltInEntries);
   VELMO_HOOK("startHooks.Settings", w.startHooks.Settings, LoadHqFmt);
   VELMO_HOOK("startHooks.Settings", w.startHooks.Settings, SaveHqFmt);
   // The status strip and the day jobs.
@@ -154,10 +155,6 @@ constexpr AwaitingHook kAwaiting[] = {
     {"kline.KeepLinesSwitch", "chart"},
     {"kline.LoadLines", "chart"},
     {"wizardHooks.ReleasePanButton", "chart"},
-    // The indicator engine: the built-in entries of the definition tables.
-    {"startHooks.Definitions.InitIndicatorTable", "indicators"},
-    {"startHooks.Definitions.ListTunableIndicators", "indicators"},
-    {"startHooks.Definitions.SetIndicatorScaleKind", "indicators"},
     // The formula language.
     {"startHooks.LoadFunctionCatalogue", "formula"},
     // Overlays and classic analyses.

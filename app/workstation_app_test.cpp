@@ -149,6 +149,19 @@ TEST(WorkstationApp, StartsOnTheShanghaiSectionWithItsRows) {
   for (const DialogPrompt& p : run.dialogs.prompts()) ADD_FAILURE() << p;
 }
 
+TEST(WorkstationApp, StartsWithTheBuiltInIndicators) {
+  DemoFolder folder;
+  Session run(folder.root());
+  ASSERT_TRUE(run.started);
+  const store::IndicatorTable& t = run.ws().Indicators;
+  EXPECT_EQ(t.Entries[0].Code, "MACD");
+  EXPECT_EQ(t.Entries[20].Params[1][15], 20);  // SAR's limit in every period slot
+  EXPECT_EQ(t.Entries[6].Params[1][0], 13);     // WILL's second parameter
+  EXPECT_EQ(t.Entries[19].Scale, 2);
+  EXPECT_GE(t.IndicatorLast, 37);
+  EXPECT_EQ(t.Entries[33].Code, "SWKD");  // the upgrade over the catalogue
+}
+
 TEST(WorkstationApp, AReceivedQuoteIsMergedIntoItsRowAndRedrawn) {
   DemoFolder folder;
   Session run(folder.root());

@@ -192,6 +192,7 @@ store::DefinitionHooks EngineDefinitionHooks() {
     ListTunableIndicators(t, r);
   };
   h.SetIndicatorScaleKind = [](store::IndicatorTable& t) { SetIndicatorScaleKind(t); };
+  h.RepairBuiltInEntries = [](store::IndicatorTable& t) { (void)RepairBuiltInEntries(t); };
   return h;
 }
 

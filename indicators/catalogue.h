@@ -108,7 +108,8 @@ void SetIndicatorScaleKind(store::IndicatorTable& t);
 // IndRuleLast becomes the number of rules - 1 (-1 for none).  Rules beyond
 // the table's room are not written.
 void ListTunableIndicators(const store::IndicatorTable& indicators, store::IndRuleTable& rules);
-// The three above as the quote window's load calls them.
+// The three above as the quote window's load calls them, and the mending of
+// damaged built-in entries after the indicator file is read.
 store::DefinitionHooks EngineDefinitionHooks();
 
 // The last entry a reader may take: IndicatorLast clipped to what the table

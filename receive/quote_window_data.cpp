@@ -36,6 +36,7 @@ QuoteWindowDataReport LoadQuoteWindowData(store::Market& m, store::IndicatorTabl
 
   rep.Settings = store::ReloadSettings(m, indicators, rules, conditions, root, settings);
   rep.Indicators = store::LoadIndicatorTable(indicators, root);
+  if (definitions.RepairBuiltInEntries) definitions.RepairBuiltInEntries(indicators);
   rep.Rules = store::LoadIndRuleTable(rules, indicators, root);
   rep.Conditions = store::LoadCondCatalog(conditions, root);
 

@@ -35,7 +35,9 @@ struct QuoteWindowDataReport {
 //      UpColor palette 13, DownColor 10, FlatColor 15, TitleColor 11,
 //      VolumeColor 6;
 //   4. ReloadSettings (settings: the column formats' loader), then
-//      LoadIndicatorTable, LoadIndRuleTable, LoadCondCatalog;
+//      LoadIndicatorTable with the engine's mending of damaged built-in
+//      entries (definitions.RepairBuiltInEntries), LoadIndRuleTable,
+//      LoadCondCatalog;
 //   5. RecvMinuteOn and RecvDayMode 0: minute and day-line fill-in start off
 //      at every start whatever the settings file holds.
 QuoteWindowDataReport LoadQuoteWindowData(store::Market& m, store::IndicatorTable& indicators,

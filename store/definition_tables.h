@@ -27,6 +27,10 @@ struct DefinitionHooks {
       [](const IndicatorTable&, IndRuleTable&) {};
   // Sets the scale byte of the built-in entries 0..30.
   std::function<void(IndicatorTable&)> SetIndicatorScaleKind = [](IndicatorTable&) {};
+  // Run by the load right after LoadIndicatorTable: mends built-in entries to
+  // which a damaged indicator file gave values no built-in has (in memory
+  // only; the file changes with the next save).
+  std::function<void(IndicatorTable&)> RepairBuiltInEntries = [](IndicatorTable&) {};
 };
 
 // Makes the three tables anew with their rooms (indicators and rules 0..80,
