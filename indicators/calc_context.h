@@ -24,7 +24,7 @@
 #include <cstdint>
 #include <span>
 
-#include "indicators/pane_values.h"
+#include "store/pane_line_values.h"
 #include "platform/canvas.h"
 #include "platform/palette.h"
 #include "store/bar_rec.h"
@@ -32,6 +32,8 @@
 #include "store/indicator_table.h"
 
 namespace velmo::indicators {
+
+using store::PaneLineValues;
 
 // The current security's bars, 1-based: bar i at Bars[i] for i in 1..BarCount.
 struct BarSeries {

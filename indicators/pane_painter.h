@@ -10,7 +10,7 @@
 
 #include "indicators/calc_context.h"
 #include "indicators/catalogue.h"
-#include "indicators/pane_values.h"
+#include "store/pane_line_values.h"
 #include "platform/canvas.h"
 #include "store/indicator_table.h"
 

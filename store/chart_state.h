@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "store/minute_store.h"
+#include "store/pane_line_values.h"
 
 namespace velmo::store {
 
@@ -35,10 +36,11 @@ struct ChartState {
   std::uint8_t LifeLineOn = 0;     // "玄隼生命线"
   std::uint8_t DivideLineOn = 0;   // "玄隼分水线"
   std::uint8_t XiolOn = 0;         // "薛斯通道叠加"
-  // Sized at start-up, filled by the chart's drawing: four arrays of panes
-  // 0..5, the price average lines 0..10 and the volume ones 0..4, each by
-  // positions 0..150; the side panel's minute series 0..245.
-  std::array<std::array<ChartValueLine, 6>, 4> PaneLineValues{};
+  // Sized at start-up, filled by the chart's drawing: the indicator lines of
+  // panes 0..5 (store/pane_line_values.h, positions grown on demand), the
+  // price average lines 0..10 and the volume ones 0..4, each by positions
+  // 0..150; the side panel's minute series 0..245.
+  store::PaneLineValues PaneLineValues;
   std::array<ChartValueLine, 11> MaValues{};
   std::array<ChartValueLine, 5> VolMaValues{};
   std::array<MinuteRec, kMinutesPerSlot + 1> SideMinuteLine{};

@@ -1,8 +1,9 @@
 #pragma once
-// PaneLineValues: what the last calculator run left for each pane, four lines
-// of Singles by pane and position.  The chart, the buy/sell marks and the
-// selection engine each own one; a calculator writes only into the one its
-// context names.
+// PaneLineValues: what the last indicator calculator run left for each pane,
+// four lines of Singles by pane and position.  The chart's is
+// ChartState::PaneLineValues; the buy/sell marks and the selection engine
+// keep their own scratch ones, and a calculator writes only into the one its
+// context names (indicators/calc_context.h).
 //
 //   line      1..4
 //   pane      0 the price pane (overlay, rule-mode scratch), 1..4 the indicator
@@ -18,7 +19,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace velmo::indicators {
+namespace velmo::store {
 
 inline constexpr int kPaneLines = 4;
 inline constexpr int kValuePanes = 6;             // panes 0..5
@@ -26,7 +27,8 @@ inline constexpr int kDefaultValuePositions = 150;  // positions 0..150 at start
 
 class PaneLineValues {
  public:
-  explicit PaneLineValues(int positionLast = kDefaultValuePositions);
+  PaneLineValues() : PaneLineValues(kDefaultValuePositions) {}
+  explicit PaneLineValues(int positionLast);
 
   int PositionLast() const { return positions_ - 1; }
   // Makes room for positions 0..last in every pane, keeping what they hold;
@@ -52,4 +54,4 @@ class PaneLineValues {
   std::vector<float> data_;  // (kPaneLines * kValuePanes + 1) rows; the last is the discard row
 };
 
-}  // namespace velmo::indicators
+}  // namespace velmo::store

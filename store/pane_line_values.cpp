@@ -1,8 +1,8 @@
-#include "indicators/pane_values.h"
+#include "store/pane_line_values.h"
 
 #include <algorithm>
 
-namespace velmo::indicators {
+namespace velmo::store {
 
 namespace {
 constexpr int kRows = kPaneLines * kValuePanes + 1;
@@ -56,4 +56,4 @@ void PaneLineValues::ClearRange(int pane, int from, int to) {
   for (int line = 1; line <= kPaneLines; ++line) std::fill(Row(line, pane) + from, Row(line, pane) + to + 1, 0.0f);
 }
 
-}  // namespace velmo::indicators
+}  // namespace velmo::store
