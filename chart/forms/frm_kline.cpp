@@ -33,8 +33,10 @@ QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<q
 
 // The toolbar's pictures: the first two characters of the tooltip on a
 // small tile, so every button is narrow and tells what it does.
+constexpr QSize kButtonPicture(24, 16);
+
 QIcon ButtonIcon(std::string_view tooltip) {
-  QPixmap pm(26, 22);
+  QPixmap pm(kButtonPicture);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
   QFont font = MakeVbFont("宋体", 7.5);
@@ -72,6 +74,10 @@ frmKline::frmKline(ChartEnv env, QWidget* parent) : QMainWindow(parent), env_(en
   picN = pane();
   for (auto& a : picA) a = pane();
   Picscale = pane();
+  // The date-axis strip shows from the start; the classic-analysis panel
+  // hides it while open.
+  Picscale->show();
+  geometry_.Picscale.Visible = true;
   selPic = pane();
   selVSc = new QScrollBar(Qt::Vertical, selPic);
   picD = pane();
@@ -140,7 +146,9 @@ void frmKline::BuildToolbar() {
   Toolb->setOrientation(Qt::Vertical);
   Toolb->setMovable(false);
   Toolb->setFloatable(false);
-  Toolb->setIconSize(QSize(26, 22));
+  // 24 buttons fit the window's height on a 768-pixel screen.
+  Toolb->setIconSize(kButtonPicture);
+  Toolb->setStyleSheet(QStringLiteral("QToolButton { padding: 1px; margin: 0px; }"));
   for (const ToolbarButton& b : ChartToolbarTable()) {
     auto* t = new QToolButton(Toolb);
     t->setIcon(ButtonIcon(b.Tooltip));
