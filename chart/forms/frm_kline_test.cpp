@@ -63,7 +63,7 @@ TEST(FrmKline, OpensWithEveryPaneWhereTheLayoutPutsIt) {
       {"picK", w->picK, g.picK, true},         {"picN", w->picN, g.picN, true},
       {"picA(0)", w->picA[0], g.picA[0], true}, {"picA(1)", w->picA[1], g.picA[1], true},
       {"picA(2)", w->picA[2], g.picA[2], false}, {"picD", w->picD, g.picD, true},
-      {"picJ", w->picJ, g.picJ, true},         {"Picscale", w->Picscale, g.Picscale, false},
+      {"picJ", w->picJ, g.picJ, true},         {"Picscale", w->Picscale, g.Picscale, true},
       {"DynaP", w->DynaP, g.DynaP, false},
   };
   for (const Pane& p : panes) {
