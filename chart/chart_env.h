@@ -1,29 +1,29 @@
 #pragma once
 // Everything the chart window's logic reads and sets, by reference: the
-// store's tables, the variables the chart shares with the quote window and
-// the start-up, the chart's own state and its neighbours.  The workstation
+// store's tables, the variables the chart shares with the other windows, the
+// chart's own state with its menu marks, and its neighbours.  The workstation
 // makes one; every test makes its own.
+#include "chart/chart_menu.h"
 #include "chart/chart_seams.h"
-#include "chart/chart_state.h"
-#include "quotes/window_links.h"
-#include "receive/startup.h"
+#include "store/chart_state.h"
 #include "store/indicator_table.h"
 #include "store/market.h"
+#include "store/window_state.h"
 
 namespace velmo::chart {
 
 struct ChartEnv {
   store::Market& m;
   const store::IndicatorTable& indicators;
-  quotes::WindowLinks& links;
-  receive::ChartStartState& start;
-  ChartWindowState& state;
+  store::WindowState& windows;
+  store::ChartState& state;
+  ChartCommandState& cmds;
   const int& ScreenClass;  // 1 at most 800 pixels wide, 2 wider
   const ChartSeams& seams;
 
-  ChartState& chart() const { return state.Chart; }
-  OverlaySwitches& sw() const { return state.Switches; }
-  ChartCommandState& commands() const { return state.Commands; }
+  store::ChartState& chart() const { return state; }
+  store::OverlaySwitches& sw() const { return state; }
+  ChartCommandState& commands() const { return cmds; }
 };
 
 }  // namespace velmo::chart

@@ -13,12 +13,12 @@ bool InUse(const store::Market& m, int row) {
 }  // namespace
 
 bool OpenChart(const ChartEnv& e, Opener who, int row, const OpenerHooks& hooks) {
-  quotes::WindowLinks& l = e.links;
+  store::WindowState& l = e.windows;
   if (who != Opener::MultiStockEsc) {
     if (!InUse(e.m, row)) return false;
     store::MakeCurrentRow(e.m, row);
   }
-  l.ActiveView = quotes::ActiveViewOf::kChart;
+  l.ActiveView = store::ActiveViewOf::kChart;
   switch (who) {
     case Opener::QuoteTable:
       l.ChartDrawn = 0;

@@ -36,11 +36,11 @@ TEST(ChartOpeners, EachOpenerFollowsTheContractWithItsOwnStep) {
     fx.Market = store::testing_support::ThreeSecurityMarket();
     store::MakeCurrentRow(fx.Market, 1);
     fx.Market.Settings.CurPeriod = 5;
-    fx.Links.ActiveView = 1;
-    fx.Links.MinuteChartFlag = c.flag;
-    fx.Links.PanMode = -1;
-    fx.Links.ChartDrawn = 1;
-    fx.Links.ChartTextEditing = 1;
+    fx.Windows.ActiveView = 1;
+    fx.Windows.MinuteChartFlag = c.flag;
+    fx.Windows.PanMode = -1;
+    fx.Windows.ChartDrawn = 1;
+    fx.Windows.ChartTextEditing = 1;
     std::vector<std::string> calls;
     OpenerHooks h{
         .CloseOwnWindow = [&] { calls.push_back("close own"); },
@@ -51,11 +51,11 @@ TEST(ChartOpeners, EachOpenerFollowsTheContractWithItsOwnStep) {
     EXPECT_EQ(fx.Market.CurIdx, c.keepsSecurity ? 1 : 3);
     EXPECT_EQ(fx.Market.CurCode, "000001");  // both rows have code 1
     EXPECT_EQ(fx.Market.CurMarket, c.keepsSecurity ? store::MarketCode::kIndex : store::MarketCode::kSzA);
-    EXPECT_EQ(fx.Links.ActiveView, 2);
-    EXPECT_EQ(fx.Links.PanMode, c.panAfter);
-    EXPECT_EQ(fx.Links.ChartDrawn, c.paintedAfter);
-    EXPECT_EQ(fx.Links.ChartTextEditing, c.paintedAfter);
-    EXPECT_EQ(fx.Links.MinuteChartFlag, c.flag);
+    EXPECT_EQ(fx.Windows.ActiveView, 2);
+    EXPECT_EQ(fx.Windows.PanMode, c.panAfter);
+    EXPECT_EQ(fx.Windows.ChartDrawn, c.paintedAfter);
+    EXPECT_EQ(fx.Windows.ChartTextEditing, c.paintedAfter);
+    EXPECT_EQ(fx.Windows.MinuteChartFlag, c.flag);
     EXPECT_EQ(fx.Market.Settings.CurPeriod, 5);
     std::vector<std::string> expected;
     if (c.closesOwnWindow) expected.push_back("close own");
@@ -68,11 +68,11 @@ TEST(ChartOpeners, EachOpenerFollowsTheContractWithItsOwnStep) {
 TEST(ChartOpeners, ARowNotInUseOpensNothing) {
   testing_support::ChartFixture fx;
   fx.Market = store::testing_support::ThreeSecurityMarket();
-  fx.Links.ActiveView = 1;
+  fx.Windows.ActiveView = 1;
   int shown = 0;
   OpenerHooks h{.Show = [&] { ++shown; }};
   for (int row : {0, 4, -1, 99}) EXPECT_FALSE(OpenChart(fx.Env(), Opener::QuoteTable, row, h)) << row;
-  EXPECT_EQ(fx.Links.ActiveView, 1);
+  EXPECT_EQ(fx.Windows.ActiveView, 1);
   EXPECT_EQ(shown, 0);
 }
 

@@ -62,6 +62,11 @@ struct KlineSeam {
   std::function<void(int direction)> CyclePeriod = [](int) {};
   std::function<void()> ShowSideList = [] {};
   std::function<void()> PaintSideList = [] {};
+  // The live refresh of the K-line view and of the side list (the receive
+  // loop's calls while the chart is in front).
+  std::function<void()> RefreshKline = [] {};
+  std::function<int()> SideListRows = [] { return 0; };
+  std::function<void(int row)> UpdateSideListRow = [](int) {};
   std::function<void(int position)> DrawChartTitles = [](int) {};
   std::function<void()> RedrawOverlay = [] {};
   // The start of every chart load: the K-line view's own values that the
@@ -82,6 +87,8 @@ struct IndicatorSeam {
 // Minute chart and quote panels.
 struct MinuteSeam {
   std::function<void()> DrawMinuteChart = [] {};
+  // The live update of the minute chart on a received quote.
+  std::function<void()> UpdateMinuteChart = [] {};
   std::function<void()> DrawMinutePriceVolume = [] {};
   std::function<void(double x)> MinuteCursorAtX = [](double) {};
   std::function<void(int direction)> MoveMinuteCursor = [](int) {};

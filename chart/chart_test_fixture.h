@@ -129,7 +129,7 @@ struct ChartFixture {
     Seams.Trades.CloseBigTradeList = [this] {
       Calls.push_back("CloseBigTradeList");
       BigTradeListLoaded = false;
-      State.Chart.BigTradeListShown = 0;
+      Chart.BigTradeListShown = 0;
     };
     Seams.Indicators.DrawIndicator = [this](int window, int id) {
       Calls.push_back("DrawIndicator " + std::to_string(window) + " " + std::to_string(id));
@@ -141,13 +141,13 @@ struct ChartFixture {
     }
   }
 
-  ChartEnv Env() { return ChartEnv{Market, Indicators, Links, Start, State, ScreenClass, Seams}; }
+  ChartEnv Env() { return ChartEnv{Market, Indicators, Windows, Chart, Commands, ScreenClass, Seams}; }
 
   store::Market Market;
   store::IndicatorTable Indicators;
-  quotes::WindowLinks Links;
-  receive::ChartStartState Start;
-  ChartWindowState State;
+  store::WindowState Windows;
+  store::ChartState Chart;
+  ChartCommandState Commands;
   int ScreenClass = 2;
   ChartSeams Seams;
   std::vector<std::string> Calls;

@@ -60,7 +60,7 @@ void ValidateChartFields(const ChartEnv& e) {
   if (s.CurPeriod < 0 || s.CurPeriod > kLastPeriod) s.CurPeriod = 0;
   for (std::int16_t& id : s.PaneIndicator)
     if (id < 0 || id > LastIndicator(e)) id = 0;
-  receive::ChartStartState& c = e.start;
+  store::ChartState& c = e.chart();
   if (c.VisibleBars < 5) c.VisibleBars = kDefaultVisibleBars;
   if (c.AnalysisDays != 0 && (c.AnalysisDays < 10 || c.AnalysisDays > 1000)) c.AnalysisDays = 0;
   if (c.SidePanelMode < 0 || c.SidePanelMode > 4) c.SidePanelMode = 0;
@@ -77,14 +77,14 @@ int PaneIndicatorId(const ChartEnv& e, int slot) {
 
 void Form_Load(const ChartEnv& e, ChartForm& f) {
   ValidateChartFields(e);
-  ChartState& c = e.chart();
+  store::ChartState& c = e.chart();
   // 1 (and 9: DrawPeriod) the K-line view's own values; the window is up.
   e.seams.Kline.ResetAtLoad();
-  e.links.ChartWindowShown = 1;
+  e.windows.ChartWindowShown = 1;
   // 2, 3
   f.SetCaption(kChartCaption);
-  e.links.KeyWizardState = 1;
-  e.links.ChartTextEditing = 0;
+  e.windows.KeyWizardState = 1;
+  e.windows.ChartTextEditing = 0;
   c.CurAvgLine = 1;
   c.CurVolAvgLine = 1;
   // 4
@@ -98,9 +98,9 @@ void Form_Load(const ChartEnv& e, ChartForm& f) {
   f.SetFontName(Control::picJ, e.m.Settings.TableFontName);
   // 7, 8
   ChartCommandState& cmd = e.commands();
-  cmd.SetChecked("Kmenu_cdp", e.start.CdpOn == 1);
-  f.SetVisible(Control::Toolb, e.start.ToolbarOn == 1);
-  cmd.SetChecked("Kmenu_ToolBar", e.start.ToolbarOn == 1);
+  cmd.SetChecked("Kmenu_cdp", e.chart().CdpOn == 1);
+  f.SetVisible(Control::Toolb, e.chart().ToolbarOn == 1);
+  cmd.SetChecked("Kmenu_ToolBar", e.chart().ToolbarOn == 1);
   // 10, 11
   const std::int32_t back = e.m.Settings.ColorTable.KBackColor;
   for (Control p : kChartPanes) f.SetBackColor(p, back);
@@ -130,11 +130,11 @@ LayoutInputs MeasureLayoutInputs(const ChartEnv& e, const ChartForm& f) {
   in.ToolbarWidth = f.ControlWidth(Control::Toolb);
   in.ScrollBarWidth = f.ControlWidth(Control::selVSc);
   in.ScreenClass = e.ScreenClass;
-  in.ToolbarOn = e.start.ToolbarOn;
+  in.ToolbarOn = e.chart().ToolbarOn;
   in.WideViewOn = e.chart().WideViewOn;
   in.SideListOn = e.chart().SideListOn;
   in.IndicatorWindows = e.m.Settings.IndicatorWindows;
-  in.MinuteWindowKind = e.start.MinuteWindowKind;
+  in.MinuteWindowKind = e.chart().MinuteWindowKind;
   LayoutMetrics& mt = in.Metrics;
   mt.aSel = f.TextWidth(Control::selPic, "A");
   mt.aD = f.TextWidth(Control::picD, "A");
@@ -155,9 +155,9 @@ void f_init(const ChartEnv& e, ChartForm& f) {
   e.chart().SidePanelRows = out.SidePanelRows;
   f.SetBackColor(Control::labtm, QBColor(1));
   f.SetForeColor(Control::labtm, QBColor(15));
-  if (e.links.DayInfoShown == 1) {
+  if (e.windows.DayInfoShown == 1) {
     if (e.seams.Overlays.DayInfoLoaded()) e.seams.Overlays.CloseDayInfo();
-    e.links.DayInfoShown = 0;
+    e.windows.DayInfoShown = 0;
   }
   if (e.chart().BigTradeListShown == 1 && e.seams.Trades.BigTradeListLoaded()) e.seams.Trades.CloseBigTradeList();
 }
@@ -186,7 +186,7 @@ void ShowChartMode(const ChartEnv& e, ChartForm& f, int flag) {
     f.SetVisible(Control::picK, true);
     f.SetVisible(Control::picN, true);
     for (Control c : {Control::DynaP, Control::DynaN, Control::DynaA}) f.SetVisible(c, false);
-    if (cmd.Checked("Kmenu_MoveP") && e.links.PanMode == 0) cmd.SetChecked("Kmenu_MoveP", false);
+    if (cmd.Checked("Kmenu_MoveP") && e.windows.PanMode == 0) cmd.SetChecked("Kmenu_MoveP", false);
     e.m.Kline.RightsFactor = 1.0f;
     e.seams.Store.LoadKline();
     f_init(e, f);
@@ -199,9 +199,9 @@ void ShowChartMode(const ChartEnv& e, ChartForm& f, int flag) {
 void Pane_Paint(const ChartEnv& e, ChartForm& f, Control pane) {
   switch (pane) {
     case Control::picK:
-      if (e.links.ChartDrawn == 0) {
-        e.links.ChartDrawn = 1;
-        ShowChartMode(e, f, e.links.MinuteChartFlag);
+      if (e.windows.ChartDrawn == 0) {
+        e.windows.ChartDrawn = 1;
+        ShowChartMode(e, f, e.windows.MinuteChartFlag);
       } else {
         e.seams.Kline.PaintPane(1);
       }
@@ -212,15 +212,15 @@ void Pane_Paint(const ChartEnv& e, ChartForm& f, Control pane) {
     case Control::picA2:
     case Control::picA3: {
       const int i = static_cast<int>(pane) - static_cast<int>(Control::picA0);
-      const std::int16_t before = e.start.CurPane;
-      e.start.CurPane = static_cast<std::int16_t>(i + 1);
+      const std::int16_t before = e.chart().CurPane;
+      e.chart().CurPane = static_cast<std::int16_t>(i + 1);
       e.seams.Indicators.DrawIndicator(i, PaneIndicatorId(e, i + 1));
-      e.start.CurPane = before;
+      e.chart().CurPane = before;
       return;
     }
     case Control::DynaP:
       e.seams.Minute.DrawMinuteChart();
-      e.links.ChartDrawn = 1;
+      e.windows.ChartDrawn = 1;
       return;
     case Control::picD: e.seams.Minute.DrawQuotePanel(); return;
     case Control::picJ: e.seams.Minute.DrawSidePanel(); return;
@@ -237,7 +237,7 @@ void reKline(const ChartEnv& e, ChartForm& f) {
 }
 
 void Form_Resize(const ChartEnv& e, ChartForm& f, bool minimised) {
-  quotes::WindowLinks& l = e.links;
+  store::WindowState& l = e.windows;
   const ReceiveSeam& r = e.seams.Receive;
   if (minimised) {
     l.ChartWindowShown = 0;
@@ -257,13 +257,13 @@ void Form_Resize(const ChartEnv& e, ChartForm& f, bool minimised) {
 void Form_QueryUnload(const ChartEnv& e) { ClosePopups(e); }
 
 void Form_Unload(const ChartEnv& e, ChartForm& f) {
-  e.links.ActiveView = quotes::ActiveViewOf::kQuoteTable;
-  if (e.links.ChartTextEditing == 1) {
+  e.windows.ActiveView = store::ActiveViewOf::kQuoteTable;
+  if (e.windows.ChartTextEditing == 1) {
     f.SetVisible(Control::PicOX, false);
     e.sw().NClockOn = 0;
     e.sw().OXChartOn = 0;
     e.sw().VolAccumOn = 0;
-    e.links.ChartTextEditing = 0;
+    e.windows.ChartTextEditing = 0;
     f.SetVisible(Control::Picscale, true);
   }
   ClosePopups(e);

@@ -18,17 +18,17 @@ using testing_support::RecordingForm;
 
 // Sets every switch of the table on (its "on" value by its coding).
 void SwitchEverythingOn(ChartFixture& fx) {
-  receive::ChartStartState& s = fx.Start;
+  store::ChartState& s = fx.Chart;
   s.PriceAvgOn = s.VolAvgOn = s.MainLifeLineOn = -1;
   s.CostAvgOn = s.WaterfallOn = s.TrendLinesOn = s.LifeLineOn = s.DivideLineOn = s.XiolOn = 1;
   s.RiskWarningOn = 1;
   s.CdpOn = 1;
-  OverlaySwitches& o = fx.State.Switches;
+  store::OverlaySwitches& o = fx.Chart;
   o.BottomSignalOn = 1;
   o.IndicationSwitch = o.IndOverlayOn = o.SupportPressureOn = -1;
   o.MinuteVolPriceOn = o.KeepLinesOn = o.IndexOverlayOn = 1;
   o.LimitScaleOn = o.OpenRulerOn = -1;
-  fx.Links.PanMode = -1;
+  fx.Windows.PanMode = -1;
   fx.Market.Settings.PanelTrackOn = -1;
   fx.Market.Settings.BigTradeAlertOn = 1;
   fx.Market.Settings.RecvMinuteOn = 1;
@@ -63,7 +63,7 @@ TEST(ChartSwitches, MarksAfterReopenFollowTheSwitches) {
   RecordingForm first;
   Form_Load(e, first);
   // The mark-only overlays are on when the window closes.
-  for (std::string_view item : MarkOnlyOverlays()) fx.State.Commands.SetChecked(item, true);
+  for (std::string_view item : MarkOnlyOverlays()) fx.Commands.SetChecked(item, true);
   SwitchEverythingOn(fx);
   Form_Unload(e, first);
   RecordingForm again;
@@ -91,8 +91,8 @@ TEST(ChartSwitches, RecvDayModeMarksOneOfTwoItems) {
     ChartFixture fx;
     fx.Market.Settings.RecvDayMode = static_cast<std::int16_t>(mode);
     SetCheckMarksAtLoad(fx.Env());
-    EXPECT_EQ(fx.State.Commands.Checked("Kmenu_AddKDayNOver"), mode == 1);
-    EXPECT_EQ(fx.State.Commands.Checked("Kmenu_AddKDayOver"), mode == 2);
+    EXPECT_EQ(fx.Commands.Checked("Kmenu_AddKDayNOver"), mode == 1);
+    EXPECT_EQ(fx.Commands.Checked("Kmenu_AddKDayOver"), mode == 2);
   }
 }
 
@@ -122,20 +122,20 @@ TEST(ChartSwitches, EverySwitchIsNamedAsTheChartNamesIt) {
 
 TEST(ChartLoad, StepsInOrder) {
   ChartFixture fx;
-  fx.Links.KeyWizardState = 2;
-  fx.Links.ChartTextEditing = 1;
-  fx.State.Chart.CurAvgLine = 7;
-  fx.State.Chart.TextViewOn = 1;
+  fx.Windows.KeyWizardState = 2;
+  fx.Windows.ChartTextEditing = 1;
+  fx.Chart.CurAvgLine = 7;
+  fx.Chart.TextViewOn = 1;
   fx.Market.Settings.ColorTable.KBackColor = 0xE0E0E0;
   RecordingForm f;
   Form_Load(fx.Env(), f);
   EXPECT_EQ(fx.Calls.front(), "ResetAtLoad");
-  EXPECT_EQ(fx.Links.ChartWindowShown, 1);
-  EXPECT_EQ(fx.Links.KeyWizardState, 1);
-  EXPECT_EQ(fx.Links.ChartTextEditing, 0);
-  EXPECT_EQ(fx.State.Chart.CurAvgLine, 1);
-  EXPECT_EQ(fx.State.Chart.CurVolAvgLine, 1);
-  EXPECT_EQ(fx.State.Chart.TextViewOn, 0);
+  EXPECT_EQ(fx.Windows.ChartWindowShown, 1);
+  EXPECT_EQ(fx.Windows.KeyWizardState, 1);
+  EXPECT_EQ(fx.Windows.ChartTextEditing, 0);
+  EXPECT_EQ(fx.Chart.CurAvgLine, 1);
+  EXPECT_EQ(fx.Chart.CurVolAvgLine, 1);
+  EXPECT_EQ(fx.Chart.TextViewOn, 0);
   const char* order[] = {
       "caption 银帆《澄川》[精研版Ver 2.12]-[技术分析]",
       "size PakPic 11",
@@ -169,7 +169,7 @@ TEST(ChartLoad, StepsInOrder) {
 
 TEST(ChartLoad, ToolbarHiddenWhenSwitchedOff) {
   ChartFixture fx;
-  fx.Start.ToolbarOn = 0;
+  fx.Chart.ToolbarOn = 0;
   RecordingForm f;
   Form_Load(fx.Env(), f);
   EXPECT_FALSE(f.IsVisible(Control::Toolb));
@@ -201,14 +201,14 @@ TEST(ChartLoad, PlacesTheWindowAboveTheStrip) {
 
 TEST(ChartLoad, LayoutClosesTheDayInformationAndBigTradeList) {
   ChartFixture fx;
-  fx.Links.DayInfoShown = 1;
+  fx.Windows.DayInfoShown = 1;
   fx.DayInfoLoaded = true;
-  fx.State.Chart.BigTradeListShown = 1;
+  fx.Chart.BigTradeListShown = 1;
   fx.BigTradeListLoaded = true;
   RecordingForm f;
   f_init(fx.Env(), f);
-  EXPECT_EQ(fx.Links.DayInfoShown, 0);
-  EXPECT_EQ(fx.State.Chart.BigTradeListShown, 0);
+  EXPECT_EQ(fx.Windows.DayInfoShown, 0);
+  EXPECT_EQ(fx.Chart.BigTradeListShown, 0);
   EXPECT_FALSE(fx.DayInfoLoaded);
 }
 
@@ -218,21 +218,21 @@ TEST(ChartSettings, OutOfRangeFieldsTakeTheirDefaults) {
   s.IndicatorWindows = -7;
   s.CurPeriod = 77;
   s.PaneIndicator = {-1, 3, 400, 30, 31};
-  fx.Start.VisibleBars = -20;
-  fx.Start.AnalysisDays = 5;
-  fx.Start.SidePanelMode = 9;
-  fx.Start.CurPane = 12;
-  fx.Start.MinuteWindowKind = 3;
+  fx.Chart.VisibleBars = -20;
+  fx.Chart.AnalysisDays = 5;
+  fx.Chart.SidePanelMode = 9;
+  fx.Chart.CurPane = 12;
+  fx.Chart.MinuteWindowKind = 3;
   RecordingForm f;
   Form_Load(fx.Env(), f);
   EXPECT_EQ(s.IndicatorWindows, 0);
   EXPECT_EQ(s.CurPeriod, 0);
   EXPECT_EQ(s.PaneIndicator, (std::array<std::int16_t, 5>{0, 3, 0, 30, 0}));
-  EXPECT_EQ(fx.Start.VisibleBars, 96);
-  EXPECT_EQ(fx.Start.AnalysisDays, 0);
-  EXPECT_EQ(fx.Start.SidePanelMode, 0);
-  EXPECT_EQ(fx.Start.CurPane, 1);
-  EXPECT_EQ(fx.Start.MinuteWindowKind, 0);
+  EXPECT_EQ(fx.Chart.VisibleBars, 96);
+  EXPECT_EQ(fx.Chart.AnalysisDays, 0);
+  EXPECT_EQ(fx.Chart.SidePanelMode, 0);
+  EXPECT_EQ(fx.Chart.CurPane, 1);
+  EXPECT_EQ(fx.Chart.MinuteWindowKind, 0);
   // One indicator window laid out.
   EXPECT_TRUE(f.Geo.picA[0].Visible);
   EXPECT_FALSE(f.Geo.picA[1].Visible);
@@ -249,7 +249,7 @@ TEST(ChartSettings, UnknownIndicatorIdsShowTheFrameOnly) {
   RecordingForm f;
   Pane_Paint(e, f, Control::picA1);
   EXPECT_EQ(fx.Calls.back(), "DrawIndicator 1 -1");
-  EXPECT_EQ(fx.Start.CurPane, 1);  // restored after the paint
+  EXPECT_EQ(fx.Chart.CurPane, 1);  // restored after the paint
 }
 
 TEST(ChartMode, MinuteAndKlineViewsShowTheirPanes) {
@@ -264,9 +264,9 @@ TEST(ChartMode, MinuteAndKlineViewsShowTheirPanes) {
   EXPECT_FALSE(f.Geo.DynaA.Visible);  // 常规窗口
   EXPECT_EQ(fx.Calls, (std::vector<std::string>{"LoadMinuteLine", "DrawMinuteChart"}));
   fx.Calls.clear();
-  fx.State.Commands.SetChecked("Kmenu_MoveP", true);
+  fx.Commands.SetChecked("Kmenu_MoveP", true);
   fx.Market.Kline.RightsFactor = 0.5f;
-  fx.State.Chart.SideListOn = 1;
+  fx.Chart.SideListOn = 1;
   ShowChartMode(e, f, 0);
   EXPECT_TRUE(f.Geo.picK.Visible);
   EXPECT_TRUE(f.Geo.picN.Visible);
@@ -284,12 +284,12 @@ TEST(ChartResize, MinimiseRestoreAndTheFirstPaint) {
   Form_Load(e, f);
   for (int quoteUp : {1, 0}) {
     SCOPED_TRACE(quoteUp);
-    fx.Links.QuoteWindowShown = static_cast<std::uint8_t>(quoteUp);
+    fx.Windows.QuoteWindowShown = static_cast<std::uint8_t>(quoteUp);
     fx.Calls.clear();
     Form_Resize(e, f, true);
-    EXPECT_EQ(fx.Links.ChartWindowShown, 0);
+    EXPECT_EQ(fx.Windows.ChartWindowShown, 0);
     Form_Resize(e, f, false);
-    EXPECT_EQ(fx.Links.ChartWindowShown, 1);
+    EXPECT_EQ(fx.Windows.ChartWindowShown, 1);
     std::vector<std::string> expected{"ShowTaskbarWindow", "HideStrip"};
     if (quoteUp) expected.push_back("HideQuoteWindow");
     expected.push_back("HideTaskbarWindow");
@@ -298,7 +298,7 @@ TEST(ChartResize, MinimiseRestoreAndTheFirstPaint) {
     EXPECT_EQ(fx.Calls, expected);
   }
   // A resize of the shown window before its first paint does nothing.
-  fx.Links.ChartDrawn = 0;
+  fx.Windows.ChartDrawn = 0;
   fx.Calls.clear();
   f.Log.clear();
   Form_Resize(e, f, false);
@@ -306,7 +306,7 @@ TEST(ChartResize, MinimiseRestoreAndTheFirstPaint) {
   EXPECT_TRUE(f.Log.empty());
   // The first paint of the price pane builds the view; then a resize redraws.
   Pane_Paint(e, f, Control::picK);
-  EXPECT_EQ(fx.Links.ChartDrawn, 1);
+  EXPECT_EQ(fx.Windows.ChartDrawn, 1);
   EXPECT_EQ(fx.Calls, (std::vector<std::string>{"LoadKline", "DrawKlineWindow"}));
   fx.Calls.clear();
   Form_Resize(e, f, false);
@@ -325,17 +325,17 @@ TEST(ChartUnload, TypingInAnInputBoxSwitchesTheClassicChartsOff) {
     const ChartEnv e = fx.Env();
     RecordingForm f;
     Form_Load(e, f);
-    fx.Links.ActiveView = 2;
-    fx.Links.ChartTextEditing = c.inputActive;
-    OverlaySwitches& o = fx.State.Switches;
+    fx.Windows.ActiveView = 2;
+    fx.Windows.ChartTextEditing = c.inputActive;
+    store::OverlaySwitches& o = fx.Chart;
     o.NClockOn = o.OXChartOn = o.VolAccumOn = -1;
     fx.RegionStatsLoaded = fx.DayInfoLoaded = fx.BigTradeListLoaded = true;
     fx.Calls.clear();
     f.Log.clear();
     Form_QueryUnload(e);
     Form_Unload(e, f);
-    EXPECT_EQ(fx.Links.ActiveView, 1);
-    EXPECT_EQ(fx.Links.ChartTextEditing, 0);
+    EXPECT_EQ(fx.Windows.ActiveView, 1);
+    EXPECT_EQ(fx.Windows.ChartTextEditing, 0);
     EXPECT_EQ(o.NClockOn, c.after);
     EXPECT_EQ(o.OXChartOn, c.after);
     EXPECT_EQ(o.VolAccumOn, c.after);
@@ -351,17 +351,17 @@ TEST(ChartUnload, StateOutlivesTheWindow) {
   RecordingForm f;
   Form_Load(e, f);
   fx.Market.Settings.CurPeriod = 3;
-  fx.Links.MinuteChartFlag = -1;
-  fx.Start.VisibleBars = 48;
-  fx.State.Chart.SideListOn = 1;
-  fx.State.Switches.KeepLinesOn = 1;
+  fx.Windows.MinuteChartFlag = -1;
+  fx.Chart.VisibleBars = 48;
+  fx.Chart.SideListOn = 1;
+  fx.Chart.KeepLinesOn = 1;
   Form_Unload(e, f);
   RecordingForm again;
   Form_Load(e, again);
   EXPECT_EQ(fx.Market.Settings.CurPeriod, 3);
-  EXPECT_EQ(fx.Links.MinuteChartFlag, -1);
-  EXPECT_EQ(fx.Start.VisibleBars, 48);
-  EXPECT_EQ(fx.State.Chart.SideListOn, 1);
+  EXPECT_EQ(fx.Windows.MinuteChartFlag, -1);
+  EXPECT_EQ(fx.Chart.VisibleBars, 48);
+  EXPECT_EQ(fx.Chart.SideListOn, 1);
   EXPECT_TRUE(again.Geo.selPic.Visible);
   EXPECT_TRUE(again.Shown.Checked("Kmenu_LineSave"));
 }

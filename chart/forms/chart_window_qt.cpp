@@ -17,7 +17,7 @@ frmKline& ChartWindowHost::Touch() {
       window_.clear();
       user();
     };
-    hooks.FrameChanged = [this] { ShowChartMode(env_.links.MinuteChartFlag); };
+    hooks.FrameChanged = [this] { ShowChartMode(env_.windows.MinuteChartFlag); };
     window_->Hooks = hooks;
     window_->Form_Load();
   }

@@ -12,7 +12,7 @@
 
 #include "chart/chart_env.h"
 #include "chart/forms/frm_kline.h"
-#include "quotes/window_links.h"
+#include "quotes/neighbour_hooks.h"
 
 namespace velmo::chart {
 

@@ -18,21 +18,12 @@
 namespace velmo::chart {
 namespace {
 
-void NeedApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "frm_kline_test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // lives for the whole test run
-}
-
 void Flush() {
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 struct Chart : testing_support::ChartFixture {
-  Chart() { NeedApp(); }
   ChartEnv env = Env();
   ChartWindowHost host{env};
 };
@@ -81,7 +72,7 @@ TEST(FrmKline, OpensWithEveryPaneWhereTheLayoutPutsIt) {
   // Each pane's surface is the pane's size.
   EXPECT_EQ(w->picA[1]->canvas().PixelWidth(), w->picA[1]->width());
   EXPECT_EQ(w->picA[1]->canvas().PixelHeight(), w->picA[1]->height());
-  EXPECT_EQ(c.Links.ChartWindowShown, 1);
+  EXPECT_EQ(c.Windows.ChartWindowShown, 1);
 }
 
 TEST(FrmKline, MenusShowTheCommandState) {
@@ -109,14 +100,14 @@ TEST(FrmKline, MenusShowTheCommandState) {
 
 TEST(FrmKline, CloseRunsTheUnloadAndDestroysTheWindow) {
   Chart c;
-  c.Links.ActiveView = 2;
+  c.Windows.ActiveView = 2;
   c.host.ShowChartMode(0);
   c.host.Show();
   Flush();
   c.host.frmClose();
   Flush();
   EXPECT_EQ(c.host.Window(), nullptr);
-  EXPECT_EQ(c.Links.ActiveView, 1);
+  EXPECT_EQ(c.Windows.ActiveView, 1);
   EXPECT_EQ(c.Calls.back(), "hqdisp");
   // Closing a closed chart does nothing; the next opening loads it anew.
   c.host.frmClose();
