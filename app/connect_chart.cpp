@@ -85,6 +85,7 @@ void connectChart(Wiring& w) {
   // wizard now open the chart window, and closing it brings the table back.
   p.host.ConnectHooks(w.chart);
   w.front.Chart = &p.front;
+  w.chartHost = &p.host;
   // The wizard's switch between the minute and K-line views raises the pan
   // button.
   w.wizardHooks.ReleasePanButton = [&p, &ws] {

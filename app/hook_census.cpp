@@ -56,6 +56,11 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("startHooks.Definitions", w.startHooks.Definitions, ListTunableIndicators);
   VELMO_HOOK("startHooks.Definitions", w.startHooks.Definitions, SetIndicatorScaleKind);
   VELMO_HOOK("startHooks.Definitions", w.startHooks.Definitions, RepairBuiltInEntries);
+  // The indicator engine's neighbours.
+  VELMO_HOOK("klineView", w.klineView, KlineView);
+  VELMO_HOOK("indicatorHooks", w.indicatorHooks, RunUserFormula);
+  VELMO_HOOK("indicatorHooks", w.indicatorHooks, DrawPanelStrength);
+  VELMO_HOOK("indicatorHooks", w.indicatorHooks, DrawPanelBigTrades);
   VELMO_HOOK("startHooks.Settings", w.startHooks.Settings, LoadHqFmt);
   VELMO_HOOK("startHooks.Settings", w.startHooks.Settings, SaveHqFmt);
   // The status strip and the day jobs.
@@ -227,6 +232,7 @@ constexpr AwaitingHook kAwaiting[] = {
     {"chartSeams.Kline.DrawChartTitles", "kline"},
     {"chartSeams.Kline.RedrawOverlay", "kline"},
     {"chartSeams.Kline.ResetAtLoad", "kline"},
+    {"klineView.KlineView", "kline"},
     // The chart window's later commands: kept drawings, the pan button, the
     // system menu's day jobs and snapshot, the About box.
     {"kline.LoadLines", "chart"},
@@ -240,8 +246,6 @@ constexpr AwaitingHook kAwaiting[] = {
     {"chartSeams.Receive.LoadKeyList", "chart"},
     {"chartSeams.Quotes.ShowAbout", "chart"},
     // The indicator engine: the painters of the indicator windows.
-    {"chartSeams.Indicators.DrawIndicator", "indicators"},
-    {"chartSeams.Indicators.DrawOverlayIndicator", "indicators"},
     {"chartSeams.Indicators.DrawBuySellMarks", "indicators"},
     {"chartSeams.Indicators.DrawSmallIndicator", "indicators"},
     // The minute chart and the quote panels.
@@ -255,6 +259,7 @@ constexpr AwaitingHook kAwaiting[] = {
     {"chartSeams.Minute.DrawSidePanel", "minute"},
     // The formula language.
     {"startHooks.LoadFunctionCatalogue", "formula"},
+    {"indicatorHooks.RunUserFormula", "formula"},
     // Overlays and classic analyses.
     {"chartSeams.Overlays.DayInfoLoaded", "analysis"},
     {"chartSeams.Overlays.CloseDayInfo", "analysis"},
@@ -276,6 +281,8 @@ constexpr AwaitingHook kAwaiting[] = {
     {"tradeHooks.Snapshot", "ticks"},
     {"snapshotHooks.FlushBigTrades", "ticks"},
     {"startHooks.LoadBigTradeBanner", "ticks"},
+    {"indicatorHooks.DrawPanelStrength", "ticks"},
+    {"indicatorHooks.DrawPanelBigTrades", "ticks"},
     {"chartSeams.Trades.BigTradeListLoaded", "ticks"},
     {"chartSeams.Trades.CloseBigTradeList", "ticks"},
     {"chartSeams.Trades.ShowDetails", "ticks"},

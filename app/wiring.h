@@ -19,6 +19,7 @@
 #include "app/workstation.h"
 #include "app/workstation_app.h"
 #include "chart/chart_seams.h"
+#include "indicators/pane_painter.h"
 #include "quotes/key_wizard.h"
 #include "quotes/neighbour_hooks.h"
 #include "receive/day_job.h"
@@ -32,6 +33,10 @@
 #include "ticks/tick_analysis.h"
 
 namespace velmo {
+
+namespace chart {
+class ChartWindowHost;
+}
 
 struct Wiring {
   explicit Wiring(AppServices s) : svc(std::move(s)) {}
@@ -73,6 +78,10 @@ struct Wiring {
   // neighbour's connect step fills its struct; the chart's own step makes the
   // window (app/connect_chart.cpp).
   chart::ChartSeams chartSeams;
+  // --- Seams of the indicator engine: the K-line view its windows draw over
+  // (K-line rendering), the user formulas and the panel indicators it hands on.
+  indicators::KlineViewHooks klineView;
+  indicators::IndicatorHooks indicatorHooks;
 
   // --- Parts that other subsystems reach, set by the step that makes them.
   receive::StartupEnv* startEnv = nullptr;
@@ -80,6 +89,7 @@ struct Wiring {
   receive::DayEnv* dayEnv = nullptr;
   receive::vmMForm* strip = nullptr;  // the status strip
   quotes::FrmHq* hq = nullptr;        // the quote window
+  chart::ChartWindowHost* chartHost = nullptr;  // the chart window's host
 
   // Keeps a part for the whole run; parts go in the reverse order of keeping.
   template <class T>

@@ -321,6 +321,39 @@ TEST(WorkstationApp, TheChartOpensFromTheTableAndGivesItBackLive) {
   EXPECT_EQ(run.ws().Windows.ActiveView, store::ActiveViewOf::kQuoteTable);
 }
 
+TEST(WorkstationApp, TheChartsIndicatorWindowsAreDrawnAndTheBracketKeysStepThem) {
+  DemoFolder folder;
+  Session run(folder.root());
+  ASSERT_TRUE(run.started);
+  run.m().Settings.IndicatorWindows = 0;
+  run.m().Settings.PaneIndicator[1] = 0;  // MACD in the one window
+  run.Key(Qt::Key_Return);
+  chart::frmKline* k = ShownChart();
+  ASSERT_NE(k, nullptr);
+  QApplication::processEvents();
+  ASSERT_TRUE(k->picA[0]->isVisible());
+  // The window shows its frame in the scale colour and its legend.
+  const QImage& image = k->picA[0]->canvas().image();
+  const QRgb back = image.pixel(image.width() / 2, image.height() / 2);
+  int drawn = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) drawn += image.pixel(x, y) != back;
+  EXPECT_GT(drawn, 100);
+
+  // "]" steps the current window on, "[" back past 0 to the last built-in.
+  run.ws().Chart.CurPane = 1;
+  auto key = [&](int qtKey) {
+    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
+    QApplication::sendEvent(k, &press);
+  };
+  key(Qt::Key_BracketRight);
+  EXPECT_EQ(run.m().Settings.PaneIndicator[1], 1);
+  key(Qt::Key_BracketLeft);
+  key(Qt::Key_BracketLeft);
+  EXPECT_EQ(run.m().Settings.PaneIndicator[1], 37);
+  k->close();
+}
+
 TEST(WorkstationApp, EveryMenuIsFilledAndItsItemsReachTheirLogic) {
   DemoFolder folder;
   Session run(folder.root());

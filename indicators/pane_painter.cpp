@@ -203,6 +203,12 @@ PaneXorFigures DrawIndicator(Canvas& pane, int curPane, int id, const ChartView&
   pane.SetCurrentX(2);
   pane.SetCurrentY(2);
   pane.SetFontBold(true);
+  // The head takes the pane's current text colour (the last one the previous
+  // drawing set); on a pane whose text colour is its ground, as before any
+  // drawing, that would hide it, so it takes the ground's inverse instead.
+  if (ResolveVbColor(pane.ForeColor()) == ResolveVbColor(pane.BackColor())) {
+    pane.SetForeColor(ResolveVbColor(pane.BackColor()) ^ 0xFFFFFF);
+  }
   pane.Print(LegendHead(id, p));
   if (id == kRsiId) {
     RunCalculator(*b, ctx, p, hooks);
@@ -222,6 +228,37 @@ void DrawOverlayIndicator(Canvas& pricePane, int id, const ChartView& view, stor
   if (!b.Calc && !b.OneLine) return;
   CalcContext ctx = DrawContext(pricePane, 0, true, view, table, values);
   RunCalculator(b, ctx, ParamsOf(ctx.Params, id), IndicatorHooks{});
+}
+
+ChartView ChartViewOf(const store::Market& m, const KlineViewHooks& kline) {
+  ChartView v;
+  v.Bars = {m.Kline.Bars, m.Kline.BarCount};
+  v.FirstBar = 1;
+  v.LastBar = 0;
+  v.Geometry.RangeLow = m.Kline.RangeLow;
+  v.Geometry.RangeHigh = m.Kline.RangeHigh;
+  const store::Settings& s = m.Settings;
+  v.IndicatorWindows = s.IndicatorWindows;
+  v.ScaleColor = s.ColorTable.ScaleColor;
+  v.UpColor = s.ColorTable.UpColor;
+  v.DownColor = s.ColorTable.DownColor;
+  if (!kline.KlineView || !kline.KlineView(v)) {
+    v.FirstBar = 1;
+    v.LastBar = 0;
+    v.CursorBar = -1;
+  }
+  return v;
+}
+
+int StepPaneIndicator(store::Settings& s, int curPane, int keyCode, int shift, int stepLast) {
+  constexpr int kShift = 1;
+  const bool back = keyCode == 111 || keyCode == 219;
+  const bool on = keyCode == 106 || keyCode == 221;
+  if ((!back && !on) || (shift & kShift) != 0) return -1;
+  if (curPane < 1 || curPane > 4 || curPane - 1 > s.IndicatorWindows) return -1;
+  std::int16_t& slot = s.PaneIndicator[static_cast<std::size_t>(curPane)];
+  slot = static_cast<std::int16_t>(StepIndicatorId(slot, on, stepLast));
+  return curPane - 1;
 }
 
 }  // namespace velmo::indicators

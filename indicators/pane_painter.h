@@ -13,6 +13,7 @@
 #include "store/pane_line_values.h"
 #include "platform/canvas.h"
 #include "store/indicator_table.h"
+#include "store/market.h"
 
 namespace velmo::indicators {
 
@@ -42,6 +43,30 @@ struct IndicatorHooks {
   std::function<void(CalcContext&)> DrawPanelBigTrades = [](CalcContext&) {};
 };
 
+// What the indicator windows read of the K-line view, from K-line rendering:
+// fills the visible range, the cursor, the period slot and the geometry
+// (BarPitch, BodyHalfWidth, PaneTitleHeight, PriceAxisBottom, RangeSpan) of
+// its last full redraw, and says whether there is one.  Until K-line
+// rendering connects it there is none.
+struct KlineViewHooks {
+  std::function<bool(ChartView& view)> KlineView = [](ChartView&) { return false; };
+};
+
+// The view the indicator windows draw: the current security's bars, the
+// visible range's price extremes, the number of windows and the colours from
+// the store, the rest from K-line rendering.  Without a drawn K-line view the
+// range is empty (LastBar 0): windows show frame and legend, no lines.
+ChartView ChartViewOf(const store::Market& m, const KlineViewHooks& kline);
+
+// The chart's indicator-stepping keys in the K-line view, without Shift:
+// "/" on the keypad (111) or "[" (219) one back, "*" on the keypad (106) or
+// "]" (221) one on, wrapping at 0 and stepLast (StepIndicatorId).  Steps the
+// PaneIndicator slot of `curPane` (1..4) and returns the window (0..3) to
+// redraw; -1 (nothing changed) for any other key, a Shift, or a pane outside
+// the windows shown (IndicatorWindows).
+int StepPaneIndicator(store::Settings& s, int curPane, int keyCode, int shift,
+                      int stepLast = kIndicatorStepLast);
+
 // What DrawIndicator left on the pane with the XOR pen, so the chart can erase
 // exactly that: the cursor line from (X, Top) to (X, Bottom), when drawn.
 struct PaneXorFigures {
@@ -66,7 +91,8 @@ std::string LegendHead(int id, const std::array<int, 4>& p);
 //     scale 1..2) goes to RunUserFormula, and nothing else is drawn here;
 //   - a built-in entry with a calculator: frame, bold legend at (2, 2) (head,
 //     keys; RSI draws its lines before its keys), the calculator, the row's
-//     scale labels, the cursor line;
+//     scale labels, the cursor line.  The head is in the pane's current text
+//     colour, or the inverse of the ground when those are the same;
 //   - everything else (an id outside 0..IndicatorLast or the table, a damaged
 //     user entry, an id above 37, a built-in whose calculator is not there):
 //     the frame and the cursor line only, and the pane's values over the

@@ -197,6 +197,25 @@ TEST(DrawIndicator, MacdWindowHasHeadKeysLinesAndItsOwnLabels) {
   EXPECT_NE(c.values.Get(1, 1, 60), 0);
 }
 
+TEST(DrawIndicator, TheHeadTakesThePanesTextColourUnlessThatIsItsGround) {
+  Chart c;
+  c.pane.SetBackColor(RGB(0, 0, 0));
+  c.pane.SetForeColor(RGB(0, 255, 255));
+  c.Draw(0);
+  EXPECT_EQ(c.pane.ops()[std::size_t{0}].kind, CanvasOpKind::Cls);
+  auto headColour = [&c] {
+    for (const CanvasOp& op : c.pane.ops())
+      if (op.kind == CanvasOpKind::Print) return op.color;
+    return VbColor{-1};
+  };
+  EXPECT_EQ(headColour(), RGB(0, 255, 255));
+  c.Draw(0);  // the last colour of the previous drawing: a scale label's
+  EXPECT_NE(headColour(), RGB(0, 255, 255));
+  c.pane.SetForeColor(RGB(0, 0, 0));
+  c.Draw(0);
+  EXPECT_EQ(headColour(), RGB(255, 255, 255));
+}
+
 TEST(DrawIndicator, AFailedParameterCheckLeavesFrameLegendAndCursorAndClearsTheValues) {
   Chart c;
   c.table.Entries[0].Params[0].fill(0);
@@ -299,6 +318,61 @@ TEST(OverlayIndicator, DrawsZeroToTwentySevenIntoPaneZeroOnly) {
   for (const CanvasOp& op : c.pane.ops()) {
     EXPECT_NE(op.kind, CanvasOpKind::Cls);
     EXPECT_EQ(op.fontBold, false);
+  }
+}
+
+TEST(ChartViewOf, TakesTheStoreAndLeavesTheRangeEmptyWithoutAKlineView) {
+  store::Market m;
+  m.Kline.Bars = Bars(50);
+  m.Kline.BarCount = 50;
+  m.Kline.RangeLow = 8.5f;
+  m.Kline.RangeHigh = 11.5f;
+  m.Settings.IndicatorWindows = 2;
+  m.Settings.ColorTable.ScaleColor = kScale;
+  KlineViewHooks none;
+  ChartView v = ChartViewOf(m, none);
+  EXPECT_EQ(v.Bars.BarCount, 50);
+  EXPECT_EQ(v.LastBar, 0);
+  EXPECT_EQ(v.CursorBar, -1);
+  EXPECT_EQ(v.IndicatorWindows, 2);
+  EXPECT_EQ(v.ScaleColor, kScale);
+  EXPECT_EQ(v.Geometry.RangeHigh, 11.5f);
+
+  KlineViewHooks drawn;
+  drawn.KlineView = [](ChartView& view) {
+    view.FirstBar = 11;
+    view.LastBar = 50;
+    view.Geometry.BarPitch = 6;
+    return true;
+  };
+  v = ChartViewOf(m, drawn);
+  EXPECT_EQ(v.FirstBar, 11);
+  EXPECT_EQ(v.LastBar, 50);
+  EXPECT_EQ(v.Geometry.BarPitch, 6);
+  EXPECT_EQ(v.Geometry.RangeLow, 8.5f);
+}
+
+TEST(StepPaneIndicator, TheFourKeysStepTheCurrentWindowAndWrap) {
+  struct Case {
+    int key, shift, pane, windows, from;
+    int window, to;
+  };
+  const Case cases[] = {
+      {219, 0, 1, 0, 0, 0, 37},  {111, 0, 1, 0, 5, 0, 4},  {221, 0, 2, 1, 37, 1, 0}, {106, 0, 4, 3, 10, 3, 11},
+      {106, 2, 4, 3, 10, 3, 11},  // Ctrl does not matter
+      {221, 1, 1, 0, 3, -1, 3},   // with Shift: nothing
+      {65, 0, 1, 0, 3, -1, 3},    // another key
+      {221, 0, 3, 1, 3, -1, 3},   // window 3 is not shown with two windows
+      {221, 0, 0, 3, 3, -1, 3},   // the price pane has no stepping
+      {221, 0, 1, 0, 45, 0, 0},   // a user formula steps on to the first built-in
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key << " shift " << c.shift << " pane " << c.pane);
+    store::Settings s;
+    s.IndicatorWindows = static_cast<std::int16_t>(c.windows);
+    s.PaneIndicator[static_cast<std::size_t>(c.pane < 0 ? 0 : c.pane)] = static_cast<std::int16_t>(c.from);
+    EXPECT_EQ(StepPaneIndicator(s, c.pane, c.key, c.shift), c.window);
+    EXPECT_EQ(s.PaneIndicator[static_cast<std::size_t>(c.pane)], c.to);
   }
 }
 
