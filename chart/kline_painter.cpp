@@ -7,6 +7,7 @@
 #include "chart/kline_frame.h"
 #include "chart/kline_geometry.h"
 #include "platform/picture.h"
+#include "platform/rounding.h"
 
 namespace velmo::chart {
 namespace {
@@ -226,8 +227,8 @@ void OneBar(KlinePaint& p, std::int16_t i) {
   } else {
     // The columns of the old bar: its own, and for the close line those back to
     // the bar before (its segment).
-    const int xr = static_cast<int>(std::lround(x));
-    const int xl = closeLine ? static_cast<int>(std::lround(x - s.BarPitch)) : xr;
+    const int xr = RoundHalfEven(x);
+    const int xl = closeLine ? RoundHalfEven(x - s.BarPitch) : xr;
     if (p.Panes.picK != nullptr && old.Drawable) {
       double top = std::min({old.High, old.Close, old.Open}), bottom = std::max({old.Low, old.Close, old.Open});
       if (closeLine && hasPrev) {
