@@ -33,7 +33,9 @@ struct DayChart {
   store::Market m = store::testing_support::ThreeSecurityMarket();
   KlineViewState view;
   KlineBuffers buffers;
-  KlineChartVars vars;
+  store::ChartState chart;
+  store::WindowState windows;
+  ChartCommandState cmds;
   KlineWindowHooks hooks;
   KlineImages images{1100, 460, 150};
 
@@ -44,7 +46,7 @@ struct DayChart {
     m.CurCode = "600000";
     SetBars(m.Kline, WaveBars(Weekdays(20000103, 1000), 12));
     view.VisibleRange.LastBar = static_cast<std::int16_t>(m.Kline.BarCount);
-    vars.VisibleBars = 250;
+    chart.VisibleBars = 250;
     m.Settings.ColorTable = TestColors();
     m.Settings.AvgLineTable[0].Count = 4;
     m.Settings.VolAvgLineTable[0].Count = 2;
@@ -54,7 +56,7 @@ struct DayChart {
     images.SetBackColor(0);
   }
   KlineWindow Window() {
-    return KlineWindow{m, view, buffers, vars, hooks, images.Panes(), images.IndicatorPanes(), {}, {}};
+    return KlineWindow{m, chart, windows, cmds, view, buffers, hooks, images.Panes(), images.IndicatorPanes(), {}, {}};
   }
 };
 

@@ -37,10 +37,6 @@ struct KlineViewState {
   float BodyHalfWidth = 0.0f;
   // The last bar of Bars as last drawn (the one-bar replace erases it).
   store::BarRec ShownLastBar;
-  // Number (1, 2, ...) of the price or volume average line being drawn; set
-  // before each average-line call, the row it stores into.
-  std::int16_t AvgLineNo = 0;
-  std::int16_t VolAvgLineNo = 0;
 };
 
 // A matrix of Singles by row and visible position (position 1 is FirstBar).

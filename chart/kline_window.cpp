@@ -13,7 +13,8 @@ constexpr std::int16_t kLastPeriod = store::ChartPeriod::kYear;
 constexpr int kCycleSearched = 12;  // positions 0..12; 13 is never matched
 
 bool On(std::int16_t minusOneSwitch) { return minusOneSwitch == -1; }
-bool OnAt1(std::int16_t oneSwitch) { return oneSwitch == 1; }
+bool OnAt1(int oneSwitch) { return oneSwitch == 1; }
+bool Checked(const KlineWindow& w, std::string_view item) { return w.Commands.Checked(item); }
 
 const store::PriceAvgLines* PriceLinesOf(const store::Settings& s, std::int16_t slot) {
   if (slot < 0 || slot >= store::kAvgLinePeriodSlots) return nullptr;
@@ -35,7 +36,7 @@ void PriceAverageLines(KlineWindow& w) {
   const int count = std::min<int>(t->Count, kMaValueLastRow);
   for (int n = 1; n <= count; ++n) {
     const store::AvgLine& line = t->Lines[static_cast<std::size_t>(n)];
-    w.View.AvgLineNo = static_cast<std::int16_t>(n);
+    w.Chart.CurAvgLine = static_cast<std::int16_t>(n);
     w.Hooks.DrawPriceAverages(r.FirstBar, r.LastBar, line.Days, line.Color);
   }
 }
@@ -47,7 +48,7 @@ void VolumeAverageLines(KlineWindow& w) {
   const int count = std::min<int>(t->Count, kVolMaValueLastRow);
   for (int n = 1; n <= count; ++n) {
     const store::AvgLine& line = t->Lines[static_cast<std::size_t>(n)];
-    w.View.VolAvgLineNo = static_cast<std::int16_t>(n);
+    w.Chart.CurVolAvgLine = static_cast<std::int16_t>(n);
     w.Hooks.DrawVolumeAverages(r.FirstBar, r.LastBar, line.Days, line.Color);
   }
 }
@@ -67,10 +68,10 @@ std::string KlineCaption(const store::Market& m) {
 
 KlineBarOptions BarOptionsOf(const KlineWindow& w) {
   KlineBarOptions o;
-  o.ChartStyle = w.Vars.ChartStyle;
+  o.ChartStyle = w.Chart.ChartStyle;
   o.CurPeriod = w.Market.Settings.CurPeriod;
-  o.BottomSignalSwitch = w.Vars.BottomSignalSwitch;
-  o.RiskWarningSwitch = w.Vars.RiskWarningSwitch;
+  o.BottomSignalSwitch = w.Chart.BottomSignalOn;
+  o.RiskWarningSwitch = w.Chart.RiskWarningOn;
   o.BottomSignals = w.BottomSignals;
   o.RiskWarnings = w.RiskWarnings;
   o.DrawBottomGlyph = w.Hooks.DrawBottomGlyph;
@@ -89,58 +90,35 @@ void DrawWindowTitles(KlineWindow& w, std::int16_t& position) {
   DrawChartTitles(in, panes, position);
 }
 
-void ShowChartMode(KlineWindow& w, std::int16_t flag) {
-  const KlineWindowHooks& h = w.Hooks;
-  if (flag == -1) {
-    h.ShowViewPanes(false);
-    if (On(w.Vars.VolAccumSwitch)) h.HidePicOX();
-    h.dyna_init();
-    h.LoadMinuteLine();
-    h.DrawMinuteChart();
-    if (OnAt1(w.Vars.SideListSwitch)) h.ShowSideList();
-    return;
-  }
-  h.ShowViewPanes(true);
-  if (w.Vars.Checks.MoveP && w.Vars.PanSwitch == 0) w.Vars.Checks.MoveP = false;
-  w.Market.Kline.RightsFactor = 1.0f;
-  h.LoadKline();
-  h.f_init();
-  DrawKlineWindow(w);
-  if (OnAt1(w.Vars.SideListSwitch)) h.ShowSideList();
-}
-
 void DrawKlineWindow(KlineWindow& w) {
   const KlineWindowHooks& h = w.Hooks;
-  KlineChartVars& v = w.Vars;
+  store::ChartState& c = w.Chart;
   KlineViewState& s = w.View;
   store::Market& m = w.Market;
   store::BarSet& k = m.Kline;
 
   h.HidePanelTracker();                                     // 1
-  if (v.RegionStatsOpen == 1) {                             // 2
-    h.UnloadRegionStats();
-    v.RegionStatsOpen = 0;
-  }
-  if (v.F10TextShown == 1) {                                // 3
+  h.UnloadRegionStats();                                    // 2
+  if (c.TextViewOn == 1) {                                  // 3
     h.ClearF10Text();
-    v.F10TextShown = 0;
+    c.TextViewOn = 0;
   }
   if (Canvas* K = w.Panes.picK) {                           // 4, 5
-    const PitchResult pitch = BarPitchFor(K->ScaleWidth(), K->TextWidth("A"), v.VisibleBars, v.AnalysisDays);
+    const PitchResult pitch = BarPitchFor(K->ScaleWidth(), K->TextWidth("A"), c.VisibleBars, c.AnalysisDays);
     s.BarPitch = pitch.BarPitch;
-    v.VisibleBars = pitch.VisibleBars;
+    c.VisibleBars = pitch.VisibleBars;
   } else {
-    v.VisibleBars = ClampVisibleBars(v.VisibleBars);
+    c.VisibleBars = ClampVisibleBars(c.VisibleBars);
   }
   s.DrawPeriod = m.Settings.CurPeriod;                      // 6
-  v.PanDragged = 0;
+  c.PanDragged = 0;
   h.HideDataWindow();
   const RangeResult range =                                 // 7
-      VisibleRangeFor(s.VisibleRange.LastBar, k.BarCount, v.VisibleBars, v.PanSwitch != 0, s.CursorBar);
+      VisibleRangeFor(s.VisibleRange.LastBar, k.BarCount, c.VisibleBars, w.Windows.PanMode != 0, s.CursorBar);
   s.VisibleRange = range.VisibleRange;
   s.CursorBar = range.CursorBar;
   const std::int16_t first = s.VisibleRange.FirstBar, last = s.VisibleRange.LastBar;
-  if (v.CrossHairX >= 0 || v.CrossHairY >= 0) h.LostMousemove();  // 8
+  h.LostMousemove();                                        // 8
   if (first > last) {                                       // 9
     // No bars: an empty scale rather than the previous security's.
     k.RangeHigh = k.RangeLow = 0.0f;
@@ -153,50 +131,51 @@ void DrawKlineWindow(KlineWindow& w) {
   DrawKlineFrame(paint, m.CurMarket);                       // 10
   h.SetCaption(KlineCaption(m));                            // 11
   PaintKRange(paint, first, last);                          // 12
-  if (OnAt1(v.KeepLinesSwitch)) h.DrawKeptLines();          // 13
-  if (!v.Checks.Cmfb && !v.Checks.Cjfb) h.DrawQuotePanel(); // 14
+  if (OnAt1(c.KeepLinesOn)) h.DrawKeptLines();              // 13
+  const bool floatChips = Checked(w, "Kmenu_Cmfb"), tradeChips = Checked(w, "Kmenu_Cjfb");
+  if (!floatChips && !tradeChips) h.DrawQuotePanel();       // 14
   const int lastPosition = std::max(0, last - first) + kSparePositions + 1;
   h.SizePaneLineValues(lastPosition,                        // 15
                        std::max<int>(5, m.Settings.IndicatorWindows + 2));
   w.Buffers.MaValues.Recreate(kMaValueLastRow, lastPosition);        // 16
   w.Buffers.VolMaValues.Recreate(kVolMaValueLastRow, lastPosition);
-  if (On(v.PriceAvgSwitch)) PriceAverageLines(w);           // 17
-  if (On(v.VolAvgSwitch)) VolumeAverageLines(w);            // 18
-  if (On(v.LifeLineSwitch)) h.DrawMainLifeLine(first, last);  // 19
+  if (On(c.PriceAvgOn)) PriceAverageLines(w);               // 17
+  if (On(c.VolAvgOn)) VolumeAverageLines(w);                // 18
+  if (On(c.MainLifeLineOn)) h.DrawMainLifeLine(first, last);  // 19
   const int windows = std::min<int>(m.Settings.IndicatorWindows, kIndicatorPanes - 1);
   for (int i = 0; i <= windows; ++i) {                      // 20
-    const std::int16_t saved = v.CurPane;
-    v.CurPane = static_cast<std::int16_t>(i + 1);
+    const std::int16_t saved = c.CurPane;
+    c.CurPane = static_cast<std::int16_t>(i + 1);
     h.DrawIndicator(i, m.Settings.PaneIndicator[static_cast<std::size_t>(i + 1)]);
-    v.CurPane = saved;
+    c.CurPane = saved;
   }
   h.DrawSidePanel();                                        // 21
-  if (On(v.IndicationSwitch)) h.DrawBuySellMarks(v.IndicationRuleNo);  // 22
-  if (On(v.SupportPressureSwitch)) h.DrawPriceVolumeBands();           // 23
-  if (On(v.HexagramPanelSwitch)) h.DrawHexagramPanel(s.CursorBar > 0 ? s.CursorBar : last);  // 24
-  if (On(v.NClockSwitch)) h.DrawNClock(v.NClockDays);       // 25
-  if (On(v.VolAccumSwitch)) {                               // 26
+  if (On(c.IndicationSwitch)) h.DrawBuySellMarks(c.IndicationRuleNo);  // 22
+  if (On(c.SupportPressureOn)) h.DrawPriceVolumeBands();               // 23
+  if (On(c.HexagramPanelOn)) h.DrawHexagramPanel(s.CursorBar > 0 ? s.CursorBar : last);  // 24
+  if (On(c.NClockOn)) h.DrawNClock(c.NClockDays);           // 25
+  if (On(c.VolAccumOn)) {                                   // 26
     h.ShowPicOX();
     h.DrawVolumeAccumulation();
   }
-  if (On(v.OXChartSwitch)) h.DrawOXChart(v.OXReversal);     // 27
-  if (v.Checks.Cmfb) h.DrawFloatChips(last);                // 28
-  if (v.Checks.Cjfb) h.DrawTradeChips(last);                // 29
-  if (v.Checks.RsiAdd) h.DrawDivergenceOverlay();           // 30
-  if (v.Checks.Boll) h.DrawBollOverlay();                   // 31
-  if (v.Checks.JCfx) h.DrawBasisLine();                     // 32
-  if (v.Checks.tarn) h.DrawChannelOverlay();                // 33
-  if (v.Checks.Endavg) h.DrawDarkHorseLine();               // 34
-  if (On(v.IndicatorOverlaySwitch)) RedrawOverlay(w);       // 35
-  const std::int16_t brand[6] = {v.CostLineSwitch, v.WaterfallSwitch, v.TrendLinesSwitch,  // 36
-                                 v.BrandLifeSwitch, v.DivideLineSwitch, v.XiolSwitch};
+  if (On(c.OXChartOn)) h.DrawOXChart(c.OXReversal);         // 27
+  if (floatChips) h.DrawFloatChips(last);                   // 28
+  if (tradeChips) h.DrawTradeChips(last);                   // 29
+  if (Checked(w, "Kmenu_RsiAdd")) h.DrawDivergenceOverlay();  // 30
+  if (Checked(w, "Kmenu_Boll")) h.DrawBollOverlay();        // 31
+  if (Checked(w, "Kmenu_JCfx")) h.DrawBasisLine();          // 32
+  if (Checked(w, "Kmenu_tarn")) h.DrawChannelOverlay();     // 33
+  if (Checked(w, "Kmenu_Endavg")) h.DrawDarkHorseLine();    // 34
+  if (On(c.IndOverlayOn)) RedrawOverlay(w);                 // 35
+  const int brand[6] = {c.CostAvgOn, c.WaterfallOn, c.TrendLinesOn,  // 36
+                        c.LifeLineOn, c.DivideLineOn, c.XiolOn};
   for (int kind = 1; kind <= 6; ++kind) {
     if (OnAt1(brand[kind - 1])) h.DrawBrandLine(kind, first, last);
   }
   std::int16_t position = static_cast<std::int16_t>(last - first + 1);  // 37
   DrawWindowTitles(w, position);
-  v.DragAnchorX = v.DragAnchorY = -1.0f;                    // 38
-  v.DragBoxMark = 0;
+  c.DragAnchorX = c.DragAnchorY = -1.0f;                    // 38
+  c.DragBoxMark = 0;
 }
 
 std::int16_t CycledPeriod(std::int16_t cur, const std::array<std::int16_t, 14>& cycle,
@@ -239,11 +218,11 @@ void CyclePeriod(KlineWindow& w, std::int16_t direction) {
 void RedrawOverlay(KlineWindow& w) {
   Canvas* K = w.Panes.picK;
   if (K != nullptr) K->SetDrawMode(DrawMode::Xor);
-  const std::int16_t saved = w.Vars.CurPane;
-  w.Vars.CurPane = 0;
+  const std::int16_t saved = w.Chart.CurPane;
+  w.Chart.CurPane = 0;
   w.Hooks.DrawOverlayIndicator(w.Market.Settings.PaneIndicator[0]);
   if (K != nullptr) K->SetDrawMode(DrawMode::Copy);
-  w.Vars.CurPane = saved;
+  w.Chart.CurPane = saved;
 }
 
 }  // namespace velmo::chart

@@ -17,7 +17,9 @@ struct WindowTest : ::testing::Test {
   store::Market m = store::testing_support::ThreeSecurityMarket();
   KlineViewState view;
   KlineBuffers buffers;
-  KlineChartVars vars;
+  store::ChartState chart;
+  store::WindowState windows;
+  ChartCommandState cmds;
   KlineWindowHooks hooks;
   RecordingPanes panes;
   RecordingCanvas A[4] = {RecordingCanvas{749, 100}, RecordingCanvas{749, 100}, RecordingCanvas{749, 100},
@@ -38,16 +40,12 @@ struct WindowTest : ::testing::Test {
     m.CurCode = store::CodeText(m.QuoteTable[row].Code);
   }
   KlineWindow Window() {
-    return KlineWindow{m, view, buffers, vars, hooks, panes.Panes(), {&A[0], &A[1], &A[2], &A[3]}, {}, {}};
+    return KlineWindow{m, chart, windows, cmds, view, buffers, hooks, panes.Panes(), {&A[0], &A[1], &A[2], &A[3]}, {}, {}};
   }
   // Every hook logs its name (and the arguments that matter).
   void LogEveryHook() {
     auto note = [this](std::string s) { return [this, s] { log.push_back(s); }; };
-    hooks.ShowViewPanes = [this](bool k) { log.push_back(k ? "kline panes" : "minute panes"); };
-    hooks.HidePicOX = note("HidePicOX");
     hooks.ShowPicOX = note("ShowPicOX");
-    hooks.f_init = note("f_init");
-    hooks.dyna_init = note("dyna_init");
     hooks.HidePanelTracker = note("HidePanelTracker");
     hooks.UnloadRegionStats = note("UnloadRegionStats");
     hooks.ClearF10Text = note("ClearF10Text");
@@ -56,28 +54,25 @@ struct WindowTest : ::testing::Test {
     hooks.SetCaption = [this](const std::string& c) { caption = c; log.push_back("caption"); };
     hooks.DrawKeptLines = note("DrawKeptLines");
     hooks.LoadKline = note("LoadKline");
-    hooks.LoadMinuteLine = note("LoadMinuteLine");
-    hooks.DrawMinuteChart = note("DrawMinuteChart");
     hooks.DrawQuotePanel = note("DrawQuotePanel");
     hooks.DrawSidePanel = note("DrawSidePanel");
-    hooks.ShowSideList = note("ShowSideList");
     hooks.SizePaneLineValues = [this](int pos, int pane) {
       log.push_back("SizePaneLineValues " + std::to_string(pos) + " " + std::to_string(pane));
     };
     hooks.DrawIndicator = [this](int w, std::int16_t id) {
       log.push_back("DrawIndicator " + std::to_string(w) + " " + std::to_string(id) + " pane " +
-                    std::to_string(vars.CurPane));
+                    std::to_string(chart.CurPane));
     };
     hooks.DrawOverlayIndicator = [this](std::int16_t id) {
       log.push_back("DrawOverlayIndicator " + std::to_string(id) + (panes.K.DrawMode() == DrawMode::Xor ? " xor" : ""));
     };
     hooks.DrawBuySellMarks = [this](std::int16_t r) { log.push_back("DrawBuySellMarks " + std::to_string(r)); };
     hooks.DrawPriceAverages = [this](std::int16_t f, std::int16_t l, std::int16_t d, std::int32_t) {
-      log.push_back("DrawPriceAverages " + std::to_string(view.AvgLineNo) + " " + std::to_string(f) + ".." +
+      log.push_back("DrawPriceAverages " + std::to_string(chart.CurAvgLine) + " " + std::to_string(f) + ".." +
                     std::to_string(l) + " " + std::to_string(d));
     };
     hooks.DrawVolumeAverages = [this](std::int16_t, std::int16_t, std::int16_t d, std::int32_t) {
-      log.push_back("DrawVolumeAverages " + std::to_string(view.VolAvgLineNo) + " " + std::to_string(d));
+      log.push_back("DrawVolumeAverages " + std::to_string(chart.CurVolAvgLine) + " " + std::to_string(d));
     };
     hooks.DrawMainLifeLine = [this](std::int16_t, std::int16_t) { log.push_back("DrawMainLifeLine"); };
     hooks.DrawPriceVolumeBands = note("DrawPriceVolumeBands");
@@ -95,20 +90,21 @@ struct WindowTest : ::testing::Test {
     hooks.DrawBrandLine = [this](int kind, std::int16_t, std::int16_t) { log.push_back("DrawBrandLine " + std::to_string(kind)); };
   }
   void AllSwitchesOn() {
-    for (std::int16_t* s : {&vars.PriceAvgSwitch, &vars.VolAvgSwitch, &vars.LifeLineSwitch, &vars.IndicationSwitch,
-                            &vars.SupportPressureSwitch, &vars.HexagramPanelSwitch, &vars.NClockSwitch,
-                            &vars.VolAccumSwitch, &vars.OXChartSwitch, &vars.IndicatorOverlaySwitch})
+    for (std::int16_t* s : {&chart.PriceAvgOn, &chart.VolAvgOn, &chart.MainLifeLineOn, &chart.IndicationSwitch,
+                            &chart.SupportPressureOn, &chart.HexagramPanelOn, &chart.NClockOn, &chart.VolAccumOn,
+                            &chart.OXChartOn, &chart.IndOverlayOn})
       *s = -1;
-    for (std::int16_t* s : {&vars.KeepLinesSwitch, &vars.SideListSwitch, &vars.CostLineSwitch, &vars.WaterfallSwitch,
-                            &vars.TrendLinesSwitch, &vars.BrandLifeSwitch, &vars.DivideLineSwitch, &vars.XiolSwitch})
+    chart.KeepLinesOn = 1;
+    for (std::uint8_t* s : {&chart.SideListOn, &chart.CostAvgOn, &chart.WaterfallOn, &chart.TrendLinesOn,
+                            &chart.LifeLineOn, &chart.DivideLineOn, &chart.XiolOn})
       *s = 1;
-    vars.Checks = {true, true, true, true, true, true, true, true};
-    vars.F10TextShown = 1;
-    vars.RegionStatsOpen = 1;
-    vars.CrossHairX = 10;
-    vars.IndicationRuleNo = 3;
-    vars.NClockDays = 12;
-    vars.OXReversal = 2;
+    for (const char* item : {"Kmenu_MoveP", "Kmenu_Cmfb", "Kmenu_Cjfb", "Kmenu_RsiAdd", "Kmenu_Boll", "Kmenu_JCfx",
+                             "Kmenu_tarn", "Kmenu_Endavg"})
+      cmds.SetChecked(item, true);
+    chart.TextViewOn = 1;
+    chart.IndicationRuleNo = 3;
+    chart.NClockDays = 12;
+    chart.OXReversal = 2;
   }
 };
 
@@ -123,8 +119,8 @@ TEST_F(WindowTest, FullRedrawRunsEveryStepInOrder) {
   m.Settings.VolAvgLineTable[0].Lines[1].Days = 5;
   m.Settings.IndicatorWindows = 1;
   m.Settings.PaneIndicator = {20, 0, 1, 2, 3};
-  vars.CurPane = 3;
-  vars.VisibleBars = 100;
+  chart.CurPane = 3;
+  chart.VisibleBars = 100;
   KlineWindow w = Window();
   DrawKlineWindow(w);
   EXPECT_THAT(log, ElementsAreArray<std::string>({
@@ -137,35 +133,34 @@ TEST_F(WindowTest, FullRedrawRunsEveryStepInOrder) {
                        "DrawDivergenceOverlay", "DrawBollOverlay", "DrawBasisLine", "DrawChannelOverlay",
                        "DrawDarkHorseLine", "DrawOverlayIndicator 20 xor", "DrawBrandLine 1", "DrawBrandLine 2",
                        "DrawBrandLine 3", "DrawBrandLine 4", "DrawBrandLine 5", "DrawBrandLine 6"}));
-  EXPECT_EQ(vars.CurPane, 3);
+  EXPECT_EQ(chart.CurPane, 3);
   EXPECT_EQ(panes.K.DrawMode(), DrawMode::Copy);
-  EXPECT_EQ(vars.F10TextShown, 0);
-  EXPECT_EQ(vars.RegionStatsOpen, 0);
-  EXPECT_EQ(vars.DragAnchorX, -1);
-  EXPECT_EQ(vars.DragAnchorY, -1);
-  EXPECT_EQ(vars.DragBoxMark, 0);
+  EXPECT_EQ(chart.TextViewOn, 0);
+  EXPECT_EQ(chart.DragAnchorX, -1);
+  EXPECT_EQ(chart.DragAnchorY, -1);
+  EXPECT_EQ(chart.DragBoxMark, 0);
   EXPECT_EQ(buffers.MaValues.LastRow(), 20);
   EXPECT_EQ(buffers.MaValues.LastPosition(), 114);
   EXPECT_EQ(buffers.VolMaValues.LastRow(), 4);
 }
 
 TEST_F(WindowTest, RedrawFixesTheViewState) {
-  vars.DragBoxMark = 1;
-  vars.PanDragged = 1;
+  chart.DragBoxMark = 1;
+  chart.PanDragged = 1;
   view.CursorBar = 250;
-  vars.VisibleBars = 3;
+  chart.VisibleBars = 3;
   m.Settings.CurPeriod = 1;
   KlineWindow w = Window();
   DrawKlineWindow(w);
-  EXPECT_EQ(vars.VisibleBars, 5);
+  EXPECT_EQ(chart.VisibleBars, 5);
   EXPECT_FLOAT_EQ(view.BarPitch, 700.0f / 6.0f);
   EXPECT_EQ(view.DrawPeriod, 1);
-  EXPECT_EQ(vars.PanDragged, 0);
+  EXPECT_EQ(chart.PanDragged, 0);
   EXPECT_EQ(view.CursorBar, -1);
   EXPECT_EQ(view.VisibleRange.FirstBar, 296);
   EXPECT_EQ(view.VisibleRange.LastBar, 300);
   EXPECT_EQ(view.ShownLastBar, m.Kline.Bars[300]);
-  EXPECT_EQ(vars.DragBoxMark, 0);
+  EXPECT_EQ(chart.DragBoxMark, 0);
   // Frame, bars and the period caption are on screen.
   EXPECT_FALSE(Figures(panes.K).empty());
   EXPECT_EQ(Texts(panes.S).back(), "周线");
@@ -173,11 +168,11 @@ TEST_F(WindowTest, RedrawFixesTheViewState) {
 
 TEST_F(WindowTest, QuotePanelGivesWayToTheChipDistributions) {
   LogEveryHook();
-  vars.Checks.Cjfb = true;
+  cmds.SetChecked("Kmenu_Cjfb", true);
   KlineWindow w = Window();
   DrawKlineWindow(w);
   EXPECT_EQ(std::count(log.begin(), log.end(), "DrawQuotePanel"), 0);
-  vars.Checks.Cjfb = false;
+  cmds.SetChecked("Kmenu_Cjfb", false);
   log.clear();
   DrawKlineWindow(w);
   EXPECT_EQ(std::count(log.begin(), log.end(), "DrawQuotePanel"), 1);
@@ -185,8 +180,8 @@ TEST_F(WindowTest, QuotePanelGivesWayToTheChipDistributions) {
 
 TEST_F(WindowTest, HexagramPanelFollowsTheCursorInPanMode) {
   LogEveryHook();
-  vars.HexagramPanelSwitch = -1;
-  vars.PanSwitch = -1;
+  chart.HexagramPanelOn = -1;
+  windows.PanMode = -1;
   view.CursorBar = 250;
   KlineWindow w = Window();
   DrawKlineWindow(w);
@@ -242,34 +237,6 @@ TEST_F(WindowTest, BadDayFilesAndASingleBar) {
   EXPECT_EQ(Texts(panes.S).front(), "03/11");
 }
 
-TEST_F(WindowTest, ShowChartModeInBothViews) {
-  LogEveryHook();
-  vars.SideListSwitch = 1;
-  vars.VolAccumSwitch = -1;
-  KlineWindow w = Window();
-  ShowChartMode(w, -1);
-  EXPECT_THAT(log, ElementsAre("minute panes", "HidePicOX", "dyna_init", "LoadMinuteLine", "DrawMinuteChart",
-                               "ShowSideList"));
-  log.clear();
-  vars.VolAccumSwitch = 0;
-  vars.Checks.MoveP = true;
-  m.Kline.RightsFactor = 0.5f;
-  ShowChartMode(w, 0);
-  EXPECT_FALSE(vars.Checks.MoveP);
-  EXPECT_FLOAT_EQ(m.Kline.RightsFactor, 1);
-  ASSERT_GE(log.size(), 4u);
-  EXPECT_EQ(log[0], "kline panes");
-  EXPECT_EQ(log[1], "LoadKline");
-  EXPECT_EQ(log[2], "f_init");
-  EXPECT_EQ(log[3], "HidePanelTracker");
-  EXPECT_EQ(log.back(), "ShowSideList");
-  // With the pan switch on the mark stays.
-  vars.Checks.MoveP = true;
-  vars.PanSwitch = -1;
-  ShowChartMode(w, 0);
-  EXPECT_TRUE(vars.Checks.MoveP);
-}
-
 TEST(KlineCyclePeriod, CycleTable) {
   auto cycle = [](std::initializer_list<std::int16_t> v) {
     std::array<std::int16_t, 14> c;
@@ -290,7 +257,7 @@ TEST(KlineCyclePeriod, CycleTable) {
       {"previous searches positions 12 down to 1", cycle({0, 1, 2, -1, 5}), 0, 1, 5},
       {"a period not in the cycle stays", cycle({0, 1, 2}), 3, 0, 3},
       {"an all-negative tail stays at the first", cycle({4}), 4, 1, 4},
-      {"a cycle leading to -1 gives the day", cycle({3}), 3, 0, 3},
+      {"a one-entry cycle stays", cycle({3}), 3, 0, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,5 @@
 // The one-bar replace on real images: after it, the panes hold exactly what a
 // fresh paint with the new bar would show, whatever the body width and style.
-#include <QApplication>
 #include <gtest/gtest.h>
 
 #include "chart/forms/kline_images.h"
@@ -13,13 +12,6 @@ namespace {
 
 using namespace testing_support;
 
-void NeedApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "kline_xor_test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // lives for the whole test run
-}
 
 struct Drawn {
   KlineImages images{749, 300, 100};
@@ -57,7 +49,6 @@ int DifferentPixels(const QImage& a, const QImage& b) {
 }
 
 TEST(KlineOneBarReplace, LeavesExactlyTheNewBar) {
-  NeedApp();
   struct Case {
     const char* name;
     float pitch;
