@@ -19,6 +19,7 @@
 #include "app/workstation.h"
 #include "app/workstation_app.h"
 #include "chart/chart_seams.h"
+#include "chart/kline_window.h"
 #include "quotes/key_wizard.h"
 #include "quotes/neighbour_hooks.h"
 #include "receive/day_job.h"
@@ -30,6 +31,10 @@
 #include "store/quote_snapshot.h"
 #include "store/trade_file.h"
 #include "ticks/tick_analysis.h"
+
+namespace velmo::chart {
+class ChartWindowHost;
+}
 
 namespace velmo {
 
@@ -73,6 +78,9 @@ struct Wiring {
   // neighbour's connect step fills its struct; the chart's own step makes the
   // window (app/connect_chart.cpp).
   chart::ChartSeams chartSeams;
+  // What the K-line view's full redraw calls of its neighbours, in its order
+  // (app/connect_kline.cpp fills what exists).
+  chart::KlineWindowHooks klineWindow;
 
   // --- Parts that other subsystems reach, set by the step that makes them.
   receive::StartupEnv* startEnv = nullptr;
@@ -80,6 +88,7 @@ struct Wiring {
   receive::DayEnv* dayEnv = nullptr;
   receive::vmMForm* strip = nullptr;  // the status strip
   quotes::FrmHq* hq = nullptr;        // the quote window
+  chart::ChartWindowHost* chartHost = nullptr;  // the chart window's host
 
   // Keeps a part for the whole run; parts go in the reverse order of keeping.
   template <class T>
