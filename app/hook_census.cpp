@@ -140,6 +140,40 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("chartSeams.Windows", w.chartSeams.Windows, Open);
   VELMO_HOOK("chartSeams.Windows", w.chartSeams.Windows, ShowF10Text);
   VELMO_HOOK("chartSeams.Windows", w.chartSeams.Windows, ShowPickResult);
+  // The K-line redraw's neighbours.
+  VELMO_HOOK("klineWindow", w.klineWindow, ShowPicOX);
+  VELMO_HOOK("klineWindow", w.klineWindow, HidePanelTracker);
+  VELMO_HOOK("klineWindow", w.klineWindow, UnloadRegionStats);
+  VELMO_HOOK("klineWindow", w.klineWindow, ClearF10Text);
+  VELMO_HOOK("klineWindow", w.klineWindow, HideDataWindow);
+  VELMO_HOOK("klineWindow", w.klineWindow, LostMousemove);
+  VELMO_HOOK("klineWindow", w.klineWindow, SetCaption);
+  VELMO_HOOK("klineWindow", w.klineWindow, DrawKeptLines);
+  VELMO_HOOK("klineWindow", w.klineWindow, LoadKline);
+  VELMO_HOOK("klineWindow", w.klineWindow, DrawQuotePanel);
+  VELMO_HOOK("klineWindow", w.klineWindow, DrawSidePanel);
+  VELMO_HOOK("klineWindow", w.klineWindow, SizePaneLineValues);
+  VELMO_HOOK("klineWindow", w.klineWindow, DrawIndicator);
+  VELMO_HOOK("klineWindow", w.klineWindow, DrawOverlayIndicator);
+  VELMO_HOOK("klineWindow", w.klineWindow, PaneLineValue);
+  VELMO_HOOK("klineWindow", w.klineWindow, DrawBuySellMarks);
+  VELMO_HOOK("klineWindow", w.klineWindow, DrawPriceAverages);
+  VELMO_HOOK("klineWindow", w.klineWindow, DrawVolumeAverages);
+  VELMO_HOOK("klineWindow", w.klineWindow, DrawMainLifeLine);
+  VELMO_HOOK("klineWindow", w.klineWindow, DrawPriceVolumeBands);
+  VELMO_HOOK("klineWindow", w.klineWindow, DrawHexagramPanel);
+  VELMO_HOOK("klineWindow", w.klineWindow, DrawNClock);
+  VELMO_HOOK("klineWindow", w.klineWindow, DrawVolumeAccumulation);
+  VELMO_HOOK("klineWindow", w.klineWindow, DrawOXChart);
+  VELMO_HOOK("klineWindow", w.klineWindow, DrawFloatChips);
+  VELMO_HOOK("klineWindow", w.klineWindow, DrawTradeChips);
+  VELMO_HOOK("klineWindow", w.klineWindow, DrawDivergenceOverlay);
+  VELMO_HOOK("klineWindow", w.klineWindow, DrawBollOverlay);
+  VELMO_HOOK("klineWindow", w.klineWindow, DrawBasisLine);
+  VELMO_HOOK("klineWindow", w.klineWindow, DrawChannelOverlay);
+  VELMO_HOOK("klineWindow", w.klineWindow, DrawDarkHorseLine);
+  VELMO_HOOK("klineWindow", w.klineWindow, DrawBrandLine);
+  VELMO_HOOK("klineWindow", w.klineWindow, DrawBottomGlyph);
   // The quote window's neighbours.
   VELMO_HOOK("chart", w.chart, Show);
   VELMO_HOOK("chart", w.chart, Close);
@@ -215,24 +249,37 @@ namespace {
 // Grouped by the subsystem that connects them; that subsystem's connect step
 // takes its lines out.
 constexpr AwaitingHook kAwaiting[] = {
-    // K-line rendering: the full redraw and its parts, the K-line view's own
-    // values, the bar loader's visible range.
-    {"kline.SetLastVisibleBar", "kline"},
-    {"chartSeams.Kline.DrawKlineWindow", "kline"},
-    {"chartSeams.Kline.PaintPane", "kline"},
-    {"chartSeams.Kline.RepaintKChart", "kline"},
+    // K-line rendering: the live refresh, the selected-bar cursor, the side
+    // list and the signal glyphs.
     {"chartSeams.Kline.MoveKlineCursor", "kline"},
     {"chartSeams.Kline.HideKlineCursor", "kline"},
-    {"chartSeams.Kline.CyclePeriod", "kline"},
     {"chartSeams.Kline.ShowSideList", "kline"},
     {"chartSeams.Kline.PaintSideList", "kline"},
     {"chartSeams.Kline.RefreshKline", "kline"},
     {"chartSeams.Kline.SideListRows", "kline"},
     {"chartSeams.Kline.UpdateSideListRow", "kline"},
-    {"chartSeams.Kline.DrawChartTitles", "kline"},
-    {"chartSeams.Kline.RedrawOverlay", "kline"},
-    {"chartSeams.Kline.ResetAtLoad", "kline"},
-    {"klineView.KlineView", "kline"},
+    {"klineWindow.DrawBottomGlyph", "kline"},
+    // The chart window's later commands that the K-line redraw calls: the
+    // kept drawings, the cross-hair.
+    {"klineWindow.DrawKeptLines", "chart"},
+    {"klineWindow.LostMousemove", "chart"},
+    // Overlays and classic analyses that the K-line redraw draws in its order.
+    {"klineWindow.DrawPriceAverages", "analysis"},
+    {"klineWindow.DrawVolumeAverages", "analysis"},
+    {"klineWindow.DrawMainLifeLine", "analysis"},
+    {"klineWindow.DrawPriceVolumeBands", "analysis"},
+    {"klineWindow.DrawHexagramPanel", "analysis"},
+    {"klineWindow.DrawNClock", "analysis"},
+    {"klineWindow.DrawVolumeAccumulation", "analysis"},
+    {"klineWindow.DrawOXChart", "analysis"},
+    {"klineWindow.DrawFloatChips", "analysis"},
+    {"klineWindow.DrawTradeChips", "analysis"},
+    {"klineWindow.DrawDivergenceOverlay", "analysis"},
+    {"klineWindow.DrawBollOverlay", "analysis"},
+    {"klineWindow.DrawBasisLine", "analysis"},
+    {"klineWindow.DrawChannelOverlay", "analysis"},
+    {"klineWindow.DrawDarkHorseLine", "analysis"},
+    {"klineWindow.DrawBrandLine", "analysis"},
     // The chart window's later commands: kept drawings, the pan button, the
     // system menu's day jobs and snapshot, the About box.
     {"kline.LoadLines", "chart"},

@@ -20,6 +20,7 @@
 #include "app/workstation_app.h"
 #include "chart/chart_seams.h"
 #include "indicators/pane_painter.h"
+#include "chart/kline_window.h"
 #include "quotes/key_wizard.h"
 #include "quotes/neighbour_hooks.h"
 #include "receive/day_job.h"
@@ -31,6 +32,10 @@
 #include "store/quote_snapshot.h"
 #include "store/trade_file.h"
 #include "ticks/tick_analysis.h"
+
+namespace velmo::chart {
+class ChartWindowHost;
+}
 
 namespace velmo {
 
@@ -82,6 +87,9 @@ struct Wiring {
   // (K-line rendering), the user formulas and the panel indicators it hands on.
   indicators::KlineViewHooks klineView;
   indicators::IndicatorHooks indicatorHooks;
+  // What the K-line view's full redraw calls of its neighbours, in its order
+  // (app/connect_kline.cpp fills what exists).
+  chart::KlineWindowHooks klineWindow;
 
   // --- Parts that other subsystems reach, set by the step that makes them.
   receive::StartupEnv* startEnv = nullptr;

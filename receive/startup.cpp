@@ -40,11 +40,8 @@ void setTradeAndBufferStartValues(StartupState& st, store::ChartState& c, store:
   s.BigTradeRatio = 5.0f;
   st.ChartMinutes = 240.0f;
   c.PaneLineValues = {};
-  c.MaValues = {};
-  c.VolMaValues = {};
   c.SideMinuteLine = {};
   store::MakeBarArray(m.Kline.Bars, kBarsAtStart);
-  c.RangeSpan = 1.0f;
 }
 
 // The chart's average lines and risk warning on, the main life line off, no

@@ -214,7 +214,7 @@ void loadCalendarKline(Market& m, const DataRoot& root, const BarGrouping& rule,
   auto file = ReadSecurityBarFile(root, BarFileKind::Day, r->MarketCode, m.CurCode);
   const std::vector<std::byte> empty;
   const std::span<const std::byte> image = file ? std::span<const std::byte>(*file) : empty;
-  const bool isIndex = m.CurMarket == MarketCode::kIndex;
+  const bool isIndex = IsIndexMarket(m.CurMarket);
   const BarRec live = LiveDayBar(*r, m.DataDate, isIndex, true);
   const std::int64_t n = ScanBarFile(image.size()).CountedRecords;
   const AggregateResult res =

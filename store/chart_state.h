@@ -58,7 +58,6 @@ struct ChartState : OverlaySwitches {
   std::int16_t CurPane = 1;
   std::int16_t VisibleBars = 96;
   std::int16_t AnalysisDays = 0;   // 0: the analysis-days setting is off
-  float RangeSpan = 1.0f;
   std::uint8_t RightsMode = 0;     // 0 no ex-rights adjustment
   std::int16_t ToolbarOn = 1;      // "工具栏"
   std::int16_t SidePanelMode = 0;  // recent trades
@@ -73,13 +72,23 @@ struct ChartState : OverlaySwitches {
   std::int16_t SidePanelRows = 0;  // text rows of the side panel
   std::int16_t TextViewOn = 0;     // 1: an F10 or news text covers the chart
   std::int16_t BigTradeListShown = 0;  // 1 while FrmEnd is loaded
+  // Analyses the full redraw hands on: the buy/sell rule shown, the
+  // counter-clockwise chart's days, the point-and-figure reversal.
+  std::int16_t IndicationRuleNo = 0;
+  std::int16_t NClockDays = 0;
+  std::int16_t OXReversal = 0;
+  // Pointer drags: a pan drag that moved the view without a full redraw,
+  // the drag's anchor (-1 while none), a drag box on screen.
+  std::int16_t PanDragged = 0;
+  float DragAnchorX = -1.0f;
+  float DragAnchorY = -1.0f;
+  std::int16_t DragBoxMark = 0;
   // Sized at start-up, filled by the chart's drawing: the indicator lines of
-  // panes 0..5 (store/pane_line_values.h, positions grown on demand), the
-  // price average lines 0..10 and the volume ones 0..4, each by positions
-  // 0..150; the side panel's minute series 0..245.
+  // panes 0..5 (store/pane_line_values.h, positions grown on demand); the side
+  // panel's minute series 0..245.  (The average lines' values and the range
+  // span are the K-line view's own, chart::KlineBuffers and
+  // chart::KlineViewState.)
   store::PaneLineValues PaneLineValues;
-  std::array<ChartValueLine, 11> MaValues{};
-  std::array<ChartValueLine, 5> VolMaValues{};
   std::array<MinuteRec, kMinutesPerSlot + 1> SideMinuteLine{};
 };
 

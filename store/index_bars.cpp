@@ -149,7 +149,7 @@ void LoadIndexMultiDayKline(Market& m, const DataRoot& root, std::int16_t curPer
 }
 
 bool UseIndexKline(Market& m, const DataRoot& root, std::int16_t curPeriod) {
-  if (m.CurMarket == MarketCode::kIndex) return false;
+  if (IsIndexMarket(m.CurMarket)) return false;
   const auto key = static_cast<std::int16_t>(curPeriod * 100 + (m.CurMarket < 32 ? 1 : 2));
   if (key != m.Kline.IndexBarsKey) {
     m.Kline.IndexBarsKey = key;

@@ -104,7 +104,7 @@ void LoadDayKline(Market& m, const DataRoot& root) {
       whole > 0 ? DecodeBarRecords(*file, std::span(k.Bars).subspan(1, static_cast<std::size_t>(whole)))
                 : 0);
 
-  const BarRec today = LiveDayBar(*r, m.DataDate, m.CurMarket == MarketCode::kIndex, true);
+  const BarRec today = LiveDayBar(*r, m.DataDate, IsIndexMarket(m.CurMarket), true);
   if (k.BarCount == 0 || k.Bars[static_cast<std::size_t>(k.BarCount)].Date < m.DataDate) {
     ++k.BarCount;
     k.Bars[static_cast<std::size_t>(k.BarCount)] = today;

@@ -123,6 +123,20 @@ TEST(LoadDayKline, LiveBarForms) {
   }
 }
 
+// The Shenzhen market index view (CurMarket 32) is an index too: its live
+// bar holds the amount / 100 and the close as its average.
+TEST(LoadDayKline, TheShenzhenMarketIndexViewIsAnIndex) {
+  TempRoot t;
+  Market m = BarMarket(20031128);
+  m.QuoteTable[4].Amount = 350;
+  SetCurrent(m, 4);
+  m.CurMarket = MarketCode::kSzCompositeView;
+  LoadDayKline(m, t.root());
+  ASSERT_EQ(m.Kline.BarCount, 1);
+  EXPECT_EQ(m.Kline.Bars[1].Volume, 4);
+  EXPECT_EQ(m.Kline.Bars[1].Average, m.Kline.Bars[1].Close);
+}
+
 TEST(LoadDayKline, ShortTailRecordIsNotMadeUp) {
   TempRoot t;
   Market m = BarMarket(20031128);

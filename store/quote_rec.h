@@ -83,6 +83,13 @@ inline constexpr std::uint8_t kGrowth = 37;       // growth-enterprise board
 inline constexpr std::uint8_t kSzCompositeView = 32;
 }  // namespace MarketCode
 
+// The one "is this an index" test of the chart, the bar loaders, the minute
+// chart, the panels and the indicators: the exchange indices (16) and the
+// Shenzhen market index view (32).
+constexpr bool IsIndexMarket(int marketCode) {
+  return marketCode == MarketCode::kIndex || marketCode == MarketCode::kSzCompositeView;
+}
+
 inline constexpr std::size_t kQuoteRecSize = 164;
 inline constexpr std::size_t kOldSnapshotRecSize = 132;
 inline constexpr std::size_t kQuoteNameSize = 8;

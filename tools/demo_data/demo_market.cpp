@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/palette.h"
 #include "platform/data_root.h"
 #include "platform/record_file.h"
 #include "platform/rounding.h"
@@ -377,6 +378,11 @@ Status WriteDemoFolder(const std::filesystem::path& folder, const DemoMarket& ma
   width[4] = 7;    // change %
   width[12] = 8;   // day volume
   width[13] = 10;  // amount
+  // The chart's colours as a user sets them once: rising bars light red,
+  // falling ones light cyan, scales and grids dark red, on black.
+  m.Settings.ColorTable.YangColor = velmo::RGB(255, 0, 0);
+  m.Settings.ColorTable.YinColor = velmo::RGB(0, 255, 255);
+  m.Settings.ColorTable.ScaleColor = velmo::RGB(128, 0, 0);
   store::IndicatorTable indicators;
   store::IndRuleTable rules;
   store::CondCatalog conditions;

@@ -1,0 +1,138 @@
+// The K-line view in the running workstation: a security opened from the
+// quote table shows its day chart with volume, date axis and titles, and the
+// period menu switches it.  VELMO_KLINE_PNG_DIR=<folder> keeps a picture of
+// the chart window for each case, to look at.
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/workstation_app.h"
+#include "chart/forms/frm_kline.h"
+#include "chart/kline_painter.h"
+#include "chart/kline_window.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/process.h"
+#include "platform/recv_driver.h"
+#include "quotes/forms/frm_hq.h"
+#include "store/quote_test_fixture.h"
+#include "tools/demo_data/demo_market.h"
+
+namespace velmo {
+namespace {
+
+constexpr std::int32_t kDataDate = 20260102;
+
+struct Session {
+  store::testing_support::TempRoot tmp;
+  FakeRecvDriver driver;
+  ScriptedDialogs dialogs;
+  ManualClock clock{kDataDate, 10 * 3600.0 + 30 * 60};
+  SingleInstanceLock lock;
+  std::unique_ptr<WorkstationApp> app;
+
+  Session() {
+    demo::DemoOptions o;
+    o.Securities = demo::kDemoMinSecurities;
+    o.DayYears = 2;
+    o.FiveMinuteDays = 10;
+    o.DataDate = kDataDate;
+    const Status st = demo::WriteDemoFolder(tmp.root().root(), demo::MakeDemoMarket(o));
+    EXPECT_TRUE(st.ok()) << st.message();
+    app = std::make_unique<WorkstationApp>(AppServices{tmp.root(), clock, driver, dialogs, lock, "/velmo"});
+    EXPECT_TRUE(app->Start());
+    QApplication::processEvents();
+  }
+  Workstation& ws() { return app->State(); }
+};
+
+chart::frmKline* ShownChart() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* k = dynamic_cast<chart::frmKline*>(w); k && k->isVisible()) return k;
+  return nullptr;
+}
+
+// The colours a pane's image holds.
+std::set<QRgb> Colours(const QImage& image) {
+  std::set<QRgb> out;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) out.insert(image.pixel(x, y) & 0xFFFFFFu);
+  return out;
+}
+QRgb Rgb(VbColor c) {
+  const VbColor r = ResolveVbColor(c);
+  return static_cast<QRgb>(RedOf(r) << 16 | GreenOf(r) << 8 | BlueOf(r));
+}
+
+void Keep(chart::frmKline& k, const std::string& name) {
+  if (const char* dir = std::getenv("VELMO_KLINE_PNG_DIR")) {
+    QApplication::processEvents();
+    EXPECT_TRUE(k.grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png")));
+  }
+}
+
+TEST(KlineChart, OpensWithBarsVolumeAxisAndTitlesAndSwitchesPeriods) {
+  Session run;
+  store::Market& m = run.ws().Market;
+  m.Settings.CurPeriod = store::ChartPeriod::kDay;
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(run.app->QuoteWindow().HqPic, &enter);
+  QApplication::processEvents();
+  chart::frmKline* k = ShownChart();
+  ASSERT_NE(k, nullptr);
+  ASSERT_GT(m.Kline.BarCount, 100);
+  const std::string code = m.CurCode;
+  EXPECT_EQ(k->windowTitle().toStdString().rfind(std::string(chart::kChartCaptionPrefix) + std::string(10, ' ') + code, 0), 0u);
+
+  struct Case {
+    const char* name;
+    bool index;
+    const char* item;
+    std::int16_t visibleBars;
+  };
+  const Case cases[] = {
+      {"stock-day-narrow", false, "Kmenu_Daily", 250}, {"stock-day-wide", false, "Kmenu_Daily", 40},
+      {"stock-week", false, "Kmenu_Week", 96},         {"stock-5min-narrow", false, "Kmenu_5minute", 250},
+      {"stock-5min-wide", false, "Kmenu_5minute", 40}, {"index-day", true, "Kmenu_Daily", 96},
+      {"index-week-wide", true, "Kmenu_Week", 40},     {"index-5min", true, "Kmenu_5minute", 120},
+  };
+  const int stockRow = m.CurIdx;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int row = c.index ? 1 : stockRow;
+    m.CurIdx = row;
+    m.CurMarket = m.QuoteTable[row].MarketCode;
+    m.CurCode = store::CodeText(m.QuoteTable[row].Code);
+    run.ws().Chart.VisibleBars = c.visibleBars;
+    k->Hooks.MenuClick(c.item);
+    QApplication::processEvents();
+    ASSERT_GT(m.Kline.BarCount, 0);
+    const std::string title = k->windowTitle().toStdString();
+    EXPECT_EQ(title.find(m.CurCode + "  ") != std::string::npos, !c.index) << title;
+    // Rising and falling candles and volume bars in their colours, the
+    // period caption on the date strip.
+    const std::set<QRgb> price = Colours(k->picK->canvas().image());
+    const std::set<QRgb> volume = Colours(k->picN->canvas().image());
+    const store::ColorTable& col = m.Settings.ColorTable;
+    ASSERT_NE(Rgb(col.YangColor), Rgb(col.KBackColor));
+    ASSERT_NE(Rgb(col.YinColor), Rgb(col.KBackColor));
+    EXPECT_TRUE(price.count(Rgb(col.YangColor)) && price.count(Rgb(col.YinColor)));
+    EXPECT_TRUE(volume.count(Rgb(col.YangColor)) && volume.count(Rgb(col.YinColor)));
+    EXPECT_TRUE(Colours(k->Picscale->canvas().image()).count(Rgb(QBColor(14))));
+    Keep(*k, c.name);
+  }
+  // The minute item leaves the K-line panes.
+  k->Hooks.MenuClick("Kmenu_Grac");
+  EXPECT_EQ(run.ws().Windows.MinuteChartFlag, -1);
+  EXPECT_FALSE(k->picK->isVisible());
+  k->close();
+}
+
+}  // namespace
+}  // namespace velmo

@@ -1,0 +1,44 @@
+#pragma once
+// The title lines of the K-line view for one bar: the price average lines'
+// days and values on the price pane, the volume average lines' on the volume
+// pane, and the indicator lines' values beside each indicator window's legend.
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "chart/kline_state.h"
+#include "platform/canvas.h"
+#include "store/settings_file.h"
+
+namespace velmo::chart {
+
+inline constexpr int kIndicatorPanes = 4;  // picA(0..3)
+
+struct KlineTitlePanes {
+  Canvas* picK = nullptr;
+  Canvas* picN = nullptr;
+  std::array<Canvas*, kIndicatorPanes> picA{};
+};
+
+struct KlineTitleInputs {
+  const KlineBuffers& Buffers;
+  // The average lines of period slot DrawPeriod; nullptr prints none.
+  const store::PriceAvgLines* PriceLines = nullptr;
+  const store::VolAvgLines* VolLines = nullptr;
+  chart::VisibleRange VisibleRange;
+  std::int16_t IndicatorWindows = -1;  // windows minus one
+  // Indicator line 1..4 at a visible position of pane 1..4 (the indicator
+  // engine's values); empty or 0 prints nothing.
+  std::function<float(int line, int position, int pane)> PaneLineValue;
+};
+
+// A position below 0 or beyond the visible bars is the last visible position
+// (LastBar - FirstBar + 1); 0 and the positions on screen stay.
+std::int16_t CorrectTitlePosition(std::int16_t position, const chart::VisibleRange& range);
+
+// Prints the titles for `position` (1 = FirstBar), corrected first and the
+// corrected value written back.  A line or position outside the value tables
+// prints its label alone.
+void DrawChartTitles(const KlineTitleInputs& in, const KlineTitlePanes& panes, std::int16_t& position);
+
+}  // namespace velmo::chart

@@ -1,0 +1,228 @@
+#include "chart/kline_window.h"
+
+#include <algorithm>
+
+#include "chart/kline_geometry.h"
+#include "platform/gbk.h"
+#include "store/rights.h"
+
+namespace velmo::chart {
+namespace {
+
+constexpr std::int16_t kLastPeriod = store::ChartPeriod::kYear;
+constexpr int kCycleSearched = 12;  // positions 0..12; 13 is never matched
+
+bool On(std::int16_t minusOneSwitch) { return minusOneSwitch == -1; }
+bool OnAt1(int oneSwitch) { return oneSwitch == 1; }
+bool Checked(const KlineWindow& w, std::string_view item) { return w.Commands.Checked(item); }
+
+const store::PriceAvgLines* PriceLinesOf(const store::Settings& s, std::int16_t slot) {
+  if (slot < 0 || slot >= store::kAvgLinePeriodSlots) return nullptr;
+  return &s.AvgLineTable[static_cast<std::size_t>(slot)];
+}
+const store::VolAvgLines* VolLinesOf(const store::Settings& s, std::int16_t slot) {
+  if (slot < 0 || slot >= store::kAvgLinePeriodSlots) return nullptr;
+  return &s.VolAvgLineTable[static_cast<std::size_t>(slot)];
+}
+
+KlinePaint PaintOf(KlineWindow& w, const KlineBarOptions& o) {
+  return KlinePaint{w.View, w.Market.Kline, w.Panes, w.Market.Settings.ColorTable, o};
+}
+
+void PriceAverageLines(KlineWindow& w) {
+  const store::PriceAvgLines* t = PriceLinesOf(w.Market.Settings, w.View.DrawPeriod);
+  if (t == nullptr) return;
+  const VisibleRange r = w.View.VisibleRange;
+  const int count = std::min<int>(t->Count, kMaValueLastRow);
+  for (int n = 1; n <= count; ++n) {
+    const store::AvgLine& line = t->Lines[static_cast<std::size_t>(n)];
+    w.Chart.CurAvgLine = static_cast<std::int16_t>(n);
+    w.Hooks.DrawPriceAverages(r.FirstBar, r.LastBar, line.Days, line.Color);
+  }
+}
+
+void VolumeAverageLines(KlineWindow& w) {
+  const store::VolAvgLines* t = VolLinesOf(w.Market.Settings, w.View.DrawPeriod);
+  if (t == nullptr) return;
+  const VisibleRange r = w.View.VisibleRange;
+  const int count = std::min<int>(t->Count, kVolMaValueLastRow);
+  for (int n = 1; n <= count; ++n) {
+    const store::AvgLine& line = t->Lines[static_cast<std::size_t>(n)];
+    w.Chart.CurVolAvgLine = static_cast<std::int16_t>(n);
+    w.Hooks.DrawVolumeAverages(r.FirstBar, r.LastBar, line.Days, line.Color);
+  }
+}
+
+}  // namespace
+
+std::string KlineCaption(const store::Market& m) {
+  std::string c(kChartCaptionPrefix);
+  c.append(10, ' ');
+  std::string name(store::kQuoteNameSize, ' ');
+  if (const store::QuoteRec* r = m.QuoteTable.Row(m.CurIdx)) {
+    name = GbkToUtf8Lossy(std::string_view(r->Name.data(), r->Name.size()));
+  }
+  if (!store::IsIndexMarket(m.CurMarket)) c.append(m.CurCode).append("  ");
+  return c.append(name);
+}
+
+KlineBarOptions BarOptionsOf(const KlineWindow& w) {
+  KlineBarOptions o;
+  o.ChartStyle = w.Chart.ChartStyle;
+  o.CurPeriod = w.Market.Settings.CurPeriod;
+  o.BottomSignalSwitch = w.Chart.BottomSignalOn;
+  o.RiskWarningSwitch = w.Chart.RiskWarningOn;
+  o.BottomSignals = w.BottomSignals;
+  o.RiskWarnings = w.RiskWarnings;
+  o.DrawBottomGlyph = w.Hooks.DrawBottomGlyph;
+  return o;
+}
+
+void DrawWindowTitles(KlineWindow& w, std::int16_t& position) {
+  const store::Settings& s = w.Market.Settings;
+  KlineTitleInputs in{w.Buffers,
+                      PriceLinesOf(s, w.View.DrawPeriod),
+                      VolLinesOf(s, w.View.DrawPeriod),
+                      w.View.VisibleRange,
+                      s.IndicatorWindows,
+                      w.Hooks.PaneLineValue};
+  KlineTitlePanes panes{w.Panes.picK, w.Panes.picN, w.picA};
+  DrawChartTitles(in, panes, position);
+}
+
+void DrawKlineWindow(KlineWindow& w) {
+  const KlineWindowHooks& h = w.Hooks;
+  store::ChartState& c = w.Chart;
+  KlineViewState& s = w.View;
+  store::Market& m = w.Market;
+  store::BarSet& k = m.Kline;
+
+  h.HidePanelTracker();                                     // 1
+  h.UnloadRegionStats();                                    // 2
+  if (c.TextViewOn == 1) {                                  // 3
+    h.ClearF10Text();
+    c.TextViewOn = 0;
+  }
+  if (Canvas* K = w.Panes.picK) {                           // 4, 5
+    const PitchResult pitch = BarPitchFor(K->ScaleWidth(), K->TextWidth("A"), c.VisibleBars, c.AnalysisDays);
+    s.BarPitch = pitch.BarPitch;
+    c.VisibleBars = pitch.VisibleBars;
+  } else {
+    c.VisibleBars = ClampVisibleBars(c.VisibleBars);
+  }
+  s.DrawPeriod = m.Settings.CurPeriod;                      // 6
+  c.PanDragged = 0;
+  h.HideDataWindow();
+  const RangeResult range =                                 // 7
+      VisibleRangeFor(s.VisibleRange.LastBar, k.BarCount, c.VisibleBars, w.Windows.PanMode != 0, s.CursorBar);
+  s.VisibleRange = range.VisibleRange;
+  s.CursorBar = range.CursorBar;
+  const std::int16_t first = s.VisibleRange.FirstBar, last = s.VisibleRange.LastBar;
+  h.LostMousemove();                                        // 8
+  if (first > last) {                                       // 9
+    // No bars: an empty scale rather than the previous security's.
+    k.RangeHigh = k.RangeLow = 0.0f;
+    k.RangeMaxVolume = 0;
+  } else {
+    store::RangeExtremes(k, first, last);
+  }
+  const KlineBarOptions options = BarOptionsOf(w);
+  KlinePaint paint = PaintOf(w, options);
+  DrawKlineFrame(paint, m.CurMarket);                       // 10
+  h.SetCaption(KlineCaption(m));                            // 11
+  PaintKRange(paint, first, last);                          // 12
+  if (OnAt1(c.KeepLinesOn)) h.DrawKeptLines();              // 13
+  const bool floatChips = Checked(w, "Kmenu_Cmfb"), tradeChips = Checked(w, "Kmenu_Cjfb");
+  if (!floatChips && !tradeChips) h.DrawQuotePanel();       // 14
+  const int lastPosition = std::max(0, last - first) + kSparePositions + 1;
+  h.SizePaneLineValues(lastPosition,                        // 15
+                       std::max<int>(5, m.Settings.IndicatorWindows + 2));
+  w.Buffers.MaValues.Recreate(kMaValueLastRow, lastPosition);        // 16
+  w.Buffers.VolMaValues.Recreate(kVolMaValueLastRow, lastPosition);
+  if (On(c.PriceAvgOn)) PriceAverageLines(w);               // 17
+  if (On(c.VolAvgOn)) VolumeAverageLines(w);                // 18
+  if (On(c.MainLifeLineOn)) h.DrawMainLifeLine(first, last);  // 19
+  const int windows = std::min<int>(m.Settings.IndicatorWindows, kIndicatorPanes - 1);
+  for (int i = 0; i <= windows; ++i) {                      // 20
+    const std::int16_t saved = c.CurPane;
+    c.CurPane = static_cast<std::int16_t>(i + 1);
+    h.DrawIndicator(i, m.Settings.PaneIndicator[static_cast<std::size_t>(i + 1)]);
+    c.CurPane = saved;
+  }
+  h.DrawSidePanel();                                        // 21
+  if (On(c.IndicationSwitch)) h.DrawBuySellMarks(c.IndicationRuleNo);  // 22
+  if (On(c.SupportPressureOn)) h.DrawPriceVolumeBands();               // 23
+  if (On(c.HexagramPanelOn)) h.DrawHexagramPanel(s.CursorBar > 0 ? s.CursorBar : last);  // 24
+  if (On(c.NClockOn)) h.DrawNClock(c.NClockDays);           // 25
+  if (On(c.VolAccumOn)) {                                   // 26
+    h.ShowPicOX();
+    h.DrawVolumeAccumulation();
+  }
+  if (On(c.OXChartOn)) h.DrawOXChart(c.OXReversal);         // 27
+  if (floatChips) h.DrawFloatChips(last);                   // 28
+  if (tradeChips) h.DrawTradeChips(last);                   // 29
+  if (Checked(w, "Kmenu_RsiAdd")) h.DrawDivergenceOverlay();  // 30
+  if (Checked(w, "Kmenu_Boll")) h.DrawBollOverlay();        // 31
+  if (Checked(w, "Kmenu_JCfx")) h.DrawBasisLine();          // 32
+  if (Checked(w, "Kmenu_tarn")) h.DrawChannelOverlay();     // 33
+  if (Checked(w, "Kmenu_Endavg")) h.DrawDarkHorseLine();    // 34
+  if (On(c.IndOverlayOn)) RedrawOverlay(w);                 // 35
+  const int brand[6] = {c.CostAvgOn, c.WaterfallOn, c.TrendLinesOn,  // 36
+                        c.LifeLineOn, c.DivideLineOn, c.XiolOn};
+  for (int kind = 1; kind <= 6; ++kind) {
+    if (OnAt1(brand[kind - 1])) h.DrawBrandLine(kind, first, last);
+  }
+  std::int16_t position = static_cast<std::int16_t>(last - first + 1);  // 37
+  DrawWindowTitles(w, position);
+  c.DragAnchorX = c.DragAnchorY = -1.0f;                    // 38
+  c.DragBoxMark = 0;
+}
+
+std::int16_t CycledPeriod(std::int16_t cur, const std::array<std::int16_t, 14>& cycle,
+                          std::int16_t direction) {
+  int found = -1;
+  for (int i = 0; i <= kCycleSearched; ++i) {
+    if (cycle[static_cast<std::size_t>(i)] == cur) {
+      found = i;
+      break;
+    }
+  }
+  std::int16_t next = cur;
+  if (found >= 0) {
+    if (direction == 0) {
+      const std::int16_t e = cycle[static_cast<std::size_t>(found + 1)];
+      next = e < 0 ? cycle[0] : e;
+    } else if (found == 0) {
+      for (int i = kCycleSearched; i >= 1; --i) {
+        if (cycle[static_cast<std::size_t>(i)] >= 0) {
+          next = cycle[static_cast<std::size_t>(i)];
+          break;
+        }
+      }
+    } else {
+      const std::int16_t e = cycle[static_cast<std::size_t>(found - 1)];
+      next = e < 0 ? cycle[0] : e;
+    }
+  }
+  if (next < 0 || next > kLastPeriod) next = store::ChartPeriod::kDay;
+  return next;
+}
+
+void CyclePeriod(KlineWindow& w, std::int16_t direction) {
+  store::Settings& s = w.Market.Settings;
+  s.CurPeriod = CycledPeriod(s.CurPeriod, s.PeriodCycle, direction);
+  w.Hooks.LoadKline();
+  DrawKlineWindow(w);
+}
+
+void RedrawOverlay(KlineWindow& w) {
+  Canvas* K = w.Panes.picK;
+  if (K != nullptr) K->SetDrawMode(DrawMode::Xor);
+  const std::int16_t saved = w.Chart.CurPane;
+  w.Chart.CurPane = 0;
+  w.Hooks.DrawOverlayIndicator(w.Market.Settings.PaneIndicator[0]);
+  if (K != nullptr) K->SetDrawMode(DrawMode::Copy);
+  w.Chart.CurPane = saved;
+}
+
+}  // namespace velmo::chart

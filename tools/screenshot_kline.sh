@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Pictures of the K-line view in the workstation under a virtual X display:
+# a security and an index, in the day, week and 5-minute periods, at a narrow
+# and a wide bar pitch.  The workstation's K-line test opens the chart from
+# the quote table on a fresh demo folder, switches periods through the period
+# menu and keeps a picture of the chart window per case.
+#   tools/screenshot_kline.sh [out-folder] [screen]
+# out-folder: default ./kline_pictures; screen: default 1280x1024.  Needs
+# xvfb-run and a build of app_kline_chart_test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out="$(realpath -m "${1:-kline_pictures}")"
+screen="${2:-1280x1024}"
+mkdir -p "$out"
+VELMO_KLINE_PNG_DIR="$out" QT_QPA_PLATFORM=xcb \
+  xvfb-run -a -s "-screen 0 ${screen}x24" ./build/app/app_kline_chart_test >/dev/null
+ls "$out"/*.png
