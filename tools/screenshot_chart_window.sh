@@ -16,6 +16,9 @@ if [[ "${1:-}" == --wm ]]; then
 fi
 prefix="$(realpath -m "${1:-chart_window}")"
 work="$(mktemp -d)"
+# A port of its own, so a workstation running elsewhere on this machine does
+# not take the feed.
+export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
 trap 'rm -rf "$work"' EXIT
 
 for size in 1024x768 1280x1024; do
