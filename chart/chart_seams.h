@@ -2,7 +2,7 @@
 // What the chart window uses of its neighbours, one narrow struct per
 // neighbour.  Each member does nothing (or reports nothing) by default; the
 // wiring connects those whose subsystem exists (the store, receiving and day
-// processing, the quote window) and the issue that builds a neighbour fills
+// processing, the quote window) and the work that builds a neighbour fills
 // its struct.  Pane arguments are the chart's own controls.
 #include <cstdint>
 #include <functional>

@@ -16,20 +16,24 @@ if [[ "${1:-}" == --wm ]]; then
 fi
 prefix="$(realpath -m "${1:-chart_window}")"
 work="$(mktemp -d)"
+# A port of its own, so a workstation running elsewhere on this machine does
+# not take the feed.
+export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
 trap 'rm -rf "$work"' EXIT
 
 for size in 1024x768 1280x1024; do
   export VELMO_ROOT="$work/demo-$size"
   ./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
   xvfb-run -a -s "-screen 0 ${size}x24" bash -c '
-    if [[ "$2" == 1 ]]; then openbox & sleep 1; fi
+    wm=""
+    if [[ "$2" == 1 ]]; then openbox & wm=$!; sleep 1; fi
     ./build/tools/velmo-feed "$VELMO_ROOT" & feed=$!
     ./build/app/Velmo & app=$!
     sleep 8
     xdotool key Return
     sleep 3
     import -window root "$1"
-    kill "$app" "$feed" 2>/dev/null || true
+    kill "$app" "$feed" $wm 2>/dev/null || true
     wait 2>/dev/null || true
   ' _ "$prefix-$size.png" "$wm"
   echo "$prefix-$size.png"

@@ -40,7 +40,7 @@ class ChartWindowHost {
   void ShowChartMode(int flag);
 
   // What every new window's menus, toolbar and keys reach (the command
-  // handlers of the later chart issues).
+  // handlers the chart's later commands bring).
   FrmKlineHooks FormHooks;
 
  private:

@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -428,6 +429,9 @@ void frmKline::moveEvent(QMoveEvent* event) {
 void frmKline::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   CheckFrame();
+  // A window manager tells its frame's size some time after the window
+  // shows, and Qt raises no event for it: look again a few times.
+  for (int ms : {50, 250, 1000}) QTimer::singleShot(ms, this, [this] { CheckFrame(); });
 }
 
 }  // namespace velmo::chart
