@@ -83,6 +83,12 @@ inline constexpr std::uint8_t kGrowth = 37;       // growth-enterprise board
 inline constexpr std::uint8_t kSzCompositeView = 32;
 }  // namespace MarketCode
 
+// Every "is this an index" test of the charts, the bar loaders and the
+// indicators: an index row (16) or the Shenzhen composite's view (32).
+constexpr bool IsIndexMarket(std::uint8_t m) {
+  return m == MarketCode::kIndex || m == MarketCode::kSzCompositeView;
+}
+
 inline constexpr std::size_t kQuoteRecSize = 164;
 inline constexpr std::size_t kOldSnapshotRecSize = 132;
 inline constexpr std::size_t kQuoteNameSize = 8;
