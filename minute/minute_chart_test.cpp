@@ -52,8 +52,7 @@ TEST(MinuteFrame, LimitRulerLabels) {
   Fixture f;
   Rising(f.market, 3);
   f.switches.LimitRulerOn = -1;
-  auto v = f.view();
-  DrawMinuteChart(v);
+  f.drawn();
   const auto p = Texts(f.P);
   for (const char* t : {"11.000", "9.000", "10.800", "10.600", "10.200", "10.000", "9.800", "9.200", "10.00%"})
     EXPECT_TRUE(Has(p, t)) << t;
@@ -70,8 +69,7 @@ TEST(MinuteFrame, LimitRulerLabels) {
 TEST(MinuteFrame, VolumeLabelsInLots) {
   Fixture f;
   SetSeries(f.market, kRowStock, {10000, 10010}, {0, 123456});
-  auto v = f.view();
-  DrawMinuteChart(v);
+  f.drawn();
   const auto n = Texts(f.N);
   EXPECT_EQ(n, (std::vector<std::string>{"1235", "1235", "926", "926", "617", "617", "309", "309"}));
 }
@@ -81,8 +79,7 @@ TEST(MinuteFrame, OpenRulerTopBelowThePreviousClose) {
   // Opened at 9.900 and stayed below the previous close of 10.000.
   SetSeries(f.market, kRowStock, {9900, 9910, 9920}, {0, 100, 200});
   f.switches.OpenRulerOn = -1;
-  auto v = f.view();
-  DrawMinuteChart(v);
+  f.drawn();
   EXPECT_LT(f.state.MinuteScale.Top, 10000);
   // Every price label lies below the previous close: all in DownColor.
   for (const CanvasOp& op : f.P.ops()) {
@@ -100,8 +97,7 @@ TEST(MinuteChart, NoMinutesShowsTheFrameWithThePreviousCloseOnTheCentre) {
   f.market.CurMarket = 17;
   f.market.LastMinuteTime = 925;  // before the open: minute 0
   f.market.Minutes.MinuteLine[0] = store::MinuteRec{0, 10000, 0, 0};
-  auto v = f.view();
-  DrawMinuteChart(v);
+  f.drawn();
   EXPECT_EQ(f.state.MinuteScale.Top, 20000);
   EXPECT_EQ(f.state.MinuteScale.Bottom, 0);
   EXPECT_EQ(f.state.MinuteScale.MaxVolume, 1);
@@ -123,8 +119,7 @@ TEST(MinuteChart, FinishingOrderAndState) {
   f.switches.MinuteIndWindow = 1;
   f.switches.SmallIndicatorKind = 9;
   f.state.MinuteCursor = 4;
-  auto v = f.view();
-  DrawMinuteChart(v);
+  f.drawn();
   EXPECT_EQ(f.calls, (std::vector<std::string>{"HideTipBox", "DrawAngleFan", "DrawSmallIndicator 0", "DrawQuotePanel",
                                                "DrawSidePanel"}));
   EXPECT_EQ(f.state.MinuteCursor, -1);
@@ -138,8 +133,7 @@ TEST(MinuteChart, FinishingOrderAndState) {
 TEST(MinuteChart, VolumeBarColoursFollowThePriceMove) {
   Fixture f;
   SetSeries(f.market, kRowStock, {10000, 10050, 10050, 9990, 0}, {0, 100, 200, 300, 300});
-  auto v = f.view();
-  DrawMinuteChart(v);
+  f.drawn();
   std::vector<VbColor> bars;
   for (const CanvasOp& op : f.N.ops())
     if (op.kind == CanvasOpKind::Line && op.x1 == op.x2 && op.y1 == 160 && op.y2 < 160) bars.push_back(op.color);
@@ -152,8 +146,7 @@ TEST(MinuteChart, ShenzhenMarketViewIsAnIndex) {
   SetSeries(f.market, kRowSZ, {4000000, 4010000, 4020000}, {0, 1e8f, 2e8f});
   f.market.CurMarket = store::MarketCode::kSzCompositeView;
   f.switches.IndexOverlayOn = 1;
-  auto v = f.view();
-  DrawMinuteChart(v);
+  f.drawn();
   EXPECT_TRUE(Lines(f.P, QBColor(15)).empty());  // no average line
   EXPECT_TRUE(Lines(f.P, QBColor(11)).empty());  // no overlay of itself
   EXPECT_FALSE(f.state.LiveAverage.drawn());
@@ -168,8 +161,7 @@ TEST(MinuteChart, OverlayUsesTheIndexOfTheSecuritysExchange) {
   f.switches.IndexOverlayOn = 1;
   f.switches.OverlayRowSH = kRowSH;
   f.switches.OverlayRowSZ = kRowSZ;
-  auto v = f.view();
-  DrawMinuteChart(v);
+  f.drawn();
   const auto overlay = Lines(f.P, QBColor(11));
   ASSERT_EQ(overlay.size(), 3u);
   // The index at its previous close stands on the middle row.
@@ -211,8 +203,7 @@ TEST(MinuteDataFit, Table) {
 TEST(UpdateMinuteChart, SameMinuteErasesExactlyWhatWasDrawn) {
   Fixture f;
   Rising(f.market, 5);
-  auto v = f.view();
-  DrawMinuteChart(v);
+  auto v = f.drawn();
   const XorFigure price = f.state.LivePrice, avg = f.state.LiveAverage;
   f.P.clear();
   f.calls.clear();
@@ -245,8 +236,7 @@ TEST(UpdateMinuteChart, LiveSegmentOutsideThePaneIsStillErased) {
   f.market.QuoteTable[kRowStock].Last = 11000;
   f.market.QuoteTable[kRowStock].High = 11000;
   f.market.Minutes.MinuteLine[2].Price = 11000;
-  auto v = f.view();
-  DrawMinuteChart(v);
+  auto v = f.drawn();
   ASSERT_EQ(f.state.LivePrice.y2, 0);
   const XorFigure old = f.state.LivePrice;
   f.P.clear();
@@ -260,8 +250,7 @@ TEST(UpdateMinuteChart, LiveSegmentOutsideThePaneIsStillErased) {
 TEST(UpdateMinuteChart, NewMinuteAppendsASegmentAndItsBar) {
   Fixture f;
   Rising(f.market, 5);
-  auto v = f.view();
-  DrawMinuteChart(v);
+  auto v = f.drawn();
   f.N.clear();
   f.market.LastMinuteTime = testing::ClockAt(6);
   Receive(f.market, 10040, 5600);
@@ -277,8 +266,7 @@ TEST(UpdateMinuteChart, SkippedMinutesRepeatTheLastMinute) {
   Fixture f;
   Rising(f.market, 5);
   f.market.Minutes.MinuteLine[8] = store::MinuteRec{8, 99999, 9e9f, 9e9f};  // left over from an earlier load
-  auto v = f.view();
-  DrawMinuteChart(v);
+  auto v = f.drawn();
   f.market.LastMinuteTime = testing::ClockAt(9);
   Receive(f.market, 10045, 5400);  // inside the scale: the skip alone asks for the redraw
   UpdateMinuteChart(v);
@@ -291,8 +279,7 @@ TEST(UpdateMinuteChart, SkippedMinutesRepeatTheLastMinute) {
 TEST(UpdateMinuteChart, LeavingTheScaleRedrawsWhole) {
   Fixture f;
   Rising(f.market, 5);
-  auto v = f.view();
-  DrawMinuteChart(v);
+  auto v = f.drawn();
   f.calls.clear();
   Receive(f.market, 10300, 5100);  // a new high
   UpdateMinuteChart(v);
@@ -304,8 +291,7 @@ TEST(UpdateMinuteChart, LeavingTheScaleRedrawsWhole) {
 TEST(UpdateMinuteChart, ClockBeforeTheLastMinuteDrawsNothing) {
   Fixture f;
   Rising(f.market, 5);
-  auto v = f.view();
-  DrawMinuteChart(v);
+  auto v = f.drawn();
   f.P.clear();
   f.N.clear();
   f.calls.clear();
@@ -320,8 +306,7 @@ TEST(UpdateMinuteChart, ClockBeforeTheLastMinuteDrawsNothing) {
 TEST(UpdateMinuteChart, CursorLineGoesBackAfterTheCopyPenBar) {
   Fixture f;
   Rising(f.market, 5);
-  auto v = f.view();
-  DrawMinuteChart(v);
+  auto v = f.drawn();
   MoveMinuteCursor(v, 0);  // the last minute, where the update draws its bar
   ASSERT_EQ(f.state.MinuteCursor, 5);
   f.N.clear();
@@ -339,8 +324,7 @@ TEST(MinuteChartBadInput, ZeroPricesFallingVolumesAndLateMinutes) {
   SetSeries(f.market, kRowStock, {10000, 0, 10100, 0, 10050}, {0, 500, 400, 0, 900});
   f.market.LastMinuteTime = 1700;  // after the close: minute 240
   for (int k = 5; k <= 240; ++k) f.market.Minutes.MinuteLine[static_cast<std::size_t>(k)] = f.market.Minutes.MinuteLine[4];
-  auto v = f.view();
-  DrawMinuteChart(v);
+  auto v = f.drawn();
   EXPECT_EQ(f.state.LastMinuteDrawn, 240);
   EXPECT_EQ(f.state.MinuteScale.MaxVolume, 900);  // 0 -> 900; the falls count 0
   for (const CanvasOp& op : f.N.ops()) EXPECT_GE(op.y2, 0.0);

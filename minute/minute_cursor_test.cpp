@@ -64,8 +64,7 @@ TEST(MinuteAtX, ClampsToTheDaysMinutes) {
 TEST(MinuteCursor, ArrowsStepAndStopAtTheEnds) {
   Fixture f;
   Series(f, 10);
-  auto v = f.view();
-  DrawMinuteChart(v);
+  auto v = f.drawn();
   MoveMinuteCursor(v, 1);  // the first Right press starts at minute 1
   EXPECT_EQ(f.state.MinuteCursor, 1);
   MoveMinuteCursor(v, 0);  // Left at minute 1 stays
@@ -83,8 +82,7 @@ TEST(MinuteCursor, ArrowsStepAndStopAtTheEnds) {
 TEST(MinuteCursor, FirstLeftBeforeTheOpenIsMinuteZero) {
   Fixture f;
   Series(f, 0);
-  auto v = f.view();
-  DrawMinuteChart(v);
+  auto v = f.drawn();
   MoveMinuteCursor(v, 0);
   EXPECT_EQ(f.state.MinuteCursor, 0);
 }
@@ -92,8 +90,7 @@ TEST(MinuteCursor, FirstLeftBeforeTheOpenIsMinuteZero) {
 TEST(MinuteCursor, EachMoveErasesTheLineWhereItWasDrawn) {
   Fixture f;
   Series(f, 10);
-  auto v = f.view();
-  DrawMinuteChart(v);
+  auto v = f.drawn();
   MinuteCursorAtX(v, 56 + 8 * GeometryOf(v).Step());
   ASSERT_EQ(f.state.MinuteCursor, 8);
   const double x8 = f.state.CursorX;
@@ -117,8 +114,7 @@ TEST(MinuteCursor, EachMoveErasesTheLineWhereItWasDrawn) {
 TEST(MinuteCursor, LineCrossesTheIndicatorPaneOnlyWhenShown) {
   Fixture f;
   Series(f, 10);
-  auto v = f.view();
-  DrawMinuteChart(v);
+  auto v = f.drawn();
   f.A.clear();
   MoveMinuteCursor(v, 1);
   EXPECT_TRUE(CursorXs(f.A).empty());
@@ -156,8 +152,7 @@ TEST(ShowMinuteTip, TimePriceAndVolume) {
 TEST(MinuteKeys, ArrowsEscAndIndicatorSteps) {
   Fixture f;
   Series(f, 10);
-  auto v = f.view();
-  DrawMinuteChart(v);
+  auto v = f.drawn();
   EXPECT_EQ(MinuteKeyDown(v, vbKeyEscape, 0), MinuteKeyResult::CloseChart);  // no cursor: close
   EXPECT_EQ(MinuteKeyDown(v, vbKeyRight, vbShiftMask), MinuteKeyResult::NotHandled);
   EXPECT_EQ(MinuteKeyDown(v, vbKeyRight, 0), MinuteKeyResult::Handled);
@@ -181,8 +176,7 @@ TEST(MinuteKeys, ArrowsEscAndIndicatorSteps) {
 TEST(MinuteMouse, LeftReleaseWithoutToolPlacesTheCursor) {
   Fixture f;
   Series(f, 10);
-  auto v = f.view();
-  DrawMinuteChart(v);
+  auto v = f.drawn();
   EXPECT_FALSE(MinuteMouseUp(v, vbRightButton, 100, 0));
   EXPECT_FALSE(MinuteMouseUp(v, vbLeftButton, 100, 3));
   EXPECT_EQ(f.state.MinuteCursor, -1);

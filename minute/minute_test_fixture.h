@@ -104,6 +104,12 @@ struct MinuteFixture {
     hooks.HideTipBox = [this] { calls.push_back("HideTipBox"); };
   }
   MinuteView view() { return MinuteView{market, colors, switches, state, MinutePanes{&P, &N, &A, &S, &Tip}, hooks}; }
+  // The view after a full redraw.
+  MinuteView drawn() {
+    MinuteView v = view();
+    DrawMinuteChart(v);
+    return v;
+  }
 };
 
 }  // namespace velmo::minute::testing

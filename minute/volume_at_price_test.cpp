@@ -50,8 +50,7 @@ TEST(DrawMinutePriceVolume, RowTotalsAndTheLongestBar) {
   testing::SetSeries(f.market, testing::kRowStock, {10000, 10000, 10050, 10000, 10050, 10100},
                      {0, 100, 300, 600, 1000, 950});
   f.switches.VolAtPriceOn = 1;
-  auto v = f.view();
-  DrawMinuteChart(v);
+  f.drawn();
   const MinuteScaleRec& s = f.state.MinuteScale;
   const int r1 = VolAtPriceRow(s, 299, 300, 10000), r2 = VolAtPriceRow(s, 299, 300, 10050),
             r3 = VolAtPriceRow(s, 299, 300, 10100);
@@ -74,8 +73,7 @@ TEST(DrawMinutePriceVolume, ASecondCallTakesTheBarsAwayAndDrawsTheSame) {
   Fixture f;
   testing::SetSeries(f.market, testing::kRowStock, {10000, 10000, 10000}, {0, 100, 300});
   f.switches.VolAtPriceOn = 1;
-  auto v = f.view();
-  DrawMinuteChart(v);
+  auto v = f.drawn();
   const auto first = Bars(f.P);
   ASSERT_EQ(first.size(), 1u);  // one price all day: a single bar
   f.P.clear();
@@ -95,8 +93,7 @@ TEST(DrawMinutePriceVolume, NoUsableScaleDrawsNothing) {
 TEST(ToggleVolAtPrice, OnDrawsTheBarsOffRedraws) {
   Fixture f;
   testing::SetSeries(f.market, testing::kRowStock, {10000, 10000, 10050}, {0, 100, 300});
-  auto v = f.view();
-  DrawMinuteChart(v);
+  auto v = f.drawn();
   f.P.clear();
   EXPECT_TRUE(ToggleVolAtPrice(v, true));
   EXPECT_EQ(Bars(f.P).size(), 2u);
