@@ -3,8 +3,8 @@
 // row under 0.2 ms.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-#include <cstdlib>
+#include "gui_app.h"
+
 
 #include "platform/forms/qt_canvas.h"
 #include "quotes/display_list.h"
@@ -16,14 +16,7 @@ namespace {
 using namespace velmo;
 using namespace velmo::quotes;
 
-void NeedApp() {
-  if (QGuiApplication::instance()) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "quote_page_bench";
-  static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);
-}
+void NeedApp() { bench::NeedGuiApp(); }
 
 struct Page {
   testing_support::SmallMarket sm{400, 100, 520};

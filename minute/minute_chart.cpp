@@ -207,7 +207,9 @@ void DrawMinuteChart(MinuteView& v) {
 
   Canvas* p = v.Panes.DynaP;
   Canvas* n = v.Panes.DynaN;
-  const MinuteGeometry g = GeometryOf(v);
+  st.Geometry = MeasureGeometry(v);
+  st.GeometrySet = true;
+  const MinuteGeometry g = st.Geometry;
   const MinuteScaleRec& s = st.MinuteScale;
   const store::MinuteRec& e0 = line[0];
   double xPrev = g.M;

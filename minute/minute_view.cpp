@@ -11,6 +11,10 @@ void XorFigure::DrawOn(Canvas& c) const {
 }
 
 MinuteGeometry GeometryOf(const MinuteView& v) {
+  return v.State.GeometrySet ? v.State.Geometry : MeasureGeometry(v);
+}
+
+MinuteGeometry MeasureGeometry(const MinuteView& v) {
   MinuteGeometry g;
   if (Canvas* p = v.Panes.DynaP) {
     g.M = MinuteMargin(p->TextWidth("A"));

@@ -51,6 +51,11 @@ enum MinutePane { kPaneP = 0, kPaneN = 1, kPaneA = 2, kMinutePanes = 3 };
 
 struct MinuteViewState {
   MinuteScaleRec MinuteScale;
+  // The panes' geometry as the last full redraw measured it (a resize always
+  // repaints in full); every later drawing until the next redraw uses it, so
+  // an erase lands where the figure was drawn.
+  MinuteGeometry Geometry;
+  bool GeometrySet = false;
   // Index overlay: centre price / Bottom of the security's scale (or the
   // index's larger move); valid only while OverlayRatioSet.
   float OverlayRatio = 0.0f;
@@ -134,8 +139,9 @@ struct MinuteView {
   const MinuteHooks& Hooks;
 };
 
-// The geometry of the panes as they are now (M from DynaP's font; a missing
-// pane counts as of no size).
+// The geometry of the last full redraw, or, before any, of the panes as they
+// are now (M from DynaP's font; a missing pane counts as of no size).
 MinuteGeometry GeometryOf(const MinuteView& v);
+MinuteGeometry MeasureGeometry(const MinuteView& v);
 
 }  // namespace velmo::minute
