@@ -31,7 +31,7 @@
 #include "quotes/block_files.h"
 #include "quotes/quote_hooks.h"
 #include "quotes/view_state.h"
-#include "quotes/window_links.h"
+#include "quotes/neighbour_hooks.h"
 #include "store/kline_loader.h"
 #include "store/market.h"
 
@@ -118,7 +118,7 @@ struct FrmBlkState {
 struct FrmBlkEnv {
   ViewState& v;
   store::Market& m;
-  WindowLinks& links;
+  store::WindowState& links;
   const DataRoot& root;
   const QuoteViewHooks& view;
   const ChartHooks& chart;
