@@ -335,3 +335,18 @@ TEST(MinuteChartBadInput, ZeroPricesFallingVolumesAndLateMinutes) {
 
 }  // namespace
 }  // namespace velmo::minute
+
+namespace velmo::minute {
+namespace {
+
+TEST(FindOverlayRows, FirstIndexRowsOfEachExchange) {
+  Fixture f;
+  f.switches.OverlayRowSZ = 7;
+  f.market.QuoteTable[kRowSZ].Code = 399002;  // no 399001 in the table
+  FindOverlayRows(f.market, f.switches);
+  EXPECT_EQ(f.switches.OverlayRowSH, kRowSH);
+  EXPECT_EQ(f.switches.OverlayRowSZ, 7);  // not found: unchanged
+}
+
+}  // namespace
+}  // namespace velmo::minute

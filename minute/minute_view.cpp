@@ -26,3 +26,22 @@ MinuteGeometry MeasureGeometry(const MinuteView& v) {
 }
 
 }  // namespace velmo::minute
+
+namespace velmo::minute {
+
+void FindOverlayRows(const store::Market& m, MinuteSwitches& s) {
+  bool sh = false, sz = false;
+  for (int r = 1; r <= m.QuoteCount && !(sh && sz); ++r) {
+    const store::QuoteRec* q = m.QuoteTable.Row(r);
+    if (!q || q->MarketCode != store::MarketCode::kIndex) continue;
+    if (!sh && q->Code == 1) {
+      s.OverlayRowSH = r;
+      sh = true;
+    } else if (!sz && q->Code == 399001) {
+      s.OverlayRowSZ = r;
+      sz = true;
+    }
+  }
+}
+
+}  // namespace velmo::minute

@@ -145,3 +145,12 @@ MinuteGeometry GeometryOf(const MinuteView& v);
 MinuteGeometry MeasureGeometry(const MinuteView& v);
 
 }  // namespace velmo::minute
+
+namespace velmo::minute {
+
+// The rows the index overlay reads: the first QuoteTable rows (1..QuoteCount)
+// with MarketCode 16 and code 1, and with MarketCode 16 and code 399001, into
+// OverlayRowSH and OverlayRowSZ; each stays as it was when not found.
+void FindOverlayRows(const store::Market& m, MinuteSwitches& s);
+
+}  // namespace velmo::minute

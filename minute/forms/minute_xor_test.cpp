@@ -2,7 +2,6 @@
 // off must be exactly what is on the pane.
 #include <vector>
 
-#include <QApplication>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -18,19 +17,10 @@ namespace {
 
 using Fixture = testing::MinuteFixture<QtCanvas>;
 
-void NeedApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "minute_xor_test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // lives for the whole test run
-}
-
 // A security at 10.000 with the price rising by 0.010 a minute for 5 minutes,
 // on a black chart background; the indicator pane's panel clears its pane and
 // draws a line across it with the copy pen.
 void Prepare(Fixture& f) {
-  NeedApp();
   for (QtCanvas* c : {&f.P, &f.N, &f.A}) c->SetBackColor(0);
   std::vector<std::int32_t> prices;
   std::vector<float> cum;
