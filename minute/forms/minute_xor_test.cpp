@@ -3,6 +3,8 @@
 #include <vector>
 
 #include <QImage>
+#include <QPainter>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "minute/minute_chart.h"
@@ -91,6 +93,56 @@ TEST(MinuteXor, CursorSurvivesTheLiveUpdateAndHidesCleanly) {
   }
   // ...and hiding it leaves the panes as if it had never been there.
   for (int k = 0; k < 3; ++k) EXPECT_TRUE(withCursor[k] == without[k]) << k;
+}
+
+}  // namespace
+}  // namespace velmo::minute
+
+namespace velmo::minute {
+namespace {
+
+// A whole day drawn on real surfaces, with volume at price, the index overlay
+// and a cursor; VELMO_MINUTE_PNG=<file> saves the panes one under the other.
+TEST(MinuteXor, AWholeDayDrawsWithinThePanes) {
+  Fixture f;
+  for (QtCanvas* c : {&f.P, &f.N, &f.A, &f.S}) c->SetBackColor(0);
+  f.colors.ScaleColor = RGB(192, 0, 0);
+  std::vector<std::int32_t> prices;
+  std::vector<float> cum;
+  std::int32_t p = 10000;
+  for (int i = 0; i <= 200; ++i) {
+    p += ((i * 7919) % 11) * 4 - 19;
+    prices.push_back(p);
+    cum.push_back(8000.0f * static_cast<float>(i) + static_cast<float>((i * 31) % 5000));
+  }
+  testing::SetSeries(f.market, testing::kRowStock, prices, cum);
+  store::QuoteRec& sh = f.market.QuoteTable[testing::kRowSH];
+  sh.Open = sh.Low = 1490000;
+  sh.High = 1530000;
+  for (int i = 1; i <= 200; ++i) {
+    const std::int32_t ip = 1500000 + ((i * 37) % 41 - 20) * 500;
+    store::StoreMinuteEntry(f.market.Minutes, sh.Slot, i, {static_cast<std::int16_t>(i), ip, 0, 0});
+  }
+  f.switches.IndexOverlayOn = 1;
+  FindOverlayRows(f.market, f.switches);
+  f.switches.VolAtPriceOn = 1;
+  auto v = f.drawn();
+  MinuteCursorAtX(v, 300);
+  ShowMinuteTip(v, f.state.MinuteCursor);
+  testing::Receive(f.market, prices.back() + 3, static_cast<std::int32_t>(cum.back()) + 900);
+  UpdateMinuteChart(v);
+  EXPECT_EQ(f.state.LastMinuteDrawn, 200);
+  if (const char* out = std::getenv("VELMO_MINUTE_PNG")) {
+    QImage all(f.P.image().width() + 110, 300 + 160 + 22, QImage::Format_RGB32);
+    all.fill(Qt::darkGray);
+    QPainter painter(&all);
+    painter.drawImage(0, 0, f.P.image());
+    painter.drawImage(0, 300, f.N.image());
+    painter.drawImage(0, 460, f.S.image());
+    painter.drawImage(f.P.image().width() + 5, 0, f.Tip.image());
+    painter.end();
+    all.save(out);
+  }
 }
 
 }  // namespace
