@@ -161,6 +161,7 @@ void connectMenus(Wiring& w, QuoteParts& q) {
 
   // 打开, with the stock chooser, and the row menu it holds.
   q.frmBlk = new FrmBlk(ws.Quotes, ws.Market, ws.Windows, root, view, w.chart, w.kline, &h);
+  w.chartSeams.Quotes.ShowStockChooser = [&q] { q.frmBlk->ShowFromMenu(); };
   q.openMenu = new OpenMenuQt(h.Mhq_Open, ws.Quotes, ws.Market, root, view, w.reports,
                               OpenMenuHooks{.ShowFrmBlk = [&q] { q.frmBlk->ShowFromMenu(); }});
   q.openMenu->ConnectHooks(view);

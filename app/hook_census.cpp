@@ -67,6 +67,73 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("timerHooks", w.timerHooks, Start);
   VELMO_HOOK("dayHooks", w.dayHooks, hqdisp);
   VELMO_HOOK("dayHooks", w.dayHooks, ResetNewCodeCounter);
+  // The chart window's neighbours.
+  VELMO_HOOK("chartSeams.Store", w.chartSeams.Store, LoadKline);
+  VELMO_HOOK("chartSeams.Store", w.chartSeams.Store, LoadMinuteLine);
+  VELMO_HOOK("chartSeams.Store", w.chartSeams.Store, AdjustRights);
+  VELMO_HOOK("chartSeams.Store", w.chartSeams.Store, RangeExtremes);
+  VELMO_HOOK("chartSeams.Store", w.chartSeams.Store, SelectByCodeText);
+  VELMO_HOOK("chartSeams.Store", w.chartSeams.Store, SaveQuoteSnapshot);
+  VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, HideTaskbarWindow);
+  VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, ShowTaskbarWindow);
+  VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, ShowStatusStrip);
+  VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, StripHeight);
+  VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, TimerEnabled);
+  VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, SetTimerEnabled);
+  VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, OpenDay);
+  VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, CloseDayK);
+  VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, ClosePak);
+  VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, CloseMinK);
+  VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, UpdateFinanceAll);
+  VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, LoadKeyList);
+  VELMO_HOOK("chartSeams.Quotes", w.chartSeams.Quotes, hqdisp);
+  VELMO_HOOK("chartSeams.Quotes", w.chartSeams.Quotes, ShowQuoteWindow);
+  VELMO_HOOK("chartSeams.Quotes", w.chartSeams.Quotes, OpenKeyWizard);
+  VELMO_HOOK("chartSeams.Quotes", w.chartSeams.Quotes, ShowStockChooser);
+  VELMO_HOOK("chartSeams.Quotes", w.chartSeams.Quotes, ShowAbout);
+  VELMO_HOOK("chartSeams.Quotes", w.chartSeams.Quotes, CloseQuoteWindow);
+  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, DrawKlineWindow);
+  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, PaintPane);
+  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, RepaintKChart);
+  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, MoveKlineCursor);
+  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, HideKlineCursor);
+  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, CyclePeriod);
+  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, ShowSideList);
+  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, PaintSideList);
+  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, RefreshKline);
+  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, SideListRows);
+  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, UpdateSideListRow);
+  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, DrawChartTitles);
+  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, RedrawOverlay);
+  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, ResetAtLoad);
+  VELMO_HOOK("chartSeams.Indicators", w.chartSeams.Indicators, DrawIndicator);
+  VELMO_HOOK("chartSeams.Indicators", w.chartSeams.Indicators, DrawOverlayIndicator);
+  VELMO_HOOK("chartSeams.Indicators", w.chartSeams.Indicators, DrawBuySellMarks);
+  VELMO_HOOK("chartSeams.Indicators", w.chartSeams.Indicators, DrawSmallIndicator);
+  VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, DrawMinuteChart);
+  VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, UpdateMinuteChart);
+  VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, DrawMinutePriceVolume);
+  VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, MinuteCursorAtX);
+  VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, MoveMinuteCursor);
+  VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, HideMinuteCursor);
+  VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, DrawQuotePanel);
+  VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, DrawSidePanel);
+  VELMO_HOOK("chartSeams.Overlays", w.chartSeams.Overlays, DayInfoLoaded);
+  VELMO_HOOK("chartSeams.Overlays", w.chartSeams.Overlays, CloseDayInfo);
+  VELMO_HOOK("chartSeams.Overlays", w.chartSeams.Overlays, RegionStatsLoaded);
+  VELMO_HOOK("chartSeams.Overlays", w.chartSeams.Overlays, CloseRegionStats);
+  VELMO_HOOK("chartSeams.Overlays", w.chartSeams.Overlays, ShowDayInfo);
+  VELMO_HOOK("chartSeams.Overlays", w.chartSeams.Overlays, ShowIndicationDialog);
+  VELMO_HOOK("chartSeams.Trades", w.chartSeams.Trades, BigTradeListLoaded);
+  VELMO_HOOK("chartSeams.Trades", w.chartSeams.Trades, CloseBigTradeList);
+  VELMO_HOOK("chartSeams.Trades", w.chartSeams.Trades, ShowDetails);
+  VELMO_HOOK("chartSeams.Trades", w.chartSeams.Trades, ShowPanelAnalysis);
+  VELMO_HOOK("chartSeams.Trades", w.chartSeams.Trades, DrawPanelTrack);
+  VELMO_HOOK("chartSeams.Trades", w.chartSeams.Trades, ShowDayBigTrades);
+  VELMO_HOOK("chartSeams.Trades", w.chartSeams.Trades, ShowBigTradeList);
+  VELMO_HOOK("chartSeams.Windows", w.chartSeams.Windows, Open);
+  VELMO_HOOK("chartSeams.Windows", w.chartSeams.Windows, ShowF10Text);
+  VELMO_HOOK("chartSeams.Windows", w.chartSeams.Windows, ShowPickResult);
   // The quote window's neighbours.
   VELMO_HOOK("chart", w.chart, Show);
   VELMO_HOOK("chart", w.chart, Close);
@@ -142,18 +209,49 @@ namespace {
 // Grouped by the subsystem that connects them; that subsystem's connect step
 // takes its lines out.
 constexpr AwaitingHook kAwaiting[] = {
-    // The chart window and K-line rendering.
-    {"front.Chart", "chart"},
-    {"chart.Close", "chart"},
-    {"chart.ShowChartMode", "chart"},
-    {"chart.DrawKlineWindow", "chart"},
-    {"chart.DrawIndicator", "chart"},
-    {"kline.SetLastVisibleBar", "chart"},
-    {"kline.BottomSignalSwitch", "chart"},
-    {"kline.RiskWarningSwitch", "chart"},
-    {"kline.KeepLinesSwitch", "chart"},
+    // K-line rendering: the full redraw and its parts, the K-line view's own
+    // values, the bar loader's visible range.
+    {"kline.SetLastVisibleBar", "kline"},
+    {"chartSeams.Kline.DrawKlineWindow", "kline"},
+    {"chartSeams.Kline.PaintPane", "kline"},
+    {"chartSeams.Kline.RepaintKChart", "kline"},
+    {"chartSeams.Kline.MoveKlineCursor", "kline"},
+    {"chartSeams.Kline.HideKlineCursor", "kline"},
+    {"chartSeams.Kline.CyclePeriod", "kline"},
+    {"chartSeams.Kline.ShowSideList", "kline"},
+    {"chartSeams.Kline.PaintSideList", "kline"},
+    {"chartSeams.Kline.RefreshKline", "kline"},
+    {"chartSeams.Kline.SideListRows", "kline"},
+    {"chartSeams.Kline.UpdateSideListRow", "kline"},
+    {"chartSeams.Kline.DrawChartTitles", "kline"},
+    {"chartSeams.Kline.RedrawOverlay", "kline"},
+    {"chartSeams.Kline.ResetAtLoad", "kline"},
+    // The chart window's later commands: kept drawings, the pan button, the
+    // system menu's day jobs and snapshot, the About box.
     {"kline.LoadLines", "chart"},
-    {"wizardHooks.ReleasePanButton", "chart"},
+    {"chartSeams.Store.SelectByCodeText", "chart"},
+    {"chartSeams.Store.SaveQuoteSnapshot", "chart"},
+    {"chartSeams.Receive.OpenDay", "chart"},
+    {"chartSeams.Receive.CloseDayK", "chart"},
+    {"chartSeams.Receive.ClosePak", "chart"},
+    {"chartSeams.Receive.CloseMinK", "chart"},
+    {"chartSeams.Receive.UpdateFinanceAll", "chart"},
+    {"chartSeams.Receive.LoadKeyList", "chart"},
+    {"chartSeams.Quotes.ShowAbout", "chart"},
+    // The indicator engine: the painters of the indicator windows.
+    {"chartSeams.Indicators.DrawIndicator", "indicators"},
+    {"chartSeams.Indicators.DrawOverlayIndicator", "indicators"},
+    {"chartSeams.Indicators.DrawBuySellMarks", "indicators"},
+    {"chartSeams.Indicators.DrawSmallIndicator", "indicators"},
+    // The minute chart and the quote panels.
+    {"chartSeams.Minute.DrawMinuteChart", "minute"},
+    {"chartSeams.Minute.UpdateMinuteChart", "minute"},
+    {"chartSeams.Minute.DrawMinutePriceVolume", "minute"},
+    {"chartSeams.Minute.MinuteCursorAtX", "minute"},
+    {"chartSeams.Minute.MoveMinuteCursor", "minute"},
+    {"chartSeams.Minute.HideMinuteCursor", "minute"},
+    {"chartSeams.Minute.DrawQuotePanel", "minute"},
+    {"chartSeams.Minute.DrawSidePanel", "minute"},
     // The indicator engine: the built-in entries of the definition tables.
     {"startHooks.Definitions.InitIndicatorTable", "indicators"},
     {"startHooks.Definitions.ListTunableIndicators", "indicators"},
@@ -161,7 +259,12 @@ constexpr AwaitingHook kAwaiting[] = {
     // The formula language.
     {"startHooks.LoadFunctionCatalogue", "formula"},
     // Overlays and classic analyses.
-    {"chart.CloseDayInfo", "analysis"},
+    {"chartSeams.Overlays.DayInfoLoaded", "analysis"},
+    {"chartSeams.Overlays.CloseDayInfo", "analysis"},
+    {"chartSeams.Overlays.RegionStatsLoaded", "analysis"},
+    {"chartSeams.Overlays.CloseRegionStats", "analysis"},
+    {"chartSeams.Overlays.ShowDayInfo", "analysis"},
+    {"chartSeams.Overlays.ShowIndicationDialog", "analysis"},
     {"kline.CalcBottomSignalA", "analysis"},
     {"kline.CalcBottomSignalB", "analysis"},
     {"kline.CalcBottomSignalC", "analysis"},
@@ -176,13 +279,23 @@ constexpr AwaitingHook kAwaiting[] = {
     {"tradeHooks.Snapshot", "ticks"},
     {"snapshotHooks.FlushBigTrades", "ticks"},
     {"startHooks.LoadBigTradeBanner", "ticks"},
+    {"chartSeams.Trades.BigTradeListLoaded", "ticks"},
+    {"chartSeams.Trades.CloseBigTradeList", "ticks"},
+    {"chartSeams.Trades.ShowDetails", "ticks"},
+    {"chartSeams.Trades.ShowPanelAnalysis", "ticks"},
+    {"chartSeams.Trades.DrawPanelTrack", "ticks"},
+    {"chartSeams.Trades.ShowDayBigTrades", "ticks"},
+    {"chartSeams.Trades.ShowBigTradeList", "ticks"},
     // Market reports, news and F10.
     {"reports.zhbd", "reports"},
     {"reports.ShowF10Text", "reports"},
     {"reports.ShowNewsFile", "reports"},
     {"reports.OpenWindow", "reports, selection, multistock, accounts"},
+    {"chartSeams.Windows.Open", "reports, selection, formula, multistock, accounts"},
+    {"chartSeams.Windows.ShowF10Text", "reports"},
     // The selection engine.
     {"reports.ShowPickResult", "selection"},
+    {"chartSeams.Windows.ShowPickResult", "selection"},
     // The multi-stock view.
     {"front.MultiStock", "multistock"},
     {"wizardHooks.CloseMultiStock", "multistock"},

@@ -57,9 +57,11 @@ TEST(HookCensus, AFilledHookCountsAsWiredAndAnEmptyOneAsNot) {
     return -1;
   };
   EXPECT_EQ(state("front.QuoteTable"), 1);   // a window
-  EXPECT_EQ(state("front.Chart"), 0);        // no window
+  EXPECT_EQ(state("front.Chart"), 1);        // the chart window's
+  EXPECT_EQ(state("front.Detail"), 0);       // no window
   EXPECT_EQ(state("chart.Show"), 1);         // a default lambda replaced
-  EXPECT_EQ(state("chart.Close"), 0);        // the struct's default lambda
+  EXPECT_EQ(state("chart.Close"), 1);        // the struct's default lambda replaced
+  EXPECT_EQ(state("chartSeams.Kline.DrawKlineWindow"), 0);  // the struct's default lambda
   EXPECT_EQ(state("receiveHooks.PrintStatus"), 1);
   EXPECT_EQ(state("snapshotHooks.FlushBigTrades"), 0);  // an empty function
 }

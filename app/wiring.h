@@ -18,6 +18,7 @@
 
 #include "app/workstation.h"
 #include "app/workstation_app.h"
+#include "chart/chart_seams.h"
 #include "quotes/key_wizard.h"
 #include "quotes/neighbour_hooks.h"
 #include "receive/day_job.h"
@@ -67,6 +68,11 @@ struct Wiring {
   quotes::ReportHooks reports;
   store::KlineHooks kline;
   quotes::KeyWizardHooks wizardHooks;
+
+  // --- Seams of the chart window: what it uses of each neighbour.  The
+  // neighbour's connect step fills its struct; the chart's own step makes the
+  // window (app/connect_chart.cpp).
+  chart::ChartSeams chartSeams;
 
   // --- Parts that other subsystems reach, set by the step that makes them.
   receive::StartupEnv* startEnv = nullptr;

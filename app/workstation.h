@@ -3,6 +3,7 @@
 // program creates one at start; tests create their own of the parts they
 // need.  Each subsystem keeps its state in its own struct here (one member
 // each); procedures take the members they touch by reference.
+#include "chart/chart_menu.h"
 #include "quotes/view_state.h"
 #include "receive/key_index.h"
 #include "receive/receive_state.h"
@@ -40,6 +41,10 @@ struct Workstation {
   // the wizard's state), and the chart window's own state.
   store::WindowState Windows;
   store::ChartState Chart;
+  // The chart window's menu marks and toolbar buttons; they outlive the
+  // window as its state does (the full redraw reads the marks of the
+  // overlays that keep no switch).
+  chart::ChartCommandState ChartCommands;
 };
 
 }  // namespace velmo

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/forms/frm_kline.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/process.h"
@@ -125,6 +126,13 @@ template <typename Form>
 Form* ChildForm(quotes::FrmHq& hq) {
   for (QWidget* w : hq.findChildren<QWidget*>())
     if (auto* f = dynamic_cast<Form*>(w); f && f->isVisible()) return f;
+  return nullptr;
+}
+
+// The chart window shown now, if any.
+chart::frmKline* ShownChart() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* k = dynamic_cast<chart::frmKline*>(w); k && k->isVisible()) return k;
   return nullptr;
 }
 
@@ -246,14 +254,58 @@ TEST(WorkstationApp, KeysAndMouseReachTheTable) {
 
   const int row = v.ShownList[static_cast<std::size_t>(v.ShownTop + 2)];
   run.Key(Qt::Key_Return);
-  // Without a chart window the chart closes at once: the table stays in front.
-  EXPECT_EQ(run.ws().Windows.ActiveView, store::ActiveViewOf::kQuoteTable);
+  // Enter opens the chart window on the row, in front.
+  EXPECT_EQ(run.ws().Windows.ActiveView, store::ActiveViewOf::kChart);
   EXPECT_EQ(run.m().CurIdx, row);
   EXPECT_EQ(run.m().CurMarket, run.m().QuoteTable[row].MarketCode);
+  chart::frmKline* chartWindow = ShownChart();
+  ASSERT_NE(chartWindow, nullptr);
+  // Closing it brings the table back to the front, live.
+  chartWindow->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(run.ws().Windows.ActiveView, store::ActiveViewOf::kQuoteTable);
 
   // The wizard box goes with the program.
   run.app.reset();
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<quotes::FrmKey*>(w), nullptr);
+}
+
+TEST(WorkstationApp, TheChartOpensFromTheTableAndGivesItBackLive) {
+  DemoFolder folder;
+  Session run(folder.root());
+  ASSERT_TRUE(run.started);
+  run.m().Settings.CurPeriod = 1;
+  run.Key(Qt::Key_Return);
+  chart::frmKline* k = ShownChart();
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(run.ws().Windows.ActiveView, store::ActiveViewOf::kChart);
+  EXPECT_EQ(run.ws().Windows.ChartWindowShown, 1);
+  // Its panes stand where the K-line layout put them, the window at the top
+  // left of the screen.
+  EXPECT_EQ(k->frameGeometry().topLeft(), QPoint(0, 0));
+  EXPECT_TRUE(k->picK->isVisible());
+  EXPECT_TRUE(k->picN->isVisible());
+  EXPECT_FALSE(k->DynaP->isVisible());
+  EXPECT_GT(k->picK->width(), 0);
+  EXPECT_GT(run.m().Kline.BarCount, 0);  // the bars of the row were loaded
+  k->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(ShownChart(), nullptr);
+  EXPECT_EQ(run.ws().Windows.ActiveView, store::ActiveViewOf::kQuoteTable);
+
+  // The double click opens it again on the period it showed.
+  run.hq().Hooks.HqPic_DblClick();
+  ASSERT_NE(ShownChart(), nullptr);
+  EXPECT_EQ(run.m().Settings.CurPeriod, 1);
+  EXPECT_EQ(run.ws().Windows.ActiveView, store::ActiveViewOf::kChart);
+
+  // A minimised quote window closes the chart.
+  run.hq().setWindowState(Qt::WindowMinimized);
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(ShownChart(), nullptr);
+  EXPECT_EQ(run.ws().Windows.ChartWindowShown, 0);
+  EXPECT_EQ(run.ws().Windows.ActiveView, store::ActiveViewOf::kQuoteTable);
 }
 
 TEST(WorkstationApp, EveryMenuIsFilledAndItsItemsReachTheirLogic) {

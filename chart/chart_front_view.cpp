@@ -1,0 +1,29 @@
+#include "chart/chart_front_view.h"
+
+namespace velmo::chart {
+
+bool ChartFrontView::ChipDistributionChecked() const {
+  return env_.commands().Checked("Kmenu_Cmfb") || env_.commands().Checked("Kmenu_Cjfb");
+}
+
+void ChartFrontView::DrawQuotePanel() {
+  if (Up()) env_.seams.Minute.DrawQuotePanel();
+}
+
+void ChartFrontView::UpdateMinuteChart() {
+  if (Up()) env_.seams.Minute.UpdateMinuteChart();
+}
+
+void ChartFrontView::RefreshKline() {
+  if (Up()) env_.seams.Kline.RefreshKline();
+}
+
+bool ChartFrontView::SideListOn() const { return Up() && env_.chart().SideListOn == 1; }
+
+int ChartFrontView::SideListRows() const { return Up() ? env_.seams.Kline.SideListRows() : 0; }
+
+void ChartFrontView::UpdateSideListRow(int row) {
+  if (Up()) env_.seams.Kline.UpdateSideListRow(row);
+}
+
+}  // namespace velmo::chart

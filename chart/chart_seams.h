@@ -1,0 +1,143 @@
+#pragma once
+// What the chart window uses of its neighbours, one narrow struct per
+// neighbour.  Each member does nothing (or reports nothing) by default; the
+// wiring connects those whose subsystem exists (the store, receiving and day
+// processing, the quote window) and the issue that builds a neighbour fills
+// its struct.  Pane arguments are the chart's own controls.
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "chart/chart_form.h"
+
+namespace velmo::chart {
+
+// Market data store: the loaders the chart's commands call.
+struct StoreSeam {
+  std::function<void()> LoadKline = [] {};       // bars of CurPeriod for the current security
+  std::function<void()> LoadMinuteLine = [] {};  // the current security's minute series
+  std::function<void(std::uint8_t mode)> AdjustRights = [](std::uint8_t) {};
+  std::function<void(int first, int last)> RangeExtremes = [](int, int) {};
+  std::function<void()> SelectByCodeText = [] {};
+  std::function<void()> SaveQuoteSnapshot = [] {};
+};
+
+// Start-up, receiving and day processing.
+struct ReceiveSeam {
+  std::function<void()> HideTaskbarWindow = [] {};
+  std::function<void()> ShowTaskbarWindow = [] {};
+  std::function<void(bool shown)> ShowStatusStrip = [](bool) {};
+  // The status strip's outer height, twips (the chart's window height).
+  std::function<double()> StripHeight = [] { return 0.0; };
+  std::function<bool()> TimerEnabled = [] { return false; };
+  std::function<void(bool on)> SetTimerEnabled = [](bool) {};
+  std::function<void()> OpenDay = [] {};  // FrmMsg.openfun
+  std::function<void()> CloseDayK = [] {};
+  std::function<void()> ClosePak = [] {};
+  std::function<void()> CloseMinK = [] {};
+  std::function<void()> UpdateFinanceAll = [] {};
+  std::function<void()> LoadKeyList = [] {};
+};
+
+// Quote table window.
+struct QuoteSeam {
+  std::function<void()> hqdisp = [] {};
+  std::function<void(bool shown)> ShowQuoteWindow = [](bool) {};
+  std::function<void(int keyCode)> OpenKeyWizard = [](int) {};
+  std::function<void()> ShowStockChooser = [] {};  // FrmBlk
+  std::function<void()> ShowAbout = [] {};         // FrmAbout
+  std::function<void()> CloseQuoteWindow = [] {};  // the program's exit
+};
+
+// K-line chart rendering: the full redraw and its parts.  The chart-mode
+// switch (chart/chart_window.h) lays the panes out and then calls these.
+struct KlineSeam {
+  std::function<void()> DrawKlineWindow = [] {};
+  // The Paint of the price (1) or volume (2) pane once the view is drawn:
+  // frame, bars and what the pane carries.
+  std::function<void(int pane)> PaintPane = [](int) {};
+  std::function<void(int pane)> RepaintKChart = [](int) {};  // 1 price, 2 volume
+  std::function<void(int mode)> MoveKlineCursor = [](int) {};
+  std::function<void()> HideKlineCursor = [] {};
+  std::function<void(int direction)> CyclePeriod = [](int) {};
+  std::function<void()> ShowSideList = [] {};
+  std::function<void()> PaintSideList = [] {};
+  // The live refresh of the K-line view and of the side list (the receive
+  // loop's calls while the chart is in front).
+  std::function<void()> RefreshKline = [] {};
+  std::function<int()> SideListRows = [] { return 0; };
+  std::function<void(int row)> UpdateSideListRow = [](int) {};
+  std::function<void(int position)> DrawChartTitles = [](int) {};
+  std::function<void()> RedrawOverlay = [] {};
+  // The start of every chart load: the K-line view's own values that the
+  // load resets (BarPitch 5, DrawPeriod 0).
+  std::function<void()> ResetAtLoad = [] {};
+};
+
+// Indicator engine: window i is picA(i); ids are positions in
+// IndicatorTable, validated by the caller: -1 stands for an unknown id, for
+// which the window shows its frame only.
+struct IndicatorSeam {
+  std::function<void(int window, int id)> DrawIndicator = [](int, int) {};
+  std::function<void(int id)> DrawOverlayIndicator = [](int) {};
+  std::function<void(int rule)> DrawBuySellMarks = [](int) {};
+  std::function<void(int kind, int first, int last)> DrawSmallIndicator = [](int, int, int) {};
+};
+
+// Minute chart and quote panels.
+struct MinuteSeam {
+  std::function<void()> DrawMinuteChart = [] {};
+  // The live update of the minute chart on a received quote.
+  std::function<void()> UpdateMinuteChart = [] {};
+  std::function<void()> DrawMinutePriceVolume = [] {};
+  std::function<void(double x)> MinuteCursorAtX = [](double) {};
+  std::function<void(int direction)> MoveMinuteCursor = [](int) {};
+  std::function<void()> HideMinuteCursor = [] {};
+  std::function<void()> DrawQuotePanel = [] {};
+  std::function<void()> DrawSidePanel = [] {};
+};
+
+// Overlays and classic analyses: the pop-ups the chart's life cycle closes
+// and the dialogs its menus open (the painters come with their menus).
+struct OverlaySeam {
+  std::function<bool()> DayInfoLoaded = [] { return false; };   // FrmInq
+  std::function<void()> CloseDayInfo = [] {};                    // FrmInq's own closing steps
+  std::function<bool()> RegionStatsLoaded = [] { return false; }; // FrmQy
+  std::function<void()> CloseRegionStats = [] {};
+  std::function<void(int bar)> ShowDayInfo = [](int) {};
+  std::function<void()> ShowIndicationDialog = [] {};  // FrmInd
+};
+
+// Trade details and order-book analysis.
+struct TradeSeam {
+  std::function<bool()> BigTradeListLoaded = [] { return false; };  // FrmEnd
+  std::function<void()> CloseBigTradeList = [] {};
+  std::function<void(int view)> ShowDetails = [](int) {};  // FrmMx in view 3, 4 or 5
+  std::function<void(int mode)> ShowPanelAnalysis = [](int) {};  // FrmPak
+  std::function<void()> DrawPanelTrack = [] {};
+  std::function<void(int bar)> ShowDayBigTrades = [](int) {};
+  std::function<void(std::int32_t date)> ShowBigTradeList = [](std::int32_t) {};
+};
+
+// The windows of later subsystems the chart's menus open (reports and F10,
+// selection engine and dialog, formula manager, multi-stock view, account
+// book), by form name; false when no such window exists yet.
+struct WindowSeam {
+  std::function<bool(std::string_view form)> Open = [](std::string_view) { return false; };
+  std::function<void()> ShowF10Text = [] {};
+  std::function<void(int kind)> ShowPickResult = [](int) {};
+};
+
+struct ChartSeams {
+  StoreSeam Store;
+  ReceiveSeam Receive;
+  QuoteSeam Quotes;
+  KlineSeam Kline;
+  IndicatorSeam Indicators;
+  MinuteSeam Minute;
+  OverlaySeam Overlays;
+  TradeSeam Trades;
+  WindowSeam Windows;
+};
+
+}  // namespace velmo::chart

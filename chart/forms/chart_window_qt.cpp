@@ -1,0 +1,57 @@
+#include "chart/forms/chart_window_qt.h"
+
+#include "chart/chart_window.h"
+
+namespace velmo::chart {
+
+ChartWindowHost::ChartWindowHost(ChartEnv env) : env_(env) {}
+
+ChartWindowHost::~ChartWindowHost() { delete window_.data(); }
+
+frmKline& ChartWindowHost::Touch() {
+  if (!window_) {
+    window_ = new frmKline(env_);
+    FrmKlineHooks hooks = FormHooks;
+    hooks.Closed = [this, user = FormHooks.Closed] {
+      if (window_) window_->deleteLater();
+      window_.clear();
+      user();
+    };
+    hooks.FrameChanged = [this] { ShowChartMode(env_.windows.MinuteChartFlag); };
+    window_->Hooks = hooks;
+    window_->Form_Load();
+  }
+  return *window_;
+}
+
+void ChartWindowHost::Show() {
+  frmKline& w = Touch();
+  w.show();
+  w.raise();
+  w.activateWindow();
+}
+
+void ChartWindowHost::frmClose() {
+  if (window_) window_->close();
+}
+
+void ChartWindowHost::ShowChartMode(int flag) {
+  frmKline& w = Touch();
+  chart::ShowChartMode(env_, w, flag);
+}
+
+void ChartWindowHost::ConnectHooks(quotes::ChartHooks& hooks) {
+  hooks.Show = [this] { Show(); };
+  hooks.Close = [this] { frmClose(); };
+  hooks.ShowChartMode = [this](int flag) { ShowChartMode(flag); };
+  hooks.DrawKlineWindow = [this] { env_.seams.Kline.DrawKlineWindow(); };
+  // The wizard's indicator entry has put the id into PaneIndicator slot
+  // window + 1; it is read back through the one check.
+  hooks.DrawIndicator = [this](int window, int) {
+    if (window < 0 || window > 3) return;
+    env_.seams.Indicators.DrawIndicator(window, PaneIndicatorId(env_, window + 1));
+  };
+  hooks.CloseDayInfo = [this] { env_.seams.Overlays.CloseDayInfo(); };
+}
+
+}  // namespace velmo::chart

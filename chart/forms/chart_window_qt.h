@@ -1,0 +1,51 @@
+#pragma once
+// ChartWindowHost: the one chart window of the program.  The window does not
+// exist until it is first touched (an opener's chart-mode switch or Show);
+// then it is created and its load runs.  Closing it runs its query-unload and
+// unload and destroys it; the chart's state stays in the ChartWindowState the
+// host was given, for the next opening.
+//
+// ConnectHooks hands the quote window its openers' targets: Show, Close
+// (frmClose), ShowChartMode, and the calls the keyboard wizard makes into the
+// chart.
+#include <QPointer>
+
+#include "chart/chart_env.h"
+#include "chart/forms/frm_kline.h"
+#include "quotes/neighbour_hooks.h"
+
+namespace velmo::chart {
+
+class ChartWindowHost {
+ public:
+  // `env` must outlive the host; its seams are Seams() below once connected.
+  explicit ChartWindowHost(ChartEnv env);
+  ~ChartWindowHost();
+  ChartWindowHost(const ChartWindowHost&) = delete;
+  ChartWindowHost& operator=(const ChartWindowHost&) = delete;
+
+  void ConnectHooks(quotes::ChartHooks& hooks);
+
+  // The window when it exists, else nullptr.
+  frmKline* Window() const { return window_.data(); }
+  // The window, created and loaded when it does not exist yet.
+  frmKline& Touch();
+
+  // Shows the window modeless (created first when needed) and brings it to
+  // the front.
+  void Show();
+  // frmClose: closes the window when it exists.
+  void frmClose();
+  // The chart-mode switch on the window (created first when needed).
+  void ShowChartMode(int flag);
+
+  // What every new window's menus, toolbar and keys reach (the command
+  // handlers of the later chart issues).
+  FrmKlineHooks FormHooks;
+
+ private:
+  ChartEnv env_;
+  QPointer<frmKline> window_;
+};
+
+}  // namespace velmo::chart

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Opens the chart window in the running workstation and takes its picture:
+# the program starts on a fresh demo folder with the feed simulator under a
+# virtual X display, Enter opens the selected row of the quote table in the
+# chart, and the screen is saved once per screen size.
+#   tools/screenshot_chart_window.sh [--wm] [out-prefix]
+# --wm starts the openbox window manager first, so the window's place is its
+# frame's.  Pictures: <out-prefix>-1024x768.png and <out-prefix>-1280x1024.png
+# (default prefix: chart_window).  Needs xvfb-run, xdotool and ImageMagick.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+wm=0
+if [[ "${1:-}" == --wm ]]; then
+  wm=1
+  shift
+fi
+prefix="$(realpath -m "${1:-chart_window}")"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+for size in 1024x768 1280x1024; do
+  export VELMO_ROOT="$work/demo-$size"
+  ./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
+  xvfb-run -a -s "-screen 0 ${size}x24" bash -c '
+    if [[ "$2" == 1 ]]; then openbox & sleep 1; fi
+    ./build/tools/velmo-feed "$VELMO_ROOT" & feed=$!
+    ./build/app/Velmo & app=$!
+    sleep 8
+    xdotool key Return
+    sleep 3
+    import -window root "$1"
+    kill "$app" "$feed" 2>/dev/null || true
+    wait 2>/dev/null || true
+  ' _ "$prefix-$size.png" "$wm"
+  echo "$prefix-$size.png"
+done
