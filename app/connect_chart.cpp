@@ -84,6 +84,7 @@ void connectChart(Wiring& w) {
   // Replaces the quote window's stand-in: Enter, the double click and the
   // wizard now open the chart window, and closing it brings the table back.
   p.host.ConnectHooks(w.chart);
+  w.chartHost = &p.host;
   w.front.Chart = &p.front;
   // The wizard's switch between the minute and K-line views raises the pan
   // button.

@@ -243,13 +243,7 @@ constexpr AwaitingHook kAwaiting[] = {
     {"chartSeams.Indicators.DrawOverlayIndicator", "indicators"},
     {"chartSeams.Indicators.DrawBuySellMarks", "indicators"},
     {"chartSeams.Indicators.DrawSmallIndicator", "indicators"},
-    // The minute chart and the quote panels.
-    {"chartSeams.Minute.DrawMinuteChart", "minute"},
-    {"chartSeams.Minute.UpdateMinuteChart", "minute"},
-    {"chartSeams.Minute.DrawMinutePriceVolume", "minute"},
-    {"chartSeams.Minute.MinuteCursorAtX", "minute"},
-    {"chartSeams.Minute.MoveMinuteCursor", "minute"},
-    {"chartSeams.Minute.HideMinuteCursor", "minute"},
+    // The quote panels (the stock and index quote panels, the side panel).
     {"chartSeams.Minute.DrawQuotePanel", "minute"},
     {"chartSeams.Minute.DrawSidePanel", "minute"},
     // The indicator engine: the built-in entries of the definition tables.

@@ -33,6 +33,10 @@
 
 namespace velmo {
 
+namespace chart {
+class ChartWindowHost;
+}
+
 struct Wiring {
   explicit Wiring(AppServices s) : svc(std::move(s)) {}
   // The parts kept, last made first.
@@ -80,6 +84,7 @@ struct Wiring {
   receive::DayEnv* dayEnv = nullptr;
   receive::vmMForm* strip = nullptr;  // the status strip
   quotes::FrmHq* hq = nullptr;        // the quote window
+  chart::ChartWindowHost* chartHost = nullptr;  // the chart window's one host
 
   // Keeps a part for the whole run; parts go in the reverse order of keeping.
   template <class T>
