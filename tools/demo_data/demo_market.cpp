@@ -9,6 +9,7 @@
 #include "platform/data_root.h"
 #include "platform/record_file.h"
 #include "platform/rounding.h"
+#include "platform/palette.h"
 #include "store/cond_catalog.h"
 #include "store/definition_tables.h"
 #include "store/finance_table.h"
@@ -377,6 +378,9 @@ Status WriteDemoFolder(const std::filesystem::path& folder, const DemoMarket& ma
   width[4] = 7;    // change %
   width[12] = 8;   // day volume
   width[13] = 10;  // amount
+  // Frames, grids and scale labels of the charts in red on their black ground
+  // (a scale colour of 0 would draw them black on black).
+  m.Settings.ColorTable.ScaleColor = QBColor(12);
   store::IndicatorTable indicators;
   store::IndRuleTable rules;
   store::CondCatalog conditions;
