@@ -295,13 +295,7 @@ constexpr AwaitingHook kAwaiting[] = {
     // The indicator engine: the painters of the indicator windows.
     {"chartSeams.Indicators.DrawBuySellMarks", "indicators"},
     {"chartSeams.Indicators.DrawSmallIndicator", "indicators"},
-    // The minute chart and the quote panels.
-    {"chartSeams.Minute.DrawMinuteChart", "minute"},
-    {"chartSeams.Minute.UpdateMinuteChart", "minute"},
-    {"chartSeams.Minute.DrawMinutePriceVolume", "minute"},
-    {"chartSeams.Minute.MinuteCursorAtX", "minute"},
-    {"chartSeams.Minute.MoveMinuteCursor", "minute"},
-    {"chartSeams.Minute.HideMinuteCursor", "minute"},
+    // The quote panels (the stock and index quote panels, the side panel).
     {"chartSeams.Minute.DrawQuotePanel", "minute"},
     {"chartSeams.Minute.DrawSidePanel", "minute"},
     // The formula language.

@@ -4,6 +4,8 @@
 // frame), a replace under 0.2 ms.
 #include <benchmark/benchmark.h>
 
+#include "bench/qt_bench_app.h"
+
 #include <QGuiApplication>
 #include <cstdlib>
 
@@ -18,14 +20,7 @@ using namespace velmo;
 using namespace velmo::chart;
 using namespace velmo::chart::testing_support;
 
-void NeedApp() {
-  if (QGuiApplication::instance()) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "kline_bench";
-  static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);
-}
+void NeedApp() { bench::NeedQtApp(); }
 
 // A security with 1,000 day bars, the last 250 shown on panes of a 1280-wide
 // chart window, four price and two volume average lines in the titles.

@@ -211,10 +211,16 @@ std::vector<QPoint> CirclePath(int R) {
 // ones stamp the round pen on every pixel of it.
 class Stroke {
  public:
-  Stroke(int width, int style, const QRect& image)
-      : pen_(width > 1 ? vbSolid : style),
+  // `scratch` is emptied and collects the figure's pixels; its storage is
+  // kept from figure to figure, so a thin line allocates nothing.
+  Stroke(int width, int style, const QRect& image, Coverage& scratch)
+      : cov(scratch),
+        pen_(width > 1 ? vbSolid : style),
         width_(width),
         bounds_(image.adjusted(-width, -width, width, width)) {
+    cov.points.clear();
+    cov.spans.clear();
+    cov.rect = QRect();
     if (width_ > 1) shape_ = PenShape(width_);
   }
   const QRect& bounds() const { return bounds_; }
@@ -226,7 +232,7 @@ class Stroke {
     }
     for (const QPoint& d : shape_) cov.points.push_back(p + d);
   }
-  Coverage cov;
+  Coverage& cov;
 
  private:
   Pen pen_;
@@ -247,11 +253,18 @@ QRect CutRect(i64 l, i64 t, i64 r, i64 b, const QRect& bounds) {
 
 }  // namespace
 
+struct QtCanvas::Scratch {
+  Coverage coverage;
+};
+
 QtCanvas::QtCanvas(int widthPixels, int heightPixels, velmo::ScaleMode mode)
     : Canvas(mode, widthPixels, heightPixels),
-      image_(PixelWidth(), PixelHeight(), QImage::Format_RGB32) {
+      image_(PixelWidth(), PixelHeight(), QImage::Format_RGB32),
+      scratch_(std::make_unique<Scratch>()) {
   image_.fill(ToQRgb(BackColor()));
 }
+
+QtCanvas::~QtCanvas() = default;
 
 void QtCanvas::Resize(int widthPixels, int heightPixels) {
   widthPixels = std::max(0, widthPixels);
@@ -279,7 +292,7 @@ void QtCanvas::DoLine(double x1, double y1, double x2, double y2, VbColor color,
   const int width = DrawWidth();
   const bool outlined = DrawStyle() != vbInvisible;
   const QRgb rgb = ToQRgb(color);
-  Stroke stroke(width, DrawStyle(), image_.rect());
+  Stroke stroke(width, DrawStyle(), image_.rect(), scratch_->coverage);
 
   if (kind == LineKind::Line) {
     if (!outlined) return;
@@ -314,7 +327,7 @@ void QtCanvas::DoLine(double x1, double y1, double x2, double y2, VbColor color,
 }
 
 void QtCanvas::DoPSet(double x, double y, VbColor color) {
-  Stroke stroke(DrawWidth(), vbSolid, image_.rect());
+  Stroke stroke(DrawWidth(), vbSolid, image_.rect(), scratch_->coverage);
   const QPoint p(ToPixels(x), ToPixels(y));
   if (stroke.bounds().contains(p)) stroke(p, 0);
   Apply(image_, stroke.cov, ToQRgb(color), DrawMode());
@@ -325,7 +338,7 @@ void QtCanvas::DoCircle(double cx, double cy, double radius, VbColor color) {
   const i64 R = ToPixels(radius);
   if (R < 0 || R > kMaxCircleRadius) return;
   const QPoint c(ToPixels(cx), ToPixels(cy));
-  Stroke stroke(DrawWidth(), DrawStyle(), image_.rect());
+  Stroke stroke(DrawWidth(), DrawStyle(), image_.rect(), scratch_->coverage);
   const QRect& bounds = stroke.bounds();
   if (c.x() + R < bounds.left() || c.x() - R > bounds.right() || c.y() + R < bounds.top() ||
       c.y() - R > bounds.bottom()) {

@@ -5,6 +5,7 @@
 // describes and the XOR pen can change each of them once; text is drawn by
 // QPainter with antialiasing off, through a mask for the XOR pen.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,7 @@ class QtCanvas final : public Canvas {
  public:
   explicit QtCanvas(int widthPixels = 0, int heightPixels = 0,
                     velmo::ScaleMode mode = velmo::ScaleMode::Pixels);
+  ~QtCanvas() override;
 
   const QImage& image() const { return image_; }
 
@@ -55,7 +57,10 @@ class QtCanvas final : public Canvas {
     if (changed_) changed_();
   }
 
+  // The pixel lists of the figure being drawn, kept between figures.
+  struct Scratch;
   QImage image_;
+  std::unique_ptr<Scratch> scratch_;
   mutable std::optional<FontCache> font_;
   std::function<void()> changed_;
 };

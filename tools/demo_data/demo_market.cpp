@@ -10,6 +10,7 @@
 #include "platform/data_root.h"
 #include "platform/record_file.h"
 #include "platform/rounding.h"
+#include "platform/palette.h"
 #include "store/cond_catalog.h"
 #include "store/definition_tables.h"
 #include "store/finance_table.h"

@@ -1,0 +1,200 @@
+// The minute chart: its painters on the chart window's minute panes (DynaP,
+// DynaN, DynaA, Picscale, gPic), reached through the chart seams; the live
+// update from the quote intake and the index records (through the chart's
+// front view); the minute view's menu items, keys and mouse; 分时图 and F5.
+//
+// The chart window keeps the switches (store::ChartState, under the chart's
+// names); they are copied into the painters' own struct before every call.
+#include <memory>
+#include <string>
+
+#include "app/wiring.h"
+#include "chart/chart_form.h"
+#include "chart/forms/chart_window_qt.h"
+#include "chart/forms/frm_kline.h"
+#include "minute/forms/minute_panes.h"
+#include "minute/minute_chart.h"
+#include "minute/minute_cursor.h"
+#include "minute/volume_at_price.h"
+
+namespace velmo {
+namespace {
+
+struct MinuteParts {
+  explicit MinuteParts(Wiring& wiring) : w(wiring) {}
+  Wiring& w;
+  minute::MinuteSwitches switches;
+  minute::MinuteViewState state;
+  minute::MinuteHooks hooks;
+  chart::frmKline* handlersOn = nullptr;  // the window whose panes carry our mouse handlers
+
+  chart::frmKline* Window() const { return w.chartHost ? w.chartHost->Window() : nullptr; }
+
+  void TakeSwitches() {
+    const store::ChartState& c = w.ws.Chart;
+    switches.LimitRulerOn = c.LimitScaleOn;
+    switches.OpenRulerOn = c.OpenRulerOn;
+    switches.IndexOverlayOn = c.IndexOverlayOn;
+    switches.VolAtPriceOn = c.MinuteVolPriceOn;
+    switches.KeepLinesOn = c.KeepLinesOn;
+    switches.MinuteIndWindow = c.MinuteWindowKind;
+    if (switches.IndexOverlayOn == 1 && switches.OverlayRowSH == 0 && switches.OverlayRowSZ == 0)
+      minute::FindOverlayRows(w.ws.Market, switches);
+  }
+
+  // Runs `f` on the minute view of the chart window; nothing while the
+  // window does not exist.
+  template <class F>
+  void WithView(F&& f) {
+    chart::frmKline* win = Window();
+    if (!win) return;
+    ConnectPanes(*win);
+    TakeSwitches();
+    minute::MinuteView v{w.ws.Market, w.ws.Market.Settings.ColorTable, switches, state,
+                         minute::MinutePanesOf({win->DynaP, win->DynaN, win->DynaA, win->Picscale, win->gPic}), hooks};
+    f(v);
+    w.ws.Chart.MinuteVolPriceOn = switches.VolAtPriceOn;
+  }
+
+  // A left-button release on a minute pane puts the cursor there.
+  void ConnectPanes(chart::frmKline& win) {
+    if (handlersOn == &win) return;
+    handlersOn = &win;
+    for (PictureBox* box : {win.DynaP, win.DynaN, win.DynaA}) {
+      if (!box) continue;
+      box->MouseUp = [this](int button, int, double x, double) {
+        WithView([&](minute::MinuteView& v) { minute::MinuteMouseUp(v, button, x, w.ws.Chart.DrawTool); });
+      };
+    }
+  }
+
+  bool MinuteViewShown() const { return w.ws.Windows.MinuteChartFlag != 0; }
+
+  void ShowChartMode() {
+    if (w.chartHost) w.chartHost->ShowChartMode(w.ws.Windows.MinuteChartFlag);
+  }
+
+  // Inverts a menu item's check mark and returns the new mark.
+  bool InvertMark(const char* item) {
+    const bool on = !w.ws.ChartCommands.Checked(item);
+    w.ws.ChartCommands.SetChecked(item, on);
+    if (chart::frmKline* win = Window()) win->ShowCommandState(w.ws.ChartCommands);
+    return on;
+  }
+
+  // The minute view's menu items; false for the items that are not ours.
+  bool MenuClick(const std::string& item) {
+    store::ChartState& c = w.ws.Chart;
+    if (item == "Kmenu_Grac") {  // 分时图: also redraws a minute view already shown
+      w.ws.Windows.MinuteChartFlag = -1;
+      ShowChartMode();
+    } else if (item == "Kmenu_min2kchg") {  // 分时与K线切换 (F5)
+      w.ws.Windows.MinuteChartFlag = static_cast<std::int16_t>(~w.ws.Windows.MinuteChartFlag);
+      ShowChartMode();
+    } else if (item == "KmenuDpri") {  // 走势图量价累积 (F4)
+      const bool wasOn = c.MinuteVolPriceOn != 0;
+      WithView([&](minute::MinuteView& v) { minute::ToggleVolAtPrice(v, MinuteViewShown()); });
+      if (!Window()) c.MinuteVolPriceOn = static_cast<std::int16_t>(1 - c.MinuteVolPriceOn);
+      w.ws.ChartCommands.SetChecked(item, !wasOn);
+      if (chart::frmKline* win = Window()) win->ShowCommandState(w.ws.ChartCommands);
+    } else if (item == "KdayWinGp") {  // 涨跌停幅度 (Ctrl+P)
+      c.LimitScaleOn = InvertMark("KdayWinGp") ? -1 : 0;
+      ShowChartMode();
+    } else if (item == "KdayWinKp") {  // 开盘价标尺
+      c.OpenRulerOn = InvertMark("KdayWinKp") ? -1 : 0;
+      ShowChartMode();
+    } else if (item == "KdayAddIndex") {  // 指数走势叠加
+      c.IndexOverlayOn = InvertMark("KdayAddIndex") ? 1 : 0;
+      if (c.IndexOverlayOn == 1) minute::FindOverlayRows(w.ws.Market, switches);
+      if (MinuteViewShown()) WithView([](minute::MinuteView& v) { minute::DrawMinuteChart(v); });
+    } else if (item == "KdayWinG1" || item == "KdayWinG2") {  // 常规窗口 / 指标窗口
+      const std::int16_t kind = item == "KdayWinG2" ? 1 : 0;
+      if (c.MinuteWindowKind == kind) return true;
+      c.MinuteWindowKind = kind;
+      ShowChartMode();
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // The minute view's keys, while no F10 or news text covers the chart.
+  bool KeyDown(int keyCode, int shift) {
+    if (!MinuteViewShown() || w.ws.Chart.TextViewOn != 0 || !Window()) return false;
+    minute::MinuteKeyResult r = minute::MinuteKeyResult::NotHandled;
+    WithView([&](minute::MinuteView& v) { r = minute::MinuteKeyDown(v, keyCode, shift); });
+    if (r == minute::MinuteKeyResult::CloseChart) w.chart.Close();
+    return r != minute::MinuteKeyResult::NotHandled;
+  }
+};
+
+void connectHooks(MinuteParts& p) {
+  Wiring& w = p.w;
+  minute::MinuteHooks& h = p.hooks;
+  h.DrawSmallIndicator = [&w](int kind, int first, int last) {
+    w.chartSeams.Indicators.DrawSmallIndicator(kind, first, last);
+  };
+  h.DrawQuotePanel = [&w] { w.chartSeams.Minute.DrawQuotePanel(); };
+  h.DrawSidePanel = [&w] { w.chartSeams.Minute.DrawSidePanel(); };
+  h.CloseDayInfo = [&w] {
+    if (w.chartSeams.Overlays.DayInfoLoaded()) w.chartSeams.Overlays.CloseDayInfo();
+  };
+  h.CloseBigTradeList = [&w] {
+    if (w.chartSeams.Trades.BigTradeListLoaded()) w.chartSeams.Trades.CloseBigTradeList();
+  };
+  h.HideChartBoxes = [&p] {
+    if (chart::frmKline* win = p.Window()) {
+      win->SetVisible(chart::Control::labtm, false);
+      win->SetVisible(chart::Control::PakPic, false);
+    }
+  };
+  h.SetCaption = [&p](std::string_view text) {
+    if (chart::frmKline* win = p.Window()) win->SetCaption(text);
+  };
+  // The tip box lies over the top left corner of the side panel.
+  h.OpenTipBox = [&p](double width, double height) {
+    chart::frmKline* win = p.Window();
+    if (!win || !win->gPic || !win->picJ) return;
+    win->gPic->setGeometry(win->picJ->x(), win->picJ->y(), static_cast<int>(width), static_cast<int>(height));
+    (void)win->gPic->canvas();  // the surface takes the box's new size
+    win->gPic->raise();
+    win->gPic->show();
+  };
+  h.HideTipBox = [&p] {
+    if (chart::frmKline* win = p.Window(); win && win->gPic) win->gPic->hide();
+  };
+}
+
+void connectMinute(Wiring& w) {
+  MinuteParts& p = w.Keep(std::make_unique<MinuteParts>(w));
+  connectHooks(p);
+  chart::MinuteSeam& m = w.chartSeams.Minute;
+  m.DrawMinuteChart = [&p] { p.WithView([](minute::MinuteView& v) { minute::DrawMinuteChart(v); }); };
+  m.UpdateMinuteChart = [&p] { p.WithView([](minute::MinuteView& v) { minute::UpdateMinuteChart(v); }); };
+  m.DrawMinutePriceVolume = [&p] { p.WithView([](minute::MinuteView& v) { minute::DrawMinutePriceVolume(v); }); };
+  m.MinuteCursorAtX = [&p](double x) { p.WithView([x](minute::MinuteView& v) { minute::MinuteCursorAtX(v, x); }); };
+  m.MoveMinuteCursor = [&p](int d) { p.WithView([d](minute::MinuteView& v) { minute::MoveMinuteCursor(v, d); }); };
+  m.HideMinuteCursor = [&p] { p.WithView([](minute::MinuteView& v) { minute::HideMinuteCursor(v); }); };
+
+  // The loader fills the minute line up to the clock's minute; the painters
+  // repeat the last filled minute from there.
+  chart::StoreSeam& s = w.chartSeams.Store;
+  s.LoadMinuteLine = [&p, load = s.LoadMinuteLine] {
+    load();
+    p.state.LineFilledTo = p.w.ws.Market.CurMinute;
+  };
+
+  if (!w.chartHost) return;
+  chart::FrmKlineHooks& f = w.chartHost->FormHooks;
+  f.MenuClick = [&p, next = f.MenuClick](const std::string& item) {
+    if (!p.MenuClick(item)) next(item);
+  };
+  f.KeyDown = [&p, next = f.KeyDown](int keyCode, int shift) {
+    if (!p.KeyDown(keyCode, shift)) next(keyCode, shift);
+  };
+}
+
+const bool registered = RegisterConnectStep({"minute", ConnectOrder::kNeighbours, connectMinute});
+
+}  // namespace
+}  // namespace velmo

@@ -1,0 +1,391 @@
+#include "minute/minute_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "minute/minute_cursor.h"
+#include "minute/minute_draw.h"
+#include "minute/minute_scale.h"
+#include "minute/volume_at_price.h"
+#include "platform/palette.h"
+#include "platform/picture.h"
+#include "platform/rounding.h"
+#include "store/minute_store.h"
+#include "store/quote_rec.h"
+
+namespace velmo::minute {
+
+namespace {
+
+constexpr int kLineLast = store::kMinutesPerSlot;  // MinuteLine holds 0..245
+
+int LineLimit(int minute) { return std::clamp(minute, 0, kLineLast); }
+
+void PrintAt(Canvas& c, double x, double y, const std::string& text, VbColor color) {
+  c.SetForeColor(color);
+  c.SetCurrentX(x);
+  c.SetCurrentY(y);
+  c.Print(text);
+}
+
+// The price-pane frame, its grid and the price and percentage labels.
+void DrawPriceFrame(Canvas& p, const MinuteScaleRec& s, double prev, const store::ColorTable& colors, double M) {
+  const double W = p.ScaleWidth();
+  const double H = p.ScaleHeight();
+  const double T = p.TextHeight("A");
+  const double pctX = M - 7.0 * p.TextWidth("1");
+  const double priceX = W - 0.95 * M;
+  auto priceColor = [&](double value) { return value > prev ? colors.UpColor : colors.DownColor; };
+  auto priceText = [](float value) { return FormatPictureSingle(value / 1000.0f, "####.000"); };
+
+  PrintAt(p, priceX, 1, priceText(s.Top), priceColor(s.Top));
+  PrintAt(p, priceX, H - T, priceText(s.Bottom), priceColor(s.Bottom));
+  if (prev >= 1) {
+    PrintAt(p, pctX, 1, FormatPicture(s.Top / prev - 1.0, "#0.00%"), colors.UpColor);
+    PrintAt(p, pctX, H - T, FormatPicture(1.0 - s.Bottom / prev, "#0.00%"), colors.DownColor);
+  }
+  for (int i = 1; i <= 9; ++i) {
+    const double y = 1.0 + (H - 1.0) * i / 10.0;
+    DottedRow(p, M, W - M, y, colors.ScaleColor);
+    const float value = s.Top - s.Span * static_cast<float>(i) / 10.0f;
+    PrintAt(p, priceX, y - T / 2, priceText(value), priceColor(value));
+    if (prev >= 1) {
+      if (value > prev) PrintAt(p, pctX, y - T / 2, FormatPicture(value / prev - 1.0, "#0.00%"), colors.UpColor);
+      else PrintAt(p, pctX, y - T / 2, FormatPicture(1.0 - value / prev, "#0.00%"), colors.DownColor);
+    }
+  }
+  const double y5 = 1.0 + (H - 1.0) * 5 / 10.0;
+  p.Line(M, y5, W - M, y5, QBColor(12));
+}
+
+void DrawVolumeLabels(Canvas& n, const MinuteScaleRec& s, const store::ColorTable& colors, double M) {
+  const double W = n.ScaleWidth();
+  const double Hn = n.ScaleHeight();
+  const double T = n.TextHeight("A");
+  const double leftX = n.TextWidth("a") / 2;
+  const double rightX = W - 0.95 * M;
+  auto both = [&](double y, double value) {
+    const std::string text = FormatPicture(value, "######");
+    PrintAt(n, rightX, y, text, QBColor(14));
+    PrintAt(n, leftX, y, text, QBColor(14));
+  };
+  both(1, s.MaxVolume / 100.0);
+  for (int i = 1; i <= 3; ++i) {
+    const double y = 1.0 + (Hn - 1.0) * i / 4.0;
+    DottedRow(n, M, W - M, y, colors.ScaleColor);
+    both(y - T / 2, static_cast<double>(s.MaxVolume) * (4 - i) / 400.0);
+  }
+}
+
+void DrawTimeGrid(Canvas& c, double M, VbColor scaleColor) {
+  const double W = c.ScaleWidth();
+  const double H = c.ScaleHeight();
+  const double C = (W - 2 * M) / 8;
+  c.Line(M, 1, W - M, H - 1, scaleColor, LineKind::Box);
+  for (int k : {1, 3, 5, 7}) DottedColumn(c, M + k * C, 3, H - 2, scaleColor);
+  for (int k : {2, 4, 6}) c.Line(M + k * C, 1, M + k * C, H, scaleColor);
+}
+
+void DrawTimeAxis(Canvas& s, double M, double paneWidth, VbColor scaleColor) {
+  static constexpr const char* kLabels[5] = {"09:30", "10:30", "11:30", "14:00", "15:00 分时"};
+  s.Cls();
+  s.SetForeColor(scaleColor);
+  s.Line(0, 0, s.ScaleWidth(), s.ScaleHeight(), scaleColor, LineKind::Box);
+  const double C = (paneWidth - 2 * M) / 8;
+  const double a = s.TextWidth("A");
+  for (int k = 0; k <= 4; ++k) PrintAt(s, M + 2 * k * C - 2.5 * a, 1, kLabels[k], scaleColor);
+}
+
+const store::QuoteRec* OverlayRow(const MinuteView& v) {
+  const int r = v.Market.CurMarket >= 32 ? v.Switches.OverlayRowSZ : v.Switches.OverlayRowSH;
+  return r >= 1 ? v.Market.QuoteTable.Row(r) : nullptr;
+}
+
+std::string Caption(const store::Market& m, const store::QuoteRec& q) {
+  std::string c = "银帆《澄川》[精研版Ver 2.12]-[技术分析]" + std::string(10, ' ');
+  if (store::IsIndexMarket(m.CurMarket)) return c + store::QuoteName(q);
+  return c + m.CurCode + "  " + store::QuoteName(q);
+}
+
+// Entries after the last one filled repeat it, so no minute the chart draws
+// holds values of an earlier load.
+void ExtendLine(MinuteView& v, int to) {
+  auto& line = v.Market.Minutes.MinuteLine;
+  int& filled = v.State.LineFilledTo;
+  if (filled < 0) return;
+  to = LineLimit(to);
+  for (int k = filled + 1; k <= to; ++k) line[static_cast<std::size_t>(k)] = line[static_cast<std::size_t>(k) - 1];
+  filled = std::max(filled, to);
+}
+
+// The average price of a minute as a y, or `fallback` when it has no volume.
+double AverageY(const MinuteGeometry& g, const MinuteScaleRec& s, const store::MinuteRec& e, double fallback) {
+  if (!(e.CumVolume > 0)) return fallback;
+  return g.PriceY(static_cast<double>(e.CumAmount) / e.CumVolume * 1000.0, s);
+}
+
+float OneMinuteVolume(const store::MinuteRec& e, const store::MinuteRec& before) {
+  const float d = e.CumVolume - before.CumVolume;
+  return d > 0 ? d : 0.0f;
+}
+
+}  // namespace
+
+void DrawMinuteFrame(MinuteView& v) {
+  Canvas* p = v.Panes.DynaP;
+  Canvas* n = v.Panes.DynaN;
+  if (p) p->Cls();
+  if (n) n->Cls();
+  if (!p) return;
+  p->SetFontSize(9);
+  const double M = RoundHalfEvenDouble(MinuteMargin(p->TextWidth("A")));
+  const VbColor scale = v.Colors.ScaleColor;
+  DrawTimeGrid(*p, M, scale);
+  if (n) DrawTimeGrid(*n, M, scale);
+  if (v.Panes.Picscale) DrawTimeAxis(*v.Panes.Picscale, M, p->ScaleWidth(), scale);
+  const store::QuoteRec* q = v.Market.QuoteTable.Row(v.Market.CurIdx);
+  const double prev = q ? q->PrevClose : 0;
+  DrawPriceFrame(*p, v.State.MinuteScale, prev, v.Colors, M);
+  if (n) DrawVolumeLabels(*n, v.State.MinuteScale, v.Colors, M);
+}
+
+void DrawMinuteIndFrame(MinuteView& v) {
+  Canvas* a = v.Panes.DynaA;
+  if (!a) return;
+  a->Cls();
+  const double M = v.Panes.DynaP ? MinuteMargin(v.Panes.DynaP->TextWidth("A")) : 0;
+  const double T = v.Panes.DynaP ? v.Panes.DynaP->TextHeight("A") : 0;
+  const double W = a->ScaleWidth();
+  const double H = a->ScaleHeight();
+  a->Line(M, 1, W - M, H - 1, v.Colors.ScaleColor, LineKind::Box);
+  for (int k = 0; k <= 4; ++k) DottedRow(*a, M + 2, W - M - 2, T + (H - T) * k / 5.0, v.Colors.ScaleColor);
+}
+
+void DrawMinuteChart(MinuteView& v) {
+  store::Market& m = v.Market;
+  MinuteViewState& st = v.State;
+  m.CurMinute = store::TimeToMinuteIndex(m.LastMinuteTime, m.SessionTimes);
+  const int last = LineLimit(m.CurMinute);
+  ExtendLine(v, last);
+  st.VolAtPriceReady = -1;
+  v.Hooks.CloseDayInfo();
+  v.Hooks.CloseBigTradeList();
+  v.Hooks.HideChartBoxes();
+  if (const store::QuoteRec* row = m.QuoteTable.Row(m.CurIdx); row && m.CurIdx >= 1) m.CurQuote = *row;
+  const store::QuoteRec& q = m.CurQuote;
+  const auto& line = m.Minutes.MinuteLine;
+  const bool isIndex = store::IsIndexMarket(m.CurMarket);
+
+  // The panes are cleared below: nothing recorded stays on them.
+  st.MinuteCursor = -1;
+  for (bool& on : st.CursorOn) on = false;
+  st.CursorHidden = false;
+  v.Hooks.HideTipBox();
+  st.LivePrice = {};
+  st.LiveAverage = {};
+  std::fill(st.VolAtPriceEnds.begin(), st.VolAtPriceEnds.end(), std::numeric_limits<double>::quiet_NaN());
+
+  MinuteScaleInputs in;
+  in.PrevClose = q.PrevClose;
+  in.Open = q.Open;
+  in.High = q.High;
+  in.Low = q.Low;
+  in.IsIndex = isIndex;
+  in.LimitRulerOn = v.Switches.LimitRulerOn;
+  in.OpenRulerOn = v.Switches.OpenRulerOn;
+  in.IndexOverlayOn = v.Switches.IndexOverlayOn;
+  in.OverlayIndex = OverlayRow(v);
+  const MinuteScaleResult r = MinuteScale(in);
+  st.MinuteScale = MinuteScaleRec{r.Top, r.Span, r.Bottom, MinuteMaxVolume(line, last)};
+  st.OverlayRatioSet = r.OverlayRatioSet;
+  if (r.OverlayRatioSet) st.OverlayRatio = r.OverlayRatio;
+
+  DrawMinuteFrame(v);
+  v.Hooks.SetCaption(Caption(m, q));
+
+  Canvas* p = v.Panes.DynaP;
+  Canvas* n = v.Panes.DynaN;
+  st.Geometry = MeasureGeometry(v);
+  st.GeometrySet = true;
+  const MinuteGeometry g = st.Geometry;
+  const MinuteScaleRec& s = st.MinuteScale;
+  const store::MinuteRec& e0 = line[0];
+  double xPrev = g.M;
+  double yPrev = g.PriceY(e0.Price, s);
+  st.SmoothPrice = static_cast<float>(e0.Price);
+  double sPrev = yPrev;
+  double aPrev = (e0.CumVolume > 0 && e0.CumAmount > 0) ? AverageY(g, s, e0, yPrev) : yPrev;
+  if (!(aPrev <= g.H1)) aPrev = yPrev;
+
+  for (int i = 0; i <= last; ++i) {
+    const store::MinuteRec& e = line[static_cast<std::size_t>(i)];
+    double yi = yPrev, ai = aPrev, si = sPrev, barTop = g.Hn;
+    if (e.Price >= 1) {
+      yi = g.PriceY(e.Price, s);
+      st.LastSegmentFrom = i == 0 ? e.Price : line[static_cast<std::size_t>(i) - 1].Price;
+      st.SmoothPrice = static_cast<float>(0.9 * st.SmoothPrice + 0.1 * e.Price);
+      si = g.PriceY(st.SmoothPrice, s);
+      if (!isIndex) ai = AverageY(g, s, e, aPrev);
+      const float vol = i == 0 ? e.CumVolume : OneMinuteVolume(e, line[static_cast<std::size_t>(i) - 1]);
+      barTop = g.VolumeTop(vol, s);
+    }
+    const double xi = g.X(i);
+    if (p) {
+      if (i == last) p->SetDrawMode(DrawMode::Xor);
+      // Minute 0 has no length: its segments are points at x = M.
+      const XorFigure price = Segment(xPrev, yPrev, xi, yi, QBColor(14));
+      const XorFigure avg = isIndex ? XorFigure{} : Segment(xPrev, aPrev, xi, ai, QBColor(15));
+      const XorFigure smooth = Segment(xPrev, sPrev, xi, si, QBColor(13));
+      price.DrawOn(*p);
+      avg.DrawOn(*p);
+      smooth.DrawOn(*p);
+      if (i == last) {
+        st.LivePrice = price;
+        st.LiveAverage = avg;
+      }
+    }
+    if (n) {
+      const VbColor c = yPrev == yi ? QBColor(15) : (yPrev < yi ? QBColor(10) : QBColor(12));
+      DrawFinite(*n, xi, g.Hn, xi, barTop, c);
+    }
+    xPrev = xi;
+    yPrev = yi;
+    aPrev = ai;
+    sPrev = si;
+  }
+
+  if (v.Switches.KeepLinesOn == 1) v.Hooks.DrawAngleFan();
+  if (v.Switches.VolAtPriceOn == 1) DrawMinutePriceVolume(v);
+  if (v.Switches.MinuteIndWindow == 1) {
+    if (v.Switches.SmallIndicatorKind < 0 || v.Switches.SmallIndicatorKind > 5) v.Switches.SmallIndicatorKind = 0;
+    v.Hooks.DrawSmallIndicator(v.Switches.SmallIndicatorKind, 1, m.CurMinute);
+  }
+  if (!isIndex && v.Switches.IndexOverlayOn == 1) DrawMinuteIndexOverlay(v);
+  if (p) p->SetDrawMode(DrawMode::Copy);
+  st.LastMinuteDrawn = static_cast<std::int16_t>(m.CurMinute);
+  v.Hooks.DrawQuotePanel();
+  v.Hooks.DrawSidePanel();
+}
+
+void DrawMinuteIndexOverlay(MinuteView& v) {
+  Canvas* p = v.Panes.DynaP;
+  const store::QuoteRec* ix = OverlayRow(v);
+  const MinuteViewState& st = v.State;
+  if (!p || !ix || !st.OverlayRatioSet || !(st.OverlayRatio > 0) || ix->PrevClose <= 0) return;
+  const double P = ix->PrevClose;
+  const double E = P / st.OverlayRatio;
+  const double F = 2.0 * (P - E);
+  if (!(F > 0)) return;
+  const MinuteGeometry g = GeometryOf(v);
+  auto yi = [&](double price) { return g.H1 - g.H1 * (price - E) / F; };
+  // Before the index's first trade its open is 0; the line starts at its
+  // previous close instead of far below the pane.
+  double L = yi(ix->Open >= 1 ? ix->Open : P);
+  double xPrev = g.M, yPrev = L;
+  const int last = LineLimit(v.Market.CurMinute);
+  for (int i = 1; i <= last; ++i) {
+    const store::MinuteRec* rec = store::RecordedMinute(v.Market.Minutes, ix->Slot, i);
+    if (rec && rec->Price >= 1) L = yi(rec->Price);
+    const double x = g.X(i);
+    DrawFinite(*p, xPrev, yPrev, x, L, QBColor(11));
+    xPrev = x;
+    yPrev = L;
+  }
+}
+
+bool MinuteDataFit(const MinuteScaleRec& s, const store::QuoteRec& q, const store::MinuteRec* line, int lineSize,
+                   int m) {
+  if (m <= 0 || m >= lineSize || !line) return false;
+  const float d = line[m].CumVolume - line[m - 1].CumVolume;
+  return s.Top >= static_cast<float>(q.High) && s.Bottom <= static_cast<float>(q.Low) && d <= s.MaxVolume;
+}
+
+void UpdateMinuteChart(MinuteView& v) {
+  store::Market& m = v.Market;
+  MinuteViewState& st = v.State;
+  const int drawn = st.LastMinuteDrawn;
+  m.CurMinute = store::TimeToMinuteIndex(m.LastMinuteTime, m.SessionTimes);
+  const store::QuoteRec* row = m.CurIdx >= 1 ? m.QuoteTable.Row(m.CurIdx) : nullptr;
+  if (!row) return;
+  m.CurQuote = *row;
+  auto& line = m.Minutes.MinuteLine;
+  const bool isIndex = store::IsIndexMarket(m.CurMarket);
+  const int n = LineLimit(m.CurMinute);
+  const bool fit = MinuteDataFit(st.MinuteScale, *row, line.data(), static_cast<int>(line.size()), drawn);
+
+  if (n >= drawn && drawn >= 0) {
+    // Minutes the clock skipped repeat the last one drawn, so the new
+    // minute's volume is its own and not the whole gap's.
+    for (int k = drawn + 1; k < n; ++k) line[static_cast<std::size_t>(k)] = line[static_cast<std::size_t>(drawn)];
+    store::MinuteRec& e = line[static_cast<std::size_t>(n)];
+    e.MinuteIndex = static_cast<std::int16_t>(n);
+    e.Price = row->Last;
+    e.CumAmount = row->Amount;
+    e.CumVolume = isIndex ? row->Amount : static_cast<float>(row->Volume);
+    if (st.LineFilledTo >= 0) st.LineFilledTo = std::max(st.LineFilledTo, n);
+  }
+  // A skipped stretch is redrawn whole: the live step draws one segment only.
+  if (!fit || n > drawn + 1) {
+    DrawMinuteChart(v);
+    return;
+  }
+
+  Canvas* p = v.Panes.DynaP;
+  Canvas* nv = v.Panes.DynaN;
+  const MinuteGeometry g = GeometryOf(v);
+  const MinuteScaleRec& s = st.MinuteScale;
+  EraseCursorLine(v);
+  if (p) p->SetDrawMode(DrawMode::Xor);
+
+  if (n == drawn || n == drawn + 1) {
+    const bool sameMinute = n == drawn;
+    const store::MinuteRec& e = line[static_cast<std::size_t>(n)];
+    const store::MinuteRec& before = line[static_cast<std::size_t>(n) - 1];
+    const double x1 = g.X(n - 1);
+    double y1, a1;
+    if (sameMinute) {
+      // Take off exactly what is on the pane; the segment keeps its start.
+      if (p) {
+        st.LivePrice.DrawOn(*p);
+        st.LiveAverage.DrawOn(*p);
+      }
+      y1 = st.LivePrice.drawn() ? st.LivePrice.y1 : g.PriceY(st.LastSegmentFrom, s);
+      a1 = st.LiveAverage.drawn() ? st.LiveAverage.y1 : AverageY(g, s, before, y1);
+    } else {
+      // The old live segment stays on screen; the new one becomes live.
+      st.LastSegmentFrom = before.Price;
+      y1 = g.PriceY(before.Price, s);
+      a1 = AverageY(g, s, before, y1);
+    }
+    st.LivePrice = {};
+    st.LiveAverage = {};
+    const double x2 = g.X(n);
+    const double y2 = g.PriceY(e.Price, s);
+    const double a2 = AverageY(g, s, e, a1);
+    if (p && g.InPricePane(y1) && g.InPricePane(y2)) {
+      st.LivePrice = Segment(x1, y1, x2, y2, QBColor(14));
+      st.LivePrice.DrawOn(*p);
+    }
+    if (p && !isIndex && g.InPricePane(a1) && g.InPricePane(a2)) {
+      st.LiveAverage = Segment(x1, a1, x2, a2, QBColor(15));
+      st.LiveAverage.DrawOn(*p);
+    }
+    if (nv) {
+      const double top = g.VolumeTop(OneMinuteVolume(e, before), s);
+      const VbColor c = sameMinute ? QBColor(14) : (y2 == y1 ? QBColor(15) : (y2 < y1 ? QBColor(12) : QBColor(10)));
+      DrawFinite(*nv, x2, g.Hn, x2, top, c);
+    }
+    if (!sameMinute) st.LastMinuteDrawn = static_cast<std::int16_t>(n);
+  }
+
+  if (v.Switches.MinuteIndWindow == 1) v.Hooks.DrawSmallIndicator(v.Switches.SmallIndicatorKind, 1, m.CurMinute);
+  if (v.Switches.VolAtPriceOn == 1) DrawMinutePriceVolume(v);
+  if (p) p->SetDrawMode(DrawMode::Copy);
+  RedrawCursorLine(v);
+  v.Hooks.DrawQuotePanel();
+  v.Hooks.DrawSidePanel();
+}
+
+}  // namespace velmo::minute

@@ -1,0 +1,47 @@
+#include "minute/minute_view.h"
+
+namespace velmo::minute {
+
+void XorFigure::DrawOn(Canvas& c) const {
+  switch (kind) {
+    case Kind::None: break;
+    case Kind::Point: c.PSet(x1, y1, color); break;
+    case Kind::Line: c.Line(x1, y1, x2, y2, color); break;
+  }
+}
+
+MinuteGeometry GeometryOf(const MinuteView& v) {
+  return v.State.GeometrySet ? v.State.Geometry : MeasureGeometry(v);
+}
+
+MinuteGeometry MeasureGeometry(const MinuteView& v) {
+  MinuteGeometry g;
+  if (Canvas* p = v.Panes.DynaP) {
+    g.M = MinuteMargin(p->TextWidth("A"));
+    g.W = p->ScaleWidth();
+    g.H1 = p->ScaleHeight() - 1;
+  }
+  if (Canvas* n = v.Panes.DynaN) g.Hn = n->ScaleHeight();
+  return g;
+}
+
+}  // namespace velmo::minute
+
+namespace velmo::minute {
+
+void FindOverlayRows(const store::Market& m, MinuteSwitches& s) {
+  bool sh = false, sz = false;
+  for (int r = 1; r <= m.QuoteCount && !(sh && sz); ++r) {
+    const store::QuoteRec* q = m.QuoteTable.Row(r);
+    if (!q || q->MarketCode != store::MarketCode::kIndex) continue;
+    if (!sh && q->Code == 1) {
+      s.OverlayRowSH = r;
+      sh = true;
+    } else if (!sz && q->Code == 399001) {
+      s.OverlayRowSZ = r;
+      sz = true;
+    }
+  }
+}
+
+}  // namespace velmo::minute
