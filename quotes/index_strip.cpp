@@ -54,6 +54,11 @@ enum Col { kPrev, kOpen, kHigh, kLow, kLast, kChange, kRate, kAmount, kVolume, k
 
 constexpr std::string_view kPricePicture = "###0.00";
 
+// The widest text each value column shows, in print order.
+constexpr std::array<std::string_view, 12> kWidestValues = {"8888.88", "8888.88", "8888.88", "8888.88",
+                                                            "8888.88", "-888.88", "-88.88%", "8888.8888",
+                                                            "888888888", "8888",    "8888",    "8888"};
+
 VbColor PriceColor(const store::ColorTable& c, std::int32_t x, std::int32_t prevClose) {
   if (x > prevClose) return c.UpColor;
   if (x < prevClose) return c.DownColor;
@@ -97,6 +102,24 @@ void ChooseIndexStripRows(IndexStrip& strip, const store::Market& m, int page) {
     strip.IndexStripRows[static_cast<std::size_t>(k)] = std::min((page - 1) * 4 + k + 1, kIndexStripLastRow);
 }
 
+double IndexStripColumnScale(const Canvas& zsPic, int screenClass, double textRight) {
+  const double right = textRight > 0 ? textRight : zsPic.ScaleWidth();
+  if (right <= 0) return 1;  // a surface of no width yet: nothing to fit
+  const double w = zsPic.TextWidth("0");
+  const auto& cols = IndexStripColumns(screenClass);
+  double place = 0, end = 0;  // the furthest place and text end
+  for (std::size_t i = 0; i < cols.size(); ++i) {
+    const double title = cols[i].TitleX * w, value = cols[i].ValueX * w;
+    const double titleEnd = title + zsPic.TextWidth(cols[i].Title);
+    const double valueEnd = value + zsPic.TextWidth(kWidestValues[i]);
+    if (titleEnd > end) end = titleEnd, place = title;
+    if (valueEnd > end) end = valueEnd, place = value;
+  }
+  if (end <= right || place <= 0) return 1;
+  // The text keeps its width; only its place moves: place * f + (end - place) = right.
+  return std::max(0.0, (right - (end - place)) / place);
+}
+
 double IndexStripRowTop(const Canvas& zsPic, int slot) {
   return (slot * kRowPitch + kFirstRowTop) * zsPic.TextHeight("0");
 }
@@ -111,9 +134,10 @@ void zshqdsp(Canvas& zsPic, IndexStrip& strip, const store::Market& m, int page,
   zsPic.SetForeColor(s.ColorTable.TitleColor);
   zsPic.SetFontSize(s.TableFontSize);
   zsPic.SetFontName(s.TableFontName);
+  strip.ColumnScale = IndexStripColumnScale(zsPic, screenClass, strip.TextRight);
   zsPic.Cls();
 
-  const double w = zsPic.TextWidth("0");
+  const double w = zsPic.TextWidth("0") * strip.ColumnScale;
   zsPic.SetCurrentY(zsPic.TextHeight("A") * kTitleTop);
   PrintAt(zsPic, zsPic.TextWidth("A") * kNameX, kNameTitle, s.ColorTable.TitleColor);
   for (const IndexStripColumn& c : IndexStripColumns(screenClass)) PrintAt(zsPic, c.TitleX * w, c.Title, s.ColorTable.TitleColor);
@@ -123,7 +147,8 @@ void zshqdsp(Canvas& zsPic, IndexStrip& strip, const store::Market& m, int page,
 
 void ZsOneDsp(Canvas& zsPic, const IndexStrip& strip, const store::Market& m, int slot, int screenClass) {
   if (slot < 0 || slot >= kIndexStripSlots) return;
-  const double w = zsPic.TextWidth("0");
+  const double w0 = zsPic.TextWidth("0");
+  const double w = w0 * strip.ColumnScale;  // for the column places
   const double y = IndexStripRowTop(zsPic, slot);
   zsPic.Line(0, y, zsPic.ScaleWidth(), y + IndexStripRowHeight(zsPic), zsPic.BackColor(), LineKind::FilledBox);
 
@@ -135,7 +160,7 @@ void ZsOneDsp(Canvas& zsPic, const IndexStrip& strip, const store::Market& m, in
   auto price = [](std::int64_t v) { return FormatPicture(static_cast<double>(v) / 1000.0, kPricePicture); };
 
   zsPic.SetCurrentY(y);
-  PrintAt(zsPic, kNameX * w, std::string(Utf8Prefix(store::QuoteName(*rec), 4)), c.TitleColor);
+  PrintAt(zsPic, kNameX * w0, std::string(Utf8Prefix(store::QuoteName(*rec), 4)), c.TitleColor);
   PrintAt(zsPic, x(kPrev), price(rec->PrevClose), c.TitleColor);
   PrintAt(zsPic, x(kOpen), price(rec->Open), PriceColor(c, rec->Open, rec->PrevClose));
   PrintAt(zsPic, x(kHigh), price(rec->High), PriceColor(c, rec->High, rec->PrevClose));

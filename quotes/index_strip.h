@@ -37,6 +37,12 @@ struct IndexStrip {
   std::array<int, kIndexStripSlots> IndexStripRows{};
   int IndexStripPage = 0;
   ScrollBarState zsVSc{true, 0, kIndexStripLastPage, 1, 1, 0};
+  // Where the strip's text must end (the scroll bar's left edge, in the
+  // strip's scale), set by the window's layout; 0: the strip's whole width.
+  double TextRight = 0;
+  // The factor the column places were taken to by the last zshqdsp (1: the
+  // fixed places), so a row redrawn alone lines up with the header.
+  double ColumnScale = 1;
 
   bool operator==(const IndexStrip&) const = default;
 };
@@ -53,6 +59,15 @@ struct IndexStripColumn {
 // unchanged) for ScreenClass `screenClass`.
 const std::array<IndexStripColumn, 12>& IndexStripColumns(int screenClass);
 
+// The factor the column places are taken to in the strip's current font: 1
+// when every title and the widest value of each column (prices 8888.88, the
+// amount 8888.8888, the volume 888888888, breadth counts 8888) end before
+// `textRight` at the fixed places; otherwise the one that makes the furthest
+// of them end there, so no column runs past the window at any screen class or
+// font size.  A `textRight` of 0 is the strip's whole width; a surface of no
+// width keeps the fixed places.
+double IndexStripColumnScale(const Canvas& zsPic, int screenClass, double textRight);
+
 // The first step of zshqdsp: the page's four rows into IndexStripRows.  Page 0
 // looks the four main indices up among rows 1..100 (MarketCode 16); a code not
 // found there leaves its slot as it was.  Page p (1..10): slot k shows row
@@ -60,8 +75,8 @@ const std::array<IndexStripColumn, 12>& IndexStripColumns(int screenClass);
 void ChooseIndexStripRows(IndexStrip& strip, const store::Market& m, int page);
 
 // The whole strip at `page`: rows chosen, back colour := `tableBackColor`,
-// fore colour TitleColor, the table font, cleared, the header line, then the
-// four rows.  IndexStripPage is not changed (zsVSc_Change does that).
+// fore colour TitleColor, the table font, ColumnScale for it, cleared, the
+// header line, then the four rows.  IndexStripPage is not changed (zsVSc_Change does that).
 void zshqdsp(Canvas& zsPic, IndexStrip& strip, const store::Market& m, int page,
              VbColor tableBackColor, int screenClass);
 
