@@ -102,22 +102,38 @@ void ChooseIndexStripRows(IndexStrip& strip, const store::Market& m, int page) {
     strip.IndexStripRows[static_cast<std::size_t>(k)] = std::min((page - 1) * 4 + k + 1, kIndexStripLastRow);
 }
 
-double IndexStripColumnScale(const Canvas& zsPic, int screenClass, double textRight) {
+IndexStripPlaces IndexStripColumnPlaces(const Canvas& zsPic, int screenClass, double textRight) {
   const double right = textRight > 0 ? textRight : zsPic.ScaleWidth();
-  if (right <= 0) return 1;  // a surface of no width yet: nothing to fit
   const double w = zsPic.TextWidth("0");
   const auto& cols = IndexStripColumns(screenClass);
-  double place = 0, end = 0;  // the furthest place and text end
+  IndexStripPlaces p;
+  double end = 0;  // the furthest text end at the fixed places
   for (std::size_t i = 0; i < cols.size(); ++i) {
-    const double title = cols[i].TitleX * w, value = cols[i].ValueX * w;
-    const double titleEnd = title + zsPic.TextWidth(cols[i].Title);
-    const double valueEnd = value + zsPic.TextWidth(kWidestValues[i]);
-    if (titleEnd > end) end = titleEnd, place = title;
-    if (valueEnd > end) end = valueEnd, place = value;
+    p.Title[i] = cols[i].TitleX * w;
+    p.Value[i] = cols[i].ValueX * w;
+    end = std::max({end, p.Title[i] + zsPic.TextWidth(cols[i].Title), p.Value[i] + zsPic.TextWidth(kWidestValues[i])});
   }
-  if (end <= right || place <= 0) return 1;
-  // The text keeps its width; only its place moves: place * f + (end - place) = right.
-  return std::max(0.0, (right - (end - place)) / place);
+  if (right <= 0 || end <= right) return p;
+
+  // One column after another, from the end of the name column.
+  std::array<double, 12> width{};
+  double x = kNameX * w + std::max(zsPic.TextWidth(kNameTitle), zsPic.TextWidth("上证指数"));
+  double used = x;
+  for (std::size_t i = 0; i < cols.size(); ++i) {
+    width[i] = std::max(zsPic.TextWidth(cols[i].Title), zsPic.TextWidth(kWidestValues[i]));
+    used += width[i];
+  }
+  // Room left: shared before every column and after the last; room short:
+  // taken from the places before each column, so the last still ends there.
+  const double room = right - used;
+  const double gap = room / static_cast<double>(room >= 0 ? cols.size() + 1 : cols.size());
+  p.Fixed = false;
+  for (std::size_t i = 0; i < cols.size(); ++i) {
+    x += gap;
+    p.Title[i] = p.Value[i] = std::max(0.0, x);
+    x += width[i];
+  }
+  return p;
 }
 
 double IndexStripRowTop(const Canvas& zsPic, int slot) {
@@ -134,33 +150,33 @@ void zshqdsp(Canvas& zsPic, IndexStrip& strip, const store::Market& m, int page,
   zsPic.SetForeColor(s.ColorTable.TitleColor);
   zsPic.SetFontSize(s.TableFontSize);
   zsPic.SetFontName(s.TableFontName);
-  strip.ColumnScale = IndexStripColumnScale(zsPic, screenClass, strip.TextRight);
+  strip.Places = IndexStripColumnPlaces(zsPic, screenClass, strip.TextRight);
   zsPic.Cls();
 
-  const double w = zsPic.TextWidth("0") * strip.ColumnScale;
   zsPic.SetCurrentY(zsPic.TextHeight("A") * kTitleTop);
   PrintAt(zsPic, zsPic.TextWidth("A") * kNameX, kNameTitle, s.ColorTable.TitleColor);
-  for (const IndexStripColumn& c : IndexStripColumns(screenClass)) PrintAt(zsPic, c.TitleX * w, c.Title, s.ColorTable.TitleColor);
+  const auto& cols = IndexStripColumns(screenClass);
+  for (std::size_t i = 0; i < cols.size(); ++i) PrintAt(zsPic, strip.Places->Title[i], cols[i].Title, s.ColorTable.TitleColor);
 
   for (int slot = 0; slot < kIndexStripSlots; ++slot) ZsOneDsp(zsPic, strip, m, slot, screenClass);
 }
 
 void ZsOneDsp(Canvas& zsPic, const IndexStrip& strip, const store::Market& m, int slot, int screenClass) {
   if (slot < 0 || slot >= kIndexStripSlots) return;
-  const double w0 = zsPic.TextWidth("0");
-  const double w = w0 * strip.ColumnScale;  // for the column places
+  const double w = zsPic.TextWidth("0");
   const double y = IndexStripRowTop(zsPic, slot);
   zsPic.Line(0, y, zsPic.ScaleWidth(), y + IndexStripRowHeight(zsPic), zsPic.BackColor(), LineKind::FilledBox);
 
   const store::QuoteRec* rec = StripRecord(strip, m, slot);
   if (!rec) return;
   const store::ColorTable& c = m.Settings.ColorTable;
-  const auto& cols = IndexStripColumns(screenClass);
-  auto x = [&](Col col) { return cols[static_cast<std::size_t>(col)].ValueX * w; };
+  const IndexStripPlaces places =
+      strip.Places ? *strip.Places : IndexStripColumnPlaces(zsPic, screenClass, strip.TextRight);
+  auto x = [&](Col col) { return places.Value[static_cast<std::size_t>(col)]; };
   auto price = [](std::int64_t v) { return FormatPicture(static_cast<double>(v) / 1000.0, kPricePicture); };
 
   zsPic.SetCurrentY(y);
-  PrintAt(zsPic, kNameX * w0, std::string(Utf8Prefix(store::QuoteName(*rec), 4)), c.TitleColor);
+  PrintAt(zsPic, kNameX * w, std::string(Utf8Prefix(store::QuoteName(*rec), 4)), c.TitleColor);
   PrintAt(zsPic, x(kPrev), price(rec->PrevClose), c.TitleColor);
   PrintAt(zsPic, x(kOpen), price(rec->Open), PriceColor(c, rec->Open, rec->PrevClose));
   PrintAt(zsPic, x(kHigh), price(rec->High), PriceColor(c, rec->High, rec->PrevClose));

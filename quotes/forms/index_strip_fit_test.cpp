@@ -61,12 +61,7 @@ TEST(IndexStripFit, EveryColumnEndsBeforeTheScrollBarAtEveryScreenAndFontSize) {
       strip.TextRight = sc.width - kScrollBarPixels;
       zshqdsp(zs, strip, m, 0, 0, sc.screenClass);
       EXPECT_LT(RightmostInk(zs.image()), strip.TextRight);
-      // The fixed places stay wherever they fit.
-      if (strip.ColumnScale < 1) {
-        const double w = zs.TextWidth("0");
-        const auto& last = IndexStripColumns(sc.screenClass).back();
-        EXPECT_GT(last.ValueX * w + zs.TextWidth("8888"), strip.TextRight - 0.5);
-      }
+      ASSERT_TRUE(strip.Places.has_value());
     }
   }
 }
@@ -78,13 +73,18 @@ TEST(IndexStripFit, TheDefaultStripKeepsItsPlacesAndTheNarrowOneItsTitlesApart) 
     IndexStrip strip;
     strip.TextRight = 1280 - kScrollBarPixels;
     zshqdsp(zs, strip, m, 0, 0, 2);
-    EXPECT_EQ(strip.ColumnScale, 1);
+    ASSERT_TRUE(strip.Places.has_value());
+    EXPECT_TRUE(strip.Places->Fixed);
+    EXPECT_EQ(strip.Places->Title[11], IndexStripColumns(2)[11].TitleX * zs.TextWidth("0"));
   }
-  // 800 pixels at the table's 12 points and the wide set at 16: scaled, and
-  // each title still ends before the next one starts.
+  // 800 pixels at the table's 12 points and the wide set at 16: the columns
+  // one after another, each title and widest value ending before the next
+  // column starts.
   const struct {
     int screenClass, width, size;
   } cases[] = {{1, 800, 12}, {2, 1280, 16}};
+  const char* widest[] = {"8888.88", "8888.88", "8888.88", "8888.88", "8888.88", "-888.88",
+                          "-88.88%", "8888.8888", "888888888", "8888", "8888", "8888"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.width);
     m.Settings.TableFontSize = static_cast<std::int16_t>(c.size);
@@ -92,12 +92,16 @@ TEST(IndexStripFit, TheDefaultStripKeepsItsPlacesAndTheNarrowOneItsTitlesApart) 
     IndexStrip strip;
     strip.TextRight = c.width - kScrollBarPixels;
     zshqdsp(zs, strip, m, 0, 0, c.screenClass);
-    EXPECT_LT(strip.ColumnScale, 1);
-    const double w = zs.TextWidth("0") * strip.ColumnScale;
+    ASSERT_TRUE(strip.Places.has_value());
+    const IndexStripPlaces& p = *strip.Places;
+    EXPECT_FALSE(p.Fixed);
     const auto& cols = IndexStripColumns(c.screenClass);
-    for (std::size_t i = 0; i + 1 < cols.size(); ++i) {
+    EXPECT_GE(p.Title[0], zs.TextWidth("0") * 0.2 + zs.TextWidth("指数名称"));
+    for (std::size_t i = 0; i < cols.size(); ++i) {
       SCOPED_TRACE(std::string(cols[i].Title));
-      EXPECT_LE(cols[i].TitleX * w + zs.TextWidth(cols[i].Title), cols[i + 1].TitleX * w);
+      const double next = i + 1 < cols.size() ? p.Title[i + 1] : strip.TextRight;
+      EXPECT_LE(p.Title[i] + zs.TextWidth(cols[i].Title), next);
+      EXPECT_LE(p.Value[i] + zs.TextWidth(widest[i]), next);
     }
   }
 }
