@@ -22,6 +22,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@
 #include "platform/dialogs.h"
 #include "platform/process.h"
 #include "platform/forms/picture_box.h"
+#include "platform/forms/qt_colors.h"
+#include "platform/palette.h"
 #include "platform/forms/screen.h"
 #include "platform/recv_driver.h"
 #include "quotes/display_list.h"
@@ -192,7 +195,18 @@ TEST(WorkstationApp, AReceivedQuoteIsMergedIntoItsRowAndRedrawn) {
   EXPECT_GT(after.Volume, before.Volume);
   EXPECT_GT(m.Trades.TradeSeq, tradesBefore) << "the tick analysis records the trade";
   EXPECT_EQ(run.driver.Pending(), 0u);
-  EXPECT_NE(run.hq().HqPic->grab().toImage(), pageBefore) << "the row is drawn again with its new figures";
+  // Page row 3 is drawn again with its new figures; the rows around it are
+  // left as they were.
+  const QImage pageAfter = run.hq().HqPic->grab().toImage();
+  quotes::QuotePageEnv env = run.hq().PageEnv();
+  const quotes::RowGeometry g = quotes::PageRowGeometry(env);
+  const auto band = [&g](const QImage& img, int r) {
+    const int top = TwipsToPixels(g.BandBottom(r - 1)) + 1, bottom = TwipsToPixels(g.BandBottom(r)) - 1;
+    return img.copy(0, top, img.width(), bottom - top);
+  };
+  EXPECT_NE(band(pageAfter, 3), band(pageBefore, 3)) << "the row of the quote is drawn again";
+  EXPECT_EQ(band(pageAfter, 2), band(pageBefore, 2)) << "the row above is not touched";
+  EXPECT_EQ(band(pageAfter, 4), band(pageBefore, 4)) << "the row below is not touched";
 }
 
 TEST(WorkstationApp, ATradeFileThatCannotBeWrittenIsToldOnTheStripAndItsTradesKept) {
@@ -214,6 +228,9 @@ TEST(WorkstationApp, ATradeFileThatCannotBeWrittenIsToldOnTheStripAndItsTradesKe
 
   const QImage quiet = events.grab().toImage();
   trade(1);
+  std::map<int, QImage> otherPanes;
+  for (int pane : {receive::StatusPane::kShanghai, receive::StatusPane::kDate, receive::StatusPane::kProgress})
+    otherPanes[pane] = run.app->StatusStrip().Pic[static_cast<std::size_t>(pane)]->grab().toImage();
   ASSERT_EQ(m.Trades.TradeRingCount, 0) << "the flush wrote the ring";
   const std::int32_t flushed = m.Trades.TradeFlushed;
   EXPECT_EQ(events.grab().toImage(), quiet) << "a good flush says nothing";
@@ -224,7 +241,21 @@ TEST(WorkstationApp, ATradeFileThatCannotBeWrittenIsToldOnTheStripAndItsTradesKe
   trade(2);
   EXPECT_EQ(m.Trades.TradeRingCount, 1) << "the trade waits for a later flush";
   EXPECT_EQ(m.Trades.TradeFlushed, flushed);
-  EXPECT_NE(events.grab().toImage(), quiet) << "the strip tells of the failed write";
+  // The events pane tells of the failed write in light red; the other panes
+  // stay as they were.
+  const auto hasColour = [](const QImage& img, VbColor c) {
+    const QRgb want = ToQRgb(c) & 0xFFFFFFu;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if ((img.pixel(x, y) & 0xFFFFFFu) == want) return true;
+    return false;
+  };
+  EXPECT_FALSE(hasColour(quiet, QBColor(12)));
+  EXPECT_TRUE(hasColour(events.grab().toImage(), QBColor(12))) << "the strip tells of the failed write";
+  for (int pane : {receive::StatusPane::kShanghai, receive::StatusPane::kDate, receive::StatusPane::kProgress}) {
+    SCOPED_TRACE(pane);
+    EXPECT_EQ(run.app->StatusStrip().Pic[static_cast<std::size_t>(pane)]->grab().toImage(), otherPanes[pane]);
+  }
 }
 
 TEST(WorkstationApp, KeysAndMouseReachTheTable) {

@@ -287,7 +287,9 @@ std::string CheckImportInputs(const DataRoot& root, const ImportKind& kind, bool
   return text;
 }
 
-// Steps 4 to 7 of the run; the reason of the first failure, empty on success.
+// The conversion itself once the files are there: quotes and their date, the
+// big trades read and written, the day totals merged.  The reason of the
+// first failure, empty on success.
 std::string RunImportSteps(ToolEnv& env, const ImportKind& kind) {
   ConvRun& run = env.tool.Conv;
   env.labels.SetLabel1("正在读入数据......");

@@ -54,6 +54,11 @@ enum Col { kPrev, kOpen, kHigh, kLow, kLast, kChange, kRate, kAmount, kVolume, k
 
 constexpr std::string_view kPricePicture = "###0.00";
 
+// The widest text each value column shows, in print order.
+constexpr std::array<std::string_view, 12> kWidestValues = {"8888.88", "8888.88", "8888.88", "8888.88",
+                                                            "8888.88", "-888.88", "-88.88%", "8888.8888",
+                                                            "888888888", "8888",    "8888",    "8888"};
+
 VbColor PriceColor(const store::ColorTable& c, std::int32_t x, std::int32_t prevClose) {
   if (x > prevClose) return c.UpColor;
   if (x < prevClose) return c.DownColor;
@@ -97,6 +102,40 @@ void ChooseIndexStripRows(IndexStrip& strip, const store::Market& m, int page) {
     strip.IndexStripRows[static_cast<std::size_t>(k)] = std::min((page - 1) * 4 + k + 1, kIndexStripLastRow);
 }
 
+IndexStripPlaces IndexStripColumnPlaces(const Canvas& zsPic, int screenClass, double textRight) {
+  const double right = textRight > 0 ? textRight : zsPic.ScaleWidth();
+  const double w = zsPic.TextWidth("0");
+  const auto& cols = IndexStripColumns(screenClass);
+  IndexStripPlaces p;
+  double end = 0;  // the furthest text end at the fixed places
+  for (std::size_t i = 0; i < cols.size(); ++i) {
+    p.Title[i] = cols[i].TitleX * w;
+    p.Value[i] = cols[i].ValueX * w;
+    end = std::max({end, p.Title[i] + zsPic.TextWidth(cols[i].Title), p.Value[i] + zsPic.TextWidth(kWidestValues[i])});
+  }
+  if (right <= 0 || end <= right) return p;
+
+  // One column after another, from the end of the name column.
+  std::array<double, 12> width{};
+  double x = kNameX * w + std::max(zsPic.TextWidth(kNameTitle), zsPic.TextWidth("上证指数"));
+  double used = x;
+  for (std::size_t i = 0; i < cols.size(); ++i) {
+    width[i] = std::max(zsPic.TextWidth(cols[i].Title), zsPic.TextWidth(kWidestValues[i]));
+    used += width[i];
+  }
+  // Room left: shared before every column and after the last; room short:
+  // taken from the places before each column, so the last still ends there.
+  const double room = right - used;
+  const double gap = room / static_cast<double>(room >= 0 ? cols.size() + 1 : cols.size());
+  p.Fixed = false;
+  for (std::size_t i = 0; i < cols.size(); ++i) {
+    x += gap;
+    p.Title[i] = p.Value[i] = std::max(0.0, x);
+    x += width[i];
+  }
+  return p;
+}
+
 double IndexStripRowTop(const Canvas& zsPic, int slot) {
   return (slot * kRowPitch + kFirstRowTop) * zsPic.TextHeight("0");
 }
@@ -111,12 +150,13 @@ void zshqdsp(Canvas& zsPic, IndexStrip& strip, const store::Market& m, int page,
   zsPic.SetForeColor(s.ColorTable.TitleColor);
   zsPic.SetFontSize(s.TableFontSize);
   zsPic.SetFontName(s.TableFontName);
+  strip.Places = IndexStripColumnPlaces(zsPic, screenClass, strip.TextRight);
   zsPic.Cls();
 
-  const double w = zsPic.TextWidth("0");
   zsPic.SetCurrentY(zsPic.TextHeight("A") * kTitleTop);
   PrintAt(zsPic, zsPic.TextWidth("A") * kNameX, kNameTitle, s.ColorTable.TitleColor);
-  for (const IndexStripColumn& c : IndexStripColumns(screenClass)) PrintAt(zsPic, c.TitleX * w, c.Title, s.ColorTable.TitleColor);
+  const auto& cols = IndexStripColumns(screenClass);
+  for (std::size_t i = 0; i < cols.size(); ++i) PrintAt(zsPic, strip.Places->Title[i], cols[i].Title, s.ColorTable.TitleColor);
 
   for (int slot = 0; slot < kIndexStripSlots; ++slot) ZsOneDsp(zsPic, strip, m, slot, screenClass);
 }
@@ -130,8 +170,9 @@ void ZsOneDsp(Canvas& zsPic, const IndexStrip& strip, const store::Market& m, in
   const store::QuoteRec* rec = StripRecord(strip, m, slot);
   if (!rec) return;
   const store::ColorTable& c = m.Settings.ColorTable;
-  const auto& cols = IndexStripColumns(screenClass);
-  auto x = [&](Col col) { return cols[static_cast<std::size_t>(col)].ValueX * w; };
+  const IndexStripPlaces places =
+      strip.Places ? *strip.Places : IndexStripColumnPlaces(zsPic, screenClass, strip.TextRight);
+  auto x = [&](Col col) { return places.Value[static_cast<std::size_t>(col)]; };
   auto price = [](std::int64_t v) { return FormatPicture(static_cast<double>(v) / 1000.0, kPricePicture); };
 
   zsPic.SetCurrentY(y);

@@ -16,6 +16,7 @@
 // security uses otherwise: rising in Strength, falling in AskVol[1], unchanged
 // in AskVol[2].
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "platform/canvas.h"
@@ -29,6 +30,14 @@ inline constexpr int kIndexStripLastPage = 10;  // pages 0..10
 inline constexpr int kIndexStripLastRow = 39;   // the built-in index rows
 inline constexpr int kMainIndexSearchRows = 100;
 
+// The print places of the twelve value columns, in the strip's scale.
+struct IndexStripPlaces {
+  std::array<double, 12> Title{};
+  std::array<double, 12> Value{};
+  bool Fixed = true;  // the fixed places of the column set
+  bool operator==(const IndexStripPlaces&) const = default;
+};
+
 // The strip's state (form variables of the quote window).  IndexStripRows
 // holds the QuoteTable rows on screen, slot 0 at the top; 0 for a slot never
 // set.  The receive loop's index processing relies on it describing what the
@@ -37,6 +46,12 @@ struct IndexStrip {
   std::array<int, kIndexStripSlots> IndexStripRows{};
   int IndexStripPage = 0;
   ScrollBarState zsVSc{true, 0, kIndexStripLastPage, 1, 1, 0};
+  // Where the strip's text must end (the scroll bar's left edge, in the
+  // strip's scale), set by the window's layout; 0: the strip's whole width.
+  double TextRight = 0;
+  // The column places the last zshqdsp took (see IndexStripColumnPlaces), so
+  // a row redrawn alone lines up with the header; none before the first.
+  std::optional<IndexStripPlaces> Places;
 
   bool operator==(const IndexStrip&) const = default;
 };
@@ -53,6 +68,18 @@ struct IndexStripColumn {
 // unchanged) for ScreenClass `screenClass`.
 const std::array<IndexStripColumn, 12>& IndexStripColumns(int screenClass);
 
+// Where the twelve columns' titles and values are printed, in the strip's
+// scale, in its current font.  The fixed places (TitleX and ValueX widths of
+// "0") when every title and the widest value of each column (prices 8888.88,
+// the amount 8888.8888, the volume 888888888, breadth counts 8888) end before
+// `textRight` there; otherwise the columns follow the name one after another,
+// each as wide as its title or widest value, the room left shared out
+// between them, so no column runs past the window at any screen class or font
+// size (where even that room is short, the columns close up evenly).  A
+// `textRight` of 0 is the strip's whole width; a surface of no width keeps the
+// fixed places.
+IndexStripPlaces IndexStripColumnPlaces(const Canvas& zsPic, int screenClass, double textRight);
+
 // The first step of zshqdsp: the page's four rows into IndexStripRows.  Page 0
 // looks the four main indices up among rows 1..100 (MarketCode 16); a code not
 // found there leaves its slot as it was.  Page p (1..10): slot k shows row
@@ -60,8 +87,8 @@ const std::array<IndexStripColumn, 12>& IndexStripColumns(int screenClass);
 void ChooseIndexStripRows(IndexStrip& strip, const store::Market& m, int page);
 
 // The whole strip at `page`: rows chosen, back colour := `tableBackColor`,
-// fore colour TitleColor, the table font, cleared, the header line, then the
-// four rows.  IndexStripPage is not changed (zsVSc_Change does that).
+// fore colour TitleColor, the table font, the column places for it, cleared, the
+// header line, then the four rows.  IndexStripPage is not changed (zsVSc_Change does that).
 void zshqdsp(Canvas& zsPic, IndexStrip& strip, const store::Market& m, int page,
              VbColor tableBackColor, int screenClass);
 

@@ -177,6 +177,7 @@ QuoteWindowLayout ComputeQuoteWindowLayout(Canvas& zsPic, const store::Settings&
 void LayoutQuoteWindow(QuotePageEnv& env, const LayoutInputs& in,
                        const std::function<void(const QuoteWindowLayout&)>& place, const QuoteViewHooks& hooks) {
   env.page.Layout = ComputeQuoteWindowLayout(env.ZsPic, env.market.Settings, in, env.page.Layout.HSc1.Height);
+  env.strip.TextRight = env.page.Layout.zsVSc.Left;  // the strip's text ends before its scroll bar
   if (place) place(env.page.Layout);
   env.ZsPic.SetBackColor(QBColor(15));
   // The header, and VisibleRows from the new table and HSc1 heights.

@@ -23,7 +23,7 @@ bool IsTableRow(const store::Market& m, int index) {
   return index >= 1 && index <= m.QuoteCount && m.QuoteTable.HasRow(index);
 }
 
-// Steps 4 and 5 of opening a security: the chart's last mode, then the window.
+// The end of opening a security: the chart in its last mode, then the window.
 void ShowChart(store::WindowState& links, const ChartHooks& chart) {
   chart.ShowChartMode(links.MinuteChartFlag);
   chart.Show();

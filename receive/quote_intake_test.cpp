@@ -73,6 +73,10 @@ TEST(QuoteIntake, SanityChecksOfNewCodes) {
 }
 
 TEST(QuoteIntake, ChangeAndStaleTests) {
+  constexpr auto lowerVolumeNewPrice = [](QuoteRec& r) {
+    r.Volume -= 100;
+    r.Last += 10;
+  };
   const QuoteRec row = store::testing_support::MakeQuote(600000, 17, "浦发银行", 10000);
   const struct {
     const char* name;
@@ -95,24 +99,12 @@ TEST(QuoteIntake, ChangeAndStaleTests) {
       {"level 3 bid volume", [](QuoteRec& r) { r.BidVol[2] += 1; }, 1000, true},
       {"level 5 ask price", [](QuoteRec& r) { r.AskPrice[4] += 10; }, 1000, true},
       {"received book volume 0 is no change", [](QuoteRec& r) { r.AskVol[1] = 0; }, 1000, false},
-      {"stale at 13:30 though the price differs",
-       [](QuoteRec& r) {
-         r.Volume -= 100;
-         r.Last += 10;
-       },
-       1330, false},
-      {"stale test starts at 13:11",
-       [](QuoteRec& r) {
-         r.Volume -= 100;
-         r.Last += 10;
-       },
-       1310, true},
-      {"stale test ends at 14:99",
-       [](QuoteRec& r) {
-         r.Volume -= 100;
-         r.Last += 10;
-       },
-       1500, true},
+      // A lower day volume with a new price: stale from 13:11 to 14:99.
+      {"not yet stale at 13:10", lowerVolumeNewPrice, 1310, true},
+      {"stale from 13:11", lowerVolumeNewPrice, 1311, false},
+      {"stale at 13:30 though the price differs", lowerVolumeNewPrice, 1330, false},
+      {"still stale at 14:99", lowerVolumeNewPrice, 1499, false},
+      {"no longer stale at 15:00", lowerVolumeNewPrice, 1500, true},
       {"volume 0 is never stale",
        [](QuoteRec& r) {
          r.Volume = 0;

@@ -74,7 +74,7 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   StartupState& st = env.start;
   ReceiveState& rs = env.receive;
 
-  // 1. One copy only.  The data root's lock is held for the whole run; the
+  // One copy only.  The data root's lock is held for the whole run; the
   // folder itself is created on the first start (a second copy finds it).
   st.FirstInstance = 0;
   (void)env.root.Ensure();
@@ -85,10 +85,10 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   }
   st.FirstInstance = 1;
 
-  // 2.
+  // The driver's drive byte.
   st.DriveByte = env.programFolder.empty() ? 0 : static_cast<std::uint8_t>(env.programFolder.front());
 
-  // 3.-5.
+  // The strip on top in the table font, placed along the bottom of the screen.
   w.ShowStripTopmost();
   s.TableFontName = "System";
   (void)store::LoadWinFont(s, env.root);
@@ -97,12 +97,13 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   st.Strip = screen.Strip;
   w.PlaceStrip(st.Strip);
 
-  // 6.-8.
+  // Start values of the views, the screen class, and the big-trade and buffer
+  // start values the settings file may change.
   setViewStartValues(st, env.chart);
   rs.ScreenClass = ScreenClassOf(w.ScreenWidth());
   setTradeAndBufferStartValues(st, env.chart, m);
 
-  // 9.-10.
+  // The settings file, then the market clock from the PC clock.
   m.DataDate = 0;
   (void)store::LoadSettings(m, env.indicators, env.rules, env.root);
   m.MarketTime = HhmmFromSeconds(env.clock.Seconds());
@@ -111,21 +112,25 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   m.InSession = 0;
   env.chart.MinuteWindowKind = 0;
 
-  // 11. The result is not looked at: without a feed the program runs on the
-  // stored data, and the strip says so (step 23).
+  // The driver.  The result is not looked at: without a feed the program runs
+  // on the stored data, and the strip says so (its driver line below).
   (void)OpenRecvDriver(env.driver, rs, st.DriveByte);
 
-  // 12.-14.
+  // The quote window's data and load, then the window shown.  The colours
+  // the settings reload brought back are repaired before the window's load
+  // draws its first page, so an old palette number never shows as a colour.
   setAverageLineStartValues(env.chart, m);
   (void)LoadQuoteWindowData(m, env.indicators, env.rules, env.conditions, env.root, hooks.Definitions,
                             hooks.Settings);
+  (void)RepairColors(s.ColorTable);
   hooks.LoadQuoteWindow();
   rs.NewCodeCounter = 0;
   rs.NewCodeQuotes = 0;
   w.SetBusyPointer(true);
   hooks.ShowQuoteWindow(screen.QuoteWidth, screen.QuoteHeight);
 
-  // 15.-18.
+  // Behind the progress box: the big-trade banner, the window's layout, the
+  // keyboard list and today's minute store.
   setOverlayStartValues(env.chart);
   w.ShowInitBox();
   hooks.LoadBigTradeBanner(w.ScreenWidth());
@@ -135,24 +140,25 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   (void)store::LoadTodayMinutes(m.Minutes, m.QuoteCount, env.root);
   w.UnloadInitBox();
 
-  // 19. LastMinuteTime is now what the settings reload read.
+  // The minute position again: LastMinuteTime is now what the settings reload
+  // read.
   m.Minutes.MinuteSaveCounter = 1;
   minutesFromLastMinuteTime(m);
 
-  // 20.-22.
+  // The WILL repair, the toolbar on and the minute line emptied.
   st.VolumeAtPriceMark = -1;
   (void)RepairWillParams(env.indicators);
   env.chart.ToolbarOn = 1;
   for (int i = 0; i <= store::kChartMinutes; ++i) m.Minutes.MinuteLine[static_cast<std::size_t>(i)] = {};
-  (void)RepairColors(s.ColorTable);
 
-  // 23.
+  // The strip laid out for the screen class and drawn.
   (void)HideTaskbarWindow(s);
   (void)LayoutStatusBar(w.Strip(), rs.ScreenClass, env.clock);
   DrawStatusBar(w.Strip(), m);
   (void)PrintDriverStatus(w.Strip(), rs.DriverStatus);
 
-  // 24.-25.  Stored session times never take effect.
+  // The sessions (stored session times never take effect), the receive
+  // buffer, today's date and yesterday's volume.
   m.SessionTimes = store::kDefaultSessionTimes;
   env.chart.RightsMode = 0;
   hooks.LoadFunctionCatalogue();
@@ -161,7 +167,7 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   if (m.Today > m.DataDate) store::KeepYesterdayVolume(m);
   if (m.Panes.PaneCount <= 0) m.Panes.PaneCount = kDefaultPaneCount;
 
-  // 26.
+  // Last the focus and the receive timer: no packet reaches a half-built table.
   hooks.FocusQuoteWindow();
   rs.RecvBusy = 0;
   w.EnableTimer();

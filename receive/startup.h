@@ -2,11 +2,11 @@
 // The start-up of the workstation (the load of the start-up form vmMForm,
 // which then stays as the status strip), and the strip's other events.
 //
-// RunStartup goes through the 26 steps in their order: the one-copy check,
+// RunStartup goes through its steps in their order: the one-copy check,
 // the drive byte, the strip placed, the font settings, the start values, the
 // settings file, the market clock, the driver opened, the quote window loaded
-// and shown, the progress box with the keyboard list and today's minute store,
-// the WILL and colour repairs, the strip laid out and drawn, the sessions,
+// (its colours repaired first) and shown, the progress box with the keyboard
+// list and today's minute store, the WILL repair, the strip laid out and drawn, the sessions,
 // today's date and yesterday's volume, and last the receive timer started.
 // The receive timer runs only after every table is loaded, so no packet can
 // reach half-built tables.
@@ -52,7 +52,7 @@ inline constexpr std::string_view kInitSaveText = "正在写入系统数据,请�
 inline constexpr double kStripFontPoints = 10;
 inline constexpr double kStripHeightFactor = 1.58;
 
-// The strip's place on the screen, as step 5 set it (twips).
+// The strip's place on the screen, as the start-up set it (twips).
 struct StripPlace {
   double Left = 0, Top = 0, Width = 0, Height = 0;
   bool operator==(const StripPlace&) const = default;
@@ -81,25 +81,26 @@ class StartupWindows {
   // The screen's size, twips.
   virtual double ScreenWidth() const = 0;
   virtual double ScreenHeight() const = 0;
-  // Step 1 (a second copy): unloads the strip, which ends the program.
+  // A second copy: unloads the strip, which ends the program.
   virtual void UnloadStrip() = 0;
-  // Step 3: the strip shown, on top of every other window.
+  // The strip shown, on top of every other window.
   virtual void ShowStripTopmost() = 0;
-  // Step 4: the strip's font face (size kStripFontPoints), and the height of
+  // The strip's font face (size kStripFontPoints), and the height of
   // "A" in it.
   virtual void SetStripFont(const std::string& face) = 0;
   virtual double StripTextHeight() const = 0;
-  // Step 5.
+  // The strip placed.
   virtual void PlaceStrip(const StripPlace& place) = 0;
-  // Steps 14 and 26: the hourglass pointer on the screen and the strip.
+  // The hourglass pointer on the screen and the strip (from the quote
+  // window's showing to the timer's start).
   virtual void SetBusyPointer(bool busy) = 0;
-  // Step 16: Frminit centred on the screen, on top, Label1 shown and Label2
-  // hidden; step 18 unloads it.
+  // Frminit centred on the screen, on top, Label1 shown and Label2 hidden,
+  // while the keyboard list and the minute store load; then unloaded.
   virtual void ShowInitBox() = 0;
   virtual void UnloadInitBox() = 0;
-  // Step 23: the panes.
+  // The panes, laid out and drawn once the tables are loaded.
   virtual StatusStripView& Strip() = 0;
-  // Step 26: Timer1 enabled (the 3 ms receive tick).
+  // Timer1 enabled (the 3 ms receive tick), the start-up's last step.
   virtual void EnableTimer() = 0;
 };
 
@@ -149,7 +150,7 @@ struct StartupEnv {
 
 enum class StartupResult { Started, Refused };
 
-// vmMForm's load: the 26 steps.  A second copy (the data root's lock is held
+// vmMForm's load: the steps above.  A second copy (the data root's lock is held
 // by another process) shows kSecondCopyText, unloads the strip and returns
 // Refused before any file, setting or the driver is touched.  Every other
 // step goes on whatever the one before it did.
@@ -157,11 +158,11 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& windows, const Startup
 
 // --- Building blocks of the steps, each testable alone ------------------------
 
-// Step 7: 2 when the screen is wider than 800 pixels, else 1; the width in
+// The screen class: 2 when the screen is wider than 800 pixels, else 1; the width in
 // twips is turned into whole pixels first (halves to even).
 int ScreenClassOf(double screenWidthTwips);
 
-// Steps 5 and 14: the strip along the bottom of the screen, at its very edge
+// The strip along the bottom of the screen, at its very edge
 // when the task bar is hidden (HideTaskBar 1), else one strip height above it
 // to leave room for the task bar; the quote window fills the screen above.
 struct ScreenLayout {
@@ -170,12 +171,12 @@ struct ScreenLayout {
 };
 ScreenLayout ScreenLayoutFor(double screenWidth, double screenHeight, double stripTextHeight, int hideTaskBar);
 
-// Step 20: in IndicatorTable entry 6 (WILL), a second parameter of -1 in any
+// The WILL repair: in IndicatorTable entry 6 (WILL), a second parameter of -1 in any
 // of the 16 period slots becomes 13; other values stay.  A table without
 // entry 6 is left alone.  Returns the slots changed.
 int RepairWillParams(store::IndicatorTable& t);
 
-// Step 22: a stored palette number (1..16) in UpColor, DownColor, FlatColor,
+// The colour repair: a stored palette number (1..16) in UpColor, DownColor, FlatColor,
 // VolumeColor, TitleColor, YangColor, YinColor, ScaleColor or MarkColor is
 // replaced by its fixed palette colour (12, 10, 15, 14, 11, 12, 11, 12, 11);
 // 0, values of 17 and above (RGB colours) and negative values stay, and

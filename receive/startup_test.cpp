@@ -187,7 +187,18 @@ TEST(Startup, StepsRunInOrderAndLoadEveryTableBeforeTheTimer) {
     EXPECT_EQ(run.market.CurMinute, 45);
     EXPECT_EQ(run.market.QuoteCount, 0);  // the quote window is not loaded yet
   };
+  // The stored palette number is a colour again before the window's load
+  // draws its first page, and stays one when it is shown.
+  store::ColorTable repaired;
+  repaired.UpColor = 5;
+  ASSERT_EQ(RepairColors(repaired), 1);
+  const auto colourRepaired = [&] {
+    EXPECT_EQ(run.market.Settings.ColorTable.UpColor, repaired.UpColor);
+    EXPECT_EQ(run.market.Settings.ColorTable.YinColor, 255);
+  };
+  checks["ShowQuoteWindow"] = colourRepaired;
   checks["LoadQuoteWindow"] = [&] {
+    colourRepaired();
     EXPECT_EQ(run.market.QuoteCount, kSnapshotRows);
     EXPECT_EQ(run.market.LastMinuteTime, 1025);  // the settings reload
     EXPECT_EQ(run.market.Settings.RecvMinuteOn, 0);
