@@ -119,6 +119,26 @@ void KeepValue(FormulaState& fs, const ArgRef& a, std::int32_t bar, float v) {
   *c.Flag = 1;
 }
 
+// Calls use(X at bar - k) for k = 1 .. n - 1, in that order.  Where the
+// window lies in the cache the missing values are evaluated first (newest
+// first, as the loop would) and the rest is read straight from it.
+template <typename Use>
+void ForEarlierBars(FormulaState& fs, const ArgRef& a, std::int32_t bar, std::int32_t n, Use&& use) {
+  std::int32_t k = 1;
+  if (a.Slot >= 0 && n > 1) {
+    const auto slot = static_cast<std::size_t>(a.Slot);
+    const std::int32_t hi = bar - 1;
+    const std::int32_t lo = static_cast<std::int32_t>(std::max<std::int64_t>(static_cast<std::int64_t>(bar) - (n - 1), 0));
+    if (hi >= lo && static_cast<std::size_t>(hi) < fs.WindowCache[slot].Values.size()) {
+      for (std::int32_t j = hi; j >= lo; --j)
+        if (!fs.WindowCache[slot].Flags[static_cast<std::size_t>(j)]) (void)XAt(fs, a, j);
+      const float* v = fs.WindowCache[slot].Values.data();
+      for (; k < n && bar - k >= lo; ++k) use(v[bar - k]);
+    }
+  }
+  for (; k < n; ++k) use(XAt(fs, a, bar - k));
+}
+
 // A window length: N to the nearest whole number (halves to even); beyond
 // +-32767 (or not a number) it counts as 0.
 std::int32_t WindowLength(float n) {
@@ -475,7 +495,7 @@ float FnWindow(FormulaState& fs, std::int16_t number) {
     case Fn::SUM:
     case Fn::MA: {
       float sum = x;
-      for (std::int32_t k = 1; k < n; ++k) sum += XAt(fs, a, bar - k);
+      ForEarlierBars(fs, a, bar, n, [&](float v) { sum += v; });
       if (number == Fn::SUM) value = sum;
       else value = n == 0 ? 0.0f : (n < 0 ? x / static_cast<float>(n) : sum / static_cast<float>(n));
       break;
@@ -488,10 +508,8 @@ float FnWindow(FormulaState& fs, std::int16_t number) {
         break;
       }
       float best = x;
-      for (std::int32_t k = 1; k < n; ++k) {
-        const float v = XAt(fs, a, bar - k);
-        if (isMax ? v > best : v < best) best = v;
-      }
+      if (isMax) ForEarlierBars(fs, a, bar, n, [&](float v) { if (v > best) best = v; });
+      else ForEarlierBars(fs, a, bar, n, [&](float v) { if (v < best) best = v; });
       value = best;
       break;
     }
@@ -864,7 +882,7 @@ float FnWholeSeries(FormulaState& fs, std::int16_t number) {
 
 }  // namespace
 
-float CallBuiltin(FormulaState& fs, std::int16_t number) {
+bool detail::IsDataName(std::int16_t number) {
   switch (number) {
     case Fn::OPEN: case Fn::HIGH: case Fn::LOW: case Fn::CLOSE: case Fn::VOL: case Fn::AMOUNT:
     case Fn::CAPITAL: case Fn::ISUP: case Fn::ISDOWN: case Fn::ISEQUAL: case Fn::VOLUNIT:
@@ -872,7 +890,17 @@ float CallBuiltin(FormulaState& fs, std::int16_t number) {
     case Fn::MONTH: case Fn::DAY: case Fn::WEEK: case Fn::TIME: case Fn::HOUR: case Fn::MINUTE:
     case Fn::INDEXO: case Fn::INDEXH: case Fn::INDEXL: case Fn::INDEXC: case Fn::INDEXV:
     case Fn::INDEXA:
-      return FnSeries(fs, number);
+      return true;
+    default:
+      return false;
+  }
+}
+
+float detail::DataNameValue(FormulaState& fs, std::int16_t number) { return FnSeries(fs, number); }
+
+float CallBuiltin(FormulaState& fs, std::int16_t number) {
+  if (detail::IsDataName(number)) return FnSeries(fs, number);
+  switch (number) {
     case Fn::ASKPRICE: case Fn::ASKVOL: case Fn::BIDPRICE: case Fn::BIDVOL:
       return FnBook(fs, number);
     case Fn::ABS: case Fn::ACOS: case Fn::ASIN: case Fn::ATAN: case Fn::COS: case Fn::SIN:

@@ -40,6 +40,11 @@ inline const store::BarRec* BarAt(const FormulaState& fs, std::int32_t bar) {
   return &fs.Data.Bars[static_cast<std::size_t>(bar)];
 }
 
+// The names without arguments that read the current bar or quote, and their
+// value (the cursor does not move).
+bool IsDataName(std::int16_t number);
+float DataNameValue(FormulaState& fs, std::int16_t number);
+
 struct DepthGuard {
   explicit DepthGuard(std::int32_t& d) : depth(d) { ++depth; }
   ~DepthGuard() { --depth; }

@@ -165,6 +165,23 @@ void EvalStatement(FormulaState& fs, float& result) {
   fs.TokenCursor = t;
   const std::int32_t p = t;
   YieldPoint(fs);
+  // A lone number or data name, alone or as "(x" before a ",": the value the
+  // grammar levels below would give, without descending through them.
+  {
+    const bool paren = IsOpAt(fs, t, '(');
+    const std::int32_t u = paren ? t + 1 : t;
+    const std::int16_t type = TypeAt(fs, u);
+    if (type == kTokenNumber || (type >= 1 && type < kTokenName && IsDataName(type))) {
+      const char next = FirstAt(fs, u + 1);
+      const bool ends = paren ? next == ',' : next != '+' && next != '-' && next != '*' && next != '/' && next != '%';
+      if (ends) {
+        fs.TokenCursor = u;
+        result = type == kTokenNumber ? fs.TokenNumber[static_cast<std::size_t>(u)] : DataNameValue(fs, type);
+        fs.TokenCursor = u + 1;
+        return;
+      }
+    }
+  }
   if (TypeAt(fs, t) == kTokenName) {
     const char next = FirstAt(fs, t + 1);
     if (next == '=' || next == ':') {
