@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "datatool/day_tidy.h"
-#include "datatool/demo_transfer.h"
 #include "datatool/security_files.h"
 #include "datatool/transfer_data.h"
 #include "datatool/transfer_file.h"
+#include "tools/demo_data/demo_transfer.h"
 #include "platform/data_root.h"
 #include "platform/dialogs.h"
 #include "platform/bytes.h"
@@ -65,7 +65,7 @@ struct TidyBenchData {
                                                                                   store::kQuoteRecSize));
     storeI32(snap, store::kSnapshotMarker1Position - 1, store::kSnapshotMarker1);
     (void)RewriteFile(root.ResolveForWrite(store::kSnapshotPath).value(), snap);
-    (void)WriteDemoTransferFiles(root, market, 20220103, kDays);
+    (void)demo::WriteDemoTransferFiles(root, market, 20220103, kDays);
     ScriptedDialogs dialogs;
     DataTool tool;
     ToolEnv env{root, dialogs, tool, {}, [](bool) {}};

@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "datatool/big_trade_text.h"
-#include "datatool/demo_ext6.h"
+#include "tools/demo_data/demo_ext6.h"
 #include "datatool/import6.h"
 #include "datatool/refusal_cases.h"
 #include "datatool/test_folder.h"
@@ -428,7 +428,7 @@ TEST(ExportImportRoundTrip, DayTotalsAndBigTradesAgree) {
                                  {entryOf(600601), {-1, 1015, 10300, 25, 40000}},
                                  {entryOf(200002), {-1, 1402, 9870, 24, 0}}}));
   // The other system's own quotes of the day, collected first.
-  ASSERT_TRUE(WriteDemoExt6Files(root, snap, 20260106).ok());
+  ASSERT_TRUE(demo::WriteDemoExt6Files(root, snap, 20260106).ok());
 
   ScriptedDialogs dialogs;
   dialogs.AnswerMsgBox(MsgBoxAnswer::OK);

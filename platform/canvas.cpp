@@ -4,18 +4,16 @@
 
 #include "platform/rounding.h"
 #include "platform/twips.h"
+#include "platform/utf8.h"
 
 namespace velmo {
 
 int FixedTextWidthPixels(std::string_view utf8) {
   int width = 0;
-  for (const char ch : utf8) {
-    const auto b = static_cast<unsigned char>(ch);
-    if (b < 0x80) {
-      width += kFixedAsciiWidthPixels;
-    } else if ((b & 0xC0) != 0x80) {  // a lead byte starts a wide character
-      width += kFixedWideWidthPixels;
-    }
+  for (std::size_t i = 0; i < utf8.size();) {
+    const Utf8Char c = DecodeUtf8Char(utf8, i);
+    width += c.CodePoint < 0x80 ? kFixedAsciiWidthPixels : kFixedWideWidthPixels;
+    i += c.Length;
   }
   return width;
 }

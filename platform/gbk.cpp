@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/utf8.h"
+
 namespace velmo {
 
 namespace {
@@ -32,12 +34,9 @@ Result<std::string> convert(const char* to, const char* from, std::string_view i
     bad = true;
     if (!lossy) break;
     out.push_back('?');
+    // The character iconv stopped at becomes one '?' (a bad byte alone).
     size_t skip = 1;
-    if (std::strcmp(from, "UTF-8") == 0) {
-      unsigned char c = static_cast<unsigned char>(*src);
-      skip = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-      if (skip > srcLeft) skip = srcLeft;
-    }
+    if (std::strcmp(from, "UTF-8") == 0) skip = DecodeUtf8Char(std::string_view(src, srcLeft), 0).Length;
     src += skip;
     srcLeft -= skip;
   }
@@ -103,25 +102,6 @@ std::string_view TrimRight(std::string_view s) {
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
   return TrimRight(s);
-}
-
-namespace {
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-}  // namespace
-
-std::size_t Utf8CharCount(std::string_view utf8) {
-  std::size_t n = 0;
-  for (char c : utf8) n += IsContinuation(c) ? 0 : 1;
-  return n;
-}
-
-std::string_view Utf8Prefix(std::string_view utf8, int chars) {
-  std::size_t i = 0;
-  for (int k = 0; k < chars && i < utf8.size(); ++k) {
-    ++i;
-    while (i < utf8.size() && IsContinuation(utf8[i])) ++i;
-  }
-  return utf8.substr(0, i);
 }
 
 }  // namespace velmo

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/status.h"
+#include "platform/utf8.h"  // Utf8CharCount, Utf8Prefix
 
 namespace velmo {
 
@@ -33,12 +34,6 @@ void StoreGbkFieldRaw(std::span<std::byte> field, std::string_view gbk, char pad
 std::string LoadGbkFieldRaw(std::span<const std::byte> field);
 // The field as UTF-8, cut at the first NUL and with trailing blanks removed.
 std::string LoadGbkField(std::span<const std::byte> field);
-
-// UTF-8 text counted in characters (a lead byte with its continuation
-// bytes), as the windows count a field's width: the number of characters, and
-// the first `chars` of them.
-std::size_t Utf8CharCount(std::string_view utf8);
-std::string_view Utf8Prefix(std::string_view utf8, int chars);
 
 // Text up to the first NUL byte.
 std::string_view CutAtNul(std::string_view s);

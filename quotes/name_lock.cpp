@@ -6,38 +6,13 @@
 #include <vector>
 
 #include "platform/gbk.h"
+#include "platform/utf8.h"
 #include "quotes/column_layouts.h"
 #include "quotes/display_list.h"
 
 namespace velmo::quotes {
 
 namespace {
-
-// UTF-8 to code points; a byte that starts no valid sequence stands for
-// itself, so bad text never stops the comparison.
-std::vector<char32_t> CodePoints(std::string_view s) {
-  std::vector<char32_t> out;
-  out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int len = 1;
-    char32_t cp = b;
-    if (b >= 0xF0 && b < 0xF8) len = 4, cp = b & 0x07;
-    else if (b >= 0xE0 && b < 0xF0) len = 3, cp = b & 0x0F;
-    else if (b >= 0xC0 && b < 0xE0) len = 2, cp = b & 0x1F;
-    bool ok = len > 1 && i + static_cast<std::size_t>(len) <= s.size();
-    for (int k = 1; ok && k < len; ++k) {
-      const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-      if ((c & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (c & 0x3F);
-    }
-    if (!ok) len = 1, cp = b;
-    out.push_back(cp);
-    i += static_cast<std::size_t>(len);
-  }
-  return out;
-}
 
 // One form per character for the text comparison: full-width ASCII forms
 // (U+FF01..U+FF5E) and the ideographic blank as their half-width forms, then
@@ -50,7 +25,7 @@ char32_t Fold(char32_t c) {
 }
 
 std::vector<char32_t> Folded(std::string_view s) {
-  std::vector<char32_t> cps = CodePoints(s);
+  std::vector<char32_t> cps = Utf8CodePoints(s);
   for (char32_t& c : cps) c = Fold(c);
   return cps;
 }

@@ -21,9 +21,9 @@
 #include "store/quote_rows.h"
 #include "store/settings_file.h"
 #include "store/stock_code_rec.h"
-#include "datatool/demo_ext4.h"
-#include "datatool/demo_ext6.h"
 #include "tools/demo_data/demo_day_data.h"
+#include "tools/demo_data/demo_ext4.h"
+#include "tools/demo_data/demo_ext6.h"
 #include "tools/demo_data/demo_news.h"
 #include "tools/demo_data/demo_rng.h"
 
@@ -390,8 +390,8 @@ Status WriteDemoFolder(const std::filesystem::path& folder, const DemoMarket& ma
   // the 6-digit set last, so the big-trade text of the day is its own.
   std::vector<store::QuoteRec> quotes(static_cast<std::size_t>(rows));
   for (int row = 1; row <= rows; ++row) quotes[static_cast<std::size_t>(row - 1)] = m.QuoteTable[row];
-  if (Status s = datatool::WriteDemoExt4Files(root, quotes, market.DataDate); !s) return s;
-  if (Status s = datatool::WriteDemoExt6Files(root, quotes, market.DataDate); !s) return s;
+  if (Status s = WriteDemoExt4Files(root, quotes, market.DataDate); !s) return s;
+  if (Status s = WriteDemoExt6Files(root, quotes, market.DataDate); !s) return s;
 
   // F10 company texts of a few securities of every kind, for the financial
   // update from company texts.

@@ -1,4 +1,4 @@
-#include "datatool/demo_ext4.h"
+#include "tools/demo_data/demo_ext4.h"
 
 #include <array>
 #include <optional>
@@ -10,9 +10,13 @@
 #include "datatool/market_code.h"
 #include "datatool/market_code4.h"
 #include "platform/bytes.h"
+#include "tools/demo_data/demo_figures.h"
 #include "platform/record_image.h"
 
-namespace velmo::datatool {
+namespace velmo::demo {
+
+// The files are the data tool's formats, written with its codecs.
+using namespace datatool;
 
 namespace {
 
@@ -38,14 +42,7 @@ Ext4QuoteRec DemoRecord(const store::QuoteRec& q, std::int32_t oldCode) {
   Ext4QuoteRec r;
   r.code = oldCode;
   r.nameGbk.assign(q.Name.data(), q.Name.size());
-  r.direction = Spread(q.Code, 2) % 2 == 0 ? kExt6DirectionUp : 25;
-  r.volume = (1 + Spread(q.Code, 3)) * 10000;
-  r.amount = static_cast<float>(static_cast<double>(r.volume) * price / 1000.0);
-  r.outerVol = r.volume / 100 * (40 + Spread(q.Code, 4) % 20);
-  r.innerVol = r.volume - r.outerVol;
-  r.strength = r.outerVol - r.innerVol;
-  r.curVol = static_cast<std::int16_t>(1 + Spread(q.Code, 5) % 300);
-  r.tickCount = static_cast<std::int16_t>(100 + Spread(q.Code, 6));
+  SetDemoTradeFigures(r, price, [&q](std::int32_t salt) { return Spread(q.Code, salt); });
   return r;
 }
 
@@ -78,4 +75,4 @@ Status WriteDemoExt4Files(const DataRoot& root, std::span<const store::QuoteRec>
                            std::as_bytes(std::span<const char>(text.data(), text.size())));
 }
 
-}  // namespace velmo::datatool
+}  // namespace velmo::demo

@@ -1,4 +1,4 @@
-#include "datatool/demo_transfer.h"
+#include "tools/demo_data/demo_transfer.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ ToolEnv EnvOf(const DataRoot& root, Dialogs& dialogs, DataTool& tool) { return T
 void BuildDemoFolder(const TestFolder& folder, std::int32_t firstDate, int days) {
   const DataRoot root = folder.root();
   folder.Write(store::kSnapshotPath, testing::SnapshotBytes(DemoMarket()));
-  ASSERT_TRUE(WriteDemoTransferFiles(root, DemoMarket(), firstDate, days).ok());
+  ASSERT_TRUE(demo::WriteDemoTransferFiles(root, DemoMarket(), firstDate, days).ok());
   ScriptedDialogs dialogs;
   DataTool tool;
   ToolEnv env = EnvOf(root, dialogs, tool);
@@ -50,7 +50,7 @@ void BuildDemoFolder(const TestFolder& folder, std::int32_t firstDate, int days)
 
 TEST(DemoTransfer, FilesCoverEveryDayOfEverySecurity) {
   TestFolder folder;
-  ASSERT_TRUE(WriteDemoTransferFiles(folder.root(), DemoMarket(), 20260102, 10).ok());  // a Friday
+  ASSERT_TRUE(demo::WriteDemoTransferFiles(folder.root(), DemoMarket(), 20260102, 10).ok());  // a Friday
   auto day = ReadDayTransferFile(folder.root());
   auto pak = ReadPakTransferFile(folder.root());
   ASSERT_TRUE(day.ok() && pak.ok());
@@ -65,7 +65,7 @@ TEST(DemoTransfer, FilesCoverEveryDayOfEverySecurity) {
   for (const PakAddRec& r : pak->Records) EXPECT_NE(r.Market, store::MarketCode::kIndex);
   // The same inputs give the same bytes.
   const auto first = folder.Contents();
-  ASSERT_TRUE(WriteDemoTransferFiles(folder.root(), DemoMarket(), 20260102, 10).ok());
+  ASSERT_TRUE(demo::WriteDemoTransferFiles(folder.root(), DemoMarket(), 20260102, 10).ok());
   EXPECT_EQ(folder.Contents(), first);
 }
 

@@ -9,7 +9,7 @@
 #include "platform/status.h"
 #include "store/quote_rec.h"
 
-namespace velmo::datatool {
+namespace velmo::demo {
 
 // Writes under `root`, replacing what is there:
 //   \twhcx1.bin  one record per Shanghai security of `market` (MarketCode
@@ -27,4 +27,4 @@ namespace velmo::datatool {
 // demo's (WriteDemoExt6Files): for one date, the one written last stays.
 Status WriteDemoExt4Files(const DataRoot& root, std::span<const store::QuoteRec> market, std::int32_t date);
 
-}  // namespace velmo::datatool
+}  // namespace velmo::demo

@@ -10,7 +10,7 @@
 #include "platform/status.h"
 #include "store/quote_rec.h"
 
-namespace velmo::datatool {
+namespace velmo::demo {
 
 // Writes under `root`, replacing what is there:
 //   \add\day21.add  a day bar of every security of `market` (indices
@@ -27,4 +27,4 @@ namespace velmo::datatool {
 Status WriteDemoTransferFiles(const DataRoot& root, std::span<const store::QuoteRec> market, std::int32_t firstDate,
                               int days);
 
-}  // namespace velmo::datatool
+}  // namespace velmo::demo

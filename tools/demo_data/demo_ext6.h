@@ -9,7 +9,7 @@
 #include "platform/status.h"
 #include "store/quote_rec.h"
 
-namespace velmo::datatool {
+namespace velmo::demo {
 
 // Writes under `root`, replacing what is there:
 //   \nthcx1.bin  one record per Shanghai security of `market` (MarketCode 17..19),
@@ -24,4 +24,4 @@ namespace velmo::datatool {
 // MarketCode are left out (the import could not match them anyway).
 Status WriteDemoExt6Files(const DataRoot& root, std::span<const store::QuoteRec> market, std::int32_t date);
 
-}  // namespace velmo::datatool
+}  // namespace velmo::demo

@@ -1,4 +1,4 @@
-#include "datatool/demo_ext6.h"
+#include "tools/demo_data/demo_ext6.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST(Import6EndToEnd, DemoFolderImportsExactlyTheOtherSystemsDay) {
   ASSERT_TRUE(store::WriteBarFile(dayPath.value(), bars).ok());
   const auto dayBefore = folder.Read(*store::BarFilePath(store::BarFileKind::Day, 17, "600601"));
 
-  ASSERT_TRUE(WriteDemoExt6Files(root, market, kDate).ok());
+  ASSERT_TRUE(demo::WriteDemoExt6Files(root, market, kDate).ok());
   const auto head = ReadExt6HeadFile(root.Resolve(kExt6HeadFile));
   ASSERT_TRUE(head.ok());
   EXPECT_EQ(head->dataDate, kDate);
@@ -121,8 +121,8 @@ TEST(Import6EndToEnd, DemoFolderImportsExactlyTheOtherSystemsDay) {
 TEST(DemoExt6, SameMarketAndDateGiveTheSameBytes) {
   TestFolder a("_a"), b("_b");
   const auto market = testing::Market({Security(600601, 17, "浦发银行", 1), Security(1, 33, "平安银行", 5)});
-  ASSERT_TRUE(WriteDemoExt6Files(a.root(), market, kDate).ok());
-  ASSERT_TRUE(WriteDemoExt6Files(b.root(), market, kDate).ok());
+  ASSERT_TRUE(demo::WriteDemoExt6Files(a.root(), market, kDate).ok());
+  ASSERT_TRUE(demo::WriteDemoExt6Files(b.root(), market, kDate).ok());
   EXPECT_EQ(a.Contents(), b.Contents());
   EXPECT_EQ(a.Read(kExt6ShanghaiFile).size(), 88u);
   EXPECT_EQ(a.Read(kExt6ShenzhenFile).size(), 88u);

@@ -1,4 +1,4 @@
-#include "datatool/demo_ext6.h"
+#include "tools/demo_data/demo_ext6.h"
 
 #include <algorithm>
 #include <array>
@@ -11,8 +11,12 @@
 #include "platform/record_file.h"
 #include "platform/record_image.h"
 #include "platform/rounding.h"
+#include "tools/demo_data/demo_figures.h"
 
-namespace velmo::datatool {
+namespace velmo::demo {
+
+// The files are the data tool's formats, written with its codecs.
+using namespace datatool;
 
 namespace {
 
@@ -52,14 +56,7 @@ Ext6QuoteRec DemoRecord(const store::QuoteRec& q) {
     r.bidVol[l] = 10 + Mix(q.Code, 10 + l) % 500;
     r.askVol[l] = 10 + Mix(q.Code, 20 + l) % 500;
   }
-  r.direction = Mix(q.Code, 2) % 2 == 0 ? kExt6DirectionUp : 25;
-  r.volume = (1 + Mix(q.Code, 3)) * 10000;
-  r.amount = static_cast<float>(static_cast<double>(r.volume) * last / 1000.0);
-  r.outerVol = r.volume / 100 * (40 + Mix(q.Code, 4) % 20);
-  r.innerVol = r.volume - r.outerVol;
-  r.strength = r.outerVol - r.innerVol;
-  r.curVol = static_cast<std::int16_t>(1 + Mix(q.Code, 5) % 300);
-  r.tickCount = static_cast<std::int16_t>(100 + Mix(q.Code, 6));
+  SetDemoTradeFigures(r, last, [&q](std::int32_t salt) { return Mix(q.Code, salt); });
   return r;
 }
 
@@ -100,4 +97,4 @@ Status WriteDemoExt6Files(const DataRoot& root, std::span<const store::QuoteRec>
                            std::as_bytes(std::span<const char>(text.data(), text.size())));
 }
 
-}  // namespace velmo::datatool
+}  // namespace velmo::demo

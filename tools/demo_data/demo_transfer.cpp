@@ -1,4 +1,4 @@
-#include "datatool/demo_transfer.h"
+#include "tools/demo_data/demo_transfer.h"
 
 #include <algorithm>
 #include <vector>
@@ -8,7 +8,10 @@
 #include "platform/clock.h"
 #include "platform/rounding.h"
 
-namespace velmo::datatool {
+namespace velmo::demo {
+
+// The files are the data tool's formats, written with its codecs.
+using namespace datatool;
 
 namespace {
 
@@ -74,4 +77,4 @@ Status WriteDemoTransferFiles(const DataRoot& root, std::span<const store::Quote
   return WriteTransferFile(root, kPakTransferPath, PakTransferImage(header, pakRecs));
 }
 
-}  // namespace velmo::datatool
+}  // namespace velmo::demo

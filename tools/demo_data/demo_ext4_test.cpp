@@ -1,4 +1,4 @@
-#include "datatool/demo_ext4.h"
+#include "tools/demo_data/demo_ext4.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ TEST(Import4EndToEnd, DemoFolderImportsExactlyTheOldSystemsDay) {
   const std::vector<store::QuoteRec> market = testing::Market(kSecurities);
   folder.Write(store::kSnapshotPath, testing::SnapshotBytes(market));
   folder.Write(store::kSettingsFilePath, testing::SettingsBytes());
-  ASSERT_TRUE(WriteDemoExt4Files(root, market, kDate).ok());
+  ASSERT_TRUE(demo::WriteDemoExt4Files(root, market, kDate).ok());
   // As read back: record 1 carries the snapshot's header bytes.
   const auto before = ReadSnapshotRecords(root).value();
 
@@ -98,8 +98,8 @@ TEST(Import4EndToEnd, DemoFolderImportsExactlyTheOldSystemsDay) {
 TEST(DemoExt4, SameMarketAndDateGiveTheSameBytes) {
   TestFolder a("_a"), b("_b");
   const auto market = testing::Market(kSecurities);
-  ASSERT_TRUE(WriteDemoExt4Files(a.root(), market, kDate).ok());
-  ASSERT_TRUE(WriteDemoExt4Files(b.root(), market, kDate).ok());
+  ASSERT_TRUE(demo::WriteDemoExt4Files(a.root(), market, kDate).ok());
+  ASSERT_TRUE(demo::WriteDemoExt4Files(b.root(), market, kDate).ok());
   EXPECT_EQ(a.Contents(), b.Contents());
   EXPECT_EQ(a.Read(kExt4ShanghaiFile).size(), 3 * kExt4QuoteRecSize);
   EXPECT_EQ(a.Read(kExt4ShenzhenFile).size(), 5 * kExt4QuoteRecSize);
