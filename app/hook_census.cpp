@@ -158,8 +158,6 @@ constexpr AwaitingHook kAwaiting[] = {
     {"startHooks.Definitions.InitIndicatorTable", "indicators"},
     {"startHooks.Definitions.ListTunableIndicators", "indicators"},
     {"startHooks.Definitions.SetIndicatorScaleKind", "indicators"},
-    // The formula language.
-    {"startHooks.LoadFunctionCatalogue", "formula"},
     // Overlays and classic analyses.
     {"chart.CloseDayInfo", "analysis"},
     {"kline.CalcBottomSignalA", "analysis"},

@@ -3,6 +3,7 @@
 // program creates one at start; tests create their own of the parts they
 // need.  Each subsystem keeps its state in its own struct here (one member
 // each); procedures take the members they touch by reference.
+#include "formula/formula_state.h"
 #include "quotes/view_state.h"
 #include "receive/key_index.h"
 #include "receive/receive_state.h"
@@ -40,6 +41,8 @@ struct Workstation {
   // the wizard's state), and the chart window's own state.
   store::WindowState Windows;
   store::ChartState Chart;
+  // Formula language: the function catalogue and the tables of a formula run.
+  formula::FormulaState Formula;
 };
 
 }  // namespace velmo
