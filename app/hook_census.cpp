@@ -299,7 +299,6 @@ constexpr AwaitingHook kAwaiting[] = {
     {"chartSeams.Minute.DrawQuotePanel", "minute"},
     {"chartSeams.Minute.DrawSidePanel", "minute"},
     // The formula language.
-    {"startHooks.LoadFunctionCatalogue", "formula"},
     {"indicatorHooks.RunUserFormula", "formula"},
     // Overlays and classic analyses.
     {"chartSeams.Overlays.DayInfoLoaded", "analysis"},

@@ -4,6 +4,7 @@
 // need.  Each subsystem keeps its state in its own struct here (one member
 // each); procedures take the members they touch by reference.
 #include "chart/chart_menu.h"
+#include "formula/formula_state.h"
 #include "quotes/view_state.h"
 #include "receive/key_index.h"
 #include "receive/receive_state.h"
@@ -45,6 +46,8 @@ struct Workstation {
   // window as its state does (the full redraw reads the marks of the
   // overlays that keep no switch).
   chart::ChartCommandState ChartCommands;
+  // Formula language: the function catalogue and the tables of a formula run.
+  formula::FormulaState Formula;
 };
 
 }  // namespace velmo

@@ -146,6 +146,7 @@ TEST(WorkstationApp, StartsOnTheShanghaiSectionWithItsRows) {
   EXPECT_TRUE(run.hq().isVisible());
   EXPECT_EQ(run.ws().Startup.FirstInstance, 1);
   EXPECT_EQ(run.ws().Windows.ActiveView, store::ActiveViewOf::kQuoteTable);
+  EXPECT_EQ(run.ws().Formula.Catalogue.FunctionCount, 88);  // the start-up filled the function catalogue
   EXPECT_EQ(run.v().ListKind, ListKind::kShA);
   EXPECT_TRUE(run.driver.open);
 

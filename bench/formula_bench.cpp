@@ -1,0 +1,82 @@
+// The formula language over long bar series: a few-line formula with MA, REF,
+// HHV, LLV and IF (goal: under 5 ms for 10,000 bars); the same MA as a formula
+// and as a plain calculator over the bars; "A:REF(A,1)+CLOSE" at 10,000 and
+// 30,000 bars (linear: the time per bar stays the same).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "formula/evaluator.h"
+#include "formula/formula_state.h"
+#include "store/bar_rec.h"
+
+namespace {
+
+using namespace velmo;
+
+std::vector<store::BarRec> WalkBars(std::int32_t count) {
+  std::vector<store::BarRec> bars(static_cast<std::size_t>(count) + 1);
+  std::uint32_t seed = 12345;
+  float close = 10.0f;
+  for (std::int32_t i = 1; i <= count; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    close = std::max(1.0f, close + (static_cast<float>(seed >> 16 & 0xff) - 127.5f) / 1000.0f);
+    store::BarRec& b = bars[static_cast<std::size_t>(i)];
+    b.Date = 20000000 + i;
+    b.Open = close - 0.05f;
+    b.High = close + 0.1f;
+    b.Low = close - 0.1f;
+    b.Close = close;
+    b.Average = close;
+    b.Volume = 100000 + static_cast<std::int32_t>(seed >> 20);
+  }
+  return bars;
+}
+
+void RunOver(benchmark::State& state, const char* text) {
+  const auto count = static_cast<std::int32_t>(state.range(0));
+  const auto bars = WalkBars(count);
+  formula::FormulaState fs;
+  formula::LoadFunctionCatalogue(fs);
+  fs.Data.Bars = bars;
+  for (auto _ : state) {
+    fs.Data.BarCount = count;
+    const Status st = formula::RunFormula(fs, text, 1, count);
+    benchmark::DoNotOptimize(st.ok());
+    benchmark::DoNotOptimize(fs.ValueTable.data());
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BM_FormulaFewLines(benchmark::State& state) {
+  RunOver(state,
+          "M=MA(CLOSE,20);\r\nH1=HHV(HIGH,10);\r\nL1=LLV(LOW,10);\r\n"
+          "A:IF(CLOSE>M,H1,L1);\r\nB:REF(A,1)+M;");
+}
+BENCHMARK(BM_FormulaFewLines)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_FormulaMa(benchmark::State& state) { RunOver(state, "A:MA(CLOSE,20);"); }
+BENCHMARK(BM_FormulaMa)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same MA as a calculator computes it: each window summed as written.
+void BM_PlainMa(benchmark::State& state) {
+  const auto count = static_cast<std::int32_t>(state.range(0));
+  const auto bars = WalkBars(count);
+  std::vector<float> out(bars.size());
+  for (auto _ : state) {
+    for (std::int32_t b = 1; b <= count; ++b) {
+      float sum = 0.0f;
+      for (std::int32_t k = 0; k < 20; ++k) sum += b - k >= 1 ? bars[static_cast<std::size_t>(b - k)].Close : 0.0f;
+      out[static_cast<std::size_t>(b)] = sum / 20.0f;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PlainMa)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_FormulaRefChain(benchmark::State& state) { RunOver(state, "A:REF(A,1)+CLOSE;"); }
+BENCHMARK(BM_FormulaRefChain)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,54 @@
+#pragma once
+// Helpers the evaluator and the built-in functions share (not for callers
+// outside the formula language).
+#include <cstdint>
+
+#include "formula/formula_state.h"
+
+namespace velmo::formula::detail {
+
+inline constexpr std::int32_t kMaxEvalDepth = 1000;  // nested statements
+inline constexpr std::int32_t kMaxVarDepth = 200;    // nested variable evaluations
+inline constexpr std::int32_t kCatchUpDepth = 16;    // from here, fill earlier bars in order
+// Statements a run may evaluate: far above what any formula of 1000 tokens
+// needs with the caches, low enough that a run ends within seconds.
+inline constexpr std::int64_t kWorkBase = 2'000'000;
+inline constexpr std::int64_t kWorkPerBar = 5'000;
+
+// Slots from TokenCount on, and every slot outside the table, read as empty.
+inline char FirstAt(const FormulaState& fs, std::int32_t t) {
+  return t >= 0 && t < fs.TokenCount ? fs.TokenFirst[static_cast<std::size_t>(t)] : '\0';
+}
+inline std::int16_t TypeAt(const FormulaState& fs, std::int32_t t) {
+  return t >= 0 && t < fs.TokenCount ? fs.TokenType[static_cast<std::size_t>(t)] : 0;
+}
+inline bool IsOpAt(const FormulaState& fs, std::int32_t t, char c) {
+  return TypeAt(fs, t) == kTokenOp && FirstAt(fs, t) == c;
+}
+
+inline void YieldPoint(FormulaState& fs) {
+  if (fs.Yield && ++fs.YieldTick >= kYieldEvery) [[unlikely]] {
+    fs.YieldTick = 0;
+    fs.Yield();
+  }
+}
+
+// The bar at `bar`, or nothing outside 1..BarCount.
+inline const store::BarRec* BarAt(const FormulaState& fs, std::int32_t bar) {
+  if (bar <= 0 || bar > fs.Data.BarCount || static_cast<std::size_t>(bar) >= fs.Data.Bars.size())
+    return nullptr;
+  return &fs.Data.Bars[static_cast<std::size_t>(bar)];
+}
+
+// The names without arguments that read the current bar or quote, and their
+// value (the cursor does not move).
+bool IsDataName(std::int16_t number);
+float DataNameValue(FormulaState& fs, std::int16_t number);
+
+struct DepthGuard {
+  explicit DepthGuard(std::int32_t& d) : depth(d) { ++depth; }
+  ~DepthGuard() { --depth; }
+  std::int32_t& depth;
+};
+
+}  // namespace velmo::formula::detail
