@@ -5,6 +5,7 @@
 #include "datatool/import6.h"
 #include "datatool/start_check.h"
 #include "platform/events.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/screen.h"
 #include "platform/twips.h"
 
@@ -16,25 +17,6 @@ inline constexpr int kFormWidthTwips = 8265;
 inline constexpr int kFormHeightTwips = 5205;
 
 QString Q(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
-
-void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
-                    int height) {
-  auto* b = new QPushButton(Q(caption), parent);
-  b->setObjectName(name);
-  PlaceTwips(b, left, top, width, height);
-  return b;
-}
-
-QLabel* Label(QWidget* parent, const char* name, int left, int top) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(name);
-  l->move(TwipsToPixels(left), TwipsToPixels(top));
-  return l;
-}
 
 }  // namespace
 
@@ -50,28 +32,28 @@ Frm::Frm(const DataRoot& root, Dialogs& dialogs, DataTool& tool, DataToolCommand
 
   Frame1 = new QGroupBox(Q("澄川数据管理"), this);
   Frame1->setObjectName("Frame1");
-  PlaceTwips(Frame1, 75, 75, 4440, 4335);
-  Hcx2Vm = Button(Frame1, "Hcx2Vm", "《汇川财讯》当日盘口转至《澄川》精研版", 150, 300, 4140, 465);
-  Vm2Hcx = Button(Frame1, "Vm2Hcx", "《澄川》精研版当日盘口转至《汇川财讯》", 150, 975, 4140, 465);
-  VmAdd = Button(Frame1, "VmAdd", "《澄川》精研版盘口数据（阶段）追加", 150, 1650, 4140, 465);
-  VmCat = Button(Frame1, "VmCat", "《澄川》精研版盘口数据（阶段）截取", 150, 2325, 4140, 465);
-  Command8 = Button(Frame1, "Command8", "日K线数据追加", 150, 3000, 1740, 465);
-  Command5 = Button(Frame1, "Command5", "日K线数据截取", 2400, 3000, 1890, 465);
-  Command6 = Button(Frame1, "Command6", "日K线数据整理或删除某日K线数据", 150, 3675, 4140, 465);
+  PlaceControl(Frame1, TwipsPlace(75, 75, 4440, 4335));
+  Hcx2Vm = AddButton(Frame1, "《汇川财讯》当日盘口转至《澄川》精研版", TwipsPlace(150, 300, 4140, 465), "Hcx2Vm");
+  Vm2Hcx = AddButton(Frame1, "《澄川》精研版当日盘口转至《汇川财讯》", TwipsPlace(150, 975, 4140, 465), "Vm2Hcx");
+  VmAdd = AddButton(Frame1, "《澄川》精研版盘口数据（阶段）追加", TwipsPlace(150, 1650, 4140, 465), "VmAdd");
+  VmCat = AddButton(Frame1, "《澄川》精研版盘口数据（阶段）截取", TwipsPlace(150, 2325, 4140, 465), "VmCat");
+  Command8 = AddButton(Frame1, "日K线数据追加", TwipsPlace(150, 3000, 1740, 465), "Command8");
+  Command5 = AddButton(Frame1, "日K线数据截取", TwipsPlace(2400, 3000, 1890, 465), "Command5");
+  Command6 = AddButton(Frame1, "日K线数据整理或删除某日K线数据", TwipsPlace(150, 3675, 4140, 465), "Command6");
 
   Frame4 = new QGroupBox(this);
   Frame4->setObjectName("Frame4");
-  PlaceTwips(Frame4, 4650, 75, 3465, 4335);
-  Command2 = Button(Frame4, "Command2", "汇川财讯（4位）盘口转澄川（6位）", 120, 240, 3255, 495);
-  DelMinData = Button(Frame4, "DelMinData", "删除/整理澄川分时Ｋ线数据", 120, 960, 3255, 495);
-  Command3 = Button(Frame4, "Command3", "删除澄川某日分时Ｋ线数据", 120, 1680, 3255, 495);
-  Label1 = Label(Frame4, "Label1", 360, 2400);
-  Label2 = Label(Frame4, "Label2", 720, 2880);
-  Label3 = Label(Frame4, "Label3", 1200, 3360);
-  DataCnel = Button(Frame4, "DataCnel", "退出数据整理", 960, 3720, 1695, 375);
+  PlaceControl(Frame4, TwipsPlace(4650, 75, 3465, 4335));
+  Command2 = AddButton(Frame4, "汇川财讯（4位）盘口转澄川（6位）", TwipsPlace(120, 240, 3255, 495), "Command2");
+  DelMinData = AddButton(Frame4, "删除/整理澄川分时Ｋ线数据", TwipsPlace(120, 960, 3255, 495), "DelMinData");
+  Command3 = AddButton(Frame4, "删除澄川某日分时Ｋ线数据", TwipsPlace(120, 1680, 3255, 495), "Command3");
+  Label1 = AddLabel(Frame4, "", TwipsPlace(360, 2400), "Label1");
+  Label2 = AddLabel(Frame4, "", TwipsPlace(720, 2880), "Label2");
+  Label3 = AddLabel(Frame4, "", TwipsPlace(1200, 3360), "Label3");
+  DataCnel = AddButton(Frame4, "退出数据整理", TwipsPlace(960, 3720, 1695, 375), "DataCnel");
   DataCnel->setVisible(false);
 
-  Command1 = Button(this, "Command1", "退出返回", 3600, 4560, 1965, 465);
+  Command1 = AddButton(this, "退出返回", TwipsPlace(3600, 4560, 1965, 465), "Command1");
 
   commandButtons_ = {Hcx2Vm, Vm2Hcx, VmAdd, VmCat, Command8, Command5, Command6,
                      Command2, DelMinData, Command3, Command1};

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "platform/forms/controls.h"
 #include "platform/forms/picture_box.h"
 #include "platform/forms/screen.h"
 #include "platform/twips.h"
@@ -18,38 +19,6 @@
 namespace velmo::quotes {
 
 namespace {
-
-QLabel* Label(QWidget* parent, const char* text, int x, int y, int w, int h = 20) {
-  auto* l = new QLabel(QString::fromUtf8(text), parent);
-  l->setGeometry(x, y, w, h);
-  return l;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* text, int x, int y, int w = 44, int h = 24) {
-  auto* b = new QPushButton(QString::fromUtf8(text), parent);
-  b->setObjectName(name);
-  b->setGeometry(x, y, w, h);
-  return b;
-}
-
-// A list box with font size 11, unsorted, single selection; with columns > 1
-// its lines flow down and on into the next column, as a multi-column list box.
-QListWidget* List(QWidget* parent, const char* name, int x, int y, int w, int h, int columns = 1) {
-  auto* l = new QListWidget(parent);
-  l->setObjectName(name);
-  l->setGeometry(x, y, w, h);
-  l->setFont(MakeVbFont("宋体", kBlkListFontSize));
-  l->setSelectionMode(QAbstractItemView::SingleSelection);
-  l->setSortingEnabled(false);
-  if (columns > 1) {
-    l->setFlow(QListView::TopToBottom);
-    l->setWrapping(true);
-    l->setResizeMode(QListView::Adjust);
-    l->setUniformItemSizes(true);
-    l->setGridSize(QSize((w - 4) / columns, l->fontMetrics().height() + 2));
-  }
-  return l;
-}
 
 template <typename Line>
 const std::string& TextOf(const Line& l) {
@@ -88,7 +57,7 @@ void ShowList(QListWidget* box, const ChooserList<Line>& list, std::vector<std::
 
 }  // namespace
 
-FrmBlk::FrmBlk(ViewState& v, store::Market& m, WindowLinks& links, const DataRoot& root, const QuoteViewHooks& view,
+FrmBlk::FrmBlk(ViewState& v, store::Market& m, store::WindowState& links, const DataRoot& root, const QuoteViewHooks& view,
                const ChartHooks& chart, const store::KlineHooks& kline, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint),
@@ -112,33 +81,35 @@ FrmBlk::FrmBlk(ViewState& v, store::Market& m, WindowLinks& links, const DataRoo
   const int pageH = height() - 30;
   const int listH = pageH - 44;
 
+  const QFont listFont = MakeVbFont("宋体", kBlkListFontSize);
+
   // "分类股"
-  List1 = List(page0, "List1", 6, 6, 110, listH);
-  List2 = List(page0, "List2", 122, 6, width() - 132, pageH - 12, 3);
-  CmdOk1 = Button(page0, "CmdOk1", "确认", 6, listH + 12, 52);
-  CmdEsc1 = Button(page0, "CmdEsc1", "取消", 64, listH + 12, 52);
+  List1 = AddListBox(page0, {6, 6, 110, listH}, listFont, 1, "List1");
+  List2 = AddListBox(page0, {122, 6, width() - 132, pageH - 12}, listFont, 3, "List2");
+  CmdOk1 = AddButton(page0, "确认", {6, listH + 12, 52, 24}, "CmdOk1");
+  CmdEsc1 = AddButton(page0, "取消", {64, listH + 12, 52, 24}, "CmdEsc1");
 
   // "板块股"
-  List3 = List(page1, "List3", 6, 6, 110, listH);
-  List4 = List(page1, "List4", 122, 6, width() - 132, pageH - 12, 3);
-  CmdOK = Button(page1, "CmdOK", "确认", 6, listH + 12, 52);
-  CmdEsc = Button(page1, "CmdEsc", "取消", 64, listH + 12, 52);
+  List3 = AddListBox(page1, {6, 6, 110, listH}, listFont, 1, "List3");
+  List4 = AddListBox(page1, {122, 6, width() - 132, pageH - 12}, listFont, 3, "List4");
+  CmdOK = AddButton(page1, "确认", {6, listH + 12, 52, 24}, "CmdOK");
+  CmdEsc = AddButton(page1, "取消", {64, listH + 12, 52, 24}, "CmdEsc");
 
   // "板块设定"
   const int w5 = TwipsToPixels(1575), w6 = TwipsToPixels(1815), w7 = TwipsToPixels(4095);
-  List5 = List(page2, "List5", 4, 4, w5, listH);
-  List6 = List(page2, "List6", 8 + w5, 4, w6, listH);
-  List7 = List(page2, "List7", 12 + w5 + w6, 4, w7, listH, 2);
+  List5 = AddListBox(page2, {4, 4, w5, listH}, listFont, 1, "List5");
+  List6 = AddListBox(page2, {8 + w5, 4, w6, listH}, listFont, 1, "List6");
+  List7 = AddListBox(page2, {12 + w5 + w6, 4, w7, listH}, listFont, 2, "List7");
   const int rowY = listH + 10;
   int x = 4;
-  CmdBlkAdd = Button(page2, "CmdBlkAdd", "新增", x, rowY);
-  CmdBlkDel = Button(page2, "CmdBlkDel", "删除", x += 46, rowY);
-  BlkRen = Button(page2, "BlkRen", "改名", x += 46, rowY);
-  Command1 = Button(page2, "Command1", "确认", x += 46, rowY);
-  CmdStkAdd = Button(page2, "CmdStkAdd", "加入", x += 46, rowY);
-  CmdStkDel = Button(page2, "CmdStkDel", "从板块删除", x += 46, rowY, 76);
-  CmdStkClr = Button(page2, "CmdStkClr", "清空板块", x += 78, rowY, 64);
-  Label(page2, "输码：", x += 68, rowY + 2, 40);
+  CmdBlkAdd = AddButton(page2, "新增", {x, rowY, 44, 24}, "CmdBlkAdd");
+  CmdBlkDel = AddButton(page2, "删除", {x += 46, rowY, 44, 24}, "CmdBlkDel");
+  BlkRen = AddButton(page2, "改名", {x += 46, rowY, 44, 24}, "BlkRen");
+  Command1 = AddButton(page2, "确认", {x += 46, rowY, 44, 24}, "Command1");
+  CmdStkAdd = AddButton(page2, "加入", {x += 46, rowY, 44, 24}, "CmdStkAdd");
+  CmdStkDel = AddButton(page2, "从板块删除", {x += 46, rowY, 76, 24}, "CmdStkDel");
+  CmdStkClr = AddButton(page2, "清空板块", {x += 78, rowY, 64, 24}, "CmdStkClr");
+  AddLabel(page2, "输码：", {x += 68, rowY + 2, 40, 20});
   CodeTxt = new QLineEdit(page2);
   CodeTxt->setObjectName("CodeTxt");
   CodeTxt->setMaxLength(kCodeTxtMaxLength);
@@ -148,12 +119,12 @@ FrmBlk::FrmBlk(ViewState& v, store::Market& m, WindowLinks& links, const DataRoo
   Frame1->setObjectName("Frame1");
   Frame1->setGeometry(8 + w5, 20, 240, 96);
   Frame1->setAutoFillBackground(true);
-  Label(Frame1, "请输入板块名称：", 10, 8, 200);
+  AddLabel(Frame1, "请输入板块名称：", {10, 8, 200, 20});
   Text1 = new QLineEdit(Frame1);
   Text1->setObjectName("Text1");
   Text1->setGeometry(10, 32, 216, 24);
-  CmdAddOk = Button(Frame1, "CmdAddOk", "确认", 40, 62, 64);
-  CmdAddEsc = Button(Frame1, "CmdAddEsc", "取消", 130, 62, 64);
+  CmdAddOk = AddButton(Frame1, "确认", {40, 62, 64, 24}, "CmdAddOk");
+  CmdAddEsc = AddButton(Frame1, "取消", {130, 62, 64, 24}, "CmdAddEsc");
 
   Frame2 = new QGroupBox(page2);
   Frame2->setObjectName("Frame2");
@@ -163,9 +134,9 @@ FrmBlk::FrmBlk(ViewState& v, store::Market& m, WindowLinks& links, const DataRoo
   Pic1->setObjectName("Pic1");
   Pic1->setGeometry(10, 8, 216, 28);
   Pic1->Paint = [this] { DrawPic1(d_, Pic1->canvas()); };
-  Label(Frame2, "您确认要删除吗？", 10, 42, 200);
-  CmdDelOk = Button(Frame2, "CmdDelOk", "确认", 40, 72, 64);
-  CmdDelEsc = Button(Frame2, "CmdDelEsc", "取消", 130, 72, 64);
+  AddLabel(Frame2, "您确认要删除吗？", {10, 42, 200, 20});
+  CmdDelOk = AddButton(Frame2, "确认", {40, 72, 64, 24}, "CmdDelOk");
+  CmdDelEsc = AddButton(Frame2, "取消", {130, 72, 64, 24}, "CmdDelEsc");
   Frame1->hide();
   Frame2->hide();
 

@@ -11,24 +11,13 @@
 #include <QSignalBlocker>
 
 #include "platform/forms/qt_colors.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/screen.h"
 #include "platform/twips.h"
 
 namespace velmo::quotes {
 
 namespace {
-
-QLabel* Label(QWidget* parent, const char* text, int x, int y, int w) {
-  auto* l = new QLabel(QString::fromUtf8(text), parent);
-  l->setGeometry(x, y, w, 18);
-  return l;
-}
-
-QPushButton* Button(QWidget* parent, const char* text, int x, int y, int w) {
-  auto* b = new QPushButton(QString::fromUtf8(text), parent);
-  b->setGeometry(x, y, w, 26);
-  return b;
-}
 
 }  // namespace
 
@@ -62,11 +51,11 @@ FrmColor::FrmColor(ViewState& v, store::Settings& s, const QuoteViewHooks& view,
     });
   }
 
-  Label(this, "设定内容：", 6, 56, 90);
+  AddLabel(this, "设定内容：", {6, 56, 90, 18});
   List2 = new QListWidget(this);
   List2->setObjectName("List2");
   List2->setGeometry(6, 76, 90, 170);
-  Label(this, "颜色示例", 104, 56, 50);
+  AddLabel(this, "颜色示例", {104, 56, 50, 18});
   Pic1 = new QFrame(this);
   Pic1->setObjectName("Pic1");
   Pic1->setFrameShape(QFrame::Box);
@@ -76,18 +65,18 @@ FrmColor::FrmColor(ViewState& v, store::Settings& s, const QuoteViewHooks& view,
   ColorTxt->setObjectName("ColorTxt");
   ColorTxt->setReadOnly(true);
   ColorTxt->setGeometry(104, 134, 50, 22);
-  Label(this, "颜色选择：", 162, 56, 84);
+  AddLabel(this, "颜色选择：", {162, 56, 84, 18});
   List1 = new QListWidget(this);
   List1->setObjectName("List1");
   List1->setGeometry(162, 76, w - 168, 170);
 
-  QPushButton* SizeCmd = Button(this, "字体调整", 6, 252, 90);
+  QPushButton* SizeCmd = AddButton(this, "字体调整", {6, 252, 90, 26});
   SizeCmd->setObjectName("SizeCmd");
-  QPushButton* CmdCorSet = Button(this, "颜色自定义", 162, 252, w - 168);
+  QPushButton* CmdCorSet = AddButton(this, "颜色自定义", {162, 252, w - 168, 26});
   CmdCorSet->setObjectName("CmdCorSet");
-  QPushButton* OkCmd = Button(this, "确认", 30, 282, 80);
+  QPushButton* OkCmd = AddButton(this, "确认", {30, 282, 80, 26});
   OkCmd->setObjectName("OkCmd");
-  QPushButton* EscCmd = Button(this, "放弃", w - 110, 282, 80);
+  QPushButton* EscCmd = AddButton(this, "放弃", {w - 110, 282, 80, 26});
   EscCmd->setObjectName("EscCmd");
 
   connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { List1_Click(List1->row(it)); });

@@ -9,24 +9,13 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include "platform/forms/controls.h"
 #include "platform/forms/screen.h"
 #include "platform/twips.h"
 
 namespace velmo::quotes {
 
 namespace {
-
-QLabel* Label(QWidget* parent, const char* text, int x, int y, int w, int h = 18) {
-  auto* l = new QLabel(QString::fromUtf8(text), parent);
-  l->setGeometry(x, y, w, h);
-  return l;
-}
-
-QPushButton* Button(QWidget* parent, const char* text, int x, int y) {
-  auto* b = new QPushButton(QString::fromUtf8(text), parent);
-  b->setGeometry(x, y, 90, 26);
-  return b;
-}
 
 }  // namespace
 
@@ -44,12 +33,12 @@ FrmFmt::FrmFmt(ViewState& v, store::Settings& s, const QuoteViewHooks& view, con
   setModal(false);
   setFixedSize(TwipsToPixels(4785), TwipsToPixels(5025));
 
-  Label(this, "格式顺序：", 8, 6, 140);
+  AddLabel(this, "格式顺序：", {8, 6, 140, 18});
   List1 = new QListWidget(this);
   List1->setObjectName("List1");
   List1->setGeometry(8, 26, 140, 236);
   // The hint is wider than the list it stands under: two lines.
-  Label(this, "双击删除字段，\n单击修改宽度", 8, 264, 150, 30);
+  AddLabel(this, "双击删除字段，\n单击修改宽度", {8, 264, 150, 30});
 
   auto* Frame1 = new QGroupBox(QString::fromUtf8("选定格式"), this);
   Frame1->setObjectName("Frame1");
@@ -64,7 +53,7 @@ FrmFmt::FrmFmt(ViewState& v, store::Settings& s, const QuoteViewHooks& view, con
     });
   }
 
-  Label(this, "内容宽度:", 160, 84, 60);
+  AddLabel(this, "内容宽度:", {160, 84, 60, 18});
   WidTxt = new QLineEdit(this);
   WidTxt->setObjectName("WidTxt");
   WidTxt->setReadOnly(true);
@@ -76,17 +65,17 @@ FrmFmt::FrmFmt(ViewState& v, store::Settings& s, const QuoteViewHooks& view, con
   VSc1->setSingleStep(1);
   VSc1->setPageStep(1);
 
-  Label(this, "内容列表：", 160, 110, 140);
+  AddLabel(this, "内容列表：", {160, 110, 140, 18});
   List2 = new QListWidget(this);
   List2->setObjectName("List2");
   List2->setGeometry(160, 130, 150, 132);
-  Label(this, "双击填加字段", 160, 264, 150);
+  AddLabel(this, "双击填加字段", {160, 264, 150, 18});
 
-  QPushButton* OKCmd = Button(this, "确认", 8, 296);
+  QPushButton* OKCmd = AddButton(this, "确认", {8, 296, 90, 26});
   OKCmd->setObjectName("OKCmd");
-  QPushButton* EscCmd = Button(this, "放弃", 114, 296);
+  QPushButton* EscCmd = AddButton(this, "放弃", {114, 296, 90, 26});
   EscCmd->setObjectName("EscCmd");
-  QPushButton* DftCmd = Button(this, "选定默认值", 220, 296);
+  QPushButton* DftCmd = AddButton(this, "选定默认值", {220, 296, 90, 26});
   DftCmd->setObjectName("DftCmd");
   DftCmd->setGeometry(220, 296, 90, 26);
 

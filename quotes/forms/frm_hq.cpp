@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "platform/forms/controls.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/qt_colors.h"
 #include "platform/forms/screen.h"
@@ -35,22 +36,6 @@ constexpr double kPicCmdWidth = 1095, kPicCmdHeight = 375, kPicCmdLeft = 1800;
 constexpr VbColor kHighlightText = static_cast<VbColor>(0x8000000E);
 
 int Px(double twips) { return TwipsToPixels(twips); }
-
-// A label with the mouse events of a VB label: MouseUp for every button, then
-// Click for the left one.
-class VbLabel final : public QLabel {
- public:
-  using QLabel::QLabel;
-  std::function<void(int button)> MouseUp;
-  std::function<void()> Click;
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    const int button = VbButton(e->button());
-    if (MouseUp) MouseUp(button);
-    if (button == 1 && Click && rect().contains(e->position().toPoint())) Click();
-  }
-};
 
 void Place(QWidget* w, const Box& b) { w->setGeometry(Px(b.Left), Px(b.Top), Px(b.Width), Px(b.Height)); }
 
@@ -179,7 +164,7 @@ receive::QuoteWindowDataReport FrmHq::Form_Load(DataLoads loads) {
     report = receive::LoadQuoteWindowData(m, env_.indicators, env_.rules, env_.conditions, env_.root,
                                           env_.definitions, env_.settings);
 
-  env_.links.ActiveView = ActiveViewOf::kQuoteTable;
+  env_.links.ActiveView = store::ActiveViewOf::kQuoteTable;
   v.ColumnTitle = DefaultColumnTitles();
   const QFont tabFont = MakeVbFont(kTabFontFace, kTabFontPoints);
   for (QLabel* l : LabFmt) l->setFont(tabFont);

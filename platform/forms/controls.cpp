@@ -1,0 +1,68 @@
+#include "platform/forms/controls.h"
+
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "platform/forms/picture_box.h"
+#include "platform/twips.h"
+
+namespace velmo {
+
+namespace {
+
+QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+void place(QWidget* w, ControlPlace at, std::string_view name) {
+  if (!name.empty()) w->setObjectName(text(name));
+  PlaceControl(w, at);
+}
+
+}  // namespace
+
+void PlaceControl(QWidget* w, ControlPlace at) {
+  if (at.W > 0 && at.H > 0)
+    w->setGeometry(at.X, at.Y, at.W, at.H);
+  else
+    w->move(at.X, at.Y);
+}
+
+ControlPlace TwipsPlace(double left, double top, double width, double height) {
+  return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
+}
+
+QLabel* AddLabel(QWidget* parent, std::string_view caption, ControlPlace at, std::string_view name) {
+  auto* l = new QLabel(text(caption), parent);
+  place(l, at, name);
+  return l;
+}
+
+QPushButton* AddButton(QWidget* parent, std::string_view caption, ControlPlace at, std::string_view name) {
+  auto* b = new QPushButton(text(caption), parent);
+  place(b, at, name);
+  return b;
+}
+
+QListWidget* AddListBox(QWidget* parent, ControlPlace at, const QFont& font, int columns, std::string_view name) {
+  auto* l = new QListWidget(parent);
+  place(l, at, name);
+  l->setFont(font);
+  l->setSelectionMode(QAbstractItemView::SingleSelection);
+  l->setSortingEnabled(false);
+  if (columns > 1) {
+    l->setFlow(QListView::TopToBottom);
+    l->setWrapping(true);
+    l->setResizeMode(QListView::Adjust);
+    l->setUniformItemSizes(true);
+    l->setGridSize(QSize((at.W - 4) / columns, l->fontMetrics().height() + 2));
+  }
+  return l;
+}
+
+void VbLabel::mouseReleaseEvent(QMouseEvent* e) {
+  const int button = VbButton(e->button());
+  if (MouseUp) MouseUp(button);
+  if (button == 1 && Click && rect().contains(e->position().toPoint())) Click();
+}
+
+}  // namespace velmo
