@@ -125,11 +125,33 @@ std::int32_t UdpRecvDriver::receiveBatch(std::byte* out, std::int32_t want, bool
   return kept;
 }
 
+void UdpRecvDriver::Drain() {
+  if (fd_ < 0) return;
+  if (backlog_.empty()) backlog_.resize(kBacklogPackets * kRecvPacketSize);
+  bool drained = false;
+  while (!drained && backlogCount_ < kBacklogPackets) {
+    const std::size_t tail = (backlogHead_ + backlogCount_) % kBacklogPackets;
+    const std::size_t free = std::min(kBacklogPackets - backlogCount_, kBacklogPackets - tail);
+    backlogCount_ += static_cast<std::size_t>(
+        receiveBatch(backlog_.data() + tail * kRecvPacketSize,
+                     static_cast<std::int32_t>(std::min<std::size_t>(free, kMaxBatch)), drained));
+  }
+}
+
 std::int32_t UdpRecvDriver::GetData(std::span<std::byte> buffer, std::int32_t capacity) {
   if (fd_ < 0 || capacity <= 0) return 0;
   const std::size_t room = buffer.size() / kRecvPacketSize;
   const std::int32_t limit = static_cast<std::int32_t>(std::min<std::size_t>(room, capacity));
   std::int32_t n = 0;
+  // What Drain kept comes first, in the order it arrived.
+  while (n < limit && backlogCount_ > 0) {
+    const std::size_t take = std::min({static_cast<std::size_t>(limit - n), backlogCount_, kBacklogPackets - backlogHead_});
+    std::memcpy(buffer.data() + static_cast<std::size_t>(n) * kRecvPacketSize,
+                backlog_.data() + backlogHead_ * kRecvPacketSize, take * kRecvPacketSize);
+    backlogHead_ = (backlogHead_ + take) % kBacklogPackets;
+    backlogCount_ -= take;
+    n += static_cast<std::int32_t>(take);
+  }
   bool drained = false;
   while (n < limit && !drained)
     n += receiveBatch(buffer.data() + static_cast<std::size_t>(n) * kRecvPacketSize,
@@ -160,6 +182,7 @@ std::int16_t UdpRecvDriver::SetRcvDay(std::int32_t on) {
 std::int16_t UdpRecvDriver::CloseCard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  backlogHead_ = backlogCount_ = 0;
   return 1;
 }
 

@@ -40,6 +40,12 @@ class RecvDriver {
     std::uint64_t Malformed = 0;  // not 128 bytes
   };
   virtual Counts PacketCounts() const { return {}; }
+
+  // Moves what waits in the feed into the driver's own memory, where GetData
+  // finds it first.  A long job (the open of day inside a receive tick, a day
+  // job from a menu) calls it between its items, through the event pump, so
+  // the socket never overflows while no tick runs.
+  virtual void Drain() {}
 };
 
 // UDP datagrams of 128 bytes on 127.0.0.1:port (VELMO_FEED_PORT, default 7366).
@@ -64,6 +70,11 @@ class UdpRecvDriver final : public RecvDriver {
   std::int16_t CloseCard() override;
   std::string StatusText() const override { return status_; }
   Counts PacketCounts() const override { return counts_; }
+  void Drain() override;
+
+  // Packets Drain keeps at most (4 MB), made at its first call.
+  static constexpr std::size_t kBacklogPackets = 32768;
+  std::size_t Backlog() const { return backlogCount_; }
 
   // Packets one recvmmsg call takes at most; a larger capacity takes more calls.
   static constexpr std::int32_t kMaxBatch = 1024;
@@ -82,6 +93,8 @@ class UdpRecvDriver final : public RecvDriver {
   int fd_ = -1;
   std::unique_ptr<Batch> batch_;
   Counts counts_;
+  std::vector<std::byte> backlog_;  // a ring of kBacklogPackets packets
+  std::size_t backlogHead_ = 0, backlogCount_ = 0;
   bool rcvMin_ = false, rcvDay_ = false;
   bool haveSender_ = false;
   unsigned char senderAddr_[32] = {};

@@ -130,6 +130,31 @@ TEST(UdpRecvDriver, PacketsLostToAFullSocketBufferAreCounted) {
   EXPECT_EQ(c.Received + c.Dropped, static_cast<std::uint64_t>(kFlood + 1));
 }
 
+// While no tick runs, a job drains the socket into the driver's memory: the
+// packets come out of the next polls in order, none lost.
+TEST(UdpRecvDriver, DrainedPacketsComeFirstAndInOrder) {
+  UdpRecvDriver d(freePort());
+  ASSERT_EQ(d.InitCard('C'), 1);
+  Sender s(d.port());
+  for (std::uint8_t i = 0; i < 10; ++i) s.Send(packet(17, i));
+  for (int tries = 0; tries < 200 && d.Backlog() < 10; ++tries) {
+    d.Drain();
+    if (d.Backlog() < 10) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(d.Backlog(), 10u);
+  for (std::uint8_t i = 10; i < 13; ++i) s.Send(packet(17, i));
+  std::vector<std::byte> buf(4 * kRecvPacketSize);
+  std::vector<int> seen;
+  for (int polls = 0; polls < 400 && seen.size() < 13; ++polls) {
+    const std::int32_t n = d.GetData(buf, 4);
+    for (std::int32_t k = 0; k < n; ++k) seen.push_back(std::to_integer<int>(buf[k * kRecvPacketSize + 1]));
+    if (n == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(seen.size(), 13u);
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(seen[static_cast<std::size_t>(i)], i);
+  EXPECT_EQ(d.PacketCounts().Received, 13u);
+}
+
 TEST(UdpRecvDriver, FillInSwitchesAreSentBackToTheFeed) {
   UdpRecvDriver d(freePort());
   ASSERT_EQ(d.InitCard('C'), 1);
