@@ -1,13 +1,24 @@
 // The workstation.  main makes the one WorkstationApp on the real services
 // (the data folder, the PC clock, the UDP receiving driver, Qt's message
 // boxes) and hands over to its start-up.  The program takes no arguments; a
-// second copy ends at once (exit status 1).
+// second copy ends at once (exit status 1).  SIGINT and SIGTERM end the event
+// loop without the exit save.  At exit the program logs (on stderr) the packets
+// the driver received and lost and the receive ticks' times.
 #include <QApplication>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
 
 #include "app/workstation_app.h"
 #include "platform/forms/app_services.h"
+#include "platform/events.h"
 #include "platform/forms/qt_dialogs.h"
 #include "quotes/forms/frm_hq.h"
+
+namespace {
+volatile std::sig_atomic_t gStop = 0;
+void onSignal(int) { gStop = 1; }
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace velmo;
@@ -19,10 +30,32 @@ int main(int argc, char** argv) {
   QtDialogs dialogs;
   const SystemClock clock;
   UdpRecvDriver driver;
+  // A long job lets the window run between its items; the feed's packets move
+  // to the driver meanwhile, so none is lost while no receive tick runs.
+  SetEventPump([&driver] {
+    driver.Drain();
+    QCoreApplication::processEvents();
+  });
   SingleInstanceLock lock;
   WorkstationApp workstation(
       AppServices{root, clock, driver, dialogs, lock, QCoreApplication::applicationDirPath().toStdString()});
   dialogs.SetParent(&workstation.QuoteWindow());  // boxes centred over the quote window
   if (!workstation.Start()) return 1;
-  return app.exec();
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+  QTimer stopWatch;
+  QObject::connect(&stopWatch, &QTimer::timeout, &app, [] {
+    if (gStop) QCoreApplication::quit();
+  });
+  stopWatch.start(100);
+  const int rc = app.exec();
+  const RecvDriver::Counts c = driver.PacketCounts();
+  const auto& t = workstation.State().Receive.TickTimes;
+  std::fprintf(stderr,
+               "Velmo: packets received %llu, dropped %llu, malformed %llu; receive ticks %llu, mean %.3f ms, "
+               "longest %.3f ms\n",
+               static_cast<unsigned long long>(c.Received), static_cast<unsigned long long>(c.Dropped),
+               static_cast<unsigned long long>(c.Malformed), static_cast<unsigned long long>(t.Ticks),
+               t.Ticks ? t.TotalMs / static_cast<double>(t.Ticks) : 0.0, t.MaxMs);
+  return rc;
 }

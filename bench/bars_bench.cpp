@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/plain_read.h"
 #include "platform/clock.h"
 #include "platform/data_root.h"
 #include "platform/record_file.h"
@@ -86,13 +87,25 @@ BenchData& data() {
   return d;
 }
 
+// The baselines: the day file for the day and calendar periods, the 5-minute
+// file for the intraday ones.
 void BM_PlainReadDayFile(benchmark::State& state) {
   BenchData& d = data();
   const auto path = d.root.Resolve("\\day\\sh\\600000.day");
-  for (auto _ : state) benchmark::DoNotOptimize(ReadWholeFile(path));
+  std::vector<std::byte> kept;
+  for (auto _ : state) benchmark::DoNotOptimize(bench::PlainRead(path, kept));
   state.SetItemsProcessed(state.iterations() * kDays);
 }
 BENCHMARK(BM_PlainReadDayFile);
+
+void BM_PlainReadFiveMinuteFile(benchmark::State& state) {
+  BenchData& d = data();
+  const auto path = d.root.Resolve("\\mnt\\sh\\600000.MNT");
+  std::vector<std::byte> kept;
+  for (auto _ : state) benchmark::DoNotOptimize(bench::PlainRead(path, kept));
+  state.SetItemsProcessed(state.iterations() * kFiveMinuteDays * 48);
+}
+BENCHMARK(BM_PlainReadFiveMinuteFile);
 
 // Items are day records read (5-minute records for the intraday periods).
 void BM_LoadKline(benchmark::State& state) {

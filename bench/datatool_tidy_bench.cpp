@@ -38,6 +38,7 @@ struct TidyBenchData {
   DataRoot root{""};
   std::vector<std::filesystem::path> dayFiles;
   std::vector<std::int32_t> dates;
+  std::size_t nextDate = 0;  // dates are deleted in turn, never one twice
 
   TidyBenchData() {
     dir = std::filesystem::temp_directory_path() / ("velmo_tidy_bench_" + std::to_string(::getpid()));
@@ -117,8 +118,13 @@ void BM_TidyDayDataDeletingADate(benchmark::State& state) {
   ScriptedDialogs dialogs;
   DataTool tool;
   ToolEnv env{d.root, dialogs, tool, {}, [](bool) {}};
-  std::size_t k = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(TidyDayData(env, d.dates[k++ % d.dates.size()]));
+  for (auto _ : state) {
+    if (d.nextDate >= d.dates.size()) {
+      state.SkipWithError("no date left to delete");
+      break;
+    }
+    benchmark::DoNotOptimize(TidyDayData(env, d.dates[d.nextDate++]));
+  }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(d.dayFiles.size()));
 }
 BENCHMARK(BM_TidyDayDataDeletingADate)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/plain_read.h"
 #include "platform/data_root.h"
 #include "platform/record_file.h"
 #include "platform/rounding.h"
@@ -86,8 +87,9 @@ BENCHMARK(BM_DemoMarketDayBarsLoadKline)->Unit(benchmark::kMillisecond);
 
 void BM_DemoMarketDayFilesPlainRead(benchmark::State& state) {
   DemoBench& d = bench();
+  std::vector<std::byte> kept;
   for (auto _ : state)
-    for (const auto& path : d.dayFiles) benchmark::DoNotOptimize(ReadWholeFile(path));
+    for (const auto& path : d.dayFiles) benchmark::DoNotOptimize(bench::PlainRead(path, kept));
   state.SetItemsProcessed(state.iterations() * d.records);
   state.counters["securities"] = static_cast<double>(d.dayFiles.size());
 }

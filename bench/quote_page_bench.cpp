@@ -1,11 +1,13 @@
 // The quote table's page on a Qt surface: a full page redraw (hqdisp) and the
-// live path of one received quote (band, cells).  Goals: a page under 5 ms, a
-// row under 0.2 ms.
+// live path of one received quote (band, cells), the latter also with the
+// repaint of the window that shows it.  Goals: a page under 5 ms, a row under
+// 0.2 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
 #include "bench/qt_bench_app.h"
+#include "platform/forms/picture_box.h"
 #include "platform/forms/qt_canvas.h"
 #include "quotes/display_list.h"
 #include "quotes/quote_page.h"
@@ -58,5 +60,26 @@ void BM_LiveRow(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LiveRow)->Unit(benchmark::kMicrosecond);
+
+// The same row on a shown picture box, with the repaint that follows a
+// receive tick (the event loop's pass that paints what the row marked).
+void BM_LiveRowWithRepaint(benchmark::State& state) {
+  bench::NeedQtApp();
+  Page p;
+  PictureBox box(nullptr, ScaleMode::Twips);
+  box.resize(1280, 760);
+  box.show();
+  QCoreApplication::processEvents();
+  QuotePageEnv env{box.canvas(), p.zs, p.v, p.sm.m, p.page, p.strip, 2};
+  hqdisp(env);
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    hqonecls(env, 3);
+    hqdspone(env, 3);
+    QCoreApplication::processEvents();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LiveRowWithRepaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

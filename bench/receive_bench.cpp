@@ -1,9 +1,14 @@
 // One receive tick of 256 quote packets into a 5,000-security quote table:
 // the 3 ms timer's busiest case.  Goal: under 0.15 ms a tick (5% of the
 // timer period), with no allocation per packet.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <array>
+#include <optional>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -41,7 +46,14 @@ class RepeatDriver final : public RecvDriver {
   std::int16_t CloseCard() override { return 1; }
 };
 
-void BM_ReceiveTick256Quotes(benchmark::State& state) {
+// A 5,000-security market and 256 quote packets of securities spread over it.
+struct TickSetup {
+  store::Market m;
+  std::vector<std::byte> packets;
+  TickSetup();
+};
+
+TickSetup::TickSetup() {
   constexpr int kSecurities = 5000;
   store::Market m;
   m.QuoteTable.Create(kSecurities + 39 + 100);
@@ -67,8 +79,7 @@ void BM_ReceiveTick256Quotes(benchmark::State& state) {
   m.ClockTime = 1000;
 
   // 256 quotes of securities spread over the whole table.
-  RepeatDriver driver;
-  driver.packets.resize(256 * kRecvPacketSize);
+  packets.resize(256 * kRecvPacketSize);
   std::mt19937 rng(1);
   for (int p = 0; p < 256; ++p) {
     const int i = static_cast<int>(rng() % kSecurities);
@@ -87,9 +98,18 @@ void BM_ReceiveTick256Quotes(benchmark::State& state) {
     char code[8];
     std::snprintf(code, sizeof code, "%06d", codes[static_cast<std::size_t>(i)]);
     q.CodeText = receive::CodeField(code);
-    receive::encodeQuotePacket(q, std::span<std::byte, kRecvPacketSize>(driver.packets.data() + p * kRecvPacketSize,
+    receive::encodeQuotePacket(q, std::span<std::byte, kRecvPacketSize>(packets.data() + p * kRecvPacketSize,
                                                                          kRecvPacketSize));
   }
+  m.MarketSeconds = 36000.0f;
+  m.LastMinuteTime = 1000;  // no minute tick inside the measured loop
+}
+
+void BM_ReceiveTick256Quotes(benchmark::State& state) {
+  TickSetup t;
+  store::Market& m = t.m;
+  RepeatDriver driver;
+  driver.packets = t.packets;
 
   receive::ReceiveState s;
   receive::InitRecvBuffer(s);
@@ -99,12 +119,55 @@ void BM_ReceiveTick256Quotes(benchmark::State& state) {
   receive::ReceiveHooks hooks;
   store::TradeHooks tradeHooks;
   receive::ReceiveEnv env{m, s, driver, clock, root, views, hooks, tradeHooks};
-  m.MarketSeconds = 36000.0f;
-  m.LastMinuteTime = 1000;  // no minute tick inside the measured loop
 
   for (auto _ : state) receive::Timer1_Timer(env);
   state.SetItemsProcessed(state.iterations() * 256);
 }
 BENCHMARK(BM_ReceiveTick256Quotes)->Unit(benchmark::kMicrosecond);
+
+// The same tick with the program's driver: the 256 packets wait in its UDP
+// socket on loopback (sent outside the measured time) and the tick reads them.
+void BM_ReceiveTick256QuotesOverUdp(benchmark::State& state) {
+  TickSetup t;
+  store::Market& m = t.m;
+  std::optional<UdpRecvDriver> opened;
+  std::uint16_t port = 7400;
+  for (; port < 7500; ++port) {
+    opened.emplace(port);
+    if (opened->InitCard('C') == 1) break;
+  }
+  if (port >= 7500) {
+    state.SkipWithError("no free port");
+    return;
+  }
+  UdpRecvDriver& udp = *opened;
+  const int out = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port);
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+
+  receive::ReceiveState s;
+  receive::InitRecvBuffer(s);
+  ManualClock clock(20260106, 36000.0);
+  const DataRoot root(std::filesystem::temp_directory_path() / "velmo_receive_bench");
+  const receive::FrontViews views;
+  receive::ReceiveHooks hooks;
+  store::TradeHooks tradeHooks;
+  receive::ReceiveEnv env{m, s, udp, clock, root, views, hooks, tradeHooks};
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int p = 0; p < 256; ++p)
+      ::sendto(out, t.packets.data() + p * kRecvPacketSize, kRecvPacketSize, 0, reinterpret_cast<sockaddr*>(&to),
+               sizeof to);
+    state.ResumeTiming();
+    receive::Timer1_Timer(env);
+  }
+  ::close(out);
+  state.SetItemsProcessed(state.iterations() * 256);
+  state.counters["received/tick"] =
+      static_cast<double>(udp.PacketCounts().Received) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_ReceiveTick256QuotesOverUdp)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/plain_read.h"
 #include "platform/data_root.h"
 #include "platform/record_file.h"
 #include "store/market.h"
@@ -116,7 +117,8 @@ BENCHMARK(BM_SnapshotLoadIntoNewMarket)->Unit(benchmark::kMicrosecond);
 
 void BM_SnapshotPlainRead(benchmark::State& state) {
   SnapshotBench& b = bench();
-  for (auto _ : state) benchmark::DoNotOptimize(ReadWholeFile(b.plainCopy));
+  std::vector<std::byte> kept;
+  for (auto _ : state) benchmark::DoNotOptimize(bench::PlainRead(b.plainCopy, kept));
   state.SetItemsProcessed(state.iterations() * kSecurities);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(b.image.size()));
 }

@@ -1,5 +1,7 @@
 #include "datatool/big_trade_text.h"
 
+#include <unordered_map>
+
 #include "datatool/tool_env.h"
 #include "platform/data_root.h"
 #include "platform/events.h"
@@ -43,18 +45,58 @@ bool ParseCode(std::string_view text, std::int32_t& code) {
   return true;
 }
 
+// The decimal digits of v >= 0, at least `width` of them (zeros in front).
+void appendDigits(std::string& s, std::int64_t v, int width) {
+  char buf[24];
+  int n = 0;
+  do {
+    buf[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v > 0);
+  for (int i = n; i < width; ++i) s += '0';
+  while (n > 0) s += buf[--n];
+}
+
 }  // namespace
 
-std::string FormatBigTradeLine(const BigTradeLine& line) {
-  std::string s = NameField(line.nameGbk);
+// The figures of a trade (never negative) are written straight; the number
+// pictures give the same text, and serve any other value.
+void AppendBigTradeLine(std::string& s, const BigTradeLine& line) {
+  s += NameField(line.nameGbk);
   s += ' ';
-  s += FormatPicture(line.time, "0000 ");
-  s += FormatPicture(line.code, "000000 ");
-  s += FormatPicture(static_cast<double>(line.price) / 1000.0, "##0.00");
+  if (line.time >= 0) {
+    appendDigits(s, line.time, 4);
+    s += ' ';
+  } else {
+    s += FormatPicture(line.time, "0000 ");
+  }
+  if (line.code >= 0) {
+    appendDigits(s, line.code, 6);
+    s += ' ';
+  } else {
+    s += FormatPicture(line.code, "000000 ");
+  }
+  if (line.price >= 0) {
+    // Thousandths to hundredths, a half away from zero, as the picture rounds.
+    const std::int64_t cents = (static_cast<std::int64_t>(line.price) + 5) / 10;
+    appendDigits(s, cents / 100, 1);
+    s += '.';
+    appendDigits(s, cents % 100, 2);
+  } else {
+    s += FormatPicture(static_cast<double>(line.price) / 1000.0, "##0.00");
+  }
   s += static_cast<char>(line.mark == kBigTradeMarkUp ? kBigTradeMarkUp : kBigTradeMarkDown);
   s += ' ';
-  s += FormatPicture(line.volume, "#######");
+  if (line.volume > 0)
+    appendDigits(s, line.volume, 1);
+  else
+    s += FormatPicture(line.volume, "#######");
   s += "\r\n";
+}
+
+std::string FormatBigTradeLine(const BigTradeLine& line) {
+  std::string s;
+  AppendBigTradeLine(s, line);
   return s;
 }
 
@@ -134,6 +176,11 @@ namespace velmo::datatool {
 Status BigTradesToText(const DataRoot& root, std::int32_t date, std::span<const store::QuoteRec> rows,
                        const ToolLabels& labels) {
   std::string text;
+  // The first row of every security, and its name once.
+  std::unordered_map<std::int64_t, const store::QuoteRec*> rowOf;
+  for (const store::QuoteRec& r : rows) rowOf.try_emplace(static_cast<std::int64_t>(r.Code) * 256 + r.MarketCode, &r);
+  EventPace pace;
+  BigTradeLine line;
   const fs::path dsb = root.Resolve(store::BigTradeFilePath(date));
   if (FileExists(dsb)) {
     auto bytes = ReadWholeFile(dsb);
@@ -154,21 +201,24 @@ Status BigTradesToText(const DataRoot& root, std::int32_t date, std::span<const 
         if (at + static_cast<std::int64_t>(store::kBigTradeIdxRecSize) > static_cast<std::int64_t>(b.size())) break;
         const store::BigTradeIdxRec e = store::decodeBigTradeIdxRec(
             std::span<const std::byte, store::kBigTradeIdxRecSize>(b.data() + at, store::kBigTradeIdxRecSize));
-        const store::QuoteRec* row = nullptr;
-        for (const store::QuoteRec& r : rows)
-          if (r.Code == e.Code && r.MarketCode == e.Market) {
-            row = &r;
-            break;
-          }
-        if (!row) continue;
-        labels.SetLabel2(store::CodeText(e.Code));
-        DoEvents();
+        const auto found = rowOf.find(static_cast<std::int64_t>(e.Code) * 256 + e.Market);
+        if (found == rowOf.end()) continue;
+        const store::QuoteRec* row = found->second;
+        if (pace.Due()) {
+          labels.SetLabel2(store::CodeText(e.Code));
+          DoEvents();
+        }
+        line.nameGbk.assign(row->Name.data(), row->Name.size());
+        line.code = e.Code;
         std::int32_t r = e.Last;
         for (std::int32_t n = 0; n < e.Count && r >= 0; ++n) {
           store::BigTradeRec rec;
           if (!recordAt(store::BigTradeRecordOffset(h.BigTradeBase, r), rec)) break;
-          text += FormatBigTradeLine({std::string(row->Name.data(), row->Name.size()), rec.Time, e.Code, rec.Price,
-                                      rec.Mark, rec.Volume});
+          line.time = rec.Time;
+          line.price = rec.Price;
+          line.mark = rec.Mark;
+          line.volume = rec.Volume;
+          AppendBigTradeLine(text, line);
           // A chain runs strictly backwards; a link to the record itself or
           // to a newer one would repeat records.
           if (rec.Previous < 0 || rec.Previous >= r) break;

@@ -73,6 +73,8 @@ struct BigTradeLine {
 
 // The line's bytes, CR LF included.
 std::string FormatBigTradeLine(const BigTradeLine& line);
+// The same line appended to `text`.
+void AppendBigTradeLine(std::string& text, const BigTradeLine& line);
 
 // Class of a parsed line from its code and price; 0 drops the line.
 using BigTradeClassRule = std::function<std::uint8_t(std::int32_t code, float price)>;

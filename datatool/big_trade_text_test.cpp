@@ -6,7 +6,9 @@
 #include <string>
 
 #include "datatool/market_code.h"
+#include "platform/events.h"
 #include "platform/data_root.h"
+#include "platform/picture.h"
 #include "store/quote_rec.h"
 
 namespace velmo::datatool {
@@ -55,6 +57,22 @@ TEST(BigTradeText, WriterFieldsAndPictures) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(FormatBigTradeLine({c.nameGbk, c.time, c.code, c.price, c.mark, c.volume}), c.expected);
   }
+}
+
+// The fields are written without the number pictures; over a sweep of
+// figures, signs and edges included, the text is what the pictures give.
+TEST(BigTradeText, FixedFieldsMatchTheNumberPictures) {
+  const std::int32_t figures[] = {0, 1, 4, 5, 6, 9, 10, 14, 15, 994, 995, 999, 1000, 1004, 1005, 9995,
+                                  12345, 99999, 100000, 999994, 999995, 1234567, -1, -5, -6, -994, -995, -1234};
+  for (std::int32_t a : figures)
+    for (std::int32_t b : figures) {
+      SCOPED_TRACE(std::to_string(a) + " " + std::to_string(b));
+      const BigTradeLine line{"AB", a, b, a + b, 24, b};
+      const std::string want = std::string("AB      ") + " " + FormatPicture(a, "0000 ") + FormatPicture(b, "000000 ") +
+                               FormatPicture(static_cast<double>(a + b) / 1000.0, "##0.00") + "\x18 " +
+                               FormatPicture(b, "#######") + "\r\n";
+      ASSERT_EQ(FormatBigTradeLine(line), want);
+    }
 }
 
 TEST(BigTradeText, ReaderCases) {
@@ -220,6 +238,7 @@ class BigTradesToTextTest : public ::testing::Test {
   std::vector<std::string> label2_;
   ToolLabels labels_{[](std::string_view) {}, [this](std::string_view t) { label2_.emplace_back(t); },
                      [](std::string_view) {}};
+  ScopedEventPace pace_;  // a label for every security
 };
 
 TEST_F(BigTradesToTextTest, ChainsPrintNewestFirstInEntryOrder) {

@@ -28,36 +28,48 @@ void SetPrice(std::int16_t& field, std::int32_t thousandths, std::int32_t scale)
   if (v >= -32768.0 && v <= 32767.0) field = static_cast<std::int16_t>(v);
 }
 
-// Updates the records of one quote file in place.
+// Updates the records of one quote file in place: the file's image is patched
+// in memory and its whole records written back in one write (a part record
+// at the end stays as it was).
 Status ExportQuoteFile(const DataRoot& root, const char* file, bool shanghai, const ConvRun& run,
                        const ToolLabels& labels, int& records, int& updated, int& partial) {
   const fs::path path = root.Resolve(file);
-  auto read = ReadExt6QuoteFile(path);
-  if (!read) return read.status();
+  if (!FileExists(path)) return Status::Error("missing: " + path.string());
+  auto image = ReadWholeFile(path);
+  if (!image) return image.status();
   auto out = RecordFile::Open(path, kExt6QuoteRecSize, OpenMode::ReadWrite);
   if (!out) return out.status();
-  records = static_cast<int>(read->records.size());
-  partial += read->partialRecordSkipped ? 1 : 0;
+  std::vector<std::byte>& bytes = *image;
+  const std::int64_t counted = RecordCountFromLength(static_cast<std::int64_t>(bytes.size()), kExt6QuoteRecSize);
+  const std::size_t whole = bytes.size() / kExt6QuoteRecSize;
+  records = static_cast<int>(whole);
+  partial += static_cast<std::int64_t>(whole) < counted ? 1 : 0;
 
   // The first exportable row of every code.
   std::unordered_map<std::int32_t, const store::QuoteRec*> rowOf;
   for (const store::QuoteRec& row : run.Rows())
     if (ExportableRow(row, shanghai)) rowOf.try_emplace(row.Code, &row);
 
-  std::int64_t n = 0;
-  for (Ext6QuoteRec rec : read->records) {
-    ++n;
+  EventPace pace;
+  int changed = 0;
+  for (std::size_t n = 0; n < whole; ++n) {
+    const std::span<std::byte, kExt6QuoteRecSize> at(bytes.data() + n * kExt6QuoteRecSize, kExt6QuoteRecSize);
+    Ext6QuoteRec rec = decodeExt6QuoteRec(at);
     auto it = rowOf.find(rec.code);
     if (it == rowOf.end()) continue;
     const store::QuoteRec& row = *it->second;
     UpdateExt6FromRow(rec, row, shanghai ? Ext6PriceScale(row.MarketCode) : 10);
-    std::array<std::byte, kExt6QuoteRecSize> bytes{};
-    encodeExt6QuoteRec(rec, bytes);
-    labels.SetLabel2(store::CodeText(rec.code));
-    if (Status s = out->WriteRecord(n, bytes); !s) return s;
-    ++updated;
-    DoEvents();
+    encodeExt6QuoteRec(rec, at);
+    ++changed;
+    if (pace.Due()) {
+      labels.SetLabel2(store::CodeText(rec.code));
+      DoEvents();
+    }
   }
+  if (changed > 0) {
+    if (Status s = out->WriteAt(1, std::span(bytes).first(whole * kExt6QuoteRecSize)); !s) return s;
+  }
+  updated += changed;
   return out->Flush();
 }
 

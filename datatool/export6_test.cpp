@@ -11,6 +11,7 @@
 #include "datatool/import6.h"
 #include "datatool/refusal_cases.h"
 #include "datatool/test_folder.h"
+#include "platform/events.h"
 #include "platform/bytes.h"
 #include "platform/dialogs.h"
 #include "store/big_trade_file.h"
@@ -201,6 +202,7 @@ class Export6Test : public ::testing::Test {
   Ext6QuoteRec ShRecord(int i) const { return ReadExt6QuoteFile(root_.Resolve(kExt6ShanghaiFile))->records[i]; }
   Ext6QuoteRec SzRecord(int i) const { return ReadExt6QuoteFile(root_.Resolve(kExt6ShenzhenFile))->records[i]; }
 
+  ScopedEventPace pace_;  // a label for every record
   TestFolder folder_;
   DataRoot root_ = folder_.root();
   ScriptedDialogs dialogs_;

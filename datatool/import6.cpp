@@ -179,7 +179,7 @@ Result<MergeReport> MergeDayTotals(const DataRoot& root, const ConvRun& run) {
   if (!file) return file.status();
   auto bytes = ReadWholeFile(path);
   if (!bytes) return bytes.status();
-  const std::vector<std::byte>& b = bytes.value();
+  std::vector<std::byte>& b = bytes.value();
 
   // The first row of every code and class; rows without a class match nothing.
   std::unordered_map<std::int64_t, const store::QuoteRec*> firstRow;
@@ -209,10 +209,13 @@ Result<MergeReport> MergeDayTotals(const DataRoot& root, const ConvRun& run) {
     q.Amount = row.Amount;
     q.CurVol = row.CurVol;
     q.LastDir = row.LastDir;
-    std::array<std::byte, store::kQuoteRecSize> out{};
-    store::encodeQuoteRec(q, out);
-    if (Status s = file->WriteRecord(r, out); !s) return s;
+    store::encodeQuoteRec(q, std::span<std::byte, store::kQuoteRecSize>(b.data() + at, store::kQuoteRecSize));
     ++rep.merged;
+  }
+  // The merged image goes back in one write; the records stay in place.
+  if (rep.merged > 0) {
+    const auto whole = static_cast<std::size_t>(rep.records) * store::kQuoteRecSize;
+    if (Status s = file->WriteAt(1, std::span(b).first(whole)); !s) return s;
   }
   if (Status s = file->Flush(); !s) return s;
   return rep;

@@ -16,6 +16,7 @@ WalkReport WalkSecurityBarFiles(ToolEnv& env, store::BarFileKind kind, const Bar
     return rep;
   }
   std::unordered_set<std::string> handled;
+  EventPace pace;  // the file in work and the event loop (the stop button) every 50 ms
   for (const SnapshotSecurity& s : securities.value()) {
     if (env.tool.StopFlag == 1) {
       rep.Stopped = true;
@@ -25,12 +26,14 @@ WalkReport WalkSecurityBarFiles(ToolEnv& env, store::BarFileKind kind, const Bar
     const std::optional<std::string> sys = ToolBarFilePath(kind, s.Market, s.Code);
     if (!sys) {
       ++rep.NoFileName;
-      DoEvents();
+      if (pace.Due()) DoEvents();
       continue;
     }
     const fs::path path = env.root.Resolve(*sys);
-    env.labels.SetLabel2(path.string());
-    DoEvents();
+    if (pace.Due()) {
+      env.labels.SetLabel2(path.string());
+      DoEvents();
+    }
     if (!handled.insert(path.string()).second) {
       ++rep.Repeats;
       continue;

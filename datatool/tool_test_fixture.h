@@ -84,6 +84,9 @@ class ToolFixture : public ::testing::Test {
     });
   }
 
+  // The commands' labels and event loop run for every item here, so a test
+  // sees each text; the program's pace is tested on its own.
+  ScopedEventPace pace;
   TestFolder folder;
   DataRoot root = folder.root();
   ScriptedDialogs dialogs;

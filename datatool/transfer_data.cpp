@@ -36,7 +36,6 @@ struct DayKind {
   using Rec = store::BarRec;
   static constexpr bool kPak = false;
   static constexpr bool kCutsIndexRows = true;
-  static constexpr bool kEventsPerRecord = false;  // the append's event loop: per file
 
   static Rec RecOf(const AddRec& a) { return a.Bar; }
   static AddRec AddOf(const Rec& r, std::int32_t code, std::uint8_t market) { return {r, code, market}; }
@@ -63,7 +62,6 @@ struct PakKind {
   using Rec = store::PakRec;
   static constexpr bool kPak = true;
   static constexpr bool kCutsIndexRows = false;
-  static constexpr bool kEventsPerRecord = true;
 
   static Rec RecOf(const AddRec& a) { return a.Pak; }
   static AddRec AddOf(const Rec& r, std::int32_t code, std::uint8_t market) { return {r, code, market}; }
@@ -108,6 +106,7 @@ Result<CutReport> Cut(ToolEnv& env) {
   CutReport rep;
   std::vector<typename K::AddRec> out;
   std::unordered_set<std::int64_t> seen;
+  EventPace pace;
   for (const SnapshotSecurity& s : securities.value()) {
     if (!K::kCutsIndexRows && s.Market == store::MarketCode::kIndex) continue;
     if (!seen.insert(SecurityKey(s.Code, s.Market)).second) continue;  // listed twice: cut once
@@ -115,8 +114,10 @@ Result<CutReport> Cut(ToolEnv& env) {
     if (!sys) continue;
     ++rep.Securities;
     const fs::path path = env.root.Resolve(*sys);
-    env.labels.SetLabel2(path.string());
-    if (!K::kPak) DoEvents();
+    if (pace.Due()) {
+      env.labels.SetLabel2(path.string());
+      if (!K::kPak) DoEvents();
+    }
     if (!FileExists(path)) {
       ++rep.FilesMissing;
       continue;
@@ -213,6 +214,7 @@ AppendReport Append(ToolEnv& env, SnapshotRefresh* refresh) {
   bool curPart = false;
   std::vector<typename K::Rec> curRecs;
   std::vector<typename K::Rec> curMerged;  // this run's records, in order, for the refresh
+  EventPace pace;
   const auto flush = [&] {
     if (!open) return;
     open = false;
@@ -280,11 +282,13 @@ AppendReport Append(ToolEnv& env, SnapshotRefresh* refresh) {
           ++rep.FilesFailed;
         }
       }
-      env.labels.SetLabel2(curPath.string());
-      if (!K::kEventsPerRecord) DoEvents();
     }
-    env.labels.SetLabel3(Date8(r.Date));
-    if (K::kEventsPerRecord) DoEvents();
+    // The file and the record in work, and the event loop, on the pace.
+    if (pace.Due()) {
+      env.labels.SetLabel2(curPath.string());
+      env.labels.SetLabel3(Date8(r.Date));
+      DoEvents();
+    }
     MergeByDate(curRecs, r);
     curMerged.push_back(r);
   }
@@ -295,21 +299,31 @@ AppendReport Append(ToolEnv& env, SnapshotRefresh* refresh) {
 Status WriteRefreshedSnapshot(const DataRoot& root, const SnapshotRefresh& refresh, int& written) {
   written = 0;
   if (std::find(refresh.changed.begin(), refresh.changed.end(), true) == refresh.changed.end()) return Status::Ok();
-  auto file = RecordFile::Open(root.Resolve(store::kSnapshotPath), store::kQuoteRecSize, OpenMode::ReadWrite);
+  const fs::path path = root.Resolve(store::kSnapshotPath);
+  auto file = RecordFile::Open(path, store::kQuoteRecSize, OpenMode::ReadWrite);
   if (!file) return file.status();
-  Status result = Status::Ok();
-  for (std::size_t i = 0; i < refresh.records.size(); ++i) {
+  // The changed records patched into the file's image, and the stretch from
+  // the first changed to the last written in one write, in place.
+  auto image = ReadWholeFile(path);
+  if (!image) return image.status();
+  std::vector<std::byte>& b = *image;
+  const std::size_t whole = std::min(refresh.records.size(), b.size() / store::kQuoteRecSize);
+  std::size_t first = whole, last = 0;
+  int patched = 0;
+  for (std::size_t i = 0; i < whole; ++i) {
     if (!refresh.changed[i]) continue;
-    std::array<std::byte, store::kQuoteRecSize> bytes{};
-    store::encodeQuoteRec(refresh.records[i], bytes);
-    if (Status s = file->WriteRecord(static_cast<std::int64_t>(i) + 1, bytes); !s) {
-      result = s;
-      continue;
-    }
-    ++written;
+    store::encodeQuoteRec(refresh.records[i], std::span<std::byte, store::kQuoteRecSize>(
+                                                  b.data() + i * store::kQuoteRecSize, store::kQuoteRecSize));
+    first = std::min(first, i);
+    last = i;
+    ++patched;
   }
-  if (Status s = file->Flush(); !s && result.ok()) result = s;
-  return result;
+  if (patched == 0) return Status::Ok();
+  const std::span<const std::byte> stretch =
+      std::span<const std::byte>(b).subspan(first * store::kQuoteRecSize, (last - first + 1) * store::kQuoteRecSize);
+  if (Status s = file->WriteAt(static_cast<std::int64_t>(first * store::kQuoteRecSize) + 1, stretch); !s) return s;
+  written = patched;
+  return file->Flush();
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ template <std::size_t Size, typename Rec, typename Encode, typename EncodeHeader
 std::vector<std::byte> Image(const TransferHeader& h, std::span<const Rec> records, Encode encode,
                              EncodeHeader encodeHeader) {
   std::vector<std::byte> image((records.size() + 1) * Size);
+  if (image.size() < Size) return image;  // never: the header always fits
   encodeHeader(h, std::span<std::byte, Size>(image.data(), Size));
   for (std::size_t i = 0; i < records.size(); ++i)
     encode(records[i], std::span<std::byte, Size>(image.data() + (i + 1) * Size, Size));

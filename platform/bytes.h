@@ -15,17 +15,26 @@ using Bytes = std::span<std::byte>;
 using ConstBytes = std::span<const std::byte>;
 
 namespace detail {
+// On a little-endian machine a field is one unaligned load or store.
 template <typename U>
 inline U loadLE(ConstBytes b, std::size_t at) {
   U v = 0;
-  for (std::size_t i = 0; i < sizeof(U); ++i)
-    v |= static_cast<U>(std::to_integer<std::uint8_t>(b[at + i])) << (8 * i);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, b.data() + at, sizeof(U));
+  } else {
+    for (std::size_t i = 0; i < sizeof(U); ++i)
+      v |= static_cast<U>(std::to_integer<std::uint8_t>(b[at + i])) << (8 * i);
+  }
   return v;
 }
 template <typename U>
 inline void storeLE(Bytes b, std::size_t at, U v) {
-  for (std::size_t i = 0; i < sizeof(U); ++i)
-    b[at + i] = static_cast<std::byte>((v >> (8 * i)) & 0xFF);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(b.data() + at, &v, sizeof(U));
+  } else {
+    for (std::size_t i = 0; i < sizeof(U); ++i)
+      b[at + i] = static_cast<std::byte>((v >> (8 * i)) & 0xFF);
+  }
 }
 }  // namespace detail
 

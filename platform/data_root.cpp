@@ -1,11 +1,32 @@
 #include "platform/data_root.h"
 
+#include <sys/stat.h>
+#include <time.h>
+
 #include <cctype>
 #include <cstdlib>
+#include <mutex>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 namespace velmo {
+
+// Per folder: its names by their lower-case spelling, and the folder's
+// identity and modification time when they were read.  A folder changed
+// within the clock's coarse step before the scan may have changed again
+// unseen under the same time; such an index is read again at its next miss.
+struct DataRoot::NameIndex {
+  struct Folder {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    timespec mtime{};
+    bool racy = true;
+    std::unordered_map<std::string, std::string> names;  // lower case -> as on disk
+  };
+  std::mutex lock;
+  std::unordered_map<std::string, Folder> folders;
+};
 
 fs::path DataRoot::FromEnvironment() {
   if (const char* r = std::getenv("VELMO_ROOT"); r && *r) return fs::path(r);
@@ -22,14 +43,6 @@ Status DataRoot::Ensure() const {
 
 namespace {
 
-bool equalsCaseless(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 std::vector<std::string> components(std::string_view p) {
   std::vector<std::string> out;
   std::string cur;
@@ -45,24 +58,62 @@ std::vector<std::string> components(std::string_view p) {
   return out;
 }
 
+std::string lowerAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool existsAsGiven(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0;
+}
+
+// The coarse clock's step, with room: a folder changed this recently before a
+// scan may change again without a new modification time.
+constexpr std::int64_t kRacyNanos = 50'000'000;
+
+std::int64_t nanos(const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
 }  // namespace
 
-std::string MatchEntryCaseless(const fs::path& dir, std::string_view name) {
-  std::error_code ec;
-  if (fs::exists(dir / std::string(name), ec)) return std::string(name);
-  fs::directory_iterator it(dir, ec), end;
-  if (ec) return std::string(name);
-  for (; it != end; it.increment(ec)) {
-    if (ec) break;
-    std::string entry = it->path().filename().string();
-    if (equalsCaseless(entry, name)) return entry;
+DataRoot::DataRoot(fs::path root) : root_(std::move(root)), names_(std::make_shared<NameIndex>()) {}
+
+std::string DataRoot::MatchEntry(const fs::path& dir, std::string_view name) const {
+  if (existsAsGiven(dir / std::string(name))) return std::string(name);
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::string(name);
+  const std::string key = lowerAscii(name);
+  std::lock_guard<std::mutex> hold(names_->lock);
+  NameIndex::Folder& f = names_->folders[dir.string()];
+  const bool same = !f.racy && f.dev == st.st_dev && f.ino == st.st_ino && nanos(f.mtime) == nanos(st.st_mtim);
+  if (same) {
+    auto it = f.names.find(key);
+    return it != f.names.end() ? it->second : std::string(name);
   }
-  return std::string(name);
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  f.dev = st.st_dev;
+  f.ino = st.st_ino;
+  f.mtime = st.st_mtim;
+  f.racy = nanos(now) - nanos(st.st_mtim) < kRacyNanos;
+  f.names.clear();
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    f.names.try_emplace(lowerAscii(entry), std::move(entry));
+  }
+  auto it = f.names.find(key);
+  return it != f.names.end() ? it->second : std::string(name);
 }
 
 fs::path DataRoot::Resolve(std::string_view systemPath) const {
+  const auto parts = components(systemPath);
   fs::path p = root_;
-  for (const auto& c : components(systemPath)) p /= MatchEntryCaseless(p, c);
+  for (const auto& c : parts) p /= c;
+  if (parts.empty() || existsAsGiven(p)) return p;  // spelt as on disk: one stat
+  p = root_;
+  for (const auto& c : parts) p /= MatchEntry(p, c);
   return p;
 }
 
@@ -70,9 +121,12 @@ Result<fs::path> DataRoot::ResolveForWrite(std::string_view systemPath) const {
   auto parts = components(systemPath);
   if (parts.empty()) return Result<fs::path>::Error("empty path");
   fs::path p = root_;
+  for (const auto& c : parts) p /= c;
+  if (existsAsGiven(p)) return p;
+  p = root_;
   std::error_code ec;
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    p /= MatchEntryCaseless(p, parts[i]);
+    p /= MatchEntry(p, parts[i]);
     if (i + 1 < parts.size() && !fs::is_directory(p, ec)) {
       fs::create_directories(p, ec);
       if (!fs::is_directory(p, ec)) return Result<fs::path>::Error("cannot create folder " + p.string());
@@ -85,7 +139,7 @@ Result<fs::path> DataRoot::ResolveFolder(std::string_view systemPath) const {
   fs::path p = root_;
   std::error_code ec;
   for (const auto& c : components(systemPath)) {
-    p /= MatchEntryCaseless(p, c);
+    p /= MatchEntry(p, c);
     if (!fs::is_directory(p, ec)) {
       fs::create_directories(p, ec);
       if (!fs::is_directory(p, ec)) return Result<fs::path>::Error("cannot create folder " + p.string());

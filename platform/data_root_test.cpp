@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -36,6 +39,40 @@ TEST_F(DataRootTest, MissingFoldersAreCreatedWithTheGivenSpelling) {
   EXPECT_FALSE(fs::exists(dir / "BLK" / "SELIDX.158"));
   // Written again in other case, the existing folder is reused.
   EXPECT_EQ(root.ResolveForWrite("\\blk\\sel00001.158").value(), dir / "BLK" / "sel00001.158");
+}
+
+// Sets a folder's modification time `secondsAgo` in the past.
+void age(const fs::path& folder, int secondsAgo) {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const timespec t[2] = {now, {now.tv_sec - secondsAgo, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), t, 0), 0);
+}
+
+TEST_F(DataRootTest, TheNameIndexIsRenewedWhenTheFolderChanges) {
+  fs::create_directories(dir / "day" / "sh");
+  std::ofstream(dir / "day" / "sh" / "600000.DAY") << "x";
+  age(dir / "day" / "sh", 20);
+  DataRoot root(dir);
+  const DataRoot copy = root;  // copies share the index
+  EXPECT_EQ(root.Resolve("\\day\\sh\\600000.day"), dir / "day" / "sh" / "600000.DAY");
+  EXPECT_EQ(copy.Resolve("\\day\\sh\\600001.day"), dir / "day" / "sh" / "600001.day");  // missing
+
+  // A name added while the folder keeps its time is not looked for again: a
+  // miss in an unchanged folder costs no scan.
+  std::ofstream(dir / "day" / "sh" / "600001.DAY") << "x";
+  age(dir / "day" / "sh", 20);
+  EXPECT_EQ(copy.Resolve("\\day\\sh\\600001.day"), dir / "day" / "sh" / "600001.day");
+
+  // Once the folder's time moves, the index is read again.
+  age(dir / "day" / "sh", 10);
+  EXPECT_EQ(root.Resolve("\\day\\sh\\600001.day"), dir / "day" / "sh" / "600001.DAY");
+  fs::remove(dir / "day" / "sh" / "600000.DAY");
+  std::ofstream(dir / "day" / "sh" / "600000.Day") << "x";
+  EXPECT_EQ(root.Resolve("\\day\\sh\\600000.day"), dir / "day" / "sh" / "600000.Day");
+  // The exact spelling still wins over the index.
+  std::ofstream(dir / "day" / "sh" / "600000.day") << "x";
+  EXPECT_EQ(root.Resolve("\\day\\sh\\600000.day"), dir / "day" / "sh" / "600000.day");
 }
 
 TEST_F(DataRootTest, PathsNeverLeaveTheRoot) {

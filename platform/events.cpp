@@ -14,7 +14,21 @@ std::function<void()>& beeper() {
   static std::function<void()> f;
   return f;
 }
+std::chrono::milliseconds& paceInterval() {
+  static std::chrono::milliseconds every = kEventPaceInterval;
+  return every;
+}
 }  // namespace
+
+bool EventPace::Due() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now < next_) return false;
+  next_ = now + paceInterval();
+  return true;
+}
+
+void SetEventPaceInterval(std::chrono::milliseconds interval) { paceInterval() = interval; }
+std::chrono::milliseconds EventPaceInterval() { return paceInterval(); }
 
 void DoEvents() {
   if (pump()) pump()();

@@ -5,6 +5,7 @@
 // securities (DoEvents), so progress boxes repaint and stop buttons work.  While
 // it runs, a JobRunning guard is held; commands that would start another job
 // check JobRunning::Active() and turn away.
+#include <chrono>
 #include <functional>
 
 namespace velmo {
@@ -13,6 +14,38 @@ namespace velmo {
 // pump; without it (logic tests, the data tool's command line) it does nothing.
 void DoEvents();
 void SetEventPump(std::function<void()> pump);
+
+// The pace of a long job's progress: Due() is true at its first call and then
+// at most once per interval, so a job over thousands of items shows its
+// progress text and lets window events run on a timer, not per item.  The
+// interval is 50 ms unless set otherwise (a test asks for a pass per item with
+// 0, for only the first with a long one).
+class EventPace {
+ public:
+  bool Due();
+
+ private:
+  std::chrono::steady_clock::time_point next_{};  // the epoch: the first call is due
+};
+void SetEventPaceInterval(std::chrono::milliseconds interval);
+std::chrono::milliseconds EventPaceInterval();
+inline constexpr std::chrono::milliseconds kEventPaceInterval{50};
+
+// For a test's lifetime: the pace set to `interval` (a pass per item with 0),
+// the one before restored at the end.
+class ScopedEventPace {
+ public:
+  explicit ScopedEventPace(std::chrono::milliseconds interval = std::chrono::milliseconds(0))
+      : before_(EventPaceInterval()) {
+    SetEventPaceInterval(interval);
+  }
+  ~ScopedEventPace() { SetEventPaceInterval(before_); }
+  ScopedEventPace(const ScopedEventPace&) = delete;
+  ScopedEventPace& operator=(const ScopedEventPace&) = delete;
+
+ private:
+  std::chrono::milliseconds before_;
+};
 
 // The desktop beep; the window layer installs it.
 void Beep();

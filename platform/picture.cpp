@@ -140,19 +140,35 @@ std::string FormatPictureSingle(float value, std::string_view pic) {
 }
 
 double ParseLeadingNumber(std::string_view t) {
+  // The number's characters, blanks inside it dropped, gathered on the stack
+  // (a longer run goes to the heap) and read by from_chars: no locale, no
+  // allocation for the usual short figure.
+  constexpr std::size_t kOnStack = 128;
+  char small[kOnStack];
+  std::string big;
+  std::size_t n = 0;
+  auto put = [&](char c) {
+    if (n < kOnStack) {
+      small[n++] = c;
+      return;
+    }
+    if (big.empty()) big.assign(small, kOnStack);
+    big.push_back(c);
+    ++n;
+  };
   std::size_t i = 0;
   while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
-  std::string num;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) num += t[i++];
+  bool negative = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
   bool digits = false, dot = false;
   while (i < t.size()) {
-    char c = t[i];
-    if (std::isdigit(static_cast<unsigned char>(c))) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
       digits = true;
-      num += c;
+      put(c);
     } else if (c == '.' && !dot) {
       dot = true;
-      num += c;
+      put(c);
     } else if (c == ' ' || c == '\t') {
       // VB's Val skips blanks inside the number too ("1 2" is 12).
     } else {
@@ -163,16 +179,24 @@ double ParseLeadingNumber(std::string_view t) {
   if (!digits) return 0;
   if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
     std::size_t j = i + 1;
-    std::string exp = "e";
-    if (j < t.size() && (t[j] == '+' || t[j] == '-')) exp += t[j++];
-    bool expDigits = false;
-    while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j]))) {
-      exp += t[j++];
-      expDigits = true;
+    std::size_t expStart = j;
+    if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+    const std::size_t digitsAt = j;
+    while (j < t.size() && t[j] >= '0' && t[j] <= '9') ++j;
+    if (j > digitsAt) {
+      put('e');
+      for (std::size_t k = expStart; k < j; ++k) put(t[k]);
     }
-    if (expDigits) num += exp;
   }
-  return std::strtod(num.c_str(), nullptr);
+  const char* first = big.empty() ? small : big.data();
+  double v = 0;
+  const auto r = std::from_chars(first, first + n, v);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Beyond a double: as strtod, infinity or (for a tiny figure) zero.
+    const std::string text(first, n);
+    v = std::strtod(text.c_str(), nullptr);
+  }
+  return negative ? -v : v;
 }
 
 }  // namespace velmo

@@ -81,11 +81,16 @@ TEST(FormatPicture, NonFiniteValuesDoNotCrash) {
 TEST(ParseLeadingNumber, Table) {
   struct Case { const char* in; double out; } cases[] = {
       {"123", 123}, {"  12.5abc", 12.5}, {"-3", -3}, {"+4.", 4}, {"abc", 0}, {"", 0},
-      {"1.2.3", 1.2}, {"1e3", 1000}, {"2e", 2}, {"1 2", 12}, {"--5", 0}, {".5", 0.5}};
+      {"1.2.3", 1.2}, {"1e3", 1000}, {"2e", 2}, {"1 2", 12}, {"--5", 0}, {".5", 0.5},
+      {"\t7", 7}, {"-1.5E+2x", -150}, {"3e-2", 0.03}, {"1e400", HUGE_VAL}, {"-1e400", -HUGE_VAL},
+      {"1e-400", 0}, {"0.1 5", 0.15}, {"12.50元", 12.5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);
     EXPECT_DOUBLE_EQ(ParseLeadingNumber(c.in), c.out);
   }
+  // A run longer than the reader keeps on the stack.
+  const std::string longRun = std::string(200, '0') + "42.25";
+  EXPECT_DOUBLE_EQ(ParseLeadingNumber(longRun), 42.25);
 }
 
 }  // namespace velmo

@@ -17,17 +17,6 @@ namespace {
 
 std::int64_t g_rewriteFailAfter = -1;  // test seam only
 
-bool preadAll(int fd, std::byte* out, std::size_t n, off_t at) {
-  std::size_t done = 0;
-  while (done < n) {
-    ssize_t r = ::pread(fd, out + done, n - done, at + static_cast<off_t>(done));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    done += static_cast<std::size_t>(r);
-  }
-  return true;
-}
-
 bool pwriteAll(int fd, const std::byte* in, std::size_t n, off_t at) {
   std::size_t done = 0;
   while (done < n) {
@@ -104,14 +93,25 @@ std::int64_t RecordFile::RecordCount() const {
 Status RecordFile::ReadAt(std::int64_t pos, std::span<std::byte> out) const {
   if (fd_ < 0) return Status::Error("file not open");
   if (pos < 1) return Status::Error("position before the start of the file");
-  const std::int64_t len = Length();
-  if (len < 0 || pos - 1 + static_cast<std::int64_t>(out.size()) > len)
-    return Status::Error("read past the end of " + path_.string());
-  // Read into a scratch buffer first so a failing read leaves `out` untouched.
-  std::vector<std::byte> tmp(out.size());
-  if (!preadAll(fd_, tmp.data(), tmp.size(), static_cast<off_t>(pos - 1)))
-    return Status::Error(why("cannot read", path_));
-  std::memcpy(out.data(), tmp.data(), tmp.size());
+  // Read into a scratch buffer first so a failing or short read leaves `out`
+  // untouched; a record's worth sits on the stack.
+  constexpr std::size_t kOnStack = 512;
+  std::byte small[kOnStack];
+  std::unique_ptr<std::byte[]> big;
+  std::byte* tmp = small;
+  if (out.size() > kOnStack) {
+    big.reset(new std::byte[out.size()]);
+    tmp = big.get();
+  }
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t r = ::pread(fd_, tmp + done, out.size() - done, static_cast<off_t>(pos - 1 + done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return Status::Error(why("cannot read", path_));
+    if (r == 0) return Status::Error("read past the end of " + path_.string());
+    done += static_cast<std::size_t>(r);
+  }
+  std::memcpy(out.data(), tmp, out.size());
   return Status::Ok();
 }
 
@@ -147,14 +147,49 @@ Status RecordFile::Flush() {
   return ::fdatasync(fd_) == 0 ? Status::Ok() : Status::Error(why("cannot flush", path_));
 }
 
-Result<std::vector<std::byte>> ReadWholeFile(const fs::path& path) {
-  auto f = RecordFile::Open(path, 1, OpenMode::ReadOnly);
-  if (!f) return f.status();
-  std::vector<std::byte> data(static_cast<std::size_t>(std::max<std::int64_t>(f->Length(), 0)));
-  if (!data.empty()) {
-    if (Status s = f->ReadAt(1, data); !s) return s;
+namespace {
+
+// Open, fstat, one read of the length found into the buffer, close.  A file
+// that shrank meanwhile gives what it holds; one that grew, its first bytes.
+template <typename Buffer>
+Status readWhole(const fs::path& path, Buffer& into) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Status::Error(why("cannot open", path));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Status::Error("not a regular file: " + path.string());
   }
+  into.resize(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)));
+  std::size_t done = 0;
+  while (done < into.size()) {
+    const ssize_t r = ::read(fd, into.data() + done, into.size() - done);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      Status s = Status::Error(why("cannot read", path));
+      ::close(fd);
+      return s;
+    }
+    if (r == 0) break;
+    done += static_cast<std::size_t>(r);
+  }
+  ::close(fd);
+  into.resize(done);
+  return Status::Ok();
+}
+
+}  // namespace
+
+Result<std::vector<std::byte>> ReadWholeFile(const fs::path& path) {
+  std::vector<std::byte> data;
+  if (Status s = readWhole(path, data); !s) return s;
   return data;
+}
+
+Status ReadWholeFileInto(const fs::path& path, FileBytes& into) {
+  Status s = readWhole(path, into);
+  if (!s) into.clear();
+  return s;
 }
 
 Status RewriteFile(const fs::path& path, std::span<const std::byte> data) {

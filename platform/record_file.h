@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,8 +66,34 @@ class RecordFile {
   fs::path path_;
 };
 
-// Whole-file helpers.
+// A byte buffer whose growth leaves the new bytes unset: a read overwrites
+// them at once, so clearing them first would be wasted work.
+template <typename T>
+struct UninitializedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitializedAllocator<U>;
+  };
+  UninitializedAllocator() = default;
+  template <typename U>
+  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;  // default-initialised: left as it is
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using FileBytes = std::vector<std::byte, UninitializedAllocator<std::byte>>;
+
+// Whole-file helpers.  Both take one open, one fstat and one read straight
+// into the result.  ReadWholeFileInto reuses the caller's buffer (its
+// capacity kept from file to file), so a loader that keeps one buffer neither
+// allocates nor clears memory per file; on failure `into` is emptied.
 Result<std::vector<std::byte>> ReadWholeFile(const fs::path& path);
+Status ReadWholeFileInto(const fs::path& path, FileBytes& into);
 // Writes `data` as the file's whole new content atomically (temp + rename).
 Status RewriteFile(const fs::path& path, std::span<const std::byte> data);
 std::int64_t FileLength(const fs::path& path);  // -1 when missing

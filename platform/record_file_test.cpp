@@ -60,9 +60,34 @@ TEST_F(RecordFileTest, ShortOrMissingRecordsFailAndLeaveTheBufferAlone) {
   EXPECT_FALSE(f->ReadRecord(0, rec).ok());
   EXPECT_FALSE(f->ReadRecord(-3, rec).ok());
   for (auto b : rec) EXPECT_EQ(b, std::byte{0x55});
+  std::array<std::byte, 600> large;  // past the stack scratch's size
+  large.fill(std::byte{0x66});
+  EXPECT_FALSE(f->ReadAt(1, large).ok());
+  for (auto b : large) EXPECT_EQ(b, std::byte{0x66});
   EXPECT_FALSE(f->WriteRecord(1, bytes("WXYZ")).ok());  // opened read-only
   EXPECT_FALSE(RecordFile::Open(dir / "missing.bin", 4, OpenMode::ReadWrite).ok());
   EXPECT_FALSE(RecordFile::Open(dir, 4, OpenMode::ReadOnly).ok());  // a folder
+}
+
+TEST_F(RecordFileTest, AWholeFileReadReusesTheCallersBuffer) {
+  std::ofstream(dir / "long.bin") << std::string(1000, 'L');
+  std::ofstream(dir / "short.bin") << "ABC";
+  std::ofstream(dir / "empty.bin");
+  FileBytes buf;
+  ASSERT_TRUE(ReadWholeFileInto(dir / "long.bin", buf).ok());
+  EXPECT_EQ(buf.size(), 1000u);
+  const std::byte* kept = buf.data();
+  ASSERT_TRUE(ReadWholeFileInto(dir / "short.bin", buf).ok());
+  EXPECT_EQ(std::vector<std::byte>(buf.begin(), buf.end()), bytes("ABC"));
+  EXPECT_EQ(buf.data(), kept);  // the capacity stays: no allocation
+  ASSERT_TRUE(ReadWholeFileInto(dir / "empty.bin", buf).ok());
+  EXPECT_TRUE(buf.empty());
+  buf.assign(5, std::byte{1});
+  EXPECT_FALSE(ReadWholeFileInto(dir / "missing.bin", buf).ok());
+  EXPECT_TRUE(buf.empty());
+  EXPECT_FALSE(ReadWholeFileInto(dir, buf).ok());  // a folder
+  EXPECT_EQ(ReadWholeFile(dir / "short.bin").value(), bytes("ABC"));
+  EXPECT_FALSE(ReadWholeFile(dir / "missing.bin").ok());
 }
 
 TEST_F(RecordFileTest, AFailedRewriteLeavesTheOldFileWhole) {

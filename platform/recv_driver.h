@@ -30,12 +30,33 @@ class RecvDriver {
   virtual std::int16_t CloseCard() = 0;
   // A line for the status strip when the feed could not be opened; empty when fine.
   virtual std::string StatusText() const { return {}; }
+
+  // Packets handed out by GetData, and packets lost before they reached us
+  // (the kernel's count of datagrams dropped for a full socket buffer, plus
+  // datagrams of the wrong size), since InitCard.  For the exit log.
+  struct Counts {
+    std::uint64_t Received = 0;
+    std::uint64_t Dropped = 0;    // the socket buffer overflowed
+    std::uint64_t Malformed = 0;  // not 128 bytes
+  };
+  virtual Counts PacketCounts() const { return {}; }
+
+  // Moves what waits in the feed into the driver's own memory, where GetData
+  // finds it first.  A long job (the open of day inside a receive tick, a day
+  // job from a menu) calls it between its items, through the event pump, so
+  // the socket never overflows while no tick runs.
+  virtual void Drain() {}
 };
 
 // UDP datagrams of 128 bytes on 127.0.0.1:port (VELMO_FEED_PORT, default 7366).
 // A datagram of another size is dropped.  Minute and day-line switches are
 // remembered and sent back to the last sender as a one-line text
 // ("RCVMIN 1", "RCVDAY 0") so a simulator can honour them.
+//
+// GetData reads with recvmmsg straight into the caller's buffer, as many
+// datagrams per system call as the capacity allows; the kernel's drop count
+// (SO_RXQ_OVFL) comes with each batch.  The batch headers are made once, at
+// InitCard, for kMaxBatch packets, so a poll allocates nothing.
 class UdpRecvDriver final : public RecvDriver {
  public:
   explicit UdpRecvDriver(std::uint16_t port = PortFromEnvironment());
@@ -48,15 +69,32 @@ class UdpRecvDriver final : public RecvDriver {
   std::int16_t SetRcvDay(std::int32_t on) override;
   std::int16_t CloseCard() override;
   std::string StatusText() const override { return status_; }
+  Counts PacketCounts() const override { return counts_; }
+  void Drain() override;
+
+  // Packets Drain keeps at most (4 MB), made at its first call.
+  static constexpr std::size_t kBacklogPackets = 32768;
+  std::size_t Backlog() const { return backlogCount_; }
+
+  // Packets one recvmmsg call takes at most; a larger capacity takes more calls.
+  static constexpr std::int32_t kMaxBatch = 1024;
 
   std::uint16_t port() const { return port_; }
   bool rcvMin() const { return rcvMin_; }
   bool rcvDay() const { return rcvDay_; }
 
  private:
+  struct Batch;
   void tellSender(const char* what, bool on);
+  // Whole packets of one recvmmsg call into `out`; `drained` when the socket
+  // held fewer than `want` datagrams.
+  std::int32_t receiveBatch(std::byte* out, std::int32_t want, bool& drained);
   std::uint16_t port_;
   int fd_ = -1;
+  std::unique_ptr<Batch> batch_;
+  Counts counts_;
+  std::vector<std::byte> backlog_;  // a ring of kBacklogPackets packets
+  std::size_t backlogHead_ = 0, backlogCount_ = 0;
   bool rcvMin_ = false, rcvDay_ = false;
   bool haveSender_ = false;
   unsigned char senderAddr_[32] = {};

@@ -93,6 +93,68 @@ TEST(UdpRecvDriver, ReceivesPacketsAndNeverWritesPastTheCapacity) {
   EXPECT_EQ(d.GetData(rest, 4), 0);
 }
 
+TEST(UdpRecvDriver, DatagramsOfTheWrongSizeLeaveNoGapAndAreCounted) {
+  UdpRecvDriver d(freePort());
+  ASSERT_EQ(d.InitCard('C'), 1);
+  Sender s(d.port());
+  s.Send(packet(17, 1));
+  s.Send(packet(17, 0xEE, 60));
+  s.Send(packet(17, 2));
+  s.Send(packet(17, 0xEF, kRecvPacketSize + 1));
+  s.Send(packet(17, 3));
+  std::vector<std::byte> buf(8 * kRecvPacketSize);
+  ASSERT_EQ(pollFor(d, buf, 8, 3), 3);
+  for (std::uint8_t i = 0; i < 3; ++i) EXPECT_EQ(buf[i * kRecvPacketSize + 1], std::byte{static_cast<std::uint8_t>(i + 1)});
+  const RecvDriver::Counts c = d.PacketCounts();
+  EXPECT_EQ(c.Received, 3u);
+  EXPECT_EQ(c.Malformed, 2u);
+  EXPECT_EQ(c.Dropped, 0u);
+}
+
+// More than the socket buffer holds, sent while nobody reads: what the kernel
+// threw away is counted, so received and dropped add up to what was sent.
+TEST(UdpRecvDriver, PacketsLostToAFullSocketBufferAreCounted) {
+  UdpRecvDriver d(freePort());
+  ASSERT_EQ(d.InitCard('C'), 1);
+  Sender s(d.port());
+  constexpr int kFlood = 40000;
+  const auto p = packet(17, 7);
+  for (int i = 0; i < kFlood; ++i) s.Send(p);
+  std::vector<std::byte> buf(256 * kRecvPacketSize);
+  while (d.GetData(buf, 256) > 0) {
+  }
+  s.Send(p);  // the drop count rides on the next packet queued
+  ASSERT_EQ(pollFor(d, buf, 256, 1), 1);
+  const RecvDriver::Counts c = d.PacketCounts();
+  EXPECT_GT(c.Dropped, 0u);
+  EXPECT_EQ(c.Received + c.Dropped, static_cast<std::uint64_t>(kFlood + 1));
+}
+
+// While no tick runs, a job drains the socket into the driver's memory: the
+// packets come out of the next polls in order, none lost.
+TEST(UdpRecvDriver, DrainedPacketsComeFirstAndInOrder) {
+  UdpRecvDriver d(freePort());
+  ASSERT_EQ(d.InitCard('C'), 1);
+  Sender s(d.port());
+  for (std::uint8_t i = 0; i < 10; ++i) s.Send(packet(17, i));
+  for (int tries = 0; tries < 200 && d.Backlog() < 10; ++tries) {
+    d.Drain();
+    if (d.Backlog() < 10) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(d.Backlog(), 10u);
+  for (std::uint8_t i = 10; i < 13; ++i) s.Send(packet(17, i));
+  std::vector<std::byte> buf(4 * kRecvPacketSize);
+  std::vector<int> seen;
+  for (int polls = 0; polls < 400 && seen.size() < 13; ++polls) {
+    const std::int32_t n = d.GetData(buf, 4);
+    for (std::int32_t k = 0; k < n; ++k) seen.push_back(std::to_integer<int>(buf[k * kRecvPacketSize + 1]));
+    if (n == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(seen.size(), 13u);
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(seen[static_cast<std::size_t>(i)], i);
+  EXPECT_EQ(d.PacketCounts().Received, 13u);
+}
+
 TEST(UdpRecvDriver, FillInSwitchesAreSentBackToTheFeed) {
   UdpRecvDriver d(freePort());
   ASSERT_EQ(d.InitCard('C'), 1);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/record_file.h"
@@ -69,8 +70,10 @@ CloseStepReport CloseDayK(DayEnv& env) {
   CloseStepReport rep;
   env.progress.SetText(MsgLabel::cLabItem, kCloseStepDay);
   const int rows = std::clamp(m.QuoteCount, 0, std::max(m.QuoteTable.HighestRow(), 0));
+  EventPace pace;
+  bool show = false;
   for (int i = 1; i <= rows; ++i) {
-    DayPump();
+    DayPumpDue(pace, show);
     const store::QuoteRec& q = m.QuoteTable[i];
     const std::string code = store::CodeText(q.Code);
     const bool traded = q.Last != 0 && q.Volume != 0;
@@ -78,7 +81,7 @@ CloseStepReport CloseDayK(DayEnv& env) {
       ++rep.Skipped;
       continue;
     }
-    env.progress.SetText(MsgLabel::cLabCode, code);
+    if (std::exchange(show, false)) env.progress.SetText(MsgLabel::cLabCode, code);
     const auto sys = store::BarFilePath(store::BarFileKind::Day, q.MarketCode, code);
     if (!sys) {
       ++rep.Skipped;

@@ -95,6 +95,17 @@ TEST(MergeDayBar, APartRecordAtTheEndIsWrittenOverNotKeptBetweenBars) {
   }
 }
 
+// On the program's pace a job over the market shows its progress and lets
+// events run on a timer: within one interval, once, for the first security.
+TEST(CloseDayK, ProgressAndEventsFollowThePaceNotEverySecurity) {
+  DayHarness h;
+  CountingPump pump(std::chrono::hours(1));
+  CloseDayK(h.env);
+  EXPECT_EQ(pump.Passes, 1);
+  EXPECT_EQ(h.progress.TextsOf(MsgLabel::cLabCode).size(), 1u);
+  EXPECT_EQ(h.ReadBars(h.DayPath(h.Row(h.rowSh))).size(), 1u);  // the work itself is whole
+}
+
 TEST(CloseDayK, WritesTradedSecuritiesAndSuspendedOnesOnlyWhenAsked) {
   for (const int saveSuspended : {0, 1}) {
     SCOPED_TRACE(saveSuspended);

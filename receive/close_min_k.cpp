@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/record_file.h"
@@ -171,11 +172,13 @@ CloseStepReport CloseMinK(DayEnv& env) {
   m.CurMinute = store::TimeToMinuteIndex(m.LastMinuteTime, m.SessionTimes);
   const int last = std::clamp(m.CurMinute, 0, store::kChartMinutes);
   const int rows = std::clamp(m.QuoteCount, 0, std::max(m.QuoteTable.HighestRow(), 0));
+  EventPace pace;
+  bool show = false;
   for (int i = 1; i <= rows; ++i) {
-    DayPump();
+    DayPumpDue(pace, show);
     const store::QuoteRec& q = m.QuoteTable[i];
     const std::string code = store::CodeText(q.Code);
-    env.progress.SetText(MsgLabel::cLabCode, code);
+    if (std::exchange(show, false)) env.progress.SetText(MsgLabel::cLabCode, code);
     m.CurSlot = q.Slot;
     m.CurIdx = i;
     if (q.Last == 0 || q.Volume == 0) {

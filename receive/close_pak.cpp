@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "platform/record_file.h"
@@ -98,15 +99,17 @@ CloseStepReport ClosePak(DayEnv& env) {
   const std::vector<std::int32_t> place = StrengthPlaces(m);
   env.progress.SetText(MsgLabel::cLabItem, kCloseStepPak);
   const int rows = rowsInUse(m);
+  EventPace pace;
+  bool show = false;
   for (int i = 1; i <= rows; ++i) {
-    DayPump();
+    DayPumpDue(pace, show);
     const store::QuoteRec& q = m.QuoteTable[i];
     if (!getsPanelRecord(q.MarketCode)) {
       ++rep.Skipped;
       continue;
     }
     const std::string code = store::CodeText(q.Code);
-    env.progress.SetText(MsgLabel::cLabCode, code);
+    if (std::exchange(show, false)) env.progress.SetText(MsgLabel::cLabCode, code);
     auto path = env.root.ResolveForWrite(store::PakFilePath(code));
     if (!path) {
       ++rep.Failed;

@@ -9,9 +9,9 @@
 //      automatic open of day, which runs inside a receive tick, skips this);
 //   2. select the command's tab of the progress box and show it, centred on
 //      the screen, modeless and on top;
-//   3. run the command, letting the event loop run once per security
-//      (DayPump) while the JobRunning guard is held, so commands that would
-//      re-enter a day job turn away;
+//   3. run the command, letting the event loop run every 50 ms between
+//      securities (DayPumpDue) while the JobRunning guard is held, so
+//      commands that would re-enter a day job turn away;
 //   4. unload the box;
 //   5. start the receive timer again only when step 1 stopped it.
 #include <functional>
@@ -119,8 +119,17 @@ class DayJobScope {
   bool boxUnloaded_ = false;
 };
 
-// One pass of the event loop between securities.
+// One pass of the event loop between the steps of a job.
 inline void DayPump() { DoEvents(); }
+
+// Between securities: a pass of the event loop on the job's pace (every
+// 50 ms), not per security.  `showNext` is set at each pass: the next security
+// worked on shows its progress text and clears it.
+inline void DayPumpDue(EventPace& pace, bool& showNext) {
+  if (!pace.Due()) return;
+  DoEvents();
+  showNext = true;
+}
 
 // The quote-table sort moves rows under the current security.  Take the Code
 // and MarketCode of the row CurIdx names before the sort, and afterwards point

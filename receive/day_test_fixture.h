@@ -91,11 +91,13 @@ struct FakeTimer {
 };
 
 // Installs an event pump that counts its passes and notes whether a day job
-// held the JobRunning guard each time; removed again at the end.
+// held the JobRunning guard each time; removed again at the end.  The jobs'
+// pace is a pass per security unless `interval` says otherwise.
 struct CountingPump {
   int Passes = 0;
   int PassesInJob = 0;
-  CountingPump() {
+  ScopedEventPace pace;
+  explicit CountingPump(std::chrono::milliseconds interval = std::chrono::milliseconds(0)) : pace(interval) {
     SetEventPump([this] {
       ++Passes;
       if (JobRunning::Active()) ++PassesInJob;
@@ -123,6 +125,7 @@ class DayHarness {
   KeyboardList keys;
   ManualClock clock{kNextDay, 9 * 3600.0 + 25 * 60 + 31.6};
   ScriptedDialogs dialogs;
+  ScopedEventPace pace;  // progress for every security: the tests read each text
   RecordingProgress progress;
   FakeTimer timer;
   store::SnapshotHooks snapshotHooks;

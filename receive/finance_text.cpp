@@ -250,16 +250,19 @@ F10Update UpdateFinanceFromText(store::Market& m, const DataRoot& root, std::str
 Status UpdateFinanceAll(store::Market& m, const DataRoot& root, DayJobProgress& progress) {
   progress.SetText(MsgLabel::Label2, kFinanceUpdateText);
   const int rows = std::min(m.QuoteCount, m.QuoteTable.HighestRow());
+  EventPace pace;
   for (int row = 1; row <= rows; ++row) {
     const std::uint8_t mc = m.QuoteTable[row].MarketCode;
     if (mc != MC::kShA && mc != MC::kShB && mc != MC::kSzA && mc != MC::kSzB && mc != MC::kGrowth) continue;
     const std::int32_t code = m.QuoteTable[row].Code;
     if (code < 0 || code > 999999) continue;  // no six-digit name
     const std::string codeText = store::CodeText(code);
-    progress.SetText(MsgLabel::Label3, codeText);
-    DayPump();
-    // The pump may run window code; take the row again afterwards.
-    if (row > std::min(m.QuoteCount, m.QuoteTable.HighestRow())) break;
+    if (pace.Due()) {
+      progress.SetText(MsgLabel::Label3, codeText);
+      DayPump();
+      // The pump may run window code; take the row again afterwards.
+      if (row > std::min(m.QuoteCount, m.QuoteTable.HighestRow())) break;
+    }
 
     const std::string systemPath = std::string(mc >= 32 ? "\\news\\sz\\" : "\\news\\sh\\") + codeText + ".txt";
     const auto lines = readCompanyText(root, systemPath);

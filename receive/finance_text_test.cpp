@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/events.h"
 #include "platform/gbk.h"
 #include "platform/record_file.h"
 #include "receive/day_job.h"
@@ -272,6 +273,7 @@ TEST_F(F10, FullUpdateFillsRowsAndEntriesAndAppendsWhileThereIsRoom) {
   m.FinanceTable[2] = kOld200002;
 
   RecordingProgress progress;
+  const ScopedEventPace perSecurity;
   ASSERT_TRUE(UpdateFinanceAll(m, t.root(), progress).ok());
   EXPECT_EQ(progress.texts.front(), std::make_pair(MsgLabel::Label2, std::string("正在进行财务更新")));
   std::vector<std::string> codes;

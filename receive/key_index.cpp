@@ -197,10 +197,11 @@ Status BuildKeyIdx(const store::Market& m, const DataRoot& root, DayJobProgress*
   const bool show = progress && (target == 1 || target == 2);
 
   std::vector<std::byte> image(static_cast<std::size_t>(rows) * kKeyIdxRecSize);
+  EventPace pace;
   for (int i = 1; i <= rows; ++i) {
     const store::QuoteRec& q = m.QuoteTable[i];
     const KeyIdxRec r = recordOf(q, i, table);
-    if (show) {
+    if (show && pace.Due()) {
       progress->SetText(label, FixedChars(nameField(q.Name), 6) + std::string(r.Initials.data(), r.Initials.size()));
       DayPump();
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "platform/bytes.h"
 #include "platform/record_file.h"
@@ -53,10 +54,12 @@ void CalcVolRatio(DayEnv& env) {
   store::Market& m = env.market;
   env.progress.SetText(MsgLabel::oLabItem, kOpenStepVolume);
   const int rows = std::clamp(m.QuoteCount, 0, std::max(m.QuoteTable.HighestRow(), 0));
+  EventPace pace;
+  bool show = false;
   for (int i = 1; i <= rows; ++i) {
-    DayPump();
+    DayPumpDue(pace, show);
     store::QuoteRec& q = m.QuoteTable[i];
-    env.progress.SetText(MsgLabel::oLabCode, store::CodeText(q.Code));
+    if (std::exchange(show, false)) env.progress.SetText(MsgLabel::oLabCode, store::CodeText(q.Code));
     const VolumeBases v = volumeBases(env.root, q);
     q.AvgVolume5 = v.Avg5;
     q.YestVolume = v.Yest;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/gbk.h"
@@ -61,8 +62,15 @@ void handleQuote(ReceiveEnv& env, const QuotePacket& p, int position) {
     QuoteRec rec = QuoteRecFromPacket(p, code);
     taken = ApplyQuoteRecord(env, rec, cls) != IntakeResult::Dropped;
   }
-  if (taken && position % 8 == 0 && env.hooks.PrintStatus)
-    print(env, StatusPane::kProgress, 15, GbkToUtf8Lossy(std::string_view(p.Name.data(), p.Name.size())));
+  if (taken && position % 8 == 0 && env.hooks.PrintStatus) {
+    std::uint64_t key = 0;
+    static_assert(sizeof key == sizeof p.Name);
+    std::memcpy(&key, p.Name.data(), sizeof key);
+    auto it = env.state.NameTexts.find(key);
+    if (it == env.state.NameTexts.end())
+      it = env.state.NameTexts.emplace(key, GbkToUtf8Lossy(std::string_view(p.Name.data(), p.Name.size()))).first;
+    print(env, StatusPane::kProgress, 15, it->second);
+  }
 }
 
 // The minute-packet memory holds the last code looked up.  A cached row is

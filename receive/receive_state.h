@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/clock.h"
@@ -66,6 +67,17 @@ struct ReceiveState {
   int BreadthRising = 0;           // 16-bit counts, they stop at 32767
   int BreadthFalling = 0;
   int BreadthUnchanged = 0;
+
+  // The status strip's UTF-8 texts of the names quotes arrive with, by their
+  // 8 GBK bytes: each name is decoded once, not at every quote shown.
+  std::unordered_map<std::uint64_t, std::string> NameTexts;
+
+  // How long the receive ticks took (the strip's timer measures them), for
+  // the log the program writes at exit.
+  struct TickTimes {
+    std::uint64_t Ticks = 0;
+    double TotalMs = 0, MaxMs = 0;
+  } TickTimes;
 
   // Exact index amounts by QuoteTable row.
   std::vector<IndexAmount> IndexAmounts;

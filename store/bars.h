@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/record_file.h"
 #include "store/bar_rec.h"
 #include "store/quote_rec.h"
 
@@ -74,6 +75,10 @@ struct BarSet {
   std::vector<BarRec> PaneBars = std::vector<BarRec>(1);
 
   LiveBarState Live;
+
+  // The bytes of the bar file loaded last, kept so the next load reads into
+  // memory it already has.
+  FileBytes FileImage;
 
   // The key of the date last given to DateWeekday (see calendar_bars.h).
   std::int16_t DayKey = 0;

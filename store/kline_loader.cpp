@@ -96,13 +96,19 @@ void LoadDayKline(Market& m, const DataRoot& root) {
     k.BarCount = 0;
     return;
   }
-  auto file = ReadSecurityBarFile(root, BarFileKind::Day, r->MarketCode, m.CurCode,
-                                  /*createWhenMissing=*/true);
-  const std::int64_t whole = file ? ScanBarFile(file->size()).WholeRecords : 0;
+  // One read into the kept buffer; a missing file is created empty, as the
+  // reader does for a security without day bars yet.
+  const auto sys = BarFilePath(BarFileKind::Day, r->MarketCode, m.CurCode);
+  FileBytes& image = k.FileImage;
+  if (!sys) {
+    image.clear();
+  } else if (const fs::path path = root.Resolve(*sys); !ReadWholeFileInto(path, image)) {
+    (void)ReadBarFileBytes(path, /*createWhenMissing=*/true);
+  }
+  const std::int64_t whole = ScanBarFile(image.size()).WholeRecords;
   MakeBarArray(k.Bars, whole + 10);
   k.BarCount = static_cast<std::int32_t>(
-      whole > 0 ? DecodeBarRecords(*file, std::span(k.Bars).subspan(1, static_cast<std::size_t>(whole)))
-                : 0);
+      whole > 0 ? DecodeBarRecords(image, std::span(k.Bars).subspan(1, static_cast<std::size_t>(whole))) : 0);
 
   const BarRec today = LiveDayBar(*r, m.DataDate, IsIndexMarket(m.CurMarket), true);
   if (k.BarCount == 0 || k.Bars[static_cast<std::size_t>(k.BarCount)].Date < m.DataDate) {

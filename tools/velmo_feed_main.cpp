@@ -1,12 +1,16 @@
 // velmo-feed: sends a live-looking market to the workstation's receiving
 // driver as 128-byte UDP datagrams on 127.0.0.1.
 //
-//   velmo-feed FOLDER [--port N] [--speed X] [--record FILE] [--replay FILE]
+//   velmo-feed FOLDER [--port N] [--speed X] [--rate N] [--record FILE] [--replay FILE]
 //
 // FOLDER is a data folder: its quote snapshot (through the store's reader,
 // which also reads the stock code table) gives the securities, their names
 // and prices.  --speed X runs the market X times faster than the clock (the
-// pacing of a replay likewise).  --record FILE keeps every packet sent;
+// pacing of a replay likewise).  --rate N sends N packets a second: the
+// market's own quotes, topped up with trades of every security in turn, so
+// the whole market keeps moving at any rate.  A security waiting to be sent
+// is sent once, with its latest quote; nothing is ever queued to be dropped.
+// --record FILE keeps every packet sent;
 // --replay FILE sends such a recording instead of a simulated market.  The
 // driver's "RCVMIN 1" and "RCVDAY 1" replies start the fill-in of minute data
 // and of day lines.  Stops on SIGINT or SIGTERM.
@@ -53,7 +57,8 @@ void onSignal(int) { gStop = 1; }
 // a burst is half a tick's worth, then a pause.
 constexpr std::size_t kBurst = 128;
 constexpr auto kPause = std::chrono::milliseconds(5);
-constexpr std::size_t kQueueLimit = 1'000'000;  // packets waiting; the oldest give way
+constexpr auto kRatePause = std::chrono::milliseconds(1);
+constexpr double kRateCatchUp = 0.02;  // seconds of a rate sent at most in one go after a stall
 constexpr double kNoticeInterval = 60.0;         // market seconds between file notices
 constexpr int kDayLineDays = 30;
 
@@ -61,11 +66,12 @@ struct Options {
   std::filesystem::path folder;
   std::uint16_t port = UdpRecvDriver::PortFromEnvironment();
   double speed = 1.0;
+  double rate = 0;  // packets a second; 0: the market's own pace in bursts
   std::optional<std::filesystem::path> record, replay;
 };
 
 int usage(const char* why) {
-  std::fprintf(stderr, "velmo-feed: %s\nusage: velmo-feed FOLDER [--port N] [--speed X] [--record FILE] [--replay FILE]\n",
+  std::fprintf(stderr, "velmo-feed: %s\nusage: velmo-feed FOLDER [--port N] [--speed X] [--rate N] [--record FILE] [--replay FILE]\n",
                why);
   return 2;
 }
@@ -89,6 +95,12 @@ std::optional<Options> parse(int argc, char** argv, int& rc) {
       const double s = v ? std::strtod(v, &end) : 0;
       if (!v || *end || !(s > 0) || s > 1000) return rc = usage("--speed wants a number above 0, at most 1000"), std::nullopt;
       o.speed = s;
+    } else if (a == "--rate") {
+      const char* v = value();
+      char* end = nullptr;
+      const double r = v ? std::strtod(v, &end) : 0;
+      if (!v || *end || !(r >= 1) || r > 1.0e6) return rc = usage("--rate wants packets a second, 1..1000000"), std::nullopt;
+      o.rate = r;
     } else if (a == "--record") {
       const char* v = value();
       if (!v) return rc = usage("--record wants a file"), std::nullopt;
@@ -225,26 +237,32 @@ int live(const Options& o, Sender& out, std::optional<feed::RecordingWriter>& re
   const auto files = f10Files(root);
   SystemClock pc;
   std::mt19937 pick(rd());
-  std::deque<feed::Packet> queue;
+  // Fill-ins and notices: finite, sent whole and in order.  Quotes: each
+  // security's latest, in the order they changed.
+  std::deque<feed::Packet> extras;
   std::vector<feed::Packet> batch;
-  auto enqueue = [&](std::vector<feed::Packet>& b) {
-    for (auto& p : b) queue.push_back(p);
-    while (queue.size() > kQueueLimit) queue.pop_front();
+  feed::LatestQuotes changed(sim.size());
+  auto toExtras = [&](std::vector<feed::Packet>& b) {
+    extras.insert(extras.end(), b.begin(), b.end());
     b.clear();
   };
+  for (std::size_t i = 0; i < sim.size(); ++i) changed.Mark(i);
 
-  sim.AllQuotes(batch);
-  enqueue(batch);
   const auto start = Clock::now();
   auto last = start;
   double sinceNotice = 0;
   int lastHhmm = -1;
   bool minOn = false, dayOn = false;
+  std::uint64_t rateSent = 0;
+  auto sendOne = [&](const feed::Packet& p, std::int64_t millis) {
+    out.send(p);
+    if (rec) rec->Append(millis, p);
+  };
   while (!gStop) {
     const auto now = Clock::now();
     const double dt = std::chrono::duration<double>(now - last).count() * o.speed;
     last = now;
-    sim.Step(dt, batch);
+    sim.Step(dt, changed);
 
     const int hhmm = HhmmFromSeconds(pc.Seconds());
     if (hhmm != lastHhmm) {
@@ -272,15 +290,41 @@ int live(const Options& o, Sender& out, std::optional<feed::RecordingWriter>& re
         batch.push_back(feed::FeedSim::NewsNotice(97 + static_cast<int>(pick() % 3)));
       }
     }
-    enqueue(batch);
+    toExtras(batch);
 
-    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    for (std::size_t n = 0; n < kBurst && !queue.empty(); ++n) {
-      out.send(queue.front());
-      if (rec) rec->Append(millis, queue.front());
-      queue.pop_front();
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const auto millis = static_cast<std::int64_t>(elapsed * 1000.0);
+    // This round's packets: the rate's due share, or one burst.
+    std::uint64_t budget = kBurst;
+    if (o.rate > 0) {
+      const auto due = static_cast<std::uint64_t>(elapsed * o.rate);
+      const auto cap = static_cast<std::uint64_t>(o.rate * kRateCatchUp) + 1;
+      if (due > rateSent + cap) rateSent = due - cap;  // after a stall, no burst of all that was missed
+      budget = due - std::min(due, rateSent);
     }
-    std::this_thread::sleep_for(kPause);
+    // Fill-ins take at most half of a round while quotes wait, so prices keep
+    // moving during a long fill-in.
+    const std::uint64_t extrasFirst = changed.size() == 0 ? budget : budget / 2;
+    std::uint64_t n = 0;
+    for (; n < extrasFirst && !extras.empty(); ++n) {
+      sendOne(extras.front(), millis);
+      extras.pop_front();
+    }
+    std::size_t i = 0;
+    for (; n < budget; ++n) {
+      if (changed.Pop(i)) {
+        sendOne(sim.QuotePacketOf(sim.security(i)), millis);
+      } else if (!extras.empty()) {
+        sendOne(extras.front(), millis);
+        extras.pop_front();
+      } else if (o.rate > 0 && (i = sim.TradeNext()) < sim.size()) {
+        sendOne(sim.QuotePacketOf(sim.security(i)), millis);
+      } else {
+        break;
+      }
+    }
+    rateSent += n;
+    std::this_thread::sleep_for(o.rate > 0 ? kRatePause : kPause);
   }
   return 0;
 }

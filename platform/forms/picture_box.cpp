@@ -33,12 +33,12 @@ PictureBox::PictureBox(QWidget* parent, velmo::ScaleMode mode)
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);  // moves without a button held are events too
-  canvas_.SetChangedHook([this] { update(); });
+  canvas_.SetChangedHook([this](const QRect& area) { update(area); });
 }
 
 void PictureBox::Refresh() {
   if (Paint) Paint();
-  if (isVisible()) repaint();
+  if (isVisible()) update();  // shown at the next pass of the event loop, once
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {

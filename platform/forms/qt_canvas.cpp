@@ -293,12 +293,13 @@ void QtCanvas::DoLine(double x1, double y1, double x2, double y2, VbColor color,
   const bool outlined = DrawStyle() != vbInvisible;
   const QRgb rgb = ToQRgb(color);
   Stroke stroke(width, DrawStyle(), image_.rect(), scratch_->coverage);
+  const QRect area = Around(a, b, width + 1);
 
   if (kind == LineKind::Line) {
     if (!outlined) return;
     WalkLine(a, b, width > 1, stroke.bounds(), stroke);
     Apply(image_, stroke.cov, rgb, DrawMode());
-    Changed();
+    Changed(area);
     return;
   }
 
@@ -308,7 +309,7 @@ void QtCanvas::DoLine(double x1, double y1, double x2, double y2, VbColor color,
     stroke.cov.rect = CutRect(l, t, r, btm, stroke.bounds());
     if (width > 1 && outlined) WalkBox(l, t, r, btm, stroke.bounds(), stroke);
     Apply(image_, stroke.cov, rgb, DrawMode());
-    Changed();
+    Changed(area);
     return;
   }
 
@@ -323,7 +324,7 @@ void QtCanvas::DoLine(double x1, double y1, double x2, double y2, VbColor color,
     WalkBox(l, t, r, btm, stroke.bounds(), stroke);
     Apply(image_, stroke.cov, rgb, DrawMode());
   }
-  Changed();
+  Changed(area);
 }
 
 void QtCanvas::DoPSet(double x, double y, VbColor color) {
@@ -331,7 +332,7 @@ void QtCanvas::DoPSet(double x, double y, VbColor color) {
   const QPoint p(ToPixels(x), ToPixels(y));
   if (stroke.bounds().contains(p)) stroke(p, 0);
   Apply(image_, stroke.cov, ToQRgb(color), DrawMode());
-  Changed();
+  Changed(Around(p, p, DrawWidth() + 1));
 }
 
 void QtCanvas::DoCircle(double cx, double cy, double radius, VbColor color) {
@@ -364,7 +365,7 @@ void QtCanvas::DoCircle(double cx, double cy, double radius, VbColor color) {
     for (std::size_t k = 0; k < path.size(); ++k) stroke(c + path[k], i64(k));
     Apply(image_, stroke.cov, ToQRgb(color), DrawMode());
   }
-  Changed();
+  Changed(Around(c, c, int(R) + DrawWidth() + 1));
 }
 
 const QtCanvas::FontCache& QtCanvas::Font() const {
@@ -401,17 +402,19 @@ void QtCanvas::DoPrint(double x, double y, std::string_view text) {
     p.drawText(at, s);
   };
 
-  if (DrawMode() == DrawMode::Copy) {
-    paint(&image_, baseline, pen);
-    Changed();
-    return;
-  }
-
-  // XOR: draw the text white on black into a mask over the part of the image it
-  // can reach, then change the pixels the glyphs cover.
+  // The part of the image the text can reach.
   QRect reach = font.metrics.boundingRect(s).united(
       QRect(0, -font.metrics.ascent(), font.metrics.horizontalAdvance(s), font.metrics.height()));
   reach = reach.adjusted(-2, -2, 2, 2).translated(baseline) & image_.rect();
+
+  if (DrawMode() == DrawMode::Copy) {
+    paint(&image_, baseline, pen);
+    Changed(reach);
+    return;
+  }
+
+  // XOR: draw the text white on black into a mask over that part, then change
+  // the pixels the glyphs cover.
   if (reach.isEmpty()) return;
   QImage mask(reach.size(), QImage::Format_RGB32);
   mask.fill(0);
@@ -424,7 +427,7 @@ void QtCanvas::DoPrint(double x, double y, std::string_view text) {
       if (m[mx] & 0x00FFFFFFu) dst[mx] ^= bits;
     }
   }
-  Changed();
+  Changed(reach);
 }
 
 }  // namespace velmo

@@ -28,9 +28,10 @@ class QtCanvas final : public Canvas {
   // Keeps the picture at the top left; new area is filled with BackColor.
   void Resize(int widthPixels, int heightPixels);
 
-  // Called after anything changed the image (the picture box schedules a
-  // repaint of itself).
-  void SetChangedHook(std::function<void()> hook) { changed_ = std::move(hook); }
+  // Called after anything changed the image, with the pixels that may have
+  // changed (the picture box marks them for its next repaint, so a row drawn
+  // in a receive tick costs the blit of its band only, once the tick is over).
+  void SetChangedHook(std::function<void(const QRect&)> hook) { changed_ = std::move(hook); }
 
   // The Qt font the font properties stand for (see screen.h).
   QFont CurrentFont() const;
@@ -53,8 +54,15 @@ class QtCanvas final : public Canvas {
     QFontMetrics metrics{QFont()};
   };
   const FontCache& Font() const;
-  void Changed() const {
-    if (changed_) changed_();
+  void Changed() const { Changed(image_.rect()); }
+  void Changed(const QRect& area) const {
+    if (changed_ && !area.isEmpty()) changed_(area & image_.rect());
+  }
+  // The pixels within `reach` of the box spanned by two points.
+  static QRect Around(QPoint a, QPoint b, int reach) {
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())))
+        .adjusted(-reach, -reach, reach, reach);
   }
 
   // The pixel lists of the figure being drawn, kept between figures.
@@ -62,7 +70,7 @@ class QtCanvas final : public Canvas {
   QImage image_;
   std::unique_ptr<Scratch> scratch_;
   mutable std::optional<FontCache> font_;
-  std::function<void()> changed_;
+  std::function<void(const QRect&)> changed_;
 };
 
 }  // namespace velmo

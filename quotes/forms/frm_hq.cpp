@@ -255,12 +255,11 @@ void FrmHq::HqPicRefresh() { HqPic->Refresh(); }
 
 void FrmHq::zshqdsp(int page) {
   quotes::zshqdsp(ZsPic->canvas(), strip_, env_.market, page, HqPic->canvas().BackColor(), env_.receive.ScreenClass);
-  ZsPic->update();
 }
 
 void FrmHq::ZsOneDsp(int slot) {
+  // The canvas marks the line it drew; the strip repaints after the tick.
   quotes::ZsOneDsp(ZsPic->canvas(), strip_, env_.market, slot, env_.receive.ScreenClass);
-  ZsPic->update();
 }
 
 void FrmHq::VSc1_Change(int value) {

@@ -18,7 +18,10 @@ int HqFrontView::SelectedRow() const { return hq_.Env().view.SelectedRow; }
 void HqFrontView::hqonecls(int pageRow) { hq_.hqonecls(pageRow); }
 void HqFrontView::hqonecls1(int pageRow) { hq_.hqonecls1(pageRow); }
 void HqFrontView::hqdspone(int pageRow) { hq_.hqdspone(pageRow); }
-void HqFrontView::HqPicRefresh() { hq_.HqPicRefresh(); }
+// The row painters have marked the row's band for repainting (the canvas tells
+// the picture box what it drew); the window shows it once the receive tick is
+// over, together with every other band the tick changed.  Nothing to do here.
+void HqFrontView::HqPicRefresh() {}
 void HqFrontView::hqalldsp() { hq_.hqalldsp(); }
 void HqFrontView::hqdisp() { hq_.hqdisp(); }
 

@@ -1,5 +1,7 @@
 #include "receive/forms/vm_mform.h"
 
+#include <algorithm>
+#include <chrono>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -60,7 +62,15 @@ void vmMForm::Form_Unload() {
   QCoreApplication::quit();
 }
 
-void vmMForm::Timer1_Timer() { receive::Timer1_Timer(receive_); }
+void vmMForm::Timer1_Timer() {
+  const auto start = std::chrono::steady_clock::now();
+  receive::Timer1_Timer(receive_);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  auto& t = receive_.state.TickTimes;
+  ++t.Ticks;
+  t.TotalMs += ms;
+  t.MaxMs = std::max(t.MaxMs, ms);
+}
 
 void vmMForm::PrintStatus(int pane, std::span<const StatusSegment> text) {
   if (pane < 0 || pane >= kStatusPanes) return;

@@ -221,7 +221,7 @@ void FeedSim::AllQuotes(std::vector<Packet>& out) {
   IndexQuotes(out);
 }
 
-void FeedSim::IndexQuotes(std::vector<Packet>& out) {
+void FeedSim::indexRound() {
   for (std::size_t i : indices_) {
     FeedSecurity& idx = secs_[i];
     updateIndex(idx);
@@ -230,28 +230,74 @@ void FeedSim::IndexQuotes(std::vector<Packet>& out) {
     const double floor = lastIndexAmount_[i] + std::max(1.0e4, lastIndexAmount_[i] * 1.0e-6);
     idx.Amount = std::max(idx.Amount, floor);
     lastIndexAmount_[i] = idx.Amount;
-    out.push_back(QuotePacketOf(idx));
   }
 }
 
-void FeedSim::Step(double seconds, std::vector<Packet>& out) {
+void FeedSim::IndexQuotes(std::vector<Packet>& out) {
+  indexRound();
+  for (std::size_t i : indices_) out.push_back(QuotePacketOf(secs_[i]));
+}
+
+template <typename OnChange>
+void FeedSim::step(double seconds, OnChange onChange) {
   if (!(seconds > 0)) return;
   const double p = seconds / kQuoteInterval;
   const int whole = static_cast<int>(std::min(p, 20.0));
   const double frac = p - std::floor(p);
   std::uniform_real_distribution<double> u(0.0, 1.0);
-  for (FeedSecurity& s : secs_) {
+  for (std::size_t i = 0; i < secs_.size(); ++i) {
+    FeedSecurity& s = secs_[i];
     if (s.MarketCode == MC::kIndex) continue;
     const int trades = std::min(whole + (u(rng_) < frac ? 1 : 0), 20);
     if (trades == 0) continue;
     for (int t = 0; t < trades; ++t) trade(s);
-    out.push_back(QuotePacketOf(s));
+    onChange(i);
   }
   sinceIndex_ += seconds;
   if (sinceIndex_ >= kIndexInterval) {
     sinceIndex_ = std::fmod(sinceIndex_, kIndexInterval);
-    IndexQuotes(out);
+    indexRound();
+    for (std::size_t i : indices_) onChange(i);
   }
+}
+
+void FeedSim::Step(double seconds, std::vector<Packet>& out) {
+  step(seconds, [&](std::size_t i) { out.push_back(QuotePacketOf(secs_[i])); });
+}
+
+void FeedSim::Step(double seconds, LatestQuotes& changed) {
+  step(seconds, [&](std::size_t i) { changed.Mark(i); });
+}
+
+std::size_t FeedSim::TradeNext() {
+  for (std::size_t n = 0; n < secs_.size(); ++n) {
+    const std::size_t i = nextTrade_++ % secs_.size();
+    if (secs_[i].MarketCode == MC::kIndex) continue;
+    trade(secs_[i]);
+    return i;
+  }
+  return secs_.size();  // indices only: nothing trades
+}
+
+void LatestQuotes::Resize(std::size_t securities) {
+  waiting_.assign(securities, 0);
+  ring_.assign(securities, 0);
+  head_ = count_ = 0;
+}
+
+void LatestQuotes::Mark(std::size_t i) {
+  if (i >= waiting_.size() || waiting_[i]) return;
+  waiting_[i] = 1;
+  ring_[(head_ + count_++) % ring_.size()] = i;
+}
+
+bool LatestQuotes::Pop(std::size_t& i) {
+  if (count_ == 0) return false;
+  i = ring_[head_];
+  head_ = (head_ + 1) % ring_.size();
+  --count_;
+  waiting_[i] = 0;
+  return true;
 }
 
 void FeedSim::RecordMinute(int minute) {

@@ -41,6 +41,24 @@ struct FeedSecurity {
 // reserved sections and the growth board have none).
 bool FeedChannelFor(std::int32_t code, std::uint8_t marketCode, std::uint8_t& type, std::string& codeText);
 
+// The securities whose quote changed since it was last sent, each at most
+// once, in the order they first changed.  A sender slower than the market
+// sends every security's latest quote in turn, and none is ever lost to a
+// full queue: a security that changes again while it waits keeps its place.
+class LatestQuotes {
+ public:
+  explicit LatestQuotes(std::size_t securities = 0) { Resize(securities); }
+  void Resize(std::size_t securities);
+  void Mark(std::size_t i);        // positions at or past the size are ignored
+  bool Pop(std::size_t& i);        // false when nothing waits
+  std::size_t size() const { return count_; }
+
+ private:
+  std::vector<std::uint8_t> waiting_;
+  std::vector<std::size_t> ring_;
+  std::size_t head_ = 0, count_ = 0;
+};
+
 class FeedSim {
  public:
   // Seconds of market time between two quotes of one security, on average.
@@ -64,6 +82,14 @@ class FeedSim {
   // kQuoteInterval of the securities trade, each sending its quote; every
   // kIndexInterval the index records follow.
   void Step(double seconds, std::vector<Packet>& out);
+  // The same market step, marking the securities (and indices) that changed
+  // instead of building their packets; the sender builds each from the latest
+  // state when its turn comes (QuotePacketOf(security(i))).
+  void Step(double seconds, LatestQuotes& changed);
+  // One trade of the next security in turn (indices left out); its position.
+  // A feed at a set rate tops up the market's own trading with these, so at
+  // any rate the whole market keeps moving.
+  std::size_t TradeNext();
   // The index records now, every index's amount above the one sent last.
   void IndexQuotes(std::vector<Packet>& out);
 
@@ -91,6 +117,9 @@ class FeedSim {
   void trade(FeedSecurity& s);
   void refreshBook(FeedSecurity& s);
   void updateIndex(FeedSecurity& idx);
+  void indexRound();
+  template <typename OnChange>
+  void step(double seconds, OnChange onChange);
 
   std::vector<FeedSecurity> secs_;
   std::vector<std::size_t> indices_;  // positions in secs_ of the indices
@@ -98,6 +127,7 @@ class FeedSim {
   std::vector<std::array<MinutePoint, 241>> minutes_;
   std::mt19937_64 rng_;
   double sinceIndex_ = 0;
+  std::size_t nextTrade_ = 0;
 };
 
 }  // namespace velmo::feed

@@ -129,6 +129,44 @@ TEST(FeedSim, ChannelsReachEachClass) {
   }
 }
 
+// A sender far slower than the market: each security waits once, keeps its
+// place when it changes again, and goes out with its latest quote.
+TEST(FeedSim, ASlowSenderSendsEverySecurityOnceWithItsLatestQuote) {
+  Harness h;
+  FeedSim sim(h.market, 3);
+  LatestQuotes changed(sim.size());
+  for (int i = 0; i < 50; ++i) sim.Step(5.0, changed);  // some ten quotes of every security
+  EXPECT_EQ(changed.size(), sim.size());
+  std::vector<int> seen(sim.size());
+  std::size_t i = 0;
+  while (changed.Pop(i)) {
+    ++seen[i];
+    const receive::QuotePacket p = receive::decodeQuotePacket(sim.QuotePacketOf(sim.security(i)));
+    EXPECT_EQ(p.Last, sim.security(i).Last);
+  }
+  for (std::size_t k = 0; k < seen.size(); ++k) EXPECT_EQ(seen[k], 1) << k;
+  changed.Mark(sim.size());  // out of range: ignored
+  EXPECT_FALSE(changed.Pop(i));
+}
+
+// At a set rate the feed tops up with trades in turn: every security moves.
+TEST(FeedSim, TradesInTurnMoveEverySecurity) {
+  Harness h;
+  FeedSim sim(h.market, 5);
+  std::vector<double> volume(sim.size());
+  for (std::size_t k = 0; k < sim.size(); ++k) volume[k] = sim.security(k).VolumeLots;
+  std::vector<int> traded(sim.size());
+  for (std::size_t n = 0; n < 3 * sim.size(); ++n) ++traded[sim.TradeNext()];
+  for (std::size_t k = 0; k < sim.size(); ++k) {
+    SCOPED_TRACE(std::to_string(k));
+    const bool index = sim.security(k).MarketCode == MC::kIndex;
+    EXPECT_EQ(traded[k] > 0, !index);
+    if (!index) {
+      EXPECT_GT(sim.security(k).VolumeLots, volume[k]);
+    }
+  }
+}
+
 TEST(FeedSim, IndexAmountsRiseEveryRound) {
   Harness h;
   FeedSim sim(h.market, 1);

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Load check of the workstation under a full-market feed (by hand, not in CI).
+#
+#   tools/load_check.sh [--build DIR] [--folder DIR] [--securities N] [--rate R] [--seconds S] [--port P]
+#
+# Starts Velmo under Xvfb on a data folder (a demo folder of N securities is
+# made once when the folder does not exist yet), lets it settle, feeds it
+# with velmo-feed at R packets a second for S seconds over loopback, stops
+# both, and prints packets sent, received and dropped, Velmo's CPU share over
+# the feed, and the receive ticks' mean and longest time.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+build="$here/build"
+folder=""
+securities=4961   # with the 39 indices: a 5,000-security folder
+rate=40000
+seconds=60
+port=7399
+settle=8
+
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) build=$2; shift 2 ;;
+    --folder) folder=$2; shift 2 ;;
+    --securities) securities=$2; shift 2 ;;
+    --rate) rate=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    --port) port=$2; shift 2 ;;
+    *) echo "load_check: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+
+velmo="$build/app/Velmo"
+feed="$build/tools/velmo-feed"
+demo="$build/tools/demo_data/velmo-demo-data"
+for p in "$velmo" "$feed" "$demo"; do
+  [ -x "$p" ] || { echo "load_check: $p is not built" >&2; exit 1; }
+done
+command -v xvfb-run >/dev/null || { echo "load_check: xvfb-run is not installed" >&2; exit 1; }
+
+[ -n "$folder" ] || folder="${TMPDIR:-/tmp}/velmo_load_$securities"
+if [ ! -d "$folder" ]; then
+  "$demo" "$folder" --securities "$securities" --years 1 --five-minute-days 5 >/dev/null
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Velmo in front with its quote window, on its own display.
+VELMO_ROOT="$folder" VELMO_FEED_PORT="$port" HOME="$work" \
+  xvfb-run -a -s '-screen 0 1280x1024x24' "$velmo" >"$work/velmo.out" 2>"$work/velmo.err" &
+sleep "$settle"
+vpid=$(pgrep -n -f "^$velmo" || true)
+[ -n "$vpid" ] || { echo "load_check: Velmo did not start" >&2; cat "$work/velmo.err" >&2; exit 1; }
+
+ticks() { awk '{print $14 + $15}' "/proc/$vpid/stat"; }
+hz=$(getconf CLK_TCK)
+cpu0=$(ticks)
+t0=$(date +%s.%N)
+timeout -s INT "$seconds" "$feed" "$folder" --port "$port" --rate "$rate" 2>"$work/feed.err" || true
+t1=$(date +%s.%N)
+cpu1=$(ticks)
+sleep 1   # the last packets in flight
+kill -TERM "$vpid" 2>/dev/null || true
+for _ in $(seq 50); do kill -0 "$vpid" 2>/dev/null || break; sleep 0.1; done
+wait 2>/dev/null || true
+
+sent=$(sed -n 's/.*: \([0-9]*\) packets sent.*/\1/p' "$work/feed.err" | tail -1)
+log=$(grep '^Velmo: packets' "$work/velmo.err" | tail -1 || true)
+echo "folder:      $folder ($securities securities and the indices)"
+echo "feed:        $rate packets a second for $seconds s"
+echo "sent:        ${sent:-?}"
+if [ -n "$log" ]; then
+  echo "velmo:       ${log#Velmo: }"
+else
+  echo "velmo:       no exit log (it did not end cleanly)"
+  tail -5 "$work/velmo.err"
+fi
+awk -v a="$cpu0" -v b="$cpu1" -v hz="$hz" -v t0="$t0" -v t1="$t1" \
+  'BEGIN { printf "cpu:         %.1f%% of a core over the feed\n", 100 * (b - a) / hz / (t1 - t0) }'
