@@ -264,6 +264,18 @@ Status RewriteFile(const fs::path& path, std::span<const std::byte> data) {
   return SyncFolder(dir);
 }
 
+Status RewriteFileKeepingTail(const fs::path& path, std::span<const std::byte> head) {
+  const std::int64_t oldLength = FileLength(path);
+  if (oldLength <= static_cast<std::int64_t>(head.size())) return RewriteFile(path, head);
+  auto old = RecordFile::Open(path, 1, OpenMode::ReadOnly);
+  if (!old) return old.status();
+  std::vector<std::byte> all(static_cast<std::size_t>(oldLength));
+  std::copy(head.begin(), head.end(), all.begin());
+  if (Status s = old->ReadAt(static_cast<std::int64_t>(head.size()) + 1, std::span(all).subspan(head.size())); !s)
+    return s;
+  return RewriteFile(path, all);
+}
+
 void SetRewriteFailAfterForTest(std::int64_t bytes) { g_rewriteFailAfter = bytes; }
 
 void SetFileFaultHookForTest(FileFaultHook hook, void* context) {

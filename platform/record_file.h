@@ -75,6 +75,10 @@ Result<std::vector<std::byte>> ReadWholeFile(const fs::path& path);
 // temporary is removed, the old file stays as it was and the message names the
 // file and the system's reason.
 Status RewriteFile(const fs::path& path, std::span<const std::byte> data);
+// RewriteFile with `head` as the new start of the file and whatever the old
+// file held beyond head.size() kept behind it: the effect of writing `head`
+// in place into a file that is never shortened, made atomic.
+Status RewriteFileKeepingTail(const fs::path& path, std::span<const std::byte> head);
 // Syncs a folder's entries (after a rename or a file created in it).
 Status SyncFolder(const fs::path& dir);
 // Whether `name` is that of a temporary file of RewriteFile (".<name>.tmp<digits>").
