@@ -4,15 +4,16 @@
 // need.  Each subsystem keeps its state in its own struct here (one member
 // each); procedures take the members they touch by reference.
 #include "quotes/view_state.h"
-#include "quotes/window_links.h"
 #include "receive/key_index.h"
 #include "receive/receive_state.h"
 #include "receive/recv_day_merge.h"
 #include "receive/startup.h"
+#include "store/chart_state.h"
 #include "store/cond_catalog.h"
 #include "store/ind_rule_table.h"
 #include "store/indicator_table.h"
 #include "store/market.h"
+#include "store/window_state.h"
 
 namespace velmo {
 
@@ -30,13 +31,15 @@ struct Workstation {
   receive::ReceiveState Receive;
   receive::KeyboardList Keys;
   receive::RecvDayBuffer RecvDay;
-  // The start-up's own values and the start values of the windows not built
-  // yet (chart window, minute chart, F10 text).
+  // The start-up's own values and the start values of the minute chart and
+  // the F10 text.
   receive::StartupState Startup;
-  // Quote table window, and the variables it shares with the windows not
-  // built yet (ActiveView, the chart window's flags, the wizard's state).
+  // Quote table window.
   quotes::ViewState Quotes;
-  quotes::WindowLinks Links;
+  // The variables the windows share (ActiveView, the chart window's flags,
+  // the wizard's state), and the chart window's own state.
+  store::WindowState Windows;
+  store::ChartState Chart;
 };
 
 }  // namespace velmo

@@ -1,6 +1,7 @@
 #pragma once
 // WorkstationApp: the workstation's windows and subsystems connected to one
-// another around one Workstation.  main makes one with the real services and
+// another around one Workstation, by the connect files of the subsystems
+// (app/wiring.h).  main makes one with the real services and
 // runs the Qt event loop; tests make one on a demo folder with a fake driver,
 // scripted dialogs and a manual clock.
 //
@@ -25,6 +26,7 @@ class FrmHq;
 namespace receive {
 class vmMForm;
 }
+struct Wiring;
 
 // What the program runs on: the data folder, the clock, the receiving driver,
 // the message boxes and the single-instance lock.  All must outlive the app.
@@ -55,10 +57,11 @@ class WorkstationApp {
   Workstation& State();
   quotes::FrmHq& QuoteWindow();
   receive::vmMForm& StatusStrip();
+  // The connections made (the hook census reads them).
+  const Wiring& Wires() const;
 
  private:
-  struct Parts;
-  std::unique_ptr<Parts> p_;
+  std::unique_ptr<Wiring> w_;
 };
 
 }  // namespace velmo

@@ -65,14 +65,6 @@ using receive::PacketType::kQuoteSh;
 using receive::testing_support::Bytes;
 using receive::testing_support::Quote;
 
-void NeedApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "workstation_app_test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // lives for the whole test run
-}
-
 constexpr std::int32_t kDataDate = 20260102;  // the demo market's trading day
 constexpr double kMorning = 10 * 3600.0 + 30 * 60;
 
@@ -80,7 +72,6 @@ constexpr double kMorning = 10 * 3600.0 + 30 * 60;
 struct DemoFolder {
   store::testing_support::TempRoot tmp;
   DemoFolder() {
-    NeedApp();
     demo::DemoOptions o;
     o.Securities = demo::kDemoMinSecurities;
     o.DayYears = 1;
@@ -143,7 +134,7 @@ TEST(WorkstationApp, StartsOnTheShanghaiSectionWithItsRows) {
   ASSERT_TRUE(run.started);
   EXPECT_TRUE(run.hq().isVisible());
   EXPECT_EQ(run.ws().Startup.FirstInstance, 1);
-  EXPECT_EQ(run.ws().Links.ActiveView, quotes::ActiveViewOf::kQuoteTable);
+  EXPECT_EQ(run.ws().Windows.ActiveView, store::ActiveViewOf::kQuoteTable);
   EXPECT_EQ(run.v().ListKind, ListKind::kShA);
   EXPECT_TRUE(run.driver.open);
 
@@ -246,9 +237,9 @@ TEST(WorkstationApp, KeysAndMouseReachTheTable) {
   EXPECT_EQ(v.SelectedRow, 2);
 
   // A digit opens the keyboard wizard.
-  ASSERT_EQ(run.ws().Links.KeyWizardState, 1);
+  ASSERT_EQ(run.ws().Windows.KeyWizardState, 1);
   run.Key(Qt::Key_6);
-  EXPECT_EQ(run.ws().Links.KeyWizardState, 2);
+  EXPECT_EQ(run.ws().Windows.KeyWizardState, 2);
   bool wizardShown = false;
   for (QWidget* w : QApplication::topLevelWidgets()) wizardShown = wizardShown || (dynamic_cast<quotes::FrmKey*>(w) && w->isVisible());
   EXPECT_TRUE(wizardShown);
@@ -256,7 +247,7 @@ TEST(WorkstationApp, KeysAndMouseReachTheTable) {
   const int row = v.ShownList[static_cast<std::size_t>(v.ShownTop + 2)];
   run.Key(Qt::Key_Return);
   // Without a chart window the chart closes at once: the table stays in front.
-  EXPECT_EQ(run.ws().Links.ActiveView, quotes::ActiveViewOf::kQuoteTable);
+  EXPECT_EQ(run.ws().Windows.ActiveView, store::ActiveViewOf::kQuoteTable);
   EXPECT_EQ(run.m().CurIdx, row);
   EXPECT_EQ(run.m().CurMarket, run.m().QuoteTable[row].MarketCode);
 

@@ -95,10 +95,10 @@ void BM_ReceiveTick256Quotes(benchmark::State& state) {
   receive::InitRecvBuffer(s);
   ManualClock clock(20260106, 36000.0);
   const DataRoot root(std::filesystem::temp_directory_path() / "velmo_receive_bench");
-  receive::FrontView view;
+  const receive::FrontViews views;  // no windows
   receive::ReceiveHooks hooks;
   store::TradeHooks tradeHooks;
-  receive::ReceiveEnv env{m, s, driver, clock, root, view, hooks, tradeHooks};
+  receive::ReceiveEnv env{m, s, driver, clock, root, views, hooks, tradeHooks};
   m.MarketSeconds = 36000.0f;
   m.LastMinuteTime = 1000;  // no minute tick inside the measured loop
 

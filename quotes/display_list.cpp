@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
-#include "quotes/block_files.h"
 #include "quotes/column_layouts.h"
+#include "store/block_file.h"
 
 namespace velmo::quotes {
 
@@ -13,6 +14,15 @@ namespace {
 
 // ShownList entries are 16-bit rows, as the quote table's counts are.
 constexpr int kMaxListRows = 32767;
+
+// QuoteTable rows of the list on screen, ascending.
+std::vector<std::int16_t> sortedShownRows(const ViewState& v) {
+  const auto n = std::min<std::size_t>(static_cast<std::size_t>(std::max(v.ShownCount, 0)),
+                                       v.ShownList.size() > 0 ? v.ShownList.size() - 1 : 0);
+  std::vector<std::int16_t> rows(v.ShownList.begin() + 1, v.ShownList.begin() + 1 + static_cast<std::ptrdiff_t>(n));
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
 
 constexpr std::array<int, 5> kSectionTabKinds = {ListKind::kShA, ListKind::kSzA, ListKind::kShB,
                                                  ListKind::kSzB, ListKind::kGrowth};
@@ -27,6 +37,22 @@ void RecreateShownList(ViewState& v, int quoteCount) {
   v.ShownList.assign(room, 0);
   v.RowKeys.assign(room, 0.0f);
   ForgetShownSource(v);
+}
+
+void ForgetShownSource(ViewState& v) { v.Source = ShownSource{}; }
+
+void RecordShownSource(ViewState& v, ShownSourceKind kind, int number, std::string path) {
+  v.Source.Kind = kind;
+  v.Source.Number = number;
+  v.Source.Path = kind == ShownSourceKind::None ? std::string() : std::move(path);
+  v.Source.Rows = kind == ShownSourceKind::None ? std::vector<std::int16_t>() : sortedShownRows(v);
+}
+
+const ShownSource* CurrentShownSource(const ViewState& v) {
+  if (v.Source.Kind == ShownSourceKind::None || v.Source.Path.empty()) return nullptr;
+  if (static_cast<std::size_t>(std::max(v.ShownCount, 0)) != v.Source.Rows.size()) return nullptr;
+  if (sortedShownRows(v) != v.Source.Rows) return nullptr;
+  return &v.Source;
 }
 
 int LastListableRow(const store::Market& m) {
@@ -133,12 +159,12 @@ bool LabSec_Click(ViewState& v, store::Market& m, int tab, const QuoteViewHooks&
     case kSelectionTab:
       if (v.ListKind == ListKind::kSelection) return false;
       v.ListKind = ListKind::kSelection;
-      hooks.chgtmpSellx(kLastSelectionPath);
+      hooks.chgtmpSellx(store::kLastSelectionPath);
       break;
     case kBlockTab:
       if (v.ListKind == ListKind::kBlock) return false;
       v.ListKind = ListKind::kBlock;
-      hooks.chgtmpSellx(kLastBlockPath);
+      hooks.chgtmpSellx(store::kLastBlockPath);
       break;
     default: return false;
   }

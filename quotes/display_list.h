@@ -8,8 +8,10 @@
 // without touching it; the next build takes the new positions.  Choosing the
 // kind of list already shown does nothing: no rebuild, no redraw.
 #include <cstdint>
+#include <string>
 
 #include "quotes/quote_hooks.h"
+#include "quotes/shown_source.h"
 #include "quotes/view_state.h"
 #include "store/market.h"
 
@@ -19,8 +21,19 @@ namespace velmo::quotes {
 // 10 (room for every record plus ten); ShownCount is left to the builder.
 // Every list builder starts with it, so no builder writes past the list's room
 // or leaves stale keys behind.  The new list has no file behind it: a builder
-// of a block-file list records its file afterwards (quotes/block_files.h).
+// of a block-file list records its file afterwards (RecordShownSource).
 void RecreateShownList(ViewState& v, int quoteCount);
+
+// The list on screen then has no file behind it.  RecreateShownList, the first
+// step of every list build (section tabs, all securities, reports, name
+// searches), calls it; a builder that reuses the list's room calls it itself.
+void ForgetShownSource(ViewState& v);
+// The end of a build from a block file: the list on screen came from `path`
+// (kind None records no source), with the rows it placed now.
+void RecordShownSource(ViewState& v, ShownSourceKind kind, int number, std::string path);
+// The source of the list on screen, or nullptr when there is none or the list
+// is no longer the one built from it (its rows differ).
+const ShownSource* CurrentShownSource(const ViewState& v);
 
 // The last QuoteTable row a list may name: rows 1..QuoteCount that exist in
 // the table, no further than a 16-bit ShownList entry can hold.

@@ -61,7 +61,7 @@ TEST(ExitSaveEndToEnd, ASecondStartShowsTheQuotesMinutesAndTradesSaved) {
   ManualClock clock(options.DataDate, 14 * 3600.0 + 58 * 60 + 10);
   m.ClockTime = 1458;
   FakeRecvDriver driver;
-  receive::FrontView front;
+  const receive::FrontViews front;  // no windows
   receive::ReceiveHooks hooks;
   const store::TradeHooks tradeHooks;
   hooks.AnalyseTick = [&](store::Market& mk, int row, store::QuoteRec& received) {

@@ -9,7 +9,7 @@
 #include "platform/data_root.h"
 #include "platform/process.h"
 #include "platform/status.h"
-#include "quotes/window_links.h"
+#include "quotes/neighbour_hooks.h"
 
 namespace velmo::quotes {
 

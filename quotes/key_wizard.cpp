@@ -90,16 +90,16 @@ bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 
 // Report and list pages bring the quote table to the front.
 void QuoteTableToFront(KeyWizardEnv& env) {
-  if (env.links.ActiveView == ActiveViewOf::kQuoteTable) return;
-  env.links.ActiveView = ActiveViewOf::kQuoteTable;
+  if (env.links.ActiveView == store::ActiveViewOf::kQuoteTable) return;
+  env.links.ActiveView = store::ActiveViewOf::kQuoteTable;
   env.chart.Close();
 }
 
 void DoSecurity(KeyWizardEnv& env, const KeyEntry& e) {
   const int row = KeyEntryRow(env.m, e);
   if (row < 1) return;
-  WindowLinks& l = env.links;
-  if (l.ActiveView == ActiveViewOf::kMultiStock && l.SelectedPane >= 0) {
+  store::WindowState& l = env.links;
+  if (l.ActiveView == store::ActiveViewOf::kMultiStock && l.SelectedPane >= 0) {
     if (l.SelectedPane >= store::kPaneSlots) return;
     const int pane = l.SelectedPane;
     const auto p = static_cast<std::size_t>(pane);
@@ -119,7 +119,7 @@ void DoSecurity(KeyWizardEnv& env, const KeyEntry& e) {
     }
     return;
   }
-  if (l.ActiveView == ActiveViewOf::kMultiStock) env.hooks.CloseMultiStock();
+  if (l.ActiveView == store::ActiveViewOf::kMultiStock) env.hooks.CloseMultiStock();
   if (l.MinuteChartFlag == 0) l.PanMode = 0;
   OpenSecurityFromWizard(env.m, env.links, row, env.chart);
 }
@@ -133,7 +133,7 @@ bool IsIndicatorId(const store::IndicatorTable& t, int id) {
 }
 
 void DoIndicator(KeyWizardEnv& env, const KeyEntry& e) {
-  if (env.links.ActiveView != ActiveViewOf::kChart || env.links.MinuteChartFlag != 0) return;
+  if (env.links.ActiveView != store::ActiveViewOf::kChart || env.links.MinuteChartFlag != 0) return;
   const int pane = env.CurPane;
   auto& slots = env.m.Settings.PaneIndicator;
   if (pane < 0 || pane >= static_cast<int>(slots.size()) || !IsIndicatorId(env.indicators, e.Target)) return;
@@ -145,7 +145,7 @@ void DoIndexChart(KeyWizardEnv& env, const KeyEntry& e) {
   const int row = KeyEntryRow(env.m, e);
   if (row < 1) return;
   store::MakeCurrentRow(env.m, row);
-  env.links.ActiveView = ActiveViewOf::kChart;
+  env.links.ActiveView = store::ActiveViewOf::kChart;
   if (e.Kind == KeyKind::kIndexMinute) {
     env.links.MinuteChartFlag = -1;
   } else {
@@ -165,7 +165,7 @@ void DoReport(KeyWizardEnv& env, const KeyEntry& e) {
 void DoSwitchChart(KeyWizardEnv& env) {
   // Without a security opened and without row 1 there is nothing to show.
   if (env.m.CurIdx == 0 && !InUse(env.m, 1)) return;
-  env.links.ActiveView = ActiveViewOf::kChart;
+  env.links.ActiveView = store::ActiveViewOf::kChart;
   if (env.m.CurIdx == 0) store::MakeCurrentRow(env.m, 1);
   // Any flag but -1 shows the K-line chart, so it switches to the minute chart.
   env.links.MinuteChartFlag = env.links.MinuteChartFlag == -1 ? 0 : -1;
@@ -277,7 +277,7 @@ std::optional<KeyEntry> Highlighted(const KeyBox& box) {
 }
 }  // namespace
 
-KeyBoxAction Txt_KeyPress(KeyBox& box, WindowLinks& links, int keyAscii) {
+KeyBoxAction Txt_KeyPress(KeyBox& box, store::WindowState& links, int keyAscii) {
   KeyBoxAction a;
   if (keyAscii == kKeyAsciiEscape) {
     a.Swallow = a.Close = true;
@@ -290,7 +290,7 @@ KeyBoxAction Txt_KeyPress(KeyBox& box, WindowLinks& links, int keyAscii) {
   return a;
 }
 
-KeyBoxAction Lst_DblClick(KeyBox& box, WindowLinks& links) {
+KeyBoxAction Lst_DblClick(KeyBox& box, store::WindowState& links) {
   KeyBoxAction a;
   a.Chosen = Highlighted(box);
   if (!a.Chosen) return a;
@@ -299,15 +299,15 @@ KeyBoxAction Lst_DblClick(KeyBox& box, WindowLinks& links) {
   return a;
 }
 
-void KeyBox_QueryUnload(WindowLinks& links) { links.KeyWizardState = KeyWizardStateOf::kClosed; }
+void KeyBox_QueryUnload(store::WindowState& links) { links.KeyWizardState = KeyWizardStateOf::kClosed; }
 
-void KeyBox_Load(WindowLinks& links, const ChartHooks& chart) {
+void KeyBox_Load(store::WindowState& links, const ChartHooks& chart) {
   if (links.DayInfoShown != 1) return;
   chart.CloseDayInfo();
   links.DayInfoShown = 0;
 }
 
-bool KeyWizardMayOpen(const WindowLinks& links) { return links.KeyWizardState == KeyWizardStateOf::kClosed; }
+bool KeyWizardMayOpen(const store::WindowState& links) { return links.KeyWizardState == KeyWizardStateOf::kClosed; }
 
 std::string KeyWizardFirstText(int charCode) {
   if (charCode < 32 || charCode > 126) return {};

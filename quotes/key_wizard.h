@@ -5,7 +5,7 @@
 // entry chosen.  This file is the box's logic and the dispatch; the window is
 // quotes/forms/frm_key.h.
 //
-// KeyWizardState (WindowLinks) is 1 while the box is closed and a typed
+// KeyWizardState (store::WindowState) is 1 while the box is closed and a typed
 // character may open it, 2 while it is open; every way of closing the box sets
 // 1.  The quote window's and the chart window's loads set it to 1.
 //
@@ -23,7 +23,7 @@
 #include "platform/data_root.h"
 #include "quotes/quote_hooks.h"
 #include "quotes/view_state.h"
-#include "quotes/window_links.h"
+#include "quotes/neighbour_hooks.h"
 #include "receive/key_index.h"
 #include "store/market.h"
 
@@ -110,19 +110,19 @@ struct KeyBoxAction {
 // Key press in Txt: Esc (27) closes without acting; Enter (13) closes and
 // chooses the highlighted line, when one is.  Other characters change
 // nothing here.
-KeyBoxAction Txt_KeyPress(KeyBox& box, WindowLinks& links, int keyAscii);
+KeyBoxAction Txt_KeyPress(KeyBox& box, store::WindowState& links, int keyAscii);
 // Double-click in the hit list: closes and chooses the highlighted line; with
 // none highlighted nothing happens.
-KeyBoxAction Lst_DblClick(KeyBox& box, WindowLinks& links);
+KeyBoxAction Lst_DblClick(KeyBox& box, store::WindowState& links);
 // The box's close box.
-void KeyBox_QueryUnload(WindowLinks& links);
+void KeyBox_QueryUnload(store::WindowState& links);
 // The box's load: the chart's day-information pop-up is closed when open.
-void KeyBox_Load(WindowLinks& links, const ChartHooks& chart);
+void KeyBox_Load(store::WindowState& links, const ChartHooks& chart);
 
 // OpenKeyWizard's first steps: whether the box may open (KeyWizardState 1),
 // and the text Txt starts with: the character of an ANSI code 32..126, empty
 // for any other code.
-bool KeyWizardMayOpen(const WindowLinks& links);
+bool KeyWizardMayOpen(const store::WindowState& links);
 std::string KeyWizardFirstText(int charCode);
 
 // The key code the chart window's key handler opens the wizard with: digits
@@ -152,7 +152,7 @@ struct KeyWizardHooks {
 struct KeyWizardEnv {
   store::Market& m;
   ViewState& v;
-  WindowLinks& links;
+  store::WindowState& links;
   const DataRoot& root;
   std::int16_t& CurPane;
   const store::IndicatorTable& indicators;

@@ -108,7 +108,7 @@ class KeyWizard : public ::testing::Test {
   store::IndicatorTable indicators;
   receive::KeyboardList keys;
   ViewState v;
-  WindowLinks links;
+  store::WindowState links;
   std::int16_t curPane = 1;
   QuoteViewHooks view;
   ChartHooks chart;
@@ -336,7 +336,7 @@ TEST_F(KeyWizard, ShareOpensWithoutTouchingTheTableOnlyFlags) {
 }
 
 TEST_F(KeyWizard, ShareIntoPaneSetsOnlyThePane) {
-  links.ActiveView = ActiveViewOf::kMultiStock;
+  links.ActiveView = store::ActiveViewOf::kMultiStock;
   links.SelectedPane = 3;
   Run(Entry("000003"));
   EXPECT_EQ(sm.m.Panes.PaneCode[3], 3);
@@ -348,7 +348,7 @@ TEST_F(KeyWizard, ShareIntoPaneSetsOnlyThePane) {
 }
 
 TEST_F(KeyWizard, ShareForAKlineChartTurnsThePanSwitchOff) {
-  links.ActiveView = ActiveViewOf::kQuoteTable;
+  links.ActiveView = store::ActiveViewOf::kQuoteTable;
   links.PanMode = -1;
   links.MinuteChartFlag = -1;
   Run(Entry("600001"));
@@ -359,7 +359,7 @@ TEST_F(KeyWizard, ShareForAKlineChartTurnsThePanSwitchOff) {
 }
 
 TEST_F(KeyWizard, IndicatorGoesIntoTheCurrentPane) {
-  links.ActiveView = ActiveViewOf::kChart;
+  links.ActiveView = store::ActiveViewOf::kChart;
   curPane = 4;
   Run(Entry("KDJ"));
   EXPECT_EQ(sm.m.Settings.PaneIndicator[4], 1);
@@ -393,7 +393,7 @@ TEST_F(KeyWizard, IndexPageMakesTheIndexCurrent) {
 
 TEST_F(KeyWizard, SwitchBeforeAnySecurityOpensRowOne) {
   ASSERT_EQ(sm.m.CurIdx, 0);
-  links.ActiveView = ActiveViewOf::kQuoteTable;
+  links.ActiveView = store::ActiveViewOf::kQuoteTable;
   links.MinuteChartFlag = 0;
   links.PanMode = -1;
   Run(Entry("05"));
@@ -403,7 +403,7 @@ TEST_F(KeyWizard, SwitchBeforeAnySecurityOpensRowOne) {
   EXPECT_EQ(sm.m.CurSlot, 101);
   EXPECT_EQ(links.MinuteChartFlag, -1);
   EXPECT_EQ(links.PanMode, 0);
-  EXPECT_EQ(links.ActiveView, ActiveViewOf::kChart);
+  EXPECT_EQ(links.ActiveView, store::ActiveViewOf::kChart);
   EXPECT_EQ(Join(calls), "ReleasePanButton;ShowChartMode(-1);Show");
 
   // Once a security is current the switch keeps it.
@@ -415,10 +415,10 @@ TEST_F(KeyWizard, SwitchBeforeAnySecurityOpensRowOne) {
 
 TEST_F(KeyWizard, SwitchWithAnEmptyTableDoesNothing) {
   sm.m.QuoteCount = 0;
-  links.ActiveView = ActiveViewOf::kQuoteTable;
+  links.ActiveView = store::ActiveViewOf::kQuoteTable;
   Run(Entry("05"));
   EXPECT_EQ(sm.m.CurIdx, 0);
-  EXPECT_EQ(links.ActiveView, ActiveViewOf::kQuoteTable);
+  EXPECT_EQ(links.ActiveView, store::ActiveViewOf::kQuoteTable);
   EXPECT_TRUE(calls.empty());
 }
 
@@ -429,7 +429,7 @@ TEST_F(KeyWizard, OwnListPagesChooseTheList) {
   } cases[] = {{"321", 0}, {"323", 2}, {"325", 4}, {"06", 3}, {"32", 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    links.ActiveView = ActiveViewOf::kChart;
+    links.ActiveView = store::ActiveViewOf::kChart;
     v.OwnListNo = 3;
     v.ShownBlockNo = 7;
     v.ListKind = ListKind::kShA;
@@ -439,7 +439,7 @@ TEST_F(KeyWizard, OwnListPagesChooseTheList) {
     EXPECT_EQ(v.ListKind, ListKind::kOwnList);
     EXPECT_EQ(v.ShownBlockNo, 0);
     EXPECT_EQ(v.CaptionKind, 0);
-    EXPECT_EQ(links.ActiveView, ActiveViewOf::kQuoteTable);
+    EXPECT_EQ(links.ActiveView, store::ActiveViewOf::kQuoteTable);
   }
 }
 
@@ -470,11 +470,11 @@ TEST_F(KeyWizard, EntryNamingNoSecurityDoesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     calls.clear();
-    links.ActiveView = ActiveViewOf::kQuoteTable;
+    links.ActiveView = store::ActiveViewOf::kQuoteTable;
     Run(c.e);
     EXPECT_TRUE(calls.empty()) << Join(calls);
     EXPECT_EQ(sm.m.CurIdx, 0);
-    EXPECT_EQ(links.ActiveView, ActiveViewOf::kQuoteTable);
+    EXPECT_EQ(links.ActiveView, store::ActiveViewOf::kQuoteTable);
   }
 }
 

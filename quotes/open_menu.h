@@ -19,7 +19,7 @@
 #include "quotes/block_files.h"
 #include "quotes/quote_hooks.h"
 #include "quotes/view_state.h"
-#include "quotes/window_links.h"
+#include "quotes/neighbour_hooks.h"
 #include "store/market.h"
 
 namespace velmo::quotes {

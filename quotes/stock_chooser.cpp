@@ -114,7 +114,7 @@ void FrmBlk_Unload(FrmBlkState& d, const FrmBlkEnv& e) {
   d.Open = false;
   d.Frame1Visible = false;
   d.Frame2Visible = false;
-  if (e.links.ActiveView != ActiveViewOf::kQuoteTable || e.v.ListKind < ListKind::kOwnList) return;
+  if (e.links.ActiveView != store::ActiveViewOf::kQuoteTable || e.v.ListKind < ListKind::kOwnList) return;
   // The list on screen is read again from its own file; a list that came
   // from no file (a report built over an own list, say) stays as it is.
   ReloadShownList(e.v, e.m, e.root);

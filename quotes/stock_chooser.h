@@ -13,7 +13,7 @@
 //
 // Blocks go by their position in "\blk\block.idx", counted from 0; the member
 // file of position p is "\blk\blk" + p as "000" + ".158" (block files,
-// quotes/block_files.h).  Positions 0..43 cannot be deleted.  A deletion moves
+// store/block_file.h).  Positions 0..43 cannot be deleted.  A deletion moves
 // the member files of the blocks behind it along with their index records, so
 // every block keeps its own members; a new block starts empty.
 //
@@ -31,7 +31,7 @@
 #include "quotes/block_files.h"
 #include "quotes/quote_hooks.h"
 #include "quotes/view_state.h"
-#include "quotes/window_links.h"
+#include "quotes/neighbour_hooks.h"
 #include "store/kline_loader.h"
 #include "store/market.h"
 
@@ -118,7 +118,7 @@ struct FrmBlkState {
 struct FrmBlkEnv {
   ViewState& v;
   store::Market& m;
-  WindowLinks& links;
+  store::WindowState& links;
   const DataRoot& root;
   const QuoteViewHooks& view;
   const ChartHooks& chart;

@@ -70,7 +70,7 @@ struct Env {
   TempRoot t;
   store::Market m = CategoryMarket();
   ViewState v;
-  WindowLinks links;
+  store::WindowState links;
   CountingHooks counts;
   QuoteViewHooks view = counts.hooks();
   ChartHooks chart;
@@ -79,7 +79,7 @@ struct Env {
   FrmBlkState d;
 
   Env() {
-    links.ActiveView = ActiveViewOf::kChart;
+    links.ActiveView = store::ActiveViewOf::kChart;
     chart.DrawKlineWindow = [this] { ++drawKline; };
     chart.Show = [this] { ++chartShown; };
     chart.ShowChartMode = [this](int) { ++chartShown; };
@@ -170,7 +170,7 @@ TEST(StockChooser, ChoosingMatchesCodeAndClassAndOnlyRedrawsTheChart) {
     EXPECT_FALSE(e.d.Open);
     EXPECT_EQ(e.drawKline, 1);
     EXPECT_EQ(e.chartShown, 0);
-    EXPECT_EQ(e.links.ActiveView, ActiveViewOf::kChart);
+    EXPECT_EQ(e.links.ActiveView, store::ActiveViewOf::kChart);
   }
 }
 
@@ -378,10 +378,10 @@ TEST(StockChooser, ClosingReloadsTheListOnScreenFromItsOwnFile) {
     int expectedRedraws;
   };
   const Case cases[] = {
-      {"own list 1 shows the edit", ActiveViewOf::kQuoteTable, ListKind::kOwnList, false, 2, 1},
-      {"a selection result stays the selection result", ActiveViewOf::kQuoteTable, ListKind::kSelection, true, 1, 1},
-      {"chart in front: nothing", ActiveViewOf::kChart, ListKind::kOwnList, false, 1, 0},
-      {"a section list: nothing", ActiveViewOf::kQuoteTable, ListKind::kShA, false, 1, 0},
+      {"own list 1 shows the edit", store::ActiveViewOf::kQuoteTable, ListKind::kOwnList, false, 2, 1},
+      {"a selection result stays the selection result", store::ActiveViewOf::kQuoteTable, ListKind::kSelection, true, 1, 1},
+      {"chart in front: nothing", store::ActiveViewOf::kChart, ListKind::kOwnList, false, 1, 0},
+      {"a section list: nothing", store::ActiveViewOf::kQuoteTable, ListKind::kShA, false, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

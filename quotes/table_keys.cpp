@@ -24,7 +24,7 @@ bool IsTableRow(const store::Market& m, int index) {
 }
 
 // Steps 4 and 5 of opening a security: the chart's last mode, then the window.
-void ShowChart(WindowLinks& links, const ChartHooks& chart) {
+void ShowChart(store::WindowState& links, const ChartHooks& chart) {
   chart.ShowChartMode(links.MinuteChartFlag);
   chart.Show();
 }
@@ -83,7 +83,7 @@ bool PageShownList(ViewState& v, int pages, const QuoteViewHooks& view) {
   return true;
 }
 
-bool HqPic_KeyDown(ViewState& v, store::Market& m, WindowLinks& links, int keyCode, int shift,
+bool HqPic_KeyDown(ViewState& v, store::Market& m, store::WindowState& links, int keyCode, int shift,
                    const QuoteViewHooks& view, const TableKeyHooks& keys, const ReportHooks& reports,
                    const ChartHooks& chart) {
   if (keyCode >= vbKey0 && keyCode <= vbKey9) {
@@ -136,11 +136,11 @@ void HqPic_MouseUp(ViewState& v, int button, double x, double y, double TH, doub
   if (button == vbRightButton) keys.PopupRowMenu(x, y);
 }
 
-void HqPic_DblClick(ViewState& v, store::Market& m, WindowLinks& links, const ChartHooks& chart) {
+void HqPic_DblClick(ViewState& v, store::Market& m, store::WindowState& links, const ChartHooks& chart) {
   OpenSelectedRow(v, m, links, chart);
 }
 
-bool OpenSelectedRow(ViewState& v, store::Market& m, WindowLinks& links, const ChartHooks& chart) {
+bool OpenSelectedRow(ViewState& v, store::Market& m, store::WindowState& links, const ChartHooks& chart) {
   const int p = v.ShownTop + v.SelectedRow;
   if (!IsListPosition(v, p)) return false;
   const int index = v.ShownList[static_cast<std::size_t>(p)];
@@ -149,9 +149,9 @@ bool OpenSelectedRow(ViewState& v, store::Market& m, WindowLinks& links, const C
   return OpenSecurity(m, links, index, chart);
 }
 
-bool OpenSecurity(store::Market& m, WindowLinks& links, int index, const ChartHooks& chart) {
+bool OpenSecurity(store::Market& m, store::WindowState& links, int index, const ChartHooks& chart) {
   if (!IsTableRow(m, index)) return false;
-  links.ActiveView = ActiveViewOf::kChart;
+  links.ActiveView = store::ActiveViewOf::kChart;
   store::MakeCurrentRow(m, index);
   links.ChartDrawn = 0;
   links.ChartTextEditing = 0;
@@ -159,9 +159,9 @@ bool OpenSecurity(store::Market& m, WindowLinks& links, int index, const ChartHo
   return true;
 }
 
-bool OpenSecurityFromWizard(store::Market& m, WindowLinks& links, int index, const ChartHooks& chart) {
+bool OpenSecurityFromWizard(store::Market& m, store::WindowState& links, int index, const ChartHooks& chart) {
   if (!IsTableRow(m, index)) return false;
-  links.ActiveView = ActiveViewOf::kChart;
+  links.ActiveView = store::ActiveViewOf::kChart;
   store::MakeCurrentRow(m, index);
   ShowChart(links, chart);
   return true;

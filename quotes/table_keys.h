@@ -16,7 +16,7 @@
 
 #include "quotes/quote_hooks.h"
 #include "quotes/view_state.h"
-#include "quotes/window_links.h"
+#include "quotes/neighbour_hooks.h"
 #include "store/market.h"
 
 namespace velmo::quotes {
@@ -56,7 +56,7 @@ int RowUnderPointer(double y, double TH, double LH);
 //   Enter (13), any shift: opens the selected row's security.
 // Any other key, and Up or Down with another shift state (Ctrl+Shift is 3),
 // does nothing.  Returns whether the key had a meaning here.
-bool HqPic_KeyDown(ViewState& v, store::Market& m, WindowLinks& links, int keyCode, int shift,
+bool HqPic_KeyDown(ViewState& v, store::Market& m, store::WindowState& links, int keyCode, int shift,
                    const QuoteViewHooks& view, const TableKeyHooks& keys, const ReportHooks& reports,
                    const ChartHooks& chart);
 
@@ -92,13 +92,13 @@ void HqPic_MouseUp(ViewState& v, int button, double x, double y, double TH, doub
 
 // Double-click on HqPic (the mouse-up before it has selected the row):
 // opens the selected row's security.
-void HqPic_DblClick(ViewState& v, store::Market& m, WindowLinks& links, const ChartHooks& chart);
+void HqPic_DblClick(ViewState& v, store::Market& m, store::WindowState& links, const ChartHooks& chart);
 
 // Enter and double-click: p = ShownTop + SelectedRow; when p is a list
 // position whose entry names a QuoteTable row, ShownPos := p and
 // OpenSecurity(ShownList(p)); otherwise nothing.  Returns whether a security
 // was opened.
-bool OpenSelectedRow(ViewState& v, store::Market& m, WindowLinks& links, const ChartHooks& chart);
+bool OpenSelectedRow(ViewState& v, store::Market& m, store::WindowState& links, const ChartHooks& chart);
 
 // OpenSecurity(index) as the quote table runs it: ActiveView 2; the current
 // security becomes QuoteTable row `index` (CurIdx, CurMarket its MarketCode,
@@ -106,13 +106,13 @@ bool OpenSelectedRow(ViewState& v, store::Market& m, WindowLinks& links, const C
 // and ChartTextEditing 0; ShowChartMode(MinuteChartFlag), so the chart keeps
 // its last mode; the chart window shown in front.  A row outside 1..QuoteCount
 // opens nothing and changes nothing (returns false).
-bool OpenSecurity(store::Market& m, WindowLinks& links, int index, const ChartHooks& chart);
+bool OpenSecurity(store::Market& m, store::WindowState& links, int index, const ChartHooks& chart);
 
 // OpenSecurity as the keyboard wizard runs it for a security entry: the same
 // steps for QuoteTable row `index`, which the wizard has found by the entry's
 // code and class (so CurMarket, taken from the row, is the entry's kind), but
 // ChartDrawn, ChartTextEditing and ShownPos are left alone.  A row outside
 // 1..QuoteCount opens nothing (returns false).
-bool OpenSecurityFromWizard(store::Market& m, WindowLinks& links, int index, const ChartHooks& chart);
+bool OpenSecurityFromWizard(store::Market& m, store::WindowState& links, int index, const ChartHooks& chart);
 
 }  // namespace velmo::quotes

@@ -47,7 +47,7 @@ struct Recorder {
 struct TableFixture {
   testing_support::SmallMarket sm;
   ViewState v;
-  WindowLinks links;
+  store::WindowState links;
   Recorder rec;
   explicit TableFixture(int entries = 10, int visibleRows = 5) : sm(entries, 0, entries + 10) {
     v.VisibleRows = visibleRows;

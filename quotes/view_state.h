@@ -94,7 +94,7 @@ struct ViewState {
   // Own-stock list and block shown (lists 1..5 are OwnListNo 0..4).
   int OwnListNo = 0;
   int ShownBlockNo = 0;
-  ShownSource Source{};  // the file the list on screen came from (quotes/block_files.h)
+  ShownSource Source{};  // the file the list on screen came from (quotes/display_list.h)
 
   // --- Scroll bars: VSc1 is the page position (ShownTop), HSc1 the first
   // scrolled column slot (FirstColumn).

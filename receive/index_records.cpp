@@ -244,7 +244,7 @@ void ProcessIndexRecord(ReceiveEnv& env, int row, const IndexRec& rec) {
 void HandleIndexRecord(ReceiveEnv& env, std::string_view codeText, IndexRec& rec,
                        const std::array<char, 8>& nameGbk) {
   store::Market& m = env.market;
-  FrontView& v = env.view;
+  const FrontViews& v = env.views;
   store::GetToday(m, env.clock);
   const std::int32_t code = CodeNumber(codeText);
   if (code <= 0) return;  // not a code at all: nothing to find or add
@@ -259,14 +259,14 @@ void HandleIndexRecord(ReceiveEnv& env, std::string_view codeText, IndexRec& rec
     if (m.DayOpened == 0 && m.DayClosed == 1 && m.MarketTime > 921 && m.MarketTime < 1428 &&
         isWeekday(m.Today) && env.hooks.AutoOpenDay) {
       env.hooks.AutoOpenDay(m);
-      v.hqdisp();
+      if (v.QuoteTable) v.QuoteTable->hqdisp();
       row = FindQuoteRow(m, code, MC::kIndex);  // the open of day sorts the table
     }
 
-    if (v.ActiveView() == 1 && row > 0) {
+    if (v.ActiveView() == store::ActiveViewOf::kQuoteTable && v.QuoteTable && row > 0) {
       for (int j = 0; j <= 3; ++j) {
-        if (v.IndexStripRow(j) != row) continue;
-        v.ZsOneDsp(j);
+        if (v.QuoteTable->IndexStripRow(j) != row) continue;
+        v.QuoteTable->ZsOneDsp(j);
         break;
       }
     }
@@ -275,13 +275,13 @@ void HandleIndexRecord(ReceiveEnv& env, std::string_view codeText, IndexRec& rec
     notePendingIndex(env, code, nameGbk);
   }
 
-  if (v.ActiveView() == 2 && CodeNumber(m.CurCode) == code &&
+  if (v.ActiveView() == store::ActiveViewOf::kChart && v.Chart && CodeNumber(m.CurCode) == code &&
       (m.CurMarket == MC::kIndex || m.CurMarket == MC::kSzCompositeView) &&
       !(rec.Volume == m.CurQuote.Volume && rec.Last == m.CurQuote.Last)) {
     if (v.MinuteChartFlag() != 0)
-      v.UpdateMinuteChart();
+      v.Chart->UpdateMinuteChart();
     else
-      v.RefreshKline();
+      v.Chart->RefreshKline();
   }
 
   printName(env, rec.Name);

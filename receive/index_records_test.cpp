@@ -309,7 +309,7 @@ TEST(IndexRecords, StatusStripLines) {
 
 TEST(IndexRecords, IndexStripAndChartRefresh) {
   Harness h;
-  h.view.Active = 1;
+  h.windows.ActiveView = 1;
   h.view.Strip = {11, 1, 2, 1};
   Send(h, "000001", Rec(1500000, 1000));
   EXPECT_EQ(h.view.Calls, (std::vector<std::string>{"ZsOneDsp(1)"}));
@@ -329,8 +329,8 @@ TEST(IndexRecords, IndexStripAndChartRefresh) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Harness g;
-    g.view.Active = 2;
-    g.view.MinuteFlag = c.minuteFlag;
+    g.windows.ActiveView = 2;
+    g.windows.MinuteChartFlag = c.minuteFlag;
     g.market.CurCode = "399001";
     g.market.CurMarket = c.curMarket;
     IndexRec r = Rec(1500000, 1000, 777);

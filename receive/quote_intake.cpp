@@ -24,81 +24,96 @@ bool isCurrentSecurity(const store::Market& m, std::int32_t code, std::uint8_t c
   return cls == m.CurMarket && CodeNumber(m.CurCode) == code && !m.CurCode.empty();
 }
 
-// The QuoteTable row at list position `pos` holds this security.
-bool listShows(const store::Market& m, const FrontView& v, int pos, std::int32_t code,
+// The QuoteTable row at list position `pos` of the quote table's list holds
+// this security.
+bool listShows(const store::Market& m, const QuoteTableView& t, int pos, std::int32_t code,
                std::uint8_t cls) {
-  if (pos < 1 || pos > v.ShownCount()) return false;
-  const QuoteRec* r = m.QuoteTable.Row(v.ShownListRow(pos));
+  if (pos < 1 || pos > t.ShownCount()) return false;
+  const QuoteRec* r = m.QuoteTable.Row(t.ShownListRow(pos));
   return r != nullptr && r->Code == code && r->MarketCode == cls;
+}
+
+void refreshQuoteTable(const store::Market& m, QuoteTableView& t, const QuoteRec& rec, std::uint8_t cls) {
+  const int rows = t.VisibleRows();
+  for (int r = 1; r <= rows; ++r) {
+    if (!listShows(m, t, t.ShownTop() + r, rec.Code, cls)) continue;
+    if (r == t.SelectedRow())
+      t.hqonecls1(r);
+    else
+      t.hqonecls(r);
+    t.hqdspone(r);
+    t.HqPicRefresh();
+    break;
+  }
+}
+
+// The chart of the current security, and its row of the side list (which
+// shows the quote table's list positions).
+void refreshChart(const store::Market& m, const FrontViews& v, const QuoteRec& rec, std::uint8_t cls) {
+  ChartView& c = *v.Chart;
+  if (isCurrentSecurity(m, rec.Code, cls)) {
+    if (rec.Volume == m.CurQuote.Volume && rec.Last == m.CurQuote.Last) {
+      if (!c.ChipDistributionChecked()) c.DrawQuotePanel();
+    } else if (v.MinuteChartFlag() != 0) {
+      c.UpdateMinuteChart();
+    } else {
+      c.RefreshKline();
+    }
+  }
+  if (c.SideListOn() && v.QuoteTable) {
+    const QuoteTableView& t = *v.QuoteTable;
+    const int rows = c.SideListRows();
+    for (int r = 1; r <= rows; ++r) {
+      if (!listShows(m, t, t.ShownTop() + r, rec.Code, cls)) continue;
+      c.UpdateSideListRow(r);
+      break;
+    }
+  }
+}
+
+void refreshMultiStock(const store::Market& m, const FrontViews& v, const QuoteRec& rec, std::uint8_t cls) {
+  const int panes = std::clamp(m.Panes.PaneCount, 0, store::kPaneSlots);
+  for (int k = 0; k < panes; ++k) {
+    const auto ks = static_cast<std::size_t>(k);
+    if (m.Panes.PaneCode[ks] != rec.Code || m.Panes.PaneMarket[ks] != cls) continue;
+    if (v.MinuteChartFlag() == -1)
+      v.MultiStock->newdgDynaP(k);
+    else
+      v.MultiStock->dgDspNewHq(k);
+    break;
+  }
 }
 
 // Redraws what the window in front shows of this security.  The code and the
 // class are both compared, so a Shenzhen security never redraws the index
-// that shares its number.
+// that shares its number.  A window that does not exist is not redrawn.
 void refreshFront(ReceiveEnv& env, const QuoteRec& rec, std::uint8_t cls) {
-  store::Market& m = env.market;
-  FrontView& v = env.view;
+  namespace AV = store::ActiveViewOf;
+  const store::Market& m = env.market;
+  const FrontViews& v = env.views;
   switch (v.ActiveView()) {
-    case 1: {
-      const int rows = v.VisibleRows();
-      for (int r = 1; r <= rows; ++r) {
-        if (!listShows(m, v, v.ShownTop() + r, rec.Code, cls)) continue;
-        if (r == v.SelectedRow())
-          v.hqonecls1(r);
-        else
-          v.hqonecls(r);
-        v.hqdspone(r);
-        v.HqPicRefresh();
-        break;
+    case AV::kQuoteTable:
+      if (v.QuoteTable) refreshQuoteTable(m, *v.QuoteTable, rec, cls);
+      break;
+    case AV::kChart:
+      if (v.Chart) refreshChart(m, v, rec, cls);
+      break;
+    case AV::kTrades:
+      if (v.Detail && isCurrentSecurity(m, rec.Code, cls)) v.Detail->DyDspmx();
+      break;
+    case AV::kBidAsk:
+      if (v.Detail && isCurrentSecurity(m, rec.Code, cls)) v.Detail->DyDspbybo();
+      break;
+    case AV::kBook:
+      if (v.Detail && isCurrentSecurity(m, rec.Code, cls)) {
+        v.Detail->CalcBybo();
+        v.Detail->byboSumLabel();
+        v.Detail->ByboSumDsp();
       }
       break;
-    }
-    case 2: {
-      if (isCurrentSecurity(m, rec.Code, cls)) {
-        if (rec.Volume == m.CurQuote.Volume && rec.Last == m.CurQuote.Last) {
-          if (!v.ChipDistributionChecked()) v.DrawQuotePanel();
-        } else if (v.MinuteChartFlag() != 0) {
-          v.UpdateMinuteChart();
-        } else {
-          v.RefreshKline();
-        }
-      }
-      if (v.SideListOn()) {
-        const int rows = v.SideListRows();
-        for (int r = 1; r <= rows; ++r) {
-          if (!listShows(m, v, v.ShownTop() + r, rec.Code, cls)) continue;
-          v.UpdateSideListRow(r);
-          break;
-        }
-      }
+    case AV::kMultiStock:
+      if (v.MultiStock) refreshMultiStock(m, v, rec, cls);
       break;
-    }
-    case 3:
-      if (isCurrentSecurity(m, rec.Code, cls)) v.DyDspmx();
-      break;
-    case 4:
-      if (isCurrentSecurity(m, rec.Code, cls)) v.DyDspbybo();
-      break;
-    case 5:
-      if (isCurrentSecurity(m, rec.Code, cls)) {
-        v.CalcBybo();
-        v.byboSumLabel();
-        v.ByboSumDsp();
-      }
-      break;
-    case 6: {
-      const int panes = std::clamp(m.Panes.PaneCount, 0, store::kPaneSlots);
-      for (int k = 0; k < panes; ++k) {
-        const auto ks = static_cast<std::size_t>(k);
-        if (m.Panes.PaneCode[ks] != rec.Code || m.Panes.PaneMarket[ks] != cls) continue;
-        if (v.MinuteChartFlag() == -1)
-          v.newdgDynaP(k);
-        else
-          v.dgDspNewHq(k);
-        break;
-      }
-      break;
-    }
     default:
       break;
   }
@@ -128,7 +143,7 @@ bool appendNewCode(ReceiveEnv& env, const QuoteRec& rec, std::uint8_t cls) {
   s.NewCodeQuotes = 0;
   s.NewCodeReprints = 0;
   if (s.NewCodeCounter > 28) {
-    env.view.hqalldsp();
+    if (env.views.QuoteTable) env.views.QuoteTable->hqalldsp();
     PrintNewCodeStatus(env);
     s.NewCodeCounter = 1;
   }

@@ -228,7 +228,7 @@ TEST(QuoteIntake, DroppedRecordsChangeNothing) {
     Harness h;
     c.prepare(h);
     h.state.NewCodeCounter = 1;
-    h.view.Active = 1;
+    h.windows.ActiveView = 1;
     h.view.Visible = 1;
     h.view.ShownList = {0, 1};
     const store::Market before = h.market;
@@ -293,7 +293,7 @@ TEST(QuoteIntake, QuoteTableRedrawsTheFirstRowOfTheSecurityOnly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Harness h;
-    h.view.Active = 1;
+    h.windows.ActiveView = 1;
     // Page row 1: index 000001; row 2: the Shenzhen share 000001; row 3 the same
     // share again; page row 4 lies beyond the list.
     h.view.ShownList = {0, 1, h.rowSzA, h.rowSzA};
@@ -309,7 +309,7 @@ TEST(QuoteIntake, QuoteTableRedrawsTheFirstRowOfTheSecurityOnly) {
 
 TEST(QuoteIntake, QuoteTableSkipsRowsBeforeTheScrollPosition) {
   Harness h;
-  h.view.Active = 1;
+  h.windows.ActiveView = 1;
   h.view.ShownList = {0, h.rowSh, 2, h.rowSh};
   h.view.Top = 1;  // page row 1 shows list position 2
   h.view.Visible = 2;
@@ -337,9 +337,9 @@ TEST(QuoteIntake, ChartWindowRefresh) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Harness h;
-    h.view.Active = 2;
+    h.windows.ActiveView = 2;
     h.view.Chip = c.chip;
-    h.view.MinuteFlag = c.minuteFlag;
+    h.windows.MinuteChartFlag = c.minuteFlag;
     h.market.CurCode = c.current ? "600000" : "600001";
     h.market.CurMarket = 17;
     h.market.CurQuote = h.Row(h.rowSh);
@@ -354,7 +354,7 @@ TEST(QuoteIntake, ChartWindowRefresh) {
 
 TEST(QuoteIntake, ChartSideListRowOfTheSecurity) {
   Harness h;
-  h.view.Active = 2;
+  h.windows.ActiveView = 2;
   h.view.SideOn = true;
   h.view.SideRows = 3;
   h.view.ShownList = {0, 1, h.rowSzA, h.rowSzA};
@@ -379,8 +379,8 @@ TEST(QuoteIntake, DetailAndMultiStockRefresh) {
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.view));
     Harness h;
-    h.view.Active = c.view;
-    h.view.MinuteFlag = c.minuteFlag;
+    h.windows.ActiveView = c.view;
+    h.windows.MinuteChartFlag = c.minuteFlag;
     h.market.CurCode = "000001";
     h.market.CurMarket = 33;
     h.market.Panes.PaneCount = 4;
@@ -396,6 +396,35 @@ TEST(QuoteIntake, DetailAndMultiStockRefresh) {
     cls = 34;
     ApplyQuoteRecord(h.env, other, cls);
     EXPECT_TRUE(h.view.Calls.empty());
+  }
+}
+
+TEST(QuoteIntake, AWindowThatDoesNotExistIsNotRedrawn) {
+  for (int view = 1; view <= 6; ++view) {
+    SCOPED_TRACE(view);
+    Harness h;
+    h.windows.ActiveView = view;
+    h.market.CurCode = "000001";
+    h.market.CurMarket = 33;
+    h.market.Panes.PaneCount = 1;
+    h.market.Panes.PaneCode = {1};
+    h.market.Panes.PaneMarket = {33};
+    h.view.ShownList = {0, h.rowSzA};
+    h.view.Visible = 1;
+    h.view.SideOn = true;
+    h.view.SideRows = 1;
+    // Only the quote table exists: every other view is left alone.
+    h.views.Chart = nullptr;
+    h.views.Detail = nullptr;
+    h.views.MultiStock = nullptr;
+    QuoteRec rec = h.Row(h.rowSzA);
+    rec.Volume += 100;
+    std::uint8_t cls = 33;
+    EXPECT_EQ(ApplyQuoteRecord(h.env, rec, cls), IntakeResult::Changed);
+    if (view == 1)
+      EXPECT_EQ(h.view.Calls, (std::vector<std::string>{"hqonecls(1)", "hqdspone(1)", "HqPic.Refresh"}));
+    else
+      EXPECT_TRUE(h.view.Calls.empty());
   }
 }
 

@@ -146,7 +146,7 @@ TEST(RcvDispatch, OnePollHandlesAtMost256Packets) {
     d.writes = 260;
     d.claims = c.claims;
     Harness h;
-    ReceiveEnv env{h.market, h.state, d, h.clock, h.temp.root(), h.view, h.hooks, h.tradeHooks};
+    ReceiveEnv env{h.market, h.state, d, h.clock, h.temp.root(), h.views, h.hooks, h.tradeHooks};
     RcvDispatch(env);
     EXPECT_EQ(d.lastCapacity, 256);
     EXPECT_EQ(h.analysed.size(), c.handled);
@@ -448,7 +448,7 @@ TEST(RcvDispatch, RandomPacketsNeverBreakTheTables) {
   h.market.Settings.RecvDayMode = 2;
   h.hooks.MergeRecvDayBar = [](RecvDayState& d, const store::BarRec&) { ++d.RecvDayCount; };
   h.hooks.AutoOpenDay = [](store::Market& m) { m.DayOpened = 1; };
-  h.view.Active = 1;
+  h.windows.ActiveView = 1;
   h.view.Visible = 3;
   h.view.ShownList = {0, 1, 40, 999};  // a stale entry beyond the table
   std::mt19937 rng(11);

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/data_root.h"
 #include "platform/recv_driver.h"
+#include "receive/front_views.h"
 #include "receive/receive_hooks.h"
 #include "store/market.h"
 #include "store/trade_file.h"
@@ -83,7 +84,8 @@ struct ReceiveEnv {
   RecvDriver& driver;
   const Clock& clock;
   const DataRoot& root;
-  FrontView& view;
+  // The windows that exist; the one ActiveView names is redrawn.
+  const FrontViews& views;
   const ReceiveHooks& hooks;
   const store::TradeHooks& tradeHooks;
 };

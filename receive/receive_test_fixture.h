@@ -26,20 +26,18 @@ namespace velmo::receive::testing_support {
 
 using store::testing_support::TempRoot;
 
-// Records every redraw as text ("hqdspone(3)") and answers the queries from
-// its public fields.  ShownList is 1-based (entry 0 unused).
-class RecordingView final : public FrontView {
+// Every window at once: records every redraw as text ("hqdspone(3)") and
+// answers the queries from its public fields.  ShownList is 1-based (entry 0
+// unused).
+class RecordingView final : public QuoteTableView, public ChartView, public DetailView, public MultiStockView {
  public:
-  std::uint8_t Active = 0;
   std::vector<int> ShownList{0};
   int Top = 0, Visible = 0, Selected = 0;
   std::array<int, 4> Strip{};
-  int MinuteFlag = 0;
   bool Chip = false, SideOn = false;
   int SideRows = 0;
   std::vector<std::string> Calls;
 
-  std::uint8_t ActiveView() const override { return Active; }
   int VisibleRows() const override { return Visible; }
   int ShownTop() const override { return Top; }
   int ShownCount() const override { return static_cast<int>(ShownList.size()) - 1; }
@@ -55,7 +53,6 @@ class RecordingView final : public FrontView {
   void hqdisp() override { log("hqdisp"); }
   int IndexStripRow(int j) const override { return j >= 0 && j < 4 ? Strip[static_cast<std::size_t>(j)] : 0; }
   void ZsOneDsp(int j) override { log("ZsOneDsp", j); }
-  int MinuteChartFlag() const override { return MinuteFlag; }
   bool ChipDistributionChecked() const override { return Chip; }
   void DrawQuotePanel() override { log("DrawQuotePanel"); }
   void UpdateMinuteChart() override { log("UpdateMinuteChart"); }
@@ -107,11 +104,14 @@ class Harness {
   FakeRecvDriver driver;
   ManualClock clock{kTuesday, 10 * 3600.0};
   RecordingView view;
+  // ActiveView and MinuteChartFlag of the windows in front.
+  store::WindowState windows;
+  FrontViews views{&windows, &view, &view, &view, &view};
   ReceiveHooks hooks;
   store::TradeHooks tradeHooks;
   std::vector<StatusLine> status;
   std::vector<std::pair<int, store::QuoteRec>> analysed;  // AnalyseTick calls: row, record
-  ReceiveEnv env{market, state, driver, clock, temp.root(), view, hooks, tradeHooks};
+  ReceiveEnv env{market, state, driver, clock, temp.root(), views, hooks, tradeHooks};
 
   int rowSh = 0, rowSzA = 0, rowSzB = 0;  // 600000, 000001 (shares the index's number), 200002
 

@@ -21,38 +21,44 @@ constexpr int kNarrowScreenPixels = 800;
 constexpr int kBarsAtStart = 100;  // Bars holds positions 0..100 before any load
 constexpr int kDefaultPaneCount = 6;
 
-void startValuesOfStep6(StartupState& st) {
-  st.Chart.CurPane = 1;
+// The chart's first pane, bar count and analysis days, and the text colours
+// of F10 and news.
+void setViewStartValues(StartupState& st, store::ChartState& c) {
+  c.CurPane = 1;
   st.F10ColorScheme = 0;
-  st.Chart.CdpOn = 0;
-  st.Chart.AnalysisDays = 0;
-  st.Chart.VisibleBars = 96;
+  c.CdpOn = 0;
+  c.AnalysisDays = 0;
+  c.VisibleBars = 96;
 }
 
-void startValuesOfStep8(StartupState& st, store::Market& m) {
+// The big-trade thresholds and minute receiving (the settings file read next
+// may change them), and the chart's value arrays and bars made empty.
+void setTradeAndBufferStartValues(StartupState& st, store::ChartState& c, store::Market& m) {
   store::Settings& s = m.Settings;
   s.RecvMinuteOn = 0;
   s.BigTradeMinVolume = 20000;
   s.BigTradeRatio = 5.0f;
   st.ChartMinutes = 240.0f;
-  st.Chart.PaneLineValues = {};
-  st.Chart.MaValues = {};
-  st.Chart.VolMaValues = {};
-  st.Chart.SideMinuteLine = {};
+  c.PaneLineValues = {};
+  c.MaValues = {};
+  c.VolMaValues = {};
+  c.SideMinuteLine = {};
   store::MakeBarArray(m.Kline.Bars, kBarsAtStart);
-  st.Chart.RangeSpan = 1.0f;
+  c.RangeSpan = 1.0f;
 }
 
-void startValuesOfStep12(StartupState& st, store::Market& m) {
-  st.Chart.PriceAvgOn = -1;
-  st.Chart.VolAvgOn = -1;
-  st.Chart.MainLifeLineOn = 0;
+// The chart's average lines and risk warning on, the main life line off, no
+// ex-rights factor.
+void setAverageLineStartValues(store::ChartState& c, store::Market& m) {
+  c.PriceAvgOn = -1;
+  c.VolAvgOn = -1;
+  c.MainLifeLineOn = 0;
   m.Kline.RightsFactor = 1.0f;
-  st.Chart.RiskWarningOn = 1;
+  c.RiskWarningOn = 1;
 }
 
-void startValuesOfStep15(StartupState& st) {
-  ChartStartState& c = st.Chart;
+// The brand overlays off and the side panel on its recent trades.
+void setOverlayStartValues(store::ChartState& c) {
   c.CostAvgOn = c.WaterfallOn = c.TrendLinesOn = c.LifeLineOn = c.DivideLineOn = c.XiolOn = 0;
   c.SidePanelMode = 0;
 }
@@ -95,9 +101,9 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   w.PlaceStrip(st.Strip);
 
   // 6.-8.
-  startValuesOfStep6(st);
+  setViewStartValues(st, env.chart);
   rs.ScreenClass = ScreenClassOf(w.ScreenWidth());
-  startValuesOfStep8(st, m);
+  setTradeAndBufferStartValues(st, env.chart, m);
 
   // 9.-10.
   m.DataDate = 0;
@@ -106,14 +112,14 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   m.LastMinuteTime = m.MarketTime;
   minutesFromLastMinuteTime(m);
   m.InSession = 0;
-  st.Chart.MinuteWindowKind = 0;
+  env.chart.MinuteWindowKind = 0;
 
   // 11. The result is not looked at: without a feed the program runs on the
   // stored data, and the strip says so (step 23).
   (void)OpenRecvDriver(env.driver, rs, st.DriveByte);
 
   // 12.-14.
-  startValuesOfStep12(st, m);
+  setAverageLineStartValues(env.chart, m);
   (void)LoadQuoteWindowData(m, env.indicators, env.rules, env.conditions, env.root, hooks.Definitions,
                             hooks.Settings);
   hooks.LoadQuoteWindow();
@@ -123,7 +129,7 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   hooks.ShowQuoteWindow(screen.QuoteWidth, screen.QuoteHeight);
 
   // 15.-18.
-  startValuesOfStep15(st);
+  setOverlayStartValues(env.chart);
   w.ShowInitBox();
   hooks.LoadBigTradeBanner(w.ScreenWidth());
   hooks.LayoutQuoteWindow();
@@ -139,7 +145,7 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   // 20.-22.
   st.VolumeAtPriceMark = -1;
   (void)RepairWillParams(env.indicators);
-  st.Chart.ToolbarOn = 1;
+  env.chart.ToolbarOn = 1;
   for (int i = 0; i <= store::kChartMinutes; ++i) m.Minutes.MinuteLine[static_cast<std::size_t>(i)] = {};
   (void)RepairColors(s.ColorTable);
 
@@ -151,7 +157,7 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
 
   // 24.-25.  Stored session times never take effect.
   m.SessionTimes = store::kDefaultSessionTimes;
-  st.Chart.RightsMode = 0;
+  env.chart.RightsMode = 0;
   hooks.LoadFunctionCatalogue();
   InitRecvBuffer(rs);
   store::GetToday(m, env.clock);
@@ -216,18 +222,6 @@ int RepairColors(store::ColorTable& c) {
 bool HideTaskbarWindow(const store::Settings& s) { return s.HideTaskBar == 1; }
 bool ShowTaskbarWindow(const store::Settings& s) { return s.HideTaskBar == 1; }
 
-FrontWindow FrontWindowFor(int activeView) {
-  switch (activeView) {
-    case 1: return FrontWindow::QuoteTable;
-    case 2: return FrontWindow::Chart;
-    case 3:
-    case 4:
-    case 5: return FrontWindow::Detail;
-    case 6: return FrontWindow::MultiStock;
-    default: return FrontWindow::None;
-  }
-}
-
 int KeyWizardCode(int keyCode) {
   if (keyCode >= vbKey0 && keyCode <= vbKey9) return keyCode;
   if (keyCode >= vbKeyNumpad0 && keyCode <= vbKeyNumpad9) return keyCode - (vbKeyNumpad0 - vbKey0);
@@ -235,8 +229,8 @@ int KeyWizardCode(int keyCode) {
 }
 
 void StripActivated(const StripEventHooks& hooks) {
-  const FrontWindow target = FrontWindowFor(hooks.ActiveView ? hooks.ActiveView() : 0);
-  if (target != FrontWindow::None && hooks.FocusWindow) hooks.FocusWindow(target);
+  const int view = hooks.ActiveView ? hooks.ActiveView() : store::ActiveViewOf::kNone;
+  if (store::ActiveViewOf::NamesAWindow(view) && hooks.FocusWindow) hooks.FocusWindow(view);
 }
 
 void StripKeyDown(const StripEventHooks& hooks, int keyCode, int /*shift*/) {

@@ -30,6 +30,7 @@
 #include "receive/quote_window_data.h"
 #include "receive/receive_state.h"
 #include "receive/status_bar.h"
+#include "store/chart_state.h"
 #include "store/cond_catalog.h"
 #include "store/definition_tables.h"
 #include "store/ind_rule_table.h"
@@ -37,6 +38,7 @@
 #include "store/market.h"
 #include "store/minute_store.h"
 #include "store/settings_file.h"
+#include "store/window_state.h"
 
 namespace velmo::receive {
 
@@ -49,43 +51,6 @@ inline constexpr std::string_view kInitSaveText = "正在写入系统数据,请�
 // TableFontName).  Its height is 1.58 text heights of "A" in that font.
 inline constexpr double kStripFontPoints = 10;
 inline constexpr double kStripHeightFactor = 1.58;
-
-// --- Start values of windows whose subsystems keep the state ---------------
-// The start-up gives these their values; each moves into its subsystem's own
-// state struct (under the same names) when that window is built.
-
-inline constexpr int kChartPositions = 151;  // positions 0..150 of the chart's value arrays
-using ChartValueLine = std::array<float, kChartPositions>;
-
-// The chart window's ChartState and OverlaySwitches members set at start-up.
-struct ChartStartState {
-  std::int16_t CurPane = 1;
-  std::int16_t VisibleBars = 96;
-  std::int16_t AnalysisDays = 0;   // 0: the analysis-days setting is off
-  float RangeSpan = 1.0f;
-  std::uint8_t RightsMode = 0;     // 0 no ex-rights adjustment
-  std::int16_t ToolbarOn = 1;      // "工具栏"
-  std::int16_t SidePanelMode = 0;  // recent trades
-  std::int16_t MinuteWindowKind = 0;  // "常规窗口"
-  std::int16_t PriceAvgOn = -1;    // "股价移动平均线"
-  std::int16_t VolAvgOn = -1;      // "量移动平均线"
-  std::int16_t MainLifeLineOn = 0; // "主力生命线"
-  std::int16_t RiskWarningOn = 1;  // "风险预警"
-  std::int16_t CdpOn = 0;          // "逆向系统预测"
-  std::uint8_t CostAvgOn = 0;      // "玄隼成本均线"
-  std::uint8_t WaterfallOn = 0;    // "玄隼瀑布线"
-  std::uint8_t TrendLinesOn = 0;   // "玄隼趋势线"
-  std::uint8_t LifeLineOn = 0;     // "玄隼生命线"
-  std::uint8_t DivideLineOn = 0;   // "玄隼分水线"
-  std::uint8_t XiolOn = 0;         // "薛斯通道叠加"
-  // Sized at start-up, filled by the chart's drawing: four arrays of panes
-  // 0..5, the price average lines 0..10 and the volume ones 0..4, each by
-  // positions 0..150; the side panel's minute series 0..245.
-  std::array<std::array<ChartValueLine, 6>, 4> PaneLineValues{};
-  std::array<ChartValueLine, 11> MaValues{};
-  std::array<ChartValueLine, 5> VolMaValues{};
-  std::array<store::MinuteRec, store::kMinutesPerSlot + 1> SideMinuteLine{};
-};
 
 // The strip's place on the screen, as step 5 set it (twips).
 struct StripPlace {
@@ -100,7 +65,8 @@ struct StartupState {
   // folder path (on Windows its drive letter).
   std::uint8_t DriveByte = 0;
   StripPlace Strip;
-  ChartStartState Chart;
+  // Start values of the minute chart and the F10 text, which move into those
+  // windows' own state when they are built.
   float ChartMinutes = 240.0f;           // minute chart: positions across
   std::int16_t VolumeAtPriceMark = -1;   // minute chart: -1 rebuilds volume-at-price
   std::int16_t F10ColorScheme = 0;       // F10 and news text: white ground, black text
@@ -169,6 +135,8 @@ struct StartupEnv {
   ReceiveState& receive;
   KeyboardList& keys;
   StartupState& start;
+  // The chart window's state; the start-up gives it its start values.
+  store::ChartState& chart;
   RecvDriver& driver;
   const Clock& clock;
   const DataRoot& root;
@@ -223,13 +191,6 @@ bool ShowTaskbarWindow(const store::Settings& s);
 
 // --- The strip's other events --------------------------------------------------
 
-// The windows Form_Activate gives the focus back to.
-enum class FrontWindow { None, QuoteTable, Chart, Detail, MultiStock };
-
-// ActiveView 1 quote table, 2 chart, 3..5 the detail window, 6 the
-// multi-stock view; any other value none.
-FrontWindow FrontWindowFor(int activeView);
-
 // Form_KeyDown: the key code the keyboard wizard opens with: the digit row
 // 48..57 as it is, the keypad 96..105 as 48..57; 0 for every other key (which
 // does nothing).
@@ -237,9 +198,11 @@ int KeyWizardCode(int keyCode);
 
 // What the strip's events reach in other subsystems; do-nothing defaults.
 struct StripEventHooks {
-  // The code of the window in front (ActiveView).
-  std::function<int()> ActiveView = [] { return 0; };
-  std::function<void(FrontWindow)> FocusWindow = [](FrontWindow) {};
+  // The window in front (store::ActiveViewOf).
+  std::function<int()> ActiveView = [] { return store::ActiveViewOf::kNone; };
+  // Gives the focus back to the window showing `activeView` (1..6; the
+  // detail window shows 3..5).
+  std::function<void(int activeView)> FocusWindow = [](int) {};
   // Quote table window: OpenKeyWizard(key code, 0).
   std::function<void(int keyCode, int mode)> OpenKeyWizard = [](int, int) {};
   // The strip's own close (the window manager's close on the frameless
@@ -248,7 +211,8 @@ struct StripEventHooks {
   std::function<bool()> MayCloseAtOnce = [] { return true; };
 };
 
-// Form_Activate and Form_KeyDown on the hooks.
+// Form_Activate: FocusWindow with the ActiveView when it names a window.
+// Form_KeyDown: the keyboard wizard with KeyWizardCode's code.
 void StripActivated(const StripEventHooks& hooks);
 void StripKeyDown(const StripEventHooks& hooks, int keyCode, int shift);
 

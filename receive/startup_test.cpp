@@ -122,7 +122,8 @@ struct StartRun {
   ScriptedDialogs dialogs;
   SingleInstanceLock lock;
   StartupHooks hooks;
-  StartupEnv env{market, indicators, rules, conditions, receive, keys, start,
+  store::ChartState chart;
+  StartupEnv env{market, indicators, rules, conditions, receive, keys, start, chart,
                  driver, clock,     temp.root(), dialogs, lock, "/opt/velmo/bin"};
 
   StartRun() {
@@ -171,9 +172,9 @@ TEST(Startup, StepsRunInOrderAndLoadEveryTableBeforeTheTimer) {
   StartRun run;
   run.WriteFolder(20260105);
   // Values a start-up must replace.
-  run.start.Chart.VisibleBars = 7;
-  run.start.Chart.RiskWarningOn = 0;
-  run.start.Chart.ToolbarOn = 0;
+  run.chart.VisibleBars = 7;
+  run.chart.RiskWarningOn = 0;
+  run.chart.ToolbarOn = 0;
   run.start.VolumeAtPriceMark = 3;
   run.market.Panes.PaneCount = 0;
   run.market.Minutes.MinuteLine[100].Price = 777;
@@ -239,9 +240,9 @@ TEST(Startup, StepsRunInOrderAndLoadEveryTableBeforeTheTimer) {
   EXPECT_EQ(run.start.DriveByte, '/');
 
   // Start values, the repairs and what the strip shows.
-  EXPECT_EQ(run.start.Chart.VisibleBars, 96);
-  EXPECT_EQ(run.start.Chart.RiskWarningOn, 1);
-  EXPECT_EQ(run.start.Chart.ToolbarOn, 1);
+  EXPECT_EQ(run.chart.VisibleBars, 96);
+  EXPECT_EQ(run.chart.RiskWarningOn, 1);
+  EXPECT_EQ(run.chart.ToolbarOn, 1);
   EXPECT_EQ(run.start.VolumeAtPriceMark, -1);
   EXPECT_EQ(run.market.Minutes.MinuteLine[100], store::MinuteRec{});
   EXPECT_EQ(run.market.Minutes.MinuteSaveCounter, 1);
@@ -422,23 +423,23 @@ TEST(Startup, StripKeysOpenTheKeyboardWizardWithDigits) {
 }
 
 TEST(Startup, ActivatingTheStripFocusesTheWindowInFront) {
+  namespace AV = store::ActiveViewOf;
   const struct {
     int view;
-    FrontWindow expect;
-  } cases[] = {{1, FrontWindow::QuoteTable}, {2, FrontWindow::Chart},      {3, FrontWindow::Detail},
-               {4, FrontWindow::Detail},     {5, FrontWindow::Detail},     {6, FrontWindow::MultiStock},
-               {0, FrontWindow::None},       {7, FrontWindow::None}};
+    bool focused;
+  } cases[] = {{AV::kQuoteTable, true}, {AV::kChart, true}, {AV::kTrades, true}, {AV::kBidAsk, true},
+               {AV::kBook, true},       {AV::kMultiStock, true}, {AV::kNone, false}, {7, false}, {-1, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.view);
-    std::vector<FrontWindow> focused;
+    std::vector<int> focused;
     StripEventHooks hooks;
     hooks.ActiveView = [&] { return c.view; };
-    hooks.FocusWindow = [&](FrontWindow w) { focused.push_back(w); };
+    hooks.FocusWindow = [&](int view) { focused.push_back(view); };
     StripActivated(hooks);
-    if (c.expect == FrontWindow::None)
+    if (!c.focused)
       EXPECT_TRUE(focused.empty());
     else
-      EXPECT_EQ(focused, std::vector<FrontWindow>{c.expect});
+      EXPECT_EQ(focused, std::vector<int>{c.view});
   }
 }
 

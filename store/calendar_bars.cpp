@@ -114,7 +114,7 @@ BarGrouping YearGrouping() { return {BarGroup::Year, 1, 10000}; }
 BarGrouping MultiDayGrouping(int days) { return {BarGroup::MultiDay, std::max(days, 1), 100}; }
 
 BarAggregator::BarAggregator(const BarGrouping& rule, std::vector<BarRec>& out, std::int16_t& dayKey)
-    : rule_(rule), out_(out), dayKey_(dayKey) {
+    : rule_(rule), out_(out), dayKey_(dayKey), bar_(rule.Divisor) {
   if (rule_.Days < 1) rule_.Days = 1;
   if (out_.empty()) out_.resize(1);
 }
@@ -151,37 +151,19 @@ bool BarAggregator::opensGroup(const BarRec& day) {
 }
 
 void BarAggregator::Add(const BarRec& day) {
-  const double volume = static_cast<double>(day.Volume) / rule_.Divisor;
   if (opensGroup(day)) {
     Finish();
     ++count_;
     EnsureBarPosition(out_, count_);
-    BarRec& b = out_[static_cast<std::size_t>(count_)];
-    b = day;
-    b.Volume = RoundHalfEven(volume);
-    weightedAverage_ = weight_ = plainAverage_ = 0;
-    days_ = 0;
+    bar_.Open(out_[static_cast<std::size_t>(count_)], day);
   } else {
-    BarRec& b = out_[static_cast<std::size_t>(count_)];
-    if (day.High > b.High) b.High = day.High;
-    if (day.Low < b.Low) b.Low = day.Low;
-    b.Volume = RoundHalfEven(static_cast<double>(b.Volume) + volume);
-    b.Close = day.Close;
-    b.Date = day.Date;
+    bar_.Join(out_[static_cast<std::size_t>(count_)], day);
   }
-  // Each day's average counts with its own volume (shares as in the day file).
-  if (day.Volume > 0) {
-    weightedAverage_ += static_cast<double>(day.Average) * day.Volume;
-    weight_ += day.Volume;
-  }
-  plainAverage_ += day.Average;
-  ++days_;
 }
 
 void BarAggregator::Finish() {
-  if (count_ < 1 || days_ < 1) return;
-  out_[static_cast<std::size_t>(count_)].Average =
-      static_cast<float>(weight_ > 0 ? weightedAverage_ / weight_ : plainAverage_ / days_);
+  if (count_ < 1 || bar_.Records() < 1) return;
+  out_[static_cast<std::size_t>(count_)].Average = bar_.Average();
 }
 
 AggregateResult AggregateDayBars(std::span<const std::byte> dayFile, const BarGrouping& rule,

@@ -3,13 +3,9 @@
 // load (nothing is stored or cached), with today's live quote joining as one
 // more day.
 //
-// A group bar: Date and Close of the group's last day, Open and Reserved of its
-// first day, the highest High and the lowest Low, Volume the sum of the days'
-// volumes each divided by the period's divisor (100 for week, month, 2-day and
-// 3-day bars, so a stock's volume is in lots; 10,000 for year bars), the sum
-// taken to a whole number after every day, and Average the volume-weighted
-// mean of the days' average prices (their plain mean while the group has no
-// volume).
+// A group bar is a BarAccumulator of its days (store/bar_accumulator.h), with
+// the volume divisor 100 for week, month, 2-day and 3-day bars (a stock's
+// volume in lots) and 10,000 for year bars.
 //
 // Grouping:
 //   week    calendar weeks Monday..Sunday by absolute day number, so a gap of
@@ -23,6 +19,7 @@
 #include <vector>
 
 #include "platform/data_root.h"
+#include "store/bar_accumulator.h"
 #include "store/bar_rec.h"
 
 namespace velmo::store {
@@ -77,8 +74,7 @@ class BarAggregator {
   std::int64_t prevWeek_ = 0;
   std::int32_t prevKey_ = 0;  // month: yyyymm; year: yyyy
   int position_ = 1;          // k-day counter, 1..Days
-  double weightedAverage_ = 0, weight_ = 0, plainAverage_ = 0;
-  int days_ = 0;
+  BarAccumulator bar_;        // the open group
   // DateWeekday's key and the day number of a date, with what depends on the
   // year alone kept from the date before.
   struct DayInfoOut {

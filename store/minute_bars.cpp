@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/rounding.h"
+#include "store/bar_accumulator.h"
 #include "store/bars.h"
 #include "store/day_file.h"
 #include "store/market.h"
@@ -34,25 +35,11 @@ class StoredGrouper {
     prev_ = rec.Date;
     EnsureBarPosition(bars_, j_);
     BarRec& b = bars_[static_cast<std::size_t>(j_)];
-    if (i_ == 1) {
-      b = rec;
-      weighted_ = weight_ = plain_ = 0;
-      records_ = 0;
-    } else {
-      b.Close = rec.Close;
-      if (rec.High > b.High) b.High = rec.High;
-      if (rec.Low < b.Low) b.Low = rec.Low;
-      b.Volume = static_cast<std::int32_t>(
-          std::clamp<std::int64_t>(static_cast<std::int64_t>(b.Volume) + rec.Volume, INT32_MIN, INT32_MAX));
-      b.Date = rec.Date;
-    }
-    if (rec.Volume > 0) {
-      weighted_ += static_cast<double>(rec.Average) * rec.Volume;
-      weight_ += rec.Volume;
-    }
-    plain_ += rec.Average;
-    ++records_;
-    b.Average = static_cast<float>(weight_ > 0 ? weighted_ / weight_ : plain_ / records_);
+    if (i_ == 1)
+      bar_.Open(b, rec);
+    else
+      bar_.Join(b, rec);
+    b.Average = bar_.Average();
     if (i_ >= per_) closeBar();
   }
 
@@ -75,8 +62,7 @@ class StoredGrouper {
   std::int64_t j_ = 1; // position of the open bar
   bool started_ = false;
   std::int32_t prev_ = 0;
-  double weighted_ = 0, weight_ = 0, plain_ = 0;
-  int records_ = 0;
+  BarAccumulator bar_;  // the open bar, volumes in shares
 };
 
 }  // namespace

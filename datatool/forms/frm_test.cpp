@@ -14,18 +14,9 @@ namespace {
 
 using testing::TestFolder;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "frm_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
-
 class FrmTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
     folder_.Write(store::kSnapshotPath, testing::SnapshotBytes(testing::Market({testing::Security(600601, 17, "浦发银行", 1)})));
   }
   TestFolder folder_;

@@ -11,14 +11,6 @@
 namespace velmo {
 namespace {
 
-void NeedApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "picture_box_test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // lives for the whole test run
-}
-
 // Every event the box raised, in order, as text.
 struct Log {
   std::vector<std::string> events;
@@ -55,7 +47,6 @@ void Mouse(QWidget& w, QEvent::Type type, QPointF at, Qt::MouseButton button,
 }
 
 TEST(PictureBox, PaintRunsOnFirstShowResizeAndRefreshOnly) {
-  NeedApp();
   PictureBox box;
   Log log;
   log.Attach(box);
@@ -79,7 +70,6 @@ TEST(PictureBox, PaintRunsOnFirstShowResizeAndRefreshOnly) {
 }
 
 TEST(PictureBox, PointerEventsCarryVbButtonsShiftAndScaleCoordinates) {
-  NeedApp();
   PictureBox box(nullptr, ScaleMode::Twips);
   box.resize(100, 100);
   Log log;
@@ -95,7 +85,6 @@ TEST(PictureBox, PointerEventsCarryVbButtonsShiftAndScaleCoordinates) {
 }
 
 TEST(PictureBox, DoubleClickComesInVbOrder) {
-  NeedApp();
   PictureBox box;
   box.resize(20, 20);
   Log log;
@@ -109,7 +98,6 @@ TEST(PictureBox, DoubleClickComesInVbOrder) {
 }
 
 TEST(PictureBox, KeysArriveAsVirtualKeyCodesAndTypedCharacters) {
-  NeedApp();
   PictureBox box;
   Log log;
   log.Attach(box);

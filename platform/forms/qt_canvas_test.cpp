@@ -12,14 +12,6 @@
 namespace velmo {
 namespace {
 
-void NeedApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "qt_canvas_test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // lives for the whole test run
-}
-
 using Pixel = std::pair<int, int>;  // (x, y)
 
 // A background where neighbouring pixels all differ, so a figure that is
@@ -106,7 +98,6 @@ const std::vector<XorCase>& XorCases() {
 }
 
 TEST(QtCanvas, XorFigureDrawnTwiceRestoresEveryPixel) {
-  NeedApp();
   for (const XorCase& tc : XorCases()) {
     SCOPED_TRACE(tc.name);
     QtCanvas c(64, 40);
@@ -123,7 +114,6 @@ TEST(QtCanvas, XorFigureDrawnTwiceRestoresEveryPixel) {
 }
 
 TEST(QtCanvas, XorChangesExactlyTheCopyPixelsEachOnce) {
-  NeedApp();
   for (const XorCase& tc : XorCases()) {
     SCOPED_TRACE(tc.name);
     QtCanvas copy(64, 40);
@@ -160,7 +150,6 @@ struct CopyCase {
 // Pixel by pixel, on a 12 x 7 surface.  A line stops before its second point
 // (as a VB line); boxes include both corners.
 TEST(QtCanvas, CopyFiguresCoverTheirPixels) {
-  NeedApp();
   const std::vector<CopyCase> cases = {
       {"horizontal line leaves out its last point",
        [](QtCanvas& c) { c.Line(2, 1, 8, 1, kInk); },
@@ -212,7 +201,6 @@ TEST(QtCanvas, CopyFiguresCoverTheirPixels) {
 }
 
 TEST(QtCanvas, SolidFillStylePaintsTheInsideOfABoxInFillColor) {
-  NeedApp();
   QtCanvas c(8, 6);
   c.Cls();
   c.SetFillStyle(vbFSSolid);
@@ -225,7 +213,6 @@ TEST(QtCanvas, SolidFillStylePaintsTheInsideOfABoxInFillColor) {
 }
 
 TEST(QtCanvas, PrintAdvancesThePenByTheTextWidth) {
-  NeedApp();
   QtCanvas c(300, 60);
   EXPECT_GT(c.TextWidth("AB"), c.TextWidth("A"));
   EXPECT_GT(c.TextWidth("中文"), c.TextWidth("中"));
@@ -247,7 +234,6 @@ TEST(QtCanvas, PrintAdvancesThePenByTheTextWidth) {
 }
 
 TEST(QtCanvas, TextLiesInItsBoxBelowAndRightOfThePen) {
-  NeedApp();
   QtCanvas c(120, 50);
   c.SetBackColor(vbBlack);
   c.SetForeColor(vbWhite);
@@ -267,7 +253,6 @@ TEST(QtCanvas, TextLiesInItsBoxBelowAndRightOfThePen) {
 }
 
 TEST(QtCanvas, TwipsSurfaceMeasuresInTwips) {
-  NeedApp();
   QtCanvas px(100, 30);
   QtCanvas tw(100, 30, ScaleMode::Twips);
   EXPECT_EQ(tw.ScaleWidth(), 1500);
@@ -277,7 +262,6 @@ TEST(QtCanvas, TwipsSurfaceMeasuresInTwips) {
 }
 
 TEST(QtCanvas, ResizeKeepsThePictureAndFillsNewAreaWithBackColor) {
-  NeedApp();
   QtCanvas c(4, 3);
   c.SetBackColor(RGB(9, 9, 9));
   c.PSet(3, 2, kInk);
@@ -289,7 +273,6 @@ TEST(QtCanvas, ResizeKeepsThePictureAndFillsNewAreaWithBackColor) {
 }
 
 TEST(QtCanvas, SettingBackColorErasesThePicture) {
-  NeedApp();
   QtCanvas c(5, 5);
   c.Line(0, 0, 5, 5, kInk);
   c.SetCurrentX(3);

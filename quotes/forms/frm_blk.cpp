@@ -88,7 +88,7 @@ void ShowList(QListWidget* box, const ChooserList<Line>& list, std::vector<std::
 
 }  // namespace
 
-FrmBlk::FrmBlk(ViewState& v, store::Market& m, WindowLinks& links, const DataRoot& root, const QuoteViewHooks& view,
+FrmBlk::FrmBlk(ViewState& v, store::Market& m, store::WindowState& links, const DataRoot& root, const QuoteViewHooks& view,
                const ChartHooks& chart, const store::KlineHooks& kline, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint),

@@ -25,7 +25,7 @@ namespace velmo::quotes {
 class FrmBlk : public QDialog {
  public:
   // Everything referenced must outlive the window.
-  FrmBlk(ViewState& v, store::Market& m, WindowLinks& links, const DataRoot& root, const QuoteViewHooks& view,
+  FrmBlk(ViewState& v, store::Market& m, store::WindowState& links, const DataRoot& root, const QuoteViewHooks& view,
          const ChartHooks& chart, const store::KlineHooks& kline, QWidget* parent = nullptr);
 
   // MhqOpenSelect (quote window) and Kmenu_Selt (chart window): loads the

@@ -15,22 +15,13 @@
 namespace velmo::quotes {
 namespace {
 
-void NeedApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "frm_blk_test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // lives for the whole test run
-}
-
 TEST(FrmBlkWindow, EditsABlockAndChoosesASecurity) {
-  NeedApp();
   store::testing_support::TempRoot t;
   ASSERT_TRUE(blksave(t.root(), {"自选股", "科技"}).ok());
   testing_support::SmallMarket sm;  // Shenzhen 000001 at row sm.szFirst, the index 000001 at row 1
   ViewState v;
-  WindowLinks links;
-  links.ActiveView = ActiveViewOf::kChart;
+  store::WindowState links;
+  links.ActiveView = store::ActiveViewOf::kChart;
   QuoteViewHooks view;
   ChartHooks chart;
   int drawn = 0;
@@ -76,7 +67,7 @@ TEST(FrmBlkWindow, EditsABlockAndChoosesASecurity) {
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(sm.m.CurIdx, sm.szFirst);
   EXPECT_EQ(drawn, 1);
-  EXPECT_EQ(links.ActiveView, ActiveViewOf::kChart);
+  EXPECT_EQ(links.ActiveView, store::ActiveViewOf::kChart);
 
   // Opened again: loaded afresh.
   w.ShowFromMenu();

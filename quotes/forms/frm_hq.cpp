@@ -179,7 +179,7 @@ receive::QuoteWindowDataReport FrmHq::Form_Load(DataLoads loads) {
     report = receive::LoadQuoteWindowData(m, env_.indicators, env_.rules, env_.conditions, env_.root,
                                           env_.definitions, env_.settings);
 
-  env_.links.ActiveView = ActiveViewOf::kQuoteTable;
+  env_.links.ActiveView = store::ActiveViewOf::kQuoteTable;
   v.ColumnTitle = DefaultColumnTitles();
   const QFont tabFont = MakeVbFont(kTabFontFace, kTabFontPoints);
   for (QLabel* l : LabFmt) l->setFont(tabFont);

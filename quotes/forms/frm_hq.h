@@ -23,7 +23,7 @@
 #include "quotes/quote_page.h"
 #include "quotes/system_menu.h"
 #include "quotes/view_state.h"
-#include "quotes/window_links.h"
+#include "quotes/neighbour_hooks.h"
 #include "receive/quote_window_data.h"
 #include "receive/receive_state.h"
 #include "store/cond_catalog.h"
@@ -72,7 +72,7 @@ struct FrmHqHooks {
 struct FrmHqEnv {
   store::Market& market;
   ViewState& view;
-  WindowLinks& links;
+  store::WindowState& links;
   receive::ReceiveState& receive;  // ScreenClass
   store::IndicatorTable& indicators;
   store::IndRuleTable& rules;

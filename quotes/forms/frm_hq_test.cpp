@@ -25,14 +25,6 @@
 namespace velmo::quotes {
 namespace {
 
-void NeedApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "frm_hq_test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // lives for the whole test run
-}
-
 // Counts what the receive loop asks of the window, then lets the window draw.
 class CountingFront final : public HqFrontView {
  public:
@@ -64,7 +56,7 @@ struct Window {
   store::testing_support::TempRoot tmp;
   store::Market market;
   ViewState view;
-  WindowLinks links;
+  store::WindowState links;
   receive::ReceiveState receive;
   store::IndicatorTable indicators;
   store::IndRuleTable rules;
@@ -74,7 +66,6 @@ struct Window {
   receive::QuoteWindowDataReport loaded;
 
   Window() {
-    NeedApp();
     demo::DemoOptions o;
     o.Securities = 300;
     o.DayYears = 1;
@@ -100,9 +91,11 @@ struct Intake {
   ManualClock clock;
   receive::ReceiveHooks hooks;
   const store::TradeHooks tradeHooks;
+  receive::FrontViews views;
   receive::ReceiveEnv env;
-  Intake(Window& w, receive::FrontView& front)
-      : env{w.market, w.receive, driver, clock, w.tmp.root(), front, hooks, tradeHooks} {
+  Intake(Window& w, receive::QuoteTableView& front)
+      : views{.Windows = &w.links, .QuoteTable = &front},
+        env{w.market, w.receive, driver, clock, w.tmp.root(), views, hooks, tradeHooks} {
     hooks.AnalyseTick = MergeFigures;
   }
 };
@@ -132,7 +125,7 @@ TEST(FrmHq, LoadsTheDemoFolderAndShowsTheShanghaiSection) {
   EXPECT_EQ(w.view.ShownCount, rows.Count());
   ASSERT_GT(w.view.VisibleRows, 10);
   EXPECT_EQ(w.hq->VSc1->isVisible(), w.view.ShownCount > w.view.VisibleRows);
-  HqFrontView front(*w.hq, w.links);
+  HqFrontView front(*w.hq);
   for (int r = 1; r <= std::min(w.view.VisibleRows, w.view.ShownCount); ++r) {
     SCOPED_TRACE(r);
     EXPECT_EQ(front.ShownListRow(front.ShownTop() + r), rows.First + r - 1);
@@ -167,7 +160,7 @@ TEST(FrmHq, LoadsTheDemoFolderAndShowsTheShanghaiSection) {
 
 TEST(FrmHq, AReceivedQuoteRedrawsExactlyItsOwnRow) {
   Window w;
-  CountingFront front(*w.hq, w.links);
+  CountingFront front(*w.hq);
   Intake feed(w, front);
   receive::ReceiveEnv& env = feed.env;
 
@@ -200,7 +193,7 @@ TEST(FrmHq, AReceivedQuoteRedrawsExactlyItsOwnRow) {
   EXPECT_TRUE(front.Calls.empty());
 
   // While the chart is in front the table is left alone.
-  w.links.ActiveView = ActiveViewOf::kChart;
+  w.links.ActiveView = store::ActiveViewOf::kChart;
   const int first = w.view.ShownList[1];
   rec = Received(w.market.QuoteTable[first], w.market.QuoteTable[first].PrevClose + 10);
   cls = rec.MarketCode;
@@ -227,7 +220,7 @@ TEST(FrmHq, TwoRowsSharingACodeAreToldApartByTheirMarket) {
   w.view.SelectedRow = 1;
   w.hq->hqdisp();
 
-  CountingFront front(*w.hq, w.links);
+  CountingFront front(*w.hq);
   Intake feed(w, front);
   receive::ReceiveEnv& env = feed.env;
   store::QuoteRec rec = Received(w.market.QuoteTable[share], w.market.QuoteTable[share].PrevClose + 70);

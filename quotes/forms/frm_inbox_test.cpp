@@ -10,20 +10,7 @@
 namespace velmo::quotes {
 namespace {
 
-void NeedApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "frm_inbox_test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // lives for the whole test run
-}
-
-struct AppGuard {
-  AppGuard() { NeedApp(); }
-};
-
 struct BoxFixture {
-  AppGuard app;  // before any widget
   testing_support::SmallMarket sm{3, 2};
   ViewState v;
   testing_support::CountingHooks counts;

@@ -19,14 +19,6 @@
 namespace velmo::quotes {
 namespace {
 
-void NeedApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "frm_key_test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // lives for the whole test run
-}
-
 void Press(QWidget* w, Qt::Key key, const QString& text = {}) {
   QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
   QCoreApplication::sendEvent(w, &e);
@@ -38,7 +30,6 @@ void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelet
 // empty data folder).
 struct Wizard {
   Wizard() {
-    NeedApp();
     receive::LoadKeyList(sm.m, indicators, keys, temp.root());
     links.KeyWizardState = KeyWizardStateOf::kClosed;
     reports.zhbd = [this](int id) { reportIds.push_back(id); };
@@ -50,7 +41,7 @@ struct Wizard {
   store::IndicatorTable indicators;
   receive::KeyboardList keys;
   ViewState v;
-  WindowLinks links;
+  store::WindowState links;
   std::int16_t curPane = 1;
   QuoteViewHooks view;
   ChartHooks chart;
@@ -110,7 +101,7 @@ TEST(FrmKeyWindow, DownThenEnterActsOnTheHighlightedLineAfterClosing) {
   Press(box->Txt, Qt::Key_Return, "\r");
   EXPECT_EQ(w.links.KeyWizardState, KeyWizardStateOf::kClosed);
   EXPECT_EQ(w.sm.m.CurIdx, 3);  // 600000
-  EXPECT_EQ(w.links.ActiveView, ActiveViewOf::kChart);
+  EXPECT_EQ(w.links.ActiveView, store::ActiveViewOf::kChart);
   Flush();
   EXPECT_FALSE(box);
 }

@@ -7,7 +7,7 @@
 
 #include "platform/data_root.h"
 #include "quotes/help_menu.h"
-#include "quotes/window_links.h"
+#include "quotes/neighbour_hooks.h"
 
 class QAction;
 class QLabel;

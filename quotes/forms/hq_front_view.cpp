@@ -1,14 +1,8 @@
 #include "quotes/forms/hq_front_view.h"
 
-#include <algorithm>
-
 #include "quotes/forms/frm_hq.h"
 
 namespace velmo::quotes {
-
-std::uint8_t HqFrontView::ActiveView() const {
-  return static_cast<std::uint8_t>(std::clamp(links_.ActiveView, 0, 255));
-}
 
 int HqFrontView::VisibleRows() const { return hq_.Env().view.VisibleRows; }
 int HqFrontView::ShownTop() const { return hq_.Env().view.ShownTop; }

@@ -1,26 +1,17 @@
 #pragma once
-// HqFrontView: the quote window as the receive loop's window in front.  The
-// quote-table members forward to a FrmHq (its display list, page rows, row
-// routines and index strip); ActiveView comes from WindowLinks, so the loop
-// redraws the table only while it is the window in front.  The chart, detail
-// and multi-stock members keep the "no such window" defaults until those
-// windows exist.
-//
-// The receive loop finds a received security's page row by code and market
-// together (receive/quote_intake.cpp), so two rows sharing a code (the index
-// 000001 and the Shenzhen 000001) are told apart.
-#include "receive/receive_hooks.h"
-#include "quotes/window_links.h"
+// HqFrontView: the quote window as the receive loop sees it
+// (receive::QuoteTableView).  It forwards to a FrmHq: its display list, page
+// rows, row routines and index strip.  The loop redraws it only while
+// WindowState::ActiveView names the quote table.
+#include "receive/front_views.h"
 
 namespace velmo::quotes {
 
 class FrmHq;
 
-class HqFrontView : public receive::FrontView {
+class HqFrontView : public receive::QuoteTableView {
  public:
-  HqFrontView(FrmHq& hq, const WindowLinks& links) : hq_(hq), links_(links) {}
-
-  std::uint8_t ActiveView() const override;
+  explicit HqFrontView(FrmHq& hq) : hq_(hq) {}
 
   int VisibleRows() const override;
   int ShownTop() const override;
@@ -38,7 +29,6 @@ class HqFrontView : public receive::FrontView {
 
  private:
   FrmHq& hq_;
-  const WindowLinks& links_;
 };
 
 }  // namespace velmo::quotes

@@ -18,7 +18,7 @@
 #include "quotes/open_menu.h"
 #include "quotes/quote_hooks.h"
 #include "quotes/view_state.h"
-#include "quotes/window_links.h"
+#include "quotes/neighbour_hooks.h"
 #include "store/market.h"
 
 class QAction;

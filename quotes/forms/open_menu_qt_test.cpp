@@ -17,14 +17,6 @@ using store::testing_support::TempRoot;
 using testing_support::Shown;
 using testing_support::SmallMarket;
 
-void NeedApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "open_menu_qt_test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // lives for the whole test run
-}
-
 QStringList Names(const QMenu* menu) {
   QStringList names;
   for (const QAction* a : menu->actions()) names << a->objectName() + (a->isVisible() ? "" : " (hidden)");
@@ -56,7 +48,6 @@ struct MenuFixture : ::testing::Test {
   RowMenuQt* rows = nullptr;
 
   void SetUp() override {
-    NeedApp();
     v.VisibleRows = 10;
     chghqdisplx(v, sm.m, ListKind::kShA, view);
     std::vector<BlockIdxRec> idx(3);

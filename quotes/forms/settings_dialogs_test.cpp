@@ -14,14 +14,6 @@
 namespace velmo::quotes {
 namespace {
 
-void NeedApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "settings_dialogs_test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // lives for the whole test run
-}
-
 template <typename T>
 T* Child(QWidget& w, const char* name) {
   T* c = w.findChild<T*>(name);
@@ -33,7 +25,6 @@ void ClickLine(QListWidget* list, int row) { Q_EMIT list->itemClicked(list->item
 void DoubleClickLine(QListWidget* list, int row) { Q_EMIT list->itemDoubleClicked(list->item(row)); }
 
 TEST(FrmFmtWindow, AddAndConfirmReachTheFormatAndTheTable) {
-  NeedApp();
   ViewState v;
   store::Settings s;
   QuoteViewHooks view;
@@ -64,7 +55,6 @@ TEST(FrmFmtWindow, AddAndConfirmReachTheFormatAndTheTable) {
 }
 
 TEST(FrmColorWindow, PaletteChoiceIsStoredOnConfirmOnly) {
-  NeedApp();
   ViewState v;
   store::Settings s;
   ScriptedDialogs dialogs;
@@ -86,7 +76,6 @@ TEST(FrmColorWindow, PaletteChoiceIsStoredOnConfirmOnly) {
 }
 
 TEST(FrmFmtWindow, FormatButtonLoadsThatFormatAndEscCancels) {
-  NeedApp();
   ViewState v;
   store::Settings s;
   const store::Settings before = s;
@@ -104,7 +93,6 @@ TEST(FrmFmtWindow, FormatButtonLoadsThatFormatAndEscCancels) {
 }
 
 TEST(FrmColorWindow, StandardTypeGivesLightGreyOnConfirm) {
-  NeedApp();
   ViewState v;
   store::Settings s;
   s.ColorTable.KBackColor = RGB(1, 2, 3);
@@ -122,7 +110,6 @@ TEST(FrmColorWindow, StandardTypeGivesLightGreyOnConfirm) {
 }
 
 TEST(FmtMenu, ItemsCallTheirActions) {
-  NeedApp();
   QWidget parent;
   std::vector<int> chosen;
   int colour = 0;

@@ -13,16 +13,7 @@ namespace {
 
 using receive::testing_support::DayHarness;
 
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "quotes_ui_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication a(argc, argv);
-  return a;
-}
-
 TEST(MhqSysMenu, ItemsInOrderWithMarksTheLogicLeaves) {
-  app();
   DayHarness h;
   FakeRecvDriver driver;
   receive::RecvDayBuffer recvDay;
@@ -63,7 +54,6 @@ TEST(MhqSysMenu, ItemsInOrderWithMarksTheLogicLeaves) {
 }
 
 TEST(MhqhelpMenu, HelpFileAndTheOneAboutBox) {
-  app();
   store::testing_support::TempRoot temp;
   ReportHooks reports;
   std::vector<std::string> opened;

@@ -9,16 +9,7 @@
 namespace velmo::receive {
 namespace {
 
-void NeedApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "frm_msg_test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // lives for the whole test run
-}
-
 TEST(FrmMsg, HasTheFourCommandTabsWithTheirFixedTexts) {
-  NeedApp();
   FrmMsg box;
   ASSERT_EQ(box.SSTab1->count(), 4);
   EXPECT_EQ(box.SSTab1->tabText(0).toStdString(), "开盘处理");
@@ -35,7 +26,6 @@ TEST(FrmMsg, HasTheFourCommandTabsWithTheirFixedTexts) {
 }
 
 TEST(FrmMsg, CommandsSelectTheirTabAndWriteTheirLabels) {
-  NeedApp();
   FrmMsg box;
   DayJobProgress& p = box;
   p.SetTab(MsgTab::CloseDay);
@@ -55,7 +45,6 @@ TEST(FrmMsg, CommandsSelectTheirTabAndWriteTheirLabels) {
 }
 
 TEST(FrmMsg, ShowsCentredOnTheScreenAndHides) {
-  NeedApp();
   FrmMsg box;
   box.Show();
   EXPECT_TRUE(box.isVisible());

@@ -14,12 +14,12 @@
 
 namespace velmo::receive {
 
-vmMForm::vmMForm(StartupEnv& start, ReceiveEnv& receive, StripEventHooks events)
+vmMForm::vmMForm(StartupEnv& start, ReceiveEnv& receive, const StripEventHooks& events)
     // No title bar, no buttons, not in the task bar, always on top.
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       start_(start),
       receive_(receive),
-      events_(std::move(events)),
+      events_(events),
       initBox_(std::make_unique<Frminit>()) {
   setWindowTitle(QStringLiteral("Velmo"));
   setAttribute(Qt::WA_ShowWithoutActivating);

@@ -24,9 +24,10 @@ inline constexpr int kTimer1IntervalMs = 3;
 
 class vmMForm final : public QWidget, public StartupWindows {
  public:
-  // `start` and `receive` must outlive the form; `events` reach the windows
-  // in front and the keyboard wizard.
-  vmMForm(StartupEnv& start, ReceiveEnv& receive, StripEventHooks events = {});
+  // `start`, `receive` and `events` must outlive the form; `events` reach
+  // the windows in front and the keyboard wizard, and are read when the
+  // events come (so they may be filled after the form is made).
+  vmMForm(StartupEnv& start, ReceiveEnv& receive, const StripEventHooks& events);
   ~vmMForm() override;
 
   // The start-up.  False when another copy runs: the message was shown and
@@ -89,7 +90,7 @@ class vmMForm final : public QWidget, public StartupWindows {
 
   StartupEnv& start_;
   ReceiveEnv& receive_;
-  StripEventHooks events_;
+  const StripEventHooks& events_;
   Panes panes_{*this};
   std::unique_ptr<Frminit> initBox_;
   bool busy_ = false;

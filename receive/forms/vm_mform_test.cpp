@@ -18,14 +18,6 @@ using store::testing_support::FiveLevelFile;
 using store::testing_support::SnapshotRows;
 using store::testing_support::TempRoot;
 
-void NeedApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "vm_mform_test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // lives for the whole test run
-}
-
 // The workstation's parts for one start over a small folder.
 struct Parts {
   TempRoot temp;
@@ -40,10 +32,11 @@ struct Parts {
   ManualClock clock{20260106, 10 * 3600.0};
   ScriptedDialogs dialogs;
   SingleInstanceLock lock;
-  FrontView front;
+  const FrontViews front;  // no windows
   ReceiveHooks hooks;
   store::TradeHooks tradeHooks;
-  StartupEnv env{market, indicators, rules, conditions, receive, keys, start,
+  store::ChartState chart;
+  StartupEnv env{market, indicators, rules, conditions, receive, keys, start, chart,
                  driver, clock,     temp.root(), dialogs, lock, "/usr/bin"};
   ReceiveEnv recv{market, receive, driver, clock, temp.root(), front, hooks, tradeHooks};
 
@@ -61,7 +54,6 @@ bool Shows(PictureBox& pic, VbColor color) {
 }
 
 TEST(vmMForm, StartsAsAFramelessTopmostStripAtTheBottomOfTheScreen) {
-  NeedApp();
   Parts p;
   std::vector<int> wizard;
   StripEventHooks events;
@@ -109,11 +101,11 @@ TEST(vmMForm, StartsAsAFramelessTopmostStripAtTheBottomOfTheScreen) {
 }
 
 TEST(vmMForm, ASecondCopyEndsBeforeShowingTheStrip) {
-  NeedApp();
   Parts p;
   SingleInstanceLock running;
   ASSERT_TRUE(running.Acquire(WorkstationLockPath(p.temp.root())));
-  vmMForm form(p.env, p.recv);
+  const StripEventHooks events;
+  vmMForm form(p.env, p.recv, events);
   EXPECT_FALSE(form.Form_Load({}));
   EXPECT_FALSE(form.isVisible());
   EXPECT_FALSE(form.Timer1->isActive());

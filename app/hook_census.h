@@ -1,0 +1,44 @@
+#pragma once
+// The hook census: every hook of the wiring (app/wiring.h) and whether a
+// connect step has filled it, so an unwired hook is never silent.  A hook is
+// unwired while it still holds the do-nothing default its struct gives it
+// (an empty function, the struct's own default lambda, a null window).
+//
+// HooksAwaitingSubsystems is the list, kept here, of the hooks that wait for
+// a subsystem not built yet; the test compares it with the census.  The
+// subsystem that connects a hook takes its line out of the list.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmo {
+
+struct Wiring;
+
+struct HookState {
+  std::string Name;  // "<struct member of Wiring>.<hook>", e.g. "chart.Show"
+  bool Wired = false;
+};
+
+// Every hook of `w`, in the order of app/wiring.h.
+std::vector<HookState> HookCensus(const Wiring& w);
+
+// The names of the hooks of `w` still at their default.
+std::vector<std::string> UnwiredHooks(const Wiring& w);
+
+struct AwaitingHook {
+  std::string_view Hook;       // as HookState::Name
+  std::string_view Subsystem;  // the subsystem that will connect it
+};
+
+std::span<const AwaitingHook> HooksAwaitingSubsystems();
+
+// The few hooks that stay empty for good, each with the reason.
+struct EmptyHook {
+  std::string_view Hook;
+  std::string_view Reason;
+};
+std::span<const EmptyHook> HooksEmptyOnPurpose();
+
+}  // namespace velmo

@@ -1,0 +1,116 @@
+#pragma once
+// Wiring: what the connect files of the subsystems share while the
+// workstation is put together.  Each subsystem has one file
+// app/connect_<subsystem>.cpp; it registers its connect steps
+// (RegisterConnectStep), makes its windows and parts, keeps them (Keep) and
+// fills the hooks it serves.  The hook structs here are the seams between
+// subsystems: the subsystem that calls a hook declares the struct, the one
+// that serves it fills it in, and a hook nobody fills keeps its do-nothing
+// default (app/hook_census.h lists those).
+//
+// A later subsystem adds app/connect_<name>.cpp with a step at
+// ConnectOrder::kNeighbours (after the stand-ins it replaces), and touches no
+// other connect file.
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "app/workstation.h"
+#include "app/workstation_app.h"
+#include "quotes/key_wizard.h"
+#include "quotes/neighbour_hooks.h"
+#include "receive/day_job.h"
+#include "receive/front_views.h"
+#include "receive/receive_hooks.h"
+#include "receive/receive_state.h"
+#include "receive/startup.h"
+#include "store/kline_loader.h"
+#include "store/quote_snapshot.h"
+#include "store/trade_file.h"
+#include "ticks/tick_analysis.h"
+
+namespace velmo {
+
+struct Wiring {
+  explicit Wiring(AppServices s) : svc(std::move(s)) {}
+  // The parts kept, last made first.
+  ~Wiring() {
+    while (!kept_.empty()) kept_.pop_back();
+  }
+  Wiring(const Wiring&) = delete;
+  Wiring& operator=(const Wiring&) = delete;
+
+  AppServices svc;
+  Workstation ws;
+
+  // --- Seams of the receive loop: the windows it redraws (null: no such
+  // window), the subsystems that act on what arrives, the start-up's calls
+  // into the windows, the strip's events, the day jobs' calls.
+  receive::FrontViews front{.Windows = &ws.Windows};
+  receive::ReceiveHooks receiveHooks;
+  // The big-trade recorder, called by the tick analysis on each big trade.
+  ticks::RecordBigTradeFn recordBigTrade;
+  // Copied by the tick analysis at ConnectOrder::kAnalysis: a subsystem that
+  // sets them registers its step before that.
+  store::TradeHooks tradeHooks;
+  store::SnapshotHooks snapshotHooks;
+  receive::StartupHooks startHooks;
+  receive::StripEventHooks stripEvents;
+  receive::ReceiveTimerHooks timerHooks;
+  receive::DayHooks dayHooks;
+
+  // --- Seams of the quote window: the chart window, the reports and other
+  // windows, the bar loader's chart switches and rules, the wizard's calls
+  // into the chart and the multi-stock view.
+  quotes::ChartHooks chart;
+  quotes::ReportHooks reports;
+  store::KlineHooks kline;
+  quotes::KeyWizardHooks wizardHooks;
+
+  // --- Parts that other subsystems reach, set by the step that makes them.
+  receive::StartupEnv* startEnv = nullptr;
+  receive::ReceiveEnv* receiveEnv = nullptr;
+  receive::DayEnv* dayEnv = nullptr;
+  receive::vmMForm* strip = nullptr;  // the status strip
+  quotes::FrmHq* hq = nullptr;        // the quote window
+
+  // Keeps a part for the whole run; parts go in the reverse order of keeping.
+  template <class T>
+  T& Keep(std::unique_ptr<T> part) {
+    T& ref = *part;
+    kept_.push_back(std::shared_ptr<void>(std::move(part)));
+    return ref;
+  }
+
+ private:
+  std::vector<std::shared_ptr<void>> kept_;
+};
+
+// When a step runs: steps run in increasing order, each after the parts of
+// the steps before it exist.
+namespace ConnectOrder {
+inline constexpr int kAnalysis = 10;    // what the receive loop calls on each quote
+inline constexpr int kReceive = 20;     // receive loop, status strip, start-up, day jobs
+inline constexpr int kWindows = 30;     // the windows, their keys, menus and shut-down
+inline constexpr int kNeighbours = 50;  // later subsystems, over the stand-ins above
+}  // namespace ConnectOrder
+
+struct ConnectStep {
+  const char* Subsystem;  // the connect file's subsystem, e.g. "quotes"
+  int Order;              // ConnectOrder
+  void (*Connect)(Wiring&);
+};
+
+// Adds a step; called from a connect file's namespace-scope initializer, so a
+// connect file is linked in and run by being there.  The table only grows
+// before main and is read-only afterwards; it holds no state of a run.
+bool RegisterConnectStep(ConnectStep step);
+
+// Every registered step, by Order (steps of one Order by subsystem name).
+std::vector<ConnectStep> ConnectSteps();
+
+// Runs every step on `w`.
+void ConnectAll(Wiring& w);
+
+}  // namespace velmo
