@@ -297,6 +297,12 @@ Status DeleteFile(const fs::path& path) {
   return Status::Error(why("cannot delete", path));
 }
 
+Status RenameFile(const fs::path& from, const fs::path& to) {
+  if (faultAt(FilePoint::Rename, to) || ::rename(from.c_str(), to.c_str()) != 0)
+    return Status::Error(why("cannot move", from));
+  return Status::Ok();
+}
+
 Result<std::vector<std::string>> ReadTextLines(const fs::path& path) {
   auto data = ReadWholeFile(path);
   if (!data) return data.status();

@@ -90,6 +90,9 @@ int RemoveLeftoverTemporaries(const fs::path& dir);
 std::int64_t FileLength(const fs::path& path);  // -1 when missing
 bool FileExists(const fs::path& path);
 Status DeleteFile(const fs::path& path);  // a missing file is not an error
+// Renames a file (replacing `to`); the message says why it failed.  The
+// folder is not synced (a caller renaming many does that once).
+Status RenameFile(const fs::path& from, const fs::path& to);
 
 // Text files in GBK: lines without their CR/LF, converted to UTF-8 (lossy).
 Result<std::vector<std::string>> ReadTextLines(const fs::path& path);
