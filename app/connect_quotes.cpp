@@ -204,7 +204,7 @@ void connectShutdown(Wiring& w, QuoteParts& q) {
   };
   q.hq->Hooks.Form_Unload = [env] {
     ShutdownEnv e = env();
-    ShutDown(e);
+    return ShutDown(e);
   };
 }
 
