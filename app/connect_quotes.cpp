@@ -205,7 +205,7 @@ void connectShutdown(Wiring& w, QuoteParts& q) {
   };
   q.hq->Hooks.Form_Unload = [env] {
     ShutdownEnv e = env();
-    ShutDown(e);
+    return ShutDown(e);
   };
 }
 

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 #include <time.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -30,8 +32,12 @@ struct DataRoot::NameIndex {
 
 fs::path DataRoot::FromEnvironment() {
   if (const char* r = std::getenv("VELMO_ROOT"); r && *r) return fs::path(r);
+  // Without HOME the user's home comes from the password database, never a
+  // folder relative to wherever the program happened to be started.
   const char* home = std::getenv("HOME");
-  return fs::path(home && *home ? home : ".") / "Tarn";
+  if (home && *home) return fs::path(home) / "Tarn";
+  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return fs::path(pw->pw_dir) / "Tarn";
+  return fs::temp_directory_path() / "Tarn";
 }
 
 Status DataRoot::Ensure() const {

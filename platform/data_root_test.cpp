@@ -95,4 +95,17 @@ TEST_F(DataRootTest, AnUncreatableFolderIsReportedNotThrown) {
   EXPECT_FALSE(root.ResolveForWrite("\\nhq\\hqsnap.bin").ok());
 }
 
+TEST(DataRootHome, WithoutHomeTheFolderIsUnderThePasswordDatabasesHome) {
+  const char* root = std::getenv("VELMO_ROOT");
+  const char* home = std::getenv("HOME");
+  const std::string savedRoot = root ? root : "", savedHome = home ? home : "";
+  ::unsetenv("VELMO_ROOT");
+  ::unsetenv("HOME");
+  const fs::path p = DataRoot::FromEnvironment();
+  if (root) ::setenv("VELMO_ROOT", savedRoot.c_str(), 1);
+  if (home) ::setenv("HOME", savedHome.c_str(), 1);
+  EXPECT_TRUE(p.is_absolute()) << p;
+  EXPECT_EQ(p.filename(), "Tarn");
+}
+
 }  // namespace velmo

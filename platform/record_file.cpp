@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <string_view>
 
 #include "platform/gbk.h"
 #include "platform/rounding.h"
@@ -16,6 +18,18 @@ namespace velmo {
 namespace {
 
 std::int64_t g_rewriteFailAfter = -1;  // test seam only
+FileFaultHook g_faultHook = nullptr;   // test seam only
+void* g_faultContext = nullptr;
+
+// Asks the test seam about one step; true when the step is to fail (errno set).
+bool faultAt(FilePoint point, const fs::path& path, std::int64_t* partial = nullptr) {
+  if (!g_faultHook) return false;
+  const FileFault f = g_faultHook(point, path, g_faultContext);
+  if (partial) *partial = f.partialBytes;
+  if (f.error == 0) return false;
+  errno = f.error;
+  return true;
+}
 
 bool pwriteAll(int fd, const std::byte* in, std::size_t n, off_t at) {
   std::size_t done = 0;
@@ -31,6 +45,22 @@ bool pwriteAll(int fd, const std::byte* in, std::size_t n, off_t at) {
 std::string why(const char* what, const fs::path& p) {
   return std::string(what) + " " + p.string() + ": " + std::strerror(errno);
 }
+
+// pwriteAll behind the test seam: a failed write leaves errno set.
+bool writeStep(int fd, const std::byte* in, std::size_t n, off_t at, const fs::path& path) {
+  std::int64_t partial = -1;
+  if (faultAt(FilePoint::Write, path, &partial)) {
+    const int e = errno;
+    if (partial > 0) (void)pwriteAll(fd, in, std::min<std::size_t>(n, static_cast<std::size_t>(partial)), at);
+    errno = e;
+    return false;
+  }
+  if (pwriteAll(fd, in, n, at)) return true;
+  if (errno == 0) errno = EIO;
+  return false;
+}
+
+constexpr std::string_view kTempMark = ".tmp";
 
 }  // namespace
 
@@ -118,7 +148,8 @@ Status RecordFile::ReadAt(std::int64_t pos, std::span<std::byte> out) const {
 Status RecordFile::WriteAt(std::int64_t pos, std::span<const std::byte> data) {
   if (fd_ < 0) return Status::Error("file not open");
   if (pos < 1) return Status::Error("position before the start of the file");
-  if (!pwriteAll(fd_, data.data(), data.size(), static_cast<off_t>(pos - 1)))
+  errno = 0;
+  if (!writeStep(fd_, data.data(), data.size(), static_cast<off_t>(pos - 1), path_))
     return Status::Error(why("cannot write", path_));
   return Status::Ok();
 }
@@ -144,7 +175,8 @@ Status RecordFile::Append(std::span<const std::byte> rec) {
 
 Status RecordFile::Flush() {
   if (fd_ < 0) return Status::Error("file not open");
-  return ::fdatasync(fd_) == 0 ? Status::Ok() : Status::Error(why("cannot flush", path_));
+  if (faultAt(FilePoint::Sync, path_) || ::fdatasync(fd_) != 0) return Status::Error(why("cannot flush", path_));
+  return Status::Ok();
 }
 
 namespace {
@@ -192,37 +224,99 @@ Status ReadWholeFileInto(const fs::path& path, FileBytes& into) {
   return s;
 }
 
+Status SyncFolder(const fs::path& dir) {
+  const fs::path d = dir.empty() ? fs::path(".") : dir;
+  if (faultAt(FilePoint::SyncFolder, d)) return Status::Error(why("cannot sync folder", d));
+  const int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Status::Error(why("cannot open folder", d));
+  const bool synced = ::fsync(fd) == 0;
+  const int e = errno;
+  ::close(fd);
+  errno = e;
+  return synced ? Status::Ok() : Status::Error(why("cannot sync folder", d));
+}
+
+bool IsRewriteTemporaryName(std::string_view name) {
+  if (name.size() < 2 + kTempMark.size() || name.front() != '.') return false;
+  const std::size_t at = name.rfind(kTempMark);
+  if (at == std::string_view::npos || at < 2 || at + kTempMark.size() == name.size()) return false;
+  for (std::size_t i = at + kTempMark.size(); i < name.size(); ++i)
+    if (name[i] < '0' || name[i] > '9') return false;
+  return true;
+}
+
+int RemoveLeftoverTemporaries(const fs::path& dir) {
+  int removed = 0;
+  std::error_code ec;
+  fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec) || !IsRewriteTemporaryName(it->path().filename().string())) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
 Status RewriteFile(const fs::path& path, std::span<const std::byte> data) {
   fs::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
+  // The new file takes the old one's permission bits.
+  struct stat old {};
+  const bool hadOld = ::stat(path.c_str(), &old) == 0;
   std::random_device rd;
-  std::string tmpName = ".";
-  tmpName.append(path.filename().string()).append(".tmp").append(std::to_string(rd() % 1000000));
-  fs::path tmp = dir / tmpName;
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  fs::path tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    std::string tmpName = ".";
+    tmpName.append(path.filename().string()).append(kTempMark).append(std::to_string(rd() % 1000000));
+    tmp = dir / tmpName;
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) return Status::Error(why("cannot create", tmp));
-  std::size_t n = data.size();
-  bool failed = false;
-  if (g_rewriteFailAfter >= 0 && static_cast<std::int64_t>(n) > g_rewriteFailAfter) {
-    n = static_cast<std::size_t>(g_rewriteFailAfter);
-    failed = true;
-  }
-  if (!pwriteAll(fd, data.data(), n, 0)) failed = true;
-  if (!failed && ::fsync(fd) != 0) failed = true;
-  ::close(fd);
-  if (failed) {
-    ::unlink(tmp.c_str());
-    return Status::Error("cannot write " + path.string());
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    Status s = Status::Error(why("cannot replace", path));
+
+  const auto fail = [&](const char* what) {
+    Status s = Status::Error(why(what, path));
+    if (fd >= 0) ::close(fd);
     ::unlink(tmp.c_str());
     return s;
+  };
+  std::size_t n = data.size();
+  if (g_rewriteFailAfter >= 0 && static_cast<std::int64_t>(n) > g_rewriteFailAfter) {
+    (void)pwriteAll(fd, data.data(), static_cast<std::size_t>(g_rewriteFailAfter), 0);
+    errno = ENOSPC;
+    return fail("cannot write");
   }
-  return Status::Ok();
+  errno = 0;
+  if (!writeStep(fd, data.data(), n, 0, tmp)) return fail("cannot write");
+  if (hadOld && ::fchmod(fd, old.st_mode & 07777) != 0) return fail("cannot set the permissions of");
+  if (faultAt(FilePoint::Sync, tmp) || ::fsync(fd) != 0) return fail("cannot write");
+  const int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) return fail("cannot write");
+  if (faultAt(FilePoint::Rename, path) || ::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot replace");
+  // The rename is done: the new content is in place even should the folder
+  // sync fail, which only leaves it less sure to survive a power cut.
+  return SyncFolder(dir);
+}
+
+Status RewriteFileKeepingTail(const fs::path& path, std::span<const std::byte> head) {
+  const std::int64_t oldLength = FileLength(path);
+  if (oldLength <= static_cast<std::int64_t>(head.size())) return RewriteFile(path, head);
+  auto old = RecordFile::Open(path, 1, OpenMode::ReadOnly);
+  if (!old) return old.status();
+  std::vector<std::byte> all(static_cast<std::size_t>(oldLength));
+  std::copy(head.begin(), head.end(), all.begin());
+  if (Status s = old->ReadAt(static_cast<std::int64_t>(head.size()) + 1, std::span(all).subspan(head.size())); !s)
+    return s;
+  return RewriteFile(path, all);
 }
 
 void SetRewriteFailAfterForTest(std::int64_t bytes) { g_rewriteFailAfter = bytes; }
+
+void SetFileFaultHookForTest(FileFaultHook hook, void* context) {
+  g_faultHook = hook;
+  g_faultContext = context;
+}
 
 std::int64_t FileLength(const fs::path& path) {
   struct stat st {};
@@ -233,8 +327,15 @@ std::int64_t FileLength(const fs::path& path) {
 bool FileExists(const fs::path& path) { return FileLength(path) >= 0; }
 
 Status DeleteFile(const fs::path& path) {
+  if (faultAt(FilePoint::Delete, path)) return Status::Error(why("cannot delete", path));
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return Status::Ok();
   return Status::Error(why("cannot delete", path));
+}
+
+Status RenameFile(const fs::path& from, const fs::path& to) {
+  if (faultAt(FilePoint::Rename, to) || ::rename(from.c_str(), to.c_str()) != 0)
+    return Status::Error(why("cannot move", from));
+  return Status::Ok();
 }
 
 Result<std::vector<std::string>> ReadTextLines(const fs::path& path) {

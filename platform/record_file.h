@@ -94,11 +94,32 @@ using FileBytes = std::vector<std::byte, UninitializedAllocator<std::byte>>;
 // allocates nor clears memory per file; on failure `into` is emptied.
 Result<std::vector<std::byte>> ReadWholeFile(const fs::path& path);
 Status ReadWholeFileInto(const fs::path& path, FileBytes& into);
-// Writes `data` as the file's whole new content atomically (temp + rename).
+// Writes `data` as the file's whole new content atomically: a temporary file
+// in the same folder (a fresh name, retried on a collision) is written,
+// synced and closed (each checked), given the old file's permission bits
+// (0644 less the umask for a new file) and renamed over the old one; then the
+// folder is synced, so the new name survives a power cut.  On any failure the
+// temporary is removed, the old file stays as it was and the message names the
+// file and the system's reason.
 Status RewriteFile(const fs::path& path, std::span<const std::byte> data);
+// RewriteFile with `head` as the new start of the file and whatever the old
+// file held beyond head.size() kept behind it: the effect of writing `head`
+// in place into a file that is never shortened, made atomic.
+Status RewriteFileKeepingTail(const fs::path& path, std::span<const std::byte> head);
+// Syncs a folder's entries (after a rename or a file created in it).
+Status SyncFolder(const fs::path& dir);
+// Whether `name` is that of a temporary file of RewriteFile (".<name>.tmp<digits>").
+bool IsRewriteTemporaryName(std::string_view name);
+// Removes the temporaries a killed rewrite left anywhere under `dir`, which
+// no running program may be writing (the data root's lock is held).  Returns
+// the number removed.
+int RemoveLeftoverTemporaries(const fs::path& dir);
 std::int64_t FileLength(const fs::path& path);  // -1 when missing
 bool FileExists(const fs::path& path);
 Status DeleteFile(const fs::path& path);  // a missing file is not an error
+// Renames a file (replacing `to`); the message says why it failed.  The
+// folder is not synced (a caller renaming many does that once).
+Status RenameFile(const fs::path& from, const fs::path& to);
 
 // Text files in GBK: lines without their CR/LF, converted to UTF-8 (lossy).
 Result<std::vector<std::string>> ReadTextLines(const fs::path& path);
@@ -108,5 +129,18 @@ Status WriteTextLines(const fs::path& path, const std::vector<std::string>& line
 // Test seam: when set, RewriteFile fails after writing this many bytes of the
 // temporary file (simulating a full disk).  -1 turns it off.
 void SetRewriteFailAfterForTest(std::int64_t bytes);
+
+// Test seam for the save paths: every write, sync, rename and delete of these
+// helpers first asks the hook.  It may end the process there (a kill at that
+// point) or fail the step: `error` is the errno the step then fails with, and
+// for a write, `partialBytes` >= 0 writes that many bytes first (a torn write).
+enum class FilePoint { Write, Sync, Rename, SyncFolder, Delete };
+struct FileFault {
+  int error = 0;  // 0: go on
+  std::int64_t partialBytes = -1;
+};
+using FileFaultHook = FileFault (*)(FilePoint point, const fs::path& path, void* context);
+// Null turns it off.
+void SetFileFaultHookForTest(FileFaultHook hook, void* context = nullptr);
 
 }  // namespace velmo

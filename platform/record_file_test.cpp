@@ -26,6 +26,7 @@ class RecordFileTest : public testing::Test {
   }
   void TearDown() override {
     SetRewriteFailAfterForTest(-1);
+    SetFileFaultHookForTest(nullptr);
     fs::remove_all(dir);
   }
   fs::path dir;
@@ -118,6 +119,98 @@ TEST_F(RecordFileTest, TextLinesAreGbkWithAnyLineEnding) {
   EXPECT_EQ(ReadTextLines(dir / "mixed.txt").value(), (std::vector<std::string>{"a", "b", "c", "d"}));
   EXPECT_FALSE(ReadTextLines(dir / "none.txt").ok());
   EXPECT_TRUE(DeleteFile(dir / "none.txt").ok());
+}
+
+// What the fault seam saw, and which step (0-based) it fails with `error`.
+struct SeamLog {
+  std::vector<std::pair<FilePoint, std::string>> steps;
+  int failAt = -1;
+  int error = 0;
+};
+FileFault logStep(FilePoint point, const fs::path& path, void* context) {
+  auto* log = static_cast<SeamLog*>(context);
+  log->steps.emplace_back(point, path.filename().string());
+  return static_cast<int>(log->steps.size()) - 1 == log->failAt ? FileFault{log->error, 2} : FileFault{};
+}
+
+TEST_F(RecordFileTest, ARewriteSyncsTheFileAndThenItsFolderAfterTheRename) {
+  const fs::path p = dir / "hqsnap.bin";
+  SeamLog log;
+  SetFileFaultHookForTest(logStep, &log);
+  ASSERT_TRUE(RewriteFile(p, bytes("content")).ok());
+  ASSERT_EQ(log.steps.size(), 4u);
+  EXPECT_EQ(log.steps[0].first, FilePoint::Write);
+  EXPECT_TRUE(IsRewriteTemporaryName(log.steps[0].second)) << log.steps[0].second;
+  EXPECT_EQ(log.steps[1].first, FilePoint::Sync);
+  EXPECT_EQ(log.steps[2], std::make_pair(FilePoint::Rename, std::string("hqsnap.bin")));
+  EXPECT_EQ(log.steps[3].first, FilePoint::SyncFolder);
+}
+
+TEST_F(RecordFileTest, AFailedStepOfARewriteSaysWhyAndLeavesNoTemporary) {
+  struct Case {
+    const char* name;
+    int step;  // 0 write, 1 sync, 2 rename
+    int error;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"disk full at the write", 0, ENOSPC, "No space left on device"},
+      {"i/o error at the sync", 1, EIO, "Input/output error"},
+      {"no permission at the rename", 2, EACCES, "Permission denied"},
+  };
+  const fs::path p = dir / "twcj.idx";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetFileFaultHookForTest(nullptr);
+    ASSERT_TRUE(RewriteFile(p, bytes("old")).ok());
+    SeamLog log;
+    log.failAt = c.step;
+    log.error = c.error;
+    SetFileFaultHookForTest(logStep, &log);
+    const Status s = RewriteFile(p, bytes("new content"));
+    SetFileFaultHookForTest(nullptr);
+    ASSERT_FALSE(s.ok());
+    EXPECT_NE(s.message().find("twcj.idx"), std::string::npos) << s.message();
+    EXPECT_NE(s.message().find(c.reason), std::string::npos) << s.message();
+    EXPECT_EQ(ReadWholeFile(p).value(), bytes("old"));
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir)) ++entries;
+    EXPECT_EQ(entries, 1);
+  }
+}
+
+TEST_F(RecordFileTest, ARewriteKeepsTheOldFilesPermissions) {
+  const fs::path p = dir / "Velmo.dat";
+  ASSERT_TRUE(RewriteFile(p, bytes("a")).ok());
+  fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(RewriteFile(p, bytes("b")).ok());
+  EXPECT_EQ(fs::status(p).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(RecordFileTest, LeftoverTemporariesAreRemovedAndNothingElse) {
+  fs::create_directories(dir / "nhq");
+  for (const char* name : {"nhq/.hqsnap.bin.tmp123456", ".Velmo.dat.tmp7", "nhq/hqsnap.bin", ".hidden",
+                           "nhq/.x.tmp", "nhq/.x.tmp12a", "a.tmp12"})
+    std::ofstream(dir / name) << "x";
+  EXPECT_EQ(RemoveLeftoverTemporaries(dir), 2);
+  EXPECT_FALSE(fs::exists(dir / "nhq/.hqsnap.bin.tmp123456"));
+  EXPECT_FALSE(fs::exists(dir / ".Velmo.dat.tmp7"));
+  for (const char* kept : {"nhq/hqsnap.bin", ".hidden", "nhq/.x.tmp", "nhq/.x.tmp12a", "a.tmp12"})
+    EXPECT_TRUE(fs::exists(dir / kept)) << kept;
+}
+
+TEST_F(RecordFileTest, AFailedInPlaceWriteSaysWhy) {
+  auto f = RecordFile::Open(dir / "twcj.128", 4);
+  ASSERT_TRUE(f.ok());
+  SeamLog log;
+  log.failAt = 0;
+  log.error = ENOSPC;
+  SetFileFaultHookForTest(logStep, &log);
+  const Status s = f->WriteAt(1, bytes("ABCDEFGH"));
+  ASSERT_FALSE(s.ok());
+  EXPECT_NE(s.message().find("No space left on device"), std::string::npos) << s.message();
+  EXPECT_EQ(f->Length(), 2);  // the torn part the seam let through
 }
 
 }  // namespace velmo

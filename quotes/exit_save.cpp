@@ -75,6 +75,8 @@ std::vector<ExitSaveStep> ExitSaveSteps(ShutdownEnv& env) {
 std::string SaveFailureText(const std::vector<SaveFailure>& failures) {
   std::string text(kSaveFailedHead);
   for (const SaveFailure& f : failures) text += "\r\n" + f.File + "：" + f.Reason;
+  text += "\r\n\r\n";
+  text += kSaveRetryQuestion;
   return text;
 }
 
@@ -82,15 +84,26 @@ std::vector<SaveFailure> ExitSave(ShutdownEnv& env, const std::vector<ExitSaveSt
   std::vector<SaveFailure> failures;
   if (env.firstInstance != 1) return failures;
   if (env.timer.Stop) env.timer.Stop();
-  if (env.hooks.ShowSaveBox) env.hooks.ShowSaveBox();
-  DoEvents();
-  for (const ExitSaveStep& step : steps) {
-    if (!step.Run) continue;
-    std::vector<SaveFailure> f = step.Run();
-    failures.insert(failures.end(), f.begin(), f.end());
+  std::vector<const ExitSaveStep*> toRun;
+  for (const ExitSaveStep& step : steps)
+    if (step.Run) toRun.push_back(&step);
+  while (!toRun.empty()) {
+    if (env.hooks.ShowSaveBox) env.hooks.ShowSaveBox();
+    DoEvents();
+    failures.clear();
+    std::vector<const ExitSaveStep*> failed;
+    for (const ExitSaveStep* step : toRun) {
+      std::vector<SaveFailure> f = step->Run();
+      if (!f.empty()) failed.push_back(step);
+      failures.insert(failures.end(), f.begin(), f.end());
+    }
+    if (env.hooks.UnloadSaveBox) env.hooks.UnloadSaveBox();
+    if (failures.empty()) break;
+    // Nothing is lost yet: the data is still in memory.  The failed steps
+    // are safe to repeat (each writes its files whole again).
+    if (!IsYes(env.dialogs.MsgBox(SaveFailureText(failures), MsgBoxButtons::YesNo, "Velmo"))) break;
+    toRun = std::move(failed);
   }
-  if (env.hooks.UnloadSaveBox) env.hooks.UnloadSaveBox();
-  if (!failures.empty()) env.dialogs.MsgBox(SaveFailureText(failures), MsgBoxButtons::OK, "Velmo");
   receive::ShowTaskbarWindow(env.market.Settings);
   return failures;
 }
@@ -107,11 +120,16 @@ bool ConfirmExit(ShutdownEnv& env) {
   return IsYes(answer);
 }
 
-void ShutDown(ShutdownEnv& env) {
-  ExitSave(env);
+bool ShutDown(ShutdownEnv& env) {
+  if (!ExitSave(env).empty()) {
+    // Back to the program: it receives again and may be closed later.
+    if (env.timer.Start) env.timer.Start();
+    return false;
+  }
   env.driver.CloseCard();
   env.dialogs.MsgBox(kFarewell, MsgBoxButtons::OK, "Velmo");
   if (env.hooks.EndProgram) env.hooks.EndProgram();
+  return true;
 }
 
 void Form_Unload(ShutdownEnv& env, int& cancel) {
@@ -119,7 +137,7 @@ void Form_Unload(ShutdownEnv& env, int& cancel) {
     cancel = 1;
     return;
   }
-  ShutDown(env);
+  if (!ShutDown(env)) cancel = 1;
 }
 
 }  // namespace velmo::quotes

@@ -6,8 +6,10 @@
 //
 // Only the first running copy writes anything; every copy closes the driver,
 // says goodbye and ends.  Every save step runs whatever the one before it did;
-// each file that could not be written is named to the user before the
-// program ends, and nothing else is said about the saves.
+// each file that could not be written is named to the user with the reason,
+// who may have the failed steps tried again or go back to the program, which
+// then runs on with everything still in memory; nothing else is said about
+// the saves.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,6 +37,9 @@ inline constexpr std::string_view kExitWarningTitle = "未做收盘警告";
 inline constexpr std::string_view kFarewell = "谢谢使用Velmo";
 // Heads the list of files the exit save could not write.
 inline constexpr std::string_view kSaveFailedHead = "下列数据文件未能保存，其内容未写入：";
+// Ends that list: Yes tries the failed saves again, No goes back.
+inline constexpr std::string_view kSaveRetryQuestion =
+    "选择“是”再试一次；选择“否”回到系统，数据仍在内存中，可以稍后再退出。";
 
 enum class ExitQuestion { Plain, CloseWarning };
 
@@ -103,13 +108,15 @@ std::vector<ExitSaveStep> ExitSaveSteps(ShutdownEnv& env);
 // FrmHq.ExitSave: nothing when FirstInstance is not 1.  Otherwise: the
 // receive timer stopped; the box shown and the event loop run once so it
 // paints; every step of `steps` in order; the box unloaded; when a step
-// failed, one message box naming each file and why; ShowTaskbarWindow.
-// Returns the failures.
+// failed, one question naming each file and why (SaveFailureText): Yes runs
+// the failed steps again (box shown again) and asks again while any fails,
+// any other answer ends the save; ShowTaskbarWindow.  Returns the failures
+// left (none when everything was written).
 std::vector<SaveFailure> ExitSave(ShutdownEnv& env, const std::vector<ExitSaveStep>& steps);
 inline std::vector<SaveFailure> ExitSave(ShutdownEnv& env) { return ExitSave(env, ExitSaveSteps(env)); }
 
-// The text of the failure message: kSaveFailedHead, then one line per
-// failure, "file：reason".
+// The text of the failure question: kSaveFailedHead, then one line per
+// failure, "file：reason", then kSaveRetryQuestion.
 std::string SaveFailureText(const std::vector<SaveFailure>& failures);
 
 // The question (ExitQuestionFor with ClockTime and DayClosed): true on Yes.
@@ -119,11 +126,13 @@ std::string SaveFailureText(const std::vector<SaveFailure>& failures);
 bool ConfirmExit(ShutdownEnv& env);
 
 // What follows a Yes: ExitSave, CloseCard (its result ignored), the farewell
-// kFarewell (OK only, titled "Velmo"), then EndProgram.
-void ShutDown(ShutdownEnv& env);
+// kFarewell (OK only, titled "Velmo"), then EndProgram; returns true.  When
+// the exit save left failures (the user chose to go back) the receive timer
+// starts again and nothing else happens: returns false, the program runs on.
+bool ShutDown(ShutdownEnv& env);
 
 // FrmHq.Form_Unload: ConfirmExit; not confirmed: `cancel` := 1 and nothing
-// else; confirmed: ShutDown.
+// else; confirmed: ShutDown, and `cancel` := 1 when it went back.
 void Form_Unload(ShutdownEnv& env, int& cancel);
 
 // FrmHq.Form_QueryUnload: takes no action.

@@ -13,9 +13,10 @@ QuoteWindowDataReport LoadQuoteWindowData(store::Market& m, store::IndicatorTabl
                                           const store::SettingsHooks& settings) {
   QuoteWindowDataReport rep;
   rep.StateFile = store::readCfg(m, root);
-  const store::SnapshotLoadReport snap = store::LoadQuoteSnapshot(m, root);
+  rep.Snapshot = store::LoadQuoteSnapshot(m, root);
+  rep.Trades = store::ReconcileTradeChain(m, root);
   rep.QuoteRows = m.QuoteCount;
-  rep.BuiltFromIndexes = snap.builtFromIndexes;
+  rep.BuiltFromIndexes = rep.Snapshot.builtFromIndexes;
 
   store::PrepareDefinitionTables(indicators, rules, conditions, definitions);
   store::ResetTradeRing(m.Trades);

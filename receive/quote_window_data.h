@@ -10,6 +10,7 @@
 #include "store/ind_rule_table.h"
 #include "store/indicator_table.h"
 #include "store/market.h"
+#include "store/quote_snapshot.h"
 #include "store/settings_file.h"
 
 namespace velmo::receive {
@@ -19,13 +20,16 @@ struct QuoteWindowDataReport {
   Status StateFile;        // readCfg
   int QuoteRows = 0;       // QuoteCount after the snapshot load
   bool BuiltFromIndexes = false;
+  store::SnapshotLoadReport Snapshot;
+  store::TradeChainCheck Trades;  // ReconcileTradeChain
   store::SettingsLoadReport Settings;
   store::DefinitionLoadReport Indicators, Rules, Conditions;
 };
 
 // In this order, every step run whatever the one before it did:
 //   1. readCfg (\cfg\winpara.cfg), then LoadQuoteSnapshot (the quote table,
-//      its trade indexes and the finance table);
+//      its trade indexes and the finance table), then ReconcileTradeChain
+//      (the trade counters and index cut back to what the trade file holds);
 //   2. the definition tables made anew with the built-in indicators and their
 //      rules (definitions: the indicator engine's fills), the trade ring
 //      emptied, LoadBigTradeIndex;

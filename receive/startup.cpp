@@ -2,6 +2,8 @@
 
 #include "platform/events.h"
 #include "platform/instance_lock.h"
+#include "platform/record_file.h"
+#include "store/block_edits.h"
 #include "platform/palette.h"
 #include "platform/rounding.h"
 #include "platform/twips.h"
@@ -84,6 +86,11 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
     return StartupResult::Refused;
   }
   st.FirstInstance = 1;
+  // With the folder ours alone: what killed saves of an earlier run left is
+  // cleared away before anything is read (temporaries of whole-file
+  // rewrites; a block delete cut short is finished).
+  (void)RemoveLeftoverTemporaries(env.root.root());
+  (void)store::FinishBlockDelete(env.root);
 
   // The driver's drive byte.
   st.DriveByte = env.programFolder.empty() ? 0 : static_cast<std::uint8_t>(env.programFolder.front());

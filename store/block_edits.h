@@ -37,10 +37,29 @@ Status blksave(const DataRoot& root, const std::vector<std::string>& names);
 Result<int> CreateBlock(const DataRoot& root, std::string_view name);
 // Renames the block at position pos (number set to pos).  Out of range -> error.
 Status RenameBlock(const DataRoot& root, int pos, std::string_view name);
+// The intent file of a block delete in progress (our own file, not read by
+// anything else): written before the delete changes anything, removed after.
+inline constexpr std::string_view kBlockDeleteIntentPath = "\\blk\\blkdel.pnd";
+
 // Deletes the block at position pos (>= 44 and in the index): the index loses
 // the record and is renumbered by position; the member files behind it move
-// down one number with it; the last one's old file is removed.
+// down one number with it; the last one's old file is removed.  It is done
+// whole or not at all: a failed rename undoes the moves made; a delete cut
+// short by a kill or a power cut is finished by FinishBlockDelete at the next
+// start.  Refused while an earlier delete is unfinished.
 Status DeleteBlock(const DataRoot& root, int pos);
+
+// What the start-up's look for an unfinished block delete found.
+struct BlockDeleteRecovery {
+  bool Found = false;  // an intent file was there
+  int Pos = -1;        // the block position being deleted
+  Status Result;       // Ok: the delete was finished
+};
+// Finishes a block delete cut short: from the intent file, whatever the index
+// and the member files show of its progress, its remaining steps are done.
+// An intent that is damaged is removed; files that match no point of the
+// delete are left alone (reported, the intent kept).
+BlockDeleteRecovery FinishBlockDelete(const DataRoot& root);
 // Writes the member file of the block at position pos from the editor's list:
 // each member {pos, code, the live record's name, MarketCode} when rows
 // 1..SortedCount hold a non-index record with that code and market; others are

@@ -50,6 +50,7 @@ struct DefinitionLoadReport {
   int RecordsRefused = 0;     // records the table's check refused whole: the entry kept what it held
   std::vector<std::string> Rejected;  // fields out of range: kept their earlier value
   int PasswordsMigrated = 0;  // indicator table only: clear-text passwords hashed
+  int LastCutFrom = -2;       // the last index as given, when it was cut to the entries that exist
 };
 
 namespace detail {
@@ -69,10 +70,11 @@ inline std::string RejectedField(int entry, const char* field, long value) {
 // record, earlier entry, report)`, which settles the fields out of range and
 // refuses a whole record by adding 1 to report.RecordsRefused.
 template <typename T, std::size_t N, typename Decode, typename Check>
-DefinitionLoadReport LoadDefinitionRecords(std::vector<T>& entries, int last,
+DefinitionLoadReport LoadDefinitionRecords(std::vector<T>& entries, int& last,
                                            const DataRoot& root, std::string_view path,
                                            Decode decode, Check check) {
   DefinitionLoadReport rep;
+  const auto heldBefore = static_cast<std::int64_t>(entries.size());
   if (last > kDefinitionLastMax) {
     rep.status = Status::Error(
         std::string("last index ").append(std::to_string(last)).append(" out of range for ").append(path));
@@ -85,10 +87,23 @@ DefinitionLoadReport LoadDefinitionRecords(std::vector<T>& entries, int last,
   } else if (last >= 0 && entries.size() < static_cast<std::size_t>(last) + 1) {
     entries.resize(static_cast<std::size_t>(last) + 1);  // never index past the table
   }
+  const int tableLast = last;
+  // A last index (from the settings file) past both the file's records and
+  // the entries the table held before names entries that exist nowhere: it
+  // is cut to what exists once the file is read, so the exit save does not
+  // write the blank entries back as a file of thousands of records.
+  const auto cutLast = [&](std::int64_t records) {
+    const int existing = static_cast<int>(std::max<std::int64_t>(records, heldBefore)) - 1;
+    if (tableLast > existing) {
+      rep.LastCutFrom = tableLast;
+      last = existing;
+    }
+  };
   if (last < 0) return rep;
   const fs::path file = root.Resolve(path);
   if (!FileExists(file)) {
     rep.RecordsBeyondEnd = last + 1;
+    cutLast(0);
     return rep;
   }
   auto data = ReadWholeFile(file);
@@ -110,6 +125,7 @@ DefinitionLoadReport LoadDefinitionRecords(std::vector<T>& entries, int last,
     entries[static_cast<std::size_t>(i)] = std::move(value);
     ++rep.RecordsRead;
   }
+  cutLast(static_cast<std::int64_t>(whole));
   return rep;
 }
 
@@ -124,9 +140,8 @@ Status SaveDefinitionRecords(const std::vector<T>& entries, int last, const Data
   if (!file) return file.status();
   std::vector<std::byte> buf(n * N);
   for (std::size_t i = 0; i < n; ++i) encode(entries[i], std::span<std::byte, N>(buf.data() + i * N, N));
-  auto f = RecordFile::Open(*file, N, OpenMode::ReadWriteCreate);
-  if (!f) return f.status();
-  return f->WriteAt(1, buf);
+  // As a write in place that never shortens, but whole and atomic.
+  return RewriteFileKeepingTail(*file, buf);
 }
 
 }  // namespace detail

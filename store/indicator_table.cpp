@@ -86,9 +86,8 @@ bool IndicatorEntryIsBlank(const IndicatorDef& d) { return d.Code.empty() && d.D
 
 DefinitionLoadReport LoadIndicatorTable(IndicatorTable& t, const DataRoot& root) {
   std::vector<int> legacy;  // entries whose record still holds a clear-text password
-  const int last = t.IndicatorLast;
   DefinitionLoadReport rep = detail::LoadDefinitionRecords<IndicatorDef, kIndicatorDefSize>(
-      t.Entries, last, root, kIndicatorFilePath,
+      t.Entries, t.IndicatorLast, root, kIndicatorFilePath,
       [](std::span<const std::byte, kIndicatorDefSize> rec) { return decodeIndicatorDef(rec); },
       [&](int i, IndicatorDef& d, const IndicatorDef& earlier, DefinitionLoadReport& r) {
         if (IndicatorEntryIsBlank(d) && !IndicatorEntryIsBlank(earlier)) {

@@ -322,6 +322,34 @@ TEST(IndicatorTableFile, ABlankRecordNeverReplacesADefinition) {
   EXPECT_TRUE(IndicatorEntryIsBlank(t.Entries[2]));
 }
 
+TEST(IndicatorTableFile, ALastIndexBeyondEveryEntryIsCutAndTheSaveStaysSmall) {
+  struct Case {
+    const char* name;
+    int fileRecords;  // -1: no file
+    int last;
+    int want;
+  };
+  const Case cases[] = {
+      {"settings count far past a small file", 3, 32757, kIndicatorTableRoom - 1},
+      {"no file at all", -1, 5000, kIndicatorTableRoom - 1},
+      {"a file longer than the room", 120, 200, 119},
+      {"within the file", 120, 100, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempRoot tmp;
+    if (c.fileRecords >= 0) tmp.write(kIndicatorFilePath, PraFile(c.fileRecords));
+    IndicatorTable t = BuiltInTable();
+    t.IndicatorLast = c.last;
+    const DefinitionLoadReport rep = LoadIndicatorTable(t, tmp.root());
+    EXPECT_EQ(t.IndicatorLast, c.want);
+    EXPECT_EQ(rep.LastCutFrom, c.last == c.want ? -2 : c.last);
+    ASSERT_TRUE(SaveIndicatorTable(t, tmp.root()).ok());
+    EXPECT_LE(tmp.read(kIndicatorFilePath).size(),
+              static_cast<std::size_t>(std::max(c.fileRecords, c.want + 1)) * kIndicatorDefSize);
+  }
+}
+
 TEST(IndicatorTableFile, ALastIndexWhoseRoomOverflows16BitsReadsNothing) {
   TempRoot tmp;
   tmp.write(kIndicatorFilePath, PraFile(3));

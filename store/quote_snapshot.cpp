@@ -230,7 +230,8 @@ bool SnapshotKeepsRow(const QuoteRec& r, std::int32_t prevCode, int prevMarket, 
 }
 
 SnapshotSaveReport SaveQuoteSnapshot(Market& m, const DataRoot& root, std::int32_t tradeSeq,
-                                     std::int32_t tradeFlushed, const SnapshotHooks& hooks) {
+                                     std::int32_t tradeFlushed, const SnapshotHooks& hooks,
+                                     const Status& tradesSaved) {
   SnapshotSaveReport rep;
 
   std::vector<std::byte> records;
@@ -268,43 +269,46 @@ SnapshotSaveReport SaveQuoteSnapshot(Market& m, const DataRoot& root, std::int32
     ++rep.written;
   }
 
+  // The snapshot is rewritten whole and atomically at every save (a kill
+  // mid-write must never leave records half old, half new).  Normally the
+  // records go over the start of the old file and its records beyond keep
+  // their contents; after RenewQuoteFiles, or when it is missing, the file is
+  // exactly the records written.
   auto path = root.ResolveForWrite(kSnapshotPath);
   if (!path) {
     rep.snapshot = path.status();
   } else if (m.SnapshotRenewPending || !FileExists(*path)) {
-    // Whole replacement: exactly the records written, header included.
     if (records.size() < kHeaderEnd) records.resize(kHeaderEnd);
     storeHeader(records, m);
     rep.snapshot = RewriteFile(*path, records);
     if (rep.snapshot.ok()) m.SnapshotRenewPending = false;
-  } else if (auto f = RecordFile::Open(*path, kQuoteRecSize, OpenMode::ReadWrite); !f) {
-    rep.snapshot = f.status();
   } else if (records.size() >= kHeaderEnd) {
-    // In place, in one write: records behind those written keep their old
-    // contents.
     storeHeader(records, m);
-    rep.snapshot = f->WriteAt(1, records);
+    rep.snapshot = RewriteFileKeepingTail(*path, records);
+  } else if (auto old = ReadWholeFile(*path); !old) {
+    rep.snapshot = old.status();
   } else {
     // Nothing written: only the header values go into the old record 1.
-    std::array<std::byte, kHeaderEnd> head{};
-    storeHeader(head, m);
-    const auto put = [&](std::size_t off, std::size_t n) {
-      if (rep.snapshot.ok())
-        rep.snapshot = f->WriteAt(static_cast<std::int64_t>(off) + 1, std::span<const std::byte>(head).subspan(off, n));
-    };
-    put(kOffDataDate, 4);
-    put(kOffDayOpened, 2);
-    put(kOffMarker1, 4);
-    put(kOffMarker2, 4);
+    std::vector<std::byte> image = std::move(*old);
+    if (image.size() < kHeaderEnd) image.resize(kHeaderEnd);
+    storeHeader(image, m);
+    rep.snapshot = RewriteFile(*path, image);
   }
 
-  StateParams p;
-  p.SavedCount = rep.written;
-  p.TradeSeq = tradeSeq;
-  p.TradeFlushed = tradeFlushed;
-  p.Sections = m.SectionTable;
-  p.FeeRate = m.FeeRate;
-  rep.stateFile = WriteStateFile(root, p);
+  // The state file is the save set's commit point: it is written only when
+  // the trade records and index it counts are on the disk, and it keeps the
+  // saved count of the snapshot that is on the disk.
+  if (!tradesSaved.ok()) {
+    rep.stateFile = Status::Error("not written, so that it keeps counting only what is saved: " + tradesSaved.message());
+  } else {
+    StateParams p;
+    p.SavedCount = rep.snapshot.ok() ? rep.written : -1;
+    p.TradeSeq = tradeSeq;
+    p.TradeFlushed = tradeFlushed;
+    p.Sections = m.SectionTable;
+    p.FeeRate = m.FeeRate;
+    rep.stateFile = WriteStateFile(root, p);
+  }
 
   if (m.BigTrades.BigTradePendingCount > 0 && hooks.FlushBigTrades) hooks.FlushBigTrades(m, root);
   return rep;

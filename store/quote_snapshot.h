@@ -100,13 +100,18 @@ struct SnapshotSaveReport {
 // then FlushBigTrades when big trades are pending.  The rows of the leading
 // index block count as index rows for SnapshotKeepsRow.  Should the first
 // record still not be an index row (a table without index rows), a bare
-// 上证指数 record goes before it to carry the header.  Normally the file is
-// written in place and not shortened; after RenewQuoteFiles, or when it is
-// missing, it is replaced whole, atomically, by exactly the records written.
+// 上证指数 record goes before it to carry the header.  The file is
+// replaced whole and atomically by the records written followed by the old
+// file's records beyond them (as a write in place that never shortens); after
+// RenewQuoteFiles, or when it is missing, by exactly the records written.
 // QuoteCount and the table are not changed.  A failed snapshot write leaves
-// the old file.
+// the old file, and the state file then keeps the old saved count.
+// `tradesSaved` is whether the trade records and index that the counters
+// count reached the disk; when not, the state file is not written at all (it
+// is the set's commit point) and stateFile says why.
 SnapshotSaveReport SaveQuoteSnapshot(Market& m, const DataRoot& root, std::int32_t tradeSeq,
-                                     std::int32_t tradeFlushed, const SnapshotHooks& hooks = {});
+                                     std::int32_t tradeFlushed, const SnapshotHooks& hooks = {},
+                                     const Status& tradesSaved = Status::Ok());
 
 // Marks the snapshot for a whole replacement and runs SaveTrades, which writes
 // the trade file and index and ends by saving the snapshot and the state file.

@@ -60,8 +60,12 @@ class TempRoot {
  private:
   static fs::path makeDir() {
     static std::atomic<int> seq{0};
-    fs::path d = fs::temp_directory_path() /
-                 ("velmo_store_" + std::to_string(::getpid()) + "_" + std::to_string(seq++));
+    // In memory where the system has such a folder: every whole-file write
+    // syncs the file and its folder, which on a disk costs milliseconds a
+    // file, and the tests check contents and order, not the disk.
+    std::error_code ec;
+    const fs::path tmp = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    fs::path d = tmp / ("velmo_store_" + std::to_string(::getpid()) + "_" + std::to_string(seq++));
     fs::remove_all(d);
     fs::create_directories(d);
     return d;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -435,9 +437,13 @@ TEST(SettingsFile, TheExitSaveWritesEveryFileAndRunsEveryStepWhenOneFails) {
   const auto before = tmp.read(kSettingsFilePath);
   s.M.DataDate = 20270101;
   s.Indicators.IndicatorLast = 3;
-  SetRewriteFailAfterForTest(10);
+  // Every file is a whole-file write now: only the settings file's fails.
+  SetFileFaultHookForTest([](FilePoint point, const fs::path& path, void*) {
+    const bool settings = path.filename().string().rfind(".Velmo.dat.tmp", 0) == 0;
+    return point == FilePoint::Write && settings ? FileFault{ENOSPC, 10} : FileFault{};
+  });
   const Status st = SaveAllSettings(s.M, s.Indicators, s.Rules, s.Conditions, tmp.root(), hooks);
-  SetRewriteFailAfterForTest(-1);
+  SetFileFaultHookForTest(nullptr);
   EXPECT_FALSE(st.ok());
   EXPECT_NE(st.message().find("settings file"), std::string::npos);
   EXPECT_EQ(tmp.read(kSettingsFilePath), before);

@@ -1,5 +1,6 @@
 #include "store/state_file.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -18,9 +19,19 @@ constexpr std::size_t sectionOffset(int i) { return static_cast<std::size_t>(5 *
 Status WriteStateFile(const DataRoot& root, const StateParams& p) {
   auto path = root.ResolveForWrite(kStateFilePath);
   if (!path) return path.status();
+  // The old block first: bytes 3-4 (and the saved count when it is kept) are
+  // not this save's to change.
   std::array<std::byte, kStateFileSize> block{};
+  if (FileExists(*path)) {
+    auto old = RecordFile::Open(*path, 1, OpenMode::ReadOnly);
+    if (!old) return old.status();
+    const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(old->Length(), 0, static_cast<std::int64_t>(kStateFileSize)));
+    if (n > 0) {
+      if (Status s = old->ReadAt(1, std::span<std::byte>(block).first(n)); !s) return s;
+    }
+  }
   const Bytes b(block);
-  storeI16(b, 0, ClampToI16(p.SavedCount));
+  if (p.SavedCount >= 0) storeI16(b, 0, ClampToI16(p.SavedCount));
   storeI32(b, 4, p.TradeSeq);
   storeI32(b, 8, p.TradeFlushed);
   for (int i = 1; i <= kSectionCount; ++i) {
@@ -30,12 +41,9 @@ Status WriteStateFile(const DataRoot& root, const StateParams& p) {
     storeU8(b, sectionOffset(i) + 4, s.SectionType);
   }
   storeF32(b, 62, p.FeeRate);
-
-  auto f = RecordFile::Open(*path, 1, OpenMode::ReadWriteCreate);
-  if (!f) return f.status();
-  // Bytes 3-4 are not the state file's to write: two writes around them.
-  if (Status s = f->WriteAt(1, std::span<const std::byte>(block).first(2)); !s) return s;
-  return f->WriteAt(5, std::span<const std::byte>(block).subspan(4));
+  // Whole and atomic: the state file is the commit point of the save set, so
+  // it must never be seen half old, half new.
+  return RewriteFileKeepingTail(*path, block);
 }
 
 Status readCfg(Market& m, const DataRoot& root) {

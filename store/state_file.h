@@ -26,7 +26,7 @@ inline constexpr std::size_t kStateFileSize = 66;
 inline constexpr std::string_view kStateFilePath = "\\cfg\\winpara.cfg";
 
 struct StateParams {
-  int SavedCount = 0;  // clamped to 16 bits when written
+  int SavedCount = 0;  // clamped to 16 bits when written; negative: the file's is kept
   std::int32_t TradeSeq = 0;
   std::int32_t TradeFlushed = 0;
   SectionTable Sections{};  // entries 1..10
@@ -34,8 +34,8 @@ struct StateParams {
 };
 
 // Writes every value at its position; bytes 3-4 and anything behind byte 66
-// keep what the file held.  A failure leaves the old values (nothing is
-// written before the file is open).
+// keep what the file held.  The file is replaced whole and atomically, so a
+// failure or a kill leaves every old value.
 Status WriteStateFile(const DataRoot& root, const StateParams& p);
 
 // Reads the state file in file order into the market: SortedCount from the

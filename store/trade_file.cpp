@@ -181,27 +181,57 @@ Status SaveTrades(Market& m, const DataRoot& root, const TradeHooks& hooks) {
   return SaveTradesByFile(m, root, hooks).First();
 }
 
+namespace {
+
+// The waiting records behind those already in the trade file, one bulk write,
+// synced (with the folder when the file is new) before anything names them.
+Status writeRing(const TradeChain& c, const DataRoot& root, std::size_t n) {
+  std::vector<std::byte> buf(n * kTradeRecSize);
+  for (std::size_t p = 0; p < n; ++p)
+    encodeTradeRec(c.TradeRing[p], std::span<std::byte, kTradeRecSize>(buf.data() + p * kTradeRecSize, kTradeRecSize));
+  auto path = root.ResolveForWrite(kTradeFilePath);
+  if (!path) return path.status();
+  const bool isNew = !FileExists(*path);
+  auto f = RecordFile::Open(*path, kTradeRecSize, OpenMode::ReadWriteCreate);
+  if (!f) return f.status();
+  if (Status st = f->WriteAt(static_cast<std::int64_t>(c.TradeFlushed) * static_cast<std::int64_t>(kTradeRecSize) + 1, buf);
+      !st)
+    return st;
+  if (Status st = f->Flush(); !st) return st;
+  return isNew ? SyncFolder(path->parent_path()) : Status::Ok();
+}
+
+// Entries 1..QuoteCount as the start of the index file, replaced whole and
+// atomically; entries beyond keep what the file held.
+Status writeTradeIndex(const Market& m, const DataRoot& root) {
+  const TradeChain& c = m.Trades;
+  const int last = std::min<int>(m.QuoteCount, static_cast<int>(c.TradeIndex.size()) - 1);
+  if (last < 1) return Status::Ok();
+  std::vector<std::byte> buf(static_cast<std::size_t>(last) * kTradeIdxRecSize);
+  for (int i = 1; i <= last; ++i)
+    encodeTradeIdxRec(c.TradeIndex[static_cast<std::size_t>(i)],
+                      std::span<std::byte, kTradeIdxRecSize>(
+                          buf.data() + static_cast<std::size_t>(i - 1) * kTradeIdxRecSize, kTradeIdxRecSize));
+  auto path = root.ResolveForWrite(kTradeIndexFilePath);
+  if (!path) return path.status();
+  return RewriteFileKeepingTail(*path, buf);
+}
+
+}  // namespace
+
 TradeSaveReport SaveTradesByFile(Market& m, const DataRoot& root, const TradeHooks& hooks) {
   TradeChain& c = m.Trades;
   TradeSaveReport rep;
 
-  // 1-3: the waiting records behind those already written, one bulk write.
+  // The files are one set.  The data files go first, each on the disk before
+  // the next one names it: the trade records, then the index that points into
+  // them, then the snapshot; the state file with the counters goes last and
+  // only when the records and the index it counts are on the disk, so that a
+  // failure or a kill at any point leaves a state file naming what the files
+  // hold (a later load cuts back an index newer than the state file).
   if (c.TradeRingCount > 0) {
     const auto n = static_cast<std::size_t>(std::min<std::int64_t>(c.TradeRingCount, c.TradeRing.size()));
-    std::vector<std::byte> buf(n * kTradeRecSize);
-    for (std::size_t p = 0; p < n; ++p)
-      encodeTradeRec(c.TradeRing[p],
-                     std::span<std::byte, kTradeRecSize>(buf.data() + p * kTradeRecSize, kTradeRecSize));
-    Status st = Status::Ok();
-    if (auto path = root.ResolveForWrite(kTradeFilePath); !path) {
-      st = path.status();
-    } else if (auto f = RecordFile::Open(*path, kTradeRecSize, OpenMode::ReadWriteCreate); !f) {
-      st = f.status();
-    } else {
-      st = f->WriteAt(static_cast<std::int64_t>(c.TradeFlushed) * static_cast<std::int64_t>(kTradeRecSize) + 1,
-                      buf);
-    }
-    if (st) {
+    if (Status st = writeRing(c, root, n); st) {
       c.TradeFlushed += static_cast<std::int32_t>(n);
       c.TradeRingCount = 0;
       c.NextFlushAt = std::max(c.TradeRingSize - 1, 1);
@@ -212,29 +242,15 @@ TradeSaveReport SaveTradesByFile(Market& m, const DataRoot& root, const TradeHoo
     }
   }
 
-  // 4: the trade index, entries 1..QuoteCount, one bulk write in place.
-  const int last = std::min<int>(m.QuoteCount, static_cast<int>(c.TradeIndex.size()) - 1);
-  if (last >= 1) {
-    std::vector<std::byte> buf(static_cast<std::size_t>(last) * kTradeIdxRecSize);
-    for (int i = 1; i <= last; ++i)
-      encodeTradeIdxRec(c.TradeIndex[static_cast<std::size_t>(i)],
-                        std::span<std::byte, kTradeIdxRecSize>(
-                            buf.data() + static_cast<std::size_t>(i - 1) * kTradeIdxRecSize, kTradeIdxRecSize));
-    Status st = Status::Ok();
-    if (auto path = root.ResolveForWrite(kTradeIndexFilePath); !path) {
-      st = path.status();
-    } else if (auto f = RecordFile::Open(*path, kTradeIdxRecSize, OpenMode::ReadWriteCreate); !f) {
-      st = f.status();
-    } else {
-      st = f->WriteAt(1, buf);
-    }
-    rep.TradeIndexFile = st;
-  }
+  // The index names the waiting records too: it is written only when they
+  // reached the disk.
+  if (rep.TradeFile.ok()) rep.TradeIndexFile = writeTradeIndex(m, root);
+  else rep.TradeIndexFile = Status::Error("not written: the trade records it points to are not saved");
 
-  // 5: the quote snapshot and the state file, which carries the counters.
+  Status counted = rep.TradeFile.ok() ? rep.TradeIndexFile : rep.TradeFile;
   static const SnapshotHooks kNoHooks{};
-  SnapshotSaveReport snap =
-      SaveQuoteSnapshot(m, root, c.TradeSeq, c.TradeFlushed, hooks.Snapshot ? *hooks.Snapshot : kNoHooks);
+  SnapshotSaveReport snap = SaveQuoteSnapshot(m, root, c.TradeSeq, c.TradeFlushed,
+                                              hooks.Snapshot ? *hooks.Snapshot : kNoHooks, counted);
   rep.Snapshot = snap.snapshot;
   rep.StateFile = snap.stateFile;
   return rep;
@@ -335,6 +351,65 @@ void LoadTradeDetail(Market& m, int mode, const DataRoot& root) {
   }
   c.CurTradeCount = read;
   c.CurTradeLoaded = read;
+}
+
+TradeChainCheck ReconcileTradeChain(Market& m, const DataRoot& root) {
+  TradeChain& c = m.Trades;
+  TradeChainCheck rep;
+  rep.StateCount = c.TradeSeq;
+  const fs::path path = root.Resolve(kTradeFilePath);
+  rep.RecordsInFile = std::max<std::int64_t>(FileLength(path), 0) / static_cast<std::int64_t>(kTradeRecSize);
+  const std::int32_t count = static_cast<std::int32_t>(std::clamp<std::int64_t>(c.TradeSeq, 0, rep.RecordsInFile));
+  rep.Count = count;
+  c.TradeSeq = c.TradeFlushed = count;
+
+  // The records beyond the count that entries name, read once.
+  std::int32_t highest = count;
+  for (const TradeIdxRec& e : c.TradeIndex) highest = std::max(highest, e.LastTrade);
+  highest = static_cast<std::int32_t>(std::min<std::int64_t>(highest, rep.RecordsInFile));
+  std::vector<std::byte> beyond;
+  if (highest > count) {
+    if (auto f = RecordFile::Open(path, kTradeRecSize, OpenMode::ReadOnly)) {
+      beyond.resize(static_cast<std::size_t>(highest - count) * kTradeRecSize);
+      if (!f->ReadAt(static_cast<std::int64_t>(count) * static_cast<std::int64_t>(kTradeRecSize) + 1, beyond))
+        beyond.clear();
+    }
+  }
+  const auto readBeyond = [&](std::int32_t n, TradeRec& out) {
+    const std::size_t at = static_cast<std::size_t>(n - count - 1) * kTradeRecSize;
+    if (n <= count || at + kTradeRecSize > beyond.size()) return false;
+    out = decodeTradeRec(std::span<const std::byte, kTradeRecSize>(beyond.data() + at, kTradeRecSize));
+    return true;
+  };
+
+  for (std::size_t slot = 1; slot < c.TradeIndex.size(); ++slot) {
+    TradeIdxRec& e = c.TradeIndex[slot];
+    if (e.LastTrade <= count) continue;
+    std::int32_t b = e.LastTrade;
+    std::int32_t passed = 0;
+    bool followed = true;
+    while (b > count) {
+      TradeRec rec;
+      // A security's previous trade always has a smaller number.
+      if (!readBeyond(b, rec) || rec.PrevTrade >= b) {
+        followed = false;
+        break;
+      }
+      b = rec.PrevTrade;
+      ++passed;
+    }
+    if (followed && b > 0) {
+      e.LastTrade = b;
+      e.TradeCount = std::max(e.TradeCount - passed, 1);
+      ++rep.ChainsCut;
+    } else {
+      if (followed) ++rep.ChainsCut;
+      else ++rep.ChainsEmptied;
+      e.LastTrade = -1;
+      e.TradeCount = 0;
+    }
+  }
+  return rep;
 }
 
 }  // namespace velmo::store

@@ -175,6 +175,29 @@ struct TradeSaveReport {
 // SaveTrades, reporting file by file (the same steps in the same order).
 TradeSaveReport SaveTradesByFile(Market& m, const DataRoot& root, const TradeHooks& hooks = {});
 
+// What the start-up's check of the trade chain against its files found.
+struct TradeChainCheck {
+  std::int32_t StateCount = 0;     // TradeSeq as the state file gave it
+  std::int64_t RecordsInFile = 0;  // whole records of \nhq\twcj.128
+  std::int32_t Count = 0;          // TradeSeq (= TradeFlushed) believed
+  int ChainsCut = 0;      // index entries cut back to their last record within Count
+  int ChainsEmptied = 0;  // entries whose chain could not be followed back, emptied
+  bool repaired() const { return Count != StateCount || ChainsCut > 0 || ChainsEmptied > 0; }
+};
+
+// Makes the trade counters and the trade index agree with the trade file,
+// after readCfg and the snapshot load (which loads TradeIndex) and before any
+// trade is recorded.  The records believed are 1..Count, the smaller of the
+// state file's counter and the file's whole records: the state file is
+// written last in a save, so it never counts records the file lacks, and
+// records behind it are left from an interrupted save (or an older day) and
+// will be written over.  An index entry naming a record beyond Count (an
+// index saved after the state file of the last completed save) is followed
+// back through the file to the security's last record within Count, and its
+// count lowered by the records passed; one that cannot be followed is
+// emptied.  So no chain reaches a record that the next trade overwrites.
+TradeChainCheck ReconcileTradeChain(Market& m, const DataRoot& root);
+
 // Fills CurTrades with the trades of the security in CurSlot, oldest first:
 // mode 1 the newest SideTradeRows of them (all when fewer), any other mode all
 // of today's.  Recent trades come from the ring, older ones from the trade file.

@@ -356,8 +356,11 @@ void FrmHq::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  if (!Hooks.Form_Unload()) {
+    event->ignore();
+    return;
+  }
   event->accept();
-  Hooks.Form_Unload();
 }
 
 void FrmHq::ApplyHeaderLabels() {

@@ -58,9 +58,10 @@ struct FrmHqHooks {
   // The overview panel's button "关闭".
   std::function<void()> PicCmd_Click = [] {};
   // The close: QueryUnload says whether the window may close; Form_Unload is
-  // the shut-down that follows.
+  // the shut-down that follows, false when the user went back to the program
+  // (an exit save that failed): the window then stays.
   std::function<bool()> QueryUnload = [] { return true; };
-  std::function<void()> Form_Unload = [] {};
+  std::function<bool()> Form_Unload = [] { return true; };
   // The status strip vmMForm hidden while the window is minimised, shown again
   // when it is restored.
   std::function<void(bool shown)> ShowStatusStrip = [](bool) {};
