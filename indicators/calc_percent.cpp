@@ -24,16 +24,46 @@ HighLow WillWindow(const BarSeries& bars, int from, int to) {
   return r;
 }
 
+// WillWindow for the windows ending at i0..i0 + 7, side by side.
+void WillWindow8(const BarSeries& bars, int i0, int n, HighLow* out) {
+  const int from = i0 - n + 1;
+  if (from < 1 || i0 + kBlock - 1 > bars.LastHeld()) {
+    for (int l = 0; l < kBlock; ++l) out[l] = WillWindow(bars, from + l, i0 + l);
+    return;
+  }
+  const store::BarRec* b = bars.Bars.data() + from;
+  float hi[kBlock], lo[kBlock];
+  for (int l = 0; l < kBlock; ++l) {
+    hi[l] = b[l].High;
+    lo[l] = b[l].Low > 0 ? b[l].Low : b[l].High;
+  }
+  for (int k = 1; k < n; ++k) {
+    const store::BarRec* w = b + k;
+    for (int l = 0; l < kBlock; ++l) {
+      hi[l] = w[l].High > hi[l] ? w[l].High : hi[l];
+      lo[l] = w[l].Low > 0 && w[l].Low < lo[l] ? w[l].Low : lo[l];
+    }
+  }
+  for (int l = 0; l < kBlock; ++l) out[l] = {hi[l], lo[l]};
+}
+
 template <bool kDraw>
 void WillLine(CalcContext& ctx, int n, int line, int qbColor) {
   const BarSeries& bars = ctx.Bars;
   float* const row = ctx.Row(line);
   const float h = kDraw ? ctx.H() : 0.0f, top = ctx.Geometry.PaneTitleHeight;
   Trace trace(qbColor);
+  HighLow block[kBlock];
+  int blockStart = 0, blockEnd = -1;
   for (int i = std::max(ctx.FirstBar, n); i <= ctx.LastBar; ++i) {
     const int p = i - ctx.FirstBar + 1;
     const store::BarRec& b = bars.Bar(i);
-    const HighLow w = WillWindow(bars, i - n + 1, i);
+    if (i > blockEnd) {
+      blockStart = i;
+      blockEnd = i + kBlock - 1;
+      WillWindow8(bars, i, n, block);
+    }
+    const HighLow w = block[i - blockStart];
     const float v = w.High != w.Low ? (w.High - b.Close) / (w.High - w.Low) * 100.0f : 100.0f;
     row[p] = v;
     if constexpr (kDraw) trace.To(ctx, ctx.X(p), top + v / 100.0f * (h - top), DamagedBar(b));

@@ -48,22 +48,42 @@ void Rsi(CalcContext& ctx, int n, int qbColor, float* row) {
   }
 }
 
+// v of the pair (k - 1, k); 0 (adding to neither side) for a pair whose
+// earlier volume is not above 0.
+float PairValue(const BarSeries& bars, int k) {
+  const store::BarRec& p = bars.Bar(k - 1);
+  if (p.Volume <= 0) return 0.0f;
+  const store::BarRec& b = bars.Bar(k);
+  const std::int64_t dv = static_cast<std::int64_t>(b.Volume) - p.Volume;
+  return (b.Close - p.Close) + (p.High - p.Low) * static_cast<float>(dv) / static_cast<float>(p.Volume);
+}
+
+// The pair values of the last kRing bars: each pair is worked out once and
+// read by every window holding it.
+constexpr int kRing = 1024;
+
 template <bool kDraw>
 void Npr(CalcContext& ctx, int n, int qbColor, float* row) {
   const BarSeries& bars = ctx.Bars;
   const float fn = static_cast<float>(n);
   Trace trace(qbColor);
   float x = ctx.X(1);
+  float ring[kRing];
+  int ringLast = -2;
   for (int i = ctx.FirstBar, j = 1; i <= ctx.LastBar; ++i, ++j, x += ctx.Geometry.BarPitch) {
     if (row) row[j] = 0;
     if (i <= n) continue;
     float u = 0, d = 0;
+    const bool ringed = n < kRing;
+    if (ringed) {
+      if (i != ringLast + 1) {  // (re)fill the window
+        for (int k = i - n + 1; k < i; ++k) ring[k & (kRing - 1)] = PairValue(bars, k);
+      }
+      ring[i & (kRing - 1)] = PairValue(bars, i);
+      ringLast = i;
+    }
     for (int k = i - n + 1; k <= i; ++k) {
-      const store::BarRec& p = bars.Bar(k - 1);
-      if (p.Volume <= 0) continue;
-      const store::BarRec& b = bars.Bar(k);
-      const std::int64_t dv = static_cast<std::int64_t>(b.Volume) - p.Volume;
-      const float v = (b.Close - p.Close) + (p.High - p.Low) * static_cast<float>(dv) / static_cast<float>(p.Volume);
+      const float v = ringed ? ring[k & (kRing - 1)] : PairValue(bars, k);
       if (v > 0) {
         u += v;
       } else {
