@@ -9,7 +9,15 @@
 #include <cstdlib>
 #include <vector>
 
+#include "indicators/calc_averages.h"
+#include "indicators/calc_chart_forms.h"
+#include "indicators/calc_kd.h"
 #include "indicators/calc_macd.h"
+#include "indicators/calc_percent.h"
+#include "indicators/calc_range_lines.h"
+#include "indicators/calc_rsi.h"
+#include "indicators/calc_sar.h"
+#include "indicators/calc_ydi.h"
 #include "indicators/pane_painter.h"
 #include "bench/qt_bench_app.h"
 #include "platform/forms/qt_canvas.h"
@@ -50,6 +58,67 @@ void BM_CalcMACD_RuleMode(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_CalcMACD_RuleMode)->Arg(100000);
+
+// Any calculator in rule mode at its default parameters over n bars (goals:
+// the recursive ones at least 150 M bars per second, those with windows at
+// least 80 M).
+template <void (*kCalc)(CalcContext&)>
+void RuleModeBench(benchmark::State& state, std::array<std::int16_t, 4> params) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<store::BarRec> bars = WaveBars(n);
+  store::IndRule rule;
+  rule.Params = params;
+  PaneLineValues scratch(n);
+  NullCanvas none;
+  const BarSeries series{bars, n};
+  for (auto _ : state) {
+    CalcContext c = RuleContext(series, 1, n, rule, scratch, none);
+    c.Security.FloatShares = 10000;
+    kCalc(c);
+    benchmark::DoNotOptimize(scratch.Row(1, 0)[n]);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+template <void (*kLine)(CalcContext&, int, int, int)>
+void OneLineBench(benchmark::State& state, int period) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<store::BarRec> bars = WaveBars(n);
+  store::IndRule rule;
+  PaneLineValues scratch(n);
+  NullCanvas none;
+  const BarSeries series{bars, n};
+  for (auto _ : state) {
+    CalcContext c = RuleContext(series, 1, n, rule, scratch, none);
+    kLine(c, period, 10, 1);
+    benchmark::DoNotOptimize(scratch.Row(1, 0)[n]);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+using P = std::array<std::int16_t, 4>;
+[[maybe_unused]] const bool kRuleModeBenches = [] {
+  benchmark::RegisterBenchmark("BM_KDJ_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcKDJ>(s, P{9, 3, 3, 1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_FKD_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcFKD>(s, P{9, 3, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_SKD_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcSKD>(s, P{9, 3, 3, 3}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_YDI_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcYDI>(s, P{13, 34, 55, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_YTUN_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcYTUN>(s, P{25, 10, -1, 0}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_YYCS_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcYYCS>(s, P{9, 3, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_RSI_RuleMode", [](benchmark::State& s) { OneLineBench<CalcRSI>(s, 5); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_NPR_RuleMode", [](benchmark::State& s) { OneLineBench<CalcNPR>(s, 5); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_OBV_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcOBV>(s, P{-1, -1, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_YOBV_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcYOBV>(s, P{-1, -1, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_BIAS_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcBIAS>(s, P{15, -1, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_CCI_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcCCI>(s, P{7, -1, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_PSY_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcPSY>(s, P{15, -1, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_WILL_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcWILL>(s, P{21, 13, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_EXPMA_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcEXPMA>(s, P{12, 50, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_HMOL_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcHMOL>(s, P{-1, -1, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_ZIPK_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcZIPK>(s, P{-1, -1, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_TOWER_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcTOWER>(s, P{-1, -1, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_SAR_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcSAR>(s, P{2, 20, -1, -1}); })->Arg(100000);
+  return true;
+}();
 
 void BM_DrawIndicator_MACD(benchmark::State& state) {
   bench::NeedQtApp();

@@ -1,8 +1,20 @@
 #include "indicators/calc_context.h"
 
 #include "platform/rounding.h"
+#include "store/bars.h"
 
 namespace velmo::indicators {
+
+float VolumeUnitOfPeriod(int chartPeriod) {
+  switch (chartPeriod) {
+    case store::ChartPeriod::kWeek:
+    case store::ChartPeriod::kMonth:
+    case store::ChartPeriod::kDay2:
+    case store::ChartPeriod::kDay3: return 100.0f;
+    case store::ChartPeriod::kYear: return 10000.0f;
+    default: return 1.0f;
+  }
+}
 
 int ParamSource::Get(int id, int row) const {
   if (row < 1 || row > store::kIndicatorParamRows) return -1;

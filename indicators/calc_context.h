@@ -72,6 +72,19 @@ struct ScaleLabelStyle {
   VbColor DownColor = 0;
 };
 
+// What the calculators read of the current security besides its bars.
+struct SecurityFacts {
+  bool Index = false;          // MarketCode 16: volume is an amount, not shares
+  std::int32_t FloatShares = 0;  // units of 10,000 shares
+  // Shares (an index: its amount / 100) per unit of a bar's volume: 1 for day
+  // and intraday bars, 100 for week, month, 2- and 3-day bars, 10,000 for year
+  // bars.
+  float VolumeUnit = 1.0f;
+};
+
+// The VolumeUnit of a chart period code.
+float VolumeUnitOfPeriod(int chartPeriod);
+
 // Where a calculator's parameters 1..4 come from.
 class ParamSource {
  public:
@@ -114,11 +127,15 @@ struct CalcContext {
   ParamSource Params;
   PaneGeometry Geometry;
   ScaleLabelStyle Labels;
+  SecurityFacts Security;
 
   bool DrawMode() const { return !Params.RuleMode(); }
   // Positions 1..Positions() belong to the bars FirstBar..LastBar.
   int Positions() const { return LastBar >= FirstBar ? LastBar - FirstBar + 1 : 0; }
   float* Row(int line) { return Values->Row(line, CurPane); }
+  // A window or period length a calculator can use: at least `least` and no
+  // longer than the series (a longer one is a damaged table or rule entry).
+  bool UsablePeriod(int n, int least) const { return n >= least && n <= Bars.BarCount; }
 
   // Clears lines 1..4 of the pane over the range: the sound end of a failed
   // parameter check.
@@ -156,5 +173,27 @@ CalcContext RuleContext(const BarSeries& bars, int first, int last, store::IndRu
                         PaneLineValues& scratch, Canvas& nullCanvas);
 
 inline bool Finite(float v) { return std::isfinite(v); }
+
+// A bar of a damaged file (a close of 0 or below): its values are computed
+// as for any bar, but no drawn line runs through it.
+inline bool DamagedBar(const store::BarRec& b) { return !(b.Close > 0.0f); }
+
+// One line drawn point by point: a segment from the previous point to the
+// next, once there is a previous point.  A damaged bar breaks the line.
+struct Trace {
+  float PrevY = 0;
+  bool Held = false;
+  int QbColor = 0;
+  explicit Trace(int qbColor) : QbColor(qbColor) {}
+  void To(CalcContext& ctx, float x, float y, bool damaged = false) {
+    if (damaged) {
+      Held = false;
+      return;
+    }
+    if (Held) ctx.DrawSegment(x - ctx.Geometry.BarPitch, PrevY, x, y, QbColor);
+    PrevY = y;
+    Held = true;
+  }
+};
 
 }  // namespace velmo::indicators

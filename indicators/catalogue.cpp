@@ -2,7 +2,15 @@
 
 #include <algorithm>
 
+#include "indicators/calc_averages.h"
+#include "indicators/calc_chart_forms.h"
+#include "indicators/calc_kd.h"
 #include "indicators/calc_macd.h"
+#include "indicators/calc_percent.h"
+#include "indicators/calc_range_lines.h"
+#include "indicators/calc_rsi.h"
+#include "indicators/calc_sar.h"
+#include "indicators/calc_ydi.h"
 
 namespace velmo::indicators {
 
@@ -19,20 +27,20 @@ constexpr BuiltInIndicator kBuiltIns[] = {
      .Calc = CalcMACD, .Labels = S::Own},
     {.Id = 1, .Code = "KDJ", .Description = "随机指标", .Kind = 3, .Defaults = {9, 3, 3, -1}, .Scale = 2,
      .Head = "KDJ(", .Form = H::Params, .HeadParams = 3, .Keys = {K{"%K=", 13}, K{"%D=", 10}, K{"%J=", 14}}, .KeyCount = 3,
-     .Labels = S::Fixed100},
+     .Calc = CalcKDJ, .Labels = S::Fixed100},
     {.Id = 2, .Code = "RSI", .Description = "相对强弱指标", .Kind = 3, .Defaults = {5, 9, 14, -1}, .Scale = 2,
      .Head = "RSI(", .Form = H::LeadingOptional, .HeadParams = 3, .Keys = {K{"Rsi1=", 10}, K{"Rsi2=", 13}, K{"Rsi3=", 15}}, .KeyCount = 3,
-     .OneLineUses = {OneLineUse{1, 10, 1}, OneLineUse{2, 13, 2}, OneLineUse{3, 15, 3}}, .OneLineCount = 3,
+     .OneLine = CalcRSI, .OneLineUses = {OneLineUse{1, 10, 1}, OneLineUse{2, 13, 2}, OneLineUse{3, 15, 3}}, .OneLineCount = 3,
      .Labels = S::Fixed100},
     {.Id = 3, .Code = "PSY", .Description = "心理曲线指标", .Kind = 3, .Defaults = {15, -1, -1, -1}, .Scale = 2,
-     .Head = "PSY(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"PSY=", 12}}, .KeyCount = 1, .Labels = S::Fixed100},
+     .Head = "PSY(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"PSY=", 12}}, .KeyCount = 1, .Calc = CalcPSY, .Labels = S::Fixed100},
     {.Id = 4, .Code = "OBV", .Description = "成交量净额指标", .Kind = 1, .Scale = 1,
-     .Head = "OBV", .Keys = {K{"OBV=", 15}}, .KeyCount = 1, .Labels = S::Own},
+     .Head = "OBV", .Keys = {K{"OBV=", 15}}, .KeyCount = 1, .Calc = CalcOBV, .Labels = S::Own},
     {.Id = 5, .Code = "BIAS", .Description = "乖离指标", .Kind = 3, .Defaults = {15, -1, -1, -1}, .Scale = 1,
-     .Head = "BIAS(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"BIAS=", 14}}, .KeyCount = 1, .Labels = S::Own},
+     .Head = "BIAS(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"BIAS=", 14}}, .KeyCount = 1, .Calc = CalcBIAS, .Labels = S::Own},
     {.Id = 6, .Code = "WILL", .Description = "威廉指标", .Kind = 3, .Defaults = {21, 13, -1, -1}, .Scale = 2,
      .Head = "WILL(", .Form = H::TrailingOptional, .HeadParams = 3, .Keys = {K{"WIL1=", 11}, K{"WIL2=", 13}, K{"WIL3=", 15}}, .KeyCount = 3,
-     .Labels = S::Fixed100Rev},
+     .Calc = CalcWILL, .Labels = S::Fixed100Rev},
     {.Id = 7, .Code = "BRAR", .Description = "BRAR能量指标", .Kind = 1, .Defaults = {13, -1, -1, -1}, .Scale = 1,
      .Head = "BRAR(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"AR=", 11}, K{"BR=", 13}}, .KeyCount = 2, .Labels = S::Own},
     {.Id = 8, .Code = "CR", .Description = "CR能量指标", .Kind = 3, .Defaults = {25, -1, -1, -1}, .Scale = 1,
@@ -40,9 +48,9 @@ constexpr BuiltInIndicator kBuiltIns[] = {
     {.Id = 9, .Code = "ROC", .Description = "震荡比率", .Kind = 3, .Defaults = {25, -1, -1, -1}, .Scale = 1,
      .Head = "ROC(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"ROC=", 11}}, .KeyCount = 1, .Labels = S::Own},
     {.Id = 10, .Code = "CCI", .Description = "顺势指标", .Kind = 3, .Defaults = {7, -1, -1, -1}, .Scale = 1,
-     .Head = "CCI(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"CCI=", 14}}, .KeyCount = 1, .Labels = S::Own},
-    {.Id = 11, .Code = "ZIPK", .Description = "压缩图指标", .Kind = 1, .Scale = 1, .Head = "ZIPK", .Labels = S::Price},
-    {.Id = 12, .Code = "TOWER", .Description = "宝塔线指标", .Kind = 1, .Scale = 1, .Head = "TOWER", .Labels = S::Price},
+     .Head = "CCI(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"CCI=", 14}}, .KeyCount = 1, .Calc = CalcCCI, .Labels = S::Own},
+    {.Id = 11, .Code = "ZIPK", .Description = "压缩图指标", .Kind = 1, .Scale = 1, .Head = "ZIPK", .Calc = CalcZIPK, .Labels = S::Price},
+    {.Id = 12, .Code = "TOWER", .Description = "宝塔线指标", .Kind = 1, .Scale = 1, .Head = "TOWER", .Calc = CalcTOWER, .Labels = S::Price},
     {.Id = 13, .Code = "OSC", .Description = "震荡量指标", .Kind = 1, .Defaults = {10, -1, -1, -1}, .Scale = 1,
      .Head = "OSC(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"OSC=", 11}}, .KeyCount = 1, .Labels = S::Own},
     {.Id = 14, .Code = "VR", .Description = "容量指标", .Kind = 3, .Defaults = {25, -1, -1, -1}, .Scale = 1,
@@ -52,7 +60,7 @@ constexpr BuiltInIndicator kBuiltIns[] = {
      .Keys = {K{"+DI=", 12}, K{"-DI=", 10}, K{"ADX=", 14}, K{"ADXR=", 15}}, .KeyCount = 4, .Labels = S::None},
     {.Id = 16, .Code = "EXPMA", .Description = "指数平滑指标", .Kind = 3, .Defaults = {12, 50, -1, -1}, .Scale = 1,
      .Head = "EXPMA(", .Form = H::Params, .HeadParams = 2, .Keys = {K{"EXM1=", 13}, K{"EXM2=", 14}}, .KeyCount = 2,
-     .Labels = S::Price},
+     .Calc = CalcEXPMA, .Labels = S::Price},
     {.Id = 17, .Code = "WVAD", .Description = "威廉变异指标", .Kind = 1, .Defaults = {12, -1, -1, -1}, .Scale = 1,
      .Head = "WVAD(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"WVAD=", 14}}, .KeyCount = 1, .Labels = S::Own},
     {.Id = 18, .Code = "ZLJC", .Description = "主力进出指标", .Kind = 3, .Defaults = {12, 26, -1, -1}, .Scale = 1,
@@ -60,9 +68,9 @@ constexpr BuiltInIndicator kBuiltIns[] = {
      .Labels = S::Price},
     {.Id = 19, .Code = "NPR", .Description = "NPR指标", .Kind = 1, .Defaults = {5, 10, -1, -1}, .Scale = 2,
      .Head = "NPR(", .Form = H::LeadingOptional, .HeadParams = 2, .Keys = {K{"NPR1=", 12}, K{"NPR2=", 10}}, .KeyCount = 2,
-     .OneLineUses = {OneLineUse{1, 12, 1}, OneLineUse{2, 10, 2}}, .OneLineCount = 2, .Labels = S::Fixed100},
+     .OneLine = CalcNPR, .OneLineUses = {OneLineUse{1, 12, 1}, OneLineUse{2, 10, 2}}, .OneLineCount = 2, .Labels = S::Fixed100},
     {.Id = 20, .Code = "SAR", .Description = "抛物线指标", .Kind = 3, .Defaults = {2, 20, -1, -1}, .Scale = 1,
-     .Head = "SAR(", .Form = H::Hundredths, .HeadParams = 2, .Keys = {K{"SAR=", 10}}, .KeyCount = 1, .Labels = S::Price},
+     .Head = "SAR(", .Form = H::Hundredths, .HeadParams = 2, .Keys = {K{"SAR=", 10}}, .KeyCount = 1, .Calc = CalcSAR, .Labels = S::Price},
     {.Id = 21, .Code = "MTM", .Description = "震量指标", .Kind = 1, .Defaults = {10, -1, -1, -1}, .Scale = 1,
      .Head = "MTM(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"MTM=", 11}}, .KeyCount = 1, .Labels = S::Own},
     {.Id = 22, .Code = "BOLL", .Description = "布林指标", .Kind = 3, .Defaults = {15, -1, -1, -1}, .Scale = 1,
@@ -72,13 +80,13 @@ constexpr BuiltInIndicator kBuiltIns[] = {
      .Head = "DMA(", .Form = H::Params, .HeadParams = 2, .Keys = {K{"DMA1=", 12}, K{"DMA2=", 10}}, .KeyCount = 2,
      .Labels = S::Own},
     {.Id = 24, .Code = "YOBV", .Description = "银帆OBV", .Kind = 1, .Scale = 1,
-     .Head = "YOBV", .Keys = {K{"YOBV=", 15}}, .KeyCount = 1, .Labels = S::None},
+     .Head = "YOBV", .Keys = {K{"YOBV=", 15}}, .KeyCount = 1, .Calc = CalcYOBV, .Labels = S::None},
     {.Id = 25, .Code = "ASI", .Description = "ASI随机指标", .Kind = 1, .Scale = 1,
      .Head = "ASI", .Keys = {K{"ASI=", 10}}, .KeyCount = 1, .Labels = S::Own},
     {.Id = 26, .Code = "YLOL", .Description = "银帆通道指标", .Kind = 1, .Scale = 1,
      .Head = "YLOL", .Keys = {K{"Y_M=", 14}, K{"Y_H=", 11}, K{"Y_L=", 13}}, .KeyCount = 3, .Labels = S::Price},
     {.Id = 27, .Code = "HMOL", .Description = "银帆黑马指标", .Kind = 1, .Scale = 1,
-     .Head = "HMOL", .Keys = {K{"HM1=", 11}, K{"HM2=", 15}}, .KeyCount = 2, .Labels = S::Price},
+     .Head = "HMOL", .Keys = {K{"HM1=", 11}, K{"HM2=", 15}}, .KeyCount = 2, .Calc = CalcHMOL, .Labels = S::Price},
     {.Id = 28, .Code = "YVRF", .Description = "银帆量能阶梯指标", .Kind = 1, .Scale = 1,
      .Head = "YVRF", .Keys = {K{"YVR1=", 11}, K{"YVR2=", 15}, K{"YVR3=", 13}}, .KeyCount = 3, .Labels = S::None},
     {.Id = 29, .Code = "YBVF", .Description = "银帆多空趋势指标", .Kind = 1, .Scale = 1,
@@ -87,22 +95,22 @@ constexpr BuiltInIndicator kBuiltIns[] = {
     // 31..37: written by the store's upgrade step; the scale byte is not set.
     {.Id = 31, .Code = "YDI", .Description = "银帆差异指标", .Kind = 1, .Defaults = {13, 34, 55, -1}, .Scale = 0,
      .Head = "YDI(", .Form = H::Params, .HeadParams = 3, .Keys = {K{"YFD=", 13}, K{"YMD=", 10}, K{"YSD=", 14}}, .KeyCount = 3,
-     .Labels = S::Fixed100},
+     .Calc = CalcYDI, .Labels = S::Fixed100},
     {.Id = 32, .Code = "YTUN", .Description = "银帆主力换手指标", .Kind = 1, .Defaults = {25, 10, -1, 0}, .Scale = 0,
      .Head = "YTUN(", .Form = H::Params, .HeadParams = 2, .Keys = {K{"YTUN=", 13}, K{"YTUA=", 10}}, .KeyCount = 2,
-     .Labels = S::Own},
+     .Calc = CalcYTUN, .Labels = S::Own},
     {.Id = 33, .Code = "SWKD", .Description = "慢速KD指标", .Kind = 1, .Defaults = {9, 3, 3, 3}, .Scale = 0,
      .Head = "SKD(", .Form = H::Params, .HeadParams = 4, .Keys = {K{"SK=", 13}, K{"SD=", 10}}, .KeyCount = 2,
-     .Labels = S::Fixed100},
+     .Calc = CalcSKD, .Labels = S::Fixed100},
     {.Id = 34, .Code = "FTKD", .Description = "快速KD指标", .Kind = 1, .Defaults = {9, 3, -1, -1}, .Scale = 0,
      .Head = "FKD(", .Form = H::Params, .HeadParams = 2, .Keys = {K{"FK=", 13}, K{"FD=", 10}}, .KeyCount = 2,
-     .Labels = S::Fixed100},
+     .Calc = CalcFKD, .Labels = S::Fixed100},
     {.Id = 35, .Code = "YZQD", .Description = "银帆主力强度指标", .Kind = 1, .Defaults = {13, -1, -1, -1}, .Scale = 0,
      .Head = "YZQD", .Panel = PanelCalc::Strength, .Labels = S::None},
     {.Id = 36, .Code = "YYDS", .Description = "银帆异动跟踪指标", .Kind = 1, .Defaults = {9, 3, -1, -1}, .Scale = 0,
      .Head = "YYDS", .Panel = PanelCalc::BigTrades, .Labels = S::None},
     {.Id = 37, .Code = "YYCS", .Description = "银帆主力盈亏指标", .Kind = 1, .Defaults = {9, 3, -1, -1}, .Scale = 0,
-     .Head = "YYCS", .Labels = S::Own},
+     .Head = "YYCS", .Calc = CalcYYCS, .Labels = S::Own},
 };
 // clang-format on
 

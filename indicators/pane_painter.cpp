@@ -175,6 +175,7 @@ CalcContext DrawContext(Canvas& pane, int curPane, bool pricePane, const ChartVi
   c.Params = ParamSource::Draw(table, v.DrawPeriod);
   c.Geometry = v.Geometry;
   c.Labels = {v.Geometry.PaneTitleHeight, v.IndicatorWindows, v.UpColor, v.DownColor};
+  c.Security = v.Security;
   return c;
 }
 
@@ -247,6 +248,9 @@ ChartView ChartViewOf(const store::Market& m, const KlineViewHooks& kline) {
     v.LastBar = 0;
     v.CursorBar = -1;
   }
+  v.Security.Index = m.CurQuote.MarketCode == store::MarketCode::kIndex;
+  v.Security.FloatShares = m.CurQuote.FloatShares;
+  v.Security.VolumeUnit = VolumeUnitOfPeriod(v.DrawPeriod);
   return v;
 }
 

@@ -29,6 +29,7 @@ struct ChartView {
   VbColor ScaleColor = 0;    // frames and grids
   VbColor UpColor = 0;       // labels >= 0
   VbColor DownColor = 0;     // negative labels
+  SecurityFacts Security;    // the current security (YDI, YTUN)
 };
 
 // Neighbours the painter hands work to; each does nothing until its subsystem

@@ -1,0 +1,123 @@
+#include "indicators/calc_ydi.h"
+
+#include "indicators/calc_windows.h"
+#include "indicators/scale_labels.h"
+
+namespace velmo::indicators {
+
+namespace {
+
+float BarPrice(const store::BarRec& b, bool index) {
+  const float mean = (b.Open + b.High + b.Low + b.Close) / 4.0f;
+  if (index || b.Average < b.Low || b.Average > b.High) return mean;
+  return b.Average;
+}
+
+// Draws lines 1..count (colours given) against min..min + range, the pane
+// height unrounded, from position 2 on.
+void DrawAgainst(CalcContext& ctx, int count, const int* colors, float min, float range) {
+  const float h = static_cast<float>(ctx.Pane->ScaleHeight());
+  const float band = h - ctx.Geometry.PaneTitleHeight;
+  if (range == 0) range = 1;
+  Trace t[3] = {Trace(colors[0]), Trace(colors[1]), Trace(count > 2 ? colors[2] : 0)};
+  for (int p = 1, n = ctx.Positions(); p <= n; ++p) {
+    const float x = ctx.X(p);
+    const bool damaged = DamagedBar(ctx.Bars.Bar(ctx.FirstBar + p - 1));
+    for (int line = 1; line <= count; ++line) t[line - 1].To(ctx, x, h - (ctx.Row(line)[p] - min) / range * band, damaged);
+  }
+}
+
+}  // namespace
+
+void CalcYDI(CalcContext& ctx) {
+  int n[3];
+  for (int r = 0; r < 3; ++r) {
+    n[r] = ctx.Params.Get(kYdiId, r + 1);
+    if (!ctx.UsablePeriod(n[r], 1)) return ctx.FailParameterCheck();
+  }
+  ClearLines(ctx);
+  const BarSeries& bars = ctx.Bars;
+  const bool index = ctx.Security.Index;
+  float k[3] = {50, 50, 50};
+  for (int i = ctx.FirstBar, p = 1; i <= ctx.LastBar; ++i, ++p) {
+    const float price = BarPrice(bars.Bar(i), index);
+    for (int r = 0; r < 3; ++r) {
+      if (i < n[r]) continue;
+      const HighLow w = WindowHighLow(bars, i - n[r] + 1, i);
+      const float v = w.High != w.Low ? (price - w.Low) / (w.High - w.Low) * 100.0f : 100.0f;
+      k[r] = k[r] * 2.1f / 3.0f + v * 0.9f / 3.0f;
+      ctx.Row(r + 1)[p] = k[r];
+    }
+  }
+  if (!ctx.DrawMode()) return;
+  static constexpr int kColors[] = {13, 10, 14};
+  DrawAgainst(ctx, 3, kColors, 0, 100);
+}
+
+void CalcYTUN(CalcContext& ctx) {
+  const int n1 = ctx.Params.Get(kYtunId, 1), n2 = ctx.Params.Get(kYtunId, 2);
+  if (!ctx.UsablePeriod(n1, 2)) return ctx.FailParameterCheck();
+  const float f = ctx.Security.Index ? 50000.0f : static_cast<float>(ctx.Security.FloatShares);
+  // Without a float there is no turnover: frame and legend only.
+  if (!(f > 0)) return ctx.FailParameterCheck();
+  ClearLines(ctx);
+  const BarSeries& bars = ctx.Bars;
+  const float unit = ctx.Security.VolumeUnit;
+  float* const l1 = ctx.Row(1);
+  float maxT = 0, minT = 10000;
+  for (int i = ctx.FirstBar, p = 1; i <= ctx.LastBar; ++i, ++p) {
+    if (i <= n1) continue;
+    float t = 0;
+    for (int k = i - n1 + 1; k <= i; ++k) t += static_cast<float>(bars.Bar(k).Volume) * unit / f / 100.0f;
+    l1[p] = t;
+    if (t > maxT) maxT = t;
+    if (t < minT) minT = t;
+  }
+  if (!(maxT > minT) || !ctx.DrawMode()) return;
+
+  DrawScaleMinMax(maxT, minT, *ctx.Pane, ctx.Labels);
+  float* const l2 = ctx.Row(2);
+  if (n2 > 2) {
+    for (int p = n2 + 1, m = ctx.Positions(); p <= m; ++p) {
+      float s = 0;
+      for (int q = p - n2 + 1; q <= p; ++q) s += l1[q];
+      l2[p] = s / static_cast<float>(n2);
+    }
+  }
+  static constexpr int kColors[] = {13, 10};
+  DrawAgainst(ctx, n2 > 2 ? 2 : 1, kColors, minT, maxT - minT);
+}
+
+void CalcYYCS(CalcContext& ctx) {
+  ClearLines(ctx);
+  if (ctx.Positions() == 0) return;
+  const BarSeries& bars = ctx.Bars;
+  float a = bars.Bar(ctx.FirstBar).Average, b = bars.Bar(ctx.FirstBar).Close;
+  float s = 0, max = 0, min = 0;
+  for (int i = ctx.FirstBar, p = 1; i <= ctx.LastBar; ++i, ++p) {
+    const store::BarRec& bar = bars.Bar(i);
+    a = a * (13 - 1) / 13 + bar.Average / 13;
+    b = (4 - 1) * b / 4 + bar.Close / 4;
+    const float r = a != 0 ? (b - a) / a * 100 : 0.0f;
+    s = p == 1 ? r : (5 - 1) * s / 5 + r / 5;
+    ctx.Row(1)[p] = r;
+    ctx.Row(2)[p] = s;
+    ctx.Row(3)[p] = a;
+    ctx.Row(4)[p] = b;
+    if (p == 1) {
+      max = min = r;
+    } else {
+      if (r > max) max = r;
+      if (s > max) max = s;
+      if (r < min) min = r;
+      if (s < min) min = s;
+    }
+  }
+  if (max - min == 0) max = min + 1;
+  if (!ctx.DrawMode()) return;
+  DrawScaleMinMax(max, min, *ctx.Pane, ctx.Labels);
+  static constexpr int kColors[] = {11, 14};
+  DrawAgainst(ctx, 2, kColors, min, max - min);
+}
+
+}  // namespace velmo::indicators
