@@ -1,12 +1,10 @@
 // The workstation.  main makes the one WorkstationApp on the real services
 // (the data folder, the PC clock, the UDP receiving driver, Qt's message
 // boxes) and hands over to its start-up.  The program takes no arguments; a
-// second copy ends at once (exit status 1).  SIGINT and SIGTERM end the event
-// loop without the exit save.  At exit the program logs (on stderr) the packets
-// the driver received and lost and the receive ticks' times.
+// second copy ends at once (exit status 1).  At exit the program logs (on
+// stderr) the packets the driver received and lost and the receive ticks'
+// times.
 #include <QApplication>
-#include <QTimer>
-#include <csignal>
 #include <cstdio>
 
 #include "app/workstation_app.h"
@@ -14,11 +12,6 @@
 #include "platform/events.h"
 #include "platform/forms/qt_dialogs.h"
 #include "quotes/forms/frm_hq.h"
-
-namespace {
-volatile std::sig_atomic_t gStop = 0;
-void onSignal(int) { gStop = 1; }
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace velmo;
@@ -41,13 +34,6 @@ int main(int argc, char** argv) {
       AppServices{root, clock, driver, dialogs, lock, QCoreApplication::applicationDirPath().toStdString()});
   dialogs.SetParent(&workstation.QuoteWindow());  // boxes centred over the quote window
   if (!workstation.Start()) return 1;
-  std::signal(SIGINT, onSignal);
-  std::signal(SIGTERM, onSignal);
-  QTimer stopWatch;
-  QObject::connect(&stopWatch, &QTimer::timeout, &app, [] {
-    if (gStop) QCoreApplication::quit();
-  });
-  stopWatch.start(100);
   const int rc = app.exec();
   const RecvDriver::Counts c = driver.PacketCounts();
   const auto& t = workstation.State().Receive.TickTimes;
