@@ -14,6 +14,7 @@
 #include "platform/record_file.h"
 #include "store/market.h"
 #include "store/minute_store.h"
+#include "bench/bench_market.h"
 #include "store/trade_file.h"
 
 namespace {
@@ -36,21 +37,7 @@ struct BenchData {
     std::filesystem::create_directories(dir);
     root = DataRoot(dir);
     market.QuoteTable.Create(kSecurities + 90);
-    for (int row = 1; row <= kSecurities; ++row) {
-      QuoteRec& q = market.QuoteTable[row];
-      q.Code = 600000 + row;
-      q.MarketCode = MarketCode::kShA;
-      q.Slot = static_cast<std::int16_t>(row);
-      q.PrevClose = 10000;
-      q.Last = 10000 + row % 100;
-      q.Volume = 1000 * row;
-      q.Amount = 1.0e7f;
-    }
-    market.QuoteCount = market.SortedCount = kSecurities;
-    SizeMinuteStore(market.Minutes, static_cast<std::int64_t>(kSecurities) * kMinutesPerSlot);
-    for (int row = 1; row <= kSecurities; ++row)
-      for (int m = 0; m <= kChartMinutes; ++m)
-        StoreMinuteEntry(market.Minutes, row, m, MinuteRec{static_cast<std::int16_t>(m), 10000, 1.0f * m, 2.0f * m});
+    bench::FillQuotesAndMinutes(market, 1, kSecurities);
     minuteImage.resize(static_cast<std::size_t>(market.Minutes.MinuteSlots) * kMinuteRecSize);
 
     // Security 1's trades interleaved with others', all written to the file.
