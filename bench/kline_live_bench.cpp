@@ -14,6 +14,7 @@
 #include "chart/kline_window.h"
 #include "indicators/catalogue.h"
 #include "indicators/pane_painter.h"
+#include "store/minute_store.h"
 #include "store/quote_test_fixture.h"
 
 namespace {
@@ -35,6 +36,7 @@ struct LiveDayChart {
   store::IndicatorTable table;
   indicators::PaneLineValues values;
   indicators::IndicatorHooks indicatorHooks;
+  int fullRedraws = 0;
 
   LiveDayChart() {
     bench::NeedQtApp();
@@ -69,8 +71,10 @@ struct LiveDayChart {
           indicators::DrawIndicator(images.picA[static_cast<std::size_t>(w)], w + 1, id, v, table, values, indicatorHooks);
       marks.SetIndicatorWindow(w, CursorMark{f.CursorLine, f.X, f.Top, f.Bottom});
     };
+    hooks.SetCaption = [this](const std::string&) { ++fullRedraws; };
     KlineWindow w = Window();
     DrawKlineWindow(w);
+    fullRedraws = 0;
     view.CursorBar = static_cast<std::int16_t>(m.Kline.BarCount - 20);
     DrawCursorLines(w, marks, view.CursorBar);
   }
@@ -83,6 +87,7 @@ struct LiveDayChart {
 
 void BM_LiveQuoteOfTheShownSecurity(benchmark::State& state) {
   LiveDayChart c;
+  c.m.Settings.IndicatorWindows = static_cast<std::int16_t>(state.range(0) - 1);
   KlineWindow w = c.Window();
   const store::BarRec& last = c.m.Kline.Bars[static_cast<std::size_t>(c.m.Kline.BarCount)];
   store::QuoteRec& q = c.m.QuoteTable[2];
@@ -96,15 +101,51 @@ void BM_LiveQuoteOfTheShownSecurity(benchmark::State& state) {
   for (auto _ : state) {
     ++k;
     q.Last = mid + ((k & 1) ? 10 : 0);
-    q.Volume += 100;
-    q.Amount += 1200.0f;
+    q.Volume = 50000 + static_cast<std::int32_t>(k & 1) * 100;
+    q.Amount = 6e5f + static_cast<float>(k & 1) * 1200.0f;
     RefreshKline(w, c.marks);
     benchmark::DoNotOptimize(c.images.picK.image().constBits());
   }
   state.counters["allocs_per_quote"] = benchmark::Counter(
       static_cast<double>(bench::AllocationCount() - allocsBefore) / static_cast<double>(state.iterations()));
+  state.counters["full_redraws"] = c.fullRedraws;
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_LiveQuoteOfTheShownSecurity)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LiveQuoteOfTheShownSecurity)->Arg(3)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The merge alone, for a 5-minute chart: a bar widened, and every fifth
+// minute a new one begun (the bars made anew once a simulated day).
+void BM_MergeLiveBar5Minutes(benchmark::State& state) {
+  store::Market m = store::testing_support::ThreeSecurityMarket();
+  m.CurIdx = 2;
+  m.CurMarket = store::MarketCode::kShA;
+  m.DataDate = 20261215;
+  m.Settings.CurPeriod = store::ChartPeriod::kMin5;
+  store::QuoteRec& q = m.QuoteTable[2];
+  q.Volume = 1000;
+  q.Amount = 1e4f;
+  VisibleRange range;
+  std::int64_t k = 0;
+  for (auto _ : state) {
+    if (k % 48000 == 0) {
+      state.PauseTiming();
+      store::MakeBarArray(m.Kline.Bars, 100);
+      m.Kline.BarCount = 0;
+      q.Volume = 1000;
+      state.ResumeTiming();
+    }
+    ++k;
+    m.LastMinuteTime = store::MinIdxToTime(static_cast<int>((k / 200) % 240));
+    q.Last = 10000 + static_cast<std::int32_t>(k % 7);
+    q.Volume += 100;
+    benchmark::DoNotOptimize(MergeLiveBar(m, range, 0));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MergeLiveBar5Minutes);
 
 }  // namespace
