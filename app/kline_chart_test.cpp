@@ -78,14 +78,19 @@ void Keep(chart::frmKline& k, const std::string& name) {
   }
 }
 
-TEST(KlineChart, OpensWithBarsVolumeAxisAndTitlesAndSwitchesPeriods) {
-  Session run;
-  store::Market& m = run.ws().Market;
-  m.Settings.CurPeriod = store::ChartPeriod::kDay;
+// Enter on the quote table's selected row opens its day chart.
+chart::frmKline* OpenDayChart(Session& run) {
+  run.ws().Market.Settings.CurPeriod = store::ChartPeriod::kDay;
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(run.app->QuoteWindow().HqPic, &enter);
   QApplication::processEvents();
-  chart::frmKline* k = ShownChart();
+  return ShownChart();
+}
+
+TEST(KlineChart, OpensWithBarsVolumeAxisAndTitlesAndSwitchesPeriods) {
+  Session run;
+  store::Market& m = run.ws().Market;
+  chart::frmKline* k = OpenDayChart(run);
   ASSERT_NE(k, nullptr);
   ASSERT_GT(m.Kline.BarCount, 100);
   const std::string code = m.CurCode;
@@ -140,11 +145,7 @@ TEST(KlineChart, OpensWithBarsVolumeAxisAndTitlesAndSwitchesPeriods) {
 TEST(KlineChart, AQuoteOfTheShownSecurityMovesItsLastBarAndItsSideListRow) {
   Session run;
   store::Market& m = run.ws().Market;
-  m.Settings.CurPeriod = store::ChartPeriod::kDay;
-  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QApplication::sendEvent(run.app->QuoteWindow().HqPic, &enter);
-  QApplication::processEvents();
-  chart::frmKline* k = ShownChart();
+  chart::frmKline* k = OpenDayChart(run);
   ASSERT_NE(k, nullptr);
   k->Hooks.MenuClick("KdayPraSel");  // 带行情窗口
   QApplication::processEvents();
