@@ -10,7 +10,8 @@
 # Optional: SHOT_CLOCK, a faketime start such as "@2026-12-15 10:00:00 x30"
 # (a trading day passing fast, so intraday bars open while one looks), and
 # SHOT_GAP, the seconds between the first two pictures (default 6), and
-# FEED_ARGS, options of the feed simulator (e.g. "--speed 20").  Needs
+# FEED_ARGS, options of the feed simulator (e.g. "--speed 20"), and PRE_KEYS,
+# keys pressed in the quote table first (to choose the row).  Needs
 # xvfb-run, xdotool and ImageMagick (and faketime with SHOT_CLOCK).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,6 +36,7 @@ xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
     ./build/app/Velmo & app=$!
   fi
   sleep 8
+  xdotool key ${PRE_KEYS:-}
   xdotool key Return
   sleep 4
   import -window root "$prefix-0.png"
