@@ -174,6 +174,9 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("klineWindow", w.klineWindow, DrawDarkHorseLine);
   VELMO_HOOK("klineWindow", w.klineWindow, DrawBrandLine);
   VELMO_HOOK("klineWindow", w.klineWindow, DrawBottomGlyph);
+  VELMO_HOOK("klineSignals", w.klineSignals, BottomSignals);
+  VELMO_HOOK("klineSignals", w.klineSignals, RiskWarnings);
+  VELMO_HOOK("klineSignals", w.klineSignals, DrawArrowMark);
   // The quote window's neighbours.
   VELMO_HOOK("chart", w.chart, Show);
   VELMO_HOOK("chart", w.chart, Close);
@@ -249,16 +252,11 @@ namespace {
 // Grouped by the subsystem that connects them; that subsystem's connect step
 // takes its lines out.
 constexpr AwaitingHook kAwaiting[] = {
-    // K-line rendering: the live refresh, the selected-bar cursor, the side
-    // list and the signal glyphs.
-    {"chartSeams.Kline.MoveKlineCursor", "kline"},
-    {"chartSeams.Kline.HideKlineCursor", "kline"},
-    {"chartSeams.Kline.ShowSideList", "kline"},
-    {"chartSeams.Kline.PaintSideList", "kline"},
-    {"chartSeams.Kline.RefreshKline", "kline"},
-    {"chartSeams.Kline.SideListRows", "kline"},
-    {"chartSeams.Kline.UpdateSideListRow", "kline"},
-    {"klineWindow.DrawBottomGlyph", "kline"},
+    // The signal rules' arrays of the K-line glyphs, and the risk-warning
+    // glyph of the buy/sell marks.
+    {"klineSignals.BottomSignals", "analysis"},
+    {"klineSignals.RiskWarnings", "analysis"},
+    {"klineSignals.DrawArrowMark", "indicators"},
     // The chart window's later commands that the K-line redraw calls: the
     // kept drawings, the cross-hair.
     {"klineWindow.DrawKeptLines", "chart"},
