@@ -36,12 +36,6 @@ struct ChartCommandSeam {
   std::function<void()> CloseChart = [] {};
   // The F10 or news text box emptied and hidden.
   std::function<void()> HideF10Text = [] {};
-  // The minute view's cursor: whether it is shown; the minute view's small
-  // indicator pane stepped one kind on or back.
-  std::function<bool()> MinuteCursorShown = [] { return false; };
-  std::function<void(bool forward)> StepSmallIndicator = [](bool) {};
-  // The picture of the day's big-trade list cleared (its window stays).
-  std::function<void()> ClearBigTradeList = [] {};
   // The chip distribution and hexagram panel for a bar of Bars.
   std::function<void(int bar)> DrawFloatChips = [](int) {};
   std::function<void(int bar)> DrawHexagramPanel = [](int) {};

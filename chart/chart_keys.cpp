@@ -25,7 +25,7 @@ bool Selected(const ChartCommandEnv& k) { return k.view.CursorBar > 0; }
 bool EscFirst(const ChartCommandEnv& k) {
   if (TextShown(k)) return false;
   if (MinuteView(k)) {
-    if (k.cmd.MinuteCursorShown()) {
+    if (k.e.seams.Minute.MinuteCursorShown()) {
       k.e.seams.Minute.HideMinuteCursor();
       return false;
     }
@@ -111,7 +111,7 @@ void StepOne(const ChartCommandEnv& k, bool right) {
     return;
   }
   store::ChartState& c = k.e.chart();
-  if (c.BigTradeListShown == 1) k.cmd.ClearBigTradeList();
+  if (c.BigTradeListShown == 1) k.e.seams.Trades.ClearBigTradeList();
   const VisibleRange r = k.view.VisibleRange;
   const int cursor = k.view.CursorBar;
   const KlineSeam& kl = k.e.seams.Kline;
@@ -131,7 +131,7 @@ void StepOne(const ChartCommandEnv& k, bool right) {
 
 void StepIndicator(const ChartCommandEnv& k, bool forward) {
   if (MinuteView(k)) {
-    if (k.e.chart().MinuteWindowKind == 1) k.cmd.StepSmallIndicator(forward);
+    if (k.e.chart().MinuteWindowKind == 1) k.e.seams.Minute.StepSmallIndicator(forward);
     return;
   }
   store::Settings& s = k.e.m.Settings;

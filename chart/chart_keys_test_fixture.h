@@ -64,9 +64,11 @@ struct CommandFixture : ChartFixture {
     Cmd.LayoutKline = [this] { Calls.push_back("f_init"); };
     Cmd.CloseChart = [this] { Calls.push_back("CloseChart"); };
     Cmd.HideF10Text = [this] { Calls.push_back("HideF10Text"); };
-    Cmd.MinuteCursorShown = [this] { return MinuteCursor; };
-    Cmd.StepSmallIndicator = [this](bool f) { Calls.push_back(f ? "SmallIndicator on" : "SmallIndicator back"); };
-    Cmd.ClearBigTradeList = [this] { Calls.push_back("ClearBigTradeList"); };
+    Seams.Minute.MinuteCursorShown = [this] { return MinuteCursor; };
+    Seams.Minute.StepSmallIndicator = [this](bool f) {
+      Calls.push_back(f ? "SmallIndicator on" : "SmallIndicator back");
+    };
+    Seams.Trades.ClearBigTradeList = [this] { Calls.push_back("ClearBigTradeList"); };
     Cmd.DrawFloatChips = [this](int bar) { Calls.push_back("DrawFloatChips " + std::to_string(bar)); };
     Cmd.DrawHexagramPanel = [this](int bar) { Calls.push_back("DrawHexagramPanel " + std::to_string(bar)); };
     Cmd.EraseIndicatorCursorLines = [this] { Calls.push_back("EraseIndicatorCursorLines"); };

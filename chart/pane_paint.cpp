@@ -1,7 +1,8 @@
 #include "chart/pane_paint.h"
 
+#include <cmath>
+
 #include "chart/kline_frame.h"
-#include "chart/kline_geometry.h"
 #include "platform/palette.h"
 
 namespace velmo::chart {
@@ -22,8 +23,12 @@ void FrameAndBars(KlineWindow& w, std::int16_t pane) {
 }  // namespace
 
 void DrawPaneCursorLine(const KlineViewState& view, Canvas& pane) {
-  if (view.CursorBar <= 0) return;
-  const float x = BarX(view, view.CursorBar);
+  if (view.CursorBar <= 0 || view.CursorBar < view.VisibleRange.FirstBar) return;
+  // As the indicator windows work it out, so the same line lands on the same
+  // pixels and a second drawing erases it.
+  const float x =
+      static_cast<float>(view.CursorBar - view.VisibleRange.FirstBar) * view.BarPitch + view.BodyHalfWidth + 1.0f;
+  if (!std::isfinite(x)) return;
   pane.SetDrawMode(DrawMode::Xor);
   pane.Line(x, view.PaneTitleHeight, x, pane.ScaleHeight(), QBColor(7));
   pane.SetDrawMode(DrawMode::Copy);

@@ -20,7 +20,8 @@ void PaintVolumePane(KlineWindow& w);
 
 // The selected bar's cursor line on a K-line pane: XOR pen, QBColor 7, at the
 // bar's x from the title strip to the pane's foot, then the copy pen.
-// Nothing without a selected bar.
+// Nothing without a selected bar or for one before FirstBar (the indicator
+// windows draw theirs under the same rule, at the same x).
 void DrawPaneCursorLine(const KlineViewState& view, Canvas& pane);
 
 }  // namespace velmo::chart
