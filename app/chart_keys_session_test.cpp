@@ -5,6 +5,8 @@
 // Page Down, the window count changed.  VELMO_KEYS_PNG_DIR=<folder> keeps a
 // picture of the chart window for each state, to look at.
 #include <QAction>
+#include <QComboBox>
+#include <QListWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "app/workstation_app.h"
+#include "chart/forms/frm_cyc.h"
 #include "chart/forms/frm_kline.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -139,6 +142,20 @@ TEST(ChartKeysSession, PeriodsZoomPagingCursorStocksAndWindowCount) {
   EXPECT_FALSE(k->picA[0]->isVisible());
   Keep(*k, "13-no-window");
   k->ActionNamed("KdayPra2")->trigger();
+
+  // The period-cycle editor over the chart: the order as it stands.
+  k->ActionNamed("Kmenu_datechg")->trigger();
+  QApplication::processEvents();
+  chart::FrmCyc* cyc = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* c = dynamic_cast<chart::FrmCyc*>(w); c && c->isVisible()) cyc = c;
+  ASSERT_NE(cyc, nullptr);
+  EXPECT_EQ(cyc->List1->count(), 3);
+  k->ActionNamed("Kmenu_datechg")->trigger();  // open already: the same form
+  EXPECT_EQ(cyc->Combo1->count(), 13);
+  if (const char* dir = std::getenv("VELMO_KEYS_PNG_DIR"))
+    EXPECT_TRUE(cyc->grab().save(QString::fromStdString(std::string(dir) + "/14-period-cycle-editor.png")));
+  cyc->Cmd_DateCansel_Click();
   // Esc without a selection closes the window.
   Press(k->picK, Qt::Key_Escape);
   EXPECT_EQ(ShownChart(), nullptr);

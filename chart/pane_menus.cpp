@@ -37,6 +37,10 @@ void WindowCount_Click(const ChartCommandEnv& k, std::int16_t windows) {
   EndPanMode(k.e);
   k.cmd.ShowCommandState();
   k.e.m.Settings.IndicatorWindows = windows;
+  // The minute view keeps its panes: the K-line layout would put the
+  // indicator windows over the minute chart.  The K-line view lays them out
+  // when it comes back.
+  if (k.e.windows.MinuteChartFlag != 0) return;
   k.cmd.LayoutKline();
   k.e.seams.Kline.DrawKlineWindow();
 }

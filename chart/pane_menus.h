@@ -19,7 +19,8 @@ inline constexpr std::int16_t kMostAnalysisDays = 1000;
 // redrawn only when the style changes.
 void ChartStyle_Click(const ChartCommandEnv& k, std::uint8_t style);
 // K线窗口设定: -1 no indicator window, 0..3 for one to four; every choice
-// ends pan mode, lays the K-line view out and redraws it.
+// ends pan mode and, in the K-line view, lays the view out and redraws it.
+// The minute view only takes the count, for the K-line view to come.
 void WindowCount_Click(const ChartCommandEnv& k, std::int16_t windows);
 // 带行情窗口 (Ctrl+E): pan mode ends, the side list flips, the current view is
 // shown anew, and button 6 follows the switch (the list set up when on).

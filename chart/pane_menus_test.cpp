@@ -30,6 +30,14 @@ TEST(PaneMenus, StyleRedrawsOnlyOnAChangeAndTheCountEveryTime) {
   EXPECT_FALSE(f.Commands.Pressed(10));
   PaneMenuClick(f.Commands_(), "KdayPra5");
   EXPECT_EQ(f.Market.Settings.IndicatorWindows, -1);
+  // The minute view takes the count and keeps its own panes.
+  f.TakeCalls();
+  f.Windows.MinuteChartFlag = -1;
+  f.Windows.PanMode = -1;
+  PaneMenuClick(f.Commands_(), "KdayPra4");
+  EXPECT_EQ(f.Market.Settings.IndicatorWindows, 3);
+  EXPECT_EQ(f.Windows.PanMode, 0);
+  EXPECT_TRUE(f.Calls.empty());
   EXPECT_FALSE(PaneMenuClick(f.Commands_(), "KdayWinG1"));  // the minute chart's
 }
 
