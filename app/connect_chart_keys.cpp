@@ -75,6 +75,9 @@ void connectCommandSeam(CommandParts& p) {
       f->SetVisible(chart::Control::F10Txt, false);
     }
   };
+  c.LoadLines = [&w] {
+    if (w.kline.LoadLines) w.kline.LoadLines();
+  };
   c.DrawFloatChips = [&w](int bar) { w.klineWindow.DrawFloatChips(ClampToI16(bar)); };
   c.DrawHexagramPanel = [&w](int bar) { w.klineWindow.DrawHexagramPanel(ClampToI16(bar)); };
   // The line the indicator windows' redraw drew at the kept bar, drawn once

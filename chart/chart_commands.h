@@ -36,6 +36,9 @@ struct ChartCommandSeam {
   std::function<void()> CloseChart = [] {};
   // The F10 or news text box emptied and hidden.
   std::function<void()> HideF10Text = [] {};
+  // The current security's kept drawings read from its line file (the
+  // K-line loader does it for the K-line view).
+  std::function<void()> LoadLines = [] {};
   // The chip distribution and hexagram panel for a bar of Bars.
   std::function<void(int bar)> DrawFloatChips = [](int) {};
   std::function<void(int bar)> DrawHexagramPanel = [](int) {};

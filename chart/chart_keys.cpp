@@ -289,6 +289,9 @@ void ShowCurrentSecurity(const ChartCommandEnv& k) {
   const ChartSeams& s = k.e.seams;
   if (MinuteView(k)) {
     s.Store.LoadMinuteLine();
+    // The minute chart draws the kept drawings: they must be the new
+    // security's already.
+    if (k.e.chart().KeepLinesOn == 1) k.cmd.LoadLines();
     s.Minute.DrawMinuteChart();
     return;
   }

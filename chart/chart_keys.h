@@ -53,8 +53,8 @@ void StepStockInTable(const ChartCommandEnv& k, int direction);
 // row, slot); false and nothing changed for a row outside 1..QuoteCount.
 bool MakeCurrent(store::Market& m, int row);
 
-// The current view shows the current security afresh: the minute line and
-// chart in the minute view; in the K-line view the bars, the day-information
+// The current view shows the current security afresh: the minute line, the
+// kept drawings while they are kept, and the chart in the minute view; in the K-line view the bars, the day-information
 // pop-up and the day's big-trade list closed, and the full redraw.
 void ShowCurrentSecurity(const ChartCommandEnv& k);
 

@@ -100,6 +100,10 @@ TEST(ChartKeys, StepStockWrapsAndMovesOnAnEmptyList) {
   Key(f, vbKeyPageUp);
   EXPECT_EQ(f.Market.CurIdx, 5);
   EXPECT_EQ(f.TakeCalls(), (Calls{"LoadMinuteLine", "DrawMinuteChart"}));
+  // Kept drawings are the new security's before the minute chart draws them.
+  f.Chart.KeepLinesOn = 1;
+  Key(f, vbKeyPageUp);
+  EXPECT_EQ(f.TakeCalls(), (Calls{"LoadMinuteLine", "LoadLines", "DrawMinuteChart"}));
 
   CommandFixture e;
   e.SetCurrent(4);

@@ -69,6 +69,7 @@ struct CommandFixture : ChartFixture {
       Calls.push_back(f ? "SmallIndicator on" : "SmallIndicator back");
     };
     Seams.Trades.ClearBigTradeList = [this] { Calls.push_back("ClearBigTradeList"); };
+    Cmd.LoadLines = [this] { Calls.push_back("LoadLines"); };
     Cmd.DrawFloatChips = [this](int bar) { Calls.push_back("DrawFloatChips " + std::to_string(bar)); };
     Cmd.DrawHexagramPanel = [this](int bar) { Calls.push_back("DrawHexagramPanel " + std::to_string(bar)); };
     Cmd.EraseIndicatorCursorLines = [this] { Calls.push_back("EraseIndicatorCursorLines"); };

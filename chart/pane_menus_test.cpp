@@ -4,6 +4,7 @@
 
 #include "chart/chart_keys_test_fixture.h"
 #include "chart/kline_test_fixture.h"
+#include "chart/chart_window.h"
 #include "chart/pane_paint.h"
 
 namespace velmo::chart {
@@ -215,6 +216,26 @@ TEST_F(PaintTest, WithASelectedBarTheCursorLineComesBackOnPriceAndVolumePanes) {
   panes.clear();
   PaintVolumePane(w);
   EXPECT_EQ(XorLines(panes.N), 0);
+}
+
+TEST_F(PaintTest, AnIndicatorWindowPaintsItsIndicatorThenTheTitles) {
+  testing_support::ChartFixture f;
+  testing_support::RecordingForm form;
+  f.Seams.Kline.WithWindow = [this](const std::function<void(KlineWindow&)>& step) {
+    KlineWindow w = Window();
+    step(w);
+  };
+  f.Seams.Indicators.DrawIndicator = [&f](int window, int id) {
+    f.Calls.push_back("DrawIndicator " + std::to_string(window) + " " + std::to_string(id) + " pane " +
+                      std::to_string(f.Chart.CurPane));
+  };
+  f.Market.Settings.IndicatorWindows = 1;
+  f.Chart.CurPane = 1;
+  Pane_Paint(f.Env(), form, Control::picA1);
+  EXPECT_EQ(f.Calls, Calls{"DrawIndicator 1 0 pane 2"});
+  EXPECT_EQ(f.Chart.CurPane, 1);
+  // The titles of the last visible bar went onto the panes of the view.
+  EXPECT_FALSE(testing_support::Texts(panes.K).empty());
 }
 
 }  // namespace
