@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "app/workstation_app.h"
 #include "chart/forms/frm_cyc.h"
 #include "chart/forms/frm_kline.h"
+#include "chart/pane_menus.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/process.h"
@@ -143,6 +145,23 @@ TEST(ChartKeysSession, PeriodsZoomPagingCursorStocksAndWindowCount) {
   Keep(*k, "13-no-window");
   k->ActionNamed("KdayPra2")->trigger();
 
+  // The side list on (Ctrl+E's item): a click on its third line opens the
+  // entry shown there.
+  k->ActionNamed("KdayPraSel")->trigger();
+  EXPECT_EQ(ws.Chart.SideListOn, 1);
+  ASSERT_TRUE(k->selPic->isVisible());
+  ASSERT_GE(ws.Quotes.ShownCount, 4);
+  const double line = k->selPic->canvas().TextHeight("A") * 1.3;
+  const QPointF at(10, 3 * line + 2);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, k->selPic->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(k->selPic, &release);
+  QApplication::processEvents();
+  const int row = chart::SideListRowAt(3 * line + 2, k->selPic->canvas().TextHeight("A"));
+  EXPECT_EQ(m.CurIdx, ws.Quotes.ShownList[static_cast<std::size_t>(ws.Quotes.ShownTop + row)]);
+  Keep(*k, "14-side-list");
+  k->ActionNamed("KdayPraSel")->trigger();
+
   // The period-cycle editor over the chart: the order as it stands.
   k->ActionNamed("Kmenu_datechg")->trigger();
   QApplication::processEvents();
@@ -154,7 +173,7 @@ TEST(ChartKeysSession, PeriodsZoomPagingCursorStocksAndWindowCount) {
   k->ActionNamed("Kmenu_datechg")->trigger();  // open already: the same form
   EXPECT_EQ(cyc->Combo1->count(), 13);
   if (const char* dir = std::getenv("VELMO_KEYS_PNG_DIR"))
-    EXPECT_TRUE(cyc->grab().save(QString::fromStdString(std::string(dir) + "/14-period-cycle-editor.png")));
+    EXPECT_TRUE(cyc->grab().save(QString::fromStdString(std::string(dir) + "/15-period-cycle-editor.png")));
   cyc->Cmd_DateCansel_Click();
   // Esc without a selection closes the window.
   Press(k->picK, Qt::Key_Escape);

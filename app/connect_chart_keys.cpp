@@ -18,6 +18,7 @@
 #include "chart/pane_menus.h"
 #include "chart/pane_paint.h"
 #include "platform/rounding.h"
+#include "store/quote_rows.h"
 
 namespace velmo {
 namespace {
@@ -107,6 +108,9 @@ void connectChartKeys(Wiring& w) {
       pane == 1 ? chart::PaintPricePane(kw) : chart::PaintVolumePane(kw);
     });
   };
+
+  // 大盘指数 in the minute view takes the index record by its code.
+  w.chartSeams.Store.SelectByCodeText = [&w] { store::SelectByCodeText(w.ws.Market); };
 
   chart::FrmKlineHooks& f = w.chartHost->FormHooks;
   f.KeyDown = [&p, next = f.KeyDown](int keyCode, int shift) {

@@ -287,7 +287,6 @@ constexpr AwaitingHook kAwaiting[] = {
     // The chart window's later commands: kept drawings, the pan button, the
     // system menu's day jobs and snapshot, the About box.
     {"kline.LoadLines", "chart"},
-    {"chartSeams.Store.SelectByCodeText", "chart"},
     {"chartSeams.Store.SaveQuoteSnapshot", "chart"},
     {"chartSeams.Receive.OpenDay", "chart"},
     {"chartSeams.Receive.CloseDayK", "chart"},

@@ -5,6 +5,7 @@
 #include "chart/chart_window.h"
 #include "platform/picture.h"
 #include "platform/vkeys.h"
+#include "store/quote_rows.h"
 
 namespace velmo::chart {
 
@@ -276,12 +277,8 @@ std::int16_t CycledIndicator(std::int16_t id, bool forward, std::int16_t last) {
 
 bool MakeCurrent(store::Market& m, int row) {
   if (row < 1 || row > m.QuoteCount) return false;
-  const store::QuoteRec* q = m.QuoteTable.Row(row);
-  if (q == nullptr) return false;
-  m.CurMarket = q->MarketCode;
-  m.CurCode = store::CodeText(q->Code);
-  m.CurIdx = row;
-  m.CurSlot = q->Slot;
+  if (m.QuoteTable.Row(row) == nullptr) return false;
+  store::MakeCurrentRow(m, row);
   return true;
 }
 
