@@ -51,7 +51,8 @@ struct CommandParts {
   }
 
   void OpenPeriodCycleEditor() {
-    if (!cyc) cyc = new chart::FrmCyc(w.ws.Market.Settings.PeriodCycle);
+    // A window of the chart's own: it goes when the chart window goes.
+    if (!cyc) cyc = new chart::FrmCyc(w.ws.Market.Settings.PeriodCycle, Window());
     cyc->show();
     cyc->raise();
     cyc->activateWindow();
