@@ -163,6 +163,12 @@ void connectKline(Wiring& w) {
       chart::RedrawOverlay(v);
     }
   };
+  k.WithWindow = [&w, &p](const std::function<void(chart::KlineWindow&)>& step) {
+    if (chart::frmKline* f = Window(w)) {
+      chart::KlineWindow v = ViewOf(w, p, *f);
+      step(v);
+    }
+  };
   k.CyclePeriod = [&w, &p](int direction) {
     if (chart::frmKline* f = Window(w)) {
       chart::KlineWindow v = ViewOf(w, p, *f);

@@ -16,6 +16,7 @@
 #include "minute/minute_chart.h"
 #include "minute/minute_cursor.h"
 #include "minute/volume_at_price.h"
+#include "platform/vkeys.h"
 
 namespace velmo {
 namespace {
@@ -175,6 +176,13 @@ void connectMinute(Wiring& w) {
   m.MinuteCursorAtX = [&p](double x) { p.WithView([x](minute::MinuteView& v) { minute::MinuteCursorAtX(v, x); }); };
   m.MoveMinuteCursor = [&p](int d) { p.WithView([d](minute::MinuteView& v) { minute::MoveMinuteCursor(v, d); }); };
   m.HideMinuteCursor = [&p] { p.WithView([](minute::MinuteView& v) { minute::HideMinuteCursor(v); }); };
+  m.MinuteCursorShown = [&p] { return p.state.MinuteCursor >= 0; };
+  // The small indicator pane steps as its own keys step it.
+  m.StepSmallIndicator = [&p](bool forward) {
+    p.WithView([forward](minute::MinuteView& v) {
+      (void)minute::MinuteKeyDown(v, forward ? vbKeyMultiply : vbKeyDivide, 0);
+    });
+  };
 
   // The loader fills the minute line up to the clock's minute; the painters
   // repeat the last filled minute from there.

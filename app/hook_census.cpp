@@ -112,6 +112,7 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, DrawChartTitles);
   VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, RedrawOverlay);
   VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, ResetAtLoad);
+  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, WithWindow);
   VELMO_HOOK("chartSeams.Indicators", w.chartSeams.Indicators, DrawIndicator);
   VELMO_HOOK("chartSeams.Indicators", w.chartSeams.Indicators, DrawOverlayIndicator);
   VELMO_HOOK("chartSeams.Indicators", w.chartSeams.Indicators, DrawBuySellMarks);
@@ -122,6 +123,8 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, MinuteCursorAtX);
   VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, MoveMinuteCursor);
   VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, HideMinuteCursor);
+  VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, MinuteCursorShown);
+  VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, StepSmallIndicator);
   VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, DrawQuotePanel);
   VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, DrawSidePanel);
   VELMO_HOOK("chartSeams.Overlays", w.chartSeams.Overlays, DayInfoLoaded);
@@ -136,6 +139,7 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("chartSeams.Trades", w.chartSeams.Trades, ShowPanelAnalysis);
   VELMO_HOOK("chartSeams.Trades", w.chartSeams.Trades, DrawPanelTrack);
   VELMO_HOOK("chartSeams.Trades", w.chartSeams.Trades, ShowDayBigTrades);
+  VELMO_HOOK("chartSeams.Trades", w.chartSeams.Trades, ClearBigTradeList);
   VELMO_HOOK("chartSeams.Trades", w.chartSeams.Trades, ShowBigTradeList);
   VELMO_HOOK("chartSeams.Windows", w.chartSeams.Windows, Open);
   VELMO_HOOK("chartSeams.Windows", w.chartSeams.Windows, ShowF10Text);
@@ -281,7 +285,6 @@ constexpr AwaitingHook kAwaiting[] = {
     // The chart window's later commands: kept drawings, the pan button, the
     // system menu's day jobs and snapshot, the About box.
     {"kline.LoadLines", "chart"},
-    {"chartSeams.Store.SelectByCodeText", "chart"},
     {"chartSeams.Store.SaveQuoteSnapshot", "chart"},
     {"chartSeams.Receive.OpenDay", "chart"},
     {"chartSeams.Receive.CloseDayK", "chart"},
@@ -327,6 +330,7 @@ constexpr AwaitingHook kAwaiting[] = {
     {"chartSeams.Trades.ShowPanelAnalysis", "ticks"},
     {"chartSeams.Trades.DrawPanelTrack", "ticks"},
     {"chartSeams.Trades.ShowDayBigTrades", "ticks"},
+    {"chartSeams.Trades.ClearBigTradeList", "ticks"},
     {"chartSeams.Trades.ShowBigTradeList", "ticks"},
     // Market reports, news and F10.
     {"reports.zhbd", "reports"},

@@ -12,6 +12,8 @@
 
 namespace velmo::chart {
 
+struct KlineWindow;
+
 // Market data store: the loaders the chart's commands call.
 struct StoreSeam {
   std::function<void()> LoadKline = [] {};       // bars of CurPeriod for the current security
@@ -72,6 +74,10 @@ struct KlineSeam {
   // The start of every chart load: the K-line view's own values that the
   // load resets (BarPitch 5, DrawPeriod 0).
   std::function<void()> ResetAtLoad = [] {};
+  // Runs a step on the K-line view of the window as it stands (its range,
+  // cursor and panes); nothing while the window does not exist.
+  std::function<void(const std::function<void(KlineWindow&)>& step)> WithWindow =
+      [](const std::function<void(KlineWindow&)>&) {};
 };
 
 // Indicator engine: window i is picA(i); ids are positions in
@@ -93,6 +99,10 @@ struct MinuteSeam {
   std::function<void(double x)> MinuteCursorAtX = [](double) {};
   std::function<void(int direction)> MoveMinuteCursor = [](int) {};
   std::function<void()> HideMinuteCursor = [] {};
+  // Whether the minute cursor is shown; the small indicator pane under the
+  // minute chart stepped one kind on (forward) or back, wrapping.
+  std::function<bool()> MinuteCursorShown = [] { return false; };
+  std::function<void(bool forward)> StepSmallIndicator = [](bool) {};
   std::function<void()> DrawQuotePanel = [] {};
   std::function<void()> DrawSidePanel = [] {};
 };
@@ -116,6 +126,8 @@ struct TradeSeam {
   std::function<void(int mode)> ShowPanelAnalysis = [](int) {};  // FrmPak
   std::function<void()> DrawPanelTrack = [] {};
   std::function<void(int bar)> ShowDayBigTrades = [](int) {};
+  // The big-trade list's picture Pic1 cleared; FrmEnd stays loaded.
+  std::function<void()> ClearBigTradeList = [] {};
   std::function<void(std::int32_t date)> ShowBigTradeList = [](std::int32_t) {};
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chart/chart_switches.h"
+#include "chart/kline_window.h"
 #include "platform/palette.h"
 #include "platform/vkeys.h"
 
@@ -215,6 +216,13 @@ void Pane_Paint(const ChartEnv& e, ChartForm& f, Control pane) {
       const std::int16_t before = e.chart().CurPane;
       e.chart().CurPane = static_cast<std::int16_t>(i + 1);
       e.seams.Indicators.DrawIndicator(i, PaneIndicatorId(e, i + 1));
+      // The titles at the selected bar, or the last visible one without.
+      e.seams.Kline.WithWindow([](KlineWindow& w) {
+        const KlineViewState& v = w.View;
+        std::int16_t position =
+            v.CursorBar > 0 ? static_cast<std::int16_t>(v.CursorBar - v.VisibleRange.FirstBar + 1) : std::int16_t{-1};
+        DrawWindowTitles(w, position);
+      });
       e.chart().CurPane = before;
       return;
     }

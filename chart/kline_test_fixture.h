@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "chart/kline_painter.h"
+#include "chart/kline_window.h"
 #include "platform/recording_canvas.h"
 #include "store/bars.h"
 #include "store/settings_file.h"
+#include "store/quote_test_fixture.h"
 
 namespace velmo::chart::testing_support {
 
@@ -110,5 +112,19 @@ inline bool AllFinite(const RecordingCanvas& c) {
   }
   return true;
 }
+
+// One K-line view over the three-security market with recording panes and
+// do-nothing hooks, for the tests of what is drawn on it.
+struct KlineWindowParts {
+  store::Market m = store::testing_support::ThreeSecurityMarket();
+  KlineViewState view;
+  KlineBuffers buffers;
+  store::ChartState chart;
+  store::WindowState windows;
+  ChartCommandState cmds;
+  KlineWindowHooks hooks;
+  RecordingPanes panes;
+  KlineWindow Window() { return KlineWindow{m, chart, windows, cmds, view, buffers, hooks, panes.Panes(), {}, {}, {}}; }
+};
 
 }  // namespace velmo::chart::testing_support

@@ -163,22 +163,31 @@ void DrawKlineWindow(KlineWindow& w) {
   if (On(c.OXChartOn)) h.DrawOXChart(c.OXReversal);         // 27
   if (floatChips) h.DrawFloatChips(last);                   // 28
   if (tradeChips) h.DrawTradeChips(last);                   // 29
-  if (Checked(w, "Kmenu_RsiAdd")) h.DrawDivergenceOverlay();  // 30
-  if (Checked(w, "Kmenu_Boll")) h.DrawBollOverlay();        // 31
-  if (Checked(w, "Kmenu_JCfx")) h.DrawBasisLine();          // 32
-  if (Checked(w, "Kmenu_tarn")) h.DrawChannelOverlay();     // 33
-  if (Checked(w, "Kmenu_Endavg")) h.DrawDarkHorseLine();    // 34
-  if (On(c.IndOverlayOn)) RedrawOverlay(w);                 // 35
-  const int brand[6] = {c.CostAvgOn, c.WaterfallOn, c.TrendLinesOn,  // 36
-                        c.LifeLineOn, c.DivideLineOn, c.XiolOn};
-  for (int kind = 1; kind <= 6; ++kind) {
-    if (OnAt1(brand[kind - 1])) h.DrawBrandLine(kind, first, last);
-  }
+  DrawCheckedPriceOverlays(w);                              // 30..36
   std::int16_t position = static_cast<std::int16_t>(last - first + 1);  // 37
   DrawWindowTitles(w, position);
   c.DragAnchorX = c.DragAnchorY = -1.0f;                    // 38
   c.DragBoxMark = 0;
 }
+
+void DrawCheckedPriceOverlays(KlineWindow& w) {
+  const KlineWindowHooks& h = w.Hooks;
+  const store::ChartState& c = w.Chart;
+  const std::int16_t first = w.View.VisibleRange.FirstBar, last = w.View.VisibleRange.LastBar;
+  if (Checked(w, "Kmenu_RsiAdd")) h.DrawDivergenceOverlay();
+  if (Checked(w, "Kmenu_Boll")) h.DrawBollOverlay();
+  if (Checked(w, "Kmenu_JCfx")) h.DrawBasisLine();
+  if (Checked(w, "Kmenu_tarn")) h.DrawChannelOverlay();
+  if (Checked(w, "Kmenu_Endavg")) h.DrawDarkHorseLine();
+  if (On(c.IndOverlayOn)) RedrawOverlay(w);
+  const int brand[6] = {c.CostAvgOn, c.WaterfallOn, c.TrendLinesOn, c.LifeLineOn, c.DivideLineOn, c.XiolOn};
+  for (int kind = 1; kind <= 6; ++kind) {
+    if (OnAt1(brand[kind - 1])) h.DrawBrandLine(kind, first, last);
+  }
+}
+
+void DrawPriceAverageLines(KlineWindow& w) { PriceAverageLines(w); }
+void DrawVolumeAverageLines(KlineWindow& w) { VolumeAverageLines(w); }
 
 std::int16_t CycledPeriod(std::int16_t cur, const std::array<std::int16_t, 14>& cycle,
                           std::int16_t direction) {

@@ -120,6 +120,16 @@ void CyclePeriod(KlineWindow& w, std::int16_t direction);
 // The overlay indicator PaneIndicator(0) on the price pane with the XOR pen.
 void RedrawOverlay(KlineWindow& w);
 
+// The price pane's overlays in the full redraw's order: those whose menu
+// item carries its check mark (divergence, Bollinger, basis, channel, dark
+// horse), the overlay indicator when on, then the six brand lines whose
+// switch is 1, over the visible range.
+void DrawCheckedPriceOverlays(KlineWindow& w);
+// The price and volume average lines of period slot DrawPeriod, CurAvgLine
+// (CurVolAvgLine) set before each.
+void DrawPriceAverageLines(KlineWindow& w);
+void DrawVolumeAverageLines(KlineWindow& w);
+
 // The bar painter and title inputs of the window as it stands.
 KlineBarOptions BarOptionsOf(const KlineWindow& w);
 void DrawWindowTitles(KlineWindow& w, std::int16_t& position);

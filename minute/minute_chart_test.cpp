@@ -345,7 +345,7 @@ TEST(FindOverlayRows, FirstIndexRowsOfEachExchange) {
   f.market.QuoteTable[kRowSZ].Code = 399002;  // no 399001 in the table
   FindOverlayRows(f.market, f.switches);
   EXPECT_EQ(f.switches.OverlayRowSH, kRowSH);
-  EXPECT_EQ(f.switches.OverlayRowSZ, 7);  // not found: unchanged
+  EXPECT_EQ(f.switches.OverlayRowSZ, 0);  // not found: none, so no overlay
 }
 
 }  // namespace

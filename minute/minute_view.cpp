@@ -30,6 +30,9 @@ MinuteGeometry MeasureGeometry(const MinuteView& v) {
 namespace velmo::minute {
 
 void FindOverlayRows(const store::Market& m, MinuteSwitches& s) {
+  // A row not found is none: no overlay, rather than a row of an earlier table.
+  s.OverlayRowSH = 0;
+  s.OverlayRowSZ = 0;
   bool sh = false, sz = false;
   for (int r = 1; r <= m.QuoteCount && !(sh && sz); ++r) {
     const store::QuoteRec* q = m.QuoteTable.Row(r);

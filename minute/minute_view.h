@@ -150,7 +150,8 @@ namespace velmo::minute {
 
 // The rows the index overlay reads: the first QuoteTable rows (1..QuoteCount)
 // with MarketCode 16 and code 1, and with MarketCode 16 and code 399001, into
-// OverlayRowSH and OverlayRowSZ; each stays as it was when not found.
+// OverlayRowSH and OverlayRowSZ; a row not found is 0 (none), and the
+// overlay of that exchange is then not drawn.
 void FindOverlayRows(const store::Market& m, MinuteSwitches& s);
 
 }  // namespace velmo::minute

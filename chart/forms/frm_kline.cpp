@@ -179,6 +179,10 @@ void frmKline::ConnectPanes() {
                     Control::DynaP, Control::picD, Control::picJ, Control::selPic}) {
     Pane(c)->Paint = [this, c] { Pane_Paint(env_, *this, c); };
   }
+  QObject::connect(selVSc, &QScrollBar::valueChanged, this, [this](int value) { Hooks.selVSc_Change(value); });
+  selPic->MouseUp = [this](int, int, double, double y) {
+    Hooks.selPic_MouseUp(y, selPic->canvas().TextHeight("A"));
+  };
 }
 
 PictureBox* frmKline::Pane(Control c) const {

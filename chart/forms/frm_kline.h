@@ -50,6 +50,10 @@ struct FrmKlineHooks {
   // Once shown, the window manager's frame differs from the one the last
   // placing allowed for: the view is to be laid out again.
   std::function<void()> FrameChanged = [] {};
+  // The side list: its scroll bar's value changed; a button released over
+  // the list at height y (pixels), with the list's text height.
+  std::function<void(int value)> selVSc_Change = [](int) {};
+  std::function<void(double y, double textHeight)> selPic_MouseUp = [](double, double) {};
 };
 
 class frmKline final : public QMainWindow, public ChartForm {

@@ -1,0 +1,142 @@
+// The chart window's keyboard and its period and pane-arrangement menus: the
+// key table, the period items with the period-cycle editor FrmCyc, the style,
+// window-count, side-list and analysis-days items, the side list's scroll and
+// click, and the K-line panes' paint order.  Runs after the neighbours' steps,
+// so the key table sees every key first and hands on only those it does not
+// know.
+#include <memory>
+
+#include <QPointer>
+#include <QTextEdit>
+
+#include "app/wiring.h"
+#include "chart/chart_keys.h"
+#include "chart/chart_periods.h"
+#include "chart/chart_window.h"
+#include "chart/forms/chart_window_qt.h"
+#include "chart/forms/frm_cyc.h"
+#include "chart/pane_menus.h"
+#include "chart/pane_paint.h"
+#include "platform/rounding.h"
+#include "store/quote_rows.h"
+
+namespace velmo {
+namespace {
+
+struct CommandParts {
+  explicit CommandParts(Wiring& wiring)
+      : w(wiring),
+        env{w.ws.Market, w.ws.Indicators, w.ws.Windows, w.ws.Chart, w.ws.ChartCommands, w.ws.Receive.ScreenClass,
+            w.chartSeams} {}
+  Wiring& w;
+  chart::ChartEnv env;
+  chart::ChartCommandSeam cmd;
+  QPointer<chart::FrmCyc> cyc;
+
+  chart::frmKline* Window() const { return w.chartHost ? w.chartHost->Window() : nullptr; }
+
+  // Runs `f` on the commands' environment while the chart window exists;
+  // false when it does not.
+  template <class F>
+  bool With(F&& f) {
+    bool ran = false;
+    w.chartSeams.Kline.WithWindow([&](chart::KlineWindow& kw) {
+      quotes::ViewState& q = w.ws.Quotes;
+      const chart::ChartCommandEnv k{env, kw.View, chart::ShownListRef{q.ShownList, q.ShownCount, q.ShownPos, q.ShownTop},
+                                     cmd};
+      f(k);
+      ran = true;
+    });
+    return ran;
+  }
+
+  void OpenPeriodCycleEditor() {
+    // A window of the chart's own: it goes when the chart window goes.
+    if (!cyc) cyc = new chart::FrmCyc(w.ws.Market.Settings.PeriodCycle, Window());
+    cyc->show();
+    cyc->raise();
+    cyc->activateWindow();
+  }
+};
+
+void connectCommandSeam(CommandParts& p) {
+  Wiring& w = p.w;
+  chart::ChartCommandSeam& c = p.cmd;
+  c.ShowChartMode = [&w](int flag) {
+    if (w.chartHost) w.chartHost->ShowChartMode(flag);
+  };
+  c.LayoutKline = [&p] {
+    if (chart::frmKline* f = p.Window()) chart::f_init(p.env, *f);
+  };
+  c.CloseChart = [&w] {
+    if (w.chartHost) w.chartHost->frmClose();
+  };
+  c.HideF10Text = [&p] {
+    if (chart::frmKline* f = p.Window()) {
+      f->F10Txt->clear();
+      f->SetVisible(chart::Control::F10Txt, false);
+    }
+  };
+  c.LoadLines = [&w] {
+    if (w.kline.LoadLines) w.kline.LoadLines();
+  };
+  c.DrawFloatChips = [&w](int bar) { w.klineWindow.DrawFloatChips(ClampToI16(bar)); };
+  c.DrawHexagramPanel = [&w](int bar) { w.klineWindow.DrawHexagramPanel(ClampToI16(bar)); };
+  // The line the indicator windows' redraw drew at the kept bar, drawn once
+  // more in each open window.
+  c.EraseIndicatorCursorLines = [&w] {
+    w.chartSeams.Kline.WithWindow([&w](chart::KlineWindow& kw) {
+      const int windows = std::min<int>(w.ws.Market.Settings.IndicatorWindows, 3);
+      for (int i = 0; i <= windows; ++i)
+        if (Canvas* a = kw.picA[static_cast<std::size_t>(i)]) chart::DrawPaneCursorLine(kw.View, *a);
+    });
+  };
+  c.InputBox = [&w](std::string_view prompt) { return w.svc.dialogs.InputBox(prompt); };
+  c.ShowCommandState = [&p] {
+    if (chart::frmKline* f = p.Window()) f->ShowCommandState(p.w.ws.ChartCommands);
+  };
+  c.OpenPeriodCycleEditor = [&p] { p.OpenPeriodCycleEditor(); };
+}
+
+void connectChartKeys(Wiring& w) {
+  if (!w.chartHost) return;
+  CommandParts& p = w.Keep(std::make_unique<CommandParts>(w));
+  connectCommandSeam(p);
+
+  // The panes' paint order of the K-line view.
+  w.chartSeams.Kline.PaintPane = [&w](int pane) {
+    w.chartSeams.Kline.WithWindow([pane](chart::KlineWindow& kw) {
+      pane == 1 ? chart::PaintPricePane(kw) : chart::PaintVolumePane(kw);
+    });
+  };
+
+  // 大盘指数 in the minute view takes the index record by its code.
+  w.chartSeams.Store.SelectByCodeText = [&w] { store::SelectByCodeText(w.ws.Market); };
+
+  chart::FrmKlineHooks& f = w.chartHost->FormHooks;
+  f.KeyDown = [&p, next = f.KeyDown](int keyCode, int shift) {
+    bool handled = false;
+    p.With([&](const chart::ChartCommandEnv& k) { handled = chart::ChartKeyDown(k, keyCode, shift); });
+    if (!handled) next(keyCode, shift);
+  };
+  f.MenuClick = [&p, next = f.MenuClick](const std::string& item) {
+    bool handled = false;
+    p.With([&](const chart::ChartCommandEnv& k) {
+      handled = chart::PeriodMenuClick(k, item) || chart::PaneMenuClick(k, item);
+    });
+    if (!handled) next(item);
+  };
+  f.selVSc_Change = [&p](int value) {
+    p.With([value](const chart::ChartCommandEnv& k) { chart::selVSc_Change(k, value); });
+  };
+  f.selPic_MouseUp = [&p](double y, double textHeight) {
+    p.With([y, textHeight](const chart::ChartCommandEnv& k) { chart::selPic_MouseUp(k, y, textHeight); });
+  };
+}
+
+// After every neighbour's step at kNeighbours (the minute chart's and the
+// indicator engine's keys among them).
+const bool registered = RegisterConnectStep({"chart", ConnectOrder::kNeighbours + 1, connectChartKeys});
+
+}  // namespace
+}  // namespace velmo

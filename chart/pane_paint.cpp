@@ -1,0 +1,65 @@
+#include "chart/pane_paint.h"
+
+#include <cmath>
+
+#include "chart/kline_frame.h"
+#include "platform/palette.h"
+
+namespace velmo::chart {
+
+namespace {
+
+KlinePaint PaintOf(KlineWindow& w, const KlineBarOptions& o) {
+  return KlinePaint{w.View, w.Market.Kline, w.Panes, w.Market.Settings.ColorTable, o};
+}
+
+void FrameAndBars(KlineWindow& w, std::int16_t pane) {
+  const KlineBarOptions options = BarOptionsOf(w);
+  KlinePaint paint = PaintOf(w, options);
+  DrawKlinePaneFrame(paint, pane, w.Market.CurMarket);
+  RepaintKChart(paint, pane);
+}
+
+}  // namespace
+
+void DrawPaneCursorLine(const KlineViewState& view, Canvas& pane) {
+  if (view.CursorBar <= 0 || view.CursorBar < view.VisibleRange.FirstBar) return;
+  // As the indicator windows work it out, so the same line lands on the same
+  // pixels and a second drawing erases it.
+  const float x =
+      static_cast<float>(view.CursorBar - view.VisibleRange.FirstBar) * view.BarPitch + view.BodyHalfWidth + 1.0f;
+  if (!std::isfinite(x)) return;
+  pane.SetDrawMode(DrawMode::Xor);
+  pane.Line(x, view.PaneTitleHeight, x, pane.ScaleHeight(), QBColor(7));
+  pane.SetDrawMode(DrawMode::Copy);
+}
+
+void PaintPricePane(KlineWindow& w) {
+  const KlineWindowHooks& h = w.Hooks;
+  const store::ChartState& c = w.Chart;
+  const VisibleRange r = w.View.VisibleRange;
+  FrameAndBars(w, 1);
+  if (c.PriceAvgOn == -1) DrawPriceAverageLines(w);
+  if (c.MainLifeLineOn == -1) h.DrawMainLifeLine(r.FirstBar, r.LastBar);
+  if (c.IndicationSwitch == -1) h.DrawBuySellMarks(c.IndicationRuleNo);
+  if (c.SupportPressureOn == -1) h.DrawPriceVolumeBands();
+  DrawCheckedPriceOverlays(w);
+  std::int16_t position;
+  if (w.View.CursorBar <= 0) {
+    position = w.Chart.VisibleBars;
+    if (w.Market.Kline.BarCount <= position) position = static_cast<std::int16_t>(w.Market.Kline.BarCount);
+    DrawWindowTitles(w, position);
+  } else {
+    position = static_cast<std::int16_t>(w.View.CursorBar - r.FirstBar + 1);
+    DrawWindowTitles(w, position);
+    if (w.Panes.picK != nullptr) DrawPaneCursorLine(w.View, *w.Panes.picK);
+  }
+}
+
+void PaintVolumePane(KlineWindow& w) {
+  FrameAndBars(w, 2);
+  if (w.Chart.VolAvgOn == -1) DrawVolumeAverageLines(w);
+  if (w.Panes.picN != nullptr) DrawPaneCursorLine(w.View, *w.Panes.picN);
+}
+
+}  // namespace velmo::chart

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Pictures of the chart window's keys and menus under a virtual X display.
+#   tools/screenshot_chart_keys.sh [out-folder] [screen]
+# The workstation's chart-keys session opens a security from the quote table
+# on a fresh demo folder and keeps a picture per state: the week, the minute
+# view by F5, the month by the cycle key, 5-minute bars, zoom out and in,
+# paging, the cursor at the last visible bar and scrolled one bar on, the next
+# security by Page Down, three indicator windows and none, the period-cycle
+# editor.
+#   tools/screenshot_chart_keys.sh --program [out-folder] [screen]
+# The same keys typed into the running program (Velmo with the feed
+# simulator on a demo folder) with xdotool: Return opens the chart, then "-",
+# Ctrl+Left and Left, Page Down, F5 and F5 again, each state saved with
+# ImageMagick.
+# out-folder: default ./chart_keys_pictures; screen: default 1280x1024.
+# Needs xvfb-run, and a build of app_chart_keys_session_test (or of Velmo,
+# velmo-feed and velmo-demo-data, xdotool and ImageMagick for --program).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=0
+if [[ "${1:-}" == --program ]]; then
+  program=1
+  shift
+fi
+out="$(realpath -m "${1:-chart_keys_pictures}")"
+screen="${2:-1280x1024}"
+mkdir -p "$out"
+if [[ $program == 0 ]]; then
+  VELMO_KEYS_PNG_DIR="$out" QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -s "-screen 0 ${screen}x24" ./build/app/app_chart_keys_session_test >/dev/null
+  ls "$out"/*.png
+  exit 0
+fi
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export VELMO_ROOT="$work/demo"
+# A port of its own, so a workstation running elsewhere does not take the feed.
+export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
+./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
+xvfb-run -a -s "-screen 0 ${screen}x24" bash -c '
+  out=$1
+  shot() { sleep 2; import -window root "$out/program-$1.png"; }
+  ./build/tools/velmo-feed "$VELMO_ROOT" >/dev/null 2>&1 & feed=$!
+  ./build/app/Velmo >/dev/null 2>&1 & app=$!
+  sleep 8
+  xdotool key Return; shot 01-opened
+  xdotool key minus; shot 02-fewer-bars
+  xdotool key ctrl+Left; shot 03-paged-left
+  xdotool key Left; shot 04-cursor
+  xdotool key Next; shot 05-next-security
+  xdotool key F5; shot 06-minute-view
+  xdotool key F5; shot 07-kline-again
+  kill "$app" "$feed" 2>/dev/null || true
+  wait 2>/dev/null || true
+' _ "$out"
+ls "$out"/program-*.png
