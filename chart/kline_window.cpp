@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chart/chart_avg_lines.h"
 #include "chart/kline_geometry.h"
 #include "platform/gbk.h"
 #include "store/rights.h"
@@ -30,27 +31,13 @@ KlinePaint PaintOf(KlineWindow& w, const KlineBarOptions& o) {
 }
 
 void PriceAverageLines(KlineWindow& w) {
-  const store::PriceAvgLines* t = PriceLinesOf(w.Market.Settings, w.View.DrawPeriod);
-  if (t == nullptr) return;
-  const VisibleRange r = w.View.VisibleRange;
-  const int count = std::min<int>(t->Count, kMaValueLastRow);
-  for (int n = 1; n <= count; ++n) {
-    const store::AvgLine& line = t->Lines[static_cast<std::size_t>(n)];
-    w.Chart.CurAvgLine = static_cast<std::int16_t>(n);
-    w.Hooks.DrawPriceAverages(r.FirstBar, r.LastBar, line.Days, line.Color);
-  }
+  DrawPriceAverageLines(w.Market.Settings, w.View.DrawPeriod, w.View.VisibleRange, w.Chart.CurAvgLine,
+                        w.Hooks.DrawPriceAverages);
 }
 
 void VolumeAverageLines(KlineWindow& w) {
-  const store::VolAvgLines* t = VolLinesOf(w.Market.Settings, w.View.DrawPeriod);
-  if (t == nullptr) return;
-  const VisibleRange r = w.View.VisibleRange;
-  const int count = std::min<int>(t->Count, kVolMaValueLastRow);
-  for (int n = 1; n <= count; ++n) {
-    const store::AvgLine& line = t->Lines[static_cast<std::size_t>(n)];
-    w.Chart.CurVolAvgLine = static_cast<std::int16_t>(n);
-    w.Hooks.DrawVolumeAverages(r.FirstBar, r.LastBar, line.Days, line.Color);
-  }
+  DrawVolumeAverageLines(w.Market.Settings, w.View.DrawPeriod, w.View.VisibleRange, w.Chart.CurVolAvgLine,
+                         w.Hooks.DrawVolumeAverages);
 }
 
 }  // namespace
@@ -166,6 +153,7 @@ void DrawKlineWindow(KlineWindow& w) {
   if (Checked(w, "Kmenu_JCfx")) h.DrawBasisLine();          // 32
   if (Checked(w, "Kmenu_tarn")) h.DrawChannelOverlay();     // 33
   if (Checked(w, "Kmenu_Endavg")) h.DrawDarkHorseLine();    // 34
+  if (Checked(w, "Kmenu_SARAdd")) h.DrawSarOverlay();
   if (On(c.IndOverlayOn)) RedrawOverlay(w);                 // 35
   const int brand[6] = {c.CostAvgOn, c.WaterfallOn, c.TrendLinesOn,  // 36
                         c.LifeLineOn, c.DivideLineOn, c.XiolOn};
