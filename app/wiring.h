@@ -19,6 +19,7 @@
 #include "app/workstation.h"
 #include "app/workstation_app.h"
 #include "chart/chart_seams.h"
+#include "chart/chart_tools.h"
 #include "indicators/pane_painter.h"
 #include "chart/kline_window.h"
 #include "quotes/key_wizard.h"
@@ -90,6 +91,9 @@ struct Wiring {
   // What the K-line view's full redraw calls of its neighbours, in its order
   // (app/connect_kline.cpp fills what exists).
   chart::KlineWindowHooks klineWindow;
+  // What the toolbar, the analysis menu's switches and the classic-analysis
+  // panels call beyond the redraw's painters (app/connect_toolbar.cpp).
+  chart::ToolSeams toolSeams;
 
   // --- Parts that other subsystems reach, set by the step that makes them.
   receive::StartupEnv* startEnv = nullptr;
@@ -98,6 +102,7 @@ struct Wiring {
   receive::vmMForm* strip = nullptr;  // the status strip
   quotes::FrmHq* hq = nullptr;        // the quote window
   chart::ChartWindowHost* chartHost = nullptr;  // the chart window's host
+  chart::KlineViewState* klineViewState = nullptr;  // the K-line view's own state
 
   // Keeps a part for the whole run; parts go in the reverse order of keeping.
   template <class T>

@@ -63,6 +63,7 @@ const XorItem kXor[] = {
     {"Kmenu_tarn", &KlineWindowHooks::DrawChannelOverlay},
     {"Kmenu_Boll", &KlineWindowHooks::DrawBollOverlay},
     {"Kmenu_RsiAdd", &KlineWindowHooks::DrawDivergenceOverlay},
+    {"Kmenu_SARAdd", &KlineWindowHooks::DrawSarOverlay},
 };
 
 // Flips the item's mark; true when it is now set.
@@ -219,9 +220,6 @@ bool OverlayMenuClick(const ToolsEnv& t, std::string_view item) {
     ChipItem(t, true);
   } else if (item == "Kmenu_Cjfb") {
     ChipItem(t, false);
-  } else if (item == "Kmenu_SARAdd") {
-    InvertMark(t, item);
-    t.seams.DrawSarOverlay();
   } else if (item == "Kmenu_JCfx") {
     // The basis line is drawn with the copy pen: a second call would not take
     // it away, the full redraw leaves it out.

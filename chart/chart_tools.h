@@ -27,8 +27,8 @@ struct ToolsState {
 };
 
 struct ToolSeams {
-  // Overlays and classic analyses.
-  std::function<void()> DrawSarOverlay = [] {};  // XOR; a second call erases
+  // Overlays and classic analyses (the overlays' painters are the full
+  // redraw's, KlineWindowHooks).
   // The point-and-figure chart of the visible bars into PicOX, with a base
   // and a box both above 0 (the chart settles the defaults and the boxes).
   std::function<void(float base, float box, std::int16_t reversal)> PaintOXChart = [](float, float, std::int16_t) {};

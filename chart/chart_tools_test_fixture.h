@@ -98,7 +98,7 @@ struct ToolsFixture : ChartFixture {
     Painters.DrawBrandLine = [this](int kind, std::int16_t a, std::int16_t b) {
       Calls.push_back("DrawBrandLine " + std::to_string(kind) + " " + std::to_string(a) + ".." + std::to_string(b));
     };
-    Tools.DrawSarOverlay = log("DrawSarOverlay");
+    Painters.DrawSarOverlay = log("DrawSarOverlay");
     Tools.PaintOXChart = [this](float base, float box, std::int16_t rev) {
       Calls.push_back("PaintOXChart " + std::to_string(base) + " " + std::to_string(box) + " " + std::to_string(rev));
     };
