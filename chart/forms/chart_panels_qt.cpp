@@ -17,6 +17,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/qt_colors.h"
 #include "platform/forms/screen.h"
+#include "platform/palette.h"
 #include "platform/rounding.h"
 
 namespace velmo::chart {
@@ -59,6 +60,7 @@ QWidget* Strip(QWidget* parent, std::initializer_list<QWidget*> parts) {
 
 ChartPanelsQt::ChartPanelsQt(frmKline& w, ToolsEnv env) : QObject(&w), window_(&w), env_(env) {
   PictureBox* ox = w.PicOX;
+  ox->canvas().SetBackColor(QBColor(0));  // a black panel
   const QFont font = MakeVbFont("宋体", 9);
   cmdOX_ = new QPushButton(QStringLiteral("关闭"), ox);
   cmdOX_->setGeometry(0, 0, 44, 22);
@@ -71,7 +73,7 @@ ChartPanelsQt::ChartPanelsQt(frmKline& w, ToolsEnv env) : QObject(&w), window_(&
   oxUpDown_ = new QSpinBox;
   oxUpDown_->setRange(-32768, 32767);
   oxUpDown_->setFixedWidth(18);
-  oxUpDown_->setStyleSheet(QStringLiteral("QSpinBox { color: transparent; background: transparent; }"));
+  oxUpDown_->setStyleSheet(QStringLiteral("QSpinBox { color: transparent; }"));
   cmdGz_ = new QPushButton(QStringLiteral("确认"));
   picOX1_ = Strip(ox, {RowLabel(nullptr, "格值:"), txtGz_, RowLabel(nullptr, "跳格:"), txtTg_, RowLabel(nullptr, "基值:"),
                        txtJz_, oxUpDown_, cmdGz_, RowLabel(nullptr, "（请先输入格值等数据，再确认）")});

@@ -200,12 +200,9 @@ void Draw(QPainter& p, int n) {
       Polyline(p, kRed, {{3, 9}, {9, 6}, {15, 8}, {23, 3}}, 1.2);
       break;
     case 20:  // point-and-figure: columns of x and o
-      Letters(p, QRectF(1, 1, 9, 10), QStringLiteral("x"), kRed, 10);
-      Letters(p, QRectF(1, 10, 9, 10), QStringLiteral("x"), kRed, 10);
-      Letters(p, QRectF(9, 6, 9, 10), QStringLiteral("o"), kBlue, 10);
-      Letters(p, QRectF(9, 12, 9, 10), QStringLiteral("o"), kBlue, 10);
-      Letters(p, QRectF(17, 0, 9, 10), QStringLiteral("x"), kRed, 10);
-      Letters(p, QRectF(17, 7, 9, 10), QStringLiteral("x"), kRed, 10);
+      for (qreal y : {1.0, 11.0}) Letters(p, QRectF(1, y, 8, 9), QStringLiteral("x"), kRed, 9);
+      for (qreal y : {5.0, 14.0}) Letters(p, QRectF(9, y, 8, 8), QStringLiteral("o"), kBlue, 8);
+      for (qreal y : {0.0, 9.0}) Letters(p, QRectF(17, y, 8, 9), QStringLiteral("x"), kRed, 9);
       break;
     case 21: {  // spiral forecast: a spiral
       QPainterPath s;
