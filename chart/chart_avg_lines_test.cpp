@@ -3,6 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "store/cond_catalog.h"
+#include "store/ind_rule_table.h"
+#include "store/indicator_table.h"
+#include "store/market.h"
+#include "store/quote_test_fixture.h"
+
 namespace velmo::chart {
 namespace {
 
@@ -184,6 +190,38 @@ TEST(AvgLineEditor, CountsBeyondTheTablesAreTakenAtTheTablesSize) {
   EXPECT_EQ(drawn, 20);
   DrawPriceAverageLines(s, 16, {1, 10}, cur, [&](std::int16_t, std::int16_t, std::int16_t, std::int32_t) { ++drawn; });
   EXPECT_EQ(drawn, 20);
+}
+
+// The editor's result survives the exit save and the next start's load.
+TEST(AvgLineEditor, EditedTablesComeBackFromTheSettingsFile) {
+  store::Market m;
+  m.Settings = Tables();
+  AvgLineEditor ed(m.Settings);
+  ed.ChoosePeriod(5);
+  for (int i = 0; i < 13; ++i) ed.AddLine();
+  ed.ClickLine(AvgList::Price, 12);
+  ed.StoreDays("250");
+  ed.ApplyColor(0x00C0FF);
+  ed.ClickLine(AvgList::Volume, 0);
+  for (int i = 0; i < 4; ++i) ed.AddLine();
+  ed.ClickLine(AvgList::Volume, 3);
+  ed.StoreDays("60");
+  ed.Confirm(m.Settings, 0);
+
+  store::testing_support::TempRoot tmp;
+  store::IndicatorTable indicators;
+  store::IndRuleTable rules;
+  store::CondCatalog conditions;
+  ASSERT_TRUE(store::SaveAllSettings(m, indicators, rules, conditions, tmp.root(), {}).ok());
+  store::Market back;
+  store::IndicatorTable i2;
+  store::IndRuleTable r2;
+  (void)store::LoadSettings(back, i2, r2, tmp.root());
+  EXPECT_EQ(back.Settings.AvgLineTable, m.Settings.AvgLineTable);
+  EXPECT_EQ(back.Settings.VolAvgLineTable, m.Settings.VolAvgLineTable);
+  EXPECT_EQ(back.Settings.AvgLineTable[5].Count, 13);
+  EXPECT_EQ(back.Settings.AvgLineTable[5].Lines[13], (store::AvgLine{250, 0x00C0FF}));
+  EXPECT_EQ(back.Settings.VolAvgLineTable[5].Lines[4].Days, 60);
 }
 
 }  // namespace

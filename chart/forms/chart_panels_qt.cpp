@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -81,6 +82,7 @@ ChartPanelsQt::ChartPanelsQt(frmKline& w, ToolsEnv env) : QObject(&w), window_(&
                      static_cast<QWidget*>(txtJz_)}) {
     b->setFont(font);
     w.RegisterInputBox(b);
+    b->installEventFilter(this);
   }
 
   QGroupBox* roll = w.FrmeRoll;
@@ -103,10 +105,6 @@ ChartPanelsQt::ChartPanelsQt(frmKline& w, ToolsEnv env) : QObject(&w), window_(&
     if (frmKline* f = form()) CmdOX_Click(env_, *f);
   });
   QObject::connect(txtCk_, &QLineEdit::textEdited, this, [this] { TxtCk_Change(env_, *this); });
-  QObject::connect(txtCk_, &QLineEdit::returnPressed, this, [this] {
-    TxtCk_Enter(env_, *this);
-    Shown();
-  });
   QObject::connect(cmdCk_, &QPushButton::clicked, this, [this] {
     CmdCk_Click(env_, *this);
     Shown();
@@ -130,6 +128,17 @@ ChartPanelsQt::ChartPanelsQt(frmKline& w, ToolsEnv env) : QObject(&w), window_(&
       f->ShowCommandState(env_.e.commands());
     }
   });
+}
+
+bool ChartPanelsQt::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<const QKeyEvent*>(event)->key();
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+  if (watched == txtCk_) {
+    TxtCk_Enter(env_, *this);
+    Shown();
+  }
+  return true;
 }
 
 void ChartPanelsQt::Shown() {

@@ -49,6 +49,11 @@ class ChartPanelsQt final : public QObject, public ToolsForm {
   void SetListFont(double points, bool bold) override;
   void SetLabfb(std::string_view caption, double points, std::int32_t fore, std::int32_t back) override;
 
+ protected:
+  // Enter in a box is the box's own: TxtCk confirms its days, the others
+  // take it as nothing; it never goes on to the window's keys.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QWidget* Part(ToolPart p) const;
   void Shown();

@@ -65,6 +65,8 @@ FrmAvgSet::FrmAvgSet(store::Settings& tables, Dialogs& dialogs, std::function<in
   OKCmd = AddButton(this, "确认", TwipsPlace(2400, 3840, 735, 375), "OKCmd");
   EscCmd = AddButton(this, "放弃", TwipsPlace(3360, 3840, 735, 375), "EscCmd");
 
+  // Enter belongs to the days box alone: no button is the dialog's default.
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
   Refill();
   QObject::connect(Combo2, &QComboBox::currentIndexChanged, this, [this](int i) {
     editor_.ChoosePeriod(i);
