@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Release, prepares the data folder and the
-# feed simulator, and starts Velmo.
+# Installs what is missing, builds the programs it starts, prepares the data
+# folder and the feed simulator, and starts Velmo (or, with --velmodata, the
+# data tool VelmoData on the same folder).
 #
 # The data folder is $VELMO_ROOT when set, else ./demo.  A missing or empty
 # folder is first filled with demo data (velmo-demo-data); a folder that holds
@@ -9,18 +10,31 @@
 # runs, and is stopped when Velmo ends.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j "$(nproc)"
+
+program=Velmo
+if [ "${1:-}" = "--velmodata" ]; then
+  program=VelmoData
+  shift
+fi
+
+# Say so at once, not after minutes of building, when there is nowhere to show a window.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found. Run Velmo under a virtual display instead:" >&2
-  echo "  xvfb-run -a -s '-screen 0 1280x1024x24' ./run.sh" >&2
+  echo "No display found. Run it under a virtual display instead:" >&2
+  echo "  xvfb-run -a -s '-screen 0 1280x1024x24' ./run.sh $*" >&2
   exit 1
 fi
+
+./scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j "$(nproc)" --target "$program" velmo-demo-data velmo-feed
 
 export VELMO_ROOT="${VELMO_ROOT:-$PWD/demo}"
 if [ ! -d "$VELMO_ROOT" ] || [ -z "$(ls -A "$VELMO_ROOT")" ]; then
   ./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT"
+fi
+
+if [ "$program" = VelmoData ]; then
+  exec ./build/app/VelmoData "$@"
 fi
 
 ./build/tools/velmo-feed "$VELMO_ROOT" &

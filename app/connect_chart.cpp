@@ -52,9 +52,9 @@ void connectReceive(Wiring& w) {
   r.ShowStatusStrip = [&w](bool shown) {
     if (w.strip) w.strip->setVisible(shown);
   };
-  // The strip's outer height: the chart leaves it free at the foot of the
-  // screen.
-  r.StripHeight = [&w] { return w.strip ? PixelsToTwips(w.strip->frameGeometry().height()) : 0.0; };
+  // The strip's height as the start-up placed it, unrounded: the chart's
+  // bottom then meets the strip's top to the pixel, as the quote window's does.
+  r.StripHeight = [&ws] { return ws.Startup.Strip.Height; };
   r.TimerEnabled = [&w] { return w.timerHooks.Enabled(); };
   r.SetTimerEnabled = [&w](bool on) { on ? w.timerHooks.Start() : w.timerHooks.Stop(); };
 }

@@ -26,8 +26,11 @@ void connectChartPanes(Wiring& w) {
     if (!win || window < 0 || window > 3 || !win->picA[static_cast<std::size_t>(window)]) return;
     Workstation& ws = w.ws;
     const indicators::ChartView view = indicators::ChartViewOf(ws.Market, w.klineView);
-    (void)indicators::DrawIndicator(win->picA[static_cast<std::size_t>(window)]->canvas(), window + 1, id, view,
-                                    ws.Indicators, ws.Chart.PaneLineValues, w.indicatorHooks);
+    const indicators::PaneXorFigures f =
+        indicators::DrawIndicator(win->picA[static_cast<std::size_t>(window)]->canvas(), window + 1, id, view,
+                                  ws.Indicators, ws.Chart.PaneLineValues, w.indicatorHooks);
+    // The window was cleared: its cursor line is the one just drawn, if any.
+    w.klineCursor.SetIndicatorWindow(window, chart::CursorMark{f.CursorLine, f.X, f.Top, f.Bottom});
   };
   // The caller (the overlay redraw) has set the XOR pen and pane 0.
   s.DrawOverlayIndicator = [&w](int id) {

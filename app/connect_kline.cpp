@@ -42,7 +42,8 @@ chart::frmKline* Window(const Wiring& w) { return w.chartHost != nullptr ? w.cha
 chart::KlineWindow ViewOf(Wiring& w, KlineParts& p, chart::frmKline& f) {
   Workstation& ws = w.ws;
   chart::KlineWindow v{ws.Market, ws.Chart, ws.Windows, ws.ChartCommands, p.view, p.buffers, w.klineWindow,
-                       chart::KlinePanes{&f.picK->canvas(), &f.picN->canvas(), &f.Picscale->canvas()}, {}, {}, {}};
+                       chart::KlinePanes{&f.picK->canvas(), &f.picN->canvas(), &f.Picscale->canvas()}, {},
+                       w.klineSignals.BottomSignals(), w.klineSignals.RiskWarnings(), &w.klineCursor};
   for (std::size_t i = 0; i < v.picA.size(); ++i) v.picA[i] = &f.picA[i]->canvas();
   return v;
 }
@@ -115,6 +116,12 @@ void connectKline(Wiring& w) {
   k.ResetAtLoad = [&p] {
     p.view.BarPitch = 5.0f;
     p.view.DrawPeriod = 0;
+  };
+  w.withKlineView = [&w, &p](const std::function<void(chart::KlineWindow&)>& fn) {
+    if (chart::frmKline* f = Window(w)) {
+      chart::KlineWindow v = ViewOf(w, p, *f);
+      fn(v);
+    }
   };
   k.DrawKlineWindow = [&w, &p] {
     if (chart::frmKline* f = Window(w)) {

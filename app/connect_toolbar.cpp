@@ -7,12 +7,15 @@
 #include <QPointer>
 
 #include "app/wiring.h"
+#include "platform/rounding.h"
 #include "chart/chart_overlay_menu.h"
 #include "chart/chart_panels.h"
 #include "chart/chart_toolbar.h"
 #include "chart/forms/chart_panels_qt.h"
 #include "chart/forms/chart_window_qt.h"
 #include "chart/forms/frm_avg_set.h"
+#include "chart/kline_cursor.h"
+#include "chart/kline_glyphs.h"
 
 namespace velmo {
 namespace {
@@ -88,6 +91,22 @@ void connectToolbar(Wiring& w) {
   };
   w.toolSeams.CalcRiskWarning = [&w] {
     if (w.kline.CalcRiskWarning) w.kline.CalcRiskWarning();
+  };
+
+  // The K-line view's glyph painters and its selected-bar cursor: a command
+  // that moves CursorBar takes the old line away and draws the new one.
+  w.toolSeams.DrawBottomSignals = [&w](std::int16_t first, std::int16_t last, int mode) {
+    w.withKlineView([&](chart::KlineWindow& v) { chart::DrawBottomSignals(v, first, last, ClampToI16(mode)); });
+  };
+  w.toolSeams.DrawRiskWarnings = [&w](std::int16_t first, std::int16_t last, int mode) {
+    w.withKlineView(
+        [&](chart::KlineWindow& v) { chart::DrawRiskWarnings(v, w.klineSignals, first, last, ClampToI16(mode)); });
+  };
+  w.toolSeams.DrawCursorLine = [&w] {
+    w.withKlineView([&](chart::KlineWindow& v) {
+      chart::EraseCursorLines(v, w.klineCursor);
+      chart::DrawCursorLines(v, w.klineCursor, v.View.CursorBar);
+    });
   };
 
   w.toolSeams.ShowAvgSet = [&w, &p] {

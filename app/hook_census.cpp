@@ -174,6 +174,9 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("klineWindow", w.klineWindow, DrawDarkHorseLine);
   VELMO_HOOK("klineWindow", w.klineWindow, DrawBrandLine);
   VELMO_HOOK("klineWindow", w.klineWindow, DrawBottomGlyph);
+  VELMO_HOOK("klineSignals", w.klineSignals, BottomSignals);
+  VELMO_HOOK("klineSignals", w.klineSignals, RiskWarnings);
+  VELMO_HOOK("klineSignals", w.klineSignals, DrawArrowMark);
   VELMO_HOOK("klineWindow", w.klineWindow, DrawSarOverlay);
   // The toolbar's, the analysis menu's and the panels' own neighbours.
   VELMO_HOOK("toolSeams", w.toolSeams, PaintOXChart);
@@ -260,16 +263,11 @@ namespace {
 // Grouped by the subsystem that connects them; that subsystem's connect step
 // takes its lines out.
 constexpr AwaitingHook kAwaiting[] = {
-    // K-line rendering: the live refresh, the selected-bar cursor, the side
-    // list and the signal glyphs.
-    {"chartSeams.Kline.MoveKlineCursor", "kline"},
-    {"chartSeams.Kline.HideKlineCursor", "kline"},
-    {"chartSeams.Kline.ShowSideList", "kline"},
-    {"chartSeams.Kline.PaintSideList", "kline"},
-    {"chartSeams.Kline.RefreshKline", "kline"},
-    {"chartSeams.Kline.SideListRows", "kline"},
-    {"chartSeams.Kline.UpdateSideListRow", "kline"},
-    {"klineWindow.DrawBottomGlyph", "kline"},
+    // The signal rules' arrays of the K-line glyphs, and the risk-warning
+    // glyph of the buy/sell marks.
+    {"klineSignals.BottomSignals", "analysis"},
+    {"klineSignals.RiskWarnings", "analysis"},
+    {"klineSignals.DrawArrowMark", "indicators"},
     // The chart window's later commands that the K-line redraw calls: the
     // kept drawings, the cross-hair.
     {"klineWindow.DrawKeptLines", "chart"},
@@ -296,11 +294,6 @@ constexpr AwaitingHook kAwaiting[] = {
     {"toolSeams.PaintOXChart", "analysis"},
     {"toolSeams.SpiralForecast", "analysis"},
     {"toolSeams.InqCaption", "analysis"},
-    // K-line rendering: the signal glyphs drawn at once by the analysis menu,
-    // the selected-bar cursor line drawn where a command moves CursorBar.
-    {"toolSeams.DrawBottomSignals", "kline"},
-    {"toolSeams.DrawRiskWarnings", "kline"},
-    {"toolSeams.DrawCursorLine", "kline"},
     // The chart window's later commands: kept drawings, the pan button, the
     // system menu's day jobs and snapshot, the About box.
     {"kline.LoadLines", "chart"},

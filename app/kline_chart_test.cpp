@@ -21,6 +21,7 @@
 #include "platform/process.h"
 #include "platform/recv_driver.h"
 #include "quotes/forms/frm_hq.h"
+#include "receive/receive_test_fixture.h"
 #include "store/quote_test_fixture.h"
 #include "tools/demo_data/demo_market.h"
 
@@ -77,14 +78,19 @@ void Keep(chart::frmKline& k, const std::string& name) {
   }
 }
 
-TEST(KlineChart, OpensWithBarsVolumeAxisAndTitlesAndSwitchesPeriods) {
-  Session run;
-  store::Market& m = run.ws().Market;
-  m.Settings.CurPeriod = store::ChartPeriod::kDay;
+// Enter on the quote table's selected row opens its day chart.
+chart::frmKline* OpenDayChart(Session& run) {
+  run.ws().Market.Settings.CurPeriod = store::ChartPeriod::kDay;
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(run.app->QuoteWindow().HqPic, &enter);
   QApplication::processEvents();
-  chart::frmKline* k = ShownChart();
+  return ShownChart();
+}
+
+TEST(KlineChart, OpensWithBarsVolumeAxisAndTitlesAndSwitchesPeriods) {
+  Session run;
+  store::Market& m = run.ws().Market;
+  chart::frmKline* k = OpenDayChart(run);
   ASSERT_NE(k, nullptr);
   ASSERT_GT(m.Kline.BarCount, 100);
   const std::string code = m.CurCode;
@@ -131,6 +137,43 @@ TEST(KlineChart, OpensWithBarsVolumeAxisAndTitlesAndSwitchesPeriods) {
   k->Hooks.MenuClick("Kmenu_Grac");
   EXPECT_EQ(run.ws().Windows.MinuteChartFlag, -1);
   EXPECT_FALSE(k->picK->isVisible());
+  k->close();
+}
+
+// The chart in front follows the feed: a quote of the shown security moves its
+// last bar on the panes, and the side list's row of it is drawn again.
+TEST(KlineChart, AQuoteOfTheShownSecurityMovesItsLastBarAndItsSideListRow) {
+  Session run;
+  store::Market& m = run.ws().Market;
+  chart::frmKline* k = OpenDayChart(run);
+  ASSERT_NE(k, nullptr);
+  k->Hooks.MenuClick("KdayPraSel");  // 带行情窗口
+  QApplication::processEvents();
+  ASSERT_EQ(run.ws().Chart.SideListOn, 1);
+  ASSERT_TRUE(k->selPic->isVisible());
+  const int last = m.Kline.BarCount;
+  ASSERT_GT(last, 1);
+  const QImage price = k->picK->canvas().image();
+  const QImage volume = k->picN->canvas().image();
+  const QImage side = k->selPic->canvas().image();
+  const store::QuoteRec q = m.QuoteTable[m.CurIdx];
+  const float yuan = static_cast<float>(q.Last) / 1000.0f + 0.05f;
+  run.driver.Queue(receive::testing_support::Bytes(receive::testing_support::Quote(
+      receive::PacketType::kQuoteSh, m.CurCode, yuan, static_cast<float>(q.Volume) / 100.0f + 5000.0f,
+      q.Amount + 5.0e6f)));
+  run.app->ReceiveTick();
+  QApplication::processEvents();
+  const store::QuoteRec& now = m.QuoteTable[m.CurIdx];
+  ASSERT_GT(now.Volume, q.Volume);
+  EXPECT_EQ(m.CurQuote, now);
+  const store::BarRec& bar = m.Kline.Bars[static_cast<std::size_t>(m.Kline.BarCount)];
+  EXPECT_EQ(m.Kline.BarCount, last);
+  EXPECT_EQ(bar.Volume, now.Volume);
+  EXPECT_EQ(bar.Close, static_cast<float>(now.Last / 1000.0));
+  EXPECT_NE(k->picK->canvas().image(), price);
+  EXPECT_NE(k->picN->canvas().image(), volume);
+  EXPECT_NE(k->selPic->canvas().image(), side);
+  Keep(*k, "stock-day-live-side-list");
   k->close();
 }
 

@@ -20,6 +20,8 @@
 #include "app/workstation_app.h"
 #include "chart/chart_seams.h"
 #include "chart/chart_tools.h"
+#include "chart/kline_cursor.h"
+#include "chart/kline_glyphs.h"
 #include "indicators/pane_painter.h"
 #include "chart/kline_window.h"
 #include "quotes/key_wizard.h"
@@ -94,6 +96,15 @@ struct Wiring {
   // What the toolbar, the analysis menu's switches and the classic-analysis
   // panels call beyond the redraw's painters (app/connect_toolbar.cpp).
   chart::ToolSeams toolSeams;
+  // The K-line view's cursor lines on screen, kept with the panes they are in
+  // (every painter of those panes keeps them current), and the signal rules'
+  // arrays its glyphs read.
+  chart::KlineCursorMarks klineCursor;
+  chart::KlineSignalHooks klineSignals;
+  // Runs a function on the K-line view of the chart window as it stands;
+  // nothing while there is no window (app/connect_kline.cpp sets it).
+  std::function<void(const std::function<void(chart::KlineWindow&)>&)> withKlineView =
+      [](const std::function<void(chart::KlineWindow&)>&) {};
 
   // --- Parts that other subsystems reach, set by the step that makes them.
   receive::StartupEnv* startEnv = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chart/chart_avg_lines.h"
+#include "chart/kline_cursor.h"
 #include "chart/kline_geometry.h"
 #include "platform/gbk.h"
 #include "store/rights.h"
@@ -116,6 +117,7 @@ void DrawKlineWindow(KlineWindow& w) {
   const KlineBarOptions options = BarOptionsOf(w);
   KlinePaint paint = PaintOf(w, options);
   DrawKlineFrame(paint, m.CurMarket);                       // 10
+  if (w.CursorMarks != nullptr) w.CursorMarks->ForgetAll();
   h.SetCaption(KlineCaption(m));                            // 11
   PaintKRange(paint, first, last);                          // 12
   if (OnAt1(c.KeepLinesOn)) h.DrawKeptLines();              // 13

@@ -25,6 +25,8 @@
 
 namespace velmo::chart {
 
+struct KlineCursorMarks;
+
 inline constexpr std::string_view kChartCaptionPrefix = "银帆《澄川》[精研版Ver 2.12]-[技术分析]";
 
 // Steps of the neighbours, in the order the redraw calls them.  Bar indexes
@@ -98,6 +100,9 @@ struct KlineWindow {
   // One byte per bar (index = bar), from the signal rules.
   std::span<const std::uint8_t> BottomSignals;
   std::span<const std::uint8_t> RiskWarnings;
+  // The cursor lines on screen (chart/kline_cursor.h); the full redraw
+  // clears the panes and forgets them.  nullptr: none kept.
+  KlineCursorMarks* CursorMarks = nullptr;
 };
 
 // The caption: the prefix, ten blanks, then an index's name or a stock's code,

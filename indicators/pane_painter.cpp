@@ -5,6 +5,7 @@
 #include "indicators/scale_labels.h"
 #include "platform/picture.h"
 #include "platform/rounding.h"
+#include "store/kline_cursor_x.h"
 
 namespace velmo::indicators {
 
@@ -42,8 +43,9 @@ void ClearPane(PaneLineValues& values, int curPane, const ChartView& v) {
 PaneXorFigures DrawCursorLine(Canvas& pane, const ChartView& v) {
   PaneXorFigures f;
   if (v.CursorBar <= 0 || v.CursorBar < v.FirstBar) return f;
-  const float x = static_cast<float>(v.CursorBar - v.FirstBar) * v.Geometry.BarPitch + v.Geometry.BodyHalfWidth + 1.0f;
-  if (!std::isfinite(x)) return f;
+  const std::optional<double> at = store::KlineCursorX(v.CursorBar, v.FirstBar, v.Geometry.BarPitch, v.Geometry.BodyHalfWidth);
+  if (!at) return f;
+  const double x = *at;
   pane.SetDrawMode(DrawMode::Xor);
   pane.Line(x, v.Geometry.PaneTitleHeight, x, pane.ScaleHeight(), QBColor(kCursorColor));
   pane.SetDrawMode(DrawMode::Copy);

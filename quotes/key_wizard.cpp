@@ -228,6 +228,11 @@ KeyBoxPlace KeyBoxPlacement(double screenWidth, double screenHeight, int hideTas
   return p;
 }
 
+KeyBoxPlace KeyBoxAboveStrip(KeyBoxPlace p, double insideHeight, double stripTop) {
+  p.Top = std::min(p.Top, stripTop - insideHeight);
+  return p;
+}
+
 std::vector<KeyEntry> SearchKeyIndex(const receive::KeyboardList& list, std::string_view text) {
   std::string t(TrimBlanks(text));
   for (char& c : t)

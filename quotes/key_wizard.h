@@ -57,6 +57,12 @@ struct KeyBoxPlace {
   bool operator==(const KeyBoxPlace&) const = default;
 };
 KeyBoxPlace KeyBoxPlacement(double screenWidth, double screenHeight, int hideTaskBar, double stripHeight);
+// The strip stands two of its heights above the screen's bottom while the
+// task bar shows, so a strip taller than the 180-twip gap would cover the
+// box's lower edge, where the input line is: the box is lifted until its
+// inside (`insideHeight` twips, a title bar grows it upward) ends at the
+// strip's top.
+KeyBoxPlace KeyBoxAboveStrip(KeyBoxPlace p, double insideHeight, double stripTop);
 
 // --- Search ----------------------------------------------------------------
 

@@ -165,6 +165,15 @@ TEST_F(KeyWizard, BoxStandsAgainstTheRightEdgeAboveTheStrip) {
   }
 }
 
+TEST_F(KeyWizard, ABoxThatWouldReachIntoTheStripIsLiftedAboveIt) {
+  // Strip 450 twips tall, two heights above the bottom: its top at 10620.
+  const KeyBoxPlace placed = KeyBoxPlacement(15360, 11520, 0, 450);  // inside ends at 7905 + 2895
+  EXPECT_EQ(KeyBoxAboveStrip(placed, 2895, 10620).Top, 10620 - 2895);
+  // One already clear of it stays where it was placed; the left never moves.
+  EXPECT_EQ(KeyBoxAboveStrip(placed, 2895, 11400), placed);
+  EXPECT_EQ(KeyBoxAboveStrip(placed, 2895, 10620).Left, placed.Left);
+}
+
 TEST_F(KeyWizard, BoxKeysMoveTheHighlightAndClose) {
   links.KeyWizardState = KeyWizardStateOf::kOpen;
   KeyBox box;

@@ -49,6 +49,9 @@ frmKline::frmKline(ChartEnv env, QWidget* parent) : QMainWindow(parent), env_(en
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::WindowSystemMenuHint);
   setAttribute(Qt::WA_DeleteOnClose, false);
+  // A frame that comes or changes after the window was placed: the host
+  // places and lays it out again.
+  placer_ = new FramePlacer(this, [this] { Hooks.FrameChanged(); });
   client_ = new QWidget(this);
   setCentralWidget(client_);
 
@@ -296,21 +299,13 @@ void frmKline::FillIndicatorPopup(std::span<const std::string> captions) {
 double frmKline::ScreenWidthTwips() const { return ScreenSizeTwips().width(); }
 double frmKline::ScreenHeightTwips() const { return ScreenSizeTwips().height(); }
 
-QSize frmKline::FrameExtra() const {
-  if (!isVisible()) return frameExtraPlaced_;
-  return frameGeometry().size() - size();
-}
-
 void frmKline::PlaceWindow(const WindowPlace& place) {
   // The frame (title bar and borders, when a window manager draws them) is
   // part of the place; the inside is what is left of it.
-  const QSize extra = FrameExtra();
-  frameExtraPlaced_ = extra;
-  const QSize inside(std::max(1, TwipsToPixels(place.Width) - extra.width()),
-                     std::max(1, TwipsToPixels(place.Height) - extra.height()));
   laying_ = true;
-  setFixedSize(inside);
-  move(TwipsToPixels(place.Left), TwipsToPixels(place.Top));
+  placer_->Place(QRect(TwipsToPixels(place.Left), TwipsToPixels(place.Top), TwipsToPixels(place.Width),
+                       TwipsToPixels(place.Height)),
+                 FrameFit::kFillFixed);
   laying_ = false;
 }
 
@@ -396,28 +391,6 @@ void frmKline::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   if (laying_ || isMinimized() || !isVisible()) return;
   Form_Resize(env_, *this, false);
-}
-
-}  // namespace velmo::chart
-
-namespace velmo::chart {
-
-void frmKline::CheckFrame() {
-  if (laying_ || !isVisible() || isMinimized()) return;
-  if (FrameExtra() != frameExtraPlaced_) Hooks.FrameChanged();
-}
-
-void frmKline::moveEvent(QMoveEvent* event) {
-  QMainWindow::moveEvent(event);
-  CheckFrame();
-}
-
-void frmKline::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  CheckFrame();
-  // A window manager tells its frame's size some time after the window
-  // shows, and Qt raises no event for it: look again a few times.
-  for (int ms : {50, 250, 1000}) QTimer::singleShot(ms, this, [this] { CheckFrame(); });
 }
 
 }  // namespace velmo::chart

@@ -24,6 +24,7 @@
 
 #include "chart/chart_env.h"
 #include "chart/chart_form.h"
+#include "platform/forms/frame_place.h"
 #include "platform/forms/picture_box.h"
 
 class QAction;
@@ -121,8 +122,8 @@ class frmKline final : public QMainWindow, public ChartForm {
   // The frame's extra size (title bar and borders) the last placing allowed
   // for; the host places the window again when the window manager's frame
   // turns out to differ once shown.
-  QSize FrameExtra() const;
-  QSize FrameExtraPlaced() const { return frameExtraPlaced_; }
+  QSize FrameExtra() const { return placer_->Margins(); }
+  QSize FrameExtraPlaced() const { return placer_->PlacedMargins(); }
   bool Laying() const { return laying_; }
 
  protected:
@@ -130,8 +131,6 @@ class frmKline final : public QMainWindow, public ChartForm {
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildMenus();
@@ -139,7 +138,6 @@ class frmKline final : public QMainWindow, public ChartForm {
   void ConnectPanes();
   PaneBox* BoxOf(Control c);
   bool InputBoxHasFocus() const;
-  void CheckFrame();
 
   ChartEnv env_;
   QWidget* client_ = nullptr;
@@ -148,7 +146,7 @@ class frmKline final : public QMainWindow, public ChartForm {
   std::map<std::string, QAction*> actions_;
   std::array<QToolButton*, kToolbarButtons + 1> buttons_{};
   std::vector<QWidget*> inputBoxes_;
-  QSize frameExtraPlaced_;
+  FramePlacer* placer_ = nullptr;
   bool laying_ = false;
 };
 

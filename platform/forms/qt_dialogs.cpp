@@ -1,5 +1,6 @@
 #include "platform/forms/qt_dialogs.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -16,7 +17,19 @@ namespace {
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// A dialog opened while another is up belongs to that one, so it shows in
+// front of it; one that stays on top hands that on, or it would open behind.
+void FollowOwner(QDialog& d, QWidget* owner) {
+  if (owner && (owner->windowFlags() & Qt::WindowStaysOnTopHint)) d.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
 }  // namespace
+
+QWidget* QtDialogs::Owner() const {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) return active;
+  return parent_;
+}
 
 QString QtFileFilter(std::string_view filter) {
   const QStringList parts = Q(filter).split(QLatin1Char('|'));
@@ -33,7 +46,8 @@ QString QtFileFilter(std::string_view filter) {
 
 MsgBoxAnswer QtDialogs::ShowMsgBox(const std::string& text, MsgBoxButtons buttons,
                                    const std::string& title) {
-  QMessageBox box(parent_);
+  QMessageBox box(Owner());
+  FollowOwner(box, box.parentWidget());
   box.setWindowTitle(Q(title));
   box.setText(Q(text));
   QAbstractButton* yes = nullptr;
@@ -67,15 +81,22 @@ MsgBoxAnswer QtDialogs::ShowMsgBox(const std::string& text, MsgBoxButtons button
 std::optional<std::string> QtDialogs::ShowInputBox(const std::string& prompt,
                                                    const std::string& title,
                                                    const std::string& defaultText) {
-  bool ok = false;
-  const QString text =
-      QInputDialog::getText(parent_, Q(title), Q(prompt), QLineEdit::Normal, Q(defaultText), &ok);
-  if (!ok) return std::nullopt;
-  return text.toStdString();
+  QInputDialog box(Owner());
+  FollowOwner(box, box.parentWidget());
+  box.setWindowTitle(Q(title));
+  box.setLabelText(Q(prompt));
+  box.setTextValue(Q(defaultText));
+  box.setOkButtonText(QStringLiteral("确定"));
+  box.setCancelButtonText(QStringLiteral("取消"));
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  return box.textValue().toStdString();
 }
 
 std::optional<VbColor> QtDialogs::ChooseColor(VbColor initial) {
-  const QColor c = QColorDialog::getColor(ToQColor(initial), parent_);
+  QColorDialog box(ToQColor(initial), Owner());
+  FollowOwner(box, box.parentWidget());
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  const QColor c = box.selectedColor();
   if (!c.isValid()) return std::nullopt;
   return FromQColor(c);
 }
@@ -89,9 +110,10 @@ std::optional<FontChoice> QtDialogs::ChooseFont(const FontChoice& initial) {
   start.setItalic(initial.italic);
   start.setUnderline(initial.underline);
   start.setStrikeOut(initial.strikeout);
-  bool ok = false;
-  const QFont f = QFontDialog::getFont(&ok, start, parent_);
-  if (!ok) return std::nullopt;
+  QFontDialog box(start, Owner());
+  FollowOwner(box, box.parentWidget());
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  const QFont f = box.selectedFont();
   FontChoice out = initial;
   out.name = f.family().toStdString();
   out.size = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 72.0 / 96.0;
@@ -105,7 +127,7 @@ std::optional<FontChoice> QtDialogs::ChooseFont(const FontChoice& initial) {
 std::optional<std::string> QtDialogs::OpenFile(std::string_view title, std::string_view filter,
                                                std::string_view initialDir) {
   const QString path =
-      QFileDialog::getOpenFileName(parent_, Q(title), Q(initialDir), QtFileFilter(filter));
+      QFileDialog::getOpenFileName(Owner(), Q(title), Q(initialDir), QtFileFilter(filter));
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();
 }
@@ -113,7 +135,7 @@ std::optional<std::string> QtDialogs::OpenFile(std::string_view title, std::stri
 std::optional<std::string> QtDialogs::SaveFile(std::string_view title, std::string_view filter,
                                                std::string_view initialDir) {
   const QString path =
-      QFileDialog::getSaveFileName(parent_, Q(title), Q(initialDir), QtFileFilter(filter));
+      QFileDialog::getSaveFileName(Owner(), Q(title), Q(initialDir), QtFileFilter(filter));
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();
 }

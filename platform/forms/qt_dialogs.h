@@ -12,7 +12,8 @@ namespace velmo {
 class QtDialogs final : public Dialogs {
  public:
   explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
-  // The window the dialogs are centred on and modal to.
+  // The window the dialogs are centred on and modal to when no other dialog
+  // or window of the program is in front.
   void SetParent(QWidget* parent) { parent_ = parent; }
 
   std::optional<VbColor> ChooseColor(VbColor initial) override;
@@ -29,6 +30,9 @@ class QtDialogs final : public Dialogs {
                                           const std::string& defaultText) override;
 
  private:
+  // The dialog or window in front, which a new dialog belongs to.
+  QWidget* Owner() const;
+
   QPointer<QWidget> parent_;
 };
 

@@ -50,6 +50,9 @@ QString LabelStyle(VbColor back, VbColor fore, bool bordered) {
 
 FrmHq::FrmHq(FrmHqEnv env, QWidget* parent) : QMainWindow(parent), env_(std::move(env)) {
   setWindowTitle(QString::fromStdString(DefaultCaption()));
+  // A frame that comes or changes after the start-up placed the window leaves
+  // another inside, which is laid out again.
+  placer_ = new FramePlacer(this, [this] { LayoutQuoteWindow(); });
   MhqSys = menuBar()->addMenu(QStringLiteral("系统"));
   Mhq_Open = menuBar()->addMenu(QStringLiteral("打开"));
   MhqFmt = menuBar()->addMenu(QStringLiteral("格式"));
@@ -181,14 +184,14 @@ receive::QuoteWindowDataReport FrmHq::Form_Load(DataLoads loads) {
 }
 
 void FrmHq::ShowQuoteWindow(double widthTwips, double heightTwips) {
-  move(0, 0);
-  resize(Px(widthTwips), Px(heightTwips));
   show();
+  placer_->Place(QRect(0, 0, Px(widthTwips), Px(heightTwips)));
 }
 
 void FrmHq::LayoutQuoteWindow() {
   LayoutInputs in;
-  in.ScreenWidth = ScreenSizeTwips().width();
+  // The inside's width: the frame's borders take their share of the screen.
+  in.ScreenWidth = ScreenSizeTwips().width() - PixelsToTwips(placer_->Margins().width());
   in.WindowHeight = PixelsToTwips(height());
   const int menuHeight = menuBar()->isVisible() ? menuBar()->height() : menuBar()->sizeHint().height();
   in.NonClientHeight = PixelsToTwips(menuHeight);

@@ -17,6 +17,7 @@
 #include <QMainWindow>
 
 #include "platform/data_root.h"
+#include "platform/forms/frame_place.h"
 #include "platform/forms/picture_box.h"
 #include "quotes/index_strip.h"
 #include "quotes/quote_hooks.h"
@@ -99,7 +100,8 @@ class FrmHq final : public QMainWindow {
   // ListKind 17, the column slots made safe, colorset, zsVSc 0..10,
   // KeyWizardState 1 and SelectedRow 1, the system menu's check marks.
   receive::QuoteWindowDataReport Form_Load(DataLoads loads = DataLoads::Run);
-  // The start-up's placing: top left, `width` x `height` twips, shown.
+  // The start-up's placing: top left, `width` x `height` twips for the whole
+  // window with its frame, shown.
   void ShowQuoteWindow(double widthTwips, double heightTwips);
   // Sizes everything by the screen width, rebuilds the list and redraws.
   void LayoutQuoteWindow();
@@ -187,6 +189,8 @@ class FrmHq final : public QMainWindow {
   QuotePage page_;
   IndexStrip strip_;
   QWidget* client_;
+  // Keeps the whole window, title bar included, where the start-up put it.
+  FramePlacer* placer_;
   bool syncing_ = false;
 };
 

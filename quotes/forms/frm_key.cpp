@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
+#include "platform/forms/frame_place.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/screen.h"
 #include "platform/twips.h"
@@ -49,6 +50,7 @@ FrmKey::FrmKey(KeyWizardContext& ctx, QWidget* parent)
   Txt->setGeometry(0, TwipsToPixels(kTxtTop), TwipsToPixels(kKeyBoxWidth), TwipsToPixels(kTxtHeight));
   Txt->setMaxLength(kKeyTextMaxChars);
 
+  placer_ = new FramePlacer(this);
   Txt->installEventFilter(this);
   Lst->installEventFilter(this);
   connect(Txt, &QLineEdit::textChanged, this, [this] { Txt_Change(); });
@@ -60,9 +62,12 @@ FrmKey::FrmKey(KeyWizardContext& ctx, QWidget* parent)
 void FrmKey::Form_Load() {
   KeyBox_Load(ctx_.env.links, ctx_.env.chart);
   const QSize screen = ScreenSizeTwips();
-  const KeyBoxPlace p =
-      KeyBoxPlacement(screen.width(), screen.height(), ctx_.env.m.Settings.HideTaskBar, ctx_.strip.Height);
-  move(TwipsToPixels(p.Left), TwipsToPixels(p.Top));
+  const KeyBoxPlace p = KeyBoxAboveStrip(
+      KeyBoxPlacement(screen.width(), screen.height(), ctx_.env.m.Settings.HideTaskBar, ctx_.strip.Height),
+      PixelsToTwips(height()), ctx_.strip.Top);
+  // The box keeps its inside; a title bar grows it upward, so it still ends
+  // above the strip and its input line stays in sight.
+  placer_->Place(QRect(QPoint(TwipsToPixels(p.Left), TwipsToPixels(p.Top)), size()), FrameFit::kInsideFixed);
   Lst->setFont(MakeVbFont("宋体", kKeyListFontPoints));
 }
 

@@ -6,6 +6,8 @@
 // when it closes.
 #include <QWidget>
 
+#include "platform/forms/frame_place.h"
+
 #include "quotes/key_wizard.h"
 #include "receive/startup.h"
 
@@ -60,6 +62,7 @@ class FrmKey final : public QWidget {
 
   KeyWizardContext& ctx_;
   KeyBox box_;
+  FramePlacer* placer_ = nullptr;
 };
 
 // OpenKeyWizard(code): with KeyWizardState 1, loads and shows a new box, not

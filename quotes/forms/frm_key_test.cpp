@@ -33,7 +33,9 @@ struct Wizard {
     receive::LoadKeyList(sm.m, indicators, keys, temp.root());
     links.KeyWizardState = KeyWizardStateOf::kClosed;
     reports.zhbd = [this](int id) { reportIds.push_back(id); };
+    // Where the start-up puts it while the task bar shows: two heights up.
     strip.Height = 450;
+    strip.Top = ScreenSizeTwips().height() - 2 * strip.Height;
   }
 
   testing_support::SmallMarket sm{6, 2};
@@ -67,8 +69,14 @@ TEST(FrmKeyWindow, OpensOnceWithTheFirstCharacterAndItsHits) {
   EXPECT_EQ(box->Lst->currentRow(), 0);
 
   const QSize screen = ScreenSizeTwips();
-  const KeyBoxPlace p = KeyBoxPlacement(screen.width(), screen.height(), 0, 450);
-  EXPECT_EQ(box->pos(), QPoint(TwipsToPixels(p.Left), TwipsToPixels(p.Top)));
+  // The whole box, frame included, ends where the designed inside would:
+  // at the right edge of the screen and above the strip.
+  const KeyBoxPlace p =
+      KeyBoxAboveStrip(KeyBoxPlacement(screen.width(), screen.height(), 0, 450), 2895, w.strip.Top);
+  const QRect frame = box->frameGeometry();
+  EXPECT_EQ(frame.right() + 1, TwipsToPixels(p.Left + kKeyBoxWidth));
+  EXPECT_EQ(frame.bottom() + 1, TwipsToPixels(p.Top + 2895));
+  EXPECT_LE(frame.bottom() + 1, TwipsToPixels(w.strip.Top));
 
   // A second character while the box is open does not open another.
   EXPECT_EQ(OpenKeyWizard(w.ctx, '7'), nullptr);
