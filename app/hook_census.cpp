@@ -181,6 +181,17 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("klineSignals", w.klineSignals, BottomSignals);
   VELMO_HOOK("klineSignals", w.klineSignals, RiskWarnings);
   VELMO_HOOK("klineSignals", w.klineSignals, DrawArrowMark);
+  VELMO_HOOK("klineWindow", w.klineWindow, DrawSarOverlay);
+  // The toolbar's, the analysis menu's and the panels' own neighbours.
+  VELMO_HOOK("toolSeams", w.toolSeams, PaintOXChart);
+  VELMO_HOOK("toolSeams", w.toolSeams, SpiralForecast);
+  VELMO_HOOK("toolSeams", w.toolSeams, InqCaption);
+  VELMO_HOOK("toolSeams", w.toolSeams, DrawBottomSignals);
+  VELMO_HOOK("toolSeams", w.toolSeams, DrawRiskWarnings);
+  VELMO_HOOK("toolSeams", w.toolSeams, DrawCursorLine);
+  VELMO_HOOK("toolSeams", w.toolSeams, CalcBottomSignals);
+  VELMO_HOOK("toolSeams", w.toolSeams, CalcRiskWarning);
+  VELMO_HOOK("toolSeams", w.toolSeams, ShowAvgSet);
   // The quote window's neighbours.
   VELMO_HOOK("chart", w.chart, Show);
   VELMO_HOOK("chart", w.chart, Close);
@@ -273,7 +284,6 @@ constexpr AwaitingHook kAwaiting[] = {
     {"klineWindow.DrawHexagramPanel", "analysis"},
     {"klineWindow.DrawNClock", "analysis"},
     {"klineWindow.DrawVolumeAccumulation", "analysis"},
-    {"klineWindow.DrawOXChart", "analysis"},
     {"klineWindow.DrawFloatChips", "analysis"},
     {"klineWindow.DrawTradeChips", "analysis"},
     {"klineWindow.DrawDivergenceOverlay", "analysis"},
@@ -282,6 +292,12 @@ constexpr AwaitingHook kAwaiting[] = {
     {"klineWindow.DrawChannelOverlay", "analysis"},
     {"klineWindow.DrawDarkHorseLine", "analysis"},
     {"klineWindow.DrawBrandLine", "analysis"},
+    {"klineWindow.DrawSarOverlay", "analysis"},
+    // The classic analyses the panels show and the CDP captions of the
+    // day-information pop-up.
+    {"toolSeams.PaintOXChart", "analysis"},
+    {"toolSeams.SpiralForecast", "analysis"},
+    {"toolSeams.InqCaption", "analysis"},
     // The chart window's later commands: kept drawings, the pan button, the
     // system menu's day jobs and snapshot, the About box.
     {"kline.LoadLines", "chart"},

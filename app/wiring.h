@@ -19,6 +19,7 @@
 #include "app/workstation.h"
 #include "app/workstation_app.h"
 #include "chart/chart_seams.h"
+#include "chart/chart_tools.h"
 #include "chart/kline_cursor.h"
 #include "chart/kline_glyphs.h"
 #include "indicators/pane_painter.h"
@@ -92,6 +93,9 @@ struct Wiring {
   // What the K-line view's full redraw calls of its neighbours, in its order
   // (app/connect_kline.cpp fills what exists).
   chart::KlineWindowHooks klineWindow;
+  // What the toolbar, the analysis menu's switches and the classic-analysis
+  // panels call beyond the redraw's painters (app/connect_toolbar.cpp).
+  chart::ToolSeams toolSeams;
   // The K-line view's cursor lines on screen, kept with the panes they are in
   // (every painter of those panes keeps them current), and the signal rules'
   // arrays its glyphs read.
@@ -109,6 +113,7 @@ struct Wiring {
   receive::vmMForm* strip = nullptr;  // the status strip
   quotes::FrmHq* hq = nullptr;        // the quote window
   chart::ChartWindowHost* chartHost = nullptr;  // the chart window's host
+  chart::KlineViewState* klineViewState = nullptr;  // the K-line view's own state
 
   // Keeps a part for the whole run; parts go in the reverse order of keeping.
   template <class T>

@@ -48,7 +48,7 @@ const SwitchRow kSwitches[] = {
 // clang-format on
 
 constexpr std::string_view kMarkOnly[] = {"Kmenu_Endavg", "Kmenu_tarn", "Kmenu_Boll", "Kmenu_RsiAdd",
-                                          "Kmenu_JCfx",   "Kmenu_Cmfb", "Kmenu_Cjfb"};
+                                          "Kmenu_JCfx",   "Kmenu_Cmfb", "Kmenu_Cjfb", "Kmenu_SARAdd"};
 
 int SwitchValue(const ChartEnv& e, std::string_view name) {
   for (const SwitchRow& r : kSwitches)

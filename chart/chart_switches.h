@@ -34,7 +34,7 @@ struct SwitchRow {
 
 std::span<const SwitchRow> ChartSwitchTable();
 
-// The seven overlays whose check mark is their only state; the load clears
+// The eight overlays whose check mark is their only state; the load clears
 // them.
 std::span<const std::string_view> MarkOnlyOverlays();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chart/chart_avg_lines.h"
 #include "chart/kline_cursor.h"
 #include "chart/kline_geometry.h"
 #include "platform/gbk.h"
@@ -31,27 +32,13 @@ KlinePaint PaintOf(KlineWindow& w, const KlineBarOptions& o) {
 }
 
 void PriceAverageLines(KlineWindow& w) {
-  const store::PriceAvgLines* t = PriceLinesOf(w.Market.Settings, w.View.DrawPeriod);
-  if (t == nullptr) return;
-  const VisibleRange r = w.View.VisibleRange;
-  const int count = std::min<int>(t->Count, kMaValueLastRow);
-  for (int n = 1; n <= count; ++n) {
-    const store::AvgLine& line = t->Lines[static_cast<std::size_t>(n)];
-    w.Chart.CurAvgLine = static_cast<std::int16_t>(n);
-    w.Hooks.DrawPriceAverages(r.FirstBar, r.LastBar, line.Days, line.Color);
-  }
+  DrawPriceAverageLines(w.Market.Settings, w.View.DrawPeriod, w.View.VisibleRange, w.Chart.CurAvgLine,
+                        w.Hooks.DrawPriceAverages);
 }
 
 void VolumeAverageLines(KlineWindow& w) {
-  const store::VolAvgLines* t = VolLinesOf(w.Market.Settings, w.View.DrawPeriod);
-  if (t == nullptr) return;
-  const VisibleRange r = w.View.VisibleRange;
-  const int count = std::min<int>(t->Count, kVolMaValueLastRow);
-  for (int n = 1; n <= count; ++n) {
-    const store::AvgLine& line = t->Lines[static_cast<std::size_t>(n)];
-    w.Chart.CurVolAvgLine = static_cast<std::int16_t>(n);
-    w.Hooks.DrawVolumeAverages(r.FirstBar, r.LastBar, line.Days, line.Color);
-  }
+  DrawVolumeAverageLines(w.Market.Settings, w.View.DrawPeriod, w.View.VisibleRange, w.Chart.CurVolAvgLine,
+                         w.Hooks.DrawVolumeAverages);
 }
 
 }  // namespace
@@ -179,6 +166,7 @@ void DrawCheckedPriceOverlays(KlineWindow& w) {
   if (Checked(w, "Kmenu_JCfx")) h.DrawBasisLine();
   if (Checked(w, "Kmenu_tarn")) h.DrawChannelOverlay();
   if (Checked(w, "Kmenu_Endavg")) h.DrawDarkHorseLine();
+  if (Checked(w, "Kmenu_SARAdd")) h.DrawSarOverlay();
   if (On(c.IndOverlayOn)) RedrawOverlay(w);
   const int brand[6] = {c.CostAvgOn, c.WaterfallOn, c.TrendLinesOn, c.LifeLineOn, c.DivideLineOn, c.XiolOn};
   for (int kind = 1; kind <= 6; ++kind) {

@@ -75,6 +75,9 @@ struct KlineWindowHooks {
   std::function<void()> DrawBasisLine = [] {};
   std::function<void()> DrawChannelOverlay = [] {};
   std::function<void()> DrawDarkHorseLine = [] {};
+  // The SAR overlay (XOR), repeated like the other mark-only overlays so its
+  // mark never stands without its line.
+  std::function<void()> DrawSarOverlay = [] {};
   // The six brand lines, kind 1 DrawCyc, 2 DrawPoBu, 3 DrawQuXi, 4 DrawLife,
   // 5 DrawFsl, 6 DrawXiol, over bars first..last on the price pane.
   std::function<void(int kind, std::int16_t first, std::int16_t last)> DrawBrandLine =

@@ -87,6 +87,7 @@ struct WindowTest : ::testing::Test {
     hooks.DrawBasisLine = note("DrawBasisLine");
     hooks.DrawChannelOverlay = note("DrawChannelOverlay");
     hooks.DrawDarkHorseLine = note("DrawDarkHorseLine");
+    hooks.DrawSarOverlay = note("DrawSarOverlay");
     hooks.DrawBrandLine = [this](int kind, std::int16_t, std::int16_t) { log.push_back("DrawBrandLine " + std::to_string(kind)); };
   }
   void AllSwitchesOn() {
@@ -99,7 +100,7 @@ struct WindowTest : ::testing::Test {
                             &chart.LifeLineOn, &chart.DivideLineOn, &chart.XiolOn})
       *s = 1;
     for (const char* item : {"Kmenu_MoveP", "Kmenu_Cmfb", "Kmenu_Cjfb", "Kmenu_RsiAdd", "Kmenu_Boll", "Kmenu_JCfx",
-                             "Kmenu_tarn", "Kmenu_Endavg"})
+                             "Kmenu_tarn", "Kmenu_Endavg", "Kmenu_SARAdd"})
       cmds.SetChecked(item, true);
     chart.TextViewOn = 1;
     chart.IndicationRuleNo = 3;
@@ -131,7 +132,7 @@ TEST_F(WindowTest, FullRedrawRunsEveryStepInOrder) {
                        "DrawPriceVolumeBands", "DrawHexagramPanel 300", "DrawNClock 12", "ShowPicOX",
                        "DrawVolumeAccumulation", "DrawOXChart 2", "DrawFloatChips 300", "DrawTradeChips 300",
                        "DrawDivergenceOverlay", "DrawBollOverlay", "DrawBasisLine", "DrawChannelOverlay",
-                       "DrawDarkHorseLine", "DrawOverlayIndicator 20 xor", "DrawBrandLine 1", "DrawBrandLine 2",
+                       "DrawDarkHorseLine", "DrawSarOverlay", "DrawOverlayIndicator 20 xor", "DrawBrandLine 1", "DrawBrandLine 2",
                        "DrawBrandLine 3", "DrawBrandLine 4", "DrawBrandLine 5", "DrawBrandLine 6"}));
   EXPECT_EQ(chart.CurPane, 3);
   EXPECT_EQ(panes.K.DrawMode(), DrawMode::Copy);

@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include "chart/chart_window.h"
+#include "chart/forms/toolbar_icons.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/qt_colors.h"
 #include "platform/forms/screen.h"
@@ -31,21 +32,6 @@ namespace velmo::chart {
 namespace {
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-// The toolbar's pictures: the first two characters of the tooltip on a
-// small tile, so every button is narrow and tells what it does.
-constexpr QSize kButtonPicture(24, 16);
-
-QIcon ButtonIcon(std::string_view tooltip) {
-  QPixmap pm(kButtonPicture);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  QFont font = MakeVbFont("宋体", 7.5);
-  p.setFont(font);
-  p.setPen(Qt::black);
-  p.drawText(pm.rect(), Qt::AlignCenter, Q(tooltip).left(2));
-  return QIcon(pm);
-}
 
 // Whole pixels of a box: edges rounded halves to even, so panes stacked
 // without gaps stay without gaps.
@@ -151,11 +137,11 @@ void frmKline::BuildToolbar() {
   Toolb->setMovable(false);
   Toolb->setFloatable(false);
   // 24 buttons fit the window's height on a 768-pixel screen.
-  Toolb->setIconSize(kButtonPicture);
+  Toolb->setIconSize(kToolbarIconSize);
   Toolb->setStyleSheet(QStringLiteral("QToolButton { padding: 1px; margin: 0px; }"));
   for (const ToolbarButton& b : ChartToolbarTable()) {
     auto* t = new QToolButton(Toolb);
-    t->setIcon(ButtonIcon(b.Tooltip));
+    t->setIcon(ToolbarIcon(b.Number));
     t->setToolTip(Q(b.Tooltip));
     t->setObjectName(Q(b.Key));
     t->setCheckable(b.Check);

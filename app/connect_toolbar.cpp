@@ -1,0 +1,128 @@
+// The chart window's toolbar, the analysis menu's overlay switches, the
+// classic-analysis panels and the average-line editor: the window's menu
+// items and buttons reach them, and the K-line redraw's point-and-figure step
+// goes through the panel's own values.
+#include <memory>
+
+#include <QPointer>
+
+#include "app/wiring.h"
+#include "platform/rounding.h"
+#include "chart/chart_overlay_menu.h"
+#include "chart/chart_panels.h"
+#include "chart/chart_toolbar.h"
+#include "chart/forms/chart_panels_qt.h"
+#include "chart/forms/chart_window_qt.h"
+#include "chart/forms/frm_avg_set.h"
+#include "chart/kline_cursor.h"
+#include "chart/kline_glyphs.h"
+
+namespace velmo {
+namespace {
+
+struct ToolbarParts {
+  ToolbarParts(chart::ChartEnv e, Wiring& w)
+      : env(e), tools{env, *w.klineViewState, w.klineWindow, state, w.toolSeams} {}
+  chart::ChartEnv env;
+  chart::ToolsState state;
+  chart::ToolsEnv tools;
+  QPointer<chart::ChartPanelsQt> panels;
+  QPointer<chart::FrmAvgSet> avgSet;
+};
+
+// The panels' controls of the window now up (made with it), or nullptr.
+chart::ChartPanelsQt* PanelsOf(Wiring& w, ToolbarParts& p) {
+  chart::frmKline* f = w.chartHost->Window();
+  if (f == nullptr) return nullptr;
+  if (!p.panels || p.panels->Window() != f) p.panels = new chart::ChartPanelsQt(*f, p.tools);
+  return p.panels.data();
+}
+
+using PanelOpener = void (*)(const chart::ToolsEnv&, chart::ChartForm&, chart::ToolsForm&);
+struct PanelItem {
+  const char* Item;
+  PanelOpener Open;
+};
+constexpr PanelItem kPanelItems[] = {
+    {"Kmenu_OXpic", chart::Kmenu_OXpic_Click}, {"Kmenu_NClock", chart::Kmenu_NClock_Click},
+    {"F71Line", chart::F71Line_Click},         {"Kmenu_Roll", chart::Kmenu_Roll_Click},
+    {"Kmenu_yffb", chart::Kmenu_yffb_Click},
+};
+
+void connectToolbar(Wiring& w) {
+  if (w.chartHost == nullptr || w.klineViewState == nullptr) return;
+  Workstation& ws = w.ws;
+  ToolbarParts& p = w.Keep(std::make_unique<ToolbarParts>(
+      chart::ChartEnv{ws.Market, ws.Indicators, ws.Windows, ws.Chart, ws.ChartCommands, ws.Receive.ScreenClass,
+                      w.chartSeams},
+      w));
+  chart::ChartWindowHost& host = *w.chartHost;
+
+  host.FormHooks.MenuClick = [&w, &p, before = host.FormHooks.MenuClick](const std::string& item) {
+    chart::frmKline* f = w.chartHost->Window();
+    chart::ChartPanelsQt* panels = PanelsOf(w, p);
+    if (f != nullptr && panels != nullptr) {
+      if (item == "Kmenu_ToolBar") return chart::Kmenu_ToolBar_Click(p.tools, *f);
+      for (const PanelItem& i : kPanelItems)
+        if (item == i.Item) return i.Open(p.tools, *f, *panels);
+    }
+    if (!chart::OverlayMenuClick(p.tools, item)) before(item);
+  };
+  host.FormHooks.ButtonClick = [&w, &p, before = host.FormHooks.ButtonClick](int button) {
+    chart::frmKline* f = w.chartHost->Window();
+    chart::ChartPanelsQt* panels = PanelsOf(w, p);
+    if (f == nullptr || panels == nullptr || button < 1 || button > chart::kToolbarButtons) return before(button);
+    chart::ToolbarButtonClick(p.tools, *f, *panels, button);
+  };
+
+  // The redraw's point-and-figure step: base and box anew from the range.
+  w.klineWindow.DrawOXChart = [&w, &p](std::int16_t) {
+    chart::frmKline* f = w.chartHost->Window();
+    if (chart::ChartPanelsQt* panels = PanelsOf(w, p); f != nullptr && panels != nullptr)
+      chart::RedrawOXChart(p.tools, *f, *panels);
+  };
+
+  // The rules behind the bottom-signal glyphs, in their order (each runs once
+  // its subsystem has connected it).
+  w.toolSeams.CalcBottomSignals = [&w] {
+    for (const auto* rule : {&w.kline.CalcBottomSignalA, &w.kline.CalcBottomSignalB, &w.kline.CalcBottomSignalC,
+                             &w.kline.CalcBottomSignalD})
+      if (*rule) (*rule)();
+  };
+  w.toolSeams.CalcRiskWarning = [&w] {
+    if (w.kline.CalcRiskWarning) w.kline.CalcRiskWarning();
+  };
+
+  // The K-line view's glyph painters and its selected-bar cursor: a command
+  // that moves CursorBar takes the old line away and draws the new one.
+  w.toolSeams.DrawBottomSignals = [&w](std::int16_t first, std::int16_t last, int mode) {
+    w.withKlineView([&](chart::KlineWindow& v) { chart::DrawBottomSignals(v, first, last, ClampToI16(mode)); });
+  };
+  w.toolSeams.DrawRiskWarnings = [&w](std::int16_t first, std::int16_t last, int mode) {
+    w.withKlineView(
+        [&](chart::KlineWindow& v) { chart::DrawRiskWarnings(v, w.klineSignals, first, last, ClampToI16(mode)); });
+  };
+  w.toolSeams.DrawCursorLine = [&w] {
+    w.withKlineView([&](chart::KlineWindow& v) {
+      chart::EraseCursorLines(v, w.klineCursor);
+      chart::DrawCursorLines(v, w.klineCursor, v.View.CursorBar);
+    });
+  };
+
+  w.toolSeams.ShowAvgSet = [&w, &p] {
+    if (!p.avgSet) {
+      p.avgSet = new chart::FrmAvgSet(
+          w.ws.Market.Settings, w.svc.dialogs, [&w] { return int{w.ws.Market.Settings.CurPeriod}; },
+          [&w] { w.chartSeams.Kline.DrawKlineWindow(); }, w.chartHost->Window());
+    }
+    p.avgSet->show();
+    p.avgSet->raise();
+    p.avgSet->activateWindow();
+  };
+}
+
+// After the K-line view's step, whose state and redraw it uses.
+const bool registered = RegisterConnectStep({"toolbar", ConnectOrder::kNeighbours, connectToolbar});
+
+}  // namespace
+}  // namespace velmo

@@ -1,0 +1,72 @@
+#include "chart/forms/frm_avg_set.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace velmo::chart {
+namespace {
+
+struct AvgSet {
+  AvgSet() {
+    tables.AvgLineTable[0].Count = 3;
+    for (int n = 1; n <= 3; ++n) tables.AvgLineTable[0].Lines[static_cast<std::size_t>(n)] = {std::int16_t(5 * n), 0xFF};
+    dlg = new FrmAvgSet(tables, dialogs, [this] { return period; }, [this] { ++redraws; });
+    dlg->show();
+  }
+  ~AvgSet() { delete dlg.data(); }
+  store::Settings tables;
+  ScriptedDialogs dialogs;
+  int period = 0;
+  int redraws = 0;
+  QPointer<FrmAvgSet> dlg;
+};
+
+TEST(FrmAvgSet, ShowsTheDaySlotAndTheCloseBoxDropsTheEdits) {
+  AvgSet a;
+  EXPECT_EQ(a.dlg->windowTitle(), QStringLiteral("均线系统（天数，颜色）设定"));
+  ASSERT_EQ(a.dlg->List1->count(), 3);
+  EXPECT_EQ(a.dlg->List1->item(1)->text(), QStringLiteral("均线2  10"));
+  EXPECT_EQ(a.dlg->Combo2->count(), 13);
+  a.dlg->AddCmd->click();
+  EXPECT_EQ(a.dlg->List1->count(), 4);
+  a.dlg->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(a.tables.AvgLineTable[0].Count, 3);
+  EXPECT_EQ(a.redraws, 0);
+}
+
+TEST(FrmAvgSet, ConfirmOnAnotherPeriodSavesWithoutARedrawAndACancelledColourStays) {
+  AvgSet a;
+  a.dlg->List1->setCurrentRow(0);
+  Q_EMIT a.dlg->List1->itemClicked(a.dlg->List1->item(0));
+  a.dlg->ColorCmd->click();  // the colour dialog cancelled
+  a.dlg->Combo2->setCurrentIndex(1);
+  EXPECT_EQ(a.dlg->List1->count(), 0);
+  a.dlg->AddCmd->click();
+  a.dlg->OKCmd->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(a.tables.AvgLineTable[1].Count, 1);
+  EXPECT_EQ(a.tables.AvgLineTable[0].Lines[1].Color, 0xFF);
+  EXPECT_EQ(a.redraws, 0);
+}
+
+TEST(FrmAvgSet, ConfirmOfTheChartsPeriodRedraws) {
+  AvgSet a;
+  Q_EMIT a.dlg->List1->itemClicked(a.dlg->List1->item(2));
+  a.dlg->Combo1->setEditText(QStringLiteral("7.6"));
+  a.dlg->DayCmd->click();
+  EXPECT_EQ(a.dlg->List1->item(2)->text(), QStringLiteral("均线3  8"));
+  a.dialogs.AnswerChooseColor(0x00FF00);
+  a.dlg->ColorCmd->click();
+  a.dlg->OKCmd->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(a.tables.AvgLineTable[0].Lines[3], (store::AvgLine{8, 0x00FF00}));
+  EXPECT_EQ(a.redraws, 1);
+}
+
+}  // namespace
+}  // namespace velmo::chart

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Pictures of the chart toolbar, the average-line editor and the
+# classic-analysis panel: the workstation starts on a fresh demo folder with
+# the feed simulator under a virtual 1280x1024 display with openbox, Enter
+# opens the chart, then Ctrl+F2 opens 均线设定 (three lines added and edited),
+# Esc closes it, and toolbar buttons 20 (点数图) and 22 (逆时针线) open the panel.
+#   tools/screenshot_toolbar.sh [out-prefix]
+# Pictures: <prefix>-chart.png, <prefix>-avgset.png, <prefix>-ox.png and
+# <prefix>-nclock.png (default prefix: toolbar).  Needs xvfb-run, openbox,
+# xdotool and ImageMagick.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+prefix="$(realpath -m "${1:-toolbar}")"
+work="$(mktemp -d)"
+export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
+export VELMO_ROOT="$work/demo"
+trap 'rm -rf "$work"' EXIT
+./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  p="$1"
+  click() { xdotool mousemove "$1" "$2" click --repeat "${3:-1}" 1; sleep 1.5; }
+  openbox & wm=$!
+  sleep 1
+  ./build/tools/velmo-feed "$VELMO_ROOT" >/dev/null 2>&1 & feed=$!
+  ./build/app/Velmo >/dev/null 2>&1 & app=$!
+  sleep 8
+  xdotool key Return
+  sleep 4
+  import -window root "$p-chart.png"
+  xdotool key ctrl+F2
+  sleep 2
+  for i in 1 2 3; do click 683 533; done
+  for row in "363 5" "380 10" "397 30"; do
+    set -- $row
+    click 564 "$1"
+    click 690 363 3
+    xdotool type --delay 80 "$2"
+    xdotool key Return
+    sleep 1
+  done
+  import -window root "$p-avgset.png"
+  xdotool key Escape
+  sleep 1
+  click 20 627
+  import -window root "$p-ox.png"
+  click 20 686
+  import -window root "$p-nclock.png"
+  kill "$app" "$feed" "$wm" 2>/dev/null || true
+  wait 2>/dev/null || true
+' _ "$prefix"
+ls "$prefix"-*.png
