@@ -52,7 +52,7 @@ QLineEdit* Edit(QWidget* parent, const QString& name, QRect at, int maxChars = 0
 }  // namespace
 
 FrmMag1::FrmMag1(FormulaManager& manager, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_(manager) {
   setObjectName("FrmMag1");
   setWindowTitle(QString::fromUtf8("自编公式管理"));
