@@ -1,5 +1,7 @@
 #include "formula/forms/frm_mag1.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -25,6 +27,28 @@ QRect TwipsRect(int left, int top, int width, int height) {
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 std::string S(const QString& s) { return s.toStdString(); }
+
+// The formula text keeps its line ends as CR LF, as the system's text boxes
+// give them (the formula language ends a line at CR LF); the edit box shows LF.
+QString ShownText(const std::string& text) { return Q(text).replace("\r\n", "\n"); }
+std::string StoredText(const QString& shown) {
+  QString t = shown;
+  return S(t.replace("\n", "\r\n"));
+}
+// Characters (CR LF counting two) before a caret at `pos` of the shown text.
+int StoredCaret(const QString& shown, int pos) {
+  const QString head = shown.left(pos);
+  return static_cast<int>(head.toUcs4().size() + head.count('\n'));
+}
+// The shown text's position of a caret after `chars` stored characters.
+int ShownCaret(const QString& shown, int chars) {
+  int pos = 0;
+  for (int n = 0; pos < shown.size() && n < chars; ++pos) {
+    if (shown[pos].isHighSurrogate()) ++pos;
+    n += shown[pos] == '\n' ? 2 : 1;
+  }
+  return std::min(pos, static_cast<int>(shown.size()));
+}
 
 QLabel* Label(QWidget* parent, const char* text, int left, int top) {
   auto* l = new QLabel(QString::fromUtf8(text), parent);
@@ -193,8 +217,8 @@ void FrmMag1::Pull() {
   f.PasswordOn = MimaChk->isChecked();
   f.Password = S(MimaTxt->text());
   f.Description = S(DocTxt->text());
-  f.Text = S(MagTxt->toPlainText());
-  f.Caret = static_cast<int>(MagTxt->toPlainText().left(MagTxt->textCursor().position()).toUcs4().size());
+  f.Text = StoredText(MagTxt->toPlainText());
+  f.Caret = StoredCaret(MagTxt->toPlainText(), MagTxt->textCursor().position());
   for (int i = 0; i < kFormulaParams; ++i) {
     const auto k = static_cast<std::size_t>(i);
     f.Rows[k] = {S(PnTxt[k]->text()), S(MinTxt[k]->text()), S(MaxTxt[k]->text()), S(SetTxt[k]->text())};
@@ -211,13 +235,10 @@ void FrmMag1::Push() {
   if (NameTxt->text() != Q(f.Name)) NameTxt->setText(Q(f.Name));
   MimaChk->setChecked(f.PasswordOn);
   if (DocTxt->text() != Q(f.Description)) DocTxt->setText(Q(f.Description));
-  if (MagTxt->toPlainText() != Q(f.Text)) MagTxt->setPlainText(Q(f.Text));
+  if (MagTxt->toPlainText() != ShownText(f.Text)) MagTxt->setPlainText(ShownText(f.Text));
   {
     QTextCursor c = MagTxt->textCursor();
-    const QString all = MagTxt->toPlainText();
-    const QList<uint> points = all.toUcs4();
-    const int caret = std::clamp(f.Caret, 0, static_cast<int>(points.size()));
-    c.setPosition(static_cast<int>(QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), caret).size()));
+    c.setPosition(ShownCaret(MagTxt->toPlainText(), f.Caret));
     MagTxt->setTextCursor(c);
   }
   for (int i = 0; i < kFormulaParams; ++i) {
