@@ -12,6 +12,7 @@
 #include "formula/formula_state.h"
 #include "formula/forms/frm_mag1.h"
 #include "formula/user_formula.h"
+#include "store/bars.h"
 
 namespace velmo {
 namespace {
@@ -52,6 +53,12 @@ struct FormulaParts {
     d.Quote = m.QuoteTable.Row(m.CurIdx);
     d.FloatShares = static_cast<float>(m.CurFinance.FloatShares);
     d.DataDate = m.DataDate;
+    const std::int16_t period = m.Settings.CurPeriod;
+    d.Intraday = period >= store::ChartPeriod::kMin5 && period <= store::ChartPeriod::kMin120;
+    // The index bars serve the INDEX* names where the loader keeps them.
+    d.IndexBars = m.Kline.IndexBars;
+    const std::int16_t key = m.Kline.IndexBarsKey;
+    d.IndexBarCount = key != 0 && key / 100 == period ? m.Kline.IndexBarCount : 0;
     chart::frmKline* k = Chart();
     formula::UserFormulaPanes panes;
     if (k && k->picK) panes.PricePane = &k->picK->canvas();

@@ -46,6 +46,9 @@ std::uint64_t BarsKeyOf(const FormulaState& fs) {
     k.Add(b.Average);
   }
   k.Add(d.FloatShares);
+  k.Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(d.IndexBarCount)) << 32 |
+        static_cast<std::uint32_t>(d.DataDate));
+  k.Add(static_cast<std::uint64_t>(d.IndexBars.data() != nullptr) << 1 | static_cast<std::uint64_t>(d.Intraday));
   k.Add(static_cast<std::uint64_t>(d.VolUnit) << 8 | static_cast<std::uint64_t>(d.LastTradeSide));
   if (d.Quote) {
     std::array<std::byte, store::kQuoteRecSize> q{};
