@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formula/formula_file.h"
+#include "formula/formula_test_fixture.h"
 #include "formula/user_formula.h"
 #include "platform/recording_canvas.h"
 #include "store/bar_rec.h"
@@ -42,7 +43,7 @@ struct UserFormulaBench {
     formula::FormulaFile f;
     f.Text = "M=MA(CLOSE,20);\r\nUP:M+2*STD(CLOSE,20);\r\nMID:M;\r\nDN:M-2*STD(CLOSE,20);";
     (void)formula::WriteFormulaFile(root, "BAND", f);
-    table.Entries[38] = store::IndicatorDef{.Id = 38, .Code = "BAND", .Placement = 3, .Scale = 1};
+    table.Entries[38] = formula::testing_support::UserEntry(38, "BAND", 3, 1);
     table.IndicatorLast = 38;
     formula::LoadFunctionCatalogue(fs);
     view.Bars = {bars, 3000};

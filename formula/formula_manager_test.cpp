@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "formula/formula_test_fixture.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
 #include "platform/password_hash.h"
@@ -29,7 +30,7 @@ struct ManagerFixture : ::testing::Test {
     for (int i = 0; i <= 37; ++i) {
       store::IndicatorDef& d = table.Entries[static_cast<std::size_t>(i)];
       d.Id = static_cast<std::int16_t>(i);
-      d.Code = i == 0 ? "MACD" : "B" + std::to_string(i);
+      d.Code = i == 0 ? std::string("MACD") : std::string(1, 'B') + std::to_string(i);
       d.BuiltIn = -1;
       d.Kind = 1;
     }
@@ -70,8 +71,8 @@ TEST_F(ManagerFixture, LoadListsTheFunctionsAndTheUserFormulas) {
   EXPECT_EQ(m.Fields.Placement, kPlaceWindow);
   EXPECT_EQ(m.Fields.Scale, kScaleNatural);
 
-  table.Entries[38] = store::IndicatorDef{.Id = 38, .Code = "MINE", .Placement = 3, .Scale = 1};
-  table.Entries[39] = store::IndicatorDef{.Id = 39, .Code = "a/b", .Placement = 3, .Scale = 1};
+  table.Entries[38] = testing_support::UserEntry(38, "MINE", 3, 1);
+  table.Entries[39] = testing_support::UserEntry(39, "a/b", 3, 1);
   table.IndicatorLast = 39;
   m.Load();
   ASSERT_EQ(m.FormulaList.size(), 2u);

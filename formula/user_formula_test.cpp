@@ -52,7 +52,7 @@ struct RunFixture : ::testing::Test {
     FormulaFile f;
     f.Text = text;
     ASSERT_TRUE(WriteFormulaFile(tmp.root(), "USER", f).ok());
-    table.Entries[38] = store::IndicatorDef{.Id = 38, .Code = "USER", .Placement = placement, .Scale = scale};
+    table.Entries[38] = testing_support::UserEntry(38, "USER", placement, scale);
   }
 
   void Run(int curPane = 1) {
@@ -117,7 +117,9 @@ TEST_F(RunFixture, PlacementAndScaleChooseThePaneAndTheMapping) {
     ASSERT_EQ(seg.size(), 9u);
     EXPECT_DOUBLE_EQ(seg[static_cast<std::size_t>(c.bar - 2)].x2, X(c.bar));
     EXPECT_NEAR(seg[static_cast<std::size_t>(c.bar - 2)].y2, c.y, 1e-3);
-    if (c.placement != 3) EXPECT_TRUE(window.ops().empty());  // not even framed
+    if (c.placement != 3) {
+      EXPECT_TRUE(window.ops().empty());  // not even framed
+    }
   }
 }
 
@@ -165,7 +167,7 @@ TEST_F(RunFixture, AMissingOrUnusableFileFramesAnEmptyWindow) {
     SCOPED_TRACE(code);
     window.clear();
     values.Set(1, 1, 1, 77);
-    table.Entries[38] = store::IndicatorDef{.Id = 38, .Code = code, .Placement = 3, .Scale = 1};
+    table.Entries[38] = testing_support::UserEntry(38, code, 3, 1);
     Run();
     ASSERT_FALSE(window.ops().empty());
     EXPECT_EQ(window.ops().front().kind, CanvasOpKind::Cls);
