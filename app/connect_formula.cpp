@@ -1,15 +1,111 @@
-// Formula language: the start-up fills the function catalogue.
+// Formula language: the start-up fills the function catalogue; the chart's
+// indicator windows hand user formulas to the formula run; the chart's
+// 自编公式 item (Ctrl+F4) opens the formula manager, its hidden 自编测试 item
+// runs the sample formula.
+#include <memory>
+
+#include <QPointer>
+
 #include "app/wiring.h"
+#include "chart/forms/chart_window_qt.h"
+#include "formula/formula_manager.h"
 #include "formula/formula_state.h"
+#include "formula/forms/frm_mag1.h"
+#include "formula/user_formula.h"
+#include "store/bars.h"
 
 namespace velmo {
 namespace {
+
+struct FormulaParts {
+  explicit FormulaParts(Wiring& wiring) : w(wiring) {}
+  ~FormulaParts() { delete window.data(); }
+  FormulaParts(const FormulaParts&) = delete;
+  FormulaParts& operator=(const FormulaParts&) = delete;
+
+  Wiring& w;
+  formula::UserFormulaCache cache;
+  std::unique_ptr<formula::FormulaManager> manager;
+  QPointer<formula::FrmMag1> window;
+
+  chart::frmKline* Chart() const { return w.chartHost ? w.chartHost->Window() : nullptr; }
+
+  // Loaded on the first click (and after it was closed), else only brought forward.
+  void OpenManager() {
+    Workstation& ws = w.ws;
+    if (!window) {
+      manager = std::make_unique<formula::FormulaManager>(ws.Indicators, ws.Market.Settings, ws.Formula.Catalogue,
+                                                          w.svc.root, w.svc.dialogs);
+      manager->Changed = [this] { cache.Clear(); };
+      window = new formula::FrmMag1(*manager);
+      window->setAttribute(Qt::WA_DeleteOnClose);
+      formula::LoadFunctionCatalogue(ws.Formula);
+      window->Form_Load();
+    }
+    window->ShowManager();
+  }
+
+  void RunUserFormula(int id, Canvas& pane, int curPane, const indicators::ChartView& view,
+                      store::PaneLineValues& values) {
+    Workstation& ws = w.ws;
+    store::Market& m = ws.Market;
+    formula::FormulaData& d = ws.Formula.Data;
+    d.Quote = m.QuoteTable.Row(m.CurIdx);
+    d.FloatShares = static_cast<float>(m.CurFinance.FloatShares);
+    d.DataDate = m.DataDate;
+    const std::int16_t period = m.Settings.CurPeriod;
+    d.Intraday = period >= store::ChartPeriod::kMin5 && period <= store::ChartPeriod::kMin120;
+    // The index bars serve the INDEX* names where the loader keeps them.
+    d.IndexBars = m.Kline.IndexBars;
+    const std::int16_t key = m.Kline.IndexBarsKey;
+    d.IndexBarCount = key != 0 && key / 100 == period ? m.Kline.IndexBarCount : 0;
+    chart::frmKline* k = Chart();
+    formula::UserFormulaPanes panes;
+    if (k && k->picK) panes.PricePane = &k->picK->canvas();
+    if (k && k->picN) panes.VolumePane = &k->picN->canvas();
+    panes.Window = &pane;
+    formula::RunUserFormula(ws.Formula, cache, w.svc.root, ws.Indicators, id, panes, curPane, view,
+                            m.Kline.RangeMaxVolume, values);
+  }
+
+  bool MenuClick(const std::string& item) {
+    if (item == "Kmenu_Manag") {
+      OpenManager();
+    } else if (item == "Kmenu_IndexP") {
+      const indicators::ChartView view = indicators::ChartViewOf(w.ws.Market, w.klineView);
+      formula::FormulaState& fs = w.ws.Formula;
+      fs.Data.Bars = view.Bars.Bars;
+      fs.Data.BarCount = view.Bars.BarCount;
+      formula::RunFormulaTest(fs, view.FirstBar, view.LastBar);
+    } else {
+      return false;
+    }
+    return true;
+  }
+};
 
 void connectFormula(Wiring& w) {
   w.startHooks.LoadFunctionCatalogue = [&f = w.ws.Formula] { formula::LoadFunctionCatalogue(f); };
 }
 
+void connectFormulaWindows(Wiring& w) {
+  FormulaParts& p = w.Keep(std::make_unique<FormulaParts>(w));
+  w.indicatorHooks.RunUserFormula = [&p](int id, Canvas& pane, int curPane, const indicators::ChartView& view,
+                                         store::PaneLineValues& values) {
+    p.RunUserFormula(id, pane, curPane, view, values);
+  };
+  // The test item exists but is never shown.
+  w.ws.ChartCommands.SetVisible("Kmenu_IndexP", false);
+  if (!w.chartHost) return;
+  chart::FrmKlineHooks& f = w.chartHost->FormHooks;
+  f.MenuClick = [&p, next = f.MenuClick](const std::string& item) {
+    if (!p.MenuClick(item)) next(item);
+  };
+}
+
 const bool registered = RegisterConnectStep({"formula", ConnectOrder::kAnalysis, connectFormula});
+// After the chart window's step, which makes the window's host.
+const bool windows = RegisterConnectStep({"formula", ConnectOrder::kNeighbours, connectFormulaWindows});
 
 }  // namespace
 }  // namespace velmo

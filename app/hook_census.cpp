@@ -315,8 +315,6 @@ constexpr AwaitingHook kAwaiting[] = {
     // The quote panels (the stock and index quote panels, the side panel).
     {"chartSeams.Minute.DrawQuotePanel", "minute"},
     {"chartSeams.Minute.DrawSidePanel", "minute"},
-    // The formula language.
-    {"indicatorHooks.RunUserFormula", "formula"},
     // Overlays and classic analyses.
     {"chartSeams.Overlays.DayInfoLoaded", "analysis"},
     {"chartSeams.Overlays.CloseDayInfo", "analysis"},

@@ -112,6 +112,7 @@ constexpr MenuEntry kMenu[] = {
     Item("Kmenu_NotAdjust", "取消除权修正", "Kmenu_Check", "Ctrl+I"),
     Sep("Kmenu_Check"),
     Item("Kmenu_Manag", "自编公式", "Kmenu_Check", "Ctrl+F4"),
+    Item("Kmenu_IndexP", "自编测试", "Kmenu_Check"),
 
     // 分析
     Menu("Kdaymenu2", "分析(&A)"),

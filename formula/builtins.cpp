@@ -6,6 +6,7 @@
 // the cursor on its last token and CurBar as it found it.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -130,8 +131,12 @@ void ForEarlierBars(FormulaState& fs, const ArgRef& a, std::int32_t bar, std::in
     const std::int32_t hi = bar - 1;
     const std::int32_t lo = static_cast<std::int32_t>(std::max<std::int64_t>(static_cast<std::int64_t>(bar) - (n - 1), 0));
     if (hi >= lo && static_cast<std::size_t>(hi) < fs.WindowCache[slot].Values.size()) {
-      for (std::int32_t j = hi; j >= lo; --j)
-        if (!fs.WindowCache[slot].Flags[static_cast<std::size_t>(j)]) (void)XAt(fs, a, j);
+      // Mostly the whole window is cached already: one scan for a gap first.
+      const std::uint8_t* flags = fs.WindowCache[slot].Flags.data();
+      if (std::memchr(flags + lo, 0, static_cast<std::size_t>(hi - lo + 1)) != nullptr) {
+        for (std::int32_t j = hi; j >= lo; --j)
+          if (!fs.WindowCache[slot].Flags[static_cast<std::size_t>(j)]) (void)XAt(fs, a, j);
+      }
       const float* v = fs.WindowCache[slot].Values.data();
       for (; k < n && bar - k >= lo; ++k) use(v[bar - k]);
     }
@@ -508,8 +513,10 @@ float FnWindow(FormulaState& fs, std::int16_t number) {
         break;
       }
       float best = x;
-      if (isMax) ForEarlierBars(fs, a, bar, n, [&](float v) { if (v > best) best = v; });
-      else ForEarlierBars(fs, a, bar, n, [&](float v) { if (v < best) best = v; });
+      // Written as selections, not branches: the same value (a NaN or an
+      // equal zero never replaces `best`), without a branch per bar to miss.
+      if (isMax) ForEarlierBars(fs, a, bar, n, [&](float v) { best = v > best ? v : best; });
+      else ForEarlierBars(fs, a, bar, n, [&](float v) { best = v < best ? v : best; });
       value = best;
       break;
     }

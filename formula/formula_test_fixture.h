@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "formula/evaluator.h"
 #include "formula/formula_state.h"
 #include "store/bar_rec.h"
+#include "store/indicator_def.h"
 
 namespace velmo::formula::testing_support {
 
@@ -46,6 +48,16 @@ inline std::vector<store::BarRec> FlatBars(std::int32_t count, float close) {
     b.Volume = 100;
   }
   return bars;
+}
+
+// A user formula's entry at `id`.
+inline store::IndicatorDef UserEntry(int id, std::string code, std::uint8_t placement, std::uint8_t scale) {
+  store::IndicatorDef d;
+  d.Id = static_cast<std::int16_t>(id);
+  d.Code = std::move(code);
+  d.Placement = placement;
+  d.Scale = scale;
+  return d;
 }
 
 // A formula state over bars it owns, with the catalogue loaded.

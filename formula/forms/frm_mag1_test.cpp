@@ -1,0 +1,84 @@
+#include "formula/forms/frm_mag1.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "platform/dialogs.h"
+#include "store/quote_test_fixture.h"
+
+namespace velmo::formula {
+namespace {
+
+struct WindowFixture : ::testing::Test {
+  store::testing_support::TempRoot tmp;
+  store::IndicatorTable table;
+  store::Settings settings;
+  FunctionCatalogueTable catalogue = BuildFunctionCatalogue();
+  ScriptedDialogs dialogs;
+  FormulaManager m{table, settings, catalogue, tmp.root(), dialogs};
+  FrmMag1 w{m};
+
+  WindowFixture() {
+    table.IndicatorLast = 37;
+    for (int i = 0; i <= 37; ++i) table.Entries[static_cast<std::size_t>(i)].BuiltIn = -1;
+    w.Form_Load();
+  }
+};
+
+TEST_F(WindowFixture, LoadsOnTopWithItsControlsInPlace) {
+  EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_EQ(w.size(), QSize(582, 423));  // 8730 x 6345 twips
+  EXPECT_EQ(w.NameTxt->geometry(), QRect(48, 0, 113, 25));
+  EXPECT_EQ(w.MagTxt->geometry(), QRect(0, 64, 345, 169));
+  EXPECT_EQ(w.FunLst->count(), 58);
+  EXPECT_TRUE(w.AOptn->isChecked());
+  EXPECT_TRUE(w.COptn1->isChecked());
+  EXPECT_FALSE(w.MimaChk->isChecked());
+  EXPECT_FALSE(w.MimaTxt->isEnabled());
+  EXPECT_EQ(w.MimaTxt->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(WindowFixture, TypedFormulaIsSavedListedAndRecalled) {
+  w.NameTxt->setText("TWO");
+  w.MagTxt->setPlainText(QString::fromUtf8("A:CLOSE;\nB:OPEN;"));
+  w.PnTxt[0]->setText("N");  // fills 0, 100 and 10
+  EXPECT_EQ(w.MinTxt[0]->text(), "0");
+  EXPECT_EQ(w.MaxTxt[0]->text(), "100");
+  EXPECT_EQ(w.SetTxt[0]->text(), "10");
+  w.KOptn->setChecked(true);
+  w.EnterCmd->click();
+  EXPECT_TRUE(dialogs.prompts().empty());
+  ASSERT_EQ(w.FPLst->count(), 1);
+  EXPECT_EQ(w.FPLst->item(0)->text(), "TWO");
+  EXPECT_EQ(table.Entries[38].Placement, 1);
+  EXPECT_EQ(m.Fields.Text, "A:CLOSE;\r\nB:OPEN;");  // the lines end with CR LF
+
+  w.NameTxt->clear();
+  w.MagTxt->clear();
+  w.FPLst->setCurrentRow(0);
+  w.UseCmd->click();
+  EXPECT_EQ(w.NameTxt->text(), "TWO");
+  EXPECT_EQ(w.MagTxt->toPlainText(), QString::fromUtf8("A:CLOSE;\nB:OPEN;"));
+
+  // Inserting at the start of the second line.
+  QTextCursor c = w.MagTxt->textCursor();
+  c.setPosition(9);
+  w.MagTxt->setTextCursor(c);
+  w.FunLst->setCurrentRow(0);
+  w.InsCmd->click();
+  EXPECT_EQ(w.MagTxt->toPlainText(), QString::fromUtf8("A:CLOSE;\nABS( , )B:OPEN;"));
+
+  w.MimaChk->click();
+  EXPECT_TRUE(w.MimaTxt->isEnabled());
+}
+
+}  // namespace
+}  // namespace velmo::formula

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Pictures of a user formula in the running workstation: on a fresh demo folder
+# with the feed simulator, under a virtual X display with a window manager,
+# the chart window opens (Enter, then the day period), Ctrl+F4 opens the
+# formula manager, a two-line formula is typed and saved (编入公式), and the
+# screen is kept (<out-prefix>-manager.png).  The program is then closed
+# through the quote window (its exit save writes the indicator table), the
+# first indicator window is set to the new formula's entry in the settings
+# file (what the indicator chooser stores), the program starts again and the
+# chart is kept (<out-prefix>-drawn.png).
+#   tools/screenshot_formula.sh [out-prefix]
+# Needs xvfb-run, openbox, xdotool and ImageMagick, and a full build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+prefix="$(realpath -m "${1:-formula}")"
+work="$(mktemp -d)"
+export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
+export VELMO_ROOT="$work/demo"
+trap 'rm -rf "$work"' EXIT
+[[ -n "${VELMO_KEEP:-}" ]] && trap - EXIT && echo "$work"
+./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
+
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  set -u
+  openbox & wm=$!; sleep 1
+  ./build/tools/velmo-feed "$VELMO_ROOT" & feed=$!
+  ./build/app/Velmo & app=$!
+  sleep 8
+  hq=$(xdotool getactivewindow)
+  xdotool key Return; sleep 3
+  xdotool key ctrl+d; sleep 2
+  xdotool key ctrl+F4; sleep 2
+  mag=$(xdotool search --name "自编公式管理" | head -1)
+  xdotool windowactivate --sync "$mag"; sleep 0.5
+  at() { xdotool mousemove --window "$mag" "$1" "$2" click 1; sleep 0.3; }
+  at 90 12;  xdotool type --delay 60 "MYMA"
+  at 150 120; xdotool type --delay 60 "M5:MA(CLOSE,5);"; xdotool key Return
+  xdotool type --delay 60 "M20:MA(CLOSE,20);"
+  at 76 329; xdotool type --delay 60 "N"; sleep 0.5
+  at 230 329; xdotool key ctrl+a; xdotool type --delay 60 "20"
+  at 90 44;  xdotool type --delay 150 "两条均线"; sleep 2
+  at 400 12; sleep 1
+  import -window root "$1-manager.png"
+  # Closed through the quote window: the exit question, then the exit save.
+  xdotool windowactivate --sync "$mag"; xdotool key alt+F4; sleep 1
+  kill "$feed" 2>/dev/null
+  xdotool windowactivate --sync "$hq"; sleep 0.5; xdotool key alt+F4; sleep 1.5
+  xdotool key Return; sleep 4
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  kill "$wm" 2>/dev/null || true
+' _ "$prefix"
+
+# The first indicator window shows entry 38, the formula just saved
+# (PaneIndicator[1], byte position 980 counted from 1).
+printf '\x26\x00' | dd of="$VELMO_ROOT/Velmo.dat" bs=1 seek=979 conv=notrunc status=none
+
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  openbox & wm=$!; sleep 1
+  ./build/tools/velmo-feed "$VELMO_ROOT" & feed=$!
+  ./build/app/Velmo & app=$!
+  sleep 8
+  xdotool key Return; sleep 3
+  xdotool key ctrl+d; sleep 3
+  import -window root "$1-drawn.png"
+  kill "$app" "$feed" "$wm" 2>/dev/null || true
+  wait 2>/dev/null || true
+' _ "$prefix"
+ls "$prefix"-*.png
