@@ -95,6 +95,8 @@ struct MinuteSeam {
   std::function<void()> HideMinuteCursor = [] {};
   std::function<void()> DrawQuotePanel = [] {};
   std::function<void()> DrawSidePanel = [] {};
+  // The "\" key: the side panel's next mode (0 after 4), drawn at once.
+  std::function<void()> StepSidePanel = [] {};
 };
 
 // Overlays and classic analyses: the pop-ups the chart's life cycle closes
