@@ -39,11 +39,11 @@ TEST(SmallKdj, TheFirstSlotAndTheFourteenSlotWindow) {
   // Slot 20 looks at slots 7..20: a spike at slot 6 lies outside it.
   std::vector<std::int32_t> p(21, 10000);
   p[6] = 20000;
-  p[20] = 9000;  // the lowest of its window: RSV 0
+  p[20] = 11000;
   p[7] = 12000;
   SmallSeries w;
   SmallKdjSeries(Line(p), 1, 20, w);
-  const double rsv = 0.0;  // (9000 - 9000) / (12000 - 9000)
+  const double rsv = 50.0;  // (11000 - 10000) / (12000 - 10000); with slot 6 it would be 10
   EXPECT_NEAR(w.Line1[20], 2.0 / 3.0 * w.Line1[19] + rsv / 3.0, 1e-3);
   SmallSeries flat;
   SmallKdjSeries(Line(std::vector<std::int32_t>(21, 10000)), 1, 20, flat);
