@@ -151,7 +151,9 @@ void WalkLine(QPoint a, QPoint b, bool includeLast, const QRect& bounds, Visit&&
   }
   for (i64 k = first; k <= stop; ++k) {
     i64 off = 0;
-    if (n > 0) {
+    if (m > 0 && n < (i64{1} << 30)) {
+      off = (2 * k * m + n - 1) / (2 * n);  // fits in 64 bits: k <= n, m <= n
+    } else if (m > 0) {
       __extension__ using i128 = __int128;
       off = static_cast<i64>((i128{2} * k * m + n - 1) / (i128{2} * n));
     }
@@ -304,6 +306,35 @@ void QtCanvas::DoLine(double x1, double y1, double x2, double y2, VbColor color,
 
   if (kind == LineKind::Line) {
     if (!outlined) return;
+    // A thin solid level or upright line: its pixels are a run, set directly
+    // (the same pixels the walk below gives, without collecting them).
+    const int style = DrawStyle();
+    if (width == 1 && DashPattern(style).empty() && (a.x() == b.x() || a.y() == b.y()) && a != b &&
+        !image_.isNull()) {
+      const bool level = a.y() == b.y();
+      const int step = level ? (b.x() > a.x() ? 1 : -1) : (b.y() > a.y() ? 1 : -1);
+      // Pixels a .. b - step, inclusive, cut to the image.
+      int from = level ? a.x() : a.y(), to = (level ? b.x() : b.y()) - step;
+      if (from > to) std::swap(from, to);
+      const int fixed = level ? a.y() : a.x();
+      const int lo = 0, hi = (level ? image_.width() : image_.height()) - 1;
+      const int fixedHi = (level ? image_.height() : image_.width()) - 1;
+      if (fixed >= 0 && fixed <= fixedHi) {
+        from = std::max(from, lo);
+        to = std::min(to, hi);
+        uchar* const base = image_.bits();
+        const qsizetype perLine = image_.bytesPerLine();
+        const QRgb bits = rgb & 0x00FFFFFFu;
+        const bool xorPen = DrawMode() == DrawMode::Xor;
+        for (int v = from; v <= to; ++v) {
+          const int px = level ? v : fixed, py = level ? fixed : v;
+          QRgb& p = reinterpret_cast<QRgb*>(base + py * perLine)[px];
+          p = xorPen ? (p ^ bits) : (0xFF000000u | bits);
+        }
+      }
+      Changed(area);
+      return;
+    }
     WalkLine(a, b, width > 1, stroke.bounds(), stroke);
     Apply(image_, stroke.cov, rgb, DrawMode());
     Changed(area);
