@@ -149,7 +149,16 @@ void LiveChartView::Live(F&& f) {
 }
 void LiveChartView::DrawQuotePanel() { Live([this] { inner_.DrawQuotePanel(); }); }
 void LiveChartView::UpdateMinuteChart() { Live([this] { inner_.UpdateMinuteChart(); }); }
-void LiveChartView::RefreshKline() { Live([this] { inner_.RefreshKline(); }); }
+// The K-line view's live refresh draws both panels (the quote panel unless a
+// chip distribution holds its box); they are asked for here as well, so they
+// follow the feed whatever the refresh draws itself, and are painted once.
+void LiveChartView::RefreshKline() {
+  Live([this] {
+    inner_.RefreshKline();
+    if (!inner_.ChipDistributionChecked()) p_.Request(p_.quoteDue, &PanelParts::PaintQuote);
+    p_.Request(p_.sideDue, &PanelParts::PaintSide);
+  });
+}
 
 void connectPanels(Wiring& w) {
   PanelParts& p = w.Keep(std::make_unique<PanelParts>(w));
