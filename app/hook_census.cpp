@@ -127,6 +127,7 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, StepSmallIndicator);
   VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, DrawQuotePanel);
   VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, DrawSidePanel);
+  VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, StepSidePanel);
   VELMO_HOOK("chartSeams.Overlays", w.chartSeams.Overlays, DayInfoLoaded);
   VELMO_HOOK("chartSeams.Overlays", w.chartSeams.Overlays, CloseDayInfo);
   VELMO_HOOK("chartSeams.Overlays", w.chartSeams.Overlays, RegionStatsLoaded);
@@ -311,10 +312,6 @@ constexpr AwaitingHook kAwaiting[] = {
     {"chartSeams.Quotes.ShowAbout", "chart"},
     // The indicator engine: the painters of the indicator windows.
     {"chartSeams.Indicators.DrawBuySellMarks", "indicators"},
-    {"chartSeams.Indicators.DrawSmallIndicator", "indicators"},
-    // The quote panels (the stock and index quote panels, the side panel).
-    {"chartSeams.Minute.DrawQuotePanel", "minute"},
-    {"chartSeams.Minute.DrawSidePanel", "minute"},
     // Overlays and classic analyses.
     {"chartSeams.Overlays.DayInfoLoaded", "analysis"},
     {"chartSeams.Overlays.CloseDayInfo", "analysis"},

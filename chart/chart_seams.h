@@ -105,6 +105,8 @@ struct MinuteSeam {
   std::function<void(bool forward)> StepSmallIndicator = [](bool) {};
   std::function<void()> DrawQuotePanel = [] {};
   std::function<void()> DrawSidePanel = [] {};
+  // The "\" key: the side panel's next mode (0 after 4), drawn at once.
+  std::function<void()> StepSidePanel = [] {};
 };
 
 // Overlays and classic analyses: the pop-ups the chart's life cycle closes

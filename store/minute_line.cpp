@@ -104,6 +104,15 @@ void rawSeries(std::span<MinuteRec> line, const MinuteStore& s, int slot, int n,
   putLive(line[static_cast<std::size_t>(n)], q);
 }
 
+}  // namespace
+
+void SpreadMinuteGaps(std::span<MinuteRec> line, const MinuteFlagSet& flags, int from, int n) {
+  if (n >= static_cast<int>(line.size())) n = static_cast<int>(line.size()) - 1;
+  spreadGaps(line, flags, std::max(from, 0), n, nullptr);
+}
+
+namespace {
+
 int lastMinute(const Market& m) { return TimeToMinuteIndex(m.LastMinuteTime, m.SessionTimes); }
 
 }  // namespace

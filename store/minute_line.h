@@ -9,9 +9,12 @@
 // has not traded today has no positive price in range).  Index series
 // (MarketCode 16) carry the amount in CumVolume as well.  Store positions that
 // do not exist (a slot beyond the sized store) count as not recorded.
+#include <array>
 #include <cstdint>
+#include <span>
 
 #include "platform/data_root.h"
+#include "store/minute_store.h"
 
 namespace velmo::store {
 
@@ -41,5 +44,16 @@ void LoadPaneMinuteLine(Market& m, int pane);
 // LoadPaneMinuteLine, into MinuteLine 0..CurMinute, without scale values.
 // Sets CurMinute.
 void LoadMinuteSeries(Market& m, int slot);
+
+// Recorded flags of minutes 0..245 (true: the store holds the minute).
+using MinuteFlagSet = std::array<bool, kMinutesPerSlot + 1>;
+
+// The gap step every series builder shares: each run of unrecorded minutes
+// g..i-1 closed by a recorded minute i (from <= g, i <= n) climbs in equal
+// steps of (line[i] - line[g]) / (i - g + 1) in volume and amount, with
+// MinuteIndex one above the minute before, at line[i]'s price; a run starting
+// at minute 0 starts from one step.  A run still open at n is left as it is.
+// `line` holds at least n + 1 entries.
+void SpreadMinuteGaps(std::span<MinuteRec> line, const MinuteFlagSet& flags, int from, int n);
 
 }  // namespace velmo::store

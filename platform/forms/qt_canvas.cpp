@@ -39,7 +39,14 @@ void Apply(QImage& image, Coverage& cov, QRgb color, DrawMode mode) {
   const QRgb bits = color & 0x00FFFFFFu;
   const bool xorPen = mode == DrawMode::Xor;
   auto touch = [&](QRgb& px) { px = xorPen ? (px ^ bits) : (0xFF000000u | bits); };
-  auto row = [&](int y) { return reinterpret_cast<QRgb*>(image.scanLine(y)); };
+  // One detach for the figure, not one per pixel.
+  uchar* const base = image.isNull() ? nullptr : image.bits();
+  const qsizetype perLine = image.bytesPerLine();
+  auto row = [&](int y) { return reinterpret_cast<QRgb*>(base + y * perLine); };
+  const auto inside = [](const QRect& r, QPoint p) {
+    return p.x() >= r.left() && p.x() <= r.right() && p.y() >= r.top() && p.y() <= r.bottom();
+  };
+  if (!base) return;
 
   if (!cov.rect.isNull()) {
     const QRect r = cov.rect & clip;
@@ -59,7 +66,7 @@ void Apply(QImage& image, Coverage& cov, QRgb color, DrawMode mode) {
     cov.points.erase(std::unique(cov.points.begin(), cov.points.end()), cov.points.end());
   }
   for (const QPoint p : cov.points) {
-    if (!clip.contains(p) || (!cov.rect.isNull() && cov.rect.contains(p))) continue;
+    if (!inside(clip, p) || (!cov.rect.isNull() && inside(cov.rect, p))) continue;
     touch(row(p.y())[p.x()]);
   }
 }
@@ -144,7 +151,9 @@ void WalkLine(QPoint a, QPoint b, bool includeLast, const QRect& bounds, Visit&&
   }
   for (i64 k = first; k <= stop; ++k) {
     i64 off = 0;
-    if (n > 0) {
+    if (m > 0 && n < (i64{1} << 30)) {
+      off = (2 * k * m + n - 1) / (2 * n);  // fits in 64 bits: k <= n, m <= n
+    } else if (m > 0) {
       __extension__ using i128 = __int128;
       off = static_cast<i64>((i128{2} * k * m + n - 1) / (i128{2} * n));
     }
@@ -297,6 +306,35 @@ void QtCanvas::DoLine(double x1, double y1, double x2, double y2, VbColor color,
 
   if (kind == LineKind::Line) {
     if (!outlined) return;
+    // A thin solid level or upright line: its pixels are a run, set directly
+    // (the same pixels the walk below gives, without collecting them).
+    const int style = DrawStyle();
+    if (width == 1 && DashPattern(style).empty() && (a.x() == b.x() || a.y() == b.y()) && a != b &&
+        !image_.isNull()) {
+      const bool level = a.y() == b.y();
+      const int step = level ? (b.x() > a.x() ? 1 : -1) : (b.y() > a.y() ? 1 : -1);
+      // Pixels a .. b - step, inclusive, cut to the image.
+      int from = level ? a.x() : a.y(), to = (level ? b.x() : b.y()) - step;
+      if (from > to) std::swap(from, to);
+      const int fixed = level ? a.y() : a.x();
+      const int lo = 0, hi = (level ? image_.width() : image_.height()) - 1;
+      const int fixedHi = (level ? image_.height() : image_.width()) - 1;
+      if (fixed >= 0 && fixed <= fixedHi) {
+        from = std::max(from, lo);
+        to = std::min(to, hi);
+        uchar* const base = image_.bits();
+        const qsizetype perLine = image_.bytesPerLine();
+        const QRgb bits = rgb & 0x00FFFFFFu;
+        const bool xorPen = DrawMode() == DrawMode::Xor;
+        for (int v = from; v <= to; ++v) {
+          const int px = level ? v : fixed, py = level ? fixed : v;
+          QRgb& p = reinterpret_cast<QRgb*>(base + py * perLine)[px];
+          p = xorPen ? (p ^ bits) : (0xFF000000u | bits);
+        }
+      }
+      Changed(area);
+      return;
+    }
     WalkLine(a, b, width > 1, stroke.bounds(), stroke);
     Apply(image_, stroke.cov, rgb, DrawMode());
     Changed(area);
@@ -369,29 +407,49 @@ void QtCanvas::DoCircle(double cx, double cy, double radius, VbColor color) {
 }
 
 const QtCanvas::FontCache& QtCanvas::Font() const {
-  if (!font_ || font_->name != FontName() || font_->size != FontSize() ||
-      font_->bold != FontBold()) {
+  constexpr std::size_t kFontsKept = 4;
+  const auto same = [this](const FontCache& f) {
+    return f.name == FontName() && f.size == FontSize() && f.bold == FontBold();
+  };
+  if (!fonts_.empty() && same(fonts_.front())) return fonts_.front();
+  auto it = std::find_if(fonts_.begin(), fonts_.end(), same);
+  if (it == fonts_.end()) {
+    if (fonts_.size() >= kFontsKept) fonts_.pop_back();
     QFont f = MakeVbFont(FontName(), FontSize(), FontBold());
-    font_.emplace(FontCache{FontName(), FontSize(), FontBold(), f, QFontMetrics(f)});
+    fonts_.insert(fonts_.begin(), FontCache{FontName(), FontSize(), FontBold(), f, QFontMetrics(f), {}});
+  } else {
+    std::rotate(fonts_.begin(), it, it + 1);
   }
-  return *font_;
+  return fonts_.front();
+}
+
+const QtCanvas::TextExtent& QtCanvas::Extent(const FontCache& f, std::string_view text) const {
+  constexpr std::size_t kTextsKept = 512;
+  auto& texts = const_cast<FontCache&>(f).texts;
+  if (auto it = texts.find(std::string(text)); it != texts.end()) return it->second;
+  if (texts.size() >= kTextsKept) texts.clear();
+  const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  QStaticText laidOut(s);
+  laidOut.setTextFormat(Qt::PlainText);
+  laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+  laidOut.prepare(QTransform(), f.font);
+  return texts
+      .emplace(std::string(text), TextExtent{f.metrics.horizontalAdvance(s), f.metrics.boundingRect(s), laidOut})
+      .first->second;
 }
 
 QFont QtCanvas::CurrentFont() const { return Font().font; }
 
-int QtCanvas::TextWidthPixels(std::string_view text) const {
-  return Font().metrics.horizontalAdvance(
-      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
+int QtCanvas::TextWidthPixels(std::string_view text) const { return Extent(Font(), text).advance; }
 
 int QtCanvas::TextHeightPixels() const { return Font().metrics.lineSpacing(); }
 
 void QtCanvas::DoPrint(double x, double y, std::string_view text) {
-  const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  if (s.isEmpty() || image_.isNull()) return;
+  if (text.empty() || image_.isNull()) return;
   const FontCache& font = Font();
   const QPoint baseline(ToPixels(x), ToPixels(y) + font.metrics.ascent());
   const QColor pen = ToQColor(ForeColor());
+  const TextExtent& extent = Extent(font, text);
 
   auto paint = [&](QPaintDevice* device, QPoint at, const QColor& color) {
     QPainter p(device);
@@ -399,12 +457,11 @@ void QtCanvas::DoPrint(double x, double y, std::string_view text) {
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setFont(font.font);
     p.setPen(color);
-    p.drawText(at, s);
+    p.drawStaticText(at - QPoint(0, font.metrics.ascent()), extent.laidOut);
   };
 
   // The part of the image the text can reach.
-  QRect reach = font.metrics.boundingRect(s).united(
-      QRect(0, -font.metrics.ascent(), font.metrics.horizontalAdvance(s), font.metrics.height()));
+  QRect reach = extent.ink.united(QRect(0, -font.metrics.ascent(), extent.advance, font.metrics.height()));
   reach = reach.adjusted(-2, -2, 2, 2).translated(baseline) & image_.rect();
 
   if (DrawMode() == DrawMode::Copy) {

@@ -8,10 +8,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QStaticText>
 
 #include "platform/canvas.h"
 
@@ -46,14 +49,24 @@ class QtCanvas final : public Canvas {
   int TextHeightPixels() const override;
 
  private:
+  // A text's advance and ink box at the baseline origin, as the metrics give
+  // them; kept per font so the texts a panel prints on every repaint are laid
+  // out once (a pure function of font and text, so the pixels are the same).
+  struct TextExtent {
+    int advance = 0;
+    QRect ink;
+    QStaticText laidOut;  // the glyphs, laid out once
+  };
   struct FontCache {
     std::string name;
     double size = 0;
     bool bold = false;
     QFont font;
     QFontMetrics metrics{QFont()};
+    std::unordered_map<std::string, TextExtent> texts;
   };
   const FontCache& Font() const;
+  const TextExtent& Extent(const FontCache& f, std::string_view text) const;
   void Changed() const { Changed(image_.rect()); }
   void Changed(const QRect& area) const {
     if (changed_ && !area.isEmpty()) changed_(area & image_.rect());
@@ -69,7 +82,9 @@ class QtCanvas final : public Canvas {
   struct Scratch;
   QImage image_;
   std::unique_ptr<Scratch> scratch_;
-  mutable std::optional<FontCache> font_;
+  // The fonts used last, the current one first (a panel switching between
+  // its title font and its row font does not build either again).
+  mutable std::vector<FontCache> fonts_;
   std::function<void(const QRect&)> changed_;
 };
 

@@ -284,3 +284,41 @@ TEST(QtCanvas, SettingBackColorErasesThePicture) {
 
 }  // namespace
 }  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// Level and upright thin lines take a shortcut; their pixels are still the
+// run from the first end up to but not including the second, cut to the
+// image, changed once in either pen.
+TEST(QtCanvas, LevelAndUprightLinesCoverTheirRunOnly) {
+  struct Case {
+    const char* name;
+    int x1, y1, x2, y2;
+  } cases[] = {{"rightwards", 2, 5, 20, 5},   {"leftwards", 20, 5, 2, 5},      {"downwards", 7, 1, 7, 30},
+               {"upwards", 7, 30, 7, 1},      {"cut at both edges", -9, 3, 90, 3}, {"upright past the bottom", 4, 20, 4, 99},
+               {"outside the image", 99, 3, 99, 20}, {"one pixel", 5, 5, 6, 5}};
+  for (const Case& tc : cases) {
+    for (DrawMode mode : {DrawMode::Copy, DrawMode::Xor}) {
+      SCOPED_TRACE(std::string(tc.name) + (mode == DrawMode::Xor ? " xor" : " copy"));
+      QtCanvas c(64, 40);
+      PaintNoise(c);
+      const QImage before = c.image().copy();
+      c.SetDrawMode(mode);
+      c.Line(tc.x1, tc.y1, tc.x2, tc.y2, kInk);
+      std::set<Pixel> want;
+      const int dx = tc.x2 > tc.x1 ? 1 : tc.x2 < tc.x1 ? -1 : 0, dy = tc.y2 > tc.y1 ? 1 : tc.y2 < tc.y1 ? -1 : 0;
+      for (int x = tc.x1, y = tc.y1; x != tc.x2 || y != tc.y2; x += dx, y += dy)
+        if (x >= 0 && x < 64 && y >= 0 && y < 40 && before.pixel(x, y) != (mode == DrawMode::Xor ? before.pixel(x, y) ^ (kInkRgb & 0xFFFFFF) : kInkRgb))
+          want.insert({x, y});
+      EXPECT_EQ(Changed(before, c.image()), want);
+      if (mode == DrawMode::Xor) {
+        c.Line(tc.x1, tc.y1, tc.x2, tc.y2, kInk);
+        EXPECT_EQ(c.image(), before);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmo

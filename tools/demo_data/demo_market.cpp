@@ -384,6 +384,8 @@ Status WriteDemoFolder(const std::filesystem::path& folder, const DemoMarket& ma
   m.Settings.ColorTable.YangColor = velmo::RGB(255, 0, 0);
   m.Settings.ColorTable.YinColor = velmo::RGB(0, 255, 255);
   m.Settings.ColorTable.ScaleColor = velmo::RGB(128, 0, 0);
+  // The quote panels' captions in light cyan, as the colour dialog's scheme has them.
+  m.Settings.ColorTable.MarkColor = velmo::RGB(0, 255, 255);
   store::IndicatorTable indicators;
   store::IndRuleTable rules;
   store::CondCatalog conditions;

@@ -1,0 +1,109 @@
+// One received quote of the shown security late in the day (240 minutes):
+// the panel work of the chart window with the quote panel, the side panel
+// (in the mode given: 0 trades, 1 the exchange's index chart, 4 the
+// security's own chart) and the small indicator (MACD, KDJ or N-RATE) shown,
+// on the real Qt surfaces.  Goal: under 0.5 ms a quote.  (Several quotes of
+// one receive tick repaint the two panels once: the wiring marks them due.)
+#include <benchmark/benchmark.h>
+
+#include "bench/qt_bench_app.h"
+
+#include <vector>
+
+#include "alloc_count.h"
+#include "minute/minute_test_fixture.h"
+#include "minute/quote_panel.h"
+#include "minute/side_panel.h"
+#include "minute/small_indicator.h"
+#include "platform/forms/qt_canvas.h"
+
+namespace {
+
+using namespace velmo;
+using namespace velmo::minute;
+
+struct Panels {
+  testing::MinuteFixture<QtCanvas> f;
+  QtCanvas picD{210, 460};
+  QtCanvas picJ{210, 480};
+  std::int16_t rows = 0;
+  SideMinuteSeries side{};
+  SidePanelState sideState;
+
+  Panels() {
+    f.A.Resize(900, 200);
+    std::vector<std::int32_t> prices;
+    std::vector<float> cum;
+    std::int32_t p = 10000;
+    for (int i = 0; i <= 240; ++i) {
+      p += ((i * 7919) % 11) * 4 - 20;
+      prices.push_back(p);
+      cum.push_back(10000.0f * static_cast<float>(i) + static_cast<float>((i * 31) % 5000));
+    }
+    testing::SetSeries(f.market, testing::kRowStock, prices, cum);
+    store::QuoteRec& q = f.market.QuoteTable[testing::kRowStock];
+    q.BidPrice = {p - 10, p - 20, p - 30, p - 40, p - 50};
+    q.AskPrice = {p, p + 10, p + 20, p + 30, p + 40};
+    q.BidVol = q.AskVol = {100, 200, 300, 400, 500};
+    q.YestVolume = 2400000;
+    q.AvgVolume5 = 2000000;
+    // The index and the security recorded every minute.
+    store::QuoteRec& sh = f.market.QuoteTable[testing::kRowSH];
+    sh.High = 1530000;
+    sh.Low = 1470000;
+    sh.Last = 1500000;
+    sh.Volume = 240 * 1000000;
+    for (int i = 0; i <= 240; ++i) {
+      const float v = 1000000.0f * static_cast<float>(i);
+      store::StoreMinuteEntry(f.market.Minutes, sh.Slot, i,
+                              store::MinuteRec{static_cast<std::int16_t>(i), 1500000 + (i % 7) * 1000, v, v * 1500});
+      store::StoreMinuteEntry(f.market.Minutes, q.Slot, i, f.market.Minutes.MinuteLine[static_cast<std::size_t>(i)]);
+    }
+    std::vector<store::TradeRec> trades(130);
+    for (int k = 0; k < 30; ++k) trades[static_cast<std::size_t>(k)] = store::TradeRec{1400, p, 10 + k};
+    f.market.Trades.CurTrades = trades;
+    f.market.Trades.CurTradeCount = 30;
+  }
+};
+
+void BM_QuotePanelsOnAQuote(benchmark::State& state) {
+  bench::NeedQtApp();
+  Panels b;
+  const auto mode = static_cast<std::int16_t>(state.range(0));
+  const int kind = static_cast<int>(state.range(1));
+  const auto parts = state.range(2);  // 1 small indicator, 2 quote panel, 4 side panel
+  store::Market& m = b.f.market;
+  store::QuoteRec& q = m.QuoteTable[testing::kRowStock];
+  const QuotePanelView quote{m, b.f.colors, "System", 12, 2, false, false, &b.picD, nullptr};
+  SidePanelView side{m, b.f.colors, "System", 12, mode, b.rows, b.side, b.sideState, &b.picJ, 470};
+  MinuteView v = b.f.view();
+  const indicators::ScaleLabelStyle style{19.2f, 0, 0xFF00FF, 0x00FF00};
+  const std::int32_t base = q.Last;
+  std::int64_t k = 0;
+  const std::uint64_t allocsBefore = bench::AllocationCount();
+  for (auto _ : state) {
+    ++k;
+    q.Last = base - ((k & 1) ? 10 : 0);
+    q.Volume += 100;
+    if (parts & 1) DrawSmallIndicator(v, kind, 1, m.CurMinute, style);
+    if (parts & 2) DrawQuotePanel(quote);
+    if (parts & 4) DrawSidePanel(side);
+    benchmark::ClobberMemory();
+  }
+  state.counters["allocs_per_quote"] = benchmark::Counter(
+      static_cast<double>(bench::AllocationCount() - allocsBefore) / static_cast<double>(state.iterations()));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_QuotePanelsOnAQuote)
+    ->ArgNames({"side_mode", "indicator", "parts"})
+    ->Args({0, kSmallMACD, 7})
+    ->Args({1, kSmallMACD, 7})
+    ->Args({4, kSmallKDJ, 7})
+    ->Args({1, kSmallNRate, 7})
+    ->Args({1, kSmallMACD, 1})
+    ->Args({1, kSmallMACD, 2})
+    ->Args({0, kSmallMACD, 4})
+    ->Args({1, kSmallMACD, 4})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,327 @@
+#include "minute/side_panel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "minute/minute_draw.h"
+#include "platform/palette.h"
+#include "platform/picture.h"
+#include "platform/rounding.h"
+#include "store/minute_line.h"
+
+namespace velmo::minute {
+
+namespace {
+
+// The small chart's measures in the panel's current font.
+struct SideGeometry {
+  double L = 0, T = 0, H = 0, P = 0, V = 0, B = 0, W = 0;
+  double Y(double price, const SidePanelState& s, double span) const {
+    return B - (price - s.SideScaleBottom) / span * P;
+  }
+  double X(int m) const { return L + m * (W - L) / 240.0; }
+};
+
+SideGeometry MeasureSide(const Canvas& c, double chartBottom) {
+  SideGeometry g;
+  g.L = 7 * c.TextWidth("0");
+  g.T = 1.1 * c.TextHeight("上") + 2;
+  g.H = chartBottom;
+  g.P = 0.6 * (g.H - g.T);
+  g.V = 0.4 * (g.H - g.T);
+  g.B = g.T + g.P;
+  g.W = c.ScaleWidth();
+  return g;
+}
+
+float SpanOf(const SidePanelState& s) {
+  const float span = s.SideScaleTop - s.SideScaleBottom;
+  return span > 0.0f ? span : 1.0f;
+}
+
+int MinuteNow(const store::Market& m) { return store::TimeToMinuteIndex(m.LastMinuteTime, m.SessionTimes); }
+
+void PrintAt(Canvas& c, double x, double y, std::string_view text) {
+  c.SetCurrentX(x);
+  c.SetCurrentY(y);
+  c.Print(text);
+}
+
+// A label right-aligned on the chart's left margin: it starts one width of
+// "0" per character left of L.
+void MarginLabel(Canvas& c, const SideGeometry& g, double y, const std::string& text) {
+  PrintAt(c, g.L - c.TextWidth("0") * static_cast<double>(text.size()), y, text);
+}
+
+std::string FmtOrBlank(double v, std::string_view picture) {
+  return std::isfinite(v) ? FormatPicture(v, picture) : std::string();
+}
+
+}  // namespace
+
+std::int16_t NextSidePanelMode(std::int16_t mode) {
+  return static_cast<std::int16_t>(mode < 0 || mode >= 4 ? 0 : mode + 1);
+}
+
+SideScale SideScaleLadder(std::int32_t prevClose, std::int32_t high, std::int32_t low, bool index) {
+  static constexpr double kStock[3][2] = {{1.03, 0.97}, {1.06, 0.94}, {1.10, 0.90}};
+  static constexpr double kIndex[3][2] = {{1.03, 0.97}, {1.05, 0.95}, {1.10, 0.90}};
+  const auto& pairs = index ? kIndex : kStock;
+  SideScale s;
+  for (int k = 0; k < 3; ++k) {
+    s.Top = static_cast<float>(prevClose * pairs[k][0]);
+    s.Bottom = static_cast<float>(prevClose * pairs[k][1]);
+    if (s.Top >= static_cast<float>(high) && s.Bottom <= static_cast<float>(low)) break;
+  }
+  return s;
+}
+
+void LoadSideMinutes(const store::QuoteRec& r, const store::MinuteStore& store, int n, SideMinuteSeries& out) {
+  n = std::clamp(n, 0, store::kChartMinutes);
+  store::MinuteFlagSet flags{};
+  for (int k = 0; k <= n; ++k) flags[static_cast<std::size_t>(k)] = store::RecordedMinute(store, r.Slot, k) != nullptr;
+
+  const store::MinuteRec start{0, r.PrevClose, 0.0f, 0.0f};
+  out[0] = start;
+  store::MinuteRec candidate = start;
+  for (int k = 0; k <= n; ++k) {
+    const auto uk = static_cast<std::size_t>(k);
+    if (flags[uk]) candidate = *store::RecordedMinute(store, r.Slot, k);
+    const bool accepted = static_cast<double>(candidate.CumVolume) <= static_cast<double>(r.Volume) &&
+                          candidate.Price >= r.Low && candidate.Price <= r.High;
+    if (accepted) {
+      out[uk] = candidate;
+    } else if (k > 0) {
+      out[uk] = out[uk - 1];
+      out[uk].MinuteIndex = static_cast<std::int16_t>(out[uk].MinuteIndex + 1);
+    } else {
+      out[0] = start;
+    }
+  }
+  store::SpreadMinuteGaps(out, flags, 0, n);
+  store::MinuteRec& live = out[static_cast<std::size_t>(n)];
+  live.Price = r.Last;
+  live.CumVolume = static_cast<float>(r.Volume);
+  live.CumAmount = r.Amount;
+}
+
+float SideVolumeMaxOf(const SideMinuteSeries& s, int n) {
+  n = std::clamp(n, 0, kSideMinutes - 1);
+  float mx = s[0].CumVolume;
+  for (int k = 1; k <= n; ++k) {
+    const float v = s[static_cast<std::size_t>(k)].CumVolume - s[static_cast<std::size_t>(k) - 1].CumVolume;
+    if (v > mx) mx = v;
+  }
+  return mx > 0.0f ? mx : 1.0f;
+}
+
+TradeTail SideTradeTail(int count, int rows) {
+  if (count <= 0) return {};
+  rows = std::max(rows, 1);
+  return {std::max(count - rows + 1, 0), count - 1};
+}
+
+std::int16_t SideTradeRows(double height, double textHeight) {
+  if (!(textHeight > 0) || !std::isfinite(height)) return 1;
+  const std::int32_t rows = RoundHalfEven(height / textHeight + 1);
+  return static_cast<std::int16_t>(std::clamp<std::int32_t>(rows, 1, 32767));
+}
+
+int FindSideIndexRow(const store::Market& m, SideIndexRows& rows, std::int32_t code) {
+  const auto at = static_cast<std::size_t>(std::find(rows.Codes.begin(), rows.Codes.end(), code) - rows.Codes.begin());
+  const auto isIt = [&](int r) {
+    const store::QuoteRec* q = r >= 1 && r <= m.QuoteCount ? m.QuoteTable.Row(r) : nullptr;
+    return q && q->Code == code && q->MarketCode == store::MarketCode::kIndex;
+  };
+  if (at < rows.Codes.size()) {
+    const int r = rows.Rows[at];
+    if (r > 0 && isIt(r)) return r;
+    if (r == 0 && rows.ScannedAt[at] == m.QuoteCount) return 0;
+  }
+  ++rows.Scans;
+  int found = 0;
+  const int last = std::min(m.QuoteCount, m.QuoteTable.HighestRow());
+  for (int r = 1; r <= last && found == 0; ++r)
+    if (isIt(r)) found = r;
+  if (at < rows.Codes.size()) {
+    rows.Rows[at] = found;
+    rows.ScannedAt[at] = m.QuoteCount;
+  }
+  return found;
+}
+
+void DrawSidePanel(SidePanelView& v) {
+  const std::uint8_t market = v.Market.CurMarket;
+  if (store::IsIndexMarket(market) || v.SidePanelMode == 0) {
+    DrawSideTrades(v);
+    return;
+  }
+  const bool sh = market > 16 && market < 32;
+  const bool sz = market > 32;
+  switch (v.SidePanelMode) {
+    case 1:
+    case 2:
+    case 3:
+      if (sh) ShowSideIndex(v, v.SidePanelMode);
+      else if (sz) ShowSideIndex(v, 399000 + v.SidePanelMode);
+      return;
+    case 4:
+      ShowSideStock(v);
+      return;
+    default:
+      return;
+  }
+}
+
+void ShowSideIndex(SidePanelView& v, std::int32_t code) {
+  v.State.SideIdx = -1;
+  const int row = FindSideIndexRow(v.Market, v.State.IndexRows, code);
+  if (row <= 0) return;
+  v.State.SideIdx = static_cast<std::int16_t>(row);
+  v.Market.CurMinute = MinuteNow(v.Market);
+  LoadSideMinutes(v.Market.QuoteTable[row], v.Market.Minutes, v.Market.CurMinute, v.SideMinuteLine);
+  DrawSideMinuteChart(v);
+}
+
+void ShowSideStock(SidePanelView& v) {
+  store::Market& m = v.Market;
+  v.State.SideIdx = static_cast<std::int16_t>(std::clamp(m.CurIdx, -1, 32767));
+  if (m.CurIdx <= 0 || !m.QuoteTable.Row(m.CurIdx)) return;
+  m.CurMinute = MinuteNow(m);
+  LoadSideMinutes(m.QuoteTable[m.CurIdx], m.Minutes, m.CurMinute, v.SideMinuteLine);
+  DrawSideMinuteChart(v);
+}
+
+void DrawSideMinuteChart(SidePanelView& v) {
+  store::Market& m = v.Market;
+  Canvas* c = v.picJ;
+  const store::QuoteRec* row = v.State.SideIdx >= 1 ? m.QuoteTable.Row(v.State.SideIdx) : nullptr;
+  if (!c || !row) return;
+  const store::QuoteRec& r = *row;
+  m.CurMinute = MinuteNow(m);
+  const int n = std::clamp<int>(m.CurMinute, 0, store::kChartMinutes);
+  const bool index = store::IsIndexMarket(r.MarketCode);
+  const SideMinuteSeries& s = v.SideMinuteLine;
+
+  SidePanelState& st = v.State;
+  st.SideVolumeMax = SideVolumeMaxOf(s, n);
+  const SideScale scale = SideScaleLadder(r.PrevClose, r.High, r.Low, index);
+  st.SideScaleTop = scale.Top;
+  st.SideScaleBottom = scale.Bottom;
+  DrawSideMinuteFrame(v);
+
+  const SideGeometry g = MeasureSide(*c, v.ChartBottom);
+  const double span = SpanOf(st);
+  const auto average = [](const store::MinuteRec& e) {
+    return static_cast<double>(e.CumAmount) / e.CumVolume * 1000.0;
+  };
+  const store::MinuteRec& e0 = s[0];
+  const double y0 = g.Y(e0.Price, st, span);
+  double a0 = e0.CumVolume <= 0 || e0.CumAmount <= 0 ? y0 : g.Y(average(e0), st, span);
+  if (a0 > g.B) a0 = y0;
+  double xp = g.L, yp = y0, ap = a0;
+  for (int k = 0; k <= n; ++k) {
+    const store::MinuteRec& e = s[static_cast<std::size_t>(k)];
+    double y = yp, a = ap, barTop = g.H;
+    if (e.Price > 0) {
+      y = g.Y(e.Price, st, span);
+      a = e.CumVolume <= 0 ? ap : g.Y(average(e), st, span);
+      const double w = k == 0 ? e.CumVolume : e.CumVolume - s[static_cast<std::size_t>(k) - 1].CumVolume;
+      barTop = g.H - w / st.SideVolumeMax * g.V;
+    }
+    const double x = g.X(k);
+    // The last minute's strokes go on with the XOR pen.
+    if (k == n) c->SetDrawMode(DrawMode::Xor);
+    DrawFinite(*c, xp, yp, x, y, QBColor(14));
+    if (!index) DrawFinite(*c, xp, ap, x, a, QBColor(15));
+    if (barTop <= g.H) DrawFinite(*c, x, g.H, x, barTop, QBColor(14));
+    xp = x;
+    if (std::isfinite(y)) yp = y;
+    if (std::isfinite(a)) ap = a;
+  }
+  c->SetDrawMode(DrawMode::Copy);
+}
+
+void DrawSideMinuteFrame(SidePanelView& v) {
+  Canvas* c = v.picJ;
+  if (!c) return;
+  c->SetFontName("Arial");
+  c->SetFontBold(false);
+  c->SetFontSize(7);
+  c->Cls();
+  const SideGeometry g = MeasureSide(*c, v.ChartBottom);
+  const SidePanelState& st = v.State;
+  const VbColor scale = static_cast<VbColor>(v.Colors.ScaleColor);
+  const double W = g.W;
+  c->Line(0, 0, W - 1, c->ScaleHeight(), scale, LineKind::Box);
+  c->Line(g.L, g.T, W - 1, g.H, scale, LineKind::Box);
+
+  const double col = (W - g.L - 1) / 8;
+  for (int i = 0; i <= 3; ++i)
+    DottedColumn(*c, g.L + (2 * i + 1) * col, RoundHalfEven(g.T + 2), RoundHalfEven(g.H), scale);
+  for (int i = 1; i <= 3; ++i) c->Line(g.L + 2 * i * col, g.T, g.L + 2 * i * col, g.H, scale);
+
+  c->SetForeColor(scale);
+  const double w0 = c->TextWidth("0");
+  static constexpr std::pair<const char*, int> kTimes[] = {{"09:30", 0}, {"10:30", 2}, {"13:00", 4}, {"15:00", 8}};
+  for (const auto& [label, line] : kTimes) PrintAt(*c, g.L + line * col - 2 * w0, g.H + 1, label);
+
+  const auto price = [](double v) { return FmtOrBlank(v / 1000.0, "####.00"); };
+  MarginLabel(*c, g, g.T, price(st.SideScaleTop));
+  MarginLabel(*c, g, g.B - c->TextHeight("0"), price(st.SideScaleBottom));
+  for (int i = 1; i <= 3; ++i) {
+    const double y = g.T + i * g.P / 4;
+    DottedRow(*c, RoundHalfEven(g.L), RoundHalfEven(W), y, scale);
+    c->SetForeColor(scale);
+    const double value = st.SideScaleTop - (static_cast<double>(st.SideScaleTop) - st.SideScaleBottom) * i / 4;
+    MarginLabel(*c, g, y - c->TextHeight("A") / 2, price(value));
+  }
+  c->Line(g.L, g.B, W, g.B, scale);
+
+  c->SetForeColor(scale);
+  MarginLabel(*c, g, g.B + 1, FmtOrBlank(st.SideVolumeMax / 100.0, "######"));
+  DottedRow(*c, RoundHalfEven(g.L), RoundHalfEven(W), g.B + g.V / 2, scale);
+  MarginLabel(*c, g, g.B + g.V / 2, FmtOrBlank(st.SideVolumeMax / 200.0, "######"));
+
+  const store::QuoteRec* row = st.SideIdx >= 1 ? v.Market.QuoteTable.Row(st.SideIdx) : nullptr;
+  c->SetFontSize(9);
+  c->SetForeColor(QBColor(15));
+  if (row) PrintAt(*c, g.L, 2, store::QuoteName(*row));
+  c->SetFontSize(7);
+}
+
+void DrawSideTrades(SidePanelView& v) {
+  Canvas* c = v.picJ;
+  if (!c) return;
+  const store::Market& m = v.Market;
+  c->SetFontName(std::string(v.TableFontName));
+  c->SetFontSize(v.TableFontSize);
+  v.SideRows = SideTradeRows(v.ChartBottom, c->TextHeight("A"));
+
+  const store::TradeChain& t = m.Trades;
+  const int count = std::clamp<int>(t.CurTradeCount, 0, static_cast<int>(t.CurTrades.size()));
+  const TradeTail tail = SideTradeTail(count, v.SideRows);
+  c->Cls();
+  c->Line(0, 0, c->ScaleWidth() - 1, c->ScaleHeight() - 1, static_cast<VbColor>(v.Colors.ScaleColor), LineKind::Box);
+  c->SetCurrentX(0);
+  c->SetCurrentY(0);
+
+  const bool index = store::IsIndexMarket(m.CurMarket);
+  const store::QuoteRec* cur = m.CurIdx >= 1 ? m.QuoteTable.Row(m.CurIdx) : nullptr;
+  const std::int32_t prev = cur ? cur->PrevClose : 0;
+  for (int k = tail.First; k <= tail.Last; ++k) {
+    const store::TradeRec& tr = t.CurTrades[static_cast<std::size_t>(k)];
+    c->SetForeColor(QBColor(15));
+    c->Print(FormatPicture(tr.Time, index ? " ####  " : " ####   "));
+    c->SetForeColor(QBColor(tr.Price > prev ? 12 : tr.Price == prev ? 15 : 10));
+    c->Print(FormatPicture(tr.Price / 1000.0, index ? "###.00" : "##0.00#"));
+    const bool up = tr.Side == store::kSideBuy;
+    c->SetForeColor(QBColor(up ? 12 : 10));
+    c->Print(up ? "↑" : "↓");
+    c->SetForeColor(QBColor(14));
+    c->PrintLine(FormatPicture(tr.Volume, index ? " ######0" : "  ####0"));
+  }
+}
+
+}  // namespace velmo::minute
