@@ -19,6 +19,7 @@
 #include "app/workstation.h"
 #include "app/workstation_app.h"
 #include "chart/chart_seams.h"
+#include "chart/drawing_seam.h"
 #include "indicators/pane_painter.h"
 #include "chart/kline_window.h"
 #include "quotes/key_wizard.h"
@@ -41,6 +42,11 @@ namespace velmo {
 
 namespace chart {
 class ChartWindowHost;
+struct KlineViewState;
+struct KlineBuffers;
+}
+namespace minute {
+struct MinuteViewState;
 }
 
 struct Wiring {
@@ -98,6 +104,13 @@ struct Wiring {
   receive::vmMForm* strip = nullptr;  // the status strip
   quotes::FrmHq* hq = nullptr;        // the quote window
   chart::ChartWindowHost* chartHost = nullptr;  // the chart window's host
+  // The K-line view's state and buffers (K-line rendering) and the minute
+  // view's (minute chart), for the chart's pointer and kept drawings.
+  chart::KlineViewState* klineViewState = nullptr;
+  chart::KlineBuffers* klineBuffers = nullptr;
+  minute::MinuteViewState* minuteViewState = nullptr;
+  // The price pane's pointer and the kept drawings (app/connect_pointer.cpp).
+  chart::DrawingSeam drawing;
 
   // Keeps a part for the whole run; parts go in the reverse order of keeping.
   template <class T>

@@ -564,4 +564,13 @@ void EraseAllFigures(KlinePointer& p) {
   p.Chart.DragBoxMark = 0;
 }
 
+void ForgetFigures(KlineGesture& g) {
+  for (XorRecord& r : g.Cursor) r.Forget();
+  g.DragBox.Forget();
+  g.RangeBox.Forget();
+  g.Rubber.Forget();
+  g.LevelBase.Forget();
+  g.Finished.clear();
+}
+
 }  // namespace velmo::chart

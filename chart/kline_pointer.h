@@ -141,5 +141,7 @@ void SetCursorBar(KlinePointer& p, int bar);
 // Every figure recorded on the panes erased (the finished ones too), as a
 // command that takes all drawing away without a redraw would.
 void EraseAllFigures(KlinePointer& p);
+// Every record forgotten, nothing drawn: the panes they were on are gone.
+void ForgetFigures(KlineGesture& g);
 
 }  // namespace velmo::chart

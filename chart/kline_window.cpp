@@ -176,6 +176,7 @@ void DrawKlineWindow(KlineWindow& w) {
   DrawWindowTitles(w, position);
   c.DragAnchorX = c.DragAnchorY = -1.0f;                    // 38
   c.DragBoxMark = 0;
+  h.AfterRedraw();
 }
 
 std::int16_t CycledPeriod(std::int16_t cur, const std::array<std::int16_t, 14>& cycle,

@@ -252,4 +252,9 @@ void EraseAllFigures(DynaPointer& p) {
   p.S.Finished.clear();
 }
 
+void ForgetFigures(DynaPointerState& s) {
+  s.Band.Forget();
+  s.Finished.clear();
+}
+
 }  // namespace velmo::chart

@@ -60,5 +60,7 @@ void DynaP_MouseUp(DynaPointer& p, int button, int shift, double x, double y);
 
 // Every figure recorded on DynaP erased.
 void EraseAllFigures(DynaPointer& p);
+// Every record forgotten, nothing drawn: the pane they were on is gone.
+void ForgetFigures(DynaPointerState& s);
 
 }  // namespace velmo::chart
