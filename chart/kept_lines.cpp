@@ -46,11 +46,10 @@ void LineAcross(Canvas& c, double x1, double y1, double x2, double y2, double le
   c.Line(left, ya, right, yb, color);
 }
 
-void LevelsAndLabels(Canvas& c, double y1, double y2, int tool) {
+// `right`: the pane width less 8 widths of "A" in the bold font.
+void LevelsAndLabels(Canvas& c, double y1, double y2, int tool, double right) {
   const std::span<const LevelLine> levels = LevelsOf(tool);
   if (!Finite(y1, y2, 0, 0)) return;
-  c.SetFontBold(true);
-  const double right = c.ScaleWidth() - 8.0 * c.TextWidth("A");
   c.SetDrawStyle(vbDot);
   for (const LevelLine& l : levels) {
     const double y = y1 + (y2 - y1) * l.k;
@@ -185,6 +184,7 @@ void DrawKeptLines(const UserLines& lines, KlineLinesView v, std::vector<int>& r
   const int count = std::clamp<int>(lines.Count, 0, kMaxKeptLines);
   const int last = s.VisibleRange.LastBar;
   bool searched = false;
+  double levelsRight = -1;  // measured once, in the bold font, for every set of levels
   K->SetDrawMode(DrawMode::Copy);
   const double w = K->ScaleWidth();
   for (int n = 1; n <= count; ++n) {
@@ -208,7 +208,13 @@ void DrawKeptLines(const UserLines& lines, KlineLinesView v, std::vector<int>& r
       case 2: LineAcross(*K, xOf(r.X1), y1, xOf(r.X2), y2, 0, w, QBColor(kLineColor)); break;
       case 3: Circles(*K, xOf(r.X1), y1, xOf(r.X2), y2, QBColor(kLineColor)); break;
       case 7:
-      case 8: LevelsAndLabels(*K, y1, y2, r.Tool); break;
+      case 8:
+        if (levelsRight < 0) {
+          K->SetFontBold(true);
+          levelsRight = w - 8.0 * K->TextWidth("A");
+        }
+        LevelsAndLabels(*K, y1, y2, r.Tool, levelsRight);
+        break;
       default: break;
     }
   }
