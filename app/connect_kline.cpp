@@ -93,6 +93,7 @@ void connectKline(Wiring& w) {
       ws.Market, ws.Indicators, ws.Windows, ws.Chart, ws.ChartCommands, ws.Receive.ScreenClass, w.chartSeams}));
   connectRedrawSteps(w, p);
   w.klineViewState = &p.view;
+  w.klineBuffers = &p.buffers;
 
   // The indicator windows draw over the range and geometry of the last full
   // redraw; before one there is no range and they show frame and legend.

@@ -57,11 +57,12 @@ struct MinuteParts {
     w.ws.Chart.MinuteVolPriceOn = switches.VolAtPriceOn;
   }
 
-  // A left-button release on a minute pane puts the cursor there.
+  // A left-button release on a minute pane puts the cursor there (DynaP's
+  // pointer is the drawing tools', which place the cursor with no tool).
   void ConnectPanes(chart::frmKline& win) {
     if (handlersOn == &win) return;
     handlersOn = &win;
-    for (PictureBox* box : {win.DynaP, win.DynaN, win.DynaA}) {
+    for (PictureBox* box : {win.DynaN, win.DynaA}) {
       if (!box) continue;
       box->MouseUp = [this](int button, int, double x, double) {
         WithView([&](minute::MinuteView& v) { minute::MinuteMouseUp(v, button, x, w.ws.Chart.DrawTool); });
@@ -132,6 +133,7 @@ struct MinuteParts {
 void connectHooks(MinuteParts& p) {
   Wiring& w = p.w;
   minute::MinuteHooks& h = p.hooks;
+  h.DrawAngleFan = [&w] { w.drawing.DrawAngleFan(); };
   h.DrawSmallIndicator = [&w](int kind, int first, int last) {
     w.chartSeams.Indicators.DrawSmallIndicator(kind, first, last);
   };
@@ -168,6 +170,7 @@ void connectHooks(MinuteParts& p) {
 
 void connectMinute(Wiring& w) {
   MinuteParts& p = w.Keep(std::make_unique<MinuteParts>(w));
+  w.minuteViewState = &p.state;
   connectHooks(p);
   chart::MinuteSeam& m = w.chartSeams.Minute;
   m.DrawMinuteChart = [&p] { p.WithView([](minute::MinuteView& v) { minute::DrawMinuteChart(v); }); };

@@ -154,6 +154,12 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("klineWindow", w.klineWindow, LostMousemove);
   VELMO_HOOK("klineWindow", w.klineWindow, SetCaption);
   VELMO_HOOK("klineWindow", w.klineWindow, DrawKeptLines);
+  VELMO_HOOK("klineWindow", w.klineWindow, AfterRedraw);
+  // The price pane's pointer and the kept drawings.
+  VELMO_HOOK("drawing", w.drawing, ShowRegionStats);
+  VELMO_HOOK("drawing", w.drawing, escline);
+  VELMO_HOOK("drawing", w.drawing, SetCursorBar);
+  VELMO_HOOK("drawing", w.drawing, DrawAngleFan);
   VELMO_HOOK("klineWindow", w.klineWindow, LoadKline);
   VELMO_HOOK("klineWindow", w.klineWindow, DrawQuotePanel);
   VELMO_HOOK("klineWindow", w.klineWindow, DrawSidePanel);
@@ -273,10 +279,6 @@ constexpr AwaitingHook kAwaiting[] = {
     {"klineSignals.BottomSignals", "analysis"},
     {"klineSignals.RiskWarnings", "analysis"},
     {"klineSignals.DrawArrowMark", "indicators"},
-    // The chart window's later commands that the K-line redraw calls: the
-    // kept drawings, the cross-hair.
-    {"klineWindow.DrawKeptLines", "chart"},
-    {"klineWindow.LostMousemove", "chart"},
     // Overlays and classic analyses that the K-line redraw draws in its order.
     {"klineWindow.DrawPriceAverages", "analysis"},
     {"klineWindow.DrawVolumeAverages", "analysis"},
@@ -299,9 +301,10 @@ constexpr AwaitingHook kAwaiting[] = {
     {"toolSeams.PaintOXChart", "analysis"},
     {"toolSeams.SpiralForecast", "analysis"},
     {"toolSeams.InqCaption", "analysis"},
-    // The chart window's later commands: kept drawings, the pan button, the
-    // system menu's day jobs and snapshot, the About box.
-    {"kline.LoadLines", "chart"},
+    // The range-statistics pop-up opened by the price pane's right drag.
+    {"drawing.ShowRegionStats", "analysis"},
+    // The chart window's later commands: the pan button, the system menu's
+    // day jobs and snapshot, the About box.
     {"chartSeams.Store.SaveQuoteSnapshot", "chart"},
     {"chartSeams.Receive.OpenDay", "chart"},
     {"chartSeams.Receive.CloseDayK", "chart"},

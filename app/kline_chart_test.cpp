@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "app/chart_session_test_fixture.h"
 #include "app/workstation_app.h"
 #include "chart/forms/frm_kline.h"
 #include "chart/kline_painter.h"
@@ -28,36 +29,8 @@
 namespace velmo {
 namespace {
 
-constexpr std::int32_t kDataDate = 20260102;
-
-struct Session {
-  store::testing_support::TempRoot tmp;
-  FakeRecvDriver driver;
-  ScriptedDialogs dialogs;
-  ManualClock clock{kDataDate, 10 * 3600.0 + 30 * 60};
-  SingleInstanceLock lock;
-  std::unique_ptr<WorkstationApp> app;
-
-  Session() {
-    demo::DemoOptions o;
-    o.Securities = demo::kDemoMinSecurities;
-    o.DayYears = 2;
-    o.FiveMinuteDays = 10;
-    o.DataDate = kDataDate;
-    const Status st = demo::WriteDemoFolder(tmp.root().root(), demo::MakeDemoMarket(o));
-    EXPECT_TRUE(st.ok()) << st.message();
-    app = std::make_unique<WorkstationApp>(AppServices{tmp.root(), clock, driver, dialogs, lock, "/velmo"});
-    EXPECT_TRUE(app->Start());
-    QApplication::processEvents();
-  }
-  Workstation& ws() { return app->State(); }
-};
-
-chart::frmKline* ShownChart() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* k = dynamic_cast<chart::frmKline*>(w); k && k->isVisible()) return k;
-  return nullptr;
-}
+using testing_support::ShownChart;
+using Session = testing_support::ChartSession;
 
 // The colours a pane's image holds.
 std::set<QRgb> Colours(const QImage& image) {

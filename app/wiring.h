@@ -22,6 +22,7 @@
 #include "chart/chart_tools.h"
 #include "chart/kline_cursor.h"
 #include "chart/kline_glyphs.h"
+#include "chart/drawing_seam.h"
 #include "indicators/pane_painter.h"
 #include "chart/kline_window.h"
 #include "quotes/key_wizard.h"
@@ -44,6 +45,11 @@ namespace velmo {
 
 namespace chart {
 class ChartWindowHost;
+struct KlineViewState;
+struct KlineBuffers;
+}
+namespace minute {
+struct MinuteViewState;
 }
 
 struct Wiring {
@@ -113,7 +119,13 @@ struct Wiring {
   receive::vmMForm* strip = nullptr;  // the status strip
   quotes::FrmHq* hq = nullptr;        // the quote window
   chart::ChartWindowHost* chartHost = nullptr;  // the chart window's host
-  chart::KlineViewState* klineViewState = nullptr;  // the K-line view's own state
+  // The K-line view's state and buffers (K-line rendering) and the minute
+  // view's (minute chart), for the chart's pointer and kept drawings.
+  chart::KlineViewState* klineViewState = nullptr;
+  chart::KlineBuffers* klineBuffers = nullptr;
+  minute::MinuteViewState* minuteViewState = nullptr;
+  // The price pane's pointer and the kept drawings (app/connect_pointer.cpp).
+  chart::DrawingSeam drawing;
 
   // Keeps a part for the whole run; parts go in the reverse order of keeping.
   template <class T>

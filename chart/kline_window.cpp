@@ -155,6 +155,7 @@ void DrawKlineWindow(KlineWindow& w) {
   DrawWindowTitles(w, position);
   c.DragAnchorX = c.DragAnchorY = -1.0f;                    // 38
   c.DragBoxMark = 0;
+  h.AfterRedraw();
 }
 
 void DrawCheckedPriceOverlays(KlineWindow& w) {

@@ -84,6 +84,9 @@ struct KlineWindowHooks {
       [](int, std::int16_t, std::int16_t) {};
   // Bottom-signal glyphs 1..3 (signal painter).
   std::function<void(float x, std::int16_t bar, int kind)> DrawBottomGlyph;
+  // Chart window: the pointer's record of XOR figures brought up to date with
+  // the panes just drawn (a kept selection gets its line), as the last step.
+  std::function<void()> AfterRedraw = [] {};
 };
 
 // One K-line view: the state it draws from and into, its panes and hooks.

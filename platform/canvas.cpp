@@ -37,6 +37,7 @@ double Canvas::FromPixels(double pixels) const {
 
 void Canvas::Cls() {
   DoCls(backColor_);
+  ++clears_;
   currentX_ = 0;
   currentY_ = 0;
 }
@@ -44,6 +45,7 @@ void Canvas::Cls() {
 void Canvas::SetBackColor(VbColor c) {
   backColor_ = c;
   DoCls(c);
+  ++clears_;
 }
 
 void Canvas::SetDrawWidth(int w) { drawWidth_ = std::clamp(w, 1, 32767); }

@@ -132,6 +132,11 @@ class Canvas {
   int ToPixels(double v) const;
   double FromPixels(double pixels) const;
 
+  // How many times the surface has been erased whole (Cls, a new BackColor):
+  // an XOR figure recorded at one count is on the surface only while the
+  // count is unchanged, so its erase can tell a cleared pane.
+  std::uint32_t Clears() const { return clears_; }
+
  protected:
   // What each surface does; the pen and the properties are already settled.
   // Coordinates are in the scale, exactly as the caller passed them.
@@ -162,6 +167,7 @@ class Canvas {
   bool fontBold_ = false;
   double currentX_ = 0;
   double currentY_ = 0;
+  std::uint32_t clears_ = 0;
 };
 
 }  // namespace velmo

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Pictures of the price pane's pointer and the drawing tools in the
+# workstation under a virtual X display: a selected bar with the data window,
+# the drag box, the zoomed view, a range box, a kept line, arc channel and
+# golden-section levels, the chart reopened with them, and a line and fan on
+# the minute chart.
+#   tools/screenshot_drawing.sh [out-folder] [screen]
+# out-folder: default ./drawing_pictures; screen: default 1280x1024.  Needs
+# xvfb-run and a build of app_drawing_chart_test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out="$(realpath -m "${1:-drawing_pictures}")"
+screen="${2:-1280x1024}"
+mkdir -p "$out"
+VELMO_DRAW_PNG_DIR="$out" QT_QPA_PLATFORM=xcb \
+  xvfb-run -a -s "-screen 0 ${screen}x24" ./build/app/app_drawing_chart_test >/dev/null
+ls "$out"/*.png
