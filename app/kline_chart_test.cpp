@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "app/demo_session.h"
 #include "app/workstation_app.h"
 #include "chart/forms/frm_kline.h"
 #include "chart/kline_painter.h"
@@ -29,27 +30,8 @@ namespace {
 
 constexpr std::int32_t kDataDate = 20260102;
 
-struct Session {
-  store::testing_support::TempRoot tmp;
-  FakeRecvDriver driver;
-  ScriptedDialogs dialogs;
-  ManualClock clock{kDataDate, 10 * 3600.0 + 30 * 60};
-  SingleInstanceLock lock;
-  std::unique_ptr<WorkstationApp> app;
-
-  Session() {
-    demo::DemoOptions o;
-    o.Securities = demo::kDemoMinSecurities;
-    o.DayYears = 2;
-    o.FiveMinuteDays = 10;
-    o.DataDate = kDataDate;
-    const Status st = demo::WriteDemoFolder(tmp.root().root(), demo::MakeDemoMarket(o));
-    EXPECT_TRUE(st.ok()) << st.message();
-    app = std::make_unique<WorkstationApp>(AppServices{tmp.root(), clock, driver, dialogs, lock, "/velmo"});
-    EXPECT_TRUE(app->Start());
-    QApplication::processEvents();
-  }
-  Workstation& ws() { return app->State(); }
+struct Session : testing_support::DemoSession {
+  Session() : DemoSession(kDataDate, 10 * 3600.0 + 30 * 60, 2, 10) {}
 };
 
 chart::frmKline* ShownChart() {
