@@ -106,6 +106,9 @@ struct SysMenuParts {
   }
 
   void Created(chart::frmKline& win) {
+    // 指标用法说明 has no action and is never shown.
+    w.ws.ChartCommands.SetVisible("RightParaPro", false);
+    win.ShowCommandState(w.ws.ChartCommands);
     for (int i = 0; i < 4; ++i) {
       PictureBox* box = win.picA[static_cast<std::size_t>(i)];
       box->Click = [this, i] { chart::picA_Click(env, i); };

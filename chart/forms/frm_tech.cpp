@@ -30,7 +30,8 @@ constexpr double kBottomRow = 5880, kButtonHeight = 375;
 }  // namespace
 
 FrmTech::FrmTech(const ChartEnv& e, store::IndicatorTable& table, TechMode mode, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowStaysOnTopHint),
       env_(e),
       table_(table),
       model_(OpenTechChooser(table, mode)) {
@@ -46,7 +47,13 @@ FrmTech::FrmTech(const ChartEnv& e, store::IndicatorTable& table, TechMode mode,
   Frame1->setGeometry(Twips(0, 0, 5775, 3255));
   List1 = new QListWidget(Frame1);
   List1->setGeometry(Twips(120, 120, 5535, 2940));
-  List1->setFont(MakeVbFont("宋体", 10));
+  // The rows are fixed-width fields: a font whose Latin letters all have
+  // one width (half a Chinese character) keeps the descriptions in a column.
+  QFont rows = MakeVbFont("宋体", 10);
+  rows.setFamilies({QStringLiteral("WenQuanYi Micro Hei Mono"), QStringLiteral("Noto Sans Mono CJK SC"), rows.family()});
+  rows.setStyleHint(QFont::Monospace);
+  List1->setFont(rows);
+  List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   for (const std::string& row : model_.Rows) List1->addItem(Q(row));
 
   Frame2 = new QGroupBox(this);

@@ -1,5 +1,6 @@
 #include "chart/forms/quick_panel_qt.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,9 @@ QRect Twips(double left, double top, double width, double height) {
 }  // namespace
 
 QuickPanelControls::QuickPanelControls(frmKline& win) : frame_(win.FrmeChg) {
+  // A frame of the window's own colours over the chart's black panes.
+  frame_->setPalette(QApplication::palette());
+  frame_->setAutoFillBackground(true);
   const char* labels[4] = {"参数一", "参数二", "参数三", "参数四"};
   const double labelY[4] = {360, 840, 1320, 1800};
   const double boxY[4] = {240, 720, 1200, 1680};
