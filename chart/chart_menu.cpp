@@ -300,6 +300,8 @@ int MenuIndexOfShortcut(int keyCode, int shift) {
   return -1;
 }
 
+std::string FixedTextField(std::string_view text, int chars) { return FixedField(text, chars); }
+
 std::string IndicatorPopupCaption(std::string_view code, std::string_view description) {
   return FixedField(code, 10) + FixedField(description, 12);
 }

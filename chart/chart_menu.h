@@ -68,6 +68,10 @@ std::span<const ToolbarButton> ChartToolbarTable();
 // (both fixed fields are blank padded), so every caption is 22 characters.
 std::string IndicatorPopupCaption(std::string_view code, std::string_view description);
 
+// A fixed text field of `chars` characters: cut at a whole character, padded
+// with blanks.
+std::string FixedTextField(std::string_view text, int chars);
+
 struct ItemState {
   bool Checked = false;
   bool Enabled = true;

@@ -203,13 +203,20 @@ AddResult MhqAddSel(const ViewState& v, const store::Market& m, const DataRoot& 
   if (k < 0 || k >= kOwnListCount || row < 1 || row > LastListableRow(m)) return AddResult::Failed;
   const std::string path = OwnListPath(k);
   if (const ShownSource* src = CurrentShownSource(v); src && src->Path == path) return AddResult::TargetShown;
+  return AppendToOwnList(m, root, k, row);
+}
+
+AddResult AppendToOwnList(const store::Market& m, const DataRoot& root, int k, int row) {
+  if (k < 0 || k >= kOwnListCount || row < 1 || row > LastListableRow(m)) return AddResult::Failed;
+  const std::string path = OwnListPath(k);
   const store::QuoteRec& q = m.QuoteTable[row];
   const auto bytes = store::ReadBlockFileForEdit(root, path);
   if (!bytes) return AddResult::Failed;  // an unreadable list is not written blind
   const auto entries = DecodeBlockEntries(*bytes);
   for (const BlockEntry& e : entries)
     if (SameSecurity(e, q.Code, q.MarketCode)) return AddResult::AlreadyPresent;
-  // Appended as record n + 1 in place: the entries before it are not touched.
+  // Appended as record n + 1 in place (n the whole records: a part record at
+  // the end is written over): the entries before it are not touched.
   auto file = root.ResolveForWrite(path);
   if (!file) return AddResult::Failed;
   auto rf = RecordFile::Open(*file, kBlockEntrySize, OpenMode::ReadWriteCreate);

@@ -128,6 +128,10 @@ enum class AddResult { Added, AlreadyPresent, TargetShown, Failed };
 // MarketCode, or when the list on screen is list k itself.  The table is not
 // redrawn.  k out of range or row outside 1..QuoteCount -> Failed.
 AddResult MhqAddSel(const ViewState& v, const store::Market& m, const DataRoot& root, int k, int row);
+// The append itself, whatever list is on screen: `row`'s security as record
+// n + 1 of own-stock list k, n its whole records, unless the list already
+// holds that code and MarketCode.  The file is created when missing.
+AddResult AppendToOwnList(const store::Market& m, const DataRoot& root, int k, int row);
 
 // Removes every entry of `row`'s security (code and MarketCode) from the file
 // the list on screen came from, keeping the other entries in order, then

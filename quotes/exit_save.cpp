@@ -20,7 +20,7 @@ void noteFailure(std::vector<SaveFailure>& out, std::string_view file, const Sta
 }  // namespace
 
 ExitQuestion ExitQuestionFor(std::int32_t clockTime, int dayClosed) {
-  return clockTime <= 1500 || dayClosed != 0 ? ExitQuestion::Plain : ExitQuestion::CloseWarning;
+  return clockTime <= kCloseWarningAfter || dayClosed != 0 ? ExitQuestion::Plain : ExitQuestion::CloseWarning;
 }
 
 std::vector<ExitSaveStep> ExitSaveSteps(ShutdownEnv& env) {

@@ -43,6 +43,11 @@ inline constexpr std::string_view kSaveRetryQuestion =
 
 enum class ExitQuestion { Plain, CloseWarning };
 
+// Past this PC clock time (hhmm) the exit warns of a day not closed; the
+// chart window's close of day marks the day closed past the same time, so a
+// close of day run then is never warned of.
+inline constexpr std::int32_t kCloseWarningAfter = 1500;
+
 // The plain question when the PC clock (hhmm) is 15:00 or earlier or the day
 // has been closed; the close-of-day warning otherwise.
 ExitQuestion ExitQuestionFor(std::int32_t clockTime, int dayClosed);

@@ -9,6 +9,7 @@
 #include "receive/close_day.h"
 #include "receive/key_index.h"
 #include "receive/open_day.h"
+#include "receive/recv_fill_in.h"
 #include "store/minute_store.h"
 #include "store/quote_code_index.h"
 #include "store/quote_rows.h"
@@ -61,20 +62,13 @@ void MhqOpen_Click(SystemMenuEnv& env, SystemMenuChecks& checks) {
 
 void mHqMinAdd_Click(SystemMenuEnv& env, SystemMenuChecks& checks) {
   checks.mHqMinAdd = !checks.mHqMinAdd;
-  const int on = checks.mHqMinAdd ? 1 : 0;
-  env.day.market.Settings.RecvMinuteOn = static_cast<std::uint8_t>(on);
-  env.driver.SetRcvMin(on);
+  receive::SetRecvMinute(env.day.market, env.driver, checks.mHqMinAdd);
 }
 
 Status mHqDayAdd_Click(SystemMenuEnv& env, SystemMenuChecks& checks) {
   checks.mHqDayAdd = !checks.mHqDayAdd;
-  const int on = checks.mHqDayAdd ? 1 : 0;
-  env.day.market.Settings.RecvDayMode = static_cast<std::int16_t>(on);
-  env.driver.SetRcvDay(on);
-  if (on == 1) return Status::Ok();
-  // No more day lines will come: what the buffer and the journal hold goes to
-  // the day files now, before a close of day or another writer touches them.
-  return receive::FlushRecvDayFile(env.recvDay, env.recvDayState, env.day.root);
+  return receive::SetRecvDayMode(env.day.market, env.driver, {env.recvDay, env.recvDayState}, env.day.root,
+                                 checks.mHqDayAdd ? 1 : 0);
 }
 
 void mHqJsbOpen_Click(SystemMenuEnv& env, SystemMenuChecks& checks) {
@@ -85,10 +79,8 @@ void mHqJsbOpen_Click(SystemMenuEnv& env, SystemMenuChecks& checks) {
 void mHqCodeAdd_Click(SystemMenuEnv& env) { receive::CodeTableAdd(env.day); }
 
 receive::CloseDayOutcome MhqClose_Click(SystemMenuEnv& env, SystemMenuChecks& checks) {
-  // Day lines still in memory reach their files before the close of day
-  // merges today's bar into the same files.
-  if (!JobRunning::Active()) receive::FlushRecvDayFile(env.recvDay, env.recvDayState, env.day.root);
-  const receive::CloseDayOutcome out = receive::CloseOfDayCommand(env.day, receive::kQuoteWindowCloseAfter);
+  const receive::CloseDayOutcome out = receive::CloseOfDayWithDayLines(env.day, {env.recvDay, env.recvDayState},
+                                                                       receive::kQuoteWindowCloseAfter);
   if (out.Ran) checks.MhqOpen = false;
   return out;
 }

@@ -23,6 +23,7 @@ constexpr std::size_t kOffDayOpened = 36;
 constexpr std::size_t kOffMarker1 = 47;
 constexpr std::size_t kOffMarker2 = 57;
 constexpr std::size_t kHeaderEnd = kOffMarker2 + 4;
+static_assert(kHeaderEnd == kSnapshotHeaderEnd);
 
 constexpr int kRoomAfterSnapshot = kSpareAfterSnapshot + 1;   // highest row = records + 89
 constexpr int kRoomWithoutSnapshot = 1489;                    // highest row = records + 1489
@@ -215,6 +216,10 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
   RebuildCodeIndex(m);
   LoadFinanceTable(m, root);
   return rep;
+}
+
+void StoreSnapshotHeader(std::span<std::byte> image, const Market& m) {
+  if (image.size() >= kHeaderEnd) storeHeader(image, m);
 }
 
 bool SnapshotKeepsRow(const QuoteRec& r, std::int32_t prevCode, int prevMarket, bool headIndexRow) {

@@ -20,6 +20,7 @@
 // 132-byte records (layout in quote_rec.h).
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,12 @@ struct SnapshotLoadReport {
 // A Slot outside the table is set to the row (it indexes the trade tables and
 // the minute store).
 SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root);
+
+// The snapshot's own header values (DataDate at 33, DayOpened at 37 and the
+// two format markers at 48 and 58) written into a file image that holds at
+// least kSnapshotHeaderEnd bytes; a shorter image is left as it is.
+inline constexpr std::size_t kSnapshotHeaderEnd = 61;
+void StoreSnapshotHeader(std::span<std::byte> image, const Market& m);
 
 // Whether row `r` is written to the snapshot; `prevCode`/`prevMarket` are those
 // of the record written just before (-1 and 1 at the start).  A row of the

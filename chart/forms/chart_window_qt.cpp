@@ -20,6 +20,7 @@ frmKline& ChartWindowHost::Touch() {
     hooks.FrameChanged = [this] { ShowChartMode(env_.windows.MinuteChartFlag); };
     window_->Hooks = hooks;
     window_->Form_Load();
+    Created(*window_);
   }
   return *window_;
 }

@@ -8,6 +8,8 @@
 // ConnectHooks hands the quote window its openers' targets: Show, Close
 // (frmClose), ShowChartMode, and the calls the keyboard wizard makes into the
 // chart.
+#include <functional>
+
 #include <QPointer>
 
 #include "chart/chart_env.h"
@@ -42,6 +44,9 @@ class ChartWindowHost {
   // What every new window's menus, toolbar and keys reach (the command
   // handlers the chart's later commands bring).
   FrmKlineHooks FormHooks;
+  // Called for every new window once its load has run (the later commands'
+  // handlers on its panes and panels); chained by the connect steps.
+  std::function<void(frmKline&)> Created = [](frmKline&) {};
 
  private:
   ChartEnv env_;

@@ -292,6 +292,16 @@ void frmKline::ShowCommandState(const ChartCommandState& state) {
 void frmKline::FillIndicatorPopup(std::span<const std::string> captions) {
   QMenu* pop = MenuNamed("kmenu_pop");
   if (!pop) return;
+  // A list filled again replaces the run-time items of the last filling.
+  for (auto it = actions_.begin(); it != actions_.end();) {
+    if (it->first.starts_with("KmPop(") && it->first != "KmPop(0)") {
+      pop->removeAction(it->second);
+      it->second->deleteLater();
+      it = actions_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (std::size_t k = 1; k <= captions.size(); ++k) {
     const std::string name = "KmPop(" + std::to_string(k) + ")";
     QAction* a = pop->addAction(QString::fromStdString(captions[k - 1]));

@@ -1,0 +1,52 @@
+#pragma once
+// Test helper (header only): the workstation started on a fresh demo folder
+// with a fake driver, scripted dialogs and a manual clock, as the tests that
+// drive the running windows use it.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/workstation_app.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/process.h"
+#include "platform/recv_driver.h"
+#include "store/quote_test_fixture.h"
+#include "tools/demo_data/demo_market.h"
+
+namespace velmo::testing_support {
+
+struct DemoSession {
+  store::testing_support::TempRoot tmp;
+  FakeRecvDriver driver;
+  ScriptedDialogs dialogs;
+  ManualClock clock;
+  SingleInstanceLock lock;
+  std::unique_ptr<WorkstationApp> app;
+
+  // `dataDate` is also the clock's date; `seconds` its time of day.
+  DemoSession(std::int32_t dataDate, double seconds, int dayYears, int fiveMinuteDays) : clock{dataDate, seconds} {
+    demo::DemoOptions o;
+    o.Securities = demo::kDemoMinSecurities;
+    o.DayYears = dayYears;
+    o.FiveMinuteDays = fiveMinuteDays;
+    o.DataDate = dataDate;
+    const Status st = demo::WriteDemoFolder(tmp.root().root(), demo::MakeDemoMarket(o));
+    EXPECT_TRUE(st.ok()) << st.message();
+    app = std::make_unique<WorkstationApp>(AppServices{tmp.root(), clock, driver, dialogs, lock, "/velmo"});
+    EXPECT_TRUE(app->Start());
+    QApplication::processEvents();
+  }
+  Workstation& ws() { return app->State(); }
+};
+
+// The first visible top-level window of type T, or nullptr.
+template <class T>
+T* ShownWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* t = dynamic_cast<T*>(w); t && t->isVisible()) return t;
+  return nullptr;
+}
+
+}  // namespace velmo::testing_support

@@ -1,0 +1,141 @@
+#include "chart/chart_system_menu.h"
+
+#include "platform/process.h"
+#include "quotes/exit_save.h"
+#include "receive/finance_text.h"
+#include "receive/open_day.h"
+
+namespace velmo::chart {
+
+namespace {
+
+constexpr AccessoryProgram kAccessories[] = {
+    {"Kmenu_Calc", "C:\\WINDOWS\\CALC.EXE", {"gnome-calculator", "kcalc", "galculator", "xcalc"}},
+    {"Kmenu_NotePad", "C:\\WINDOWS\\NOTEPAD.EXe", {"gnome-text-editor", "gedit", "mousepad", "kwrite"}},
+    {"kmenu_freecell", "C:\\WINDOWS\\FREECELL.EXE", {"sol", "kpat", "pysolfc", ""}},
+    {"kmenu_winmine", "C:\\WINDOWS\\WINMINE.EXE", {"gnome-mines", "kmines", "xdemineur", ""}},
+    {"kmenu_sol", "C:\\WINDOWS\\sol.EXE", {"sol", "kpat", "pysolfc", ""}},
+};
+
+// The windows the items open, by form name.
+struct WindowItem {
+  std::string_view Item;
+  std::string_view Form;
+};
+constexpr WindowItem kWindowItems[] = {
+    {"kmenu_winm", "FrmTarn"},        {"Kmenu_StockSelect", "FrmSele"}, {"Kmenu_Manag", "FrmMag1"},
+    {"Kmenu_FBSel", "FrmYj"},         {"Search", "FrmSrh"},
+};
+
+}  // namespace
+
+std::span<const AccessoryProgram> AccessoryPrograms() { return kAccessories; }
+
+bool Kmenu_Init_Click(ChartSystemEnv& s) { return receive::OpenOfDayCommand(s.day); }
+
+receive::CloseDayOutcome Kmenu_Close_Click(ChartSystemEnv& s) {
+  const receive::CloseDayOutcome out =
+      receive::CloseOfDayWithDayLines(s.day, s.recvDay, quotes::kCloseWarningAfter);
+  if (!out.Ran) return out;
+  s.e.windows.ActiveView = store::ActiveViewOf::kQuoteTable;
+  s.CloseChart();
+  s.e.seams.Quotes.hqdisp();
+  return out;
+}
+
+bool Kmenu_cFgx_Click(ChartSystemEnv& s) {
+  if (JobRunning::Active()) return false;
+  if (!IsYes(s.day.dialogs.MsgBox(kFinanceQuestion, MsgBoxButtons::YesNo, "Velmo"))) return false;
+  receive::DayJobScope job(s.day, receive::MsgTab::Finance, /*stopTimer=*/true);
+  (void)receive::UpdateFinanceAll(s.day.market, s.day.root, s.day.progress);
+  job.Finish();
+  return true;
+}
+
+void Kmenu_AddMin_Click(ChartSystemEnv& s) {
+  ChartCommandState& cmd = s.e.commands();
+  const bool on = !cmd.Checked("Kmenu_AddMin");
+  cmd.SetChecked("Kmenu_AddMin", on);
+  receive::SetRecvMinute(s.e.m, s.driver, on);
+}
+
+Status Kmenu_AddKDay_Click(ChartSystemEnv& s, int mode) {
+  if (mode != 1 && mode != 2) return Status::Ok();
+  const char* self = mode == 1 ? "Kmenu_AddKDayNOver" : "Kmenu_AddKDayOver";
+  const char* other = mode == 1 ? "Kmenu_AddKDayOver" : "Kmenu_AddKDayNOver";
+  ChartCommandState& cmd = s.e.commands();
+  const bool on = !cmd.Checked(self);
+  cmd.SetChecked(self, on);
+  if (on) cmd.SetChecked(other, false);
+  return receive::SetRecvDayMode(s.e.m, s.driver, s.recvDay, s.day.root, on ? mode : 0);
+}
+
+Status kMenu_Wt_Click(ChartSystemEnv& s) {
+  const std::vector<std::string> words = SplitCommandLine(s.e.m.Settings.OrderCommand);
+  if (words.empty() || words.front().empty()) return Status::Error("no remote-order command line");
+  return s.launcher.Start(words.front(), std::vector<std::string>(words.begin() + 1, words.end()));
+}
+
+Status StartAccessory(ChartSystemEnv& s, std::string_view item) {
+  for (const AccessoryProgram& a : kAccessories) {
+    if (a.Item != item) continue;
+    std::vector<std::string> candidates;
+    for (std::string_view c : a.Candidates)
+      if (!c.empty()) candidates.emplace_back(c);
+    const std::string program = s.launcher.Find(candidates);
+    if (program.empty()) return Status::Error("none of its programs is installed");
+    return s.launcher.Start(program, {});
+  }
+  return Status::Error("no such accessory");
+}
+
+bool ChartSystemCommand(ChartSystemEnv& s, std::string_view item) {
+  const ChartSeams& seams = s.e.seams;
+  if (item == "Kmenu_Init") {
+    Kmenu_Init_Click(s);
+  } else if (item == "Kmenu_Close") {
+    Kmenu_Close_Click(s);
+  } else if (item == "Kmenu_cFgx") {
+    Kmenu_cFgx_Click(s);
+  } else if (item == "Kmenu_AddMin") {
+    Kmenu_AddMin_Click(s);
+  } else if (item == "Kmenu_AddKDayNOver") {
+    (void)Kmenu_AddKDay_Click(s, 1);
+  } else if (item == "Kmenu_AddKDayOver") {
+    (void)Kmenu_AddKDay_Click(s, 2);
+  } else if (item == "kMenu_Wt") {
+    (void)kMenu_Wt_Click(s);
+  } else if (item == "Kmenu_NewsRead") {
+    s.e.windows.NewsCategory = 0;
+    seams.Windows.Open("FrmF10");
+  } else if (item == "Kmenu_Selt") {
+    seams.Quotes.ShowStockChooser();
+  } else if (item == "Kmenu_4stock") {
+    // The multi-stock view takes the live refresh once it is up; with no
+    // such window the chart keeps it.
+    const int before = s.e.windows.ActiveView;
+    s.e.windows.ActiveView = store::ActiveViewOf::kMultiStock;
+    if (!seams.Windows.Open("FrmDgpk")) s.e.windows.ActiveView = before;
+  } else if (item == "NsHelp") {
+    (void)quotes::NsHelp_Click(s.day.root, s.launcher);
+  } else if (item == "kMenuExit") {
+    seams.Quotes.CloseQuoteWindow();
+  } else {
+    for (const WindowItem& w : kWindowItems) {
+      if (w.Item == item) {
+        seams.Windows.Open(w.Form);
+        return true;
+      }
+    }
+    for (const AccessoryProgram& a : kAccessories) {
+      if (a.Item == item) {
+        (void)StartAccessory(s, item);
+        return true;
+      }
+    }
+    return false;
+  }
+  return true;
+}
+
+}  // namespace velmo::chart

@@ -1,0 +1,77 @@
+#include "chart/forms/frm_tech.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+#include "chart/chart_test_fixture.h"
+
+namespace velmo::chart {
+namespace {
+
+struct TechWindow : testing_support::ChartFixture {
+  ChartEnv env = Env();
+  TechWindow() {
+    store::IndicatorDef& d = Indicators.Entries[4];
+    d.Code = "BOLL";
+    for (auto& row : d.Params) row.fill(-1);
+    d.Params[0].fill(20);
+    Seams.Kline.RedrawOverlay = [this] { Calls.push_back("RedrawOverlay"); };
+  }
+  int RowOf(const FrmTech& t, const char* code) const {
+    for (int i = 0; i < t.List1->count(); ++i)
+      if (t.List1->item(i)->text().startsWith(QString::fromUtf8(code) + " ")) return i;
+    return -1;
+  }
+};
+
+TEST(FrmTechWindow, ShowsTheModelAndTakesTypedValues) {
+  TechWindow f;
+  auto* t = new FrmTech(f.env, f.Indicators, TechMode::Overlay);
+  EXPECT_EQ(t->windowTitle(), QString::fromUtf8("选择技术指标及设定参数"));
+  EXPECT_FALSE(t->OkCmd->isVisibleTo(t));
+  EXPECT_TRUE(t->AddOkCmd->isVisibleTo(t));
+  EXPECT_FALSE(t->IntCmd->isEnabled());
+  EXPECT_FALSE(t->Combo1->isEnabled());
+  EXPECT_EQ(t->Combo1->count(), 13);
+  EXPECT_EQ(t->Combo1->currentIndex(), -1);
+  t->List1->setCurrentRow(f.RowOf(*t, "BOLL"));
+  EXPECT_EQ(t->Text[0]->text(), "20");
+  EXPECT_TRUE(t->Text[0]->isEnabled());
+  EXPECT_FALSE(t->Text[1]->isEnabled());
+  EXPECT_EQ(t->VSc[0]->value(), 20);
+  EXPECT_TRUE(t->Combo1->isEnabled());
+  t->Text_Change(0, "26.5");
+  EXPECT_EQ(f.Indicators.Entries[4].Params[0][0], 26);
+  EXPECT_EQ(t->VSc[0]->value(), 26);
+  t->VSc[0]->setValue(0);  // the scroll bar moved to its top
+  EXPECT_EQ(f.Indicators.Entries[4].Params[0][0], 0);
+  EXPECT_EQ(t->Text[0]->text(), "");
+  bool closed = false;
+  t->Closed = [&] { closed = true; };
+  t->OkCmd_Click();
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(f.Market.Settings.PaneIndicator[0], 4);
+  EXPECT_EQ(f.Chart.IndOverlayOn, -1);
+  EXPECT_EQ(f.Calls, (std::vector<std::string>{"RedrawOverlay"}));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(FrmTechWindow, TheCloseBoxHasNoneOfTheButtonsEffects) {
+  TechWindow f;
+  f.Chart.IndOverlayOn = -1;
+  auto* t = new FrmTech(f.env, f.Indicators, TechMode::Pane);
+  t->List1->setCurrentRow(f.RowOf(*t, "BOLL"));
+  t->close();
+  EXPECT_EQ(f.Chart.IndOverlayOn, -1);
+  EXPECT_EQ(f.Market.Settings.PaneIndicator, (std::array<std::int16_t, 5>{}));
+  EXPECT_TRUE(f.Calls.empty());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+}  // namespace velmo::chart
