@@ -20,14 +20,7 @@ float ArDown(const store::BarRec& b, const store::BarRec&) { return b.Open - b.L
 float CrUp(const store::BarRec& b, const store::BarRec& p) { return Positive(b.High - (p.High + p.Low) / 2); }
 float CrDown(const store::BarRec& b, const store::BarRec& p) { return Positive((p.High + p.Low) / 2 - b.Low); }
 
-struct Extremes {
-  float Max = 0, Min = 0;
-  void Take(float v) {
-    if (v > Max) Max = v;
-    if (v < Min) Min = v;
-  }
-  float Range() const { return Max - Min != 0 ? Max - Min : 1.0f; }
-};
+using Extremes = LineExtremes;
 
 }  // namespace
 

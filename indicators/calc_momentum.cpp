@@ -9,13 +9,9 @@ namespace velmo::indicators {
 
 namespace {
 
-struct Extremes {
-  float Max = 0, Min = 10000;
-  void Take(float v) {
-    if (v > Max) Max = v;
-    if (v < Min) Min = v;
-  }
-  float Range() const { return Max - Min != 0 ? Max - Min : 1.0f; }
+// The momentum scales start at 0 and 10000.
+struct Extremes : LineExtremes {
+  Extremes() : LineExtremes{0, 10000} {}
 };
 
 enum class Momentum { Roc, Osc, Mtm };

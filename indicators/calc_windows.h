@@ -111,6 +111,18 @@ inline float Rsv(float close, HighLow w) {
   return w.High != w.Low ? (close - w.Low) / (w.High - w.Low) * 100.0f : 100.0f;
 }
 
+// The extremes of the values a calculator scales its window by, from the
+// start values its formula gives (a value above Max raises it, one below
+// Min lowers it); Range() is Max - Min, or 1 when that is 0.
+struct LineExtremes {
+  float Max = 0, Min = 0;
+  void Take(float v) {
+    if (v > Max) Max = v;
+    if (v < Min) Min = v;
+  }
+  float Range() const { return Max - Min != 0 ? Max - Min : 1.0f; }
+};
+
 // Lines 1..4 at positions 1..Positions() set to 0 before a calculator
 // stores: the same clearing as a failed parameter check.
 inline void ClearLines(CalcContext& ctx) { ctx.FailParameterCheck(); }
