@@ -293,7 +293,6 @@ constexpr AwaitingHook kAwaiting[] = {
     {"chartSeams.Receive.LoadKeyList", "chart"},
     {"chartSeams.Quotes.ShowAbout", "chart"},
     // The indicator engine: the painters of the indicator windows.
-    {"chartSeams.Indicators.DrawBuySellMarks", "indicators"},
     {"chartSeams.Indicators.DrawSmallIndicator", "indicators"},
     // The quote panels (the stock and index quote panels, the side panel).
     {"chartSeams.Minute.DrawQuotePanel", "minute"},
