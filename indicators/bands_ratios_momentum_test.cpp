@@ -292,7 +292,7 @@ TEST(Ybvf, AnIndexFileShorterThanTheBarsAddsNothing) {
   EXPECT_NEAR(y.Get(2, 4), 0, 1e-6f);
 }
 
-TEST(Ybvf, DoesNothingForAnIndexOrWithoutIndexBars) {
+TEST(Ybvf, DrawsNothingForAnIndexOrWithoutIndexBars) {
   struct Case {
     const char* name;
     bool security_is_index;
@@ -311,7 +311,7 @@ TEST(Ybvf, DoesNothingForAnIndexOrWithoutIndexBars) {
     y.chart.Set(2, 1, 2, 7.0f);
     y.Run();
     EXPECT_EQ(y.asked, k.asked);
-    EXPECT_EQ(y.Get(2, 2), 7.0f);
+    EXPECT_EQ(y.Get(2, 2), 0.0f);  // another indicator's value is not left for the titles
     EXPECT_TRUE(y.pane.ops().empty());
   }
 }

@@ -12,15 +12,16 @@ namespace {
 
 float Lots(const store::BarRec& b) { return static_cast<float>(b.Volume) / 100.0f; }
 
-float WvadTerm(const store::BarRec& b) {
+// Lambdas, not functions: the window sums inline them.
+constexpr auto WvadTerm = [](const store::BarRec& b) {
   return b.High > b.Low ? (b.Close - b.Open) / (b.High - b.Low) * Lots(b) : 0.0f;
-}
+};
 
 // A bar's lots when its close rose (Up), fell (Down) or stayed (Flat)
 // against the bar before, else 0.
-float UpLots(const store::BarRec& b, const store::BarRec& p) { return b.Close > p.Close ? Lots(b) : 0.0f; }
-float DownLots(const store::BarRec& b, const store::BarRec& p) { return b.Close < p.Close ? Lots(b) : 0.0f; }
-float FlatLots(const store::BarRec& b, const store::BarRec& p) { return b.Close == p.Close ? Lots(b) : 0.0f; }
+constexpr auto UpLots = [](const store::BarRec& b, const store::BarRec& p) { return b.Close > p.Close ? Lots(b) : 0.0f; };
+constexpr auto DownLots = [](const store::BarRec& b, const store::BarRec& p) { return b.Close < p.Close ? Lots(b) : 0.0f; };
+constexpr auto FlatLots = [](const store::BarRec& b, const store::BarRec& p) { return b.Close == p.Close ? Lots(b) : 0.0f; };
 
 }  // namespace
 

@@ -13,12 +13,12 @@ namespace {
 float Positive(float v) { return v > 0 ? v : 0.0f; }
 
 // The terms of the window sums; p is the bar before b.
-float BrUp(const store::BarRec& b, const store::BarRec& p) { return Positive(b.High - p.Close); }
-float BrDown(const store::BarRec& b, const store::BarRec& p) { return Positive(p.Close - b.Low); }
-float ArUp(const store::BarRec& b, const store::BarRec&) { return b.High - b.Open; }
-float ArDown(const store::BarRec& b, const store::BarRec&) { return b.Open - b.Low; }
-float CrUp(const store::BarRec& b, const store::BarRec& p) { return Positive(b.High - (p.High + p.Low) / 2); }
-float CrDown(const store::BarRec& b, const store::BarRec& p) { return Positive((p.High + p.Low) / 2 - b.Low); }
+constexpr auto BrUp = [](const store::BarRec& b, const store::BarRec& p) { return Positive(b.High - p.Close); };
+constexpr auto BrDown = [](const store::BarRec& b, const store::BarRec& p) { return Positive(p.Close - b.Low); };
+constexpr auto ArUp = [](const store::BarRec& b, const store::BarRec& /*before*/) { return b.High - b.Open; };
+constexpr auto ArDown = [](const store::BarRec& b, const store::BarRec& /*before*/) { return b.Open - b.Low; };
+constexpr auto CrUp = [](const store::BarRec& b, const store::BarRec& p) { return Positive(b.High - (p.High + p.Low) / 2); };
+constexpr auto CrDown = [](const store::BarRec& b, const store::BarRec& p) { return Positive((p.High + p.Low) / 2 - b.Low); };
 
 using Extremes = LineExtremes;
 

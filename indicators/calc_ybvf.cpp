@@ -30,10 +30,17 @@ int ScanIndexBar(const BarSeries& index, int start, std::int32_t date) {
 }
 
 void CalcYBVF(CalcContext& ctx) {
-  if (ctx.Security.Index || !ctx.IndexBars) return;
+  // Without a comparison the lines of the range are cleared (as a failed
+  // parameter check clears them), so no title shows another indicator's
+  // values; nothing is drawn.
+  const auto nothing = [&ctx] {
+    ctx.FailParameterCheck();
+    ctx.ClearPositionZero();
+  };
+  if (ctx.Security.Index || !ctx.IndexBars) return nothing();
   const BarSeries index = ctx.IndexBars();
   const int count = index.LastHeld();
-  if (count < 1) return;
+  if (count < 1) return nothing();
   const BarSeries& bars = ctx.Bars;
   const std::int32_t firstDate = bars.Bar(ctx.FirstBar).Date;
   int start = 0;
@@ -43,7 +50,7 @@ void CalcYBVF(CalcContext& ctx) {
       break;
     }
   }
-  if (start == 0) return;
+  if (start == 0) return nothing();
 
   ClearLines(ctx);
   ctx.ClearPositionZero();

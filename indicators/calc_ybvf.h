@@ -2,9 +2,10 @@
 // The house indicators YBVF (29) and YVRF (28), without parameters.
 //   YBVF  the security's percentage change against its market index's
 //         (000001 for Shanghai, 399001 for Shenzhen), accumulated.  Nothing
-//         at all (no line cleared, nothing drawn, the index bars not even
-//         asked for) for an index, a period without index bars, or when no
-//         index bar reaches the first visible date.  Per bar q: own = the
+//         drawn, the lines of the range only cleared (so no title reads
+//         another indicator's values), for an index (whose index bars are
+//         not even asked for), a period without index bars, or when no index
+//         bar reaches the first visible date.  Per bar q: own = the
 //         change of the close against bar q - 1 in percent (0 when that close
 //         is not above 0); index = the change of the index bar of the same
 //         date, or of the next index bar after a date the index lacks (0 for
