@@ -3,10 +3,15 @@
 // read over them (and the mending of damaged built-in entries after), and the
 // chart's indicator windows picA(0..3) and price-pane overlay, drawn over the
 // K-line view on every paint, full redraw and live refresh, with the keys that
-// step a window through the built-in indicators.
+// step a window through the built-in indicators; the buy/sell marks of the
+// indication rule on the price pane and its menu item.
+#include <memory>
+
 #include "app/wiring.h"
 #include "chart/forms/chart_window_qt.h"
+#include "indicators/buy_sell_marks.h"
 #include "indicators/catalogue.h"
+#include "indicators/index_bars_cache.h"
 #include "indicators/pane_painter.h"
 
 namespace velmo {
@@ -17,15 +22,28 @@ void connectDefinitions(Wiring& w) { w.startHooks.Definitions = indicators::Engi
 
 chart::frmKline* ChartWindow(const Wiring& w) { return w.chartHost ? w.chartHost->Window() : nullptr; }
 
+// The view the engine draws, with the market index's bars for YBVF.
+indicators::ChartView EngineView(Wiring& w, indicators::IndexBarsCache& index) {
+  indicators::ChartView view = indicators::ChartViewOf(w.ws.Market, w.klineView);
+  view.IndexBars = [&w, &index] { return index.Use(w.ws.Market, w.svc.root, w.ws.Market.Settings.CurPeriod); };
+  return view;
+}
+
 void connectChartPanes(Wiring& w) {
   chart::IndicatorSeam& s = w.chartSeams.Indicators;
+  indicators::IndexBarsCache& index = w.Keep(std::make_unique<indicators::IndexBarsCache>());
+  // Every load of the chart's bars reads the index again at its next use.
+  w.chartSeams.Store.LoadKline = [&index, load = w.chartSeams.Store.LoadKline] {
+    load();
+    index.Renew();
+  };
   // Window i is indicator pane i + 1 of PaneLineValues (the chart has set
   // CurPane to it); an id the chart found unknown (-1) draws the frame only.
-  s.DrawIndicator = [&w](int window, int id) {
+  s.DrawIndicator = [&w, &index](int window, int id) {
     chart::frmKline* win = ChartWindow(w);
     if (!win || window < 0 || window > 3 || !win->picA[static_cast<std::size_t>(window)]) return;
     Workstation& ws = w.ws;
-    const indicators::ChartView view = indicators::ChartViewOf(ws.Market, w.klineView);
+    const indicators::ChartView view = EngineView(w, index);
     const indicators::PaneXorFigures f =
         indicators::DrawIndicator(win->picA[static_cast<std::size_t>(window)]->canvas(), window + 1, id, view,
                                   ws.Indicators, ws.Chart.PaneLineValues, w.indicatorHooks);
@@ -33,18 +51,42 @@ void connectChartPanes(Wiring& w) {
     w.klineCursor.SetIndicatorWindow(window, chart::CursorMark{f.CursorLine, f.X, f.Top, f.Bottom});
   };
   // The caller (the overlay redraw) has set the XOR pen and pane 0.
-  s.DrawOverlayIndicator = [&w](int id) {
+  s.DrawOverlayIndicator = [&w, &index](int id) {
     chart::frmKline* win = ChartWindow(w);
     if (!win || !win->picK) return;
     Workstation& ws = w.ws;
-    const indicators::ChartView view = indicators::ChartViewOf(ws.Market, w.klineView);
+    const indicators::ChartView view = EngineView(w, index);
     indicators::DrawOverlayIndicator(win->picK->canvas(), id, view, ws.Indicators, ws.Chart.PaneLineValues);
+  };
+  // The arrows of indication rule `rule` over the price pane, from pane 0 of
+  // the chart's line values.
+  s.DrawBuySellMarks = [&w, &index](int rule) {
+    chart::frmKline* win = ChartWindow(w);
+    if (!win || !win->picK) return;
+    Workstation& ws = w.ws;
+    const indicators::ChartView view = EngineView(w, index);
+    indicators::DrawBuySellMarks(win->picK->canvas(), rule, view, ws.Indicators, ws.IndRules, ws.Chart.PaneLineValues);
   };
 
   // The stepping keys of the K-line view; every other key goes on to the
   // chart's own handling.
   if (!w.chartHost) return;
   chart::FrmKlineHooks& keys = w.chartHost->FormHooks;
+  // 买卖指示 turns the marks on or off and redraws.  Turning them on opens
+  // the indication dialog (FrmInd) of the overlays when that is connected;
+  // until then the marks are those of the chosen rule of the rule list as it
+  // stands (rule 0 at first).
+  keys.MenuClick = [&w, next = keys.MenuClick](const std::string& item) {
+    if (item != "Kmenu_BuySelInd") return next(item);
+    Workstation& ws = w.ws;
+    std::int16_t& on = ws.Chart.IndicationSwitch;
+    on = on == -1 ? 0 : -1;
+    ws.ChartCommands.SetChecked(item, on == -1);
+    ws.ChartCommands.SetPressed(23, on == -1);
+    if (chart::frmKline* win = ChartWindow(w)) win->ShowCommandState(ws.ChartCommands);
+    if (on == -1) w.chartSeams.Overlays.ShowIndicationDialog();
+    if (ws.Windows.MinuteChartFlag == 0) w.chartSeams.Kline.DrawKlineWindow();
+  };
   keys.KeyDown = [&w, next = keys.KeyDown](int keyCode, int shift) {
     Workstation& ws = w.ws;
     if (ws.Windows.MinuteChartFlag == 0 && ws.Chart.TextViewOn == 0) {

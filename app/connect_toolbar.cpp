@@ -66,7 +66,10 @@ void connectToolbar(Wiring& w) {
       for (const PanelItem& i : kPanelItems)
         if (item == i.Item) return i.Open(p.tools, *f, *panels);
     }
-    if (!chart::OverlayMenuClick(p.tools, item)) before(item);
+    // 买卖指示 waits for its rule dialog to switch the marks on; until that
+    // dialog exists the indicator engine's handler switches them with the
+    // chosen rule of the rule list.
+    if (item == "Kmenu_BuySelInd" || !chart::OverlayMenuClick(p.tools, item)) before(item);
   };
   host.FormHooks.ButtonClick = [&w, &p, before = host.FormHooks.ButtonClick](int button) {
     chart::frmKline* f = w.chartHost->Window();

@@ -313,8 +313,6 @@ constexpr AwaitingHook kAwaiting[] = {
     {"chartSeams.Receive.UpdateFinanceAll", "chart"},
     {"chartSeams.Receive.LoadKeyList", "chart"},
     {"chartSeams.Quotes.ShowAbout", "chart"},
-    // The indicator engine: the painters of the indicator windows.
-    {"chartSeams.Indicators.DrawBuySellMarks", "indicators"},
     // Overlays and classic analyses.
     {"chartSeams.Overlays.DayInfoLoaded", "analysis"},
     {"chartSeams.Overlays.CloseDayInfo", "analysis"},

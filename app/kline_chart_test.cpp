@@ -152,3 +152,54 @@ TEST(KlineChart, AQuoteOfTheShownSecurityMovesItsLastBarAndItsSideListRow) {
 
 }  // namespace
 }  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// The indicator windows of the day chart, one built-in indicator each in the
+// first window, and the buy/sell marks of a rule on the price pane; each
+// case kept as a picture (VELMO_KLINE_PNG_DIR) to look at.
+TEST(KlineChart, IndicatorWindowsAndBuySellMarks) {
+  Session run;
+  store::Market& m = run.ws().Market;
+  m.Settings.CurPeriod = store::ChartPeriod::kDay;
+  m.Settings.IndicatorWindows = 1;
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(run.app->QuoteWindow().HqPic, &enter);
+  QApplication::processEvents();
+  chart::frmKline* k = ShownChart();
+  ASSERT_NE(k, nullptr);
+  run.ws().Chart.VisibleBars = 120;
+  const struct {
+    const char* name;
+    std::int16_t id;
+  } windows[] = {{"ind-boll", 22}, {"ind-wvad", 17}, {"ind-vr", 14},  {"ind-dmi", 15}, {"ind-ybvf", 29},
+                 {"ind-yvrf", 28}, {"ind-zljc", 18}, {"ind-ylol", 26}, {"ind-ynum", 30}, {"ind-brar", 7},
+                 {"ind-cr", 8},    {"ind-roc", 9},   {"ind-osc", 13},  {"ind-mtm", 21}, {"ind-dma", 23},
+                 {"ind-asi", 25}};
+  for (const auto& c : windows) {
+    SCOPED_TRACE(c.name);
+    m.Settings.PaneIndicator[1] = c.id;
+    k->Hooks.MenuClick("Kmenu_Daily");
+    QApplication::processEvents();
+    // Lines in the window besides its frame and legend.
+    EXPECT_GT(Colours(k->picA[0]->canvas().image()).size(), 4u);
+    Keep(*k, c.name);
+  }
+  // 买卖指示 with the BOLL rule: arrows on the price pane.
+  m.Settings.PaneIndicator[1] = 22;
+  run.ws().Chart.IndicationRuleNo = 14;
+  k->Hooks.MenuClick("Kmenu_BuySelInd");
+  QApplication::processEvents();
+  EXPECT_EQ(run.ws().Chart.IndicationSwitch, -1);
+  EXPECT_TRUE(run.ws().ChartCommands.Checked("Kmenu_BuySelInd"));
+  const std::set<QRgb> price = Colours(k->picK->canvas().image());
+  EXPECT_TRUE(price.count(Rgb(QBColor(13))) || price.count(Rgb(QBColor(10))));
+  Keep(*k, "marks-boll");
+  k->Hooks.MenuClick("Kmenu_BuySelInd");
+  EXPECT_EQ(run.ws().Chart.IndicationSwitch, 0);
+  k->close();
+}
+
+}  // namespace
+}  // namespace velmo

@@ -2,22 +2,33 @@
 // engine's and the buy/sell marks' use; goal at least 350 M bars per second
 // on one core, no allocation per call once the scratch buffer has its room),
 // and a whole MACD indicator window of 250 visible bars drawn into a real
-// image (goal under 1 ms).
+// image (goal under 1 ms).  YBVF's index match over 1,000 visible bars
+// against 4,000 index bars (goal under 0.1 ms), and every built-in
+// calculator once in rule mode over 1,000 bars, as the selection engine runs
+// them for each security (goal under 2 ms).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "indicators/calc_asi.h"
 #include "indicators/calc_averages.h"
+#include "indicators/calc_boll.h"
 #include "indicators/calc_chart_forms.h"
+#include "indicators/calc_dmi.h"
+#include "indicators/calc_energy.h"
 #include "indicators/calc_kd.h"
 #include "indicators/calc_macd.h"
+#include "indicators/calc_momentum.h"
 #include "indicators/calc_percent.h"
 #include "indicators/calc_range_lines.h"
 #include "indicators/calc_rsi.h"
 #include "indicators/calc_sar.h"
+#include "indicators/calc_ybvf.h"
 #include "indicators/calc_ydi.h"
+#include "indicators/calc_zljc.h"
+#include "indicators/catalogue.h"
 #include "indicators/pane_painter.h"
 #include "bench/qt_bench_app.h"
 #include "platform/forms/qt_canvas.h"
@@ -117,6 +128,21 @@ using P = std::array<std::int16_t, 4>;
   benchmark::RegisterBenchmark("BM_ZIPK_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcZIPK>(s, P{-1, -1, -1, -1}); })->Arg(100000);
   benchmark::RegisterBenchmark("BM_TOWER_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcTOWER>(s, P{-1, -1, -1, -1}); })->Arg(100000);
   benchmark::RegisterBenchmark("BM_SAR_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcSAR>(s, P{2, 20, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_BOLL_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcBOLL>(s, P{15, -1, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_WVAD_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcWVAD>(s, P{12, -1, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_VR_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcVR>(s, P{25, -1, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_DMI_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcDMI>(s, P{7, -1, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_YVRF_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcYVRF>(s, P{-1, -1, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_ZLJC_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcZLJC>(s, P{12, 26, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_YLOL_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcYLOL>(s, P{-1, -1, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_YNUM_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcYNUM>(s, P{-1, -1, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_BRAR_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcBRAR>(s, P{13, -1, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_CR_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcCR>(s, P{25, -1, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_ROC_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcROC>(s, P{25, -1, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_OSC_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcOSC>(s, P{10, -1, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_MTM_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcMTM>(s, P{10, -1, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_DMA_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcDMA>(s, P{12, 26, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_ASI_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcASI>(s, P{-1, -1, -1, -1}); })->Arg(100000);
   return true;
 }();
 
@@ -147,5 +173,61 @@ void BM_DrawIndicator_MACD(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * visible);
 }
 BENCHMARK(BM_DrawIndicator_MACD)->Unit(benchmark::kMicrosecond);
+
+// Dated bars: one per day from day 1 on.
+std::vector<store::BarRec> DatedBars(int n, int firstDay) {
+  std::vector<store::BarRec> bars = WaveBars(n);
+  for (int i = 1; i <= n; ++i) bars[static_cast<std::size_t>(i)].Date = firstDay + i;
+  return bars;
+}
+
+void BM_YBVF_IndexMatch(benchmark::State& state) {
+  const int visible = 1000, indexCount = 4000;
+  const std::vector<store::BarRec> bars = DatedBars(4000, 0);
+  const std::vector<store::BarRec> index = DatedBars(indexCount, 0);
+  const BarSeries ix{index, indexCount};
+  PaneLineValues values(visible);
+  NullCanvas none(600, 200);
+  for (auto _ : state) {
+    CalcContext c;
+    c.Bars = {bars, 4000};
+    c.FirstBar = 4000 - visible + 1;
+    c.LastBar = 4000;
+    c.Pane = &none;
+    c.Values = &values;
+    c.IndexBars = [&ix] { return ix; };
+    CalcYBVF(c);
+    benchmark::DoNotOptimize(values.Row(1, 0)[visible]);
+  }
+  state.SetItemsProcessed(state.iterations() * visible);
+}
+BENCHMARK(BM_YBVF_IndexMatch)->Unit(benchmark::kMicrosecond);
+
+void BM_WholeCatalogue_RuleMode(benchmark::State& state) {
+  const int n = 1000;
+  const std::vector<store::BarRec> bars = DatedBars(n, 0);
+  const BarSeries series{bars, n};
+  store::IndicatorTable table;
+  InitIndicatorTable(table);
+  PaneLineValues scratch(n);
+  NullCanvas none;
+  store::IndRule rule;
+  for (auto _ : state) {
+    for (const BuiltInIndicator& b : BuiltInIndicators()) {
+      rule.Params = b.Defaults;
+      CalcContext c = RuleContext(series, 1, n, rule, scratch, none);
+      c.Security.FloatShares = 10000;
+      c.IndexBars = [&series] { return series; };
+      if (b.OneLine) {
+        b.OneLine(c, b.Defaults[0], 10, 1);
+      } else if (b.Calc) {
+        b.Calc(c);
+      }
+    }
+    benchmark::DoNotOptimize(scratch.Row(1, 0)[n]);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_WholeCatalogue_RuleMode)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

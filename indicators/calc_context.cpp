@@ -43,6 +43,10 @@ void CalcContext::FailParameterCheck() {
   Values->ClearRange(CurPane, 1, n);
 }
 
+void CalcContext::ClearPositionZero() {
+  for (int line = 1; line <= store::kPaneLines; ++line) Row(line)[0] = 0;
+}
+
 float CalcContext::H() const { return static_cast<float>(RoundHalfEven(Pane->ScaleHeight())); }
 
 void CalcContext::DrawSegment(float x1, float y1, float x2, float y2, int qbColor) {
@@ -53,6 +57,13 @@ void CalcContext::DrawSegment(float x1, float y1, float x2, float y2, int qbColo
 void CalcContext::DrawPoint(float x, float y, int qbColor) {
   if (!Finite(x) || !Finite(y)) return;
   Pane->PSet(x, y, QBColor(qbColor));
+}
+
+void CalcContext::DrawDottedLevel(float y, int qbColor) {
+  if (!Finite(y)) return;
+  const int right = static_cast<int>(RoundHalfEven(Pane->ScaleWidth() - 7 * Pane->TextWidth("A") - 2));
+  const VbColor c = QBColor(qbColor);
+  for (int x = 2; x <= right; x += 2) Pane->PSet(x, y, c);
 }
 
 CalcContext RuleContext(const BarSeries& bars, int first, int last, store::IndRule& rule,

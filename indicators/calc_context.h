@@ -22,6 +22,7 @@
 //     the Draw* helpers, which skip any figure with a non-finite coordinate.
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "store/pane_line_values.h"
@@ -62,6 +63,15 @@ struct PaneGeometry {
   float RangeSpan = 1.0f;        // RangeHigh - RangeLow, or 1 when not positive
   // The price pane's lowest price line (its y of RangeLow).
   float PriceAxisBottom = 0.0f;
+  // The largest volume of the visible bars, at least 1.
+  std::int32_t RangeMaxVolume = 1;
+};
+
+// The candle colours of the colour settings (YangColor rising, YinColor
+// falling).
+struct CandleColors {
+  VbColor Yang = 0;
+  VbColor Yin = 0;
 };
 
 // What the scale labels read besides the pane.
@@ -74,7 +84,7 @@ struct ScaleLabelStyle {
 
 // What the calculators read of the current security besides its bars.
 struct SecurityFacts {
-  bool Index = false;          // MarketCode 16: volume is an amount, not shares
+  bool Index = false;          // an index (IsIndexMarket): volume is an amount, not shares
   std::int32_t FloatShares = 0;  // units of 10,000 shares
   // Shares (an index: its amount / 100) per unit of a bar's volume: 1 for day
   // and intraday bars, 100 for week, month, 2- and 3-day bars, 10,000 for year
@@ -128,6 +138,11 @@ struct CalcContext {
   PaneGeometry Geometry;
   ScaleLabelStyle Labels;
   SecurityFacts Security;
+  CandleColors Candles;
+  // The market index's bars (1..IndexBarCount) made current for the shown
+  // security and period, asked for only by the index-relative indicator;
+  // none (no bars) while the caller gives no source.
+  std::function<BarSeries()> IndexBars;
 
   bool DrawMode() const { return !Params.RuleMode(); }
   // Positions 1..Positions() belong to the bars FirstBar..LastBar.
@@ -140,6 +155,11 @@ struct CalcContext {
   // Clears lines 1..4 of the pane over the range: the sound end of a failed
   // parameter check.
   void FailParameterCheck();
+
+  // Lines 1..4 at position 0 set to 0: position 0 holds the bar before
+  // FirstBar only for a calculator that computes it, never a value an
+  // earlier run left there.
+  void ClearPositionZero();
 
   // The pane's height to the nearest whole pixel.
   float H() const;
@@ -165,6 +185,9 @@ struct CalcContext {
   // Drawing that never turns a non-finite value into a pixel.
   void DrawSegment(float x1, float y1, float x2, float y2, int qbColor);
   void DrawPoint(float x, float y, int qbColor);
+  // A dotted level: single points at x = 2, 4, 6, ... up to the pane's width
+  // - 7 widths of "A" - 2 (nearest whole pixel), at height y.
+  void DrawDottedLevel(float y, int qbColor);
 };
 
 // A rule-mode context: bars first..last, P1..P4 of `rule`, pane 0 of the

@@ -11,13 +11,7 @@ namespace velmo::indicators {
 
 namespace {
 
-struct Extremes {
-  float Max = 0, Min = 0;
-  void Take(float v) {
-    if (v > Max) Max = v;
-    if (v < Min) Min = v;
-  }
-};
+using Extremes = LineExtremes;
 
 // y of v between the extremes, the pane height rounded; a range of 0 is 1.
 struct RangeScale {

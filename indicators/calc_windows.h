@@ -39,6 +39,33 @@ void WindowSums8(const BarSeries& bars, int i0, int n, Field field, float* out) 
   std::copy(s, s + kBlock, out);
 }
 
+// out[l] = the sum over bars k = i0 + l - n + 1..i0 + l, in that order, of
+// term(bar k, bar k - 1), for l = 0..7: window sums of a term that also
+// reads the bar before (zero bars outside the series).
+template <class Term>
+void PairSums8(const BarSeries& bars, int i0, int n, Term term, float* out) {
+  float s[kBlock] = {};
+  const int from = i0 - n + 1;
+  if (from >= 2 && i0 + kBlock - 1 <= bars.LastHeld()) {
+    const store::BarRec* b = bars.Bars.data() + from;
+    for (int k = 0; k < n; ++k, ++b) {
+      for (int l = 0; l < kBlock; ++l) s[l] += term(b[l], b[l - 1]);
+    }
+  } else {
+    for (int k = 0; k < n; ++k) {
+      for (int l = 0; l < kBlock; ++l) s[l] += term(bars.Bar(from + k + l), bars.Bar(from + k + l - 1));
+    }
+  }
+  std::copy(s, s + kBlock, out);
+}
+// The same for one window.
+template <class Term>
+float PairSum(const BarSeries& bars, int from, int to, Term term) {
+  float s = 0;
+  for (int k = from; k <= to; ++k) s += term(bars.Bar(k), bars.Bar(k - 1));
+  return s;
+}
+
 // The highest high and lowest low of bars from..to: the first bar's, then any
 // strictly higher high or lower low.
 struct HighLow {
@@ -83,6 +110,18 @@ inline void WindowHighLow8(const BarSeries& bars, int i0, int n, HighLow* out) {
 inline float Rsv(float close, HighLow w) {
   return w.High != w.Low ? (close - w.Low) / (w.High - w.Low) * 100.0f : 100.0f;
 }
+
+// The extremes of the values a calculator scales its window by, from the
+// start values its formula gives (a value above Max raises it, one below
+// Min lowers it); Range() is Max - Min, or 1 when that is 0.
+struct LineExtremes {
+  float Max = 0, Min = 0;
+  void Take(float v) {
+    if (v > Max) Max = v;
+    if (v < Min) Min = v;
+  }
+  float Range() const { return Max - Min != 0 ? Max - Min : 1.0f; }
+};
 
 // Lines 1..4 at positions 1..Positions() set to 0 before a calculator
 // stores: the same clearing as a failed parameter check.

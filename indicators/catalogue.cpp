@@ -2,15 +2,22 @@
 
 #include <algorithm>
 
+#include "indicators/calc_asi.h"
 #include "indicators/calc_averages.h"
+#include "indicators/calc_boll.h"
 #include "indicators/calc_chart_forms.h"
+#include "indicators/calc_dmi.h"
+#include "indicators/calc_energy.h"
 #include "indicators/calc_kd.h"
 #include "indicators/calc_macd.h"
+#include "indicators/calc_momentum.h"
 #include "indicators/calc_percent.h"
 #include "indicators/calc_range_lines.h"
 #include "indicators/calc_rsi.h"
 #include "indicators/calc_sar.h"
+#include "indicators/calc_ybvf.h"
 #include "indicators/calc_ydi.h"
+#include "indicators/calc_zljc.h"
 
 namespace velmo::indicators {
 
@@ -42,56 +49,56 @@ constexpr BuiltInIndicator kBuiltIns[] = {
      .Head = "WILL(", .Form = H::TrailingOptional, .HeadParams = 3, .Keys = {K{"WIL1=", 11}, K{"WIL2=", 13}, K{"WIL3=", 15}}, .KeyCount = 3,
      .Calc = CalcWILL, .Labels = S::Fixed100Rev},
     {.Id = 7, .Code = "BRAR", .Description = "BRAR能量指标", .Kind = 1, .Defaults = {13, -1, -1, -1}, .Scale = 1,
-     .Head = "BRAR(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"AR=", 11}, K{"BR=", 13}}, .KeyCount = 2, .Labels = S::Own},
+     .Head = "BRAR(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"AR=", 11}, K{"BR=", 13}}, .KeyCount = 2, .Calc = CalcBRAR, .Labels = S::Own},
     {.Id = 8, .Code = "CR", .Description = "CR能量指标", .Kind = 3, .Defaults = {25, -1, -1, -1}, .Scale = 1,
-     .Head = "CR(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"CR=", 11}}, .KeyCount = 1, .Labels = S::Own},
+     .Head = "CR(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"CR=", 11}}, .KeyCount = 1, .Calc = CalcCR, .Labels = S::Own},
     {.Id = 9, .Code = "ROC", .Description = "震荡比率", .Kind = 3, .Defaults = {25, -1, -1, -1}, .Scale = 1,
-     .Head = "ROC(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"ROC=", 11}}, .KeyCount = 1, .Labels = S::Own},
+     .Head = "ROC(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"ROC=", 11}}, .KeyCount = 1, .Calc = CalcROC, .Labels = S::Own},
     {.Id = 10, .Code = "CCI", .Description = "顺势指标", .Kind = 3, .Defaults = {7, -1, -1, -1}, .Scale = 1,
      .Head = "CCI(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"CCI=", 14}}, .KeyCount = 1, .Calc = CalcCCI, .Labels = S::Own},
     {.Id = 11, .Code = "ZIPK", .Description = "压缩图指标", .Kind = 1, .Scale = 1, .Head = "ZIPK", .Calc = CalcZIPK, .Labels = S::Price},
     {.Id = 12, .Code = "TOWER", .Description = "宝塔线指标", .Kind = 1, .Scale = 1, .Head = "TOWER", .Calc = CalcTOWER, .Labels = S::Price},
     {.Id = 13, .Code = "OSC", .Description = "震荡量指标", .Kind = 1, .Defaults = {10, -1, -1, -1}, .Scale = 1,
-     .Head = "OSC(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"OSC=", 11}}, .KeyCount = 1, .Labels = S::Own},
+     .Head = "OSC(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"OSC=", 11}}, .KeyCount = 1, .Calc = CalcOSC, .Labels = S::Own},
     {.Id = 14, .Code = "VR", .Description = "容量指标", .Kind = 3, .Defaults = {25, -1, -1, -1}, .Scale = 1,
-     .Head = "VR(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"VR=", 11}}, .KeyCount = 1, .Labels = S::Fixed400},
+     .Head = "VR(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"VR=", 11}}, .KeyCount = 1, .Calc = CalcVR, .Labels = S::Fixed400},
     {.Id = 15, .Code = "DMI", .Description = "动向指标", .Kind = 3, .Defaults = {7, -1, -1, -1}, .Scale = 1,
      .Head = "DMI(", .Form = H::Params, .HeadParams = 1,
-     .Keys = {K{"+DI=", 12}, K{"-DI=", 10}, K{"ADX=", 14}, K{"ADXR=", 15}}, .KeyCount = 4, .Labels = S::None},
+     .Keys = {K{"+DI=", 12}, K{"-DI=", 10}, K{"ADX=", 14}, K{"ADXR=", 15}}, .KeyCount = 4, .Calc = CalcDMI, .Labels = S::None},
     {.Id = 16, .Code = "EXPMA", .Description = "指数平滑指标", .Kind = 3, .Defaults = {12, 50, -1, -1}, .Scale = 1,
      .Head = "EXPMA(", .Form = H::Params, .HeadParams = 2, .Keys = {K{"EXM1=", 13}, K{"EXM2=", 14}}, .KeyCount = 2,
      .Calc = CalcEXPMA, .Labels = S::Price},
     {.Id = 17, .Code = "WVAD", .Description = "威廉变异指标", .Kind = 1, .Defaults = {12, -1, -1, -1}, .Scale = 1,
-     .Head = "WVAD(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"WVAD=", 14}}, .KeyCount = 1, .Labels = S::Own},
+     .Head = "WVAD(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"WVAD=", 14}}, .KeyCount = 1, .Calc = CalcWVAD, .Labels = S::Own},
     {.Id = 18, .Code = "ZLJC", .Description = "主力进出指标", .Kind = 3, .Defaults = {12, 26, -1, -1}, .Scale = 1,
      .Head = "ZhuLi(", .Form = H::Params, .HeadParams = 2, .Keys = {K{"ZH1=", 15}, K{"ZH2=", 11}, K{"ZH3=", 14}}, .KeyCount = 3,
-     .Labels = S::Price},
+     .Calc = CalcZLJC, .Labels = S::Price},
     {.Id = 19, .Code = "NPR", .Description = "NPR指标", .Kind = 1, .Defaults = {5, 10, -1, -1}, .Scale = 2,
      .Head = "NPR(", .Form = H::LeadingOptional, .HeadParams = 2, .Keys = {K{"NPR1=", 12}, K{"NPR2=", 10}}, .KeyCount = 2,
      .OneLine = CalcNPR, .OneLineUses = {OneLineUse{1, 12, 1}, OneLineUse{2, 10, 2}}, .OneLineCount = 2, .Labels = S::Fixed100},
     {.Id = 20, .Code = "SAR", .Description = "抛物线指标", .Kind = 3, .Defaults = {2, 20, -1, -1}, .Scale = 1,
      .Head = "SAR(", .Form = H::Hundredths, .HeadParams = 2, .Keys = {K{"SAR=", 10}}, .KeyCount = 1, .Calc = CalcSAR, .Labels = S::Price},
     {.Id = 21, .Code = "MTM", .Description = "震量指标", .Kind = 1, .Defaults = {10, -1, -1, -1}, .Scale = 1,
-     .Head = "MTM(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"MTM=", 11}}, .KeyCount = 1, .Labels = S::Own},
+     .Head = "MTM(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"MTM=", 11}}, .KeyCount = 1, .Calc = CalcMTM, .Labels = S::Own},
     {.Id = 22, .Code = "BOLL", .Description = "布林指标", .Kind = 3, .Defaults = {15, -1, -1, -1}, .Scale = 1,
      .Head = "BOLL(", .Form = H::Params, .HeadParams = 1, .Keys = {K{"B_L=", 14}, K{"B_M=", 11}, K{"B_H=", 13}}, .KeyCount = 3,
-     .Labels = S::Price},
+     .Calc = CalcBOLL, .Labels = S::Own},
     {.Id = 23, .Code = "DMA", .Description = "平均线差", .Kind = 3, .Defaults = {12, 26, -1, -1}, .Scale = 1,
      .Head = "DMA(", .Form = H::Params, .HeadParams = 2, .Keys = {K{"DMA1=", 12}, K{"DMA2=", 10}}, .KeyCount = 2,
-     .Labels = S::Own},
+     .Calc = CalcDMA, .Labels = S::Own},
     {.Id = 24, .Code = "YOBV", .Description = "银帆OBV", .Kind = 1, .Scale = 1,
      .Head = "YOBV", .Keys = {K{"YOBV=", 15}}, .KeyCount = 1, .Calc = CalcYOBV, .Labels = S::None},
     {.Id = 25, .Code = "ASI", .Description = "ASI随机指标", .Kind = 1, .Scale = 1,
-     .Head = "ASI", .Keys = {K{"ASI=", 10}}, .KeyCount = 1, .Labels = S::Own},
+     .Head = "ASI", .Keys = {K{"ASI=", 10}}, .KeyCount = 1, .Calc = CalcASI, .Labels = S::Own},
     {.Id = 26, .Code = "YLOL", .Description = "银帆通道指标", .Kind = 1, .Scale = 1,
-     .Head = "YLOL", .Keys = {K{"Y_M=", 14}, K{"Y_H=", 11}, K{"Y_L=", 13}}, .KeyCount = 3, .Labels = S::Price},
+     .Head = "YLOL", .Keys = {K{"Y_M=", 14}, K{"Y_H=", 11}, K{"Y_L=", 13}}, .KeyCount = 3, .Calc = CalcYLOL, .Labels = S::Price},
     {.Id = 27, .Code = "HMOL", .Description = "银帆黑马指标", .Kind = 1, .Scale = 1,
      .Head = "HMOL", .Keys = {K{"HM1=", 11}, K{"HM2=", 15}}, .KeyCount = 2, .Calc = CalcHMOL, .Labels = S::Price},
     {.Id = 28, .Code = "YVRF", .Description = "银帆量能阶梯指标", .Kind = 1, .Scale = 1,
-     .Head = "YVRF", .Keys = {K{"YVR1=", 11}, K{"YVR2=", 15}, K{"YVR3=", 13}}, .KeyCount = 3, .Labels = S::None},
+     .Head = "YVRF", .Keys = {K{"YVR1=", 11}, K{"YVR2=", 15}, K{"YVR3=", 13}}, .KeyCount = 3, .Calc = CalcYVRF, .Labels = S::None},
     {.Id = 29, .Code = "YBVF", .Description = "银帆多空趋势指标", .Kind = 1, .Scale = 1,
-     .Head = "YBVF", .Keys = {K{"YBVR=", 11}, K{"YBVA=", 15}, K{"YBVT=", 13}}, .KeyCount = 3, .Labels = S::None},
-    {.Id = 30, .Code = "YNUM", .Description = "银帆量化指标", .Kind = 1, .Scale = 1, .Head = "YNUM", .Labels = S::None},
+     .Head = "YBVF", .Keys = {K{"YBVR=", 11}, K{"YBVA=", 15}, K{"YBVT=", 13}}, .KeyCount = 3, .Calc = CalcYBVF, .Labels = S::None},
+    {.Id = 30, .Code = "YNUM", .Description = "银帆量化指标", .Kind = 1, .Scale = 1, .Head = "YNUM", .Calc = CalcYNUM, .Labels = S::None},
     // 31..37: written by the store's upgrade step; the scale byte is not set.
     {.Id = 31, .Code = "YDI", .Description = "银帆差异指标", .Kind = 1, .Defaults = {13, 34, 55, -1}, .Scale = 0,
      .Head = "YDI(", .Form = H::Params, .HeadParams = 3, .Keys = {K{"YFD=", 13}, K{"YMD=", 10}, K{"YSD=", 14}}, .KeyCount = 3,

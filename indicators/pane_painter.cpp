@@ -79,6 +79,9 @@ void RunOneLine(const BuiltInIndicator& b, CalcContext& ctx, const std::array<in
 
 void RunCalculator(const BuiltInIndicator& b, CalcContext& ctx, const std::array<int, 4>& p,
                    const IndicatorHooks& hooks) {
+  // Position 0 belongs to this run: the calculators that compute the bar
+  // before FirstBar write it again, the others leave it 0.
+  ctx.ClearPositionZero();
   if (b.OneLine) {
     RunOneLine(b, ctx, p);
   } else if (b.Calc) {
@@ -178,6 +181,8 @@ CalcContext DrawContext(Canvas& pane, int curPane, bool pricePane, const ChartVi
   c.Geometry = v.Geometry;
   c.Labels = {v.Geometry.PaneTitleHeight, v.IndicatorWindows, v.UpColor, v.DownColor};
   c.Security = v.Security;
+  c.Candles = v.Candles;
+  c.IndexBars = v.IndexBars;
   return c;
 }
 
@@ -240,17 +245,19 @@ ChartView ChartViewOf(const store::Market& m, const KlineViewHooks& kline) {
   v.LastBar = 0;
   v.Geometry.RangeLow = m.Kline.RangeLow;
   v.Geometry.RangeHigh = m.Kline.RangeHigh;
+  v.Geometry.RangeMaxVolume = m.Kline.RangeMaxVolume > 0 ? m.Kline.RangeMaxVolume : 1;
   const store::Settings& s = m.Settings;
   v.IndicatorWindows = s.IndicatorWindows;
   v.ScaleColor = s.ColorTable.ScaleColor;
   v.UpColor = s.ColorTable.UpColor;
   v.DownColor = s.ColorTable.DownColor;
+  v.Candles = {s.ColorTable.YangColor, s.ColorTable.YinColor};
   if (!kline.KlineView || !kline.KlineView(v)) {
     v.FirstBar = 1;
     v.LastBar = 0;
     v.CursorBar = -1;
   }
-  v.Security.Index = m.CurQuote.MarketCode == store::MarketCode::kIndex;
+  v.Security.Index = store::IsIndexMarket(m.CurMarket);
   v.Security.FloatShares = m.CurQuote.FloatShares;
   v.Security.VolumeUnit = VolumeUnitOfPeriod(v.DrawPeriod);
   return v;

@@ -29,7 +29,11 @@ struct ChartView {
   VbColor ScaleColor = 0;    // frames and grids
   VbColor UpColor = 0;       // labels >= 0
   VbColor DownColor = 0;     // negative labels
-  SecurityFacts Security;    // the current security (YDI, YTUN)
+  SecurityFacts Security;    // the current security (YDI, YTUN, ZLJC, YBVF)
+  CandleColors Candles;      // YangColor / YinColor (YNUM)
+  // The market index's bars for YBVF, read when it asks; none until the
+  // caller gives a source.
+  std::function<BarSeries()> IndexBars;
 };
 
 // Neighbours the painter hands work to; each does nothing until its subsystem

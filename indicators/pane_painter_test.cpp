@@ -306,7 +306,7 @@ TEST(OverlayIndicator, DrawsZeroToTwentySevenIntoPaneZeroOnly) {
   c.pane.clear();
   DrawOverlayIndicator(c.pane, 30, c.view, c.table, c.values);   // YNUM: no overlay
   DrawOverlayIndicator(c.pane, 40, c.view, c.table, c.values);   // a user formula's id
-  DrawOverlayIndicator(c.pane, 7, c.view, c.table, c.values);    // BRAR: no calculator yet
+  DrawOverlayIndicator(c.pane, 28, c.view, c.table, c.values);   // YVRF: beyond the overlay's ids
   EXPECT_TRUE(c.pane.ops().empty());
   EXPECT_EQ(c.values.Get(1, 0, 10), 7.0f);
 

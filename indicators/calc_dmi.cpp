@@ -1,0 +1,180 @@
+#include "indicators/calc_dmi.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "indicators/calc_windows.h"
+#include "indicators/scale_labels.h"
+
+namespace velmo::indicators {
+
+namespace {
+
+float Lots(const store::BarRec& b) { return static_cast<float>(b.Volume) / 100.0f; }
+
+// Lambdas, not functions: the window sums inline them.
+constexpr auto WvadTerm = [](const store::BarRec& b) {
+  return b.High > b.Low ? (b.Close - b.Open) / (b.High - b.Low) * Lots(b) : 0.0f;
+};
+
+// A bar's lots when its close rose (Up), fell (Down) or stayed (Flat)
+// against the bar before, else 0.
+constexpr auto UpLots = [](const store::BarRec& b, const store::BarRec& p) { return b.Close > p.Close ? Lots(b) : 0.0f; };
+constexpr auto DownLots = [](const store::BarRec& b, const store::BarRec& p) { return b.Close < p.Close ? Lots(b) : 0.0f; };
+constexpr auto FlatLots = [](const store::BarRec& b, const store::BarRec& p) { return b.Close == p.Close ? Lots(b) : 0.0f; };
+
+}  // namespace
+
+void CalcWVAD(CalcContext& ctx) {
+  const int n = ctx.Params.Get(kWvadId, 1);
+  if (!ctx.UsablePeriod(n, 2)) return ctx.FailParameterCheck();
+  ClearLines(ctx);
+  ctx.ClearPositionZero();
+  const BarSeries& bars = ctx.Bars;
+  float* const row = ctx.Row(1);
+  const float fn = static_cast<float>(n);
+  float top = -10000.0f, bottom = 100000.0f;
+  int i = std::max(ctx.FirstBar, n + 1);
+  float sums[kBlock];
+  auto put = [&](int at, float sum) {
+    const float v = sum / fn;
+    row[at - ctx.FirstBar + 1] = v;
+    top = std::max(top, v);
+    bottom = std::min(bottom, v);
+  };
+  for (; i + kBlock - 1 <= ctx.LastBar; i += kBlock) {
+    WindowSums8(bars, i, n, WvadTerm, sums);
+    for (int l = 0; l < kBlock; ++l) put(i + l, sums[l]);
+  }
+  for (; i <= ctx.LastBar; ++i) put(i, WindowSum(bars, i - n + 1, i, WvadTerm));
+  if (!ctx.DrawMode()) return;
+
+  if (std::fabs(bottom) > top) top = std::fabs(bottom);
+  bottom = -top;
+  float span = 2 * top;
+  DrawScaleMinMax(top, bottom, *ctx.Pane, ctx.Labels);
+  if (span == 0) span = 1;
+  ctx.DrawDottedLevel(ctx.YOwn(0, bottom, span), 3);
+  Trace t(14);
+  for (int p = 1, m = ctx.Positions(); p <= m; ++p) {
+    t.To(ctx, ctx.X(p), ctx.YOwn(row[p], bottom, span), DamagedBar(bars.Bar(ctx.FirstBar + p - 1)));
+  }
+}
+
+void CalcVR(CalcContext& ctx) {
+  const int n = ctx.Params.Get(kVrId, 1);
+  if (!ctx.UsablePeriod(n, 2)) return ctx.FailParameterCheck();
+  ClearLines(ctx);
+  ctx.ClearPositionZero();
+  const BarSeries& bars = ctx.Bars;
+  float* const row = ctx.Row(1);
+  const bool draw = ctx.DrawMode();
+  const float h = draw ? ctx.H() : 0.0f, band = h - ctx.Geometry.PaneTitleHeight;
+  Trace t(11);
+  auto put = [&](int i, float u, float d, float f) {
+    const float divisor = f + d * 0.5f;
+    const float vr = divisor != 0 ? (f + u * 0.5f) / divisor * 100.0f : 400.0f;
+    const int p = i - ctx.FirstBar + 1;
+    row[p] = vr;
+    if (draw) t.To(ctx, ctx.X(p), h - std::min(vr, 400.0f) / 400.0f * band, DamagedBar(bars.Bar(i)));
+  };
+  int i = std::max(ctx.FirstBar, n + 1);
+  float u[kBlock], d[kBlock], f[kBlock];
+  for (; i + kBlock - 1 <= ctx.LastBar; i += kBlock) {
+    PairSums8(bars, i, n, UpLots, u);
+    PairSums8(bars, i, n, DownLots, d);
+    PairSums8(bars, i, n, FlatLots, f);
+    for (int l = 0; l < kBlock; ++l) put(i + l, u[l], d[l], f[l]);
+  }
+  for (; i <= ctx.LastBar; ++i) {
+    const int from = i - n + 1;
+    put(i, PairSum(bars, from, i, UpLots), PairSum(bars, from, i, DownLots), PairSum(bars, from, i, FlatLots));
+  }
+}
+
+void CalcDMI(CalcContext& ctx) {
+  const int n = ctx.Params.Get(kDmiId, 1);
+  if (!ctx.UsablePeriod(n, 2)) return ctx.FailParameterCheck();
+  ctx.Values->EnsurePositions(ctx.Positions());
+  ctx.ClearPositionZero();  // the warm-up writes it again when there is one
+  const BarSeries& bars = ctx.Bars;
+  float* const l1 = ctx.Row(1);
+  float* const l2 = ctx.Row(2);
+  float* const l3 = ctx.Row(3);
+  float* const l4 = ctx.Row(4);
+  const float fn = static_cast<float>(n), s = (fn - 1) / fn;
+  const int start = std::max(ctx.FirstBar - 2 * n, 1);
+  float trs = 0, dmps = 0, dmms = 0, pdi = 0, mdi = 0, adx = 0;
+  int p = 0, count = 0;
+  for (int k = start; k <= ctx.LastBar; ++k) {
+    if (k >= ctx.FirstBar) ++p;
+    ++count;
+    l1[p] = l2[p] = l3[p] = l4[p] = 0;
+    const store::BarRec& b = bars.Bar(k);
+    const store::BarRec& q = bars.Bar(k - 1);
+    float tr = b.High - b.Low;
+    if (std::fabs(b.High - q.Close) > tr) tr = std::fabs(b.High - q.Close);
+    if (std::fabs(b.Low - q.Close) > tr) tr = std::fabs(b.Low - q.Close);
+    float up = b.High > q.High ? b.High - q.High : 0.0f;
+    float down = b.Low < q.Low ? q.Low - b.Low : 0.0f;
+    if (up >= down) {
+      down = 0;
+    } else {
+      up = 0;
+    }
+    if (count > n) {
+      trs = trs * s + tr / fn;
+      dmps = dmps * s + up / fn;
+      dmms = dmms * s + down / fn;
+      if (trs != 0) {
+        pdi = dmps / trs * 100.0f;
+        mdi = dmms / trs * 100.0f;
+      }
+      l1[p] = pdi;
+      l2[p] = mdi;
+    } else {
+      trs += tr;
+      dmps += up;
+      dmms += down;
+      if (count == n) {
+        trs /= fn;
+        dmps /= fn;
+        dmms /= fn;
+      }
+    }
+    const float sum = pdi + mdi;
+    const float dx = sum != 0 ? std::fabs(pdi - mdi) / sum * 100.0f : 0.0f;
+    if (count > n && count <= 2 * n) {
+      adx += dx;
+      if (count == 2 * n) {
+        adx /= fn;
+        l3[p] = adx;
+      }
+    } else if (count > 2 * n) {
+      adx = (adx * (fn - 1) + dx) / fn;
+      l3[p] = adx;
+    }
+    if (p > 6) l4[p] = (adx + l4[p - 6]) / 2;
+  }
+  if (!ctx.DrawMode()) return;
+
+  float top = 0;
+  for (int line = 1; line <= 4; ++line) {
+    const float* r = ctx.Row(line);
+    for (int j = 1; j <= p; ++j) top = std::max(top, r[j]);
+  }
+  top += 2;
+  const float h = ctx.H(), band = h - ctx.Geometry.PaneTitleHeight;
+  auto y = [&](float v) { return h - band * v / top; };
+  Trace t[4] = {Trace(12), Trace(10), Trace(14), Trace(15)};
+  for (int j = 1; j <= p; ++j) {
+    const float x = ctx.X(j);
+    const bool damaged = DamagedBar(bars.Bar(ctx.FirstBar + j - 1));
+    t[0].To(ctx, x, y(l1[j]), damaged);
+    t[1].To(ctx, x, y(l2[j]), damaged);
+    t[2].To(ctx, x, y(l3[j]), damaged);
+    if (j >= 6) t[3].To(ctx, x, y(l4[j]), damaged);
+  }
+}
+
+}  // namespace velmo::indicators

@@ -1,0 +1,129 @@
+#include "indicators/calc_momentum.h"
+
+#include <algorithm>
+
+#include "indicators/calc_windows.h"
+#include "indicators/scale_labels.h"
+
+namespace velmo::indicators {
+
+namespace {
+
+// The momentum scales start at 0 and 10000.
+struct Extremes : LineExtremes {
+  Extremes() : LineExtremes{0, 10000} {}
+};
+
+enum class Momentum { Roc, Osc, Mtm };
+
+template <Momentum kKind>
+float Value(float c, float r) {
+  if (r == 0) return 100.0f;
+  if constexpr (kKind == Momentum::Roc) return (c - r) / r * 100.0f;
+  if constexpr (kKind == Momentum::Osc) return c / r * 100.0f;
+  return c - r;
+}
+
+template <Momentum kKind>
+void Run(CalcContext& ctx, int id, bool draw) {
+  const int n = ctx.Params.Get(id, 1);
+  if (!ctx.UsablePeriod(n, 2)) return ctx.FailParameterCheck();
+  ClearLines(ctx);
+  ctx.ClearPositionZero();
+  const BarSeries& bars = ctx.Bars;
+  float* const row = ctx.Row(1);
+  Extremes e;
+  int i = std::max(ctx.FirstBar, n + 1);
+  const int heldLast = std::min(ctx.LastBar, bars.LastHeld());
+  // The bars that exist read straight from the series; a range reaching past
+  // it reads the zero bar.
+  if (i - n + 1 >= 1) {
+    const store::BarRec* const b = bars.Bars.data();
+    for (; i <= heldLast; ++i) {
+      const float v = Value<kKind>(b[i].Close, b[i - n + 1].Close);
+      row[i - ctx.FirstBar + 1] = v;
+      e.Take(v);
+    }
+  }
+  for (; i <= ctx.LastBar; ++i) {
+    const float v = Value<kKind>(bars.Bar(i).Close, bars.Bar(i - n + 1).Close);
+    row[i - ctx.FirstBar + 1] = v;
+    e.Take(v);
+  }
+  if (!draw) return;
+
+  DrawScaleMinMax(e.Max, e.Min, *ctx.Pane, ctx.Labels);
+  const float range = e.Range();
+  if constexpr (kKind == Momentum::Roc) ctx.DrawDottedLevel(ctx.YOwn(0, e.Min, range), 3);
+  if constexpr (kKind == Momentum::Osc) ctx.DrawDottedLevel(ctx.YOwn(100, e.Min, range), 3);
+  Trace t(11);
+  for (int p = 1, m = ctx.Positions(); p <= m; ++p) {
+    t.To(ctx, ctx.X(p), ctx.YOwn(row[p], e.Min, range), DamagedBar(bars.Bar(ctx.FirstBar + p - 1)));
+  }
+}
+
+}  // namespace
+
+void CalcROC(CalcContext& ctx) { Run<Momentum::Roc>(ctx, kRocId, ctx.DrawMode()); }
+void CalcOSC(CalcContext& ctx) { Run<Momentum::Osc>(ctx, kOscId, ctx.DrawMode()); }
+void CalcMTM(CalcContext& ctx) { Run<Momentum::Mtm>(ctx, kMtmId, true); }
+
+void CalcDMA(CalcContext& ctx) {
+  const int n1 = ctx.Params.Get(kDmaId, 1), n2 = ctx.Params.Get(kDmaId, 2);
+  if (!ctx.UsablePeriod(n1, 2) || !ctx.UsablePeriod(n2, 2)) return ctx.FailParameterCheck();
+  ctx.Values->EnsurePositions(ctx.Positions());
+  ctx.ClearPositionZero();
+  const BarSeries& bars = ctx.Bars;
+  float* const l1 = ctx.Row(1);
+  float* const l2 = ctx.Row(2);
+  float* const l3 = ctx.Row(3);
+  float* const l4 = ctx.Row(4);
+  const float f1 = static_cast<float>(n1), f2 = static_cast<float>(n2);
+  const auto close = [](const store::BarRec& b) { return b.Close; };
+  Extremes e;
+  float dma2 = 0;
+  // Running sums of the last N1 and N2 closes would round differently from
+  // the sums the formula writes; each window is summed in bar order, eight
+  // windows at a time.
+  float s1[kBlock], s2[kBlock];
+  int p = 1;
+  auto put = [&](int i, float sum1, float sum2) {
+    const float ma1 = i > n1 ? sum1 / f1 : 0.0f;
+    const float ma2 = i > n2 ? sum2 / f2 : 0.0f;
+    const float dma1 = ma1 - ma2;
+    dma2 = (dma2 * (f1 - 1) + dma1) / f1;
+    l1[p] = dma1;
+    l2[p] = dma2;
+    l3[p] = l4[p] = 0;
+    e.Take(dma1);
+    e.Take(dma2);
+    if (i >= ctx.FirstBar) ++p;
+  };
+  int i = std::max(ctx.FirstBar - kDmaWarmUp, 1);
+  for (; i + kBlock - 1 <= ctx.LastBar; i += kBlock) {
+    WindowSums8(bars, i, n1, close, s1);
+    WindowSums8(bars, i, n2, close, s2);
+    for (int l = 0; l < kBlock; ++l) put(i + l, s1[l], s2[l]);
+  }
+  for (; i <= ctx.LastBar; ++i) put(i, WindowSum(bars, i - n1 + 1, i, close), WindowSum(bars, i - n2 + 1, i, close));
+  if (!ctx.DrawMode()) return;
+
+  DrawScaleMinMax(e.Max, e.Min, *ctx.Pane, ctx.Labels);
+  const float range = e.Range();
+  float prev1 = -1, prev2 = -1;
+  const float pitch = ctx.Geometry.BarPitch;
+  for (int j = 1, m = ctx.Positions(); j <= m; ++j) {
+    const float x = ctx.X(j);
+    const float y1 = ctx.YOwn(l1[j], e.Min, range), y2 = ctx.YOwn(l2[j], e.Min, range);
+    if (DamagedBar(bars.Bar(ctx.FirstBar + j - 1))) {
+      prev1 = prev2 = -1;
+      continue;
+    }
+    if (prev1 > 0) ctx.DrawSegment(x - pitch, prev1, x, y1, 12);
+    if (prev2 > 0) ctx.DrawSegment(x - pitch, prev2, x, y2, 10);
+    prev1 = y1;
+    prev2 = y2;
+  }
+}
+
+}  // namespace velmo::indicators
