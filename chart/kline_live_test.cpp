@@ -312,15 +312,7 @@ std::vector<CanvasOp> CursorLines(const RecordingCanvas& c) {
 }
 
 // The live refresh over recording panes, after a full redraw of 300 day bars.
-struct RefreshTest : ::testing::Test {
-  store::Market m = store::testing_support::ThreeSecurityMarket();
-  KlineViewState view;
-  KlineBuffers buffers;
-  store::ChartState chart;
-  store::WindowState windows;
-  ChartCommandState cmds;
-  KlineWindowHooks hooks;
-  RecordingPanes panes;
+struct RefreshTest : ::testing::Test, KlineWindowParts {
   RecordingCanvas A[4] = {RecordingCanvas{749, 100}, RecordingCanvas{749, 100}, RecordingCanvas{749, 100},
                           RecordingCanvas{749, 100}};
   KlineCursorMarks marks;
