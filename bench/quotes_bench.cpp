@@ -85,7 +85,7 @@ void RenderPage(benchmark::State& state) {
       pic.SetCurrentY(row * 20.0);
       for (int slot = 0; slot < kPageColumns; ++slot) {
         pic.SetCurrentX(slot * 56.0);
-        quotes::Onedsphq(pic, page.m, page.v, row, slot);
+        quotes::Onedsphq(pic, page.m, page.v, row, slot, 56.0);
       }
     }
     if constexpr (std::is_same_v<Surface, RecordingCanvas>) pic.clear();

@@ -6,6 +6,7 @@
 
 #include "platform/gbk.h"
 #include "platform/picture.h"
+#include "platform/utf8.h"
 #include "quotes/column_catalogue.h"
 
 namespace velmo::quotes {
@@ -193,6 +194,7 @@ Cell RenderField(store::Market& m, const ViewState& v, const QuoteRec& rec, int 
   if (!IsFieldCode(field)) return cell;
   if (field == Field::kName) {
     cell.Drawn = true;
+    cell.IsText = true;
     cell.Text = NameText(rec);
     cell.Color = m.Settings.ColorTable.TitleColor;
     return cell;
@@ -223,6 +225,34 @@ Cell Onedsphq(store::Market& m, const ViewState& v, int row, int slot) {
   return RenderField(m, v, *rec, field, position);
 }
 
+std::string_view CutToWidth(const Canvas& pic, std::string_view text, double width) {
+  if (pic.TextWidth(text) <= width) return text;
+  std::size_t fit = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t next = at + DecodeUtf8Char(text, at).Length;
+    if (pic.TextWidth(text.substr(0, next)) > width) break;
+    fit = at = next;
+  }
+  return text.substr(0, fit);
+}
+
+Cell FitCell(const Canvas& pic, Cell cell, double width) {
+  if (!cell.Drawn) return cell;
+  if (cell.IsText) {
+    // A stored name is padded with blanks, which print nothing.
+    const std::string_view shown = TrimRight(cell.Text);
+    if (shown.size() < cell.Text.size() && pic.TextWidth(shown) <= width) return cell;
+    cell.Text = std::string(CutToWidth(pic, shown, width));
+    return cell;
+  }
+  if (pic.TextWidth(cell.Text) + (cell.Arrow.empty() ? 0.0 : pic.TextWidth(cell.Arrow)) <= width) return cell;
+  const double hash = pic.TextWidth("#");
+  const int count = hash > 0 ? std::max(1, static_cast<int>(width / hash)) : 1;
+  cell.Text.assign(static_cast<std::size_t>(count), '#');
+  cell.Arrow.clear();
+  return cell;
+}
+
 void DrawCell(Canvas& pic, const Cell& cell) {
   pic.SetFontBold(false);
   if (!cell.Drawn) return;
@@ -234,8 +264,8 @@ void DrawCell(Canvas& pic, const Cell& cell) {
   }
 }
 
-void Onedsphq(Canvas& pic, store::Market& m, const ViewState& v, int row, int slot) {
-  DrawCell(pic, Onedsphq(m, v, row, slot));
+void Onedsphq(Canvas& pic, store::Market& m, const ViewState& v, int row, int slot, double width) {
+  DrawCell(pic, FitCell(pic, Onedsphq(m, v, row, slot), width));
 }
 
 std::string ColumnHeaderText(const ViewState& v, const store::Settings& s, int slot) {

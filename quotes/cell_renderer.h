@@ -36,6 +36,7 @@ struct Cell {
   VbColor Color = 0;
   std::string Arrow;       // field 3 only: "↑" or "↓", printed right after Text
   VbColor ArrowColor = 0;
+  bool IsText = false;     // the name: cut to its column, never filled with "#"
 
   bool operator==(const Cell&) const = default;
 };
@@ -57,14 +58,24 @@ Cell RenderField(store::Market& m, const ViewState& v, const store::QuoteRec& re
 // table has no such entry, or when the slot's field code lies outside 0..43.
 Cell Onedsphq(store::Market& m, const ViewState& v, int row, int slot);
 
+// `text` cut at a whole character to at most `width` in the current font of
+// `pic` (all of it when it fits, empty when not even its first character does).
+std::string_view CutToWidth(const Canvas& pic, std::string_view text, double width);
+
+// The cell as it fits a column with room `width` in the current font of
+// `pic`, so that it never runs into its neighbour: a number (with its arrow)
+// wider than that fills the room with "#", as a spreadsheet shows a number
+// its column cannot hold; the name is cut at a whole character.
+Cell FitCell(const Canvas& pic, Cell cell, double width);
+
 // Prints the cell at the pen of `pic` (no line break): bold off, then the text
 // in its colour and the arrow in its own; the last colour set stays the fore
 // colour.  Nothing is erased; an empty cell prints nothing.
 void DrawCell(Canvas& pic, const Cell& cell);
 
-// Onedsphq and DrawCell in one: the row drawing has put the pen at the cell's
-// place and chosen the font name.
-void Onedsphq(Canvas& pic, store::Market& m, const ViewState& v, int row, int slot);
+// Onedsphq, FitCell and DrawCell in one: the row drawing has put the pen at
+// the cell's place and chosen the font name; `width` is the cell's room.
+void Onedsphq(Canvas& pic, store::Market& m, const ViewState& v, int row, int slot, double width);
 
 // The header label text of slot `slot`: the title of its field code without
 // leading and trailing blanks; empty for a slot or code out of range.

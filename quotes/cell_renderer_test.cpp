@@ -265,7 +265,7 @@ TEST(CellRenderer, DrawsTextThenArrowAtThePen) {
   pic.SetFontBold(true);
   pic.SetCurrentX(100);
   pic.SetCurrentY(20);
-  Onedsphq(pic, m, v, 1, 4);
+  Onedsphq(pic, m, v, 1, 4, 100);
   const CanvasOp price{.kind = CanvasOpKind::Print, .x1 = 100, .y1 = 20, .color = kUp, .text = "10.50",
                        .fontName = "Sys", .fontSize = 12};
   const CanvasOp arrow{.kind = CanvasOpKind::Print, .x1 = 135, .y1 = 20, .color = QBColor(15), .text = "↓",
@@ -278,9 +278,48 @@ TEST(CellRenderer, DrawsTextThenArrowAtThePen) {
   // An empty cell prints nothing and erases nothing, but still turns bold off.
   pic.clear();
   pic.SetFontBold(true);
-  Onedsphq(pic, m, v, 2, 4);
+  Onedsphq(pic, m, v, 2, 4, 100);
   EXPECT_TRUE(pic.ops().empty());
   EXPECT_FALSE(pic.FontBold());
+}
+
+// The recording canvas measures 7 pixels per ASCII character and 14 per
+// other character, so room is given in those units.
+TEST(CellRenderer, ACellNeverRunsIntoItsNeighbour) {
+  RecordingCanvas pic;
+  auto cell = [](std::string text, std::string arrow, bool isText) {
+    return Cell{.Drawn = true, .Text = text, .Color = 3, .Arrow = arrow, .ArrowColor = 12, .IsText = isText};
+  };
+  const Cell number = cell("1039841.40", "", false);
+  const Cell price = cell("10.50", "↑", false);
+  const Cell name = cell("深发展Ａ", "", true);
+  struct Case {
+    Cell cell;
+    double room;
+    std::string text;
+    std::string arrow;
+  } const cases[] = {
+      {number, 70, "1039841.40", ""},  // exactly its width: unchanged
+      {number, 69, "#########", ""},   // one pixel short: the room filled with "#"
+      {number, 50, "#######", ""},
+      {number, 3, "#", ""},            // never less than one "#"
+      {price, 49, "10.50", "↑"},       // the arrow counts in the width
+      {price, 48, "######", ""},       // and goes with the number
+      {name, 56, "深发展Ａ", ""},
+      {name, 55, "深发展", ""},        // cut at a whole character
+      {name, 13, "", ""},
+      {cell("沪股    ", "", true), 28, "沪股    ", ""},  // the padding prints nothing
+      {cell("沪股    ", "", true), 27, "沪", ""},
+  };
+  for (const Case& c : cases) {
+    const Cell fitted = FitCell(pic, c.cell, c.room);
+    EXPECT_EQ(fitted.Text, c.text) << c.cell.Text << " in " << c.room;
+    EXPECT_EQ(fitted.Arrow, c.arrow) << c.cell.Text << " in " << c.room;
+    EXPECT_EQ(fitted.Color, c.cell.Color);
+  }
+  // A bad byte is one character and is cut as one.
+  EXPECT_EQ(CutToWidth(pic, "ab\xff\xfe", 28), "ab\xff");
+  EXPECT_EQ(CutToWidth(pic, "", 0), "");
 }
 
 TEST(CellRenderer, AfterASortFieldThirtySevenShowsTheKeys) {

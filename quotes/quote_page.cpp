@@ -72,9 +72,10 @@ void iteminit(QuotePageEnv& env) {
   auto place = [&](int slot, double left) {
     HeaderLabel& l = lab[static_cast<std::size_t>(slot)];
     l.Left = left;
-    l.Caption = ColumnHeaderText(env.view, s, slot);
     l.Top = th * kLabelTopInTH;
     l.Width = tw * (SlotWidthChars(s, slot) + 1);
+    // The layouts size a column to its label exactly, so a label may fill it.
+    l.Caption = std::string(CutToWidth(env.HqPic, ColumnHeaderText(env.view, s, slot), l.Width));
     l.Height = th;
     l.Visible = true;
   };
@@ -108,12 +109,16 @@ void hqdspone(QuotePageEnv& env, int r) {
   const RowGeometry g = PageRowGeometry(env);
   Canvas& pic = env.HqPic;
   pic.SetCurrentY(g.TextTop(r));
+  // Half a digit of the table font between columns, so that a full cell
+  // never touches the next one.
+  const double gap = pic.TextWidth("0") / 2;
   auto cell = [&](int slot) {
-    pic.SetCurrentX(env.page.HqLab[static_cast<std::size_t>(slot)].Left);
+    const HeaderLabel& lab = env.page.HqLab[static_cast<std::size_t>(slot)];
+    pic.SetCurrentX(lab.Left);
     pic.SetFontName(s.ColumnField[static_cast<std::size_t>(slot)] == 0 ? std::string(kNameFontName)
                                                                         : s.TableFontName);
     pic.SetFontBold(false);
-    Onedsphq(pic, env.market, env.view, r, slot);
+    Onedsphq(pic, env.market, env.view, r, slot, lab.Width - gap);
   };
   cell(0);
   const int last = ShownLastColumn(s);

@@ -90,7 +90,9 @@ TEST(QuotePage, IteminitLaysTheHeaderOutSlotAfterSlot) {
   QuotePageEnv e = p.env();
   iteminit(e);
   const auto& lab = p.page.HqLab;
-  EXPECT_EQ(lab[0], (HeaderLabel{"证券名称", kTW / 2, kTH / 10, kTW * 7, kTH, true}));
+  // Four wide characters need eight digits' room: the caption loses whole
+  // characters until it fits its seven.
+  EXPECT_EQ(lab[0], (HeaderLabel{"证券名", kTW / 2, kTH / 10, kTW * 7, kTH, true}));
   EXPECT_EQ(lab[3], (HeaderLabel{"最新价", kTW / 2 + 7 * kTW, kTH / 10, 6 * kTW, kTH, true}));
   EXPECT_EQ(lab[4].Left, lab[3].Left + lab[3].Width);
   EXPECT_EQ(lab[4].Caption, "涨 跌%");  // inner blanks kept
