@@ -41,6 +41,8 @@ void RecreateShownList(ViewState& v, int quoteCount) {
 
 void ForgetShownSource(ViewState& v) { v.Source = ShownSource{}; }
 
+bool ListKindShown(const ViewState& v, int kind) { return v.ListKind == kind && !v.Source.NameSearch; }
+
 void RecordShownSource(ViewState& v, ShownSourceKind kind, int number, std::string path) {
   v.Source.Kind = kind;
   v.Source.Number = number;
@@ -143,7 +145,7 @@ int SectionTabOfKind(int kind) {
 bool LabSec_Click(ViewState& v, store::Market& m, int tab, const QuoteViewHooks& hooks) {
   if (tab >= 0 && tab < static_cast<int>(kSectionTabKinds.size())) {
     const int kind = kSectionTabKinds[static_cast<std::size_t>(tab)];
-    if (v.ListKind == kind) return false;
+    if (ListKindShown(v, kind)) return false;
     chghqdisplx(v, m, kind, hooks);
     v.CaptionKind = 0;
     ItemAdj(v, m.Settings, v.CurLayoutCode, hooks);
@@ -151,18 +153,18 @@ bool LabSec_Click(ViewState& v, store::Market& m, int tab, const QuoteViewHooks&
   }
   switch (tab) {
     case kOwnListTab:
-      if (v.ListKind == ListKind::kOwnList) return false;
+      if (ListKindShown(v, ListKind::kOwnList)) return false;
       v.ListKind = ListKind::kOwnList;
       v.ShownBlockNo = 0;
       hooks.chgSellx(v.ShownBlockNo);
       break;
     case kSelectionTab:
-      if (v.ListKind == ListKind::kSelection) return false;
+      if (ListKindShown(v, ListKind::kSelection)) return false;
       v.ListKind = ListKind::kSelection;
       hooks.chgtmpSellx(store::kLastSelectionPath);
       break;
     case kBlockTab:
-      if (v.ListKind == ListKind::kBlock) return false;
+      if (ListKindShown(v, ListKind::kBlock)) return false;
       v.ListKind = ListKind::kBlock;
       hooks.chgtmpSellx(store::kLastBlockPath);
       break;

@@ -35,6 +35,11 @@ void RecordShownSource(ViewState& v, ShownSourceKind kind, int number, std::stri
 // is no longer the one built from it (its rows differ).
 const ShownSource* CurrentShownSource(const ViewState& v);
 
+// Whether the list on screen is the list of kind `kind`: ListKind says so and
+// the list is not a name search's result kept under the earlier kind.  Every
+// "already shown, do nothing" test of a tab or menu item asks this.
+bool ListKindShown(const ViewState& v, int kind);
+
 // The last QuoteTable row a list may name: rows 1..QuoteCount that exist in
 // the table, no further than a 16-bit ShownList entry can hold.
 int LastListableRow(const store::Market& m);

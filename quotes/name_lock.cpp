@@ -60,6 +60,7 @@ void SearthName(ViewState& v, store::Market& m, std::string_view keyword, const 
     v.ShownList[static_cast<std::size_t>(++n)] = static_cast<std::int16_t>(row);
   }
   v.ShownCount = n;
+  v.Source.NameSearch = true;
   SetListScrollRanges(v, m.Settings);  // ShownTop 0 too
   ItemAdj(v, m.Settings, kNameLockLayoutCode, hooks);
 }

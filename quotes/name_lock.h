@@ -4,9 +4,11 @@
 // that asks for the keyword is FrmInBox (quotes/forms/frm_inbox.h).
 //
 // The list is an ordinary display list; ListKind, CaptionKind, CurLayoutCode,
-// OwnListNo and ShownBlockNo keep the values of the list shown before, so the
-// tab or menu item of that earlier list still counts as already shown.  It is
-// a snapshot: rows appended to the quote table later are not added.
+// OwnListNo and ShownBlockNo keep the values of the list shown before.  The
+// list's source says it is a search result, so the tab or menu item of that
+// earlier list brings it back (ListKindShown) and a new page layout keeps the
+// result.  It is a snapshot: rows appended to the quote table later are not
+// added.
 #include <string_view>
 
 #include "quotes/quote_hooks.h"

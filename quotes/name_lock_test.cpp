@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "quotes/display_list.h"
+#include "quotes/open_menu.h"
 #include "quotes/quotes_test_fixture.h"
 
 namespace velmo::quotes {
@@ -73,6 +75,27 @@ TEST(NameLock, ListsMatchingRowsInTableOrderInFormatThree) {
   EXPECT_EQ(f.v.OwnListNo, 1);
   EXPECT_EQ(f.v.CaptionKind, 3);
   EXPECT_EQ(f.v.CurLayoutCode, 1);
+}
+
+// The search keeps the earlier list's kind, but that list is no longer on
+// screen: its tab and its menu item bring it back, once.
+TEST(NameLock, TheEarlierListsTabAndMenuItemShowItAgain) {
+  for (const bool fromMenu : {false, true}) {
+    SCOPED_TRACE(fromMenu ? "menu" : "tab");
+    LockFixture f;
+    f.m.SectionTable[1] = {ListKind::kShA, 3, 4};
+    chghqdisplx(f.v, f.m, ListKind::kShA, f.hooks);
+    SearthName(f.v, f.m, "银行", f.hooks);
+    ASSERT_EQ(f.v.ListKind, ListKind::kShA);
+    auto choose = [&] {
+      return fromMenu ? ShowSectionFromMenu(f.v, f.m, ListKind::kShA, f.hooks)
+                      : LabSec_Click(f.v, f.m, 0, f.hooks);  // tab 0: 上证A股
+    };
+    EXPECT_TRUE(choose());
+    EXPECT_EQ(Shown(f.v), (std::vector<int>{3, 4}));
+    EXPECT_TRUE(ListKindShown(f.v, ListKind::kShA));
+    EXPECT_FALSE(choose());  // now it is the list shown
+  }
 }
 
 TEST(NameLock, LowerCaseKeywordFindsUpperCaseNames) {

@@ -33,7 +33,7 @@ bool IsSectionCode(int code) {
 // ---------------------------------------------------------------- the lists
 
 bool ShowSectionFromMenu(ViewState& v, const store::Market& m, int code, const QuoteViewHooks& hooks) {
-  if (!IsSectionCode(code) || v.ListKind == code) return false;
+  if (!IsSectionCode(code) || ListKindShown(v, code)) return false;
   chghqdisplx(v, m, code, hooks);
   hooks.hqdisp();
   return true;
@@ -63,7 +63,7 @@ void ShowFundList(ViewState& v, const store::Market& m, bool shenzhen, const Quo
 
 bool MhqOpenLB_SEL_Click(ViewState& v, const store::Market& m, const DataRoot& root,
                          const QuoteViewHooks& hooks) {
-  if (v.ListKind == ListKind::kOwnList) return false;
+  if (ListKindShown(v, ListKind::kOwnList)) return false;
   v.ListKind = ListKind::kOwnList;
   v.ShownBlockNo = 0;
   chgSellx(v, m, root, v.ShownBlockNo);
@@ -72,7 +72,7 @@ bool MhqOpenLB_SEL_Click(ViewState& v, const store::Market& m, const DataRoot& r
 }
 
 bool MhqOpenAll_Click(ViewState& v, const store::Market& m, const QuoteViewHooks& hooks) {
-  if (v.ListKind == ListKind::kAll) return false;
+  if (ListKindShown(v, ListKind::kAll)) return false;
   v.ListKind = ListKind::kAll;
   v.ShownBlockNo = 0;
   chgall(v, m);
@@ -98,7 +98,7 @@ bool MhqOpenLB_Click(OpenListItem item, ViewState& v, const store::Market& m, co
 bool MhqSlt_Click(int k, ViewState& v, const store::Market& m, const DataRoot& root,
                   const QuoteViewHooks& hooks) {
   if (k < 0 || k >= kOwnListCount) return false;
-  if (v.ListKind == ListKind::kOwnList) {
+  if (ListKindShown(v, ListKind::kOwnList)) {
     const ShownSource* src = CurrentShownSource(v);
     if (src && src->Kind == ShownSourceKind::OwnList && src->Number == k) return false;
   }
@@ -142,7 +142,7 @@ bool MhqOpenBKB_Click(BlockMenu& menu, int item, int listKind, ViewState& v, con
   const BlockIdxRec* rec = menu.Item(item);  // item 0 ("自选股") is never in range
   if (!rec || rec->Number < 0) return false;
   const int block = rec->Number;
-  if (v.ListKind == listKind) {
+  if (ListKindShown(v, listKind)) {
     const ShownSource* src = CurrentShownSource(v);
     if (src && src->Kind == ShownSourceKind::Block && src->Number == block) return false;
   }

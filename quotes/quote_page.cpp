@@ -140,7 +140,7 @@ void hqdisp(QuotePageEnv& env) {
 
 void hqalldsp(QuotePageEnv& env) {
   ViewState& v = env.view;
-  const int keep = v.ListKind == ListKind::kAll ? v.ShownTop : 0;
+  const int keep = ListKindShown(v, ListKind::kAll) ? v.ShownTop : 0;
   v.ListKind = ListKind::kAll;
   v.ShownBlockNo = 0;
   chgall(v, env.market);
@@ -189,10 +189,11 @@ void LayoutQuoteWindow(QuotePageEnv& env, const LayoutInputs& in,
   iteminit(env);
 
   ViewState& v = env.view;
-  if (IsSectionKind(env.market, v.ListKind)) {
+  // A name search's result is kept as it is, whatever kind it stands under.
+  if (IsSectionKind(env.market, v.ListKind) && ListKindShown(v, v.ListKind)) {
     chghqdisplx(v, env.market, v.ListKind, hooks);
   } else {
-    if (v.ListKind == ListKind::kAll) {
+    if (ListKindShown(v, ListKind::kAll)) {
       chgall(v, env.market);
     } else {
       // Own lists, blocks, selection and report lists are not rebuilt from

@@ -28,6 +28,10 @@ struct ShownSource {
   int Number = 0;          // OwnList: 0..4; Block: block number; else 0
   std::string Path;        // the file's system path ("\blk\blk005.158")
   std::vector<std::int16_t> Rows;  // QuoteTable rows placed, sorted ascending
+  // The list is a name search's result.  Its ListKind and the rest still name
+  // the list shown before it, so that list's tab and menu item must not count
+  // as shown (ListKindShown).
+  bool NameSearch = false;
 
   bool operator==(const ShownSource&) const = default;
 };
