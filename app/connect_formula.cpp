@@ -96,6 +96,10 @@ void connectFormulaWindows(Wiring& w) {
   };
   // The test item exists but is never shown.
   w.ws.ChartCommands.SetVisible("Kmenu_IndexP", false);
+  // The formula manager is this part's own window.
+  w.chartSeams.Windows.HasWindow = [next = w.chartSeams.Windows.HasWindow](std::string_view form) {
+    return form == "FrmMag1" || next(form);
+  };
   if (!w.chartHost) return;
   chart::FrmKlineHooks& f = w.chartHost->FormHooks;
   f.MenuClick = [&p, next = f.MenuClick](const std::string& item) {

@@ -114,9 +114,9 @@ void connectTable(Wiring& w, QuoteParts& q) {
   h.Hooks.ShowStatusStrip = [&w](bool shown) {
     if (w.strip) w.strip->setVisible(shown);
   };
-  // The overview panel: the window shows it; its text comes with the market
-  // reports.
-  w.reports.InsProc = [&q] { (void)q.hq->ShowOverviewPanel(); };
+  // The overview panel (FrmHq::ShowOverviewPanel) is connected with the
+  // market reports, which print its figures: an empty panel tells nothing,
+  // so until then 市场概况 is disabled and the Ins key does nothing.
 
   // Start-up: the window's load after the data loads the start-up has run.
   w.startHooks.LoadQuoteWindow = [&q] { (void)q.hq->Form_Load(DataLoads::AlreadyRun); };
@@ -183,7 +183,7 @@ void connectMenus(Wiring& w, QuoteParts& q) {
 
   // 帮助, with the name lock.
   q.inBox = new FrmInBox(ws.Quotes, ws.Market, view, &h);
-  q.helpMenu = new MhqhelpMenu(h.Mhqhelp, h.MhqCoun, root, w.reports,
+  q.helpMenu = new MhqhelpMenu(h.Mhqhelp, h.MhqCoun, root, w.reports, w.svc.dialogs,
                                HelpMenuHooks{.ShowAbout = [] {}, .SeaName = [&q] { q.inBox->ShowFromMenu(); }}, &h);
 }
 

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "app/wiring.h"
+#include "platform/connected.h"
 #include "quotes/forms/frm_hq.h"
 
 namespace velmo {
@@ -15,7 +16,7 @@ class Census {
   // fresh struct gives it.
   template <class Fn>
   void Add(std::string name, const Fn& now, const Fn& fresh) {
-    hooks.push_back({std::move(name), now.target_type() != fresh.target_type()});
+    hooks.push_back({std::move(name), IsConnected(now, fresh)});
   }
   void AddPointer(std::string name, const void* p) { hooks.push_back({std::move(name), p != nullptr}); }
   std::vector<HookState> hooks;
@@ -145,6 +146,7 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("chartSeams.Windows", w.chartSeams.Windows, Open);
   VELMO_HOOK("chartSeams.Windows", w.chartSeams.Windows, ShowF10Text);
   VELMO_HOOK("chartSeams.Windows", w.chartSeams.Windows, ShowPickResult);
+  VELMO_HOOK("chartSeams.Windows", w.chartSeams.Windows, HasWindow);
   // The K-line redraw's neighbours.
   VELMO_HOOK("klineWindow", w.klineWindow, ShowPicOX);
   VELMO_HOOK("klineWindow", w.klineWindow, HidePanelTracker);
@@ -212,6 +214,7 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("reports", w.reports, ShowF10Text);
   VELMO_HOOK("reports", w.reports, ShowNewsFile);
   VELMO_HOOK("reports", w.reports, OpenWindow);
+  VELMO_HOOK("reports", w.reports, HasWindow);
   VELMO_HOOK("kline", w.kline, SetLastVisibleBar);
   VELMO_HOOK("kline", w.kline, BottomSignalSwitch);
   VELMO_HOOK("kline", w.kline, RiskWarningSwitch);
@@ -349,6 +352,9 @@ constexpr AwaitingHook kAwaiting[] = {
     {"reports.ShowF10Text", "reports"},
     {"reports.ShowNewsFile", "reports"},
     {"reports.OpenWindow", "reports, selection, multistock, accounts"},
+    {"reports.HasWindow", "reports, selection, multistock, accounts"},
+    // The market overview panel's figures.
+    {"reports.InsProc", "reports"},
     {"chartSeams.Windows.Open", "reports, selection, formula, multistock, accounts"},
     {"chartSeams.Windows.ShowF10Text", "reports"},
     // The selection engine.

@@ -138,6 +138,9 @@ struct TradeSeam {
 // book), by form name; false when no such window exists yet.
 struct WindowSeam {
   std::function<bool(std::string_view form)> Open = [](std::string_view) { return false; };
+  // Whether the window `form` is there to open; the items that open one are
+  // disabled until it is.
+  std::function<bool(std::string_view form)> HasWindow = [](std::string_view) { return false; };
   std::function<void()> ShowF10Text = [] {};
   std::function<void(int kind)> ShowPickResult = [](int) {};
 };

@@ -31,6 +31,13 @@ constexpr WindowItem kWindowItems[] = {
 
 std::span<const AccessoryProgram> AccessoryPrograms() { return kAccessories; }
 
+void ShowWindowItemsAvailable(ChartCommandState& commands, const WindowSeam& windows) {
+  const auto has = [&](std::string_view form) { return windows.HasWindow && windows.HasWindow(form); };
+  for (const WindowItem& w : kWindowItems) commands.SetEnabled(w.Item, has(w.Form));
+  commands.SetEnabled("Kmenu_NewsRead", has("FrmF10"));
+  commands.SetEnabled("Kmenu_4stock", has("FrmDgpk"));
+}
+
 bool Kmenu_Init_Click(ChartSystemEnv& s) { return receive::OpenOfDayCommand(s.day); }
 
 receive::CloseDayOutcome Kmenu_Close_Click(ChartSystemEnv& s) {
@@ -117,7 +124,7 @@ bool ChartSystemCommand(ChartSystemEnv& s, std::string_view item) {
     s.e.windows.ActiveView = store::ActiveViewOf::kMultiStock;
     if (!seams.Windows.Open("FrmDgpk")) s.e.windows.ActiveView = before;
   } else if (item == "NsHelp") {
-    (void)quotes::NsHelp_Click(s.day.root, s.launcher);
+    (void)quotes::NsHelp_Click(s.day.root, s.day.dialogs, s.launcher);
   } else if (item == "kMenuExit") {
     seams.Quotes.CloseQuoteWindow();
   } else {

@@ -47,6 +47,11 @@ struct ChartSystemEnv {
   std::function<void()> CloseChart = [] {};
 };
 
+// The items that open a window of another part (FrmTarn, FrmSele, FrmMag1,
+// FrmYj, FrmSrh, FrmF10, FrmDgpk): each enabled only while `windows` has its
+// window, so an item never does nothing without a word.
+void ShowWindowItemsAvailable(ChartCommandState& commands, const WindowSeam& windows);
+
 // 开盘处理: the quote window's open of day (the question, the timer stopped
 // when it ran, the box on tab 0, the table redrawn, the timer restarted, the
 // keyboard list reloaded).  The chart stays in front, not redrawn; the mark

@@ -229,8 +229,7 @@ TEST(ChartSystemMenu, AProgramThatCannotStartSaysNothingAndChangesNothing) {
   t.installed = {"xcalc"};
   const ChartCommandState marks = t.f.Commands;
   const store::Settings before = t.h.market.Settings;
-  for (const char* item : {"kMenu_Wt", "Kmenu_Calc", "Kmenu_NotePad", "kmenu_freecell", "kmenu_winmine", "kmenu_sol",
-                           "NsHelp"})
+  for (const char* item : {"kMenu_Wt", "Kmenu_Calc", "Kmenu_NotePad", "kmenu_freecell", "kmenu_winmine", "kmenu_sol"})
     EXPECT_TRUE(ChartSystemCommand(t.s, item)) << item;
   // Only the remote-order program and the one installed accessory were tried.
   EXPECT_EQ(t.started, (std::vector<std::string>{"missing-order-program", "xcalc"}));
@@ -238,6 +237,22 @@ TEST(ChartSystemMenu, AProgramThatCannotStartSaysNothingAndChangesNothing) {
   EXPECT_EQ(t.f.Commands, marks);
   EXPECT_EQ(t.h.market.Settings.OrderCommand, before.OrderCommand);
   EXPECT_EQ(t.f.Windows.ActiveView, store::ActiveViewOf::kChart);
+
+  // The help file is the system's own: its absence is said.
+  EXPECT_TRUE(ChartSystemCommand(t.s, "NsHelp"));
+  ASSERT_EQ(t.h.dialogs.prompts().size(), 1u);
+  EXPECT_EQ(t.h.dialogs.prompts()[0].title, "系统帮助");
+  EXPECT_EQ(t.started.size(), 2u);
+}
+
+TEST(ChartSystemMenu, AnItemWhoseWindowIsNotThereIsDisabled) {
+  SystemHarness t;
+  t.f.Seams.Windows.HasWindow = [](std::string_view form) { return form == "FrmMag1" || form == "FrmF10"; };
+  ShowWindowItemsAvailable(t.f.Commands, t.f.Seams.Windows);
+  for (const char* item : {"kmenu_winm", "Kmenu_StockSelect", "Kmenu_FBSel", "Search", "Kmenu_4stock"})
+    EXPECT_FALSE(t.f.Commands.Enabled(item)) << item;
+  for (const char* item : {"Kmenu_Manag", "Kmenu_NewsRead", "Kmenu_Init", "NsHelp"})
+    EXPECT_TRUE(t.f.Commands.Enabled(item)) << item;
 }
 
 TEST(ChartSystemMenu, WindowItemsOpenTheirWindowsOrNothing) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chart/chart_switches.h"
+#include "chart/chart_system_menu.h"
 #include "chart/kline_window.h"
 #include "platform/palette.h"
 #include "platform/vkeys.h"
@@ -119,6 +120,7 @@ void Form_Load(const ChartEnv& e, ChartForm& f) {
   f.FillIndicatorPopup(captions);
   cmd.SetVisible("KmPop(0)", false);
   // 14, 15
+  ShowWindowItemsAvailable(cmd, e.seams.Windows);
   ToolBarCheck(e);
   f.ShowCommandState(cmd);
   f_init(e, f);

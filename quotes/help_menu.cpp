@@ -8,18 +8,36 @@ void MhqAbout_Click(const HelpMenuHooks& hooks) {
   if (hooks.ShowAbout) hooks.ShowAbout();
 }
 
-Status NsHelp_Click(const DataRoot& root, const ProgramLauncher& launcher) {
+namespace {
+
+Status Tell(Dialogs& dialogs, const std::string& text) {
+  dialogs.MsgBox(text, MsgBoxButtons::OK, kHelpTitle);
+  return Status::Error(text);
+}
+
+}  // namespace
+
+Status NsHelp_Click(const DataRoot& root, Dialogs& dialogs, const ProgramLauncher& launcher) {
   const fs::path file = root.Resolve(kHelpFilePath);
-  if (!FileExists(file)) return Status::Error("no help file " + file.string());
+  if (!FileExists(file)) return Tell(dialogs, "没有帮助文件 " + file.string());
   const std::string viewer = launcher.Find ? launcher.Find(kHelpViewers) : std::string();
-  if (viewer.empty()) return Status::Error("no viewer installed for " + file.string());
-  if (!launcher.Start) return Status::Error("cannot start " + viewer);
-  return launcher.Start(viewer, {file.string()});
+  if (viewer.empty()) {
+    std::string names;
+    for (const std::string& v : kHelpViewers) names += (names.empty() ? "" : "、") + v;
+    return Tell(dialogs, "没有可以打开帮助文件的程序（" + names + "）：" + file.string());
+  }
+  const Status started = launcher.Start ? launcher.Start(viewer, {file.string()}) : Status::Error(viewer);
+  if (!started) return Tell(dialogs, "帮助文件打不开：" + file.string() + "（" + started.message() + "）");
+  return started;
 }
 
 bool Search_Click(const ReportHooks& reports) { return reports.OpenWindow && reports.OpenWindow("FrmSrh"); }
 
 bool Mhq_Select_Click(const ReportHooks& reports) { return reports.OpenWindow && reports.OpenWindow("FrmSx"); }
+
+bool SearchAvailable(const ReportHooks& reports) { return reports.HasWindow && reports.HasWindow("FrmSrh"); }
+
+bool SelectAvailable(const ReportHooks& reports) { return reports.HasWindow && reports.HasWindow("FrmSx"); }
 
 void SeaName_Click(const HelpMenuHooks& hooks) {
   if (hooks.SeaName) hooks.SeaName();

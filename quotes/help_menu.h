@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/data_root.h"
+#include "platform/dialogs.h"
 #include "platform/process.h"
 #include "platform/status.h"
 #include "quotes/neighbour_hooks.h"
@@ -39,10 +40,15 @@ struct HelpMenuHooks {
 void MhqAbout_Click(const HelpMenuHooks& hooks);
 
 // 系统帮助: DataRoot + kHelpFilePath opened with the first installed viewer of
-// kHelpViewers, the file as its one argument.  A missing file or no viewer
-// starts nothing; the failure is returned (the window shows nothing: the help
-// file is not part of the system).
-Status NsHelp_Click(const DataRoot& root, const ProgramLauncher& launcher = {});
+// kHelpViewers, the file as its one argument.  A missing file, no viewer or a
+// viewer that does not start is said in a message box naming the file (or
+// the viewers looked for) and returned; nothing starts.
+Status NsHelp_Click(const DataRoot& root, Dialogs& dialogs, const ProgramLauncher& launcher = {});
+inline constexpr std::string_view kHelpTitle = "系统帮助";
+
+// Whether 信息搜索 (FrmSrh) and 综合选股分析 (FrmSx) have their windows.
+bool SearchAvailable(const ReportHooks& reports);
+bool SelectAvailable(const ReportHooks& reports);
 
 // 信息搜索: the text search window FrmSrh; 综合选股分析: the combined-range
 // selection dialog FrmSx.  Both not modal, through the report hooks' window

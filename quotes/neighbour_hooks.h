@@ -46,6 +46,9 @@ struct ReportHooks {
   // Opens a window of a later subsystem by its form name ("FrmSrh", "FrmSele",
   // "FrmDgpk", ...); true when such a window exists and was shown.
   std::function<bool(const std::string& form)> OpenWindow = [](const std::string&) { return false; };
+  // Whether the window `form` is there to open; the menus show the items that
+  // open one disabled until it is.
+  std::function<bool(const std::string& form)> HasWindow = [](const std::string&) { return false; };
 };
 
 }  // namespace velmo::quotes

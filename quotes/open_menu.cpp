@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/connected.h"
 #include "quotes/display_list.h"
 
 namespace velmo::quotes {
@@ -157,6 +158,8 @@ bool MhqOpenBKB_Click(BlockMenu& menu, int item, int listKind, ViewState& v, con
 // ------------------------------------------------------------ other items
 
 void MhqIns_Click(const ReportHooks& reports) { reports.InsProc(); }
+
+bool OverviewAvailable(const ReportHooks& reports) { return IsConnected(reports.InsProc, ReportHooks{}.InsProc); }
 
 void MhqOpenSelect_Click(const OpenMenuHooks& hooks) { hooks.ShowFrmBlk(); }
 

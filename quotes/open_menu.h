@@ -136,6 +136,8 @@ bool MhqOpenBKB_Click(BlockMenu& menu, int item, int listKind, ViewState& v, con
 
 // 市场概况(Ins): the overview of the list shown, on the panel PicIns.
 void MhqIns_Click(const ReportHooks& reports);
+// Whether the overview is there: its hook is connected.
+bool OverviewAvailable(const ReportHooks& reports);
 // 选择分析股票: the stock chooser.
 void MhqOpenSelect_Click(const OpenMenuHooks& hooks);
 

@@ -43,8 +43,8 @@ FrmAbout::FrmAbout(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowTit
 }
 
 MhqhelpMenu::MhqhelpMenu(QMenu* menu, QMenu* statistics, const DataRoot& root, const ReportHooks& reports,
-                         HelpMenuHooks hooks, QWidget* owner)
-    : QObject(menu), root_(root), reports_(reports), hooks_(std::move(hooks)), owner_(owner) {
+                         Dialogs& dialogs, HelpMenuHooks hooks, QWidget* owner)
+    : QObject(menu), root_(root), reports_(reports), dialogs_(dialogs), hooks_(std::move(hooks)), owner_(owner) {
   hooks_.ShowAbout = [this] { ShowAbout(); };
   const auto item = [menu](const char* name, const char* caption) {
     QAction* a = menu->addAction(QString::fromUtf8(caption));
@@ -59,7 +59,7 @@ MhqhelpMenu::MhqhelpMenu(QMenu* menu, QMenu* statistics, const DataRoot& root, c
   menu->addSeparator();
   SeaName = item("SeaName", "股名锁定");
   connect(MhqAbout, &QAction::triggered, this, [this] { MhqAbout_Click(hooks_); });
-  connect(NsHelp, &QAction::triggered, this, [this] { NsHelp_Click(root_, Launcher); });
+  connect(NsHelp, &QAction::triggered, this, [this] { (void)NsHelp_Click(root_, dialogs_, Launcher); });
   connect(Search, &QAction::triggered, this, [this] { Search_Click(reports_); });
   connect(SeaName, &QAction::triggered, this, [this] { SeaName_Click(hooks_); });
   if (statistics) {
@@ -67,6 +67,14 @@ MhqhelpMenu::MhqhelpMenu(QMenu* menu, QMenu* statistics, const DataRoot& root, c
     Mhq_Select->setObjectName("Mhq_Select");
     connect(Mhq_Select, &QAction::triggered, this, [this] { Mhq_Select_Click(reports_); });
   }
+  // Asked each time a menu opens: the windows' own parts connect after this one.
+  const auto showItems = [this] {
+    Search->setEnabled(SearchAvailable(reports_));
+    if (Mhq_Select) Mhq_Select->setEnabled(SelectAvailable(reports_));
+  };
+  showItems();
+  connect(menu, &QMenu::aboutToShow, this, showItems);
+  if (statistics) connect(statistics, &QMenu::aboutToShow, this, showItems);
 }
 
 void MhqhelpMenu::ShowAbout() {

@@ -32,8 +32,9 @@ class MhqhelpMenu final : public QObject {
   // separated, and appends 综合选股分析 to `statistics` (MhqCoun) when given.
   // `hooks.ShowAbout` is taken by this menu's own About box; `hooks.SeaName`
   // is the name lock.  `root` and `reports` must outlive the menu.
+  // 信息搜索 and 综合选股分析 are disabled while their windows are not there.
   MhqhelpMenu(QMenu* menu, QMenu* statistics, const DataRoot& root, const ReportHooks& reports,
-              HelpMenuHooks hooks, QWidget* owner = nullptr);
+              Dialogs& dialogs, HelpMenuHooks hooks, QWidget* owner = nullptr);
 
   // The one About box, made on first use and brought to the front after.
   void ShowAbout();
@@ -51,6 +52,7 @@ class MhqhelpMenu final : public QObject {
  private:
   const DataRoot& root_;
   const ReportHooks& reports_;
+  Dialogs& dialogs_;
   HelpMenuHooks hooks_;
   QWidget* owner_;
   QPointer<FrmAbout> about_;

@@ -43,6 +43,12 @@ OpenMenuQt::OpenMenuQt(QMenu* mhqOpen, ViewState& v, const store::Market& m, con
   QAction* ins = mhqOpen->addAction(Text("市场概况(Ins)"));
   ins->setObjectName("MhqIns");
   connect(ins, &QAction::triggered, this, [this] { MhqIns_Click(reports_); });
+  // The overview's figures come with the market reports; until they are
+  // connected the item is shown disabled (asked each time the menu opens, as
+  // the reports connect after this window).
+  const auto showIns = [this, ins] { ins->setEnabled(OverviewAvailable(reports_)); };
+  showIns();
+  connect(mhqOpen, &QMenu::aboutToShow, this, showIns);
 
   openBK_ = AddSubmenu(mhqOpen, "MhqOpenBK", "选择坂块类别", false);
   blockItem0_ = openBK_->addAction(Text("自选股"));  // the design item: does nothing

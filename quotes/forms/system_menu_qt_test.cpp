@@ -65,18 +65,33 @@ TEST(MhqhelpMenu, HelpFileAndTheOneAboutBox) {
   HelpMenuHooks hooks;
   hooks.SeaName = [&] { ++locks; };
   QMenu help, statistics;
-  auto* m = new MhqhelpMenu(&help, &statistics, temp.root(), reports, hooks);
+  ScriptedDialogs dialogs;
+  auto* m = new MhqhelpMenu(&help, &statistics, temp.root(), reports, dialogs, hooks);
   std::vector<std::pair<std::string, std::vector<std::string>>> started;
-  m->Launcher.Find = [](const std::vector<std::string>& c) { return c.front() == "xdg-open" ? "/usr/bin/xdg-open" : ""; };
+  std::string installed;
+  m->Launcher.Find = [&](const std::vector<std::string>& c) { return c.front() == "xdg-open" ? installed : ""; };
+  Status startResult = Status::Ok();
   m->Launcher.Start = [&](const std::string& p, const std::vector<std::string>& a) {
     started.push_back({p, a});
-    return Status::Ok();
+    return startResult;
   };
+  const std::string file = temp.path("\\hlp\\Velmo.chm").string();
 
-  m->NsHelp->trigger();  // no help file: nothing starts
-  EXPECT_TRUE(started.empty());
-  temp.write("\\hlp\\Velmo.chm", std::vector<std::byte>(4, std::byte{1}));
+  // Each failure is said, naming the file, and starts nothing.
   m->NsHelp->trigger();
+  temp.write("\\hlp\\Velmo.chm", std::vector<std::byte>(4, std::byte{1}));
+  m->NsHelp->trigger();  // no viewer installed
+  installed = "/usr/bin/xdg-open";
+  startResult = Status::Error("exec failed");
+  m->NsHelp->trigger();
+  ASSERT_EQ(dialogs.prompts().size(), 3u);
+  EXPECT_EQ(dialogs.prompts()[0], (DialogPrompt{DialogKind::MsgBox, "没有帮助文件 " + file, "系统帮助", ""}));
+  EXPECT_EQ(dialogs.prompts()[1].text, "没有可以打开帮助文件的程序（xdg-open、kde-open、gnome-open）：" + file);
+  EXPECT_EQ(dialogs.prompts()[2].text, "帮助文件打不开：" + file + "（exec failed）");
+  started.clear();
+  startResult = Status::Ok();
+  m->NsHelp->trigger();
+  EXPECT_EQ(dialogs.prompts().size(), 3u);  // started: no message
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0].first, "/usr/bin/xdg-open");
   EXPECT_EQ(started[0].second, std::vector<std::string>{temp.path("\\hlp\\Velmo.chm").string()});
@@ -89,8 +104,20 @@ TEST(MhqhelpMenu, HelpFileAndTheOneAboutBox) {
   EXPECT_EQ(m->About(), about) << "one box, brought to the front";
   delete about;
 
-  m->Search->trigger();
+  // The windows of 信息搜索 and 综合选股分析 are not there: both disabled
+  // until the windows' part says they are, asked when a menu opens.
   ASSERT_NE(m->Mhq_Select, nullptr);
+  EXPECT_FALSE(m->Search->isEnabled());
+  EXPECT_FALSE(m->Mhq_Select->isEnabled());
+  reports.HasWindow = [](const std::string& form) { return form == "FrmSrh"; };
+  Q_EMIT statistics.aboutToShow();
+  EXPECT_TRUE(m->Search->isEnabled());
+  EXPECT_FALSE(m->Mhq_Select->isEnabled());
+  reports.HasWindow = [](const std::string&) { return true; };
+  Q_EMIT help.aboutToShow();
+  EXPECT_TRUE(m->Mhq_Select->isEnabled());
+
+  m->Search->trigger();
   m->Mhq_Select->trigger();
   EXPECT_EQ(opened, (std::vector<std::string>{"FrmSrh", "FrmSx"}));
   m->SeaName->trigger();
