@@ -91,6 +91,7 @@ std::optional<std::string> QtDialogs::ShowInputBox(const std::string& prompt,
   box.setOkButtonText(QStringLiteral("确定"));
   box.setCancelButtonText(QStringLiteral("取消"));
   WidenForTitle(box);
+  WidenForInput(box, box.textValue());
   if (box.exec() != QDialog::Accepted) return std::nullopt;
   return box.textValue().toStdString();
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -41,6 +42,28 @@ TEST(TitleFit, MessageAndInputBoxesAreWideEnoughForTheirTitles) {
     EXPECT_GE(WidthOfDialog([&] { dialogs.MsgBox("结束", MsgBoxButtons::OK, title); }), need) << "message box";
     EXPECT_GE(WidthOfDialog([&] { dialogs.InputBox("日期", title, "0"); }), need) << "input box";
   }
+}
+
+// A suggested path shows whole in the input line, not only its end.
+TEST(TitleFit, AnInputBoxShowsAllOfALongSuggestedPath) {
+  const std::string path = "/home/investor/Tarn/数据/当前板块输出/export-of-the-shown-list.txt";
+  QtDialogs dialogs;
+  int lineWidth = 0, textWidth = 0;
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [&, poll] {
+    QWidget* d = QApplication::activeModalWidget();
+    if (!d || !d->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    auto* line = d->findChild<QLineEdit*>();
+    lineWidth = line->contentsRect().width();
+    textWidth = line->fontMetrics().horizontalAdvance(line->text());
+    qobject_cast<QDialog*>(d)->reject();
+  });
+  poll->start(5);
+  dialogs.InputBox("请输入要输出的文件名及路径:", "当前板块输出至文件", path);
+  EXPECT_GT(textWidth, 200);
+  EXPECT_GE(lineWidth, textWidth);
 }
 
 }  // namespace
