@@ -339,15 +339,19 @@ ImportOutcome RunImportClick(ToolEnv& env, const ImportKind& kind) {
   }
   if (env.dialogs.MsgBox(kind.PromptText(d), MsgBoxButtons::OKCancel, kind.promptTitle) != MsgBoxAnswer::OK)
     return ImportOutcome::Cancelled;
-  std::string why = RunImportSteps(env, kind);
-  if (why.empty() && !WriteImportSettings(env.root, d))
-    why = "写入《澄川》系统的设置文件 \\Velmo.dat 失败";
-  env.labels.SetLabel1("");
-  if (!why.empty()) {
+  if (std::string why = RunImportSteps(env, kind); !why.empty()) {
+    env.labels.SetLabel1("");
     env.dialogs.MsgBox("数据转换未完成：" + why, MsgBoxButtons::OK, kImportDoneTitle);
     return ImportOutcome::Failed;
   }
+  // The notice first; the workstation's clock and date are set once the
+  // user has read it.
   env.dialogs.MsgBox(kImportDoneText, MsgBoxButtons::OK, kImportDoneTitle);
+  env.labels.SetLabel1("");
+  if (!WriteImportSettings(env.root, d)) {
+    env.dialogs.MsgBox(kImportSettingsFailedText, MsgBoxButtons::OK, kImportDoneTitle);
+    return ImportOutcome::Failed;
+  }
   return ImportOutcome::Done;
 }
 

@@ -162,6 +162,10 @@ inline constexpr const char* kImport6PromptTitle = "《澄川》盘口数据转�
 inline constexpr const char* kImportDoneTitle = "《澄川》盘口数据转换";
 inline constexpr const char* kImportDoneText = "当日数据转换结束";
 inline constexpr const char* kQuietDoneText = "当日数据处理结束";
+// After the closing notice, when the settings file could not take the date:
+// the day's data is in, the workstation's date and clock are not.
+inline constexpr const char* kImportSettingsFailedText =
+    "写入《澄川》系统的设置文件 \\Velmo.dat 失败，其中的数据日期未改";
 
 enum class ImportOutcome { Done, Cancelled, Refused, Failed };
 
@@ -187,15 +191,16 @@ extern const ImportKind kImport6;
 
 // The button of an import: checks (the header's date read and a real date;
 // both quote files, the snapshot and the settings file there), prompt (OK to
-// go on), the steps with their Label1 captions, the settings writes and the
-// closing notice; a refusal or failure is said in a message box instead.
+// go on), the steps with their Label1 captions, the closing notice, Label1
+// emptied, then the settings writes; a refusal or a failed step is said in a
+// message box instead of the notice, a failed settings write after it.
 ImportOutcome RunImportClick(ToolEnv& env, const ImportKind& kind);
 // The same steps without prompt, message or settings writes (ImportDayQuiet).
 ImportOutcome RunImportQuiet(ToolEnv& env, const ImportKind& kind);
 
 // Click of Hcx2Vm: checks, prompt (OK to go on; any other answer changes
-// nothing), the four steps with their Label1 captions, the settings writes and
-// the closing notice; a refusal or failure is said in a message box instead.
+// nothing), the four steps with their Label1 captions, the closing notice and
+// then the settings writes (RunImportClick).
 ImportOutcome Hcx2Vm_Click(ToolEnv& env);
 
 // The same steps without prompt or message and without the settings writes;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "datatool/big_trade_text.h"
 #include "datatool/import_test_fixture.h"
 #include "datatool/refusal_cases.h"
@@ -195,6 +197,65 @@ TEST_F(Import6Test, ConfirmedRunWritesTotalsBigTradesAndSettings) {
 
   // Nothing else changed.
   folder_.ExpectOnlyChanged(before, {"nhq/hqsnap.bin", "Velmo.dat", "pak/20260105.dsb"});
+}
+
+// Dialogs that answer OK and, when the closing notice shows, note what the
+// settings file and Label1 hold then and run `atNotice`.
+class NoticeDialogs final : public Dialogs {
+ public:
+  std::function<void()> atNotice = [] {};
+  std::function<std::vector<std::byte>()> readSettings;
+  std::function<std::string()> label1;
+  std::vector<std::byte> settingsAtNotice;
+  std::string label1AtNotice;
+  std::vector<std::string> texts;
+
+  std::optional<VbColor> ChooseColor(VbColor) override { return std::nullopt; }
+  std::optional<FontChoice> ChooseFont(const FontChoice&) override { return std::nullopt; }
+  std::optional<std::string> OpenFile(std::string_view, std::string_view, std::string_view) override { return {}; }
+  std::optional<std::string> SaveFile(std::string_view, std::string_view, std::string_view) override { return {}; }
+
+ protected:
+  MsgBoxAnswer ShowMsgBox(const std::string& text, MsgBoxButtons, const std::string&) override {
+    texts.push_back(text);
+    if (text == kImportDoneText) {
+      settingsAtNotice = readSettings();
+      label1AtNotice = label1();
+      atNotice();
+    }
+    return MsgBoxAnswer::OK;
+  }
+  std::optional<std::string> ShowInputBox(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+};
+
+// The settings file takes the date and clock only once the closing notice
+// has been answered (Label1 still names the last step while it shows); when
+// it cannot take them then, a second message says so and nothing is created.
+TEST_F(Import6Test, SettingsAreWrittenAfterTheClosingNoticeIsAnswered) {
+  for (const bool settingsGone : {false, true}) {
+    SCOPED_TRACE(settingsGone ? "settings file gone meanwhile" : "settings file there");
+    SetUp();
+    label1_.clear();
+    const auto before = folder_.Read(store::kSettingsFilePath);
+    NoticeDialogs dialogs;
+    dialogs.readSettings = [&] { return folder_.Read(store::kSettingsFilePath); };
+    dialogs.label1 = [&] { return label1_.empty() ? std::string() : label1_.back(); };
+    if (settingsGone) dialogs.atNotice = [&] { fs::remove(root_.Resolve(store::kSettingsFilePath)); };
+    ToolEnv env{root_, dialogs, tool_, labels_, [](bool) {}};
+    EXPECT_EQ(Hcx2Vm_Click(env), settingsGone ? ImportOutcome::Failed : ImportOutcome::Done);
+    EXPECT_EQ(dialogs.settingsAtNotice, before);
+    EXPECT_EQ(dialogs.label1AtNotice, "正在写入数据......");
+    EXPECT_EQ(label1_.back(), "");
+    if (settingsGone) {
+      EXPECT_EQ(dialogs.texts.back(), kImportSettingsFailedText);
+      EXPECT_FALSE(folder_.Exists(store::kSettingsFilePath));
+    } else {
+      EXPECT_EQ(dialogs.texts.back(), kImportDoneText);
+      EXPECT_EQ(loadI32(folder_.Read(store::kSettingsFilePath), 499), kDate);
+    }
+  }
 }
 
 TEST_F(Import6Test, AnyAnswerButOkChangesNothing) {

@@ -3,6 +3,7 @@
 // builders for the workstation's and the other system's files.  Header only,
 // included by the tests alone.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -46,8 +47,9 @@ class TestFolder {
   // `suffix` tells apart several folders of one test.
   explicit TestFolder(std::string_view suffix = "") {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("velmodata_" + std::string(info->test_suite_name()) + "_" + info->name() + std::string(suffix));
+    // The process id keeps apart the same test run at once from two builds.
+    dir_ = fs::temp_directory_path() / ("velmodata_" + std::string(info->test_suite_name()) + "_" + info->name() +
+                                        std::string(suffix) + "_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

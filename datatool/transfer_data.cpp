@@ -374,9 +374,9 @@ constexpr CommandTexts kDayAppend = {"《澄川》日线数据追加", "请输�
                                      "《澄川》日线数据追加  结束日期设定", "正在进行日线数据追加,请稍候......",
                                      "日线数据追加结束"};
 
-std::string HeaderLine(bool pak, std::int32_t first, std::int32_t last) {
-  return std::string("当前\\TARN\\ADD下的") + (pak ? "盘口" : "日线") + "数据开始日期:" + Date8(first) +
-         "\r\n\r\n结束日期:" + Date8(last);
+std::string HeaderLine(bool pak, std::int32_t first, std::int32_t last, std::string_view folder) {
+  return std::string("当前 ") + std::string(folder) + " 下的" + (pak ? "盘口" : "日线") + "数据开始日期:" +
+         Date8(first) + "\r\n\r\n结束日期:" + Date8(last);
 }
 
 void ClearLabels(ToolEnv& env) {
@@ -401,7 +401,7 @@ TransferOutcome CutClick(ToolEnv& env, const CommandTexts& t) {
     env.tool.TransferStart = h->First;
     env.tool.TransferEnd = h->Last;
     // The old file stays until the new cut is complete.
-    if (env.dialogs.MsgBox(CutQuestionText(K::kPak, h->First, h->Last), MsgBoxButtons::OKCancel, t.title) !=
+    if (env.dialogs.MsgBox(CutQuestionText(K::kPak, h->First, h->Last, TransferFolderText(env.root)), MsgBoxButtons::OKCancel, t.title) !=
         MsgBoxAnswer::OK)
       return TransferOutcome::Cancelled;
   }
@@ -426,12 +426,12 @@ TransferOutcome AppendClick(ToolEnv& env, const CommandTexts& t) {
   const std::int32_t dataDate = K::kPak ? ReadSettingsDataDate(env.root).value_or(0) : 0;
   const std::optional<TransferHeader> h = K::ReadHeader(env.root);
   if (!h) {
-    env.dialogs.MsgBox(MissingTransferText(K::kPak), MsgBoxButtons::OK, t.title);
+    env.dialogs.MsgBox(MissingTransferText(K::kPak, TransferFolderText(env.root)), MsgBoxButtons::OK, t.title);
     return TransferOutcome::Refused;
   }
   env.tool.TransferStart = h->First;
   env.tool.TransferEnd = h->Last;
-  if (env.dialogs.MsgBox(AppendQuestionText(K::kPak, h->First, h->Last), MsgBoxButtons::OKCancel, t.title) !=
+  if (env.dialogs.MsgBox(AppendQuestionText(K::kPak, h->First, h->Last, TransferFolderText(env.root)), MsgBoxButtons::OKCancel, t.title) !=
       MsgBoxAnswer::OK)
     return TransferOutcome::Cancelled;
   if (!AskRange(env, t)) return TransferOutcome::Cancelled;
@@ -460,18 +460,20 @@ TransferOutcome AppendClick(ToolEnv& env, const CommandTexts& t) {
 
 }  // namespace
 
-std::string CutQuestionText(bool pak, std::int32_t first, std::int32_t last) {
-  return HeaderLine(pak, first, last) + ", 重新截取将删除该数据\r\n\r\n继续进行" + (pak ? "盘口" : "日线") +
+std::string TransferFolderText(const DataRoot& root) { return root.Resolve(kTransferFolderPath).string(); }
+
+std::string CutQuestionText(bool pak, std::int32_t first, std::int32_t last, std::string_view folder) {
+  return HeaderLine(pak, first, last, folder) + ", 重新截取将删除该数据\r\n\r\n继续进行" + (pak ? "盘口" : "日线") +
          "数据截取吗？";
 }
 
-std::string AppendQuestionText(bool pak, std::int32_t first, std::int32_t last) {
-  return HeaderLine(pak, first, last) + ", 确认为正确吗?";
+std::string AppendQuestionText(bool pak, std::int32_t first, std::int32_t last, std::string_view folder) {
+  return HeaderLine(pak, first, last, folder) + ", 确认为正确吗?";
 }
 
-std::string MissingTransferText(bool pak) {
+std::string MissingTransferText(bool pak, std::string_view folder) {
   return std::string("没有当前要追加的") + (pak ? "盘口数据（PAK21.ADD）" : "日线数据（DAY21.ADD）") +
-         "文件\r\n\r\n请检查该文件或先将该文件下载至\\TARN\\ADD目录下";
+         "文件\r\n\r\n请检查该文件或先将该文件下载至 " + std::string(folder) + " 目录下";
 }
 
 TransferOutcome VmAdd_Click(ToolEnv& env) { return AppendClick<PakKind>(env, kPakAppend); }

@@ -29,6 +29,7 @@
 // is left out of the rewrite.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "datatool/tool_env.h"
 #include "platform/status.h"
@@ -82,9 +83,14 @@ TransferOutcome VmCat_Click(ToolEnv& env);
 TransferOutcome Command8_Click(ToolEnv& env);
 TransferOutcome Command5_Click(ToolEnv& env);
 
-// The question shown on an existing transfer file's header.
-std::string CutQuestionText(bool pak, std::int32_t first, std::int32_t last);
-std::string AppendQuestionText(bool pak, std::int32_t first, std::int32_t last);
-std::string MissingTransferText(bool pak);
+// The folder the transfer files are in, as the user finds it on this
+// machine: the data folder's add (its spelling on disk when it exists).
+std::string TransferFolderText(const DataRoot& root);
+
+// The question shown on an existing transfer file's header, and the notice
+// when there is none to append; `folder` is TransferFolderText.
+std::string CutQuestionText(bool pak, std::int32_t first, std::int32_t last, std::string_view folder);
+std::string AppendQuestionText(bool pak, std::int32_t first, std::int32_t last, std::string_view folder);
+std::string MissingTransferText(bool pak, std::string_view folder);
 
 }  // namespace velmo::datatool

@@ -37,6 +37,8 @@ class TransferData : public testing::ToolFixture {
     tool.TransferStart = first;
     tool.TransferEnd = last;
   }
+  // The transfer folder as the messages name it: the data folder's own.
+  std::string AddFolder() const { return (root.root() / "add").string(); }
 };
 
 // Replace on an equal date, insert after the newest earlier one, or first.
@@ -216,7 +218,7 @@ TEST_F(TransferData, VmAddRefreshesWhenTheRangeEndsOnTheDataDate) {
     const auto& p = dialogs.prompts();
     ASSERT_EQ(p.size(), shown + 4);
     EXPECT_EQ(p[shown], (DialogPrompt{DialogKind::MsgBox,
-                                      "当前\\TARN\\ADD下的盘口数据开始日期:20260101\r\n\r\n结束日期:20260105, 确认为正确吗?",
+                                      "当前 " + AddFolder() + " 下的盘口数据开始日期:20260101\r\n\r\n结束日期:20260105, 确认为正确吗?",
                                       "《澄川》盘口数据追加", ""}));
     EXPECT_EQ(p[shown + 1], (DialogPrompt{DialogKind::InputBox, "请输入追加数据的开始日期",
                                           "《澄川》盘口数据追加  开始日期设定", "20260101"}));
@@ -248,11 +250,20 @@ TEST_F(TransferData, AppendWithoutTransferFileSaysSoAndEnds) {
       ASSERT_EQ(d.prompts().size(), 1u);
       EXPECT_EQ(d.prompts()[0],
                 (DialogPrompt{DialogKind::MsgBox,
-                              pak ? "没有当前要追加的盘口数据（PAK21.ADD）文件\r\n\r\n请检查该文件或先将该文件下载至\\TARN\\ADD目录下"
-                                  : "没有当前要追加的日线数据（DAY21.ADD）文件\r\n\r\n请检查该文件或先将该文件下载至\\TARN\\ADD目录下",
+                              (pak ? "没有当前要追加的盘口数据（PAK21.ADD）文件\r\n\r\n请检查该文件或先将该文件下载至 "
+                                   : "没有当前要追加的日线数据（DAY21.ADD）文件\r\n\r\n请检查该文件或先将该文件下载至 ") +
+                                  AddFolder() + " 目录下",
                               pak ? "《澄川》盘口数据追加" : "《澄川》日线数据追加", ""}));
     }
   }
+}
+
+// The messages name the folder as it is spelt on disk.
+TEST_F(TransferData, MessagesNameTheTransferFolderAsSpeltOnDisk) {
+  fs::create_directories(root.root() / "ADD");
+  EXPECT_EQ(MissingTransferText(false, TransferFolderText(root)),
+            "没有当前要追加的日线数据（DAY21.ADD）文件\r\n\r\n请检查该文件或先将该文件下载至 " +
+                (root.root() / "ADD").string() + " 目录下");
 }
 
 TEST_F(TransferData, CutCopiesTheRangeOfEverySecurityInSnapshotOrder) {
@@ -324,7 +335,7 @@ TEST_F(TransferData, CancelledCutKeepsTheOldTransferFile) {
     EXPECT_EQ(d.prompts().size(), c.prompts);
     EXPECT_EQ(d.prompts()[0],
               (DialogPrompt{DialogKind::MsgBox,
-                            "当前\\TARN\\ADD下的日线数据开始日期:20250101\r\n\r\n结束日期:20250131, 重新截取将删除该数据"
+                            "当前 " + AddFolder() + " 下的日线数据开始日期:20250101\r\n\r\n结束日期:20250131, 重新截取将删除该数据"
                             "\r\n\r\n继续进行日线数据截取吗？",
                             "《澄川》日线数据截取", ""}));
     EXPECT_EQ(folder.Read(kDayTransferPath), old);

@@ -43,6 +43,7 @@
 
 namespace velmo::datatool {
 
+inline constexpr std::string_view kTransferFolderPath = "\\add";
 inline constexpr std::string_view kDayTransferPath = "\\add\\day21.add";
 inline constexpr std::string_view kPakTransferPath = "\\add\\pak21.add";
 inline constexpr std::size_t kDayAddRecSize = 34;

@@ -2,12 +2,13 @@
 # Pictures of the desktop a new user meets, at three screen sizes, on a bare
 # X display and under a window manager (openbox): the quote window, the
 # keyboard wizard, the colour dialog with its font and colour dialogs in
-# front of it, the second and third column formats, and VelmoData.  Each
+# front of it, and the second and third column formats (VelmoData's are
+# tools/screenshot_velmodata.sh's).  Each
 # picture is the whole screen, so the status strip and what it covers show.
 #   tools/screenshot_desktop.sh [out-folder] [sizes...]
 # out-folder: default ./desktop_pictures; sizes: default 800x600 1024x768
 # 1280x1024.  Needs xvfb-run, xdotool, ImageMagick, openbox, and a build of
-# Velmo, VelmoData, velmo-demo-data and velmo-feed.
+# Velmo, velmo-demo-data and velmo-feed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="$(realpath -m "${1:-desktop_pictures}")"
@@ -52,9 +53,6 @@ shot format2
 click "$hq" 97 8; sleep 0.5; click "$hq" 150 120   # 格式 → 系统格式 3 显示
 shot format3
 kill "$app" "$feed" 2>/dev/null; wait "$app" "$feed" 2>/dev/null
-./build/app/VelmoData & tool=$!
-shot velmodata 4
-kill "$tool" 2>/dev/null; wait "$tool" 2>/dev/null
 true
 INNER
 

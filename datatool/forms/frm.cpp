@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 
+#include <algorithm>
+
 #include "datatool/import6.h"
 #include "datatool/start_check.h"
 #include "platform/events.h"
@@ -15,6 +17,8 @@ namespace {
 
 inline constexpr int kFormWidthTwips = 8265;
 inline constexpr int kFormHeightTwips = 5205;
+// Room kept between a status label and its frame's edges, pixels.
+inline constexpr int kLabelMargin = 4;
 
 QString Q(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
@@ -137,8 +141,23 @@ void Frm::RunCommand(const std::function<void()>& body) {
 }
 
 void Frm::SetLabel(QLabel* label, std::string_view text) {
-  label->setText(Q(text));
+  // Sized to its text at its place; a text too long for the rest of its
+  // frame moves left as far as the frame's edge, and one too long for the
+  // whole frame (a file's full path) loses its middle, the whole text
+  // then shown as the label's tip.
+  const QString full = Q(text);
+  const QPoint place = labelPlaces_.contains(label) ? labelPlaces_[label] : label->pos();
+  labelPlaces_[label] = place;
+  const QRect room = label->parentWidget()->contentsRect().adjusted(kLabelMargin, 0, -kLabelMargin, 0);
+  const int width = label->fontMetrics().horizontalAdvance(full);
+  QString shown = full;
+  int left = place.x();
+  if (left + width > room.right()) left = std::max(room.left(), room.right() - width);
+  if (width > room.width()) shown = label->fontMetrics().elidedText(full, Qt::ElideMiddle, room.width());
+  label->setText(shown);
+  label->setToolTip(shown == full ? QString() : full);
   label->adjustSize();
+  label->move(left, place.y());
 }
 
 }  // namespace velmo::datatool

@@ -5,6 +5,8 @@
 // one while it lets the event loop run; only the stop button DataCnel stays
 // usable.  The close box is refused while a command runs.
 #include <QGroupBox>
+#include <QHash>
+#include <QPoint>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -65,6 +67,8 @@ class Frm : public QWidget {
   void SetLabel(QLabel* label, std::string_view text);
 
   DataToolCommands commands_;
+  // Where each status label was placed; a long text may move it left.
+  QHash<QLabel*, QPoint> labelPlaces_;
   ToolEnv env_;
   std::vector<QPushButton*> commandButtons_;
   bool running_ = false;

@@ -10,6 +10,7 @@
 
 #include "platform/forms/qt_colors.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/title_fit.h"
 
 namespace velmo {
 
@@ -68,6 +69,7 @@ MsgBoxAnswer QtDialogs::ShowMsgBox(const std::string& text, MsgBoxButtons button
       box.setEscapeButton(box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole));
       break;
   }
+  WidenForTitle(box);
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
   switch (buttons) {
@@ -88,6 +90,8 @@ std::optional<std::string> QtDialogs::ShowInputBox(const std::string& prompt,
   box.setTextValue(Q(defaultText));
   box.setOkButtonText(QStringLiteral("确定"));
   box.setCancelButtonText(QStringLiteral("取消"));
+  WidenForTitle(box);
+  WidenForInput(box, box.textValue());
   if (box.exec() != QDialog::Accepted) return std::nullopt;
   return box.textValue().toStdString();
 }

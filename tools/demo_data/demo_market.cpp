@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "indicators/catalogue.h"
 #include "platform/palette.h"
 #include "platform/data_root.h"
 #include "platform/record_file.h"
@@ -28,6 +29,7 @@
 #include "tools/demo_data/demo_ext6.h"
 #include "tools/demo_data/demo_news.h"
 #include "tools/demo_data/demo_rng.h"
+#include "tools/demo_data/demo_view_files.h"
 
 namespace velmo::demo {
 
@@ -369,16 +371,13 @@ Status WriteDemoFolder(const std::filesystem::path& folder, const DemoMarket& ma
   m.MarketSeconds = 15.0f * 3600.0f;
   m.LastMinuteTime = 1500;
   m.DayClosed = 1;
-  // The columns as a user leaves them once the table reads well: room for a
-  // name of four characters, a change like "-10.00%", eight-digit volumes and
-  // ten-digit amounts.  The definition tables go with the settings file as
-  // every exit writes them.
+  // The columns as a user leaves them once the table reads well (the first
+  // of the demo's column formats).  The definition tables go with the
+  // settings file as every exit writes them: the built-in indicators and
+  // the rule list made from them.
   std::array<std::int16_t, store::kColumnSlots>& width = m.Settings.ColumnWidth;
   for (int field = 1; field < store::kColumnFieldCodes; ++field) width[static_cast<std::size_t>(field)] = 6;
-  width[0] = 8;    // name
-  width[4] = 7;    // change %
-  width[12] = 8;   // day volume
-  width[13] = 10;  // amount
+  ApplyDemoTableWidths(m.Settings);
   // The chart's colours as a user sets them once: rising bars light red,
   // falling ones light cyan, scales and grids dark red, on black.
   m.Settings.ColorTable.YangColor = velmo::RGB(255, 0, 0);
@@ -389,11 +388,13 @@ Status WriteDemoFolder(const std::filesystem::path& folder, const DemoMarket& ma
   store::IndicatorTable indicators;
   store::IndRuleTable rules;
   store::CondCatalog conditions;
-  store::PrepareDefinitionTables(indicators, rules, conditions, {});
+  store::PrepareDefinitionTables(indicators, rules, conditions, indicators::EngineDefinitionHooks());
   if (Status s = store::SaveAllSettings(m, indicators, rules, conditions, root, {}); !s) return s;
 
   // The pinyin-initial table the keyboard index takes name initials from.
   if (Status s = store::WritePinyinInitialTable(root); !s) return s;
+  // The keyboard index and the column formats a workstation would have written.
+  if (Status s = WriteDemoViewFiles(m, root); !s) return s;
 
   // The other quote system's files of the day, for the data tool's imports;
   // the 6-digit set last, so the big-trade text of the day is its own.

@@ -21,6 +21,11 @@
 //   \mnt\sh|sz|index\<code>.MNT   5-minute bars of the last trading days, the data
 //                                 date's made from the same minutes as the store
 //   \NPY.TBL                      the pinyin-initial table of the keyboard index
+//   \KeyIdx.158                   the keyboard index built from it, as an open of day
+//                                 writes it
+//   \Velmo.PRA, \Velmo.IND, \Velmo.SEL  the built-in indicators, their indication
+//                                 rules and the (empty) condition catalogue
+//   \cfg\XHQFMT.DAT               the column formats, widths fitting the figures
 //   \news\sh|sz\<code>.txt        F10 company texts of a few securities of each kind
 //   the other quote system's 6-digit and 4-digit files of the day (for the data
 //   tool's import): \nthcx1.bin, \nthcx2.bin, \nhqhc.bin, \twhcx1.bin,

@@ -1,0 +1,29 @@
+#pragma once
+// The files of a demo folder that a workstation writes once it has run: the
+// keyboard wizard's initials index (as an open of day writes it) and the
+// column formats (as a user leaves them once every column fits the market's
+// figures and its header label).
+#include <array>
+#include <cstdint>
+
+#include "platform/data_root.h"
+#include "platform/status.h"
+#include "quotes/view_state.h"
+#include "store/market.h"
+
+namespace velmo::demo {
+
+// The four column formats of a demo folder: the load defaults' columns, with
+// widths (characters) that hold the demo's figures and labels.  Format 0 is
+// also what the settings file's table columns show at the first start.
+quotes::ColumnFormatSet DemoColumnFormats();
+
+// ColumnWidth of every field code the first format shows set to its width in
+// it; the other field codes keep theirs.
+void ApplyDemoTableWidths(store::Settings& s);
+
+// \KeyIdx.158 for the sorted market `m` (the pinyin table must be written
+// first) and \cfg\XHQFMT.DAT with DemoColumnFormats.
+Status WriteDemoViewFiles(const store::Market& m, const DataRoot& root);
+
+}  // namespace velmo::demo
