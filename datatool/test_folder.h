@@ -3,6 +3,7 @@
 // builders for the workstation's and the other system's files.  Header only,
 // included by the tests alone.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -44,10 +45,13 @@ inline std::vector<std::byte> Hex(std::string_view hex) {
 class TestFolder {
  public:
   // `suffix` tells apart several folders of one test.
+  // The process id keeps suites run side by side (several checkouts on one
+  // machine) out of each other's folders.
   explicit TestFolder(std::string_view suffix = "") {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = fs::temp_directory_path() /
-           ("velmodata_" + std::string(info->test_suite_name()) + "_" + info->name() + std::string(suffix));
+           ("velmodata_" + std::to_string(::getpid()) + "_" + std::string(info->test_suite_name()) + "_" + info->name() +
+            std::string(suffix));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
