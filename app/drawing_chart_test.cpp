@@ -2,7 +2,7 @@
 // a bar selected and the selection taken away again leave the pane as it
 // was; a drag zooms; a right drag leaves its box; a kept line, circles and
 // levels are drawn again after the chart is closed and opened; the minute
-// pane draws with the tools.  VELMO_DRAW_PNG_DIR=<folder> keeps a picture of
+// pane draws with the tools; pan mode from the menu drags the bars.  VELMO_DRAW_PNG_DIR=<folder> keeps a picture of
 // the chart window for each step, to look at.
 #include <QApplication>
 #include <QImage>
@@ -41,6 +41,13 @@ chart::frmKline* OpenChart(Session& run) {
   QApplication::sendEvent(run.app->QuoteWindow().HqPic, &enter);
   QApplication::processEvents();
   return ShownChart();
+}
+
+// The day chart with 120 bars on screen.
+chart::frmKline* OpenDayChart(Session& run) {
+  run.ws().Market.Settings.CurPeriod = store::ChartPeriod::kDay;
+  run.ws().Chart.VisibleBars = 120;
+  return OpenChart(run);
 }
 
 void Keep(chart::frmKline& k, const std::string& name) {
@@ -85,9 +92,7 @@ std::int16_t FileCount(Session& run) {
 
 TEST(DrawingChart, SelectZoomRangeAndKeptDrawingsInTheRunningChart) {
   Session run(true);
-  run.ws().Market.Settings.CurPeriod = store::ChartPeriod::kDay;
-  run.ws().Chart.VisibleBars = 120;
-  chart::frmKline* k = OpenChart(run);
+  chart::frmKline* k = OpenDayChart(run);
   ASSERT_NE(k, nullptr);
   chart::KlineViewState& view = *run.app->Wires().klineViewState;
   QWidget* K = k->picK;
@@ -170,6 +175,59 @@ TEST(DrawingChart, SelectZoomRangeAndKeptDrawingsInTheRunningChart) {
   Menu(*k, "Kmenu_LineA0");
   Menu(*k, "Kmenu_LineClear");
   EXPECT_EQ(FileCount(run), 0);
+  k->close();
+}
+
+// 平移画面 from the menu: a left drag moves the bars with the pointer, held at
+// the oldest bar; the release redraws with the selected bar's line on both
+// panes, so taking the selection away leaves no line behind; the item again
+// ends pan mode and a drag no longer moves the bars.
+TEST(DrawingChart, PanFromTheMenuDragsTheBarsAndLeavesNoStrayLines) {
+  Session run(true);
+  chart::frmKline* k = OpenDayChart(run);
+  ASSERT_NE(k, nullptr);
+  chart::KlineViewState& view = *run.app->Wires().klineViewState;
+  QWidget* K = k->picK;
+  const int last = view.VisibleRange.LastBar, first = view.VisibleRange.FirstBar;
+  ASSERT_GT(first, 40);
+
+  Menu(*k, "Kmenu_MoveP");
+  EXPECT_EQ(run.ws().Windows.PanMode, -1);
+  EXPECT_TRUE(run.ws().ChartCommands.Checked("Kmenu_MoveP"));
+  EXPECT_TRUE(run.ws().ChartCommands.Pressed(10));
+
+  // Twenty bars to the right: twenty older bars come into view.
+  Drag(K, Qt::LeftButton, At(view, first + 40, 200), At(view, first + 60, 200), 10);
+  EXPECT_EQ(view.VisibleRange.LastBar, last - 20);
+  EXPECT_EQ(view.VisibleRange.FirstBar, first - 20);
+  EXPECT_EQ(view.CursorBar, first + 40);
+  Keep(*k, "08-panned");
+
+  // The selected bar's line is on both panes: erased, the panes are what a
+  // redraw without a selection gives.
+  run.app->Wires().drawing.escline();
+  view.CursorBar = -1;
+  const QImage erasedK = k->picK->canvas().image(), erasedN = k->picN->canvas().image();
+  run.app->Wires().chartSeams.Kline.DrawKlineWindow();
+  EXPECT_EQ(Differences(erasedK, k->picK->canvas().image()), 0);
+  EXPECT_EQ(Differences(erasedN, k->picN->canvas().image()), 0);
+
+  // Far to the right: held at the oldest bar, the zoom level kept.
+  for (int i = 0; i < 6; ++i)
+    Drag(K, Qt::LeftButton, At(view, view.VisibleRange.FirstBar + 2, 200), At(view, view.VisibleRange.LastBar, 200), 4);
+  EXPECT_EQ(view.VisibleRange.FirstBar, 1);
+  EXPECT_EQ(view.VisibleRange.LastBar, 120);
+  Keep(*k, "09-panned-to-the-oldest-bar");
+
+  // Off again: a short drag moves nothing; 画面恢复 goes back to the newest bars.
+  Menu(*k, "Kmenu_MoveP");
+  EXPECT_EQ(run.ws().Windows.PanMode, 0);
+  EXPECT_FALSE(run.ws().ChartCommands.Checked("Kmenu_MoveP"));
+  EXPECT_FALSE(run.ws().ChartCommands.Pressed(10));
+  Drag(K, Qt::LeftButton, At(view, 30, 200), At(view, 50, 200), 4);
+  EXPECT_EQ(view.VisibleRange.FirstBar, 1);
+  Menu(*k, "Kmenu_MoveRes");
+  EXPECT_EQ(view.VisibleRange.LastBar, last);
   k->close();
 }
 

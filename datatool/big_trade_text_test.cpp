@@ -1,6 +1,7 @@
 #include "datatool/big_trade_text.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -160,7 +161,7 @@ TEST(BigTradeText, WrittenLinesReadBack) {
 }
 
 TEST(BigTradeText, FileReadUsesTheDateAndAMissingFileGivesNoTrades) {
-  const fs::path dir = fs::temp_directory_path() / "big_trade_text_file";
+  const fs::path dir = fs::temp_directory_path() / ("big_trade_text_file_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "DAY");
   DataRoot root(dir);

@@ -66,7 +66,8 @@ class Ext6FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("ext6_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("ext6_" + std::to_string(::getpid()) + "_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

@@ -10,6 +10,7 @@
 
 #include "platform/forms/qt_colors.h"
 #include "platform/forms/screen.h"
+#include "platform/raster_circle.h"
 
 namespace velmo {
 
@@ -149,17 +150,42 @@ void WalkLine(QPoint a, QPoint b, bool includeLast, const QRect& bounds, Visit&&
     first = std::max<i64>(first, major0 - hi);
     stop = std::min<i64>(stop, major0 - lo);
   }
-  for (i64 k = first; k <= stop; ++k) {
-    i64 off = 0;
-    if (m > 0 && n < (i64{1} << 30)) {
-      off = (2 * k * m + n - 1) / (2 * n);  // fits in 64 bits: k <= n, m <= n
-    } else if (m > 0) {
-      __extension__ using i128 = __int128;
-      off = static_cast<i64>((i128{2} * k * m + n - 1) / (i128{2} * n));
+  __extension__ using i128 = __int128;
+  auto offAt = [&](i64 k) -> i64 {
+    if (m == 0) return 0;
+    if (n < (i64{1} << 30)) return (2 * k * m + n - 1) / (2 * n);  // fits in 64 bits: k <= n, m <= n
+    return static_cast<i64>((i128{2} * k * m + n - 1) / (i128{2} * n));
+  };
+  // The minor offset never falls as k rises: the steps inside bounds along
+  // the minor axis are one run, found by halves, so a steep line far off the
+  // image costs nothing either.
+  const i64 offLo = minorStep > 0 ? minorLo - minor0 : minor0 - minorHi;
+  const i64 offHi = minorStep > 0 ? minorHi - minor0 : minor0 - minorLo;
+  auto firstWhere = [&](i64 lo, i64 hi, auto pred) {  // first k in lo..hi with pred, hi + 1 when none
+    ++hi;
+    while (lo < hi) {
+      const i64 mid = lo + (hi - lo) / 2;
+      if (pred(offAt(mid))) hi = mid;
+      else lo = mid + 1;
     }
+    return lo;
+  };
+  if (first > stop) return;
+  first = firstWhere(first, stop, [&](i64 off) { return off >= offLo; });
+  stop = firstWhere(first, stop, [&](i64 off) { return off > offHi; }) - 1;
+  if (first > stop) return;
+  // The offset walked by its remainder: the same quotient as offAt(k).
+  const i64 twoN = 2 * n, twoM = 2 * m;
+  i64 off = offAt(first);
+  i64 rem = m == 0 ? 0 : static_cast<i64>((i128{2} * first * m + n - 1) - i128{off} * twoN);
+  for (i64 k = first; k <= stop; ++k) {
     const i64 major = major0 + majorStep * k, minor = minor0 + minorStep * off;
-    if (minor < minorLo || minor > minorHi) continue;
     visit(xMajor ? QPoint(int(major), int(minor)) : QPoint(int(minor), int(major)), k);
+    rem += twoM;
+    if (rem >= twoN) {
+      rem -= twoN;
+      ++off;
+    }
   }
 }
 
@@ -335,6 +361,22 @@ void QtCanvas::DoLine(double x1, double y1, double x2, double y2, VbColor color,
       Changed(area);
       return;
     }
+    if (width == 1 && !image_.isNull()) {
+      // A thin line has one pixel per step along its major axis, each a
+      // different one: they are changed as they are walked.
+      uchar* const base = image_.bits();
+      const qsizetype perLine = image_.bytesPerLine();
+      const QRgb bits = rgb & 0x00FFFFFFu;
+      const bool xorPen = DrawMode() == DrawMode::Xor;
+      const Pen pen(style);
+      WalkLine(a, b, false, image_.rect(), [&](QPoint p, i64 k) {
+        if (!pen.On(k)) return;
+        QRgb& px = reinterpret_cast<QRgb*>(base + p.y() * perLine)[p.x()];
+        px = xorPen ? (px ^ bits) : (0xFF000000u | bits);
+      });
+      Changed(area);
+      return;
+    }
     WalkLine(a, b, width > 1, stroke.bounds(), stroke);
     Apply(image_, stroke.cov, rgb, DrawMode());
     Changed(area);
@@ -383,10 +425,9 @@ void QtCanvas::DoCircle(double cx, double cy, double radius, VbColor color) {
       c.y() - R > bounds.bottom()) {
     return;
   }
-  const std::vector<QPoint> path = CirclePath(int(R));
-
   if (FillStyle() == vbFSSolid && R > 0) {
     // Each row's inside runs between the innermost outline pixels of that row.
+    const std::vector<QPoint> path = CirclePath(int(R));
     std::vector<int> inner(2 * R + 1, int(R));
     for (const QPoint& p : path) {
       int& v = inner[p.y() + R];
@@ -400,7 +441,9 @@ void QtCanvas::DoCircle(double cx, double cy, double radius, VbColor color) {
     Apply(image_, inside, ToQRgb(FillColor()), DrawMode());
   }
   if (DrawStyle() != vbInvisible) {
-    for (std::size_t k = 0; k < path.size(); ++k) stroke(c + path[k], i64(k));
+    // Only the outline pixels near the image: a wide circle costs what it shows.
+    raster::WalkCircle(R, c.x(), c.y(), bounds.left(), bounds.top(), bounds.right(), bounds.bottom(),
+                       [&](i64 x, i64 y, i64 k) { stroke(QPoint(int(x), int(y)), k); });
     Apply(image_, stroke.cov, ToQRgb(color), DrawMode());
   }
   Changed(Around(c, c, int(R) + DrawWidth() + 1));
