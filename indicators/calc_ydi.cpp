@@ -1,6 +1,9 @@
 #include "indicators/calc_ydi.h"
 
+#include <algorithm>
+
 #include "indicators/calc_windows.h"
+#include "indicators/sliding_extremes.h"
 #include "indicators/scale_labels.h"
 
 namespace velmo::indicators {
@@ -38,15 +41,20 @@ void CalcYDI(CalcContext& ctx) {
   ClearLines(ctx);
   const BarSeries& bars = ctx.Bars;
   const bool index = ctx.Security.Index;
-  float k[3] = {50, 50, 50};
-  for (int i = ctx.FirstBar, p = 1; i <= ctx.LastBar; ++i, ++p) {
-    const float price = BarPrice(bars.Bar(i), index);
-    for (int r = 0; r < 3; ++r) {
-      if (i < n[r]) continue;
-      const HighLow w = WindowHighLow(bars, i - n[r] + 1, i);
-      const float v = w.High != w.Low ? (price - w.Low) / (w.High - w.Low) * 100.0f : 100.0f;
-      k[r] = k[r] * 2.1f / 3.0f + v * 0.9f / 3.0f;
-      ctx.Row(r + 1)[p] = k[r];
+  // Each line smooths its own window alone, so the lines are worked out one
+  // after the other.
+  for (int r = 0; r < 3; ++r) {
+    float k = 50;
+    float* const row = ctx.Row(r + 1);
+    const int first = ctx.FirstBar;
+    for (WindowRuns<LowRule::Plain> runs(bars, std::max(first, n[r]), ctx.LastBar, n[r]); runs.Next();) {
+      for (int t = 0, i = runs.First(); t < runs.Count(); ++t, ++i) {
+        const HighLow w{runs.High(t), runs.Low(t)};
+        const float price = BarPrice(bars.Bar(i), index);
+        const float v = w.High != w.Low ? (price - w.Low) / (w.High - w.Low) * 100.0f : 100.0f;
+        k = k * 2.1f / 3.0f + v * 0.9f / 3.0f;
+        row[i - first + 1] = k;
+      }
     }
   }
   if (!ctx.DrawMode()) return;
