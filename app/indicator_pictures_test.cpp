@@ -12,12 +12,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/chart_session_test_fixture.h"
+#include "app/wiring.h"
 #include "app/workstation_app.h"
 #include "chart/forms/frm_kline.h"
 #include "indicators/catalogue.h"
@@ -70,31 +70,40 @@ std::vector<Picked> PickedIndicators() {
   return out;
 }
 
-std::size_t ColourCount(const QImage& image) {
-  std::set<QRgb> out;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) out.insert(image.pixel(x, y) & 0xFFFFFFu);
-  return out.size();
+// Pixels that differ between two pictures of one window.
+int Differing(const QImage& a, const QImage& b) {
+  int n = 0;
+  for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+    for (int x = 0; x < std::min(a.width(), b.width()); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+  return n;
 }
 
 TEST(IndicatorPictures, EachIndicatorAloneInTheFirstWindowOfADayChart) {
   testing_support::ChartSession run;
   store::Market& m = run.ws().Market;
   m.Settings.CurPeriod = store::ChartPeriod::kDay;
-  m.Settings.IndicatorWindows = 1;
+  m.Settings.IndicatorWindows = 0;  // one window
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(run.app->QuoteWindow().HqPic, &enter);
   QApplication::processEvents();
   chart::frmKline* k = ShownChart();
   ASSERT_NE(k, nullptr);
   run.ws().Chart.VisibleBars = 120;
+  const auto redraw = [&](int id) {
+    // The slot set as the indicator chooser sets it, then the full redraw
+    // (the day item does nothing while the day chart shows).
+    m.Settings.PaneIndicator[1] = static_cast<std::int16_t>(id);
+    run.app->Wires().chartSeams.Kline.DrawKlineWindow();
+    QApplication::processEvents();
+    return k->picA[0]->canvas().image();
+  };
+  // An id past the table: the frame alone.
+  const QImage frame = redraw(indicators::kBuiltInLast + 40);
   const char* dir = std::getenv("VELMO_INDICATOR_PNG_DIR");
   for (const Picked& p : PickedIndicators()) {
     SCOPED_TRACE(p.Name);
-    m.Settings.PaneIndicator[1] = static_cast<std::int16_t>(p.Id);
-    k->Hooks.MenuClick("Kmenu_Daily");
-    QApplication::processEvents();
-    EXPECT_GT(ColourCount(k->picA[0]->canvas().image()), 4u);
+    // Lines, not only the legend: a good part of a window's width.
+    EXPECT_GT(Differing(redraw(p.Id), frame), frame.width()) << p.Name;
     if (dir) {
       EXPECT_TRUE(k->grab().save(QString::fromStdString(std::string(dir) + "/" + p.Name + ".png")));
     }

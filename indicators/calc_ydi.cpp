@@ -92,8 +92,19 @@ void CalcYTUN(CalcContext& ctx) {
       l2[p] = s / static_cast<float>(n2);
     }
   }
-  static constexpr int kColors[] = {13, 10};
-  DrawAgainst(ctx, n2 > 2 ? 2 : 1, kColors, minT, maxT - minT);
+  // The turnover at every position; its average only where it exists, from
+  // position N2 + 1 on, so it starts there rather than climbing from the
+  // zeros before it.
+  const float h = static_cast<float>(ctx.Pane->ScaleHeight());
+  const float band = h - ctx.Geometry.PaneTitleHeight;
+  const float range = maxT - minT;
+  Trace turnover(13), average(10);
+  for (int p = 1, m = ctx.Positions(); p <= m; ++p) {
+    const float x = ctx.X(p);
+    const bool damaged = DamagedBar(ctx.Bars.Bar(ctx.FirstBar + p - 1));
+    turnover.To(ctx, x, h - (l1[p] - minT) / range * band, damaged);
+    if (n2 > 2 && p > n2) average.To(ctx, x, h - (l2[p] - minT) / range * band, damaged);
+  }
 }
 
 void CalcYYCS(CalcContext& ctx) {
