@@ -73,13 +73,34 @@ void CalcYTUN(CalcContext& ctx) {
   const float unit = ctx.Security.VolumeUnit;
   float* const l1 = ctx.Row(1);
   float maxT = 0, minT = 10000;
-  for (int i = ctx.FirstBar, p = 1; i <= ctx.LastBar; ++i, ++p) {
-    if (i <= n1) continue;
-    float t = 0;
-    for (int k = i - n1 + 1; k <= i; ++k) t += static_cast<float>(bars.Bar(k).Volume) * unit / f / 100.0f;
-    l1[p] = t;
+  const auto take = [&](int i, float t) {
+    l1[i - ctx.FirstBar + 1] = t;
     if (t > maxT) maxT = t;
     if (t < minT) minT = t;
+  };
+  const auto term = [&](int k) { return static_cast<float>(bars.Bar(k).Volume) * unit / f / 100.0f; };
+  int i = std::max(ctx.FirstBar, n1 + 1);
+  // kChunk windows at a time: each bar's term worked out once, then the
+  // windows' sums side by side, each over its own terms in bar order.
+  constexpr int kChunk = 256, kMaxWindow = 256;
+  if (n1 <= kMaxWindow) {
+    float terms[kChunk + kMaxWindow], sums[kChunk];
+    while (i <= ctx.LastBar) {
+      const int count = std::min(kChunk, ctx.LastBar - i + 1);
+      const int from = i - n1 + 1;
+      for (int j = 0; j < count + n1 - 1; ++j) terms[j] = term(from + j);
+      std::fill(sums, sums + count, 0.0f);
+      for (int k = 0; k < n1; ++k) {
+        for (int t = 0; t < count; ++t) sums[t] += terms[t + k];
+      }
+      for (int t = 0; t < count; ++t) take(i + t, sums[t]);
+      i += count;
+    }
+  }
+  for (; i <= ctx.LastBar; ++i) {
+    float t = 0;
+    for (int k = i - n1 + 1; k <= i; ++k) t += term(k);
+    take(i, t);
   }
   if (!(maxT > minT) || !ctx.DrawMode()) return;
 

@@ -1,6 +1,7 @@
 // The fast window forms give the very bits of the plain ones: the window
-// extremes against the bar-by-bar scan, NPR against its windows summed one by
-// one, over series full of ties, signed zeros, infinities, NaN and lows of 0.
+// extremes against the bar-by-bar scan over series full of ties, signed
+// zeros, infinities, NaN and lows of 0; NPR and YTUN against their windows
+// summed one by one.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -12,6 +13,7 @@
 
 #include "indicators/calc_rsi.h"
 #include "indicators/calc_test_fixture.h"
+#include "indicators/calc_ydi.h"
 #include "indicators/sliding_extremes.h"
 
 namespace velmo::indicators {
@@ -102,6 +104,26 @@ TEST(WindowRuns, NprGivesTheBitsOfItsWindowsSummedOneByOne) {
       for (int i = std::max(first, n + 1); i <= 1210; ++i) {
         ASSERT_EQ(Bits(f.Get(2, i - first + 1)), Bits(NprOneByOne(f.Series(), i, n))) << i;
       }
+    }
+  }
+}
+
+TEST(WindowRuns, YtunGivesTheBitsOfItsWindowsSummedOneByOne) {
+  std::vector<Bar> in = Wave(900);
+  std::mt19937 rng(5);
+  for (Bar& b : in) b.Volume = static_cast<std::int32_t>(rng() % 3000000);
+  Fixture f(in);
+  f.security.FloatShares = 7;
+  f.security.VolumeUnit = 100.0f;
+  for (std::int16_t n : {2, 25, 256, 300}) {
+    SCOPED_TRACE(n);
+    f.Params(kYtunId, {n, 10, -1, 0});
+    f.Rule(CalcYTUN, 3, 905);
+    const BarSeries s = f.Series();
+    for (int i = std::max(3, n + 1); i <= 905; ++i) {
+      float t = 0;
+      for (int k = i - n + 1; k <= i; ++k) t += static_cast<float>(s.Bar(k).Volume) * 100.0f / 7.0f / 100.0f;
+      ASSERT_EQ(Bits(f.Get(1, i - 3 + 1)), Bits(t)) << i;
     }
   }
 }
