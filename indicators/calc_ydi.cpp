@@ -41,19 +41,31 @@ void CalcYDI(CalcContext& ctx) {
   ClearLines(ctx);
   const BarSeries& bars = ctx.Bars;
   const bool index = ctx.Security.Index;
-  // Each line smooths its own window alone, so the lines are worked out one
-  // after the other.
-  for (int r = 0; r < 3; ++r) {
-    float k = 50;
-    float* const row = ctx.Row(r + 1);
-    const int first = ctx.FirstBar;
-    for (WindowRuns<LowRule::Plain> runs(bars, std::max(first, n[r]), ctx.LastBar, n[r]); runs.Next();) {
-      for (int t = 0, i = runs.First(); t < runs.Count(); ++t, ++i) {
-        const HighLow w{runs.High(t), runs.Low(t)};
-        const float price = BarPrice(bars.Bar(i), index);
-        const float v = w.High != w.Low ? (price - w.Low) / (w.High - w.Low) * 100.0f : 100.0f;
-        k = k * 2.1f / 3.0f + v * 0.9f / 3.0f;
-        row[i - first + 1] = k;
+  // A run of bars at a time: each line's stochastic values first, then the
+  // three smoothings side by side (each line smooths its own values alone).
+  const int first = ctx.FirstBar, last = ctx.LastBar;
+  float* const rows[3] = {ctx.Row(1), ctx.Row(2), ctx.Row(3)};
+  float k[3] = {50, 50, 50};
+  float v[3][kExtremesChunk];
+  for (int c0 = first; c0 <= last; c0 += kExtremesChunk) {
+    const int c1 = std::min(last, c0 + kExtremesChunk - 1);
+    int start[3];
+    for (int r = 0; r < 3; ++r) {
+      start[r] = std::max(c0, n[r]);
+      if (start[r] > c1) continue;
+      for (WindowRuns<LowRule::Plain> runs(bars, start[r], c1, n[r]); runs.Next();) {
+        for (int t = 0, i = runs.First(); t < runs.Count(); ++t, ++i) {
+          const HighLow w{runs.High(t), runs.Low(t)};
+          const float price = BarPrice(bars.Bar(i), index);
+          v[r][i - c0] = w.High != w.Low ? (price - w.Low) / (w.High - w.Low) * 100.0f : 100.0f;
+        }
+      }
+    }
+    for (int i = c0; i <= c1; ++i) {
+      for (int r = 0; r < 3; ++r) {
+        if (i < start[r]) continue;
+        k[r] = k[r] * 2.1f / 3.0f + v[r][i - c0] * 0.9f / 3.0f;
+        rows[r][i - first + 1] = k[r];
       }
     }
   }
