@@ -1,6 +1,7 @@
 #include "indicators/calc_percent.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "indicators/calc_windows.h"
 #include "indicators/sliding_extremes.h"
@@ -8,6 +9,8 @@
 namespace velmo::indicators {
 
 namespace {
+
+using F4 = float __attribute__((vector_size(16)));
 
 // 1 when bar j closed at or above the bar before it.
 int Rose(const BarSeries& bars, int j) { return bars.Bar(j).Close >= bars.Bar(j - 1).Close ? 1 : 0; }
@@ -23,8 +26,21 @@ void WillLine(CalcContext& ctx, int n, int line, int qbColor) {
     const int count = runs.Count(), i0 = runs.First();
     float* const out = row + (i0 - first + 1);
     // Worked out for every window, then chosen (a window without range is
-    // 100), so the windows go side by side.
-    for (int t = 0; t < count; ++t) {
+    // 100), four windows side by side, each lane as the single form below.
+    int t = 0;
+    if (i0 + count - 1 <= bars.LastHeld()) {
+      const store::BarRec* b = bars.Bars.data() + i0;
+      for (; t + 4 <= count; t += 4) {
+        F4 hh, ll;
+        std::memcpy(&hh, runs.Highs() + t, sizeof hh);
+        std::memcpy(&ll, runs.Lows() + t, sizeof ll);
+        const F4 close{b[t].Close, b[t + 1].Close, b[t + 2].Close, b[t + 3].Close};
+        const F4 w = (hh - close) / (hh - ll) * 100.0f;
+        const F4 r = hh != ll ? w : F4{100.0f, 100.0f, 100.0f, 100.0f};
+        std::memcpy(out + t, &r, sizeof r);
+      }
+    }
+    for (; t < count; ++t) {
       const float hh = runs.High(t), ll = runs.Low(t);
       const float w = (hh - bars.Bar(i0 + t).Close) / (hh - ll) * 100.0f;
       out[t] = hh != ll ? w : 100.0f;

@@ -151,6 +151,8 @@ class WindowRuns {
   int Count() const { return count_; }
   float High(int t) const { return outHi_[t]; }
   float Low(int t) const { return outLo_[t]; }
+  const float* Highs() const { return outHi_; }
+  const float* Lows() const { return outLo_; }
 
  private:
   // The run's windows one by one in bar order.
