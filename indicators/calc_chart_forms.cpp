@@ -23,7 +23,8 @@ void Block(CalcContext& ctx, float x, float a, float b, bool red) {
 void CalcZIPK(CalcContext& ctx) {
   ClearLines(ctx);
   const int n = ctx.Positions();
-  if (n == 0) return;
+  // The cleared lines are all a rule reads; its surface draws nothing.
+  if (n == 0 || !ctx.DrawMode()) return;
   const BarSeries& bars = ctx.Bars;
   float sum = 0;
   for (int i = ctx.FirstBar; i <= ctx.LastBar; ++i) sum += static_cast<float>(bars.Bar(i).Volume) / 100.0f;
@@ -42,7 +43,7 @@ void CalcZIPK(CalcContext& ctx) {
 
 void CalcTOWER(CalcContext& ctx) {
   ClearLines(ctx);
-  if (ctx.Positions() == 0) return;
+  if (ctx.Positions() == 0 || !ctx.DrawMode()) return;  // as CalcZIPK
   const BarSeries& bars = ctx.Bars;
   const int first = ctx.FirstBar;
   const float c0 = bars.Bar(first).Close;

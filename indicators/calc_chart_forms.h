@@ -1,7 +1,8 @@
 #pragma once
 // The price chart forms CalcZIPK (11) and CalcTOWER (12), on the price scale.
 // No parameters, no rule mode (a rule changes nothing), no values: lines 1..4
-// are cleared over the range so the titles show nothing.
+// are cleared over the range so the titles show nothing.  A rule-mode call
+// only clears them, since its surface draws nothing.
 //   ZIPK  candles whose body half width is volume / A x BodyHalfWidth, A half
 //         the mean volume of the visible bars in lots x 100 (1 when 0).
 //         QBColor 12 when the close is at least the open, else 10.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "indicators/calc_windows.h"
+#include "indicators/sliding_extremes.h"
 
 namespace velmo::indicators {
 
@@ -15,19 +16,9 @@ struct Stage {
   float Step(float x, float v) const { return A * x + B * v; }
 };
 
-// Calls f(position, bar index, rsv) for each computed bar of the range, in
-// order, eight windows at a time.
-template <class F>
-void ForEachRsv(CalcContext& ctx, int n, F f) {
-  const BarSeries& bars = ctx.Bars;
-  int i = std::max(ctx.FirstBar, n);
-  const int last = ctx.LastBar;
-  HighLow w[kBlock];
-  for (; i + kBlock - 1 <= last; i += kBlock) {
-    WindowHighLow8(bars, i, n, w);
-    for (int l = 0; l < kBlock; ++l) f(i + l - ctx.FirstBar + 1, i + l, Rsv(bars.Bar(i + l).Close, w[l]));
-  }
-  for (; i <= last; ++i) f(i - ctx.FirstBar + 1, i, Rsv(bars.Bar(i).Close, WindowHighLow(bars, i - n + 1, i)));
+// The windows of the range's computed bars (those from bar n on).
+WindowRuns<LowRule::Plain> RsvRuns(const CalcContext& ctx, int n) {
+  return WindowRuns<LowRule::Plain>(ctx.Bars, std::max(ctx.FirstBar, n), ctx.LastBar, n);
 }
 
 // The 0..100 scale of the KD family: the pane height unrounded.
@@ -75,13 +66,17 @@ void CalcKDJ(CalcContext& ctx) {
   float* const dl = ctx.Row(2);
   float* const jl = ctx.Row(3);
   float k = 50, d = 50;
-  ForEachRsv(ctx, n, [&](int p, int, float rsv) {
-    k = sk.Step(k, rsv);
-    d = sd.Step(d, k);
-    kl[p] = k;
-    dl[p] = d;
-    jl[p] = jSwitch ? 3 * k - 2 * d : 3 * d - 2 * k;
-  });
+  for (WindowRuns runs = RsvRuns(ctx, n); runs.Next();) {
+    for (int t = 0, i = runs.First(); t < runs.Count(); ++t, ++i) {
+      const int p = i - ctx.FirstBar + 1;
+      const float rsv = Rsv(ctx.Bars.Bar(i).Close, {runs.High(t), runs.Low(t)});
+      k = sk.Step(k, rsv);
+      d = sd.Step(d, k);
+      kl[p] = k;
+      dl[p] = d;
+      jl[p] = jSwitch ? 3 * k - 2 * d : 3 * d - 2 * k;
+    }
+  }
   if (!ctx.DrawMode()) return;
   static constexpr int kColors[] = {13, 10, 14};
   DrawLines(ctx, 3, kColors, true);
@@ -98,11 +93,15 @@ void CalcFKD(CalcContext& ctx) {
   float fd = 50;
   // Written out term by term: with M 0 the stage divides by zero and its
   // non-finite values are stored, never drawn.
-  ForEachRsv(ctx, n, [&](int p, int, float rsv) {
-    fd = (fm - 1) * fd / fm + rsv / fm;
-    kl[p] = rsv;
-    dl[p] = fd;
-  });
+  for (WindowRuns runs = RsvRuns(ctx, n); runs.Next();) {
+    for (int t = 0, i = runs.First(); t < runs.Count(); ++t, ++i) {
+      const int p = i - ctx.FirstBar + 1;
+      const float rsv = Rsv(ctx.Bars.Bar(i).Close, {runs.High(t), runs.Low(t)});
+      fd = (fm - 1) * fd / fm + rsv / fm;
+      kl[p] = rsv;
+      dl[p] = fd;
+    }
+  }
   if (!ctx.DrawMode()) return;
   static constexpr int kColors[] = {13, 10, 0};
   DrawLines(ctx, 2, kColors, false);
@@ -119,13 +118,17 @@ void CalcSKD(CalcContext& ctx) {
   float* const kl = ctx.Row(1);
   float* const dl = ctx.Row(2);
   float a = 50, b = 50, c = 50;
-  ForEachRsv(ctx, n, [&](int p, int, float rsv) {
-    a = (f1 - 1) * a / f1 + rsv / f1;  // M1 has no bound; see CalcFKD
-    b = s2.Step(b, a);
-    c = s3.Step(c, b);
-    kl[p] = b;
-    dl[p] = c;
-  });
+  for (WindowRuns runs = RsvRuns(ctx, n); runs.Next();) {
+    for (int t = 0, i = runs.First(); t < runs.Count(); ++t, ++i) {
+      const int p = i - ctx.FirstBar + 1;
+      const float rsv = Rsv(ctx.Bars.Bar(i).Close, {runs.High(t), runs.Low(t)});
+      a = (f1 - 1) * a / f1 + rsv / f1;  // M1 has no bound; see CalcFKD
+      b = s2.Step(b, a);
+      c = s3.Step(c, b);
+      kl[p] = b;
+      dl[p] = c;
+    }
+  }
   if (!ctx.DrawMode()) return;
   static constexpr int kColors[] = {13, 10, 0};
   DrawLines(ctx, 2, kColors, false);

@@ -1,51 +1,19 @@
 #include "indicators/calc_percent.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "indicators/calc_windows.h"
+#include "indicators/sliding_extremes.h"
 
 namespace velmo::indicators {
 
 namespace {
 
+using F4 = float __attribute__((vector_size(16)));
+
 // 1 when bar j closed at or above the bar before it.
 int Rose(const BarSeries& bars, int j) { return bars.Bar(j).Close >= bars.Bar(j - 1).Close ? 1 : 0; }
-
-// WILL's window: HH the highest high; LL the lowest low above 0, starting at
-// the first bar's low (its high when that low is not above 0).
-HighLow WillWindow(const BarSeries& bars, int from, int to) {
-  const store::BarRec& f = bars.Bar(from);
-  HighLow r{f.High, f.Low > 0 ? f.Low : f.High};
-  for (int k = from + 1; k <= to; ++k) {
-    const store::BarRec& b = bars.Bar(k);
-    if (b.High > r.High) r.High = b.High;
-    if (b.Low > 0 && b.Low < r.Low) r.Low = b.Low;
-  }
-  return r;
-}
-
-// WillWindow for the windows ending at i0..i0 + 7, side by side.
-void WillWindow8(const BarSeries& bars, int i0, int n, HighLow* out) {
-  const int from = i0 - n + 1;
-  if (from < 1 || i0 + kBlock - 1 > bars.LastHeld()) {
-    for (int l = 0; l < kBlock; ++l) out[l] = WillWindow(bars, from + l, i0 + l);
-    return;
-  }
-  const store::BarRec* b = bars.Bars.data() + from;
-  float hi[kBlock], lo[kBlock];
-  for (int l = 0; l < kBlock; ++l) {
-    hi[l] = b[l].High;
-    lo[l] = b[l].Low > 0 ? b[l].Low : b[l].High;
-  }
-  for (int k = 1; k < n; ++k) {
-    const store::BarRec* w = b + k;
-    for (int l = 0; l < kBlock; ++l) {
-      hi[l] = w[l].High > hi[l] ? w[l].High : hi[l];
-      lo[l] = w[l].Low > 0 && w[l].Low < lo[l] ? w[l].Low : lo[l];
-    }
-  }
-  for (int l = 0; l < kBlock; ++l) out[l] = {hi[l], lo[l]};
-}
 
 template <bool kDraw>
 void WillLine(CalcContext& ctx, int n, int line, int qbColor) {
@@ -53,20 +21,36 @@ void WillLine(CalcContext& ctx, int n, int line, int qbColor) {
   float* const row = ctx.Row(line);
   const float h = kDraw ? ctx.H() : 0.0f, top = ctx.Geometry.PaneTitleHeight;
   Trace trace(qbColor);
-  HighLow block[kBlock];
-  int blockStart = 0, blockEnd = -1;
-  for (int i = std::max(ctx.FirstBar, n); i <= ctx.LastBar; ++i) {
-    const int p = i - ctx.FirstBar + 1;
-    const store::BarRec& b = bars.Bar(i);
-    if (i > blockEnd) {
-      blockStart = i;
-      blockEnd = i + kBlock - 1;
-      WillWindow8(bars, i, n, block);
+  const int first = ctx.FirstBar;
+  for (WindowRuns<LowRule::AboveZeroOnly> runs(bars, std::max(first, n), ctx.LastBar, n); runs.Next();) {
+    const int count = runs.Count(), i0 = runs.First();
+    float* const out = row + (i0 - first + 1);
+    // Worked out for every window, then chosen (a window without range is
+    // 100), four windows side by side, each lane as the single form below.
+    int t = 0;
+    if (i0 + count - 1 <= bars.LastHeld()) {
+      const store::BarRec* b = bars.Bars.data() + i0;
+      for (; t + 4 <= count; t += 4) {
+        F4 hh, ll;
+        std::memcpy(&hh, runs.Highs() + t, sizeof hh);
+        std::memcpy(&ll, runs.Lows() + t, sizeof ll);
+        const F4 close{b[t].Close, b[t + 1].Close, b[t + 2].Close, b[t + 3].Close};
+        const F4 w = (hh - close) / (hh - ll) * 100.0f;
+        const F4 r = hh != ll ? w : F4{100.0f, 100.0f, 100.0f, 100.0f};
+        std::memcpy(out + t, &r, sizeof r);
+      }
     }
-    const HighLow w = block[i - blockStart];
-    const float v = w.High != w.Low ? (w.High - b.Close) / (w.High - w.Low) * 100.0f : 100.0f;
-    row[p] = v;
-    if constexpr (kDraw) trace.To(ctx, ctx.X(p), top + v / 100.0f * (h - top), DamagedBar(b));
+    for (; t < count; ++t) {
+      const float hh = runs.High(t), ll = runs.Low(t);
+      const float w = (hh - bars.Bar(i0 + t).Close) / (hh - ll) * 100.0f;
+      out[t] = hh != ll ? w : 100.0f;
+    }
+    if constexpr (kDraw) {
+      for (int t = 0; t < count; ++t) {
+        const float v = out[t];
+        trace.To(ctx, ctx.X(i0 + t - first + 1), top + v / 100.0f * (h - top), DamagedBar(bars.Bar(i0 + t)));
+      }
+    }
   }
 }
 

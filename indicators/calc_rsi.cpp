@@ -1,5 +1,8 @@
 #include "indicators/calc_rsi.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace velmo::indicators {
 
 namespace {
@@ -58,43 +61,104 @@ float PairValue(const BarSeries& bars, int k) {
   return (b.Close - p.Close) + (p.High - p.Low) * static_cast<float>(dv) / static_cast<float>(p.Volume);
 }
 
-// The pair values of the last kRing bars: each pair is worked out once and
-// read by every window holding it.
-constexpr int kRing = 1024;
+// NPR's windows are worked out kNprChunk at a time: the pair values once,
+// split into their rising and falling parts, then every window's two sums
+// side by side, each still over its own pairs in bar order.  A part of 0
+// leaves a sum as it was (neither sum is ever -0), so the sums are those of
+// adding each pair to its own side alone.
+constexpr int kNprChunk = 256;
+using F4 = float __attribute__((vector_size(16)));
+constexpr int kNprMaxWindow = 256;
 
 template <bool kDraw>
 void Npr(CalcContext& ctx, int n, int qbColor, float* row) {
   const BarSeries& bars = ctx.Bars;
   const float fn = static_cast<float>(n);
   Trace trace(qbColor);
+  const int first = ctx.FirstBar, last = ctx.LastBar;
+  if (row) {
+    for (int j = 1, end = ctx.Positions(); j <= end; ++j) row[j] = 0;
+  }
+  // x steps on by BarPitch at every bar, computed or not.
   float x = ctx.X(1);
-  float ring[kRing];
-  int ringLast = -2;
-  for (int i = ctx.FirstBar, j = 1; i <= ctx.LastBar; ++i, ++j, x += ctx.Geometry.BarPitch) {
-    if (row) row[j] = 0;
-    if (i <= n) continue;
-    float u = 0, d = 0;
-    const bool ringed = n < kRing;
-    if (ringed) {
-      if (i != ringLast + 1) {  // (re)fill the window
-        for (int k = i - n + 1; k < i; ++k) ring[k & (kRing - 1)] = PairValue(bars, k);
-      }
-      ring[i & (kRing - 1)] = PairValue(bars, i);
-      ringLast = i;
-    }
-    for (int k = i - n + 1; k <= i; ++k) {
-      const float v = ringed ? ring[k & (kRing - 1)] : PairValue(bars, k);
-      if (v > 0) {
-        u += v;
-      } else {
-        d -= v;
-      }
-    }
-    u /= fn;
-    d /= fn;
-    const float npr = d != 0 ? 100.0f - 100.0f / (u / d + 1.0f) : 100.0f;
+  int xAt = 1;
+  const auto put = [&](int i, float npr) {
+    const int j = i - first + 1;
     if (row) row[j] = npr;
-    if constexpr (kDraw) trace.To(ctx, x, ctx.Y100(npr), DamagedBar(bars.Bar(i)));
+    if constexpr (kDraw) {
+      for (; xAt < j; ++xAt) x += ctx.Geometry.BarPitch;
+      trace.To(ctx, x, ctx.Y100(npr), DamagedBar(bars.Bar(i)));
+    }
+  };
+  int i = std::max(first, n + 1);
+  if (n <= kNprMaxWindow) {
+    constexpr int kRoom = kNprChunk + kNprMaxWindow;
+    float rise[kRoom], fall[kRoom], u[kNprChunk], d[kNprChunk], out[kNprChunk];
+    while (i <= last) {
+      const int count = std::min(kNprChunk, last - i + 1);
+      const int from = i - n + 1;
+      const int len = count + n - 1;
+      if (from - 1 >= 1 && from + len - 1 <= bars.LastHeld()) {
+        // PairValue over held bars; the volume difference, exact in double,
+        // rounds to the same float as the Long difference.
+        const store::BarRec* pb = bars.Bars.data() + from - 1;
+        for (int j = 0; j < len; ++j) {
+          const store::BarRec& p = pb[j];
+          const store::BarRec& b = pb[j + 1];
+          const float dv = static_cast<float>(static_cast<double>(b.Volume) - static_cast<double>(p.Volume));
+          const float v = p.Volume > 0 ? (b.Close - p.Close) + (p.High - p.Low) * dv / static_cast<float>(p.Volume) : 0.0f;
+          rise[j] = v > 0 ? v : 0.0f;
+          fall[j] = v > 0 ? 0.0f : v;
+        }
+      } else {
+        for (int j = 0; j < len; ++j) {
+          const float v = PairValue(bars, from + j);
+          rise[j] = v > 0 ? v : 0.0f;
+          fall[j] = v > 0 ? 0.0f : v;
+        }
+      }
+      std::fill(u, u + count, 0.0f);
+      std::fill(d, d + count, 0.0f);
+      for (int k = 0; k < n; ++k) {
+        for (int t = 0; t < count; ++t) {
+          u[t] += rise[t + k];
+          d[t] -= fall[t + k];
+        }
+      }
+      // Four windows at a time, each lane worked out as the single form
+      // below and then chosen (a window with D 0 takes 100).
+      int t = 0;
+      for (; t + 4 <= count; t += 4) {
+        F4 uu, dd;
+        std::memcpy(&uu, u + t, sizeof uu);
+        std::memcpy(&dd, d + t, sizeof dd);
+        uu = uu / fn;
+        dd = dd / fn;
+        const F4 npr = 100.0f - 100.0f / (uu / dd + 1.0f);
+        const F4 r = dd != 0 ? npr : F4{100.0f, 100.0f, 100.0f, 100.0f};
+        std::memcpy(out + t, &r, sizeof r);
+      }
+      for (; t < count; ++t) {
+        const float uu = u[t] / fn, dd = d[t] / fn;
+        out[t] = dd != 0 ? 100.0f - 100.0f / (uu / dd + 1.0f) : 100.0f;
+      }
+      for (int t = 0; t < count; ++t) put(i + t, out[t]);
+      i += count;
+    }
+  }
+  for (; i <= last; ++i) {
+    float uu = 0, dd = 0;
+    for (int k = i - n + 1; k <= i; ++k) {
+      const float v = PairValue(bars, k);
+      if (v > 0) {
+        uu += v;
+      } else {
+        dd -= v;
+      }
+    }
+    uu /= fn;
+    dd /= fn;
+    put(i, dd != 0 ? 100.0f - 100.0f / (uu / dd + 1.0f) : 100.0f);
   }
 }
 

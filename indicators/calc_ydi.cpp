@@ -1,6 +1,9 @@
 #include "indicators/calc_ydi.h"
 
+#include <algorithm>
+
 #include "indicators/calc_windows.h"
+#include "indicators/sliding_extremes.h"
 #include "indicators/scale_labels.h"
 
 namespace velmo::indicators {
@@ -38,15 +41,32 @@ void CalcYDI(CalcContext& ctx) {
   ClearLines(ctx);
   const BarSeries& bars = ctx.Bars;
   const bool index = ctx.Security.Index;
+  // A run of bars at a time: each line's stochastic values first, then the
+  // three smoothings side by side (each line smooths its own values alone).
+  const int first = ctx.FirstBar, last = ctx.LastBar;
+  float* const rows[3] = {ctx.Row(1), ctx.Row(2), ctx.Row(3)};
   float k[3] = {50, 50, 50};
-  for (int i = ctx.FirstBar, p = 1; i <= ctx.LastBar; ++i, ++p) {
-    const float price = BarPrice(bars.Bar(i), index);
+  float v[3][kExtremesChunk];
+  for (int c0 = first; c0 <= last; c0 += kExtremesChunk) {
+    const int c1 = std::min(last, c0 + kExtremesChunk - 1);
+    int start[3];
     for (int r = 0; r < 3; ++r) {
-      if (i < n[r]) continue;
-      const HighLow w = WindowHighLow(bars, i - n[r] + 1, i);
-      const float v = w.High != w.Low ? (price - w.Low) / (w.High - w.Low) * 100.0f : 100.0f;
-      k[r] = k[r] * 2.1f / 3.0f + v * 0.9f / 3.0f;
-      ctx.Row(r + 1)[p] = k[r];
+      start[r] = std::max(c0, n[r]);
+      if (start[r] > c1) continue;
+      for (WindowRuns<LowRule::Plain> runs(bars, start[r], c1, n[r]); runs.Next();) {
+        for (int t = 0, i = runs.First(); t < runs.Count(); ++t, ++i) {
+          const HighLow w{runs.High(t), runs.Low(t)};
+          const float price = BarPrice(bars.Bar(i), index);
+          v[r][i - c0] = w.High != w.Low ? (price - w.Low) / (w.High - w.Low) * 100.0f : 100.0f;
+        }
+      }
+    }
+    for (int i = c0; i <= c1; ++i) {
+      for (int r = 0; r < 3; ++r) {
+        if (i < start[r]) continue;
+        k[r] = k[r] * 2.1f / 3.0f + v[r][i - c0] * 0.9f / 3.0f;
+        rows[r][i - first + 1] = k[r];
+      }
     }
   }
   if (!ctx.DrawMode()) return;
@@ -65,13 +85,34 @@ void CalcYTUN(CalcContext& ctx) {
   const float unit = ctx.Security.VolumeUnit;
   float* const l1 = ctx.Row(1);
   float maxT = 0, minT = 10000;
-  for (int i = ctx.FirstBar, p = 1; i <= ctx.LastBar; ++i, ++p) {
-    if (i <= n1) continue;
-    float t = 0;
-    for (int k = i - n1 + 1; k <= i; ++k) t += static_cast<float>(bars.Bar(k).Volume) * unit / f / 100.0f;
-    l1[p] = t;
+  const auto take = [&](int i, float t) {
+    l1[i - ctx.FirstBar + 1] = t;
     if (t > maxT) maxT = t;
     if (t < minT) minT = t;
+  };
+  const auto term = [&](int k) { return static_cast<float>(bars.Bar(k).Volume) * unit / f / 100.0f; };
+  int i = std::max(ctx.FirstBar, n1 + 1);
+  // kChunk windows at a time: each bar's term worked out once, then the
+  // windows' sums side by side, each over its own terms in bar order.
+  constexpr int kChunk = 256, kMaxWindow = 256;
+  if (n1 <= kMaxWindow) {
+    float terms[kChunk + kMaxWindow], sums[kChunk];
+    while (i <= ctx.LastBar) {
+      const int count = std::min(kChunk, ctx.LastBar - i + 1);
+      const int from = i - n1 + 1;
+      for (int j = 0; j < count + n1 - 1; ++j) terms[j] = term(from + j);
+      std::fill(sums, sums + count, 0.0f);
+      for (int k = 0; k < n1; ++k) {
+        for (int t = 0; t < count; ++t) sums[t] += terms[t + k];
+      }
+      for (int t = 0; t < count; ++t) take(i + t, sums[t]);
+      i += count;
+    }
+  }
+  for (; i <= ctx.LastBar; ++i) {
+    float t = 0;
+    for (int k = i - n1 + 1; k <= i; ++k) t += term(k);
+    take(i, t);
   }
   if (!(maxT > minT) || !ctx.DrawMode()) return;
 
@@ -84,8 +125,19 @@ void CalcYTUN(CalcContext& ctx) {
       l2[p] = s / static_cast<float>(n2);
     }
   }
-  static constexpr int kColors[] = {13, 10};
-  DrawAgainst(ctx, n2 > 2 ? 2 : 1, kColors, minT, maxT - minT);
+  // The turnover at every position; its average only where it exists, from
+  // position N2 + 1 on, so it starts there rather than climbing from the
+  // zeros before it.
+  const float h = static_cast<float>(ctx.Pane->ScaleHeight());
+  const float band = h - ctx.Geometry.PaneTitleHeight;
+  const float range = maxT - minT;
+  Trace turnover(13), average(10);
+  for (int p = 1, m = ctx.Positions(); p <= m; ++p) {
+    const float x = ctx.X(p);
+    const bool damaged = DamagedBar(ctx.Bars.Bar(ctx.FirstBar + p - 1));
+    turnover.To(ctx, x, h - (l1[p] - minT) / range * band, damaged);
+    if (n2 > 2 && p > n2) average.To(ctx, x, h - (l2[p] - minT) / range * band, damaged);
+  }
 }
 
 void CalcYYCS(CalcContext& ctx) {

@@ -238,6 +238,25 @@ TEST(Calculators, YtunWithoutAFloatDrawsNothing) {
   EXPECT_EQ(chart.Get(1, 1, 50), 0);
 }
 
+// The average exists from position N2 + 1 on: its line starts there, with
+// no climb from the zeros of the positions before.
+TEST(Calculators, YtunAverageLineStartsWhereTheAverageExists) {
+  Fixture f(Wave(80));
+  f.Params(kYtunId, {25, 10, -1, 0});
+  PaneLineValues chart;
+  RecordingCanvas pane(400, 120);
+  CalcContext c = f.DrawCtx(pane, chart, 41, 80);
+  CalcYTUN(c);
+  std::vector<double> starts;
+  for (const CanvasOp& op : pane.ops()) {
+    if (op.kind == CanvasOpKind::Line && op.color == QBColor(10)) starts.push_back(op.x1);
+  }
+  ASSERT_EQ(starts.size(), 29u);  // positions 11..40, one segment between each two
+  EXPECT_EQ(starts.front(), c.X(11));
+  EXPECT_NE(chart.Get(2, 1, 11), 0);
+  EXPECT_EQ(chart.Get(2, 1, 10), 0);
+}
+
 TEST(Calculators, NonFiniteValuesAreStoredButNeverBecomePixels) {
   Fixture f(Wave(60));
   f.Params(kFkdId, {9, 0, -1, -1});

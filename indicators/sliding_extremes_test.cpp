@@ -1,0 +1,132 @@
+// The fast window forms give the very bits of the plain ones: the window
+// extremes against the bar-by-bar scan over series full of ties, signed
+// zeros, infinities, NaN and lows of 0; NPR and YTUN against their windows
+// summed one by one.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "indicators/calc_rsi.h"
+#include "indicators/calc_test_fixture.h"
+#include "indicators/calc_ydi.h"
+#include "indicators/sliding_extremes.h"
+
+namespace velmo::indicators {
+namespace {
+
+std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+// Prices drawn from a few values, so windows hold many equal extremes.
+std::vector<store::BarRec> Awkward(int n, unsigned seed, bool withNan) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float pool[] = {0.0f, -0.0f, 1.0f, 1.0f, 2.5f, 2.5f, -3.0f, 7.0f, 7.0f, inf, -inf, 0.5f};
+  std::mt19937 rng(seed);
+  std::vector<store::BarRec> bars(static_cast<std::size_t>(n) + 1);
+  for (int i = 1; i <= n; ++i) {
+    store::BarRec& b = bars[static_cast<std::size_t>(i)];
+    b.High = pool[rng() % std::size(pool)];
+    b.Low = pool[rng() % std::size(pool)];
+    b.Close = pool[rng() % std::size(pool)];
+    b.Volume = static_cast<std::int32_t>(rng() % 4) * 1000 - (rng() % 9 == 0 ? 500 : 0);
+    if (withNan && rng() % 97 == 0) (rng() % 2 ? b.High : b.Low) = std::numeric_limits<float>::quiet_NaN();
+  }
+  return bars;
+}
+
+template <LowRule kRule>
+void ExpectScannedBits(const BarSeries& s, int from, int to, int n) {
+  int expected = from;
+  for (WindowRuns<kRule> runs(s, from, to, n); runs.Next();) {
+    ASSERT_EQ(runs.First(), expected);
+    for (int t = 0; t < runs.Count(); ++t, ++expected) {
+      const HighLow w = ScannedHighLow<kRule>(s, expected - n + 1, expected);
+      ASSERT_EQ(Bits(runs.High(t)), Bits(w.High)) << "bar " << expected << " n " << n;
+      ASSERT_EQ(Bits(runs.Low(t)), Bits(w.Low)) << "bar " << expected << " n " << n;
+    }
+  }
+  EXPECT_EQ(expected, to + 1);
+}
+
+TEST(WindowRuns, GiveTheBitsOfTheBarByBarScan) {
+  for (bool withNan : {false, true}) {
+    const std::vector<store::BarRec> bars = Awkward(1500, withNan ? 7u : 3u, withNan);
+    // BarCount short of the room: the last windows reach the zero bars.
+    const BarSeries s{bars, 1400};
+    for (int n : {2, 3, 9, 21, 55, 255, 256, 257, 400}) {
+      SCOPED_TRACE(n);
+      ExpectScannedBits<LowRule::Plain>(s, n, 1450, n);
+      ExpectScannedBits<LowRule::AboveZeroOnly>(s, n + 37, 1300, n);
+    }
+    ExpectScannedBits<LowRule::Plain>(s, 1, 700, 1);
+  }
+}
+
+// NPR of bar i over n pairs, each pair added to its side in bar order.
+float NprOneByOne(const BarSeries& s, int i, int n) {
+  float u = 0, d = 0;
+  for (int k = i - n + 1; k <= i; ++k) {
+    const store::BarRec& p = s.Bar(k - 1);
+    if (p.Volume <= 0) continue;
+    const store::BarRec& b = s.Bar(k);
+    const float v = (b.Close - p.Close) +
+                    (p.High - p.Low) * static_cast<float>(static_cast<std::int64_t>(b.Volume) - p.Volume) /
+                        static_cast<float>(p.Volume);
+    if (v > 0) {
+      u += v;
+    } else {
+      d -= v;
+    }
+  }
+  u /= static_cast<float>(n);
+  d /= static_cast<float>(n);
+  return d != 0 ? 100.0f - 100.0f / (u / d + 1.0f) : 100.0f;
+}
+
+TEST(WindowRuns, NprGivesTheBitsOfItsWindowsSummedOneByOne) {
+  std::vector<Bar> in = Wave(1200);
+  std::mt19937 rng(11);
+  for (Bar& b : in) {
+    if (rng() % 13 == 0) b.Volume = 0;
+    if (rng() % 17 == 0) b.Close = b.Open;
+    if (rng() % 29 == 0) b.Volume = std::numeric_limits<std::int32_t>::max() - static_cast<std::int32_t>(rng() % 1000);
+  }
+  Fixture f(in);
+  for (int n : {1, 2, 5, 10, 256, 300}) {
+    for (int first : {1, 40, n + 1}) {
+      SCOPED_TRACE(testing::Message() << n << " from " << first);
+      CalcContext c = f.RuleCtx(first, 1210);  // past the last bar as well
+      CalcNPR(c, n, 10, 2);
+      for (int i = std::max(first, n + 1); i <= 1210; ++i) {
+        ASSERT_EQ(Bits(f.Get(2, i - first + 1)), Bits(NprOneByOne(f.Series(), i, n))) << i;
+      }
+    }
+  }
+}
+
+TEST(WindowRuns, YtunGivesTheBitsOfItsWindowsSummedOneByOne) {
+  std::vector<Bar> in = Wave(900);
+  std::mt19937 rng(5);
+  for (Bar& b : in) b.Volume = static_cast<std::int32_t>(rng() % 3000000);
+  Fixture f(in);
+  f.security.FloatShares = 7;
+  f.security.VolumeUnit = 100.0f;
+  for (std::int16_t n : {2, 25, 256, 300}) {
+    SCOPED_TRACE(n);
+    f.Params(kYtunId, {n, 10, -1, 0});
+    f.Rule(CalcYTUN, 3, 905);
+    const BarSeries s = f.Series();
+    for (int i = std::max(3, n + 1); i <= 905; ++i) {
+      float t = 0;
+      for (int k = i - n + 1; k <= i; ++k) t += static_cast<float>(s.Bar(k).Volume) * 100.0f / 7.0f / 100.0f;
+      ASSERT_EQ(Bits(f.Get(1, i - 3 + 1)), Bits(t)) << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmo::indicators
