@@ -2,25 +2,11 @@
 // range: this binary counts every allocation.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "indicators/calc_macd.h"
+#include "platform/count_allocations.h"
 #include "platform/null_canvas.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace velmo::indicators {
 
@@ -37,12 +23,12 @@ TEST(CalcMACDRuleMode, AllocatesNothingAfterTheFirstCall) {
     CalcContext c = RuleContext(series, 1, n, rule, scratch, none);
     CalcMACD(c);  // grows the scratch buffer to the range
   }
-  const long before = gAllocations.load();
+  const long before = testing_support::Allocations();
   for (int k = 0; k < 3; ++k) {
     CalcContext c = RuleContext(series, 1 + k, n, rule, scratch, none);
     CalcMACD(c);
   }
-  EXPECT_EQ(gAllocations.load(), before);
+  EXPECT_EQ(testing_support::Allocations(), before);
   EXPECT_NE(scratch.Get(1, 0, n - 10), 0);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QPainter>
+#include <QStaticText>
 
 #include "platform/forms/qt_colors.h"
 #include "platform/forms/screen.h"
@@ -426,16 +427,54 @@ const QtCanvas::FontCache& QtCanvas::Font() const {
 const QtCanvas::TextExtent& QtCanvas::Extent(const FontCache& f, std::string_view text) const {
   constexpr std::size_t kTextsKept = 512;
   auto& texts = const_cast<FontCache&>(f).texts;
-  if (auto it = texts.find(std::string(text)); it != texts.end()) return it->second;
+  if (auto it = texts.find(text); it != texts.end()) return it->second;
   if (texts.size() >= kTextsKept) texts.clear();
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  QStaticText laidOut(s);
-  laidOut.setTextFormat(Qt::PlainText);
-  laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
-  laidOut.prepare(QTransform(), f.font);
-  return texts
-      .emplace(std::string(text), TextExtent{f.metrics.horizontalAdvance(s), f.metrics.boundingRect(s), laidOut})
-      .first->second;
+  TextExtent e;
+  e.advance = f.metrics.horizontalAdvance(s);
+  e.ink = f.metrics.boundingRect(s);
+  return texts.emplace(std::string(text), std::move(e)).first->second;
+}
+
+const QtCanvas::TextExtent& QtCanvas::Rastered(const FontCache& f, std::string_view text) const {
+  TextExtent& e = const_cast<TextExtent&>(Extent(f, text));
+  if (e.rastered) return e;
+  const int ascent = f.metrics.ascent();
+  e.reach = e.ink.united(QRect(0, -ascent, e.advance, f.metrics.height())).adjusted(-2, -2, 2, 2);
+  // The mask leaves a wide margin around that box, so no glyph pixel that
+  // strays past the metrics is lost.
+  const int margin = f.metrics.height();
+  const QRect area = e.reach.adjusted(-margin, -margin, margin, margin);
+  QImage mask(area.size(), QImage::Format_RGB32);
+  mask.fill(0);
+  {
+    QStaticText laidOut(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.prepare(QTransform(), f.font);
+    QPainter p(&mask);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setFont(f.font);
+    p.setPen(Qt::white);
+    p.drawStaticText(-area.topLeft() - QPoint(0, ascent), laidOut);
+  }
+  e.runs.clear();
+  for (int my = 0; my < mask.height(); ++my) {
+    const QRgb* m = reinterpret_cast<const QRgb*>(mask.constScanLine(my));
+    for (int mx = 0; mx < mask.width();) {
+      if (!(m[mx] & 0x00FFFFFFu)) {
+        ++mx;
+        continue;
+      }
+      const int from = mx;
+      while (mx < mask.width() && (m[mx] & 0x00FFFFFFu)) ++mx;
+      e.runs.push_back({my + area.top(), from + area.left(), mx - 1 + area.left()});
+      e.reach |= QRect(QPoint(from + area.left(), my + area.top()), QPoint(mx - 1 + area.left(), my + area.top()));
+    }
+  }
+  e.runs.shrink_to_fit();
+  e.rastered = true;
+  return e;
 }
 
 QFont QtCanvas::CurrentFont() const { return Font().font; }
@@ -448,41 +487,21 @@ void QtCanvas::DoPrint(double x, double y, std::string_view text) {
   if (text.empty() || image_.isNull()) return;
   const FontCache& font = Font();
   const QPoint baseline(ToPixels(x), ToPixels(y) + font.metrics.ascent());
-  const QColor pen = ToQColor(ForeColor());
-  const TextExtent& extent = Extent(font, text);
-
-  auto paint = [&](QPaintDevice* device, QPoint at, const QColor& color) {
-    QPainter p(device);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    p.setFont(font.font);
-    p.setPen(color);
-    p.drawStaticText(at - QPoint(0, font.metrics.ascent()), extent.laidOut);
-  };
-
-  // The part of the image the text can reach.
-  QRect reach = extent.ink.united(QRect(0, -font.metrics.ascent(), extent.advance, font.metrics.height()));
-  reach = reach.adjusted(-2, -2, 2, 2).translated(baseline) & image_.rect();
-
-  if (DrawMode() == DrawMode::Copy) {
-    paint(&image_, baseline, pen);
-    Changed(reach);
-    return;
-  }
-
-  // XOR: draw the text white on black into a mask over that part, then change
-  // the pixels the glyphs cover.
+  const TextExtent& extent = Rastered(font, text);
+  const QRect reach = extent.reach.translated(baseline) & image_.rect();
   if (reach.isEmpty()) return;
-  QImage mask(reach.size(), QImage::Format_RGB32);
-  mask.fill(0);
-  paint(&mask, baseline - reach.topLeft(), Qt::white);
+
   const QRgb bits = ToQRgb(ForeColor()) & 0x00FFFFFFu;
-  for (int my = 0; my < mask.height(); ++my) {
-    const QRgb* m = reinterpret_cast<const QRgb*>(mask.constScanLine(my));
-    QRgb* dst = reinterpret_cast<QRgb*>(image_.scanLine(reach.top() + my)) + reach.left();
-    for (int mx = 0; mx < mask.width(); ++mx) {
-      if (m[mx] & 0x00FFFFFFu) dst[mx] ^= bits;
-    }
+  const bool xorPen = DrawMode() == DrawMode::Xor;
+  uchar* const base = image_.bits();  // one detach for the text
+  const qsizetype perLine = image_.bytesPerLine();
+  for (const GlyphRun& r : extent.runs) {
+    const int py = r.y + baseline.y();
+    if (py < reach.top() || py > reach.bottom()) continue;
+    QRgb* line = reinterpret_cast<QRgb*>(base + py * perLine);
+    const int from = std::max(r.x0 + baseline.x(), reach.left());
+    const int to = std::min(r.x1 + baseline.x(), reach.right());
+    for (int px = from; px <= to; ++px) line[px] = xorPen ? (line[px] ^ bits) : (0xFF000000u | bits);
   }
   Changed(reach);
 }
