@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <QPainter>
-#include <QStaticText>
 
 #include "platform/forms/qt_colors.h"
 #include "platform/forms/screen.h"
@@ -441,35 +440,34 @@ const QtCanvas::TextExtent& QtCanvas::Rastered(const FontCache& f, std::string_v
   if (e.rastered) return e;
   const int ascent = f.metrics.ascent();
   e.reach = e.ink.united(QRect(0, -ascent, e.advance, f.metrics.height())).adjusted(-2, -2, 2, 2);
-  // The mask leaves a wide margin around that box, so no glyph pixel that
-  // strays past the metrics is lost.
-  const int margin = f.metrics.height();
-  const QRect area = e.reach.adjusted(-margin, -margin, margin, margin);
+  // The mask leaves a margin around that box, so a glyph pixel that strays
+  // past the metrics is kept too.
+  constexpr int kMargin = 4;
+  const QRect area = e.reach.adjusted(-kMargin, -kMargin, kMargin, kMargin);
   QImage mask(area.size(), QImage::Format_RGB32);
   mask.fill(0);
   {
-    QStaticText laidOut(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    laidOut.setTextFormat(Qt::PlainText);
-    laidOut.prepare(QTransform(), f.font);
     QPainter p(&mask);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setFont(f.font);
     p.setPen(Qt::white);
-    p.drawStaticText(-area.topLeft() - QPoint(0, ascent), laidOut);
+    p.drawText(-area.topLeft(), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   }
   e.runs.clear();
-  for (int my = 0; my < mask.height(); ++my) {
+  const int w = mask.width(), h = mask.height();
+  for (int my = 0; my < h; ++my) {
     const QRgb* m = reinterpret_cast<const QRgb*>(mask.constScanLine(my));
-    for (int mx = 0; mx < mask.width();) {
+    for (int mx = 0; mx < w;) {
       if (!(m[mx] & 0x00FFFFFFu)) {
         ++mx;
         continue;
       }
       const int from = mx;
-      while (mx < mask.width() && (m[mx] & 0x00FFFFFFu)) ++mx;
-      e.runs.push_back({my + area.top(), from + area.left(), mx - 1 + area.left()});
-      e.reach |= QRect(QPoint(from + area.left(), my + area.top()), QPoint(mx - 1 + area.left(), my + area.top()));
+      while (mx < w && (m[mx] & 0x00FFFFFFu)) ++mx;
+      const int y = my + area.top(), x0 = from + area.left(), x1 = mx - 1 + area.left();
+      e.runs.push_back({y, x0, x1});
+      e.reach |= QRect(QPoint(x0, y), QPoint(x1, y));
     }
   }
   e.runs.shrink_to_fit();
