@@ -264,6 +264,9 @@ QRect CutRect(i64 l, i64 t, i64 r, i64 b, const QRect& bounds) {
 
 struct QtCanvas::Scratch {
   Coverage coverage;
+  // Where a new text is drawn to find its pixels; kept, so its paint engine
+  // is made once.
+  QImage textMask;
 };
 
 QtCanvas::QtCanvas(int widthPixels, int heightPixels, velmo::ScaleMode mode)
@@ -366,6 +369,18 @@ void QtCanvas::DoLine(double x1, double y1, double x2, double y2, VbColor color,
 }
 
 void QtCanvas::DoPSet(double x, double y, VbColor color) {
+  if (DrawWidth() == 1) {
+    // One pixel, set directly (a dotted grid is drawn a pixel at a time).
+    const int px = ToPixels(x), py = ToPixels(y);
+    if (static_cast<unsigned>(px) < static_cast<unsigned>(PixelWidth()) &&
+        static_cast<unsigned>(py) < static_cast<unsigned>(PixelHeight())) {
+      QRgb& pixel = reinterpret_cast<QRgb*>(image_.bits() + py * image_.bytesPerLine())[px];
+      const QRgb bits = ToQRgb(color) & 0x00FFFFFFu;
+      pixel = DrawMode() == DrawMode::Xor ? (pixel ^ bits) : (0xFF000000u | bits);
+    }
+    if (changed_) Changed(Around(QPoint(px, py), QPoint(px, py), 2));
+    return;
+  }
   Stroke stroke(DrawWidth(), vbSolid, image_.rect(), scratch_->coverage);
   const QPoint p(ToPixels(x), ToPixels(y));
   if (stroke.bounds().contains(p)) stroke(p, 0);
@@ -425,11 +440,23 @@ const QtCanvas::FontCache& QtCanvas::Font() const {
 
 const QtCanvas::TextExtent& QtCanvas::Extent(const FontCache& f, std::string_view text) const {
   constexpr std::size_t kTextsKept = 512;
-  auto& texts = const_cast<FontCache&>(f).texts;
-  if (auto it = texts.find(text); it != texts.end()) return it->second;
-  if (texts.size() >= kTextsKept) texts.clear();
+  auto& cache = const_cast<FontCache&>(f);
+  auto& texts = cache.texts;
+  ++cache.uses;
+  if (auto it = texts.find(text); it != texts.end()) {
+    it->second.lastUse = cache.uses;
+    return it->second;
+  }
+  if (texts.size() >= kTextsKept) {
+    // Live figures bring new texts on every quote: the texts not used lately
+    // go, so the labels a panel prints each time stay.
+    const std::uint64_t recent = cache.uses - std::min<std::uint64_t>(cache.uses, kTextsKept / 2);
+    std::erase_if(texts, [recent](const auto& t) { return t.second.lastUse < recent; });
+    if (texts.size() >= kTextsKept) texts.clear();
+  }
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   TextExtent e;
+  e.lastUse = cache.uses;
   e.advance = f.metrics.horizontalAdvance(s);
   e.ink = f.metrics.boundingRect(s);
   return texts.emplace(std::string(text), std::move(e)).first->second;
@@ -444,10 +471,16 @@ const QtCanvas::TextExtent& QtCanvas::Rastered(const FontCache& f, std::string_v
   // past the metrics is kept too.
   constexpr int kMargin = 4;
   const QRect area = e.reach.adjusted(-kMargin, -kMargin, kMargin, kMargin);
-  QImage mask(area.size(), QImage::Format_RGB32);
-  mask.fill(0);
+  QImage& mask = scratch_->textMask;
+  if (mask.width() < area.width() || mask.height() < area.height()) {
+    mask = QImage(std::max(mask.width(), area.width()), std::max(mask.height(), area.height()),
+                  QImage::Format_RGB32);
+  }
+  const int w = area.width(), h = area.height();
+  for (int my = 0; my < h; ++my) std::fill_n(reinterpret_cast<QRgb*>(mask.scanLine(my)), w, QRgb{0});
   {
     QPainter p(&mask);
+    p.setClipRect(QRect(0, 0, w, h));
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setFont(f.font);
@@ -455,7 +488,6 @@ const QtCanvas::TextExtent& QtCanvas::Rastered(const FontCache& f, std::string_v
     p.drawText(-area.topLeft(), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   }
   e.runs.clear();
-  const int w = mask.width(), h = mask.height();
   for (int my = 0; my < h; ++my) {
     const QRgb* m = reinterpret_cast<const QRgb*>(mask.constScanLine(my));
     for (int mx = 0; mx < w;) {

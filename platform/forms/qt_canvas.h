@@ -5,6 +5,7 @@
 // describes and the XOR pen can change each of them once; text is drawn by
 // QPainter with antialiasing off into a mask, once per text, and its pixels
 // are set (or changed, for the XOR pen) from that mask on every print.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,6 +63,7 @@ class QtCanvas final : public Canvas {
   struct TextExtent {
     int advance = 0;
     QRect ink;
+    std::uint64_t lastUse = 0;
     bool rastered = false;
     QRect reach;  // the pixels a print may change
     std::vector<GlyphRun> runs;
@@ -78,6 +80,7 @@ class QtCanvas final : public Canvas {
     QFont font;
     QFontMetrics metrics{QFont()};
     std::unordered_map<std::string, TextExtent, TextHash, std::equal_to<>> texts;
+    std::uint64_t uses = 0;  // lookups so far, the clock of lastUse
   };
   const FontCache& Font() const;
   const TextExtent& Extent(const FontCache& f, std::string_view text) const;

@@ -88,5 +88,23 @@ TEST(QtCanvasText, AKnownTextPrintsWithoutAllocating) {
   }
 }
 
+// A live panel prints its fixed labels on every repaint among figures that
+// are new each time: however many figures pass, the labels stay laid out.
+TEST(QtCanvasText, LabelsStayLaidOutAmongEverNewFigures) {
+  QtCanvas c(200, 40);
+  c.SetFontName("System");
+  c.SetFontSize(12);
+  const std::string label = "均价 成交量 外盘内盘";
+  for (int quote = 0; quote < 3000; ++quote) {
+    c.SetCurrentX(0);
+    const long before = testing_support::Allocations();
+    c.Print(label);
+    if (quote > 0) {
+      ASSERT_EQ(testing_support::Allocations(), before) << "quote " << quote;
+    }
+    c.Print(std::to_string(100000 + quote));
+  }
+}
+
 }  // namespace
 }  // namespace velmo
