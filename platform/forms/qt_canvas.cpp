@@ -525,13 +525,19 @@ void QtCanvas::DoPrint(double x, double y, std::string_view text) {
   const bool xorPen = DrawMode() == DrawMode::Xor;
   uchar* const base = image_.bits();  // one detach for the text
   const qsizetype perLine = image_.bytesPerLine();
+  const int top = reach.top(), bottom = reach.bottom(), left = reach.left(), right = reach.right();
   for (const GlyphRun& r : extent.runs) {
     const int py = r.y + baseline.y();
-    if (py < reach.top() || py > reach.bottom()) continue;
+    if (py < top || py > bottom) continue;
     QRgb* line = reinterpret_cast<QRgb*>(base + py * perLine);
-    const int from = std::max(r.x0 + baseline.x(), reach.left());
-    const int to = std::min(r.x1 + baseline.x(), reach.right());
-    for (int px = from; px <= to; ++px) line[px] = xorPen ? (line[px] ^ bits) : (0xFF000000u | bits);
+    const int from = std::max(r.x0 + baseline.x(), left);
+    const int to = std::min(r.x1 + baseline.x(), right);
+    if (from > to) continue;
+    if (xorPen) {
+      for (int px = from; px <= to; ++px) line[px] ^= bits;
+    } else {
+      std::fill(line + from, line + to + 1, 0xFF000000u | bits);
+    }
   }
   Changed(reach);
 }
