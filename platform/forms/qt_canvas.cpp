@@ -264,9 +264,10 @@ QRect CutRect(i64 l, i64 t, i64 r, i64 b, const QRect& bounds) {
 
 struct QtCanvas::Scratch {
   Coverage coverage;
-  // Where a new text is drawn to find its pixels; kept, so its paint engine
-  // is made once.
+  // Where a new text is drawn to find its pixels, with its painter kept open
+  // (declared after the mask, so it ends first), the engine set up once.
   QImage textMask;
+  std::unique_ptr<QPainter> textPainter;
 };
 
 QtCanvas::QtCanvas(int widthPixels, int heightPixels, velmo::ScaleMode mode)
@@ -471,22 +472,26 @@ const QtCanvas::TextExtent& QtCanvas::Rastered(const FontCache& f, std::string_v
   // past the metrics is kept too.
   constexpr int kMargin = 4;
   const QRect area = e.reach.adjusted(-kMargin, -kMargin, kMargin, kMargin);
-  QImage& mask = scratch_->textMask;
+  Scratch& sc = *scratch_;
+  QImage& mask = sc.textMask;
   if (mask.width() < area.width() || mask.height() < area.height()) {
+    sc.textPainter.reset();
     mask = QImage(std::max(mask.width(), area.width()), std::max(mask.height(), area.height()),
                   QImage::Format_RGB32);
   }
-  const int w = area.width(), h = area.height();
-  for (int my = 0; my < h; ++my) std::fill_n(reinterpret_cast<QRgb*>(mask.scanLine(my)), w, QRgb{0});
-  {
-    QPainter p(&mask);
-    p.setClipRect(QRect(0, 0, w, h));
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    p.setFont(f.font);
-    p.setPen(Qt::white);
-    p.drawText(-area.topLeft(), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  if (!sc.textPainter) {
+    sc.textPainter = std::make_unique<QPainter>(&mask);
+    sc.textPainter->setRenderHint(QPainter::Antialiasing, false);
+    sc.textPainter->setRenderHint(QPainter::TextAntialiasing, false);
+    sc.textPainter->setPen(Qt::white);
   }
+  QPainter& p = *sc.textPainter;
+  if (p.font() != f.font) p.setFont(f.font);
+  // Only the area is read: what falls outside it is cut, as on a mask of
+  // that size.
+  const int w = area.width(), h = area.height();
+  p.fillRect(QRect(0, 0, w, h), Qt::black);
+  p.drawText(-area.topLeft(), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   e.runs.clear();
   for (int my = 0; my < h; ++my) {
     const QRgb* m = reinterpret_cast<const QRgb*>(mask.constScanLine(my));
