@@ -6,6 +6,7 @@
 
 #include "indicators/alloc_count_test_support.h"
 #include "indicators/calc_macd.h"
+#include "platform/count_allocations.h"
 #include "platform/null_canvas.h"
 
 namespace velmo::indicators {

@@ -290,6 +290,10 @@ QRect CutRect(i64 l, i64 t, i64 r, i64 b, const QRect& bounds) {
 
 struct QtCanvas::Scratch {
   Coverage coverage;
+  // Where a new text is drawn to find its pixels, with its painter kept open
+  // (declared after the mask, so it ends first), the engine set up once.
+  QImage textMask;
+  std::unique_ptr<QPainter> textPainter;
 };
 
 QtCanvas::QtCanvas(int widthPixels, int heightPixels, velmo::ScaleMode mode)
@@ -408,6 +412,18 @@ void QtCanvas::DoLine(double x1, double y1, double x2, double y2, VbColor color,
 }
 
 void QtCanvas::DoPSet(double x, double y, VbColor color) {
+  if (DrawWidth() == 1) {
+    // One pixel, set directly (a dotted grid is drawn a pixel at a time).
+    const int px = ToPixels(x), py = ToPixels(y);
+    if (static_cast<unsigned>(px) < static_cast<unsigned>(PixelWidth()) &&
+        static_cast<unsigned>(py) < static_cast<unsigned>(PixelHeight())) {
+      QRgb& pixel = reinterpret_cast<QRgb*>(image_.bits() + py * image_.bytesPerLine())[px];
+      const QRgb bits = ToQRgb(color) & 0x00FFFFFFu;
+      pixel = DrawMode() == DrawMode::Xor ? (pixel ^ bits) : (0xFF000000u | bits);
+    }
+    if (changed_) Changed(Around(QPoint(px, py), QPoint(px, py), 2));
+    return;
+  }
   Stroke stroke(DrawWidth(), vbSolid, image_.rect(), scratch_->coverage);
   const QPoint p(ToPixels(x), ToPixels(y));
   if (stroke.bounds().contains(p)) stroke(p, 0);
@@ -468,17 +484,75 @@ const QtCanvas::FontCache& QtCanvas::Font() const {
 
 const QtCanvas::TextExtent& QtCanvas::Extent(const FontCache& f, std::string_view text) const {
   constexpr std::size_t kTextsKept = 512;
-  auto& texts = const_cast<FontCache&>(f).texts;
-  if (auto it = texts.find(std::string(text)); it != texts.end()) return it->second;
-  if (texts.size() >= kTextsKept) texts.clear();
+  auto& cache = const_cast<FontCache&>(f);
+  auto& texts = cache.texts;
+  ++cache.uses;
+  if (auto it = texts.find(text); it != texts.end()) {
+    it->second.lastUse = cache.uses;
+    return it->second;
+  }
+  if (texts.size() >= kTextsKept) {
+    // Live figures bring new texts on every quote: the texts not used lately
+    // go, so the labels a panel prints each time stay.
+    const std::uint64_t recent = cache.uses - std::min<std::uint64_t>(cache.uses, kTextsKept / 2);
+    std::erase_if(texts, [recent](const auto& t) { return t.second.lastUse < recent; });
+    if (texts.size() >= kTextsKept) texts.clear();
+  }
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  QStaticText laidOut(s);
-  laidOut.setTextFormat(Qt::PlainText);
-  laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
-  laidOut.prepare(QTransform(), f.font);
-  return texts
-      .emplace(std::string(text), TextExtent{f.metrics.horizontalAdvance(s), f.metrics.boundingRect(s), laidOut})
-      .first->second;
+  TextExtent e;
+  e.lastUse = cache.uses;
+  e.advance = f.metrics.horizontalAdvance(s);
+  e.ink = f.metrics.boundingRect(s);
+  return texts.emplace(std::string(text), std::move(e)).first->second;
+}
+
+const QtCanvas::TextExtent& QtCanvas::Rastered(const FontCache& f, std::string_view text) const {
+  TextExtent& e = const_cast<TextExtent&>(Extent(f, text));
+  if (e.rastered) return e;
+  const int ascent = f.metrics.ascent();
+  e.reach = e.ink.united(QRect(0, -ascent, e.advance, f.metrics.height())).adjusted(-2, -2, 2, 2);
+  // The mask leaves a margin around that box, so a glyph pixel that strays
+  // past the metrics is kept too.
+  constexpr int kMargin = 4;
+  const QRect area = e.reach.adjusted(-kMargin, -kMargin, kMargin, kMargin);
+  Scratch& sc = *scratch_;
+  QImage& mask = sc.textMask;
+  if (mask.width() < area.width() || mask.height() < area.height()) {
+    sc.textPainter.reset();
+    mask = QImage(std::max(mask.width(), area.width()), std::max(mask.height(), area.height()),
+                  QImage::Format_RGB32);
+  }
+  if (!sc.textPainter) {
+    sc.textPainter = std::make_unique<QPainter>(&mask);
+    sc.textPainter->setRenderHint(QPainter::Antialiasing, false);
+    sc.textPainter->setRenderHint(QPainter::TextAntialiasing, false);
+    sc.textPainter->setPen(Qt::white);
+  }
+  QPainter& p = *sc.textPainter;
+  if (p.font() != f.font) p.setFont(f.font);
+  // Only the area is read: what falls outside it is cut, as on a mask of
+  // that size.
+  const int w = area.width(), h = area.height();
+  p.fillRect(QRect(0, 0, w, h), Qt::black);
+  p.drawText(-area.topLeft(), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  e.runs.clear();
+  for (int my = 0; my < h; ++my) {
+    const QRgb* m = reinterpret_cast<const QRgb*>(mask.constScanLine(my));
+    for (int mx = 0; mx < w;) {
+      if (!(m[mx] & 0x00FFFFFFu)) {
+        ++mx;
+        continue;
+      }
+      const int from = mx;
+      while (mx < w && (m[mx] & 0x00FFFFFFu)) ++mx;
+      const int y = my + area.top(), x0 = from + area.left(), x1 = mx - 1 + area.left();
+      e.runs.push_back({y, x0, x1});
+      e.reach |= QRect(QPoint(x0, y), QPoint(x1, y));
+    }
+  }
+  e.runs.shrink_to_fit();
+  e.rastered = true;
+  return e;
 }
 
 QFont QtCanvas::CurrentFont() const { return Font().font; }
@@ -491,40 +565,26 @@ void QtCanvas::DoPrint(double x, double y, std::string_view text) {
   if (text.empty() || image_.isNull()) return;
   const FontCache& font = Font();
   const QPoint baseline(ToPixels(x), ToPixels(y) + font.metrics.ascent());
-  const QColor pen = ToQColor(ForeColor());
-  const TextExtent& extent = Extent(font, text);
-
-  auto paint = [&](QPaintDevice* device, QPoint at, const QColor& color) {
-    QPainter p(device);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    p.setFont(font.font);
-    p.setPen(color);
-    p.drawStaticText(at - QPoint(0, font.metrics.ascent()), extent.laidOut);
-  };
-
-  // The part of the image the text can reach.
-  QRect reach = extent.ink.united(QRect(0, -font.metrics.ascent(), extent.advance, font.metrics.height()));
-  reach = reach.adjusted(-2, -2, 2, 2).translated(baseline) & image_.rect();
-
-  if (DrawMode() == DrawMode::Copy) {
-    paint(&image_, baseline, pen);
-    Changed(reach);
-    return;
-  }
-
-  // XOR: draw the text white on black into a mask over that part, then change
-  // the pixels the glyphs cover.
+  const TextExtent& extent = Rastered(font, text);
+  const QRect reach = extent.reach.translated(baseline) & image_.rect();
   if (reach.isEmpty()) return;
-  QImage mask(reach.size(), QImage::Format_RGB32);
-  mask.fill(0);
-  paint(&mask, baseline - reach.topLeft(), Qt::white);
+
   const QRgb bits = ToQRgb(ForeColor()) & 0x00FFFFFFu;
-  for (int my = 0; my < mask.height(); ++my) {
-    const QRgb* m = reinterpret_cast<const QRgb*>(mask.constScanLine(my));
-    QRgb* dst = reinterpret_cast<QRgb*>(image_.scanLine(reach.top() + my)) + reach.left();
-    for (int mx = 0; mx < mask.width(); ++mx) {
-      if (m[mx] & 0x00FFFFFFu) dst[mx] ^= bits;
+  const bool xorPen = DrawMode() == DrawMode::Xor;
+  uchar* const base = image_.bits();  // one detach for the text
+  const qsizetype perLine = image_.bytesPerLine();
+  const int top = reach.top(), bottom = reach.bottom(), left = reach.left(), right = reach.right();
+  for (const GlyphRun& r : extent.runs) {
+    const int py = r.y + baseline.y();
+    if (py < top || py > bottom) continue;
+    QRgb* line = reinterpret_cast<QRgb*>(base + py * perLine);
+    const int from = std::max(r.x0 + baseline.x(), left);
+    const int to = std::min(r.x1 + baseline.x(), right);
+    if (from > to) continue;
+    if (xorPen) {
+      for (int px = from; px <= to; ++px) line[px] ^= bits;
+    } else {
+      std::fill(line + from, line + to + 1, 0xFF000000u | bits);
     }
   }
   Changed(reach);

@@ -3,18 +3,20 @@
 // image of a picture box).  Lines, boxes, circles and points are rasterised
 // here rather than by QPainter, so both pens cover exactly the pixels canvas.h
 // describes and the XOR pen can change each of them once; text is drawn by
-// QPainter with antialiasing off, through a mask for the XOR pen.
+// QPainter with antialiasing off into a mask, once per text, and its pixels
+// are set (or changed, for the XOR pen) from that mask on every print.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
-#include <QStaticText>
 
 #include "platform/canvas.h"
 
@@ -52,10 +54,24 @@ class QtCanvas final : public Canvas {
   // A text's advance and ink box at the baseline origin, as the metrics give
   // them; kept per font so the texts a panel prints on every repaint are laid
   // out once (a pure function of font and text, so the pixels are the same).
+  // The glyph pixels are kept too, as row runs from the baseline origin, once
+  // the text is first printed: the text is not antialiased, so a print sets
+  // (or, with the XOR pen, changes) exactly those pixels, with no painter.
+  struct GlyphRun {
+    int y, x0, x1;  // x0..x1 inclusive
+  };
   struct TextExtent {
     int advance = 0;
     QRect ink;
-    QStaticText laidOut;  // the glyphs, laid out once
+    std::uint64_t lastUse = 0;
+    bool rastered = false;
+    QRect reach;  // the pixels a print may change
+    std::vector<GlyphRun> runs;
+  };
+  // Looked up by the caller's bytes, so a known text costs no key string.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   struct FontCache {
     std::string name;
@@ -63,10 +79,12 @@ class QtCanvas final : public Canvas {
     bool bold = false;
     QFont font;
     QFontMetrics metrics{QFont()};
-    std::unordered_map<std::string, TextExtent> texts;
+    std::unordered_map<std::string, TextExtent, TextHash, std::equal_to<>> texts;
+    std::uint64_t uses = 0;  // lookups so far, the clock of lastUse
   };
   const FontCache& Font() const;
   const TextExtent& Extent(const FontCache& f, std::string_view text) const;
+  const TextExtent& Rastered(const FontCache& f, std::string_view text) const;
   void Changed() const { Changed(image_.rect()); }
   void Changed(const QRect& area) const {
     if (changed_ && !area.isEmpty()) changed_(area & image_.rect());

@@ -1,0 +1,110 @@
+// Printed text on the Qt surface is the text Qt's own painter draws with the
+// same font and pen, pixel for pixel, wherever it lands and however often the
+// same text has been printed before; and printing a known text again costs
+// no heap allocation.
+#include <string>
+#include <vector>
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include "platform/count_allocations.h"
+#include "platform/forms/qt_canvas.h"
+#include "platform/forms/qt_colors.h"
+
+namespace velmo {
+namespace {
+
+void PaintNoise(QImage& img) {
+  for (int y = 0; y < img.height(); ++y) {
+    for (int x = 0; x < img.width(); ++x) {
+      const unsigned v = (x * 2654435761u) ^ (y * 40503u) ^ (x * y * 97u);
+      img.setPixel(x, y, 0xFF000000u | (v & 0x00FFFFFFu));
+    }
+  }
+}
+
+// What Qt's painter makes of the text on `img` with the canvas's font.
+void QtPrint(QImage& img, const QtCanvas& c, int x, int y, const std::string& text, VbColor color) {
+  const QFont font = c.CurrentFont();
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setRenderHint(QPainter::TextAntialiasing, false);
+  p.setFont(font);
+  p.setPen(ToQColor(color));
+  p.drawText(QPoint(x, y + QFontMetrics(font).ascent()), QString::fromStdString(text));
+}
+
+struct TextCase {
+  const char* text;
+  double size;
+  bool bold;
+  int x, y;
+};
+
+TEST(QtCanvasText, PrintSetsThePixelsQtPaintsWhereverTheTextLands) {
+  const std::vector<TextCase> cases = {
+      {"12.345", 9, false, 3, 4},          {"成交 1234手", 12, false, 10, 20},
+      {"卖五 10.056 500", 12, true, 0, 0}, {"Wg(|)", 18, false, 50, 30},
+      {"cut at the left", 12, false, -17, 5}, {"cut at the top 中", 12, false, 4, -6},
+      {"cut right and bottom 价格", 9, false, 70, 52}, {"-0.06%", 12, false, 120, 10},
+  };
+  constexpr VbColor kInk = RGB(0xE0, 0x30, 0x90);
+  for (const TextCase& tc : cases) {
+    SCOPED_TRACE(tc.text);
+    QtCanvas c(140, 64);
+    c.SetFontName("System");
+    c.SetFontSize(tc.size);
+    c.SetFontBold(tc.bold);
+    c.SetForeColor(kInk);
+    // Once somewhere else first, so the second print draws what was kept.
+    for (int round = 0; round < 2; ++round) {
+      const int x = round == 0 ? 7 : tc.x, y = round == 0 ? 9 : tc.y;
+      PaintNoise(const_cast<QImage&>(c.image()));
+      QImage want = c.image().copy();
+      QtPrint(want, c, x, y, tc.text, kInk);
+      c.SetCurrentX(x);
+      c.SetCurrentY(y);
+      c.Print(tc.text);
+      EXPECT_TRUE(c.image() == want) << "round " << round;
+    }
+  }
+}
+
+TEST(QtCanvasText, AKnownTextPrintsWithoutAllocating) {
+  QtCanvas c(200, 40);
+  c.SetFontName("System");
+  c.SetFontSize(12);
+  const std::string text = "最新 10.006 均价 194.752";  // too long for a short string
+  for (DrawMode mode : {DrawMode::Copy, DrawMode::Xor}) {
+    c.SetDrawMode(mode);
+    c.SetCurrentX(1);
+    c.Print(text);
+    const long before = testing_support::Allocations();
+    c.SetCurrentX(5);
+    c.Print(text);
+    EXPECT_EQ(c.TextWidth(text), c.CurrentX() - 5);
+    EXPECT_EQ(testing_support::Allocations(), before);
+  }
+}
+
+// A live panel prints its fixed labels on every repaint among figures that
+// are new each time: however many figures pass, the labels stay laid out.
+TEST(QtCanvasText, LabelsStayLaidOutAmongEverNewFigures) {
+  QtCanvas c(200, 40);
+  c.SetFontName("System");
+  c.SetFontSize(12);
+  const std::string label = "均价 成交量 外盘内盘";
+  for (int quote = 0; quote < 3000; ++quote) {
+    c.SetCurrentX(0);
+    const long before = testing_support::Allocations();
+    c.Print(label);
+    if (quote > 0) {
+      ASSERT_EQ(testing_support::Allocations(), before) << "quote " << quote;
+    }
+    c.Print(std::to_string(100000 + quote));
+  }
+}
+
+}  // namespace
+}  // namespace velmo
