@@ -186,18 +186,36 @@ TEST(KlineChart, IndicatorWindowsAndBuySellMarks) {
     EXPECT_GT(Colours(k->picA[0]->canvas().image()).size(), 4u);
     Keep(*k, c.name);
   }
-  // 买卖指示 with the BOLL rule: arrows on the price pane.
+  // 买卖指示 with the BOLL rule: arrows on the price pane, gone when it is
+  // switched off again.
   m.Settings.PaneIndicator[1] = 22;
   run.ws().Chart.IndicationRuleNo = 14;
+  ASSERT_EQ(run.ws().IndRules.Entries[14].Id, 22);
   k->Hooks.MenuClick("Kmenu_BuySelInd");
   QApplication::processEvents();
   EXPECT_EQ(run.ws().Chart.IndicationSwitch, -1);
   EXPECT_TRUE(run.ws().ChartCommands.Checked("Kmenu_BuySelInd"));
-  const std::set<QRgb> price = Colours(k->picK->canvas().image());
-  EXPECT_TRUE(price.count(Rgb(QBColor(13))) || price.count(Rgb(QBColor(10))));
+  const QImage with = k->picK->canvas().image().copy();
   Keep(*k, "marks-boll");
   k->Hooks.MenuClick("Kmenu_BuySelInd");
+  QApplication::processEvents();
   EXPECT_EQ(run.ws().Chart.IndicationSwitch, 0);
+  const QImage without = k->picK->canvas().image();
+  // What the marks changed on the pane: pixels of the buy arrow's colour, of
+  // the sell arrow's, and of any other colour (none: the arrows lie over the
+  // same chart).
+  ASSERT_EQ(with.size(), without.size());
+  int buy = 0, sell = 0, other = 0;
+  for (int y = 0; y < with.height(); ++y) {
+    for (int x = 0; x < with.width(); ++x) {
+      const QRgb now = with.pixel(x, y) & 0xFFFFFFu;
+      if (now == (without.pixel(x, y) & 0xFFFFFFu)) continue;
+      ++(now == Rgb(QBColor(13)) ? buy : now == Rgb(QBColor(10)) ? sell : other);
+    }
+  }
+  EXPECT_GT(buy, 0);
+  EXPECT_GT(sell, 0);
+  EXPECT_EQ(other, 0);
   k->close();
 }
 

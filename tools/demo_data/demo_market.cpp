@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "indicators/catalogue.h"
 #include "platform/palette.h"
 #include "platform/data_root.h"
 #include "platform/record_file.h"
@@ -389,7 +390,10 @@ Status WriteDemoFolder(const std::filesystem::path& folder, const DemoMarket& ma
   store::IndicatorTable indicators;
   store::IndRuleTable rules;
   store::CondCatalog conditions;
-  store::PrepareDefinitionTables(indicators, rules, conditions, {});
+  // The built-in indicators and the rule list built from them, as any exit
+  // of the workstation saves them: a folder whose settings hold an empty rule
+  // list would show no buy/sell marks.
+  store::PrepareDefinitionTables(indicators, rules, conditions, indicators::EngineDefinitionHooks());
   if (Status s = store::SaveAllSettings(m, indicators, rules, conditions, root, {}); !s) return s;
 
   // The pinyin-initial table the keyboard index takes name initials from.
