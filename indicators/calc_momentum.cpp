@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "indicators/calc_columns.h"
 #include "indicators/calc_windows.h"
 #include "indicators/scale_labels.h"
 
@@ -64,9 +65,11 @@ void Run(CalcContext& ctx, int id, bool draw) {
 
 }  // namespace
 
-void CalcROC(CalcContext& ctx) { Run<Momentum::Roc>(ctx, kRocId, ctx.DrawMode()); }
-void CalcOSC(CalcContext& ctx) { Run<Momentum::Osc>(ctx, kOscId, ctx.DrawMode()); }
-void CalcMTM(CalcContext& ctx) { Run<Momentum::Mtm>(ctx, kMtmId, true); }
+// MTM draws in rule mode as well; nothing is drawn on a surface that draws
+// nothing.
+void CalcROC(CalcContext& ctx) { Run<Momentum::Roc>(ctx, kRocId, ctx.DrawMode() && !DrawsNothing(ctx.Pane)); }
+void CalcOSC(CalcContext& ctx) { Run<Momentum::Osc>(ctx, kOscId, ctx.DrawMode() && !DrawsNothing(ctx.Pane)); }
+void CalcMTM(CalcContext& ctx) { Run<Momentum::Mtm>(ctx, kMtmId, !DrawsNothing(ctx.Pane)); }
 
 void CalcDMA(CalcContext& ctx) {
   const int n1 = ctx.Params.Get(kDmaId, 1), n2 = ctx.Params.Get(kDmaId, 2);
