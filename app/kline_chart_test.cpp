@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/chart_session_test_fixture.h"
 #include "app/workstation_app.h"
@@ -177,13 +178,21 @@ TEST(KlineChart, IndicatorWindowsAndBuySellMarks) {
                  {"ind-yvrf", 28}, {"ind-zljc", 18}, {"ind-ylol", 26}, {"ind-ynum", 30}, {"ind-brar", 7},
                  {"ind-cr", 8},    {"ind-roc", 9},   {"ind-osc", 13},  {"ind-mtm", 21}, {"ind-dma", 23},
                  {"ind-asi", 25}};
+  // The day item alone does nothing while the day chart shows: the week
+  // and back redraws the chart with the window's new indicator.  Every
+  // window differs from the MACD it first showed and from every other one.
+  std::vector<QImage> shown{k->picA[0]->canvas().image().copy()};
   for (const auto& c : windows) {
     SCOPED_TRACE(c.name);
     m.Settings.PaneIndicator[1] = c.id;
+    k->Hooks.MenuClick("Kmenu_Week");
     k->Hooks.MenuClick("Kmenu_Daily");
     QApplication::processEvents();
+    const QImage window = k->picA[0]->canvas().image().copy();
     // Lines in the window besides its frame and legend.
-    EXPECT_GT(Colours(k->picA[0]->canvas().image()).size(), 4u);
+    EXPECT_GT(Colours(window).size(), 4u);
+    for (const QImage& before : shown) EXPECT_NE(window, before);
+    shown.push_back(window);
     Keep(*k, c.name);
   }
   // 买卖指示 with the BOLL rule: arrows on the price pane, gone when it is

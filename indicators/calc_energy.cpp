@@ -135,10 +135,12 @@ void CalcCR(CalcContext& ctx) {
       float sum = 0;
       for (int k = j - a.Period + 1; k <= j; ++k) sum += at(k);
       // Drawn above position j - f + shift + 1; the line breaks at a
-      // damaged bar's place as every other line does.
+      // damaged bar's place as every other line does.  The places past the
+      // last bar of the series hold no bar, so nothing breaks the line there.
       const int place = j - f + a.Shift + 1;
+      const int bar = ctx.FirstBar + place - 1;
       ta.To(ctx, ctx.X(place), ctx.YOwn(sum / static_cast<float>(a.Period), e.Min, range),
-            DamagedBar(bars.Bar(ctx.FirstBar + place - 1)));
+            bar <= bars.LastHeld() && DamagedBar(bars.Bar(bar)));
     }
   }
 }
