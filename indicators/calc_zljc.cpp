@@ -110,6 +110,7 @@ void CalcYNUM(CalcContext& ctx) {
   ctx.ClearPositionZero();
   const BarSeries& bars = ctx.Bars;
   ctx.Geometry.BodyHalfWidth = BodyHalfWidthOfPitch(ctx.Geometry.BarPitch);
+  if (DrawsNothing(ctx.Pane)) return;  // YNUM stores nothing but its cleared lines
   const float half = ctx.Geometry.BodyHalfWidth;
   const double h = ctx.H(), top = ctx.Geometry.PaneTitleHeight;
   const double most = ctx.Geometry.RangeMaxVolume > 0 ? ctx.Geometry.RangeMaxVolume : 1;
