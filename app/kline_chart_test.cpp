@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/chart_session_test_fixture.h"
 #include "app/workstation_app.h"
@@ -177,27 +178,53 @@ TEST(KlineChart, IndicatorWindowsAndBuySellMarks) {
                  {"ind-yvrf", 28}, {"ind-zljc", 18}, {"ind-ylol", 26}, {"ind-ynum", 30}, {"ind-brar", 7},
                  {"ind-cr", 8},    {"ind-roc", 9},   {"ind-osc", 13},  {"ind-mtm", 21}, {"ind-dma", 23},
                  {"ind-asi", 25}};
+  // The day item alone does nothing while the day chart shows: the week
+  // and back redraws the chart with the window's new indicator.  Every
+  // window differs from the MACD it first showed and from every other one.
+  std::vector<QImage> shown{k->picA[0]->canvas().image().copy()};
   for (const auto& c : windows) {
     SCOPED_TRACE(c.name);
     m.Settings.PaneIndicator[1] = c.id;
+    k->Hooks.MenuClick("Kmenu_Week");
     k->Hooks.MenuClick("Kmenu_Daily");
     QApplication::processEvents();
+    const QImage window = k->picA[0]->canvas().image().copy();
     // Lines in the window besides its frame and legend.
-    EXPECT_GT(Colours(k->picA[0]->canvas().image()).size(), 4u);
+    EXPECT_GT(Colours(window).size(), 4u);
+    for (const QImage& before : shown) EXPECT_NE(window, before);
+    shown.push_back(window);
     Keep(*k, c.name);
   }
-  // 买卖指示 with the BOLL rule: arrows on the price pane.
+  // 买卖指示 with the BOLL rule: arrows on the price pane, gone when it is
+  // switched off again.
   m.Settings.PaneIndicator[1] = 22;
   run.ws().Chart.IndicationRuleNo = 14;
+  ASSERT_EQ(run.ws().IndRules.Entries[14].Id, 22);
   k->Hooks.MenuClick("Kmenu_BuySelInd");
   QApplication::processEvents();
   EXPECT_EQ(run.ws().Chart.IndicationSwitch, -1);
   EXPECT_TRUE(run.ws().ChartCommands.Checked("Kmenu_BuySelInd"));
-  const std::set<QRgb> price = Colours(k->picK->canvas().image());
-  EXPECT_TRUE(price.count(Rgb(QBColor(13))) || price.count(Rgb(QBColor(10))));
+  const QImage with = k->picK->canvas().image().copy();
   Keep(*k, "marks-boll");
   k->Hooks.MenuClick("Kmenu_BuySelInd");
+  QApplication::processEvents();
   EXPECT_EQ(run.ws().Chart.IndicationSwitch, 0);
+  const QImage without = k->picK->canvas().image();
+  // What the marks changed on the pane: pixels of the buy arrow's colour, of
+  // the sell arrow's, and of any other colour (none: the arrows lie over the
+  // same chart).
+  ASSERT_EQ(with.size(), without.size());
+  int buy = 0, sell = 0, other = 0;
+  for (int y = 0; y < with.height(); ++y) {
+    for (int x = 0; x < with.width(); ++x) {
+      const QRgb now = with.pixel(x, y) & 0xFFFFFFu;
+      if (now == (without.pixel(x, y) & 0xFFFFFFu)) continue;
+      ++(now == Rgb(QBColor(13)) ? buy : now == Rgb(QBColor(10)) ? sell : other);
+    }
+  }
+  EXPECT_GT(buy, 0);
+  EXPECT_GT(sell, 0);
+  EXPECT_EQ(other, 0);
   k->close();
 }
 

@@ -155,6 +155,29 @@ TEST(MoreCalculators, CrWarmsUpOver88BarsIntoPositionZero) {
   EXPECT_EQ(f.Get(1, 0), 0);
 }
 
+// The four shifted averages run their shift past the last visible bar, also
+// when that is the last bar of the series (no bar there to break them), and
+// stop at the last visible bar's place plus the shift.
+TEST(MoreCalculators, CrAveragesRunTheirShiftPastTheLastBar) {
+  for (const int last : {200, 180}) {
+    SCOPED_TRACE(last);
+    Fixture f(Wave(200));
+    f.Params(kCrId, {25, -1, -1, -1});
+    PaneLineValues chart;
+    RecordingCanvas pane(1200, 200);
+    CalcContext c = f.DrawCtx(pane, chart, 101, last);
+    CalcCR(c);
+    const int n = last - 100;
+    for (const auto& [qb, shift] : {std::pair{12, 5}, {13, 9}, {14, 17}, {15, 25}}) {
+      double right = 0;
+      for (const CanvasOp& op : pane.ops()) {
+        if (op.kind == CanvasOpKind::Line && op.color == QBColor(qb)) right = std::max(right, op.x2);
+      }
+      EXPECT_EQ(right, c.X(n + shift)) << qb;
+    }
+  }
+}
+
 TEST(MoreCalculators, PositionZeroIsClearedUnlessComputed) {
   for (const auto& k : kCalcs) {
     if (k.id == kCrId || k.id == kDmiId) continue;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "indicators/calc_columns.h"
 #include "indicators/calc_windows.h"
 #include "indicators/scale_labels.h"
 
@@ -20,7 +21,7 @@ void CalcBOLL(CalcContext& ctx) {
   float top = ctx.Geometry.RangeHigh, bottom = ctx.Geometry.RangeLow;
   // The mean from the window's sum in bar order; the deviation's squares
   // summed again around that mean (running sums of squares would not give
-  // the same floats), eight windows side by side.
+  // the same floats), many windows side by side over a column of closes.
   auto put = [&](int i, float mean, float sq) {
     const int p = i - ctx.FirstBar + 1;
     const float w = 2.5f * std::sqrt(sq / fn);
@@ -30,32 +31,36 @@ void CalcBOLL(CalcContext& ctx) {
     if (mean + w > top) top = mean + w;
     if (mean - w < bottom) bottom = mean - w;
   };
-  const auto close = [](const store::BarRec& b) { return b.Close; };
-  int i = std::max(ctx.FirstBar, n + 1);
-  float sums[kBlock], means[kBlock], sq[kBlock];
-  for (; i + kBlock - 1 <= ctx.LastBar; i += kBlock) {
-    WindowSums8(bars, i, n, close, sums);
-    for (int l = 0; l < kBlock; ++l) {
-      means[l] = sums[l] / fn;
-      sq[l] = 0;
-    }
-    const int from = i - n + 1;
-    for (int k = 0; k < n; ++k) {
-      for (int l = 0; l < kBlock; ++l) {
-        const float d = bars.Bar(from + k + l).Close - means[l];
-        sq[l] += d * d;
+  const int first = std::max(ctx.FirstBar, n + 1);
+  const int count = ctx.LastBar - first + 1;
+  if (count > 0) {
+    const std::size_t room = static_cast<std::size_t>(count);
+    float* const closes = ScratchColumn(0, room + static_cast<std::size_t>(n) - 1);
+    float* const means = ScratchColumn(1, room);
+    FillColumn(bars, first - n + 1, ctx.LastBar, [](const store::BarRec& b) { return b.Close; }, closes);
+    WindowSums(closes, count, n, means);
+    int j = 0;
+    for (; j + kLanes <= count; j += kLanes) {
+      float m[kLanes], sq[kLanes] = {};
+      for (int l = 0; l < kLanes; ++l) m[l] = means[j + l] / fn;
+      for (int k = 0; k < n; ++k) {
+        const float* c = closes + j + k;
+        for (int l = 0; l < kLanes; ++l) {
+          const float d = c[l] - m[l];
+          sq[l] += d * d;
+        }
       }
+      for (int l = 0; l < kLanes; ++l) put(first + j + l, m[l], sq[l]);
     }
-    for (int l = 0; l < kBlock; ++l) put(i + l, means[l], sq[l]);
-  }
-  for (; i <= ctx.LastBar; ++i) {
-    const float mean = WindowSum(bars, i - n + 1, i, close) / fn;
-    float s = 0;
-    for (int k = i - n + 1; k <= i; ++k) {
-      const float d = bars.Bar(k).Close - mean;
-      s += d * d;
+    for (; j < count; ++j) {
+      const float mean = means[j] / fn;
+      float sq = 0;
+      for (int k = 0; k < n; ++k) {
+        const float d = closes[j + k] - mean;
+        sq += d * d;
+      }
+      put(first + j, mean, sq);
     }
-    put(i, mean, s);
   }
   if (!ctx.DrawMode()) return;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "indicators/calc_columns.h"
 #include "indicators/calc_windows.h"
 #include "indicators/scale_labels.h"
 
@@ -17,12 +18,6 @@ constexpr auto WvadTerm = [](const store::BarRec& b) {
   return b.High > b.Low ? (b.Close - b.Open) / (b.High - b.Low) * Lots(b) : 0.0f;
 };
 
-// A bar's lots when its close rose (Up), fell (Down) or stayed (Flat)
-// against the bar before, else 0.
-constexpr auto UpLots = [](const store::BarRec& b, const store::BarRec& p) { return b.Close > p.Close ? Lots(b) : 0.0f; };
-constexpr auto DownLots = [](const store::BarRec& b, const store::BarRec& p) { return b.Close < p.Close ? Lots(b) : 0.0f; };
-constexpr auto FlatLots = [](const store::BarRec& b, const store::BarRec& p) { return b.Close == p.Close ? Lots(b) : 0.0f; };
-
 }  // namespace
 
 void CalcWVAD(CalcContext& ctx) {
@@ -34,19 +29,20 @@ void CalcWVAD(CalcContext& ctx) {
   float* const row = ctx.Row(1);
   const float fn = static_cast<float>(n);
   float top = -10000.0f, bottom = 100000.0f;
-  int i = std::max(ctx.FirstBar, n + 1);
-  float sums[kBlock];
-  auto put = [&](int at, float sum) {
-    const float v = sum / fn;
-    row[at - ctx.FirstBar + 1] = v;
-    top = std::max(top, v);
-    bottom = std::min(bottom, v);
-  };
-  for (; i + kBlock - 1 <= ctx.LastBar; i += kBlock) {
-    WindowSums8(bars, i, n, WvadTerm, sums);
-    for (int l = 0; l < kBlock; ++l) put(i + l, sums[l]);
+  // Each bar's term once, then every window summed in bar order from it.
+  const int first = std::max(ctx.FirstBar, n + 1);
+  const int count = ctx.LastBar - first + 1;
+  if (count > 0) {
+    const float* const terms =
+        PairWindowSums<1>(bars, first, ctx.LastBar, n,
+                          [](auto& c, std::size_t at, const auto& b, const auto&) { c[0][at] = WvadTerm(b); })[0];
+    for (int j = 0; j < count; ++j) {
+      const float v = terms[j] / fn;
+      row[first + j - ctx.FirstBar + 1] = v;
+      top = std::max(top, v);
+      bottom = std::min(bottom, v);
+    }
   }
-  for (; i <= ctx.LastBar; ++i) put(i, WindowSum(bars, i - n + 1, i, WvadTerm));
   if (!ctx.DrawMode()) return;
 
   if (std::fabs(bottom) > top) top = std::fabs(bottom);
@@ -68,27 +64,33 @@ void CalcVR(CalcContext& ctx) {
   ctx.ClearPositionZero();
   const BarSeries& bars = ctx.Bars;
   float* const row = ctx.Row(1);
-  const bool draw = ctx.DrawMode();
-  const float h = draw ? ctx.H() : 0.0f, band = h - ctx.Geometry.PaneTitleHeight;
-  Trace t(11);
-  auto put = [&](int i, float u, float d, float f) {
-    const float divisor = f + d * 0.5f;
-    const float vr = divisor != 0 ? (f + u * 0.5f) / divisor * 100.0f : 400.0f;
-    const int p = i - ctx.FirstBar + 1;
-    row[p] = vr;
-    if (draw) t.To(ctx, ctx.X(p), h - std::min(vr, 400.0f) / 400.0f * band, DamagedBar(bars.Bar(i)));
-  };
-  int i = std::max(ctx.FirstBar, n + 1);
-  float u[kBlock], d[kBlock], f[kBlock];
-  for (; i + kBlock - 1 <= ctx.LastBar; i += kBlock) {
-    PairSums8(bars, i, n, UpLots, u);
-    PairSums8(bars, i, n, DownLots, d);
-    PairSums8(bars, i, n, FlatLots, f);
-    for (int l = 0; l < kBlock; ++l) put(i + l, u[l], d[l], f[l]);
+  const int first = std::max(ctx.FirstBar, n + 1);
+  const int count = ctx.LastBar - first + 1;
+  if (count > 0) {
+    // The rising, falling and unchanged lots of each bar once, then every
+    // window summed in bar order from them.
+    const auto [u, d, f] =
+        PairWindowSums<3>(bars, first, ctx.LastBar, n, [](auto& c, std::size_t at, const auto& b, const auto& q) {
+          const float lots = Lots(b);
+          c[0][at] = KeptIf(b.Close > q.Close, lots);
+          c[1][at] = KeptIf(b.Close < q.Close, lots);
+          c[2][at] = KeptIf(b.Close == q.Close, lots);
+        });
+    float* __restrict const out = row + (first - ctx.FirstBar + 1);
+    const float* __restrict const us = u;
+    const float* __restrict const ds = d;
+    const float* __restrict const fs = f;
+    for (int j = 0; j < count; ++j) {
+      const float divisor = fs[j] + ds[j] * 0.5f;
+      out[j] = Chosen(divisor != 0, (fs[j] + us[j] * 0.5f) / divisor * 100.0f, 400.0f);
+    }
   }
-  for (; i <= ctx.LastBar; ++i) {
-    const int from = i - n + 1;
-    put(i, PairSum(bars, from, i, UpLots), PairSum(bars, from, i, DownLots), PairSum(bars, from, i, FlatLots));
+  if (!ctx.DrawMode()) return;
+  const float h = ctx.H(), band = h - ctx.Geometry.PaneTitleHeight;
+  Trace t(11);
+  for (int i = first; i <= ctx.LastBar; ++i) {
+    const int p = i - ctx.FirstBar + 1;
+    t.To(ctx, ctx.X(p), h - std::min(row[p], 400.0f) / 400.0f * band, DamagedBar(bars.Bar(i)));
   }
 }
 

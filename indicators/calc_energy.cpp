@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "indicators/calc_columns.h"
 #include "indicators/calc_windows.h"
 #include "indicators/scale_labels.h"
 
@@ -10,7 +11,7 @@ namespace velmo::indicators {
 
 namespace {
 
-float Positive(float v) { return v > 0 ? v : 0.0f; }
+float Positive(float v) { return KeptIf(v > 0, v); }
 
 // The terms of the window sums; p is the bar before b.
 constexpr auto BrUp = [](const store::BarRec& b, const store::BarRec& p) { return Positive(b.High - p.Close); };
@@ -43,20 +44,21 @@ void CalcBRAR(CalcContext& ctx) {
     l1[p] = ar;
     l2[p] = br;
   };
-  int i = std::max(ctx.FirstBar, n + 1);
-  float bu[kBlock], bd[kBlock], au[kBlock], ad[kBlock];
-  for (; i + kBlock - 1 <= ctx.LastBar; i += kBlock) {
-    PairSums8(bars, i, n, BrUp, bu);
-    PairSums8(bars, i, n, BrDown, bd);
-    PairSums8(bars, i, n, ArUp, au);
-    PairSums8(bars, i, n, ArDown, ad);
-    for (int l = 0; l < kBlock; ++l) put(i + l, bu[l], bd[l], au[l], ad[l]);
+  const int first = std::max(ctx.FirstBar, n + 1);
+  const int count = ctx.LastBar - first + 1;
+  if (count > 0) {
+    // The four terms of each bar once, then every window summed in bar
+    // order from them.
+    const auto [bu, bd, au, ad] =
+        PairWindowSums<4>(bars, first, ctx.LastBar, n, [](auto& c, std::size_t at, const auto& b, const auto& q) {
+          c[0][at] = BrUp(b, q);
+          c[1][at] = BrDown(b, q);
+          c[2][at] = ArUp(b, q);
+          c[3][at] = ArDown(b, q);
+        });
+    for (int j = 0; j < count; ++j) put(first + j, bu[j], bd[j], au[j], ad[j]);
   }
-  for (; i <= ctx.LastBar; ++i) {
-    const int from = i - n + 1;
-    put(i, PairSum(bars, from, i, BrUp), PairSum(bars, from, i, BrDown), PairSum(bars, from, i, ArUp),
-          PairSum(bars, from, i, ArDown));
-  }
+  if (DrawsNothing(ctx.Pane)) return;  // BRAR draws in rule mode as well
 
   DrawScaleMinMax(e.Max, e.Min, *ctx.Pane, ctx.Labels);
   Trace ta(11), tb(13);
@@ -96,13 +98,17 @@ void CalcCR(CalcContext& ctx) {
   };
   int w = s0;
   for (; w <= ctx.LastBar && w <= n; ++w) put(w, 0, 0);
-  float up[kBlock], down[kBlock];
-  for (; w + kBlock - 1 <= ctx.LastBar; w += kBlock) {
-    PairSums8(bars, w, n, CrUp, up);
-    PairSums8(bars, w, n, CrDown, down);
-    for (int l = 0; l < kBlock; ++l) put(w + l, up[l], down[l]);
+  const int count = ctx.LastBar - w + 1;
+  if (count > 0) {
+    // The two terms of each bar once, then every window summed in bar order
+    // from them.
+    const auto [up, down] =
+        PairWindowSums<2>(bars, w, ctx.LastBar, n, [](auto& c, std::size_t at, const auto& b, const auto& q) {
+          c[0][at] = CrUp(b, q);
+          c[1][at] = CrDown(b, q);
+        });
+    for (int j = 0; j < count; ++j) put(w + j, up[j], down[j]);
   }
-  for (; w <= ctx.LastBar; ++w) put(w, PairSum(bars, w - n + 1, w, CrUp), PairSum(bars, w - n + 1, w, CrDown));
   if (!ctx.DrawMode()) return;
 
   DrawScaleMinMax(e.Max, e.Min, *ctx.Pane, ctx.Labels);
@@ -129,10 +135,12 @@ void CalcCR(CalcContext& ctx) {
       float sum = 0;
       for (int k = j - a.Period + 1; k <= j; ++k) sum += at(k);
       // Drawn above position j - f + shift + 1; the line breaks at a
-      // damaged bar's place as every other line does.
+      // damaged bar's place as every other line does.  The places past the
+      // last bar of the series hold no bar, so nothing breaks the line there.
       const int place = j - f + a.Shift + 1;
+      const int bar = ctx.FirstBar + place - 1;
       ta.To(ctx, ctx.X(place), ctx.YOwn(sum / static_cast<float>(a.Period), e.Min, range),
-            DamagedBar(bars.Bar(ctx.FirstBar + place - 1)));
+            bar <= bars.LastHeld() && DamagedBar(bars.Bar(bar)));
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "indicators/calc_columns.h"
 #include "indicators/calc_windows.h"
 #include "indicators/scale_labels.h"
 
@@ -64,9 +65,11 @@ void Run(CalcContext& ctx, int id, bool draw) {
 
 }  // namespace
 
-void CalcROC(CalcContext& ctx) { Run<Momentum::Roc>(ctx, kRocId, ctx.DrawMode()); }
-void CalcOSC(CalcContext& ctx) { Run<Momentum::Osc>(ctx, kOscId, ctx.DrawMode()); }
-void CalcMTM(CalcContext& ctx) { Run<Momentum::Mtm>(ctx, kMtmId, true); }
+// MTM draws in rule mode as well; nothing is drawn on a surface that draws
+// nothing.
+void CalcROC(CalcContext& ctx) { Run<Momentum::Roc>(ctx, kRocId, ctx.DrawMode() && !DrawsNothing(ctx.Pane)); }
+void CalcOSC(CalcContext& ctx) { Run<Momentum::Osc>(ctx, kOscId, ctx.DrawMode() && !DrawsNothing(ctx.Pane)); }
+void CalcMTM(CalcContext& ctx) { Run<Momentum::Mtm>(ctx, kMtmId, !DrawsNothing(ctx.Pane)); }
 
 void CalcDMA(CalcContext& ctx) {
   const int n1 = ctx.Params.Get(kDmaId, 1), n2 = ctx.Params.Get(kDmaId, 2);
@@ -83,9 +86,8 @@ void CalcDMA(CalcContext& ctx) {
   Extremes e;
   float dma2 = 0;
   // Running sums of the last N1 and N2 closes would round differently from
-  // the sums the formula writes; each window is summed in bar order, eight
-  // windows at a time.
-  float s1[kBlock], s2[kBlock];
+  // the sums the formula writes; each window is summed in bar order, many
+  // windows side by side over one column of closes.
   int p = 1;
   auto put = [&](int i, float sum1, float sum2) {
     const float ma1 = i > n1 ? sum1 / f1 : 0.0f;
@@ -99,13 +101,21 @@ void CalcDMA(CalcContext& ctx) {
     e.Take(dma2);
     if (i >= ctx.FirstBar) ++p;
   };
-  int i = std::max(ctx.FirstBar - kDmaWarmUp, 1);
-  for (; i + kBlock - 1 <= ctx.LastBar; i += kBlock) {
-    WindowSums8(bars, i, n1, close, s1);
-    WindowSums8(bars, i, n2, close, s2);
-    for (int l = 0; l < kBlock; ++l) put(i + l, s1[l], s2[l]);
+  const int s0 = std::max(ctx.FirstBar - kDmaWarmUp, 1);
+  const int count = ctx.LastBar - s0 + 1;
+  if (count > 0) {
+    // Closes from the start of the longer window of bar s0 (zero bars before
+    // bar 1, as the sums read them).
+    const int longer = std::max(n1, n2);
+    const std::size_t room = static_cast<std::size_t>(count);
+    float* const closes = ScratchColumn(0, room + static_cast<std::size_t>(longer) - 1);
+    float* const sums1 = ScratchColumn(1, room);
+    float* const sums2 = ScratchColumn(2, room);
+    FillColumn(bars, s0 - longer + 1, ctx.LastBar, close, closes);
+    WindowSums(closes + (longer - n1), count, n1, sums1);
+    WindowSums(closes + (longer - n2), count, n2, sums2);
+    for (int j = 0; j < count; ++j) put(s0 + j, sums1[j], sums2[j]);
   }
-  for (; i <= ctx.LastBar; ++i) put(i, WindowSum(bars, i - n1 + 1, i, close), WindowSum(bars, i - n2 + 1, i, close));
   if (!ctx.DrawMode()) return;
 
   DrawScaleMinMax(e.Max, e.Min, *ctx.Pane, ctx.Labels);

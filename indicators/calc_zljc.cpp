@@ -1,5 +1,6 @@
 #include "indicators/calc_zljc.h"
 
+#include "indicators/calc_columns.h"
 #include "indicators/calc_windows.h"
 #include "platform/rounding.h"
 
@@ -78,14 +79,19 @@ void CalcYLOL(CalcContext& ctx) {
   float* const l2 = ctx.Row(2);
   float* const l3 = ctx.Row(3);
   float m = RepairedAverage(bars.Bar(ctx.FirstBar));
+  for (int i = ctx.FirstBar; i <= ctx.LastBar; ++i) {
+    const int p = i - ctx.FirstBar + 1;
+    m = m * 2.0f / 3.0f + RepairedAverage(bars.Bar(i)) / 3.0f;
+    l1[p] = m;
+    l2[p] = m * 1.03f;
+    l3[p] = m * 0.97f;
+  }
+  // YLOL draws in rule mode as well, but not on a surface that draws nothing.
+  if (DrawsNothing(ctx.Pane)) return;
   Trace t[3] = {Trace(15), Trace(15), Trace(15)};
   for (int i = ctx.FirstBar; i <= ctx.LastBar; ++i) {
     const int p = i - ctx.FirstBar + 1;
     const store::BarRec& b = bars.Bar(i);
-    m = m * 2.0f / 3.0f + RepairedAverage(b) / 3.0f;
-    l1[p] = m;
-    l2[p] = m * 1.03f;
-    l3[p] = m * 0.97f;
     const float x = ctx.X(p);
     const bool damaged = DamagedBar(b);
     t[0].To(ctx, x, ctx.YPrice(l1[p]), damaged);
@@ -104,6 +110,7 @@ void CalcYNUM(CalcContext& ctx) {
   ctx.ClearPositionZero();
   const BarSeries& bars = ctx.Bars;
   ctx.Geometry.BodyHalfWidth = BodyHalfWidthOfPitch(ctx.Geometry.BarPitch);
+  if (DrawsNothing(ctx.Pane)) return;  // YNUM stores nothing but its cleared lines
   const float half = ctx.Geometry.BodyHalfWidth;
   const double h = ctx.H(), top = ctx.Geometry.PaneTitleHeight;
   const double most = ctx.Geometry.RangeMaxVolume > 0 ? ctx.Geometry.RangeMaxVolume : 1;

@@ -388,6 +388,9 @@ Status WriteDemoFolder(const std::filesystem::path& folder, const DemoMarket& ma
   store::IndicatorTable indicators;
   store::IndRuleTable rules;
   store::CondCatalog conditions;
+  // The built-in indicators and the rule list built from them, as any exit
+  // of the workstation saves them: a folder whose settings hold an empty rule
+  // list would show no buy/sell marks.
   store::PrepareDefinitionTables(indicators, rules, conditions, indicators::EngineDefinitionHooks());
   if (Status s = store::SaveAllSettings(m, indicators, rules, conditions, root, {}); !s) return s;
 

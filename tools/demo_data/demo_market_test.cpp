@@ -9,6 +9,7 @@
 
 #include "datatool/ext4_files.h"
 #include "datatool/ext6_files.h"
+#include "indicators/catalogue.h"
 #include "platform/clock.h"
 #include "platform/gbk.h"
 #include "platform/record_file.h"
@@ -16,6 +17,7 @@
 #include "receive/close_day.h"
 #include "store/bars.h"
 #include "store/day_file.h"
+#include "store/definition_tables.h"
 #include "store/finance_table.h"
 #include "store/ind_rule_table.h"
 #include "store/indicator_table.h"
@@ -228,6 +230,31 @@ TEST_F(DemoFolder, IsAClosedDayWithItsSettingsHeadAndTheOtherFiles) {
     std::error_code ec;
     EXPECT_FALSE(fs::is_empty(root().Resolve(news), ec)) << news;
     EXPECT_FALSE(ec) << news;
+  }
+}
+
+// The folder keeps the rule list the workstation builds, so the buy/sell
+// marks have rules to draw: read back as the start-up reads it (built, then
+// the settings' last index, then the rule file), it is the built one.
+TEST_F(DemoFolder, KeepsTheBuiltRuleList) {
+  store::IndicatorTable builtIndicators, indicators;
+  store::IndRuleTable built, rules;
+  store::CondCatalog conditions;
+  store::PrepareDefinitionTables(builtIndicators, built, conditions, indicators::EngineDefinitionHooks());
+  ASSERT_GE(built.IndRuleLast, 0);
+  store::PrepareDefinitionTables(indicators, rules, conditions, indicators::EngineDefinitionHooks());
+  store::Market m;
+  ASSERT_TRUE(store::LoadSettings(m, indicators, rules, root()).status.ok());
+  ASSERT_TRUE(store::LoadIndicatorTable(indicators, root()).status.ok());
+  ASSERT_TRUE(store::LoadIndRuleTable(rules, indicators, root()).status.ok());
+  ASSERT_EQ(rules.IndRuleLast, built.IndRuleLast);
+  for (int r = 0; r <= built.IndRuleLast; ++r) {
+    const store::IndRule& a = rules.Entries[static_cast<std::size_t>(r)];
+    const store::IndRule& b = built.Entries[static_cast<std::size_t>(r)];
+    EXPECT_EQ(a.Id, b.Id) << r;
+    EXPECT_EQ(a.Params, b.Params) << r;
+    EXPECT_EQ(a.Param5, b.Param5) << r;
+    EXPECT_EQ(a.Param6, b.Param6) << r;
   }
 }
 

@@ -1,0 +1,125 @@
+#pragma once
+// Per-bar terms laid out as a column of floats, and the window sums over
+// such a column, for the calculators that sum a term over the last N bars at
+// every bar.
+//
+// A running sum (add the new term, take off the oldest) would round
+// differently from a window summed in bar order, which is what the formulas
+// write; so every window is still summed term by term from 0 in bar order.
+// What the column changes is the memory: a term is worked out once per bar
+// instead of once per window it falls in, and the windows of many
+// neighbouring bars are summed side by side from one contiguous row, which
+// the compiler turns into vector adds (each lane is one window, so no sum is
+// reordered).
+//
+// The columns are scratch rows of the calling thread that keep their room
+// between calls: no allocation once a range of that length has been seen.
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "indicators/calc_context.h"
+#include "platform/null_canvas.h"
+
+namespace velmo::indicators {
+
+// Windows summed side by side.
+inline constexpr int kLanes = 32;
+
+// Scratch row `slot` (0..7) of the calling thread with room for `size`
+// floats.  A calculator uses its slots only during its own call.
+inline float* ScratchColumn(int slot, std::size_t size) {
+  thread_local std::vector<float> rows[8];
+  std::vector<float>& r = rows[slot & 7];
+  if (r.size() < size) r.resize(size);
+  return r.data();
+}
+
+// put(k - from, bar k, bar k - 1) for bars k = from..to (zero bars outside
+// the series, as BarSeries::Bar gives them): the place to fill columns from.
+template <class Put>
+void FillPairColumns(const BarSeries& bars, int from, int to, Put put) {
+  int k = from;
+  if (k >= 2) {
+    const int held = to < bars.LastHeld() ? to : bars.LastHeld();
+    const store::BarRec* b = bars.Bars.data();
+    for (; k <= held; ++k) put(static_cast<std::size_t>(k - from), b[k], b[k - 1]);
+  }
+  for (; k <= to; ++k) put(static_cast<std::size_t>(k - from), bars.Bar(k), bars.Bar(k - 1));
+}
+// col[k - from] = field(bar k) for bars k = from..to.
+template <class Field>
+void FillColumn(const BarSeries& bars, int from, int to, Field field, float* col) {
+  FillPairColumns(bars, from, to,
+                  [&](std::size_t at, const store::BarRec& b, const store::BarRec&) { col[at] = field(b); });
+}
+
+// `when ? v : 0.0f` without a branch (a term chosen by a comparison of
+// closes would otherwise mispredict about every other bar).
+inline float KeptIf(bool when, float v) {
+  return std::bit_cast<float>(std::bit_cast<std::uint32_t>(v) & (0u - static_cast<std::uint32_t>(when)));
+}
+
+// `when ? a : b` without a branch, both worked out.
+inline float Chosen(bool when, float a, float b) {
+  const std::uint32_t mask = 0u - static_cast<std::uint32_t>(when);
+  return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & mask) | (std::bit_cast<std::uint32_t>(b) & ~mask));
+}
+
+// out[l] = col[l] + col[l + 1] + ... + col[l + n - 1], summed from 0 in that
+// order, for l = 0..kLanes - 1.
+inline void LaneSums(const float* col, int n, float* out) {
+  float s[kLanes] = {};
+  for (int k = 0; k < n; ++k) {
+    const float* c = col + k;
+    for (int l = 0; l < kLanes; ++l) s[l] += c[l];
+  }
+  for (int l = 0; l < kLanes; ++l) out[l] = s[l];
+}
+// The same for one window.
+inline float ColumnSum(const float* col, int n) {
+  float s = 0;
+  for (int k = 0; k < n; ++k) s += col[k];
+  return s;
+}
+
+// out[j] = the sum of the n column values col[j..j + n - 1], for j =
+// 0..count - 1.  out may be col itself: each value is read before the sum
+// that replaces it is written.
+inline void WindowSums(const float* col, int count, int n, float* out) {
+  int j = 0;
+  float sums[kLanes];
+  for (; j + kLanes <= count; j += kLanes) {
+    LaneSums(col + j, n, sums);
+    for (int l = 0; l < kLanes; ++l) out[j + l] = sums[l];
+  }
+  for (; j < count; ++j) out[j] = ColumnSum(col + j, n);
+}
+
+// The window sums of C terms over n bars for the bars first..last (first
+// <= last): fill(cols, at, bar k, bar k - 1) puts the C terms of bar k at
+// cols[c][at], at = k - (first - n + 1), for bars first - n + 1..last; what
+// comes back are C rows whose value j is the sum of term c over the n bars
+// ending at bar first + j.  The rows are scratch columns 0..C - 1.
+template <int C, class Fill>
+std::array<float*, C> PairWindowSums(const BarSeries& bars, int first, int last, int n, Fill fill) {
+  const int count = last - first + 1;
+  std::array<float*, C> cols;
+  for (int c = 0; c < C; ++c)
+    cols[static_cast<std::size_t>(c)] = ScratchColumn(c, static_cast<std::size_t>(count + n - 1));
+  FillPairColumns(bars, first - n + 1, last,
+                  [&](std::size_t at, const store::BarRec& b, const store::BarRec& q) { fill(cols, at, b, q); });
+  for (float* col : cols) WindowSums(col, count, n, col);
+  return cols;
+}
+
+// A surface on which drawing does nothing (the rule mode's and the buy/sell
+// marks' NullCanvas): the calculators that always draw skip their drawing
+// there, which leaves every stored value as it is.
+inline bool DrawsNothing(const Canvas* pane) {
+  return pane == nullptr || dynamic_cast<const NullCanvas*>(pane) != nullptr;
+}
+
+}  // namespace velmo::indicators
