@@ -23,8 +23,10 @@ void definitionNotice(std::vector<std::string>& out, std::string_view file, cons
     out.push_back(f + " 无法读取，沿用内置定义：" + r.status.message());
     return;
   }
-  const long long bad = r.RecordsRefused + static_cast<long long>(r.Rejected.size());
-  if (bad > 0) out.push_back(f + " 中 " + n(bad) + " 处记录有误，已略去，沿用原有定义");
+  // Blank records the table refused are entries the file leaves empty (the
+  // definitions in memory stand), not damage; values out of range are.
+  const auto bad = static_cast<long long>(r.Rejected.size());
+  if (bad > 0) out.push_back(f + " 中 " + n(bad) + " 处取值有误，已略去，沿用原有定义");
   if (r.LastCutFrom != -2) out.push_back(f + " 的条目数 " + n(r.LastCutFrom) + " 超出实有条目，已截去");
 }
 
