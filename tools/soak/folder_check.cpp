@@ -19,6 +19,11 @@
 // before are unchanged, every security's chain still passes through its old
 // newest trade, and temporaries seen before have been swept by the restart.
 // Prints one line "ok ..." (exit 0) or one "FAIL ..." line per fault (exit 1).
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -41,11 +46,39 @@ constexpr std::int64_t kTailChecked = 20000;  // newest covered records compared
 constexpr std::int64_t kSampleStep = 4099;    // and every this-many-th older one
 
 std::vector<unsigned char> readAll(const fs::path& p, bool& ok) {
-  std::ifstream in(p, std::ios::binary);
+  std::ifstream in(p, std::ios::binary | std::ios::ate);
   ok = static_cast<bool>(in);
   if (!ok) return {};
-  return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> out(static_cast<std::size_t>(in.tellg()));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  out.resize(static_cast<std::size_t>(in.gcount()));
+  return out;
 }
+
+// The trade file, mapped rather than copied: it grows to gigabytes in a soak.
+struct Mapped {
+  const unsigned char* bytes = nullptr;
+  std::size_t length = 0;
+  explicit Mapped(const fs::path& p) {
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+      void* m = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (m != MAP_FAILED) {
+        bytes = static_cast<const unsigned char*>(m);
+        length = static_cast<std::size_t>(st.st_size);
+      }
+    }
+    ::close(fd);
+  }
+  ~Mapped() {
+    if (bytes) ::munmap(const_cast<unsigned char*>(bytes), length);
+  }
+  std::size_t size() const { return length; }
+  const unsigned char& operator[](std::size_t i) const { return bytes[i]; }
+};
 
 std::int32_t i32(const unsigned char* p) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -120,7 +153,7 @@ int main(int argc, char** argv) {
 
   bool ok = false;
   const auto state = readAll(root / "cfg" / "winpara.cfg", ok);
-  const auto trades = readAll(root / "nhq" / "twcj.128", ok);
+  const Mapped trades(root / "nhq" / "twcj.128");
   const auto index = readAll(root / "nhq" / "twcj.idx", ok);
   const auto snap = readAll(root / "nhq" / "hqsnap.bin", ok);
 
