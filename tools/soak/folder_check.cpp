@@ -176,25 +176,44 @@ int main(int argc, char** argv) {
   auto rec = [&](std::int64_t n) { return &trades[static_cast<std::size_t>(n - 1) * kTradeSize]; };
   auto prevOf = [&](std::int64_t n) { return i32(rec(n) + kPrevAt); };
 
-  // Every covered record points backwards.
-  int badLinks = 0, badTimes = 0;
+  // One pass forwards: every covered record points backwards, at most one
+  // record follows each, and each one's place in its chain (len, 1 for a
+  // security's first trade).  Then one pass backwards: the newest record of
+  // each record's chain (top).  The chains are walked without a seek.
+  const auto size = static_cast<std::size_t>(count) + 1;
+  std::vector<std::int32_t> len(size, 0), next(size, 0), top(size, 0), namedBy(size, 0);
+  std::int64_t badLinks = 0, badTimes = 0, merged = 0;
   for (std::int64_t n = 1; n <= count; ++n) {
     const std::int32_t p = prevOf(n);
-    if (p != -1 && (p < 1 || p >= n)) ++badLinks;
+    const auto at = static_cast<std::size_t>(n);
+    if (p == -1) {
+      len[at] = 1;
+    } else if (p < 1 || p >= n) {
+      ++badLinks;
+      len[at] = 1;
+    } else {
+      len[at] = len[static_cast<std::size_t>(p)] + 1;
+      if (next[static_cast<std::size_t>(p)] != 0) ++merged;
+      else next[static_cast<std::size_t>(p)] = static_cast<std::int32_t>(n);
+    }
     const std::int16_t t = i16(rec(n) + kTimeAt);
     if (t < 0 || t > 2400) ++badTimes;
   }
+  for (std::int64_t n = count; n >= 1; --n) {
+    const auto at = static_cast<std::size_t>(n);
+    top[at] = next[at] ? top[static_cast<std::size_t>(next[at])] : static_cast<std::int32_t>(n);
+  }
   if (badLinks) fault(std::to_string(badLinks) + " covered records link forwards or out of the file");
+  if (merged) fault(std::to_string(merged) + " covered records are the previous trade of two records: chains merge");
   if (badTimes) fault(std::to_string(badTimes) + " covered records have a time outside 0..2400");
 
   // The index's chains.
   if (index.size() % kIdxSize) fault("trade index of " + std::to_string(index.size()) + " bytes, not whole entries");
   const std::int32_t entries = static_cast<std::int32_t>(index.size() / kIdxSize);
-  std::vector<std::int32_t> owner(static_cast<std::size_t>(count) + 1, 0);
   Memory now;
   now.count = count;
   int ahead = 0, chainsChecked = 0;
-  for (std::int32_t slot = 1; slot <= entries && !badLinks; ++slot) {
+  for (std::int32_t slot = 1; slot <= entries; ++slot) {
     const unsigned char* e = &index[static_cast<std::size_t>(slot - 1) * kIdxSize];
     const std::int32_t last = i32(e + 4);
     const std::int32_t tradeCount = i16(e + 8);
@@ -219,17 +238,20 @@ int main(int argc, char** argv) {
     if (passed) ++ahead;
     const std::int64_t head = n;
     std::int64_t length = 0;
-    while (n != -1) {
-      if (owner[static_cast<std::size_t>(n)] != 0) {
-        fault(who + " shares record " + std::to_string(n) + " with slot " + std::to_string(owner[static_cast<std::size_t>(n)]));
-        broken = true;
-        break;
+    if (head != -1) {
+      const auto at = static_cast<std::size_t>(head);
+      if (next[at] != 0) {
+        fault(who + " names record " + std::to_string(head) + ", which covered record " + std::to_string(next[at]) +
+              " follows");
+        continue;
       }
-      owner[static_cast<std::size_t>(n)] = slot;
-      ++length;
-      n = prevOf(n);
+      if (namedBy[at] != 0) {
+        fault(who + " shares record " + std::to_string(head) + " with slot " + std::to_string(namedBy[at]));
+        continue;
+      }
+      namedBy[at] = slot;
+      length = len[at];
     }
-    if (broken) continue;
     ++chainsChecked;
     const std::int64_t expected = static_cast<std::int64_t>(tradeCount) - passed;
     if (tradeCount < kCountClamp ? length != expected : length < expected)
@@ -238,7 +260,7 @@ int main(int argc, char** argv) {
     now.chains[slot] = {static_cast<std::int32_t>(head), length};
   }
   for (std::int64_t n = 1; n <= count; ++n)
-    if (owner[static_cast<std::size_t>(n)] == 0) ++now.unreachable;
+    if (namedBy[static_cast<std::size_t>(top[static_cast<std::size_t>(n)])] == 0) ++now.unreachable;
 
   // The snapshot.
   std::int64_t snapRecords = 0;
@@ -286,9 +308,10 @@ int main(int argc, char** argv) {
       if (c.first == -1) continue;
       const auto it = now.chains.find(slot);
       if (it == now.chains.end()) { ++lost; continue; }
-      std::int64_t n = it->second.first, steps = 0;
-      while (n != -1 && n > c.first) { n = prevOf(n); ++steps; }
-      if (n != c.first || it->second.second != c.second + steps) ++lost;
+      // The old newest trade still covered, as long as it was, and in the
+      // chain the index names now.
+      const auto at = static_cast<std::size_t>(c.first);
+      if (c.first > count || top[at] != it->second.first || len[at] != c.second) ++lost;
     }
     if (lost) fault(std::to_string(lost) + " chains no longer reach their trades of the run before");
     int stale = 0;

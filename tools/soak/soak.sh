@@ -6,11 +6,11 @@
 # loaders), which also holds each run against the one before: nothing covered
 # by a completed save may be lost, overwritten or doubled.
 #   tools/soak/soak.sh [kills] [work-folder]
-# Kills land three ways, chosen at random: at a random moment of a run, just
-# after a routine trade flush has begun (the trade file grows), and during the
-# start-up.  Not part of CI: 200 kills take about a quarter of an hour.
+# Kills land four ways, chosen at random: at a random moment of a run, just
+# after a routine trade flush has begun (the trade file grows), during the
+# start-up, and inside the exit save (系统退出 from the menu, confirmed).  Not part of CI: 200 kills take about a quarter of an hour.
 # Prints one line per kill and a summary; exit status 1 when a check failed.
-# Needs Xvfb.  Build first: Velmo velmo-feed velmo-demo-data velmo-folder-check.
+# Needs Xvfb and xdotool.  Build first: Velmo velmo-feed velmo-demo-data velmo-folder-check.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 kills="${1:-200}"
@@ -55,7 +55,7 @@ for ((k = 1; k <= kills; k++)); do
   "$bin/app/Velmo" 2>"$work/velmo.err" &
   app=$!
   t0=$(date +%s.%N)
-  mode=$((RANDOM % 3))
+  mode=$((RANDOM % 4))
   case $mode in
     0)  # any moment of a run
       sleep "$(awk -v r=$RANDOM 'BEGIN { printf "%.3f", 0.5 + 4.5 * r / 32767 }')" ;;
@@ -69,6 +69,14 @@ for ((k = 1; k <= kills; k++)); do
       sleep "$(awk -v r=$RANDOM 'BEGIN { printf "%.4f", 0.015 * r / 32767 }')" ;;
     2)  # during the start-up
       sleep "$(awk -v r=$RANDOM 'BEGIN { printf "%.3f", 1.5 * r / 32767 }')" ;;
+    3)  # inside the exit save: 系统 menu, 系统退出(X), Yes, then a moment on
+      sleep 2.5
+      xdotool mousemove 20 10 click 1
+      sleep 0.3
+      xdotool key x
+      sleep 0.3
+      xdotool key y
+      sleep "$(awk -v r=$RANDOM 'BEGIN { printf "%.3f", 0.6 * r / 32767 }')" ;;
   esac
   ran=$(awk -v a="$t0" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
   if ! kill -0 "$app" 2>/dev/null; then
@@ -84,7 +92,7 @@ for ((k = 1; k <= kills; k++)); do
   after="$(counter)"
   if result="$("$check" "$VELMO_ROOT" --memory "$work/memory")"; then :; else failed=$((failed + 1)); fi
   # A run of several seconds under this feed flushes many times.
-  if [[ $mode != 2 ]] && awk -v r="$ran" 'BEGIN { exit !(r >= 4) }' && [[ "$before" == "$after" ]]; then
+  if [[ $mode == 0 || $mode == 1 ]] && awk -v r="$ran" 'BEGIN { exit !(r >= 4) }' && [[ "$before" == "$after" ]]; then
     result="FAIL no save in ${ran}s of running; $result"
     failed=$((failed + 1))
   fi
