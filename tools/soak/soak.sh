@@ -8,7 +8,7 @@
 #   tools/soak/soak.sh [kills] [work-folder]
 # Kills land four ways, chosen at random: at a random moment of a run, just
 # after a routine trade flush has begun (the trade file grows), during the
-# start-up, and inside the exit save (系统退出 from the menu, confirmed).  Not part of CI: 200 kills take about a quarter of an hour.
+# start-up, and inside the exit save (系统退出 from the menu, confirmed).  Not part of CI: 200 kills take 20 to 30 minutes.
 # Prints one line per kill and a summary; exit status 1 when a check failed.
 # Needs Xvfb and xdotool.  Build first: Velmo velmo-feed velmo-demo-data velmo-folder-check.
 set -uo pipefail
@@ -29,9 +29,9 @@ display=":$((100 + RANDOM % 800))"
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY="$display"
-# The feed's packet rate keeps a routine flush every few tenths of a second
-# while the trade file grows by under 2 MB a second.
-"$bin/tools/velmo-feed" "$VELMO_ROOT" --speed 1000 --rate 20000 >/dev/null 2>&1 &
+# The feed's packet rate gives a routine flush about every second while the
+# trade file grows by about 1 MB a second.
+"$bin/tools/velmo-feed" "$VELMO_ROOT" --speed 1000 --rate 10000 >/dev/null 2>&1 &
 feed=$!
 app=""
 cleanup() {
@@ -58,7 +58,7 @@ for ((k = 1; k <= kills; k++)); do
   mode=$((RANDOM % 4))
   case $mode in
     0)  # any moment of a run
-      sleep "$(awk -v r=$RANDOM 'BEGIN { printf "%.3f", 0.5 + 4.5 * r / 32767 }')" ;;
+      sleep "$(awk -v r=$RANDOM 'BEGIN { printf "%.3f", 0.5 + 3.0 * r / 32767 }')" ;;
     1)  # inside a routine flush: once the trade file grows, a few milliseconds on
       sleep 1.5
       size0=$(stat -c %s "$VELMO_ROOT/nhq/twcj.128")
@@ -92,7 +92,7 @@ for ((k = 1; k <= kills; k++)); do
   after="$(counter)"
   if result="$("$check" "$VELMO_ROOT" --memory "$work/memory")"; then :; else failed=$((failed + 1)); fi
   # A run of several seconds under this feed flushes many times.
-  if [[ $mode == 0 || $mode == 1 ]] && awk -v r="$ran" 'BEGIN { exit !(r >= 4) }' && [[ "$before" == "$after" ]]; then
+  if [[ $mode == 0 || $mode == 1 ]] && awk -v r="$ran" 'BEGIN { exit !(r >= 3) }' && [[ "$before" == "$after" ]]; then
     result="FAIL no save in ${ran}s of running; $result"
     failed=$((failed + 1))
   fi
