@@ -17,7 +17,8 @@
 // With --memory the previous run's findings are kept in FILE and the new
 // folder must extend them: the counter never falls, the covered records seen
 // before are unchanged, every security's chain still passes through its old
-// newest trade, and temporaries seen before have been swept by the restart.
+// newest trade, and temporaries seen before have been swept by a restart that
+// went on to save.
 // Prints one line "ok ..." (exit 0) or one "FAIL ..." line per fault (exit 1).
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -314,9 +315,11 @@ int main(int argc, char** argv) {
       if (c.first > count || top[at] != it->second.first || len[at] != c.second) ++lost;
     }
     if (lost) fault(std::to_string(lost) + " chains no longer reach their trades of the run before");
+    // A run that saved got through its start-up, which sweeps them first; one
+    // killed earlier may not have reached the sweep.
     int stale = 0;
     for (const auto& t : before.temporaries) stale += now.temporaries.count(t) ? 1 : 0;
-    if (stale) fault(std::to_string(stale) + " temporaries of an earlier run were not removed at start");
+    if (stale && count > before.count) fault(std::to_string(stale) + " temporaries of an earlier run were not removed at start");
     if (now.unreachable > before.unreachable)
       fault(std::to_string(now.unreachable - before.unreachable) + " more covered trades reachable from no chain");
   }

@@ -68,7 +68,7 @@ for ((k = 1; k <= kills; k++)); do
       done
       sleep "$(awk -v r=$RANDOM 'BEGIN { printf "%.4f", 0.015 * r / 32767 }')" ;;
     2)  # during the start-up
-      sleep "$(awk -v r=$RANDOM 'BEGIN { printf "%.3f", 1.5 * r / 32767 }')" ;;
+      sleep "$(awk -v r=$RANDOM 'BEGIN { printf "%.3f", 3.5 * r / 32767 }')" ;;
     3)  # inside the exit save: 系统 menu, 系统退出(X), Yes, then a moment on
       sleep 2.5
       xdotool mousemove 20 10 click 1
