@@ -20,9 +20,10 @@ void connectTicks(Wiring& w) {
   // A trade ring that could not be written stays in memory for the next
   // flush; the strip says so.
   w.receiveHooks.AnalyseTick =
-      ticks::TickAnalysisHook(w.svc.root, w.tradeHooks, recordBigTrade(w), [&hooks = w.receiveHooks](const Status&) {
+      ticks::TickAnalysisHook(w.svc.root, w.tradeHooks, recordBigTrade(w), [&hooks = w.receiveHooks](const Status& why) {
         if (!hooks.PrintStatus) return;
-        const receive::StatusSegment seg{12, ticks::kTradeFlushFailedText};
+        const std::string line = ticks::TradeFlushFailedLine(why);
+        const receive::StatusSegment seg{12, line};
         hooks.PrintStatus(receive::StatusPane::kEvents, {&seg, 1});
       });
 }

@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
   dialogs.SetProgramTitle(velmo::datatool::kToolTitle);
 
   velmo::SingleInstanceLock lock;
-  if (!velmo::datatool::TakeDataRootLock(root, lock)) {
-    dialogs.MsgBox(velmo::datatool::WorkstationRunningText(), velmo::MsgBoxButtons::OK,
+  if (const velmo::LockTake took = velmo::datatool::TakeDataFolderLock(root, lock); !took.taken()) {
+    dialogs.MsgBox(velmo::datatool::DataToolRefusalText(took, root.root()), velmo::MsgBoxButtons::OK,
                    velmo::datatool::kToolTitle);
     return 1;
   }

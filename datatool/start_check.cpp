@@ -28,8 +28,12 @@ SnapshotCheck CheckSnapshotFormat(const DataRoot& root) {
 }
 
 bool TakeDataRootLock(const DataRoot& root, SingleInstanceLock& lock) {
-  if (!root.Ensure()) return false;
-  return lock.Acquire(WorkstationLockPath(root));
+  return TakeDataFolderLock(root, lock).taken();
+}
+
+LockTake TakeDataFolderLock(const DataRoot& root, SingleInstanceLock& lock) {
+  (void)root.Ensure();  // a folder that cannot be made fails the lock's file, with the reason
+  return lock.Take(WorkstationLockPath(root), kDataToolHolder);
 }
 
 std::string VersionNoticeText() {
@@ -52,6 +56,28 @@ std::string SnapshotUnreadableText() {
 std::string WorkstationRunningText() {
   return "《澄川》系统正在运行（或另一个《VelmoData》正在运行）\r\n\r\n"
          "数据处理会改写《澄川》系统的数据文件，请先退出《澄川》系统后再运行本程序";
+}
+
+}  // namespace velmo::datatool
+
+namespace velmo::datatool {
+
+std::string DataToolRefusalText(const LockTake& take, const fs::path& folder) {
+  switch (take.outcome) {
+    case LockTake::Outcome::Taken:
+      return {};
+    case LockTake::Outcome::CannotWrite:
+      return "数据文件夹 " + folder.string() + " 不能写入：" + take.reason +
+             "\r\n\r\n数据处理要改写该文件夹中的数据文件，请检查文件夹的权限和磁盘后再运行本程序";
+    case LockTake::Outcome::Held:
+      break;
+  }
+  if (take.holder == kWorkstationHolder)
+    return "《澄川》系统正在运行，使用数据文件夹 " + folder.string() +
+           "\r\n\r\n数据处理会改写《澄川》系统的数据文件，请先退出《澄川》系统后再运行本程序";
+  if (take.holder == kDataToolHolder)
+    return "另一个《VelmoData》正在处理数据文件夹 " + folder.string() + "\r\n\r\n请等它结束后再运行本程序";
+  return WorkstationRunningText();
 }
 
 }  // namespace velmo::datatool

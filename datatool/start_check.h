@@ -2,13 +2,12 @@
 // What the data tool checks before its window opens: that the workstation is
 // not running (it holds the data root's lock for its whole run), and that the
 // workstation's quote snapshot is there and in the five-level format.
+#include <filesystem>
 #include <string>
 
 #include "platform/data_root.h"
 
-namespace velmo {
-class SingleInstanceLock;
-}
+#include "platform/process.h"
 
 namespace velmo::datatool {
 
@@ -28,6 +27,8 @@ SnapshotCheck CheckSnapshotFormat(const DataRoot& root);
 // the workstation cannot start over a running conversion.  False when the
 // workstation (or another copy of the tool) holds it.
 bool TakeDataRootLock(const DataRoot& root, SingleInstanceLock& lock);
+// The same, saying why when refused (the tool's name goes into the lock file).
+LockTake TakeDataFolderLock(const DataRoot& root, SingleInstanceLock& lock);
 
 // Message texts (UTF-8) and titles of the checks.
 inline constexpr const char* kVersionNoticeTitle = "《VelmoData》版本提示";
@@ -36,5 +37,9 @@ std::string SnapshotMissingText();
 std::string SnapshotUnreadableText();
 inline constexpr const char* kToolTitle = "银帆《澄川》数据处理系统";
 std::string WorkstationRunningText();
+// The refusal as the user reads it: the workstation runs, another copy of the
+// tool runs (WorkstationRunningText when the holder did not say who it is),
+// or the folder cannot be written (named, with the reason).
+std::string DataToolRefusalText(const LockTake& take, const fs::path& folder);
 
 }  // namespace velmo::datatool

@@ -74,3 +74,33 @@ TEST(StartCheck, LockHeldByTheWorkstationRefusesTheTool) {
 
 }  // namespace
 }  // namespace velmo::datatool
+
+namespace velmo::datatool {
+namespace {
+
+TEST(StartCheck, RefusalsSayWhoHoldsTheFolderOrWhyItCannotBeWritten) {
+  const fs::path folder = "/data/tarn";
+  EXPECT_EQ(DataToolRefusalText({LockTake::Outcome::Held, kWorkstationHolder, {}}, folder),
+            "《澄川》系统正在运行，使用数据文件夹 /data/tarn\r\n\r\n"
+            "数据处理会改写《澄川》系统的数据文件，请先退出《澄川》系统后再运行本程序");
+  EXPECT_EQ(DataToolRefusalText({LockTake::Outcome::Held, kDataToolHolder, {}}, folder),
+            "另一个《VelmoData》正在处理数据文件夹 /data/tarn\r\n\r\n请等它结束后再运行本程序");
+  EXPECT_EQ(DataToolRefusalText({LockTake::Outcome::Held, "", {}}, folder), WorkstationRunningText());
+  EXPECT_EQ(DataToolRefusalText({LockTake::Outcome::CannotWrite, {}, "Read-only file system"}, folder),
+            "数据文件夹 /data/tarn 不能写入：Read-only file system\r\n\r\n"
+            "数据处理要改写该文件夹中的数据文件，请检查文件夹的权限和磁盘后再运行本程序");
+  EXPECT_TRUE(DataToolRefusalText({}, folder).empty());
+}
+
+TEST(StartCheck, TheToolSignsTheLockSoTheWorkstationCanSayWhoHoldsIt) {
+  TestFolder folder;
+  SingleInstanceLock tool;
+  ASSERT_TRUE(TakeDataFolderLock(folder.root(), tool).taken());
+  SingleInstanceLock workstation;
+  EXPECT_EQ(workstation.Take(WorkstationLockPath(folder.root()), kWorkstationHolder).holder, kDataToolHolder);
+  SingleInstanceLock second;
+  EXPECT_EQ(TakeDataFolderLock(folder.root(), second).outcome, LockTake::Outcome::Held);
+}
+
+}  // namespace
+}  // namespace velmo::datatool

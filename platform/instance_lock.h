@@ -13,6 +13,10 @@
 namespace velmo {
 
 inline constexpr const char* kWorkstationLockFile = "velmo.lock";
+// The names the holders write into the lock file (SingleInstanceLock::Take),
+// so a refusal can say which program works on the folder.
+inline constexpr const char* kWorkstationHolder = "Velmo";
+inline constexpr const char* kDataToolHolder = "VelmoData";
 
 inline std::filesystem::path WorkstationLockPath(const DataRoot& root) {
   return root.Resolve(std::string("\\") + kWorkstationLockFile);

@@ -1,6 +1,10 @@
 #include "receive/startup.h"
 
+#include <filesystem>
+
 #include "platform/events.h"
+#include "receive/folder_refusal.h"
+#include "receive/load_notices.h"
 #include "platform/instance_lock.h"
 #include "platform/record_file.h"
 #include "store/block_edits.h"
@@ -79,9 +83,12 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   // One copy only.  The data root's lock is held for the whole run; the
   // folder itself is created on the first start (a second copy finds it).
   st.FirstInstance = 0;
+  std::error_code ec;
+  const bool folderIsNew = !std::filesystem::exists(env.root.root(), ec);
   (void)env.root.Ensure();
-  if (!env.lock.Acquire(WorkstationLockPath(env.root))) {
-    env.dialogs.MsgBox(kSecondCopyText, MsgBoxButtons::OK);
+  if (const LockTake took = env.lock.Take(WorkstationLockPath(env.root), kWorkstationHolder); !took.taken()) {
+    // Another copy, the data tool, or a folder no save could write to.
+    env.dialogs.MsgBox(FolderRefusalText(took, env.root.root()), MsgBoxButtons::OK);
     w.UnloadStrip();
     return StartupResult::Refused;
   }
@@ -127,8 +134,8 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   // the settings reload brought back are repaired before the window's load
   // draws its first page, so an old palette number never shows as a colour.
   setAverageLineStartValues(env.chart, m);
-  (void)LoadQuoteWindowData(m, env.indicators, env.rules, env.conditions, env.root, hooks.Definitions,
-                            hooks.Settings);
+  const QuoteWindowDataReport loaded = LoadQuoteWindowData(m, env.indicators, env.rules, env.conditions, env.root,
+                                                           hooks.Definitions, hooks.Settings);
   (void)RepairColors(s.ColorTable);
   hooks.LoadQuoteWindow();
   rs.NewCodeCounter = 0;
@@ -162,7 +169,9 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   (void)HideTaskbarWindow(s);
   (void)LayoutStatusBar(w.Strip(), rs.ScreenClass, env.clock);
   DrawStatusBar(w.Strip(), m);
-  (void)PrintDriverStatus(w.Strip(), rs.DriverStatus);
+  // The driver's line with what the loads skipped or repaired.
+  st.LoadNotices = LoadNotices(loaded, folderIsNew, env.root);
+  PrintLoadNotices(w.Strip(), rs.DriverStatus, st.LoadNotices);
 
   // The sessions (stored session times never take effect), the receive
   // buffer, today's date and yesterday's volume.

@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/data_root.h"
@@ -70,6 +71,8 @@ struct StartupState {
   float ChartMinutes = 240.0f;           // minute chart: positions across
   std::int16_t VolumeAtPriceMark = -1;   // minute chart: -1 rebuilds volume-at-price
   std::int16_t F10ColorScheme = 0;       // F10 and news text: white ground, black text
+  // What the loads skipped or repaired, as the events pane told it.
+  std::vector<std::string> LoadNotices;
 };
 
 // --- Windows ----------------------------------------------------------------

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 
 #include "platform/events.h"
+#include "receive/folder_refusal.h"
+#include "receive/load_notices.h"
 #include "platform/instance_lock.h"
 #include "platform/palette.h"
 #include "platform/recording_canvas.h"
@@ -14,6 +19,7 @@
 #include "store/quote_snapshot.h"
 #include "store/quote_test_fixture.h"
 #include "store/settings_file.h"
+#include "store/state_file.h"
 
 namespace velmo::receive {
 namespace {
@@ -451,6 +457,88 @@ TEST(Startup, ActivatingTheStripFocusesTheWindowInFront) {
       EXPECT_TRUE(focused.empty());
     else
       EXPECT_EQ(focused, std::vector<int>{c.view});
+  }
+}
+
+
+// Who holds the folder, and what the refused start says.
+TEST(Startup, RefusalsSayWhoHoldsTheFolderOrWhyItCannotBeWritten) {
+  enum class Holder { Workstation, Unnamed, DataTool, NoFolder };
+  const struct {
+    Holder holder;
+    std::string (*text)(const fs::path& folder);
+  } cases[] = {
+      {Holder::Workstation, [](const fs::path&) { return std::string(kSecondCopyText); }},
+      {Holder::Unnamed, [](const fs::path&) { return std::string(kSecondCopyText); }},
+      {Holder::DataTool, [](const fs::path& f) { return FillIn(kDataToolBusyText, f.string()); }},
+      {Holder::NoFolder,
+       [](const fs::path& f) { return FillIn(kFolderUnwritableText, f.string(), std::strerror(ENOTDIR)); }},
+  };
+  for (const auto& c : cases) {
+    StartRun run;
+    SingleInstanceLock other;
+    const fs::path folder = run.temp.root().root();
+    switch (c.holder) {
+      case Holder::Workstation: ASSERT_TRUE(other.Take(WorkstationLockPath(run.temp.root()), kWorkstationHolder).taken()); break;
+      case Holder::Unnamed: ASSERT_TRUE(other.Acquire(WorkstationLockPath(run.temp.root()))); break;
+      case Holder::DataTool: ASSERT_TRUE(other.Take(WorkstationLockPath(run.temp.root()), kDataToolHolder).taken()); break;
+      case Holder::NoFolder:  // the folder's name taken by a file: nothing can be made in it
+        fs::remove_all(folder);
+        std::ofstream(folder) << "x";
+        break;
+    }
+    EXPECT_EQ(run.Start(), StartupResult::Refused);
+    EXPECT_EQ(run.dialogs.prompts(),
+              (std::vector<DialogPrompt>{{DialogKind::MsgBox, c.text(folder), "Velmo", {}}}));
+    EXPECT_EQ(run.start.FirstInstance, 0);
+    EXPECT_FALSE(run.lock.held());
+    if (c.holder == Holder::NoFolder) {
+      fs::remove(folder);
+      fs::create_directories(folder);
+    }
+  }
+}
+
+// A start over damaged or missing files tells on the events pane what it did
+// instead; a clean start (above) tells nothing.
+TEST(Startup, LoadsTellWhatTheySkippedOrRepaired) {
+  const struct {
+    const char* what;
+    std::function<void(StartRun&)> damage;
+    std::string (*notice)(const fs::path& folder);
+  } cases[] = {
+      {"no folder", [](StartRun& r) { fs::remove_all(r.temp.root().root()); },
+       [](const fs::path& f) { return FillIn(kNewFolderNotice, f.string()); }},
+      {"snapshot of 100 bytes",
+       [](StartRun& r) { r.temp.write(store::kSnapshotPath, std::vector<std::byte>(100, std::byte{7})); },
+       [](const fs::path&) {
+         return std::string("\\nhq\\hqsnap.bin 已损坏（只有 0 条完整记录），行情表按内置指数重建");
+       }},
+      {"empty settings", [](StartRun& r) { r.temp.write(store::kSettingsFilePath, {}); },
+       [](const fs::path&) { return std::string("\\Velmo.dat 为空或已损坏，设置用默认值"); }},
+      {"state file cut short",
+       [](StartRun& r) { r.temp.write(store::kStateFilePath, std::vector<std::byte>(3)); },
+       [](const fs::path&) { return std::string("\\cfg\\winpara.cfg 不完整，缺少的计数按 0 处理："); }},
+      {"state file counting trades the trade file lacks",
+       [](StartRun& r) {
+         store::StateParams p;
+         p.SavedCount = kSnapshotRows;
+         p.TradeSeq = p.TradeFlushed = 50;
+         ASSERT_TRUE(store::WriteStateFile(r.temp.root(), p).ok());
+       },
+       [](const fs::path&) { return std::string("分笔成交按成交文件校正：状态文件所计 50 笔不在成交文件中"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartRun run;
+    run.WriteFolder(20260105);
+    c.damage(run);
+    ASSERT_EQ(run.Start(), StartupResult::Started);
+    ASSERT_EQ(run.start.LoadNotices.size(), 1u) << ::testing::PrintToString(run.start.LoadNotices);
+    EXPECT_EQ(run.start.LoadNotices[0].rfind(c.notice(run.temp.root().root()), 0), 0u) << run.start.LoadNotices[0];
+    const auto shown = run.windows.strip.texts(StatusPane::kEvents);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(run.start.LoadNotices[0]), std::string::npos);
   }
 }
 

@@ -17,6 +17,8 @@
 #include <functional>
 #include <string_view>
 
+#include <string>
+
 #include "platform/data_root.h"
 #include "platform/status.h"
 #include "store/market.h"
@@ -28,6 +30,9 @@ namespace velmo::ticks {
 // Status-strip notice (events pane, light red) when the trade ring could not be
 // written; the ring is kept and written by a later flush.
 inline constexpr std::string_view kTradeFlushFailedText = "分笔成交未能写入";
+// The notice in full: kTradeFlushFailedText, the writer's message (the file and
+// the system's reason), and that the trades wait in memory for the next try.
+std::string TradeFlushFailedLine(const Status& why);
 
 // A big trade found: QuoteTable row, its volume in shares (the rise of the day
 // volume) and the new last price in thousandths.  Called before the stored

@@ -1,0 +1,93 @@
+#include "receive/load_notices.h"
+
+#include "platform/record_file.h"
+#include "receive/folder_refusal.h"
+#include "store/cond_catalog.h"
+#include "store/ind_rule_table.h"
+#include "store/indicator_table.h"
+#include "store/quote_snapshot.h"
+#include "store/settings_file.h"
+#include "store/state_file.h"
+
+namespace velmo::receive {
+
+namespace {
+
+constexpr int kYellow = 14;
+
+std::string n(long long v) { return std::to_string(v); }
+
+void definitionNotice(std::vector<std::string>& out, std::string_view file, const store::DefinitionLoadReport& r) {
+  const std::string f(file);
+  if (!r.status.ok()) {
+    out.push_back(f + " 无法读取，沿用内置定义：" + r.status.message());
+    return;
+  }
+  // Blank records the table refused are entries the file leaves empty (the
+  // definitions in memory stand), not damage; values out of range are.
+  const auto bad = static_cast<long long>(r.Rejected.size());
+  if (bad > 0) out.push_back(f + " 中 " + n(bad) + " 处取值有误，已略去，沿用原有定义");
+  if (r.LastCutFrom != -2) out.push_back(f + " 的条目数 " + n(r.LastCutFrom) + " 超出实有条目，已截去");
+}
+
+}  // namespace
+
+std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool folderIsNew, const DataRoot& root) {
+  std::vector<std::string> out;
+  if (folderIsNew) {
+    out.push_back(FillIn(kNewFolderNotice, root.root().string()));
+    return out;  // nothing in it to be damaged
+  }
+  const bool stateThere = FileExists(root.Resolve(store::kStateFilePath));
+  if (stateThere && !loaded.StateFile.ok())
+    out.push_back(std::string(store::kStateFilePath) + " 不完整，缺少的计数按 0 处理：" + loaded.StateFile.message());
+
+  const store::SnapshotLoadReport& s = loaded.Snapshot;
+  const std::string snap(store::kSnapshotPath);
+  if (s.builtFromIndexes && (s.recordsInFile > 0 || s.shortTailBytes > 0))
+    out.push_back(snap + " 已损坏（只有 " + n(s.recordsInFile) + " 条完整记录），行情表按内置指数重建");
+  else if (s.builtFromIndexes && FileExists(root.Resolve(store::kSnapshotPath)))
+    out.push_back(snap + " 为空，行情表按内置指数重建");
+  if (!s.builtFromIndexes && s.shortTailBytes > 0)
+    out.push_back(snap + " 末尾 " + n(s.shortTailBytes) + " 字节不成记录，已略去");
+  if (s.slotsRepaired > 0) out.push_back(snap + " 中 " + n(s.slotsRepaired) + " 条记录的序号有误，已修复");
+  if (s.recordsBeyondLimit > 0) out.push_back(snap + " 中超出上限的 " + n(s.recordsBeyondLimit) + " 条记录未读入");
+
+  const store::TradeChainCheck& t = loaded.Trades;
+  if (t.repaired()) {
+    std::string line = "分笔成交按成交文件校正：";
+    if (t.Count < t.StateCount) line += "状态文件所计 " + n(t.StateCount - t.Count) + " 笔不在成交文件中；";
+    if (t.ChainsCut > 0) line += n(t.ChainsCut) + " 只证券的成交链截回上次保存处；";
+    if (t.ChainsEmptied > 0) line += n(t.ChainsEmptied) + " 只证券的成交链无法接续，已清空；";
+    line.resize(line.size() - std::string_view("；").size());
+    out.push_back(line);
+  }
+
+  const store::SettingsLoadReport& st = loaded.Settings;
+  const std::string settings(store::kSettingsFilePath);
+  if (!st.status.ok()) {
+    out.push_back(settings + " 无法读取，设置用默认值：" + st.status.message());
+  } else if (FileExists(root.Resolve(store::kSettingsFilePath))) {
+    if (st.FieldsRead == 0) out.push_back(settings + " 为空或已损坏，设置用默认值");
+    else if (st.FieldsNotInFile > 0) out.push_back(settings + " 不完整，" + n(st.FieldsNotInFile) + " 项设置用默认值");
+    if (!st.Rejected.empty()) out.push_back(settings + " 中 " + n(static_cast<long long>(st.Rejected.size())) + " 项取值有误，沿用原值");
+  }
+
+  definitionNotice(out, store::kIndicatorFilePath, loaded.Indicators);
+  definitionNotice(out, store::kIndRuleFilePath, loaded.Rules);
+  definitionNotice(out, store::kCondCatalogFilePath, loaded.Conditions);
+  return out;
+}
+
+void PrintLoadNotices(StatusStripView& strip, std::string_view driverStatus, const std::vector<std::string>& notices) {
+  std::string text(driverStatus);
+  for (const std::string& line : notices) {
+    if (!text.empty()) text += "  ";
+    text += line;
+  }
+  if (text.empty()) return;
+  const StatusSegment seg{kYellow, text};
+  PrintStatusSegments(strip.Pic(StatusPane::kEvents), {&seg, 1});
+}
+
+}  // namespace velmo::receive

@@ -1,0 +1,26 @@
+#pragma once
+// What the start-up's loads skipped or repaired, told to the user on the
+// status strip's events pane: a damaged snapshot, state, settings or
+// definition file, trades of a save cut short, a data folder made anew.  A
+// clean start says nothing.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/data_root.h"
+#include "receive/quote_window_data.h"
+#include "receive/status_bar.h"
+
+namespace velmo::receive {
+
+inline constexpr std::string_view kNewFolderNotice = "数据文件夹 %1 不存在，已新建，尚无行情数据";
+
+// One line per file the loads did not take as it stood, in load order.
+// `folderIsNew`: the data folder did not exist before this start.
+std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool folderIsNew, const DataRoot& root);
+
+// The driver's line (when it has one) and the notices on the events pane in
+// yellow, one after another; prints nothing when there is neither.
+void PrintLoadNotices(StatusStripView& strip, std::string_view driverStatus, const std::vector<std::string>& notices);
+
+}  // namespace velmo::receive
