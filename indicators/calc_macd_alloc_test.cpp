@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "indicators/alloc_count_test_support.h"
 #include "indicators/calc_macd.h"
 #include "platform/count_allocations.h"
 #include "platform/null_canvas.h"

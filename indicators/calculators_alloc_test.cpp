@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "indicators/alloc_count_test_support.h"
+#include "platform/count_allocations.h"
 #include "indicators/calc_averages.h"
 #include "indicators/calc_chart_forms.h"
 #include "indicators/calc_kd.h"
