@@ -7,7 +7,6 @@
 #include <array>
 #include <vector>
 
-#include "platform/count_allocations.h"
 #include "indicators/calc_averages.h"
 #include "indicators/calc_chart_forms.h"
 #include "indicators/calc_kd.h"
@@ -17,6 +16,7 @@
 #include "indicators/calc_sar.h"
 #include "indicators/calc_test_fixture.h"
 #include "indicators/calc_ydi.h"
+#include "platform/count_allocations.h"
 
 namespace velmo::indicators {
 namespace {
