@@ -1,7 +1,8 @@
 // Formula language: the start-up fills the function catalogue; the chart's
 // indicator windows hand user formulas to the formula run; the chart's
-// 自编公式 item (Ctrl+F4) opens the formula manager, its hidden 自编测试 item
-// runs the sample formula.
+// 自编公式 item (Ctrl+F4) opens the formula manager (whichever of the chart's
+// menu steps takes the item first: the system menu's asks for the window by
+// its form name), its hidden 自编测试 item runs the sample formula.
 #include <memory>
 
 #include <QPointer>
@@ -96,6 +97,11 @@ void connectFormulaWindows(Wiring& w) {
   };
   // The test item exists but is never shown.
   w.ws.ChartCommands.SetVisible("Kmenu_IndexP", false);
+  w.chartSeams.Windows.Open = [&p, next = w.chartSeams.Windows.Open](std::string_view form) {
+    if (form != "FrmMag1") return next(form);
+    p.OpenManager();
+    return true;
+  };
   if (!w.chartHost) return;
   chart::FrmKlineHooks& f = w.chartHost->FormHooks;
   f.MenuClick = [&p, next = f.MenuClick](const std::string& item) {
