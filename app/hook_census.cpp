@@ -349,7 +349,6 @@ constexpr AwaitingHook kAwaiting[] = {
     {"reports.ShowF10Text", "reports"},
     {"reports.ShowNewsFile", "reports"},
     {"reports.OpenWindow", "reports, selection, multistock, accounts"},
-    {"chartSeams.Windows.Open", "reports, selection, multistock, accounts"},
     {"chartSeams.Windows.ShowF10Text", "reports"},
     // The selection engine.
     {"reports.ShowPickResult", "selection"},
