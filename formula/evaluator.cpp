@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "formula/column_eval.h"
 #include "formula/eval_internal.h"
 #include "formula/tokenizer.h"
 #include "platform/picture.h"
@@ -352,6 +353,8 @@ Status RunFormula(FormulaState& fs, std::string_view text, std::int32_t first, s
   } done{fs.Evaluating};
   const std::int32_t lo = std::max<std::int32_t>(first, 0);
   const std::int32_t hi = std::min<std::int32_t>(last, fs.ValueBars - 1);
+  // Most formulas take the whole range at once; the rest are walked bar by bar.
+  if (EvaluateColumns(fs, lo, hi)) return Status::Ok();
   for (std::int32_t b = lo; b <= hi; ++b) {
     fs.CurBar = b;
     for (std::int32_t i = 0; i < fs.VarCount; ++i) {
