@@ -8,6 +8,7 @@
 
 #include "formula/evaluator.h"
 #include "formula/formula_state.h"
+#include "formula/formula_test_fixture.h"
 
 namespace velmo::formula {
 namespace {
@@ -43,40 +44,25 @@ Outcome Take(const FormulaState& fs) {
   return {fs.ValueTable, fs.ValueState, std::vector<std::string>(fs.WindowKeys.begin(), fs.WindowKeys.end())};
 }
 
-// The run as the chart makes it.
-Outcome ByRun(const std::vector<store::BarRec>& bars, const std::string& text, int lo, int hi) {
-  FormulaState fs;
+void Load(FormulaState& fs, const std::vector<store::BarRec>& bars) {
   LoadFunctionCatalogue(fs);
   fs.Data.Bars = bars;
   fs.Data.BarCount = 60;
+}
+
+// The run as the chart makes it.
+Outcome ByRun(const std::vector<store::BarRec>& bars, const std::string& text, int lo, int hi) {
+  FormulaState fs;
+  Load(fs, bars);
   EXPECT_TRUE(RunFormula(fs, text, lo, hi).ok());
   return Take(fs);
 }
 
-// The same formula walked bar by bar through the evaluator's own entry points.
-// The formula compiled over the bars, nothing evaluated.
-void Compile(FormulaState& fs, const std::vector<store::BarRec>& bars, const std::string& text) {
-  LoadFunctionCatalogue(fs);
-  fs.Data.Bars = bars;
-  fs.Data.BarCount = 60;
-  ClearTokenTables(fs);
-  ResetWindowCache(fs);
-  fs.FormulaText = text + "\r\n";
-  fs.ScanPos = 1;
-  EXPECT_TRUE(CompileFormula(fs).ok());
-}
-
+// The same formula walked bar by bar.
 Outcome ByWalk(const std::vector<store::BarRec>& bars, const std::string& text, int lo, int hi) {
   FormulaState fs;
-  Compile(fs, bars, text);
-  for (int b = lo; b <= hi; ++b) {
-    fs.CurBar = b;
-    for (std::int32_t i = 0; i < fs.VarCount; ++i) {
-      if (fs.VarTable[static_cast<std::size_t>(i)].Kind != kKindOutput) continue;
-      fs.TokenCursor = fs.VarTable[static_cast<std::size_t>(i)].Start;
-      (void)EvaluateVariable(fs, i, b);
-    }
-  }
+  Load(fs, bars);
+  EXPECT_TRUE(testing_support::WalkFormula(fs, text, lo, hi).ok());
   return Take(fs);
 }
 
@@ -119,7 +105,8 @@ TEST(ColumnEvaluation, GivesTheWalksValuesCellsAndKeys) {
       EXPECT_EQ(run.Keys, walk.Keys);
 
       FormulaState fs;
-      Compile(fs, bars, c.Text);
+      Load(fs, bars);
+      ASSERT_TRUE(testing_support::CompileText(fs, c.Text).ok());
       EXPECT_EQ(detail::EvaluateColumns(fs, lo, hi), c.Columns);
     }
   }
