@@ -71,19 +71,11 @@ inline Status CompileText(FormulaState& fs, std::string_view text) {
   return CompileFormula(fs);
 }
 
-// `text` compiled and its output lines walked bar by bar at lo..hi through the
-// evaluator's own entry points: what the whole-range evaluation must match.
+// `text` compiled and its output lines walked bar by bar at lo..hi: what the
+// whole-range evaluation must match.
 inline Status WalkFormula(FormulaState& fs, std::string_view text, std::int32_t lo, std::int32_t hi) {
   Status st = CompileText(fs, text);
-  if (!st) return st;
-  for (std::int32_t b = lo; b <= hi; ++b) {
-    fs.CurBar = b;
-    for (std::int32_t i = 0; i < fs.VarCount; ++i) {
-      if (fs.VarTable[static_cast<std::size_t>(i)].Kind != kKindOutput) continue;
-      fs.TokenCursor = fs.VarTable[static_cast<std::size_t>(i)].Start;
-      (void)EvaluateVariable(fs, i, b);
-    }
-  }
+  if (st) WalkOutputLines(fs, lo, hi);
   return st;
 }
 
