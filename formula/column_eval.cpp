@@ -18,7 +18,9 @@ constexpr int kMaxVarChain = 8;     // variables nested in variables
 constexpr int kMaxNesting = 200;    // brackets and calls nested
 constexpr int kMaxRefNesting = 3;   // REF in REF: the walk keeps no values for them
 
-enum class NodeKind : std::uint8_t { Number, Data, Var, Negate, Binary, Window, Ref };
+enum class NodeKind : std::uint8_t { Number, Data, Var, Negate, Binary, Window, Ref, If };
+// IF's relation between its first two parts (None: the first part alone).
+enum class Rel : std::uint8_t { None, Gt, Ge, Lt, Le, Ne, Eq };
 
 struct Node {
   NodeKind Kind = NodeKind::Number;
@@ -28,6 +30,8 @@ struct Node {
   std::int32_t Var = -1;
   std::int32_t A = -1, B = -1;
   std::int32_t N = 0;
+  std::int32_t C = -1, D = -1;  // IF: A relation B, then C, else D
+  Rel Relation = Rel::None;
   // The bars the node is evaluated at: exactly, from bar 0 on (Mask), and
   // their hull, below bar 0 too (L..H; empty when H < L).
   std::int32_t L = 0, H = -1;
@@ -44,17 +48,49 @@ struct Columns {
   std::int32_t t = 0;
   int chain = 0, nesting = 0, refNesting = 0;
 
-  explicit Columns(FormulaState& s) : fs(s), root(static_cast<std::size_t>(s.VarCount), -1) {}
+  std::vector<std::vector<std::uint8_t>> demand;  // per variable: the bars it is evaluated at
+
+  explicit Columns(FormulaState& s) : fs(s), root(static_cast<std::size_t>(s.VarCount), -1) {
+    demand.resize(static_cast<std::size_t>(s.VarCount));
+    for (auto& d : demand) d = TakeMask();
+  }
+  // The buffers go back for the next run.
+  ~Columns() {
+    for (Node& n : nodes) {
+      fs.ColumnValues.push_back(std::move(n.Col));
+      fs.ColumnMasks.push_back(std::move(n.Mask));
+    }
+    for (auto& d : demand) fs.ColumnMasks.push_back(std::move(d));
+  }
+  Columns(const Columns&) = delete;
+  Columns& operator=(const Columns&) = delete;
+
+  std::vector<std::uint8_t> TakeMask() {
+    std::vector<std::uint8_t> m;
+    if (!fs.ColumnMasks.empty()) {
+      m = std::move(fs.ColumnMasks.back());
+      fs.ColumnMasks.pop_back();
+      m.clear();
+    }
+    return m;
+  }
 
   struct Shape {
     NodeKind Kind = NodeKind::Number;
     char Op = 0;
     std::int16_t Fn = 0;
     float Value = 0.0f;
-    std::int32_t Var = -1, A = -1, B = -1, N = 0;
+    std::int32_t Var = -1, A = -1, B = -1, N = 0, C = -1, D = -1;
+    Rel Relation = Rel::None;
   };
   std::int32_t Add(const Shape& s) {
     Node& n = nodes.emplace_back();
+    n.Mask = TakeMask();
+    if (!fs.ColumnValues.empty()) {
+      n.Col = std::move(fs.ColumnValues.back());
+      fs.ColumnValues.pop_back();
+      n.Col.clear();
+    }
     n.Kind = s.Kind;
     n.Op = s.Op;
     n.Fn = s.Fn;
@@ -63,6 +99,9 @@ struct Columns {
     n.A = s.A;
     n.B = s.B;
     n.N = s.N;
+    n.C = s.C;
+    n.D = s.D;
+    n.Relation = s.Relation;
     return static_cast<std::int32_t>(nodes.size()) - 1;
   }
   // A statement that starts here and that the walk would read otherwise than
@@ -128,7 +167,48 @@ struct Columns {
     }
     if (type == Fn::MA || type == Fn::SUM || type == Fn::HHV || type == Fn::LLV || type == Fn::REF)
       return Window(type);
+    if (type == Fn::IF) return If();
     return -1;
+  }
+
+  // A statement as a part of a call, ending on `end`, which is passed.
+  std::int32_t Part(char end) {
+    if (DefinitionOrEmpty(t)) return -1;
+    const std::int32_t e = Expression();
+    if (e < 0 || !IsOpAt(fs, t, end)) return -1;
+    ++t;
+    return e;
+  }
+
+  // IF(a relation b, then, else), the relation one of > >= < <= <> = or none.
+  std::int32_t If() {
+    ++t;
+    if (!IsOpAt(fs, t, '(') || (nesting += 2) > kMaxNesting) return -1;
+    ++t;
+    Shape s{.Kind = NodeKind::If};
+    s.A = Expression();
+    if (s.A < 0 || TypeAt(fs, t) != kTokenOp) return -1;
+    if (!IsOpAt(fs, t, ',')) {
+      const char c1 = FirstAt(fs, t++);
+      const char c2 = IsOpAt(fs, t, '=') ? '=' : (IsOpAt(fs, t, '>') ? '>' : 0);
+      switch (c1) {
+        case '>': s.Relation = c2 == '=' ? Rel::Ge : Rel::Gt; break;
+        case '<': s.Relation = c2 == '=' ? Rel::Le : (c2 == '>' ? Rel::Ne : Rel::Lt); break;
+        case '=': s.Relation = Rel::Eq; break;
+        default: return -1;
+      }
+      if (s.Relation == Rel::Ge || s.Relation == Rel::Le || s.Relation == Rel::Ne) ++t;
+      s.B = Part(',');
+      if (s.B < 0) return -1;
+    } else {
+      ++t;
+    }
+    s.C = Part(',');
+    if (s.C < 0) return -1;
+    s.D = Part(')');
+    if (s.D < 0) return -1;
+    nesting -= 2;
+    return Add(s);
   }
 
   // NAME(X, number)
@@ -184,12 +264,13 @@ struct Columns {
     Node& n = nodes[static_cast<std::size_t>(id)];
     if (n.L < -kWindowBarsBefore) return false;
     const std::size_t bars = static_cast<std::size_t>(fs.ValueBars);
-    auto give = [&](std::int32_t child, std::int32_t L, std::vector<std::uint8_t> mask) {
-      Node& c = nodes[static_cast<std::size_t>(child)];
-      c.L = L;
-      c.H = nodes[static_cast<std::size_t>(id)].H;
-      c.Mask = std::move(mask);
-      return Spread(child, demand);
+    // Child c evaluated at this node's bars, from `back` bars lower on.
+    auto at = [&](std::int32_t c, std::int32_t back) -> Node& {
+      Node& k = nodes[static_cast<std::size_t>(c)];
+      k.L = n.L - back;
+      k.H = n.H;
+      k.Mask.assign(n.Mask.begin(), n.Mask.end());
+      return k;
     };
     switch (n.Kind) {
       case NodeKind::Number:
@@ -201,29 +282,38 @@ struct Columns {
         return true;
       }
       case NodeKind::Negate:
-        return give(n.A, n.L, n.Mask);
+        at(n.A, 0);
+        return Spread(n.A, demand);
       case NodeKind::Binary:
-        return give(n.A, n.L, n.Mask) && give(n.B, n.L, n.Mask);
+        at(n.A, 0);
+        at(n.B, 0);
+        return Spread(n.A, demand) && Spread(n.B, demand);
+      case NodeKind::If:
+        for (std::int32_t c : {n.A, n.B, n.C, n.D})
+          if (c >= 0) at(c, 0);
+        return Spread(n.A, demand) && (n.B < 0 || Spread(n.B, demand)) && Spread(n.C, demand) &&
+               Spread(n.D, demand);
       case NodeKind::Window: {
-        if (n.N <= 1) return give(n.A, n.L, n.Mask);
+        if (n.N <= 1) {
+          at(n.A, 0);
+          return Spread(n.A, demand);
+        }
         // Bar b reads X at b - N + 1 .. b.
-        std::vector<std::uint8_t> m(bars, 0);
+        Node& x = at(n.A, n.N - 1);
         std::int32_t left = 0;
         for (std::size_t j = bars; j-- > 0;) {
           if (n.Mask[j]) left = n.N;
-          if (left > 0) {
-            m[j] = 1;
-            --left;
-          }
+          x.Mask[j] = left > 0 ? 1 : 0;
+          if (left > 0) --left;
         }
-        return give(n.A, n.L - (n.N - 1), std::move(m));
+        return Spread(n.A, demand);
       }
       case NodeKind::Ref: {
         // Bar b reads X at b, then at b - N.
-        std::vector<std::uint8_t> m = n.Mask;
+        Node& x = at(n.A, n.N);
         const auto shift = static_cast<std::size_t>(n.N);
-        for (std::size_t j = shift; j < bars; ++j) m[j - shift] |= n.Mask[j];
-        return give(n.A, n.L - n.N, std::move(m));
+        for (std::size_t j = shift; j < bars; ++j) x.Mask[j - shift] |= n.Mask[j];
+        return Spread(n.A, demand);
       }
     }
     return false;
@@ -246,28 +336,26 @@ struct Columns {
 
   void Evaluate(std::int32_t id, const std::vector<std::int32_t>& varL) {
     Node& n = nodes[static_cast<std::size_t>(id)];
-    const std::int32_t L = n.L, H = n.H;
-    std::vector<float> col(static_cast<std::size_t>(H - L + 1), 0.0f);
-    auto child = [&](std::int32_t c) -> std::vector<float>& {
+    const std::int32_t L = n.L;
+    const auto size = static_cast<std::size_t>(n.H - n.L + 1);
+    auto child = [&](std::int32_t c) -> const std::vector<float>& {
       Evaluate(c, varL);
       return nodes[static_cast<std::size_t>(c)].Col;
     };
-    const NodeKind kind = n.Kind;
-    const char op = n.Op;
+    std::vector<float>& col = n.Col;  // the other nodes' columns never move this one
+    col.assign(size, 0.0f);
+    const std::int32_t N = n.N;
     const std::int16_t fn = n.Fn;
-    const std::int32_t N = n.N, A = n.A, B = n.B, var = n.Var;
-    const float value = n.Value;
-    const std::size_t size = col.size();
-    switch (kind) {
+    switch (n.Kind) {
       case NodeKind::Number:
-        std::fill(col.begin(), col.end(), value);
+        std::fill(col.begin(), col.end(), n.Value);
         break;
       case NodeKind::Data:
         for (std::size_t i = 0; i < size; ++i) col[i] = DataAt(fn, L + static_cast<std::int32_t>(i));
         break;
       case NodeKind::Var: {
-        const Node& r = nodes[static_cast<std::size_t>(root[static_cast<std::size_t>(var)])];
-        const std::int32_t vl = varL[static_cast<std::size_t>(var)];
+        const Node& r = nodes[static_cast<std::size_t>(root[static_cast<std::size_t>(n.Var)])];
+        const std::int32_t vl = varL[static_cast<std::size_t>(n.Var)];
         for (std::size_t i = 0; i < size; ++i) {
           const std::int32_t b = L + static_cast<std::int32_t>(i);
           if (b >= 0 && b < fs.ValueBars && b >= vl && b - vl < static_cast<std::int32_t>(r.Col.size()))
@@ -276,23 +364,28 @@ struct Columns {
         break;
       }
       case NodeKind::Negate: {
-        const std::vector<float>& a = child(A);
+        const std::vector<float>& a = child(n.A);
         for (std::size_t i = 0; i < size; ++i) col[i] = -a[i];
         break;
       }
       case NodeKind::Binary: {
-        col = child(A);
-        const std::vector<float>& b = child(B);
-        switch (op) {
-          case '+': for (std::size_t i = 0; i < size; ++i) col[i] = col[i] + b[i]; break;
-          case '-': for (std::size_t i = 0; i < size; ++i) col[i] = col[i] - b[i]; break;
-          case '*': for (std::size_t i = 0; i < size; ++i) col[i] = col[i] * b[i]; break;
-          default: for (std::size_t i = 0; i < size; ++i) ApplyBinaryOp(op, col[i], b[i]); break;
+        const std::vector<float>& a = child(n.A);
+        const std::vector<float>& b = child(n.B);
+        switch (n.Op) {
+          case '+': for (std::size_t i = 0; i < size; ++i) col[i] = a[i] + b[i]; break;
+          case '-': for (std::size_t i = 0; i < size; ++i) col[i] = a[i] - b[i]; break;
+          case '*': for (std::size_t i = 0; i < size; ++i) col[i] = a[i] * b[i]; break;
+          default:
+            for (std::size_t i = 0; i < size; ++i) {
+              col[i] = a[i];
+              ApplyBinaryOp(n.Op, col[i], b[i]);
+            }
+            break;
         }
         break;
       }
       case NodeKind::Window: {
-        const std::vector<float>& c = child(A);
+        const std::vector<float>& c = child(n.A);
         // c starts N - 1 bars lower: x[i] is X at this node's i-th bar, x[i - k] k bars earlier.
         const float* x = c.data() + (N > 1 ? N - 1 : 0);
         const auto at = [&](std::size_t i, std::int32_t k) { return x[static_cast<std::ptrdiff_t>(i) - k]; };
@@ -318,13 +411,33 @@ struct Columns {
         }
         break;
       }
+      case NodeKind::If: {
+        // Every part is evaluated, in order, whichever is taken.
+        const std::vector<float>& a = child(n.A);
+        const float* b = n.B >= 0 ? child(n.B).data() : nullptr;  // none: no relation
+        const std::vector<float>& yes = child(n.C);
+        const std::vector<float>& no = child(n.D);
+        for (std::size_t i = 0; i < size; ++i) {
+          bool cond = false;
+          switch (n.Relation) {
+            case Rel::None: cond = a[i] != 0.0f; break;
+            case Rel::Gt: cond = a[i] > b[i]; break;
+            case Rel::Ge: cond = a[i] >= b[i]; break;
+            case Rel::Lt: cond = a[i] < b[i]; break;
+            case Rel::Le: cond = a[i] <= b[i]; break;
+            case Rel::Ne: cond = a[i] != b[i]; break;
+            case Rel::Eq: cond = a[i] == b[i]; break;
+          }
+          col[i] = cond ? yes[i] : no[i];
+        }
+        break;
+      }
       case NodeKind::Ref: {
-        const std::vector<float>& c = child(A);  // starts N bars lower
-        for (std::size_t i = 0; i < size; ++i) col[i] = c[i];
+        const std::vector<float>& c = child(n.A);  // starts N bars lower
+        std::copy(c.begin(), c.begin() + static_cast<std::ptrdiff_t>(size), col.begin());
         break;
       }
     }
-    nodes[static_cast<std::size_t>(id)].Col = std::move(col);
   }
 };
 
@@ -342,7 +455,7 @@ bool EvaluateColumns(FormulaState& fs, std::int32_t lo, std::int32_t hi) {
   // Where each variable is evaluated: the output lines at lo..hi, and where
   // their readers read them.
   const std::size_t bars = static_cast<std::size_t>(fs.ValueBars);
-  std::vector<std::vector<std::uint8_t>> demand(static_cast<std::size_t>(fs.VarCount), std::vector<std::uint8_t>());
+  std::vector<std::vector<std::uint8_t>>& demand = c.demand;
   for (std::int32_t v : c.order) demand[static_cast<std::size_t>(v)].assign(bars, 0);
   for (std::int32_t v : c.order)
     if (fs.VarTable[static_cast<std::size_t>(v)].Kind == kKindOutput)

@@ -89,7 +89,12 @@ TEST(ColumnEvaluation, GivesTheWalksValuesCellsAndKeys) {
       {"X:SUM(CLOSE,3)+HHV(CLOSE,3);\r\nY:REF(CLOSE,1);\r\nZ:MA(close,2)", true},
       {"A:CLOSE\r\nB:A*NOSUCH+AMOUNT/VOL", true},         // statements apart by lines only
       {"A:REF(A,1)+CLOSE;", false},                        // reaches itself
-      {"A:IF(CLOSE>OPEN,HIGH,LOW);", false},
+      {"M=MA(CLOSE,20);\r\nH1=HHV(HIGH,10);\r\nL1=LLV(LOW,10);\r\nA:IF(CLOSE>M,H1,L1);\r\nB:REF(A,1)+M;", true},
+      {"A:IF(CLOSE>=OPEN,1,-1)+IF(CLOSE<>OPEN,2,0)+IF(CLOSE<=OPEN,4,0);\r\nB:IF(VOL%2,CLOSE,0)+IF(OPEN=CLOSE,8,0);"
+       "\r\nC:IF(CLOSE<REF(CLOSE,1),IF(HIGH>MA(HIGH,3),1,2),(3));", true},
+      {"A:IF(CLOSE>>OPEN,1,2);", false},
+      {"A:IF(CLOSE:OPEN,1,2);", false},
+      {"A:IF(CLOSE>OPEN,1);", false},
       {"A:HHV(HIGH,0);\r\nB:REF(CLOSE,-2);", false},           // from the first bar; later bars
       {"A:MA(CLOSE,N);\r\nN=5;", false},                       // a computed N
       {"A:(B:CLOSE)+1;", false},                           // a definition inside
