@@ -1,7 +1,8 @@
 // Formula language: the start-up fills the function catalogue; the chart's
 // indicator windows hand user formulas to the formula run; the chart's
-// 自编公式 item (Ctrl+F4) opens the formula manager, its hidden 自编测试 item
-// runs the sample formula.
+// 自编公式 item (Ctrl+F4) opens the formula manager (whichever of the chart's
+// menu steps takes the item first: the system menu's asks for the window by
+// its form name), its hidden 自编测试 item runs the sample formula.
 #include <memory>
 
 #include <QPointer>
@@ -96,9 +97,14 @@ void connectFormulaWindows(Wiring& w) {
   };
   // The test item exists but is never shown.
   w.ws.ChartCommands.SetVisible("Kmenu_IndexP", false);
-  // The formula manager is this part's own window.
+  // The formula manager is this part's own window; the other forms pass on.
   w.chartSeams.Windows.HasWindow = [next = w.chartSeams.Windows.HasWindow](std::string_view form) {
     return form == "FrmMag1" || next(form);
+  };
+  w.chartSeams.Windows.Open = [&p, next = w.chartSeams.Windows.Open](std::string_view form) {
+    if (form != "FrmMag1") return next(form);
+    p.OpenManager();
+    return true;
   };
   if (!w.chartHost) return;
   chart::FrmKlineHooks& f = w.chartHost->FormHooks;

@@ -355,7 +355,6 @@ constexpr AwaitingHook kAwaiting[] = {
     {"reports.HasWindow", "reports, selection, multistock, accounts"},
     // The market overview panel's figures.
     {"reports.InsProc", "reports"},
-    {"chartSeams.Windows.Open", "reports, selection, formula, multistock, accounts"},
     {"chartSeams.Windows.ShowF10Text", "reports"},
     // The selection engine.
     {"reports.ShowPickResult", "selection"},

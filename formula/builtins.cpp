@@ -905,6 +905,12 @@ bool detail::IsDataName(std::int16_t number) {
 
 float detail::DataNameValue(FormulaState& fs, std::int16_t number) { return FnSeries(fs, number); }
 
+std::int32_t detail::WindowLengthOf(float n) { return WindowLength(n); }
+
+void detail::RegisterWindowKey(FormulaState& fs, std::int32_t open, std::int32_t comma) {
+  (void)WindowSlot(fs, open + 1, comma, open, true);
+}
+
 float CallBuiltin(FormulaState& fs, std::int16_t number) {
   if (detail::IsDataName(number)) return FnSeries(fs, number);
   switch (number) {

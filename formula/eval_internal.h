@@ -45,6 +45,12 @@ inline const store::BarRec* BarAt(const FormulaState& fs, std::int32_t bar) {
 bool IsDataName(std::int16_t number);
 float DataNameValue(FormulaState& fs, std::int16_t number);
 
+// A window length as MA, SUM, HHV, LLV and REF take their N.
+std::int32_t WindowLengthOf(float n);
+// Gives the window argument whose "(" and "," are at `open` and `comma` its
+// cache key, as the window functions do when they first evaluate it.
+void RegisterWindowKey(FormulaState& fs, std::int32_t open, std::int32_t comma);
+
 struct DepthGuard {
   explicit DepthGuard(std::int32_t& d) : depth(d) { ++depth; }
   ~DepthGuard() { --depth; }

@@ -80,6 +80,12 @@ float CallBuiltin(FormulaState& fs, std::int16_t number);
 // run evaluates.
 Status RunFormula(FormulaState& fs, std::string_view text, std::int32_t first, std::int32_t last);
 
+// The output lines of the compiled formula evaluated bar by bar at lo..hi
+// (within 0..ValueBars - 1), in ascending order, each bar's lines in table
+// order: the walk that any formula can take.  RunFormula takes it for the
+// formulas it cannot evaluate over the whole range at once.
+void WalkOutputLines(FormulaState& fs, std::int32_t lo, std::int32_t hi);
+
 // ValueTable[var, bar]; 0 outside the table or when not computed.
 float FormulaValue(const FormulaState& fs, std::int32_t var, std::int32_t bar);
 

@@ -137,6 +137,10 @@ struct FormulaState {
   std::vector<std::int32_t> WindowKeyIds;  // interned key of each slot
   std::array<std::int32_t, kTokenSlots> TokenSeries{};  // SeriesCaches entry of a function token, -1
   std::deque<SeriesCache> SeriesCaches;  // a deque: entries stay put while others are added
+  // Buffers of the whole-range evaluation, kept from one run to the next so
+  // that a run over the same bars allocates none.
+  std::vector<std::vector<float>> ColumnValues;
+  std::vector<std::vector<std::uint8_t>> ColumnMasks;
   std::int32_t EvalDepth = 0;  // nesting of EvalStatement
   std::int32_t VarDepth = 0;   // nesting of variable evaluations
   std::int32_t YieldTick = 0;

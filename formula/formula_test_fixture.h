@@ -60,6 +60,25 @@ inline store::IndicatorDef UserEntry(int id, std::string code, std::uint8_t plac
   return d;
 }
 
+// `text` compiled into `fs` (its catalogue and data set by the caller), nothing
+// evaluated.
+inline Status CompileText(FormulaState& fs, std::string_view text) {
+  ClearTokenTables(fs);
+  ResetWindowCache(fs);
+  fs.FormulaText.assign(text);
+  fs.FormulaText += "\r\n";
+  fs.ScanPos = 1;
+  return CompileFormula(fs);
+}
+
+// `text` compiled and its output lines walked bar by bar at lo..hi: what the
+// whole-range evaluation must match.
+inline Status WalkFormula(FormulaState& fs, std::string_view text, std::int32_t lo, std::int32_t hi) {
+  Status st = CompileText(fs, text);
+  if (st) WalkOutputLines(fs, lo, hi);
+  return st;
+}
+
 // A formula state over bars it owns, with the catalogue loaded.
 struct FormulaBench {
   std::vector<store::BarRec> Bars;

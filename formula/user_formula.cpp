@@ -200,6 +200,10 @@ void RunUserFormula(FormulaState& fs, UserFormulaCache& cache, const DataRoot& r
     ++color;
     if (color == 8 || color == 9) color = 10;
   }
+  // A formula of fewer than four lines: the lines it lacks hold nothing, so
+  // the titles show no values of the indicator the pane showed before.
+  for (std::size_t line = run.Lines.size(); line < 4; ++line)
+    for (int p = 1; p <= n; ++p) values.Set(static_cast<int>(line) + 1, curPane, p, 0);
 }
 
 void RunFormulaTest(FormulaState& fs, int first, int last) {

@@ -9,7 +9,8 @@
 // window (framed first) from the smallest to the largest value of all output
 // lines; scale 2 draws every placement from 0 to 100.  Lines take palette
 // colours 5, 6, 7, 10, 11, ... 15 in table order (a tenth has none and is not
-// drawn); the first four are copied into PaneLineValues at the pane painted.
+// drawn); the first four are copied into PaneLineValues at the pane painted,
+// and the lines a formula of fewer lines lacks are set to 0 there.
 //
 // A repaint costs a drawing only: the values of a run are kept, keyed by the
 // formula's file (its size and time: the manager's save changes both) and by

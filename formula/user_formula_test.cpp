@@ -150,6 +150,20 @@ TEST_F(RunFixture, LinesTakeTheirColoursAndOnlyFourAreCopied) {
   for (int line = 1; line <= 4; ++line) EXPECT_EQ(values.Get(line, 1, 4), static_cast<float>(line));
 }
 
+TEST_F(RunFixture, LinesAFormulaLacksHoldNoValuesOfTheIndicatorBefore) {
+  for (int line = 1; line <= 4; ++line)
+    for (int p = 1; p <= 10; ++p) values.Set(line, 1, p, 55);
+  Save("A:CLOSE;B:OPEN;");
+  Run();
+  for (int p = 1; p <= 10; ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(values.Get(1, 1, p), bars[static_cast<std::size_t>(p)].Close);
+    EXPECT_EQ(values.Get(2, 1, p), bars[static_cast<std::size_t>(p)].Open);
+    EXPECT_EQ(values.Get(3, 1, p), 0.0f);
+    EXPECT_EQ(values.Get(4, 1, p), 0.0f);
+  }
+}
+
 TEST_F(RunFixture, TheNaturalScaleTakesEveryOutputLine) {
   Save("A:CLOSE;B:CLOSE*2;");
   Run();

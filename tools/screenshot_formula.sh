@@ -3,11 +3,11 @@
 # with the feed simulator, under a virtual X display with a window manager,
 # the chart window opens (Enter, then the day period), Ctrl+F4 opens the
 # formula manager, a two-line formula is typed and saved (编入公式), and the
-# screen is kept (<out-prefix>-manager.png).  The program is then closed
-# through the quote window (its exit save writes the indicator table), the
-# first indicator window is set to the new formula's entry in the settings
-# file (what the indicator chooser stores), the program starts again and the
-# chart is kept (<out-prefix>-drawn.png).
+# screen is kept (<out-prefix>-manager.png).  The manager is closed, the first
+# indicator window clicked, the indicator chooser opened (Ctrl+F1) and the
+# new formula's row found by typing its name (<out-prefix>-chooser.png); its
+# 确认 draws the formula in that window, and a bar selected with the Left key
+# writes its values into the titles (<out-prefix>-drawn.png).
 #   tools/screenshot_formula.sh [out-prefix]
 # Needs xvfb-run, openbox, xdotool and ImageMagick, and a full build.
 set -euo pipefail
@@ -25,11 +25,10 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   openbox & wm=$!; sleep 1
   ./build/tools/velmo-feed "$VELMO_ROOT" & feed=$!
   ./build/app/Velmo & app=$!
-  sleep 8
-  hq=$(xdotool getactivewindow)
-  xdotool key Return; sleep 3
-  xdotool key ctrl+d; sleep 2
-  xdotool key ctrl+F4; sleep 2
+  sleep 10
+  xdotool key Return; sleep 4
+  xdotool key ctrl+d; sleep 3
+  xdotool key ctrl+F4; sleep 3
   mag=$(xdotool search --name "自编公式管理" | head -1)
   xdotool windowactivate --sync "$mag"; sleep 0.5
   at() { xdotool mousemove --window "$mag" "$1" "$2" click 1; sleep 0.3; }
@@ -41,27 +40,17 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   at 90 44;  xdotool type --delay 150 "两条均线"; sleep 2
   at 400 12; sleep 1
   import -window root "$1-manager.png"
-  # Closed through the quote window: the exit question, then the exit save.
   xdotool windowactivate --sync "$mag"; xdotool key alt+F4; sleep 1
-  kill "$feed" 2>/dev/null
-  xdotool windowactivate --sync "$hq"; sleep 0.5; xdotool key alt+F4; sleep 1.5
-  xdotool key Return; sleep 4
-  kill "$app" 2>/dev/null || true
-  wait "$app" 2>/dev/null || true
-  kill "$wm" 2>/dev/null || true
-' _ "$prefix"
-
-# The first indicator window shows entry 38, the formula just saved
-# (PaneIndicator[1], byte position 980 counted from 1).
-printf '\x26\x00' | dd of="$VELMO_ROOT/Velmo.dat" bs=1 seek=979 conv=notrunc status=none
-
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  openbox & wm=$!; sleep 1
-  ./build/tools/velmo-feed "$VELMO_ROOT" & feed=$!
-  ./build/app/Velmo & app=$!
-  sleep 8
-  xdotool key Return; sleep 3
-  xdotool key ctrl+d; sleep 3
+  # The first indicator window, below the volume pane, becomes the current one.
+  xdotool mousemove 500 850 click 1; sleep 0.5
+  xdotool key ctrl+F1; sleep 2
+  tech=$(xdotool search --name "选择技术指标及设定参数" | head -1)
+  xdotool windowactivate --sync "$tech"; sleep 0.5
+  xdotool type --delay 100 "MYMA"; sleep 1
+  import -window root "$1-chooser.png"
+  # 确认, in the bottom row of the dialog.
+  xdotool mousemove --window "$tech" 196 404 click 1; sleep 2
+  xdotool key Left; sleep 2
   import -window root "$1-drawn.png"
   kill "$app" "$feed" "$wm" 2>/dev/null || true
   wait 2>/dev/null || true

@@ -1,0 +1,132 @@
+// A user formula in the running workstation: written and saved in the
+// formula manager opened by the chart's 自编公式 item, chosen for an
+// indicator window in the indicator chooser, drawn there with its values for
+// the titles, and drawn the same after the program has exited and started
+// again.
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/chart_session_test_fixture.h"
+#include "app/wiring.h"
+#include "chart/forms/frm_kline.h"
+#include "chart/forms/frm_tech.h"
+#include "formula/forms/frm_mag1.h"
+#include "indicators/pane_painter.h"
+#include "quotes/forms/frm_hq.h"
+
+namespace velmo {
+namespace {
+
+using testing_support::ShownWindow;
+
+chart::frmKline* OpenChart(testing_support::DemoSession& run) {
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(run.app->QuoteWindow().HqPic, &enter);
+  QApplication::processEvents();
+  return testing_support::ShownChart();
+}
+
+// Window 1's values, lines 1..4 at every visible position.
+std::vector<float> WindowValues(Workstation& ws, int positions) {
+  std::vector<float> out;
+  for (int line = 1; line <= 4; ++line)
+    for (int p = 1; p <= positions; ++p) out.push_back(ws.Chart.PaneLineValues.Get(line, 1, p));
+  return out;
+}
+
+TEST(FormulaChart, ASavedFormulaIsChosenDrawnAndDrawnTheSameAfterARestart) {
+  testing_support::ChartSession run;
+  chart::frmKline* k = OpenChart(run);
+  ASSERT_NE(k, nullptr);
+  Workstation& ws = run.ws();
+  const int last = ws.Indicators.IndicatorLast;
+
+  // 自编公式 (Ctrl+F4): the manager; a two-line formula saved.
+  k->Hooks.MenuClick("Kmenu_Manag");
+  QApplication::processEvents();
+  formula::FrmMag1* mag = ShownWindow<formula::FrmMag1>();
+  ASSERT_NE(mag, nullptr);
+  mag->NameTxt->setText("MYMA");
+  mag->DocTxt->setText(QString::fromUtf8("两条均线"));
+  mag->MagTxt->setPlainText("M5:MA(CLOSE,5);\nM20:MA(CLOSE,20);");
+  mag->EnterCmd->click();
+  ASSERT_TRUE(run.dialogs.prompts().empty());
+  ASSERT_EQ(ws.Indicators.IndicatorLast, last + 1);
+  mag->close();
+
+  // 选择技术指标: the formula's row, 确认 for window 1.
+  ws.Chart.CurPane = 1;
+  k->Hooks.MenuClick("Kmenu_paraSel");
+  QApplication::processEvents();
+  chart::FrmTech* tech = ShownWindow<chart::FrmTech>();
+  ASSERT_NE(tech, nullptr);
+  int row = -1;
+  for (int i = 0; i < tech->List1->count(); ++i)
+    if (tech->List1->item(i)->text().startsWith("MYMA ")) row = i;
+  ASSERT_GE(row, 0);
+  tech->List1->setCurrentRow(row);
+  tech->OkCmd_Click();
+  QApplication::processEvents();
+  EXPECT_EQ(ws.Market.Settings.PaneIndicator[1], last + 1);
+
+  // The values of both lines, from the bars on screen; none beside them.
+  const indicators::ChartView view = indicators::ChartViewOf(ws.Market, run.app->Wires().klineView);
+  const int positions = view.LastBar - view.FirstBar + 1;
+  ASSERT_GT(positions, 20);
+  for (int p : {20, positions}) {
+    SCOPED_TRACE(p);
+    const int bar = view.FirstBar + p - 1;
+    double sum5 = 0, sum20 = 0;
+    for (int i = 0; i < 20; ++i) {
+      const double c = view.Bars.Bars[static_cast<std::size_t>(bar - i)].Close;
+      sum20 += c;
+      if (i < 5) sum5 += c;
+    }
+    EXPECT_NEAR(ws.Chart.PaneLineValues.Get(1, 1, p), sum5 / 5, 1e-3);
+    EXPECT_NEAR(ws.Chart.PaneLineValues.Get(2, 1, p), sum20 / 20, 1e-3);
+    EXPECT_EQ(ws.Chart.PaneLineValues.Get(3, 1, p), 0.0f);
+  }
+
+  // Drawn again by the chart's own opening: the picture and values to match.
+  k->close();
+  k = OpenChart(run);
+  ASSERT_NE(k, nullptr);
+  const QImage before = k->picA[0]->canvas().image().copy();
+  const std::vector<float> values = WindowValues(ws, positions);
+  int drawn = 0;
+  const QRgb back = before.pixel(before.width() / 2, before.height() - 2);
+  for (int y = 0; y < before.height(); ++y)
+    for (int x = 0; x < before.width(); ++x) drawn += before.pixel(x, y) != back;
+  EXPECT_GT(drawn, 200);
+
+  // Exit (Yes to the question) writes the table; a second start draws the same.
+  run.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+  run.app->QuoteWindow().close();
+  QApplication::processEvents();
+  run.app.reset();
+  run.app = std::make_unique<WorkstationApp>(AppServices{run.tmp.root(), run.clock, run.driver, run.dialogs, run.lock,
+                                                         "/velmo"});
+  ASSERT_TRUE(run.app->Start());
+  QApplication::processEvents();
+  Workstation& again = run.ws();
+  EXPECT_EQ(again.Indicators.IndicatorLast, last + 1);
+  EXPECT_EQ(again.Market.Settings.PaneIndicator[1], last + 1);
+  k = OpenChart(run);
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(WindowValues(again, positions), values);
+  EXPECT_TRUE(k->picA[0]->canvas().image() == before);
+  k->close();
+}
+
+}  // namespace
+}  // namespace velmo
