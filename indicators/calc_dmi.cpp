@@ -106,57 +106,72 @@ void CalcDMI(CalcContext& ctx) {
   float* const l4 = ctx.Row(4);
   const float fn = static_cast<float>(n), s = (fn - 1) / fn;
   const int start = std::max(ctx.FirstBar - 2 * n, 1);
-  float trs = 0, dmps = 0, dmms = 0, pdi = 0, mdi = 0, adx = 0;
-  int p = 0, count = 0;
-  for (int k = start; k <= ctx.LastBar; ++k) {
-    if (k >= ctx.FirstBar) ++p;
-    ++count;
-    l1[p] = l2[p] = l3[p] = l4[p] = 0;
-    const store::BarRec& b = bars.Bar(k);
-    const store::BarRec& q = bars.Bar(k - 1);
-    float tr = b.High - b.Low;
-    if (std::fabs(b.High - q.Close) > tr) tr = std::fabs(b.High - q.Close);
-    if (std::fabs(b.Low - q.Close) > tr) tr = std::fabs(b.Low - q.Close);
-    float up = b.High > q.High ? b.High - q.High : 0.0f;
-    float down = b.Low < q.Low ? q.Low - b.Low : 0.0f;
-    if (up >= down) {
-      down = 0;
-    } else {
-      up = 0;
+  const int total = ctx.LastBar - start + 1;
+  int p = 0;
+  if (total > 0) {
+    // Each bar's TR, DM+ and DM- once, without a branch, and past the first
+    // N bars already divided by N: the divisions then go side by side and
+    // only the smoothing is left to the bar-by-bar loop.
+    const std::size_t size = static_cast<std::size_t>(total);
+    float* __restrict const trc = ScratchColumn(0, size);
+    float* __restrict const upc = ScratchColumn(1, size);
+    float* __restrict const dnc = ScratchColumn(2, size);
+    FillPairColumns(bars, start, ctx.LastBar, [&](std::size_t at, const store::BarRec& b, const store::BarRec& q) {
+      float tr = b.High - b.Low;
+      const float h = std::fabs(b.High - q.Close), l = std::fabs(b.Low - q.Close);
+      tr = h > tr ? h : tr;
+      tr = l > tr ? l : tr;
+      const float up = b.High > q.High ? b.High - q.High : 0.0f;
+      const float down = b.Low < q.Low ? q.Low - b.Low : 0.0f;
+      const bool rise = up >= down;  // DM- on a tie
+      trc[at] = tr;
+      upc[at] = KeptIf(rise, up);
+      dnc[at] = KeptIf(!rise, down);
+    });
+    for (int j = n; j < total; ++j) {
+      trc[j] /= fn;
+      upc[j] /= fn;
+      dnc[j] /= fn;
     }
-    if (count > n) {
-      trs = trs * s + tr / fn;
-      dmps = dmps * s + up / fn;
-      dmms = dmms * s + down / fn;
-      if (trs != 0) {
-        pdi = dmps / trs * 100.0f;
-        mdi = dmms / trs * 100.0f;
+    float trs = 0, dmps = 0, dmms = 0, pdi = 0, mdi = 0, adx = 0;
+    const float fn1 = fn - 1;
+    for (int j = 0, count = 1; j < total; ++j, ++count) {
+      if (j + start >= ctx.FirstBar) ++p;
+      l1[p] = l2[p] = l3[p] = l4[p] = 0;
+      if (count > n) {
+        trs = trs * s + trc[j];
+        dmps = dmps * s + upc[j];
+        dmms = dmms * s + dnc[j];
+        if (trs != 0) {
+          pdi = dmps / trs * 100.0f;
+          mdi = dmms / trs * 100.0f;
+        }
+        l1[p] = pdi;
+        l2[p] = mdi;
+      } else {
+        trs += trc[j];
+        dmps += upc[j];
+        dmms += dnc[j];
+        if (count == n) {
+          trs /= fn;
+          dmps /= fn;
+          dmms /= fn;
+        }
       }
-      l1[p] = pdi;
-      l2[p] = mdi;
-    } else {
-      trs += tr;
-      dmps += up;
-      dmms += down;
-      if (count == n) {
-        trs /= fn;
-        dmps /= fn;
-        dmms /= fn;
-      }
-    }
-    const float sum = pdi + mdi;
-    const float dx = sum != 0 ? std::fabs(pdi - mdi) / sum * 100.0f : 0.0f;
-    if (count > n && count <= 2 * n) {
-      adx += dx;
-      if (count == 2 * n) {
-        adx /= fn;
+      const float sum = pdi + mdi;
+      const float dx = sum != 0 ? std::fabs(pdi - mdi) / sum * 100.0f : 0.0f;
+      if (count > n && count <= 2 * n) {
+        adx += dx;
+        if (count == 2 * n) {
+          adx /= fn;
+          l3[p] = adx;
+        }
+      } else if (count > 2 * n) {
+        adx = (adx * fn1 + dx) / fn;
         l3[p] = adx;
       }
-    } else if (count > 2 * n) {
-      adx = (adx * (fn - 1) + dx) / fn;
-      l3[p] = adx;
+      if (p > 6) l4[p] = (adx + l4[p - 6]) / 2;
     }
-    if (p > 6) l4[p] = (adx + l4[p - 6]) / 2;
   }
   if (!ctx.DrawMode()) return;
 
