@@ -2,12 +2,14 @@
 # Load check of the workstation under a full-market feed (by hand, not in CI).
 #
 #   tools/load_check.sh [--build DIR] [--folder DIR] [--securities N] [--rate R] [--seconds S] [--port P]
+#                       [--shot PNG]
 #
 # Starts Velmo under Xvfb on a data folder (a demo folder of N securities is
 # made once when the folder does not exist yet), lets it settle, feeds it
 # with velmo-feed at R packets a second for S seconds over loopback, stops
 # both, and prints packets sent, received and dropped, Velmo's CPU share over
-# the feed, and the receive ticks' mean and longest time.
+# the feed, and the receive ticks' mean and longest time.  --shot saves a
+# picture of the screen halfway through the feed.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,6 +20,7 @@ rate=40000
 seconds=60
 port=7399
 settle=8
+shot=""
 
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -27,6 +30,7 @@ while [ $# -gt 0 ]; do
     --rate) rate=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --port) port=$2; shift 2 ;;
+    --shot) shot=$2; shift 2 ;;
     *) echo "load_check: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -45,7 +49,7 @@ if [ ! -d "$folder" ]; then
 fi
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${LOAD_KEEP:-}" ] || rm -rf "$work"' EXIT
 
 # Velmo in front with its quote window, on its own display.
 VELMO_ROOT="$folder" VELMO_FEED_PORT="$port" HOME="$work" \
@@ -58,6 +62,11 @@ ticks() { awk '{print $14 + $15}' "/proc/$vpid/stat"; }
 hz=$(getconf CLK_TCK)
 cpu0=$(ticks)
 t0=$(date +%s.%N)
+if [ -n "$shot" ]; then
+  env_of() { tr '\0' '\n' <"/proc/$vpid/environ" | sed -n "s/^$1=//p"; }
+  display=$(env_of DISPLAY) xauth=$(env_of XAUTHORITY)
+  ( sleep $((seconds / 2)); DISPLAY="$display" XAUTHORITY="$xauth" import -window root "$shot" ) &
+fi
 timeout -s INT "$seconds" "$feed" "$folder" --port "$port" --rate "$rate" 2>"$work/feed.err" || true
 t1=$(date +%s.%N)
 cpu1=$(ticks)
@@ -68,6 +77,7 @@ wait 2>/dev/null || true
 
 sent=$(sed -n 's/.*: \([0-9]*\) packets sent.*/\1/p' "$work/feed.err" | tail -1)
 log=$(grep '^Velmo: packets' "$work/velmo.err" | tail -1 || true)
+[ -z "${LOAD_KEEP:-}" ] || echo "work:        $work"
 echo "folder:      $folder ($securities securities and the indices)"
 echo "feed:        $rate packets a second for $seconds s"
 echo "sent:        ${sent:-?}"
