@@ -80,5 +80,6 @@ int main(int argc, char** argv) {
                static_cast<unsigned long long>(c.Malformed), static_cast<unsigned long long>(t.Ticks),
                t.Ticks ? t.TotalMs / static_cast<double>(t.Ticks) : 0.0, t.MaxMs,
                static_cast<unsigned long long>(t.Busy), t.Busy ? t.BusyMs / static_cast<double>(t.Busy) : 0.0);
+  if (t.OpenDayMs >= 0) std::fprintf(stderr, "Velmo: automatic open of day %.1f ms\n", t.OpenDayMs);
   return rc;
 }

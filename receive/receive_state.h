@@ -79,6 +79,7 @@ struct ReceiveState {
     double TotalMs = 0, MaxMs = 0;
     std::uint64_t Busy = 0;  // ticks that took at least one packet
     double BusyMs = 0;
+    double OpenDayMs = -1;  // the last automatic open of day, with its redraw; -1: none
   } TickTimes;
 
   // Exact index amounts by QuoteTable row.
