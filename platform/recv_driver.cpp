@@ -36,7 +36,8 @@ struct UdpRecvDriver::Batch {
 // One producer (the reader thread, or Drain on the caller's thread) puts
 // packets at `tail`, the caller takes them at `head`; both only ever grow.
 struct UdpRecvDriver::Shared {
-  std::vector<std::byte> ring = std::vector<std::byte>(kBacklogPackets * kRecvPacketSize);
+  // Not zero-filled: a page costs memory only once packets have passed through it.
+  std::unique_ptr<std::byte[]> ring{new std::byte[kBacklogPackets * kRecvPacketSize]};
   std::atomic<std::uint64_t> head{0}, tail{0};
   std::atomic<std::uint64_t> received{0}, dropped{0}, malformed{0};
   std::mutex senderLock;
@@ -170,7 +171,7 @@ void UdpRecvDriver::fillRing() {
     const std::size_t room = std::min<std::size_t>({kBacklogPackets - static_cast<std::size_t>(held), kBacklogPackets - at,
                                                     static_cast<std::size_t>(kMaxBatch)});
     tail += static_cast<std::uint64_t>(
-        receiveBatch(sh.ring.data() + at * kRecvPacketSize, static_cast<std::int32_t>(room), drained));
+        receiveBatch(sh.ring.get() + at * kRecvPacketSize, static_cast<std::int32_t>(room), drained));
     sh.tail.store(tail, std::memory_order_release);
   }
 }
@@ -215,7 +216,7 @@ std::int32_t UdpRecvDriver::GetData(std::span<std::byte> buffer, std::int32_t ca
     const std::size_t at = static_cast<std::size_t>(head % kBacklogPackets);
     const std::size_t take = std::min<std::size_t>({static_cast<std::size_t>(limit - n),
                                                     static_cast<std::size_t>(tail - head), kBacklogPackets - at});
-    std::memcpy(buffer.data() + static_cast<std::size_t>(n) * kRecvPacketSize, sh.ring.data() + at * kRecvPacketSize,
+    std::memcpy(buffer.data() + static_cast<std::size_t>(n) * kRecvPacketSize, sh.ring.get() + at * kRecvPacketSize,
                 take * kRecvPacketSize);
     head += take;
     n += static_cast<std::int32_t>(take);

@@ -61,7 +61,7 @@ class RecvDriver {
 // Reading::OwnThread: a reader thread empties the socket into the driver's
 // ring every millisecond and GetData takes from the ring, so nothing the
 // program does on its own thread (a long save, the open of day, a busy
-// machine) makes the socket overflow while the ring has room (0.8 s at
+// machine) makes the socket overflow while the ring has room (1.6 s at
 // 40,000 packets a second).
 class UdpRecvDriver final : public RecvDriver {
  public:
@@ -81,8 +81,8 @@ class UdpRecvDriver final : public RecvDriver {
   // own thread the driver needs no help and this does nothing.
   void Drain() override;
 
-  // Packets the ring holds at most (4 MB), made at InitCard.
-  static constexpr std::size_t kBacklogPackets = 32768;
+  // Packets the ring holds at most (8 MB), made at InitCard.
+  static constexpr std::size_t kBacklogPackets = 65536;
   std::size_t Backlog() const;
 
   // Packets one recvmmsg call takes at most; a larger capacity takes more calls.
