@@ -3,9 +3,14 @@
 // boxes) and hands over to its start-up.  The program takes no arguments; a
 // second copy ends at once (exit status 1).  At exit the program logs (on
 // stderr) the packets the driver received and lost and the receive ticks'
-// times.
+// times.  SIGINT or SIGTERM ends the event loop, so a load check that stops
+// the program still gets that line.
 #include <QApplication>
+#include <QSocketNotifier>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "app/workstation_app.h"
 #include "platform/forms/app_services.h"
@@ -13,16 +18,47 @@
 #include "platform/forms/qt_dialogs.h"
 #include "quotes/forms/frm_hq.h"
 
+namespace {
+
+int stopPipe[2] = {-1, -1};
+
+void onStopSignal(int) {
+  const char b = 1;
+  [[maybe_unused]] const auto r = ::write(stopPipe[1], &b, 1);
+}
+
+// The handler only writes a byte; the loop reads it and quits.
+void QuitOnStopSignals(QCoreApplication& app) {
+  if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  auto* n = new QSocketNotifier(stopPipe[0], QSocketNotifier::Read, &app);
+  QObject::connect(n, &QSocketNotifier::activated, &app, [] {
+    char b;
+    while (::read(stopPipe[0], &b, 1) > 0) {
+    }
+    QCoreApplication::exit(0);  // not quit(): that would ask the windows, and the quote window asks the user
+  });
+  struct sigaction sa {};
+  sa.sa_handler = onStopSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  ::sigaction(SIGINT, &sa, nullptr);
+  ::sigaction(SIGTERM, &sa, nullptr);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace velmo;
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);  // the program ends through its windows' unload
+  QuitOnStopSignals(app);
   InstallQtServices();
 
   const DataRoot root(DataRoot::FromEnvironment());
   QtDialogs dialogs;
   const SystemClock clock;
-  UdpRecvDriver driver;
+  // Its own reader thread keeps the socket empty whatever this thread is busy with.
+  UdpRecvDriver driver(UdpRecvDriver::PortFromEnvironment(), UdpRecvDriver::Reading::OwnThread);
   // A long job lets the window run between its items; the feed's packets move
   // to the driver meanwhile, so none is lost while no receive tick runs.
   SetEventPump([&driver] {
@@ -39,9 +75,11 @@ int main(int argc, char** argv) {
   const auto& t = workstation.State().Receive.TickTimes;
   std::fprintf(stderr,
                "Velmo: packets received %llu, dropped %llu, malformed %llu; receive ticks %llu, mean %.3f ms, "
-               "longest %.3f ms\n",
+               "longest %.3f ms; with packets %llu, mean %.3f ms\n",
                static_cast<unsigned long long>(c.Received), static_cast<unsigned long long>(c.Dropped),
                static_cast<unsigned long long>(c.Malformed), static_cast<unsigned long long>(t.Ticks),
-               t.Ticks ? t.TotalMs / static_cast<double>(t.Ticks) : 0.0, t.MaxMs);
+               t.Ticks ? t.TotalMs / static_cast<double>(t.Ticks) : 0.0, t.MaxMs,
+               static_cast<unsigned long long>(t.Busy), t.Busy ? t.BusyMs / static_cast<double>(t.Busy) : 0.0);
+  if (t.OpenDayMs >= 0) std::fprintf(stderr, "Velmo: automatic open of day %.1f ms\n", t.OpenDayMs);
   return rc;
 }

@@ -3,11 +3,16 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <mutex>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -28,6 +33,21 @@ struct UdpRecvDriver::Batch {
   std::vector<Slot> slots = std::vector<Slot>(kMaxBatch);
 };
 
+// One producer (the reader thread, or Drain on the caller's thread) puts
+// packets at `tail`, the caller takes them at `head`; both only ever grow.
+struct UdpRecvDriver::Shared {
+  // Not zero-filled: a page costs memory only once packets have passed through it.
+  std::unique_ptr<std::byte[]> ring{new std::byte[kBacklogPackets * kRecvPacketSize]};
+  std::atomic<std::uint64_t> head{0}, tail{0};
+  std::atomic<std::uint64_t> received{0}, dropped{0}, malformed{0};
+  std::mutex senderLock;
+  bool haveSender = false;
+  unsigned char senderAddr[sizeof(sockaddr_storage)] = {};
+  socklen_t senderLen = 0;
+  std::atomic<bool> stop{false};
+  std::thread reader;
+};
+
 std::uint16_t UdpRecvDriver::PortFromEnvironment() {
   if (const char* p = std::getenv("VELMO_FEED_PORT"); p && *p) {
     char* end = nullptr;
@@ -37,7 +57,7 @@ std::uint16_t UdpRecvDriver::PortFromEnvironment() {
   return 7366;
 }
 
-UdpRecvDriver::UdpRecvDriver(std::uint16_t port) : port_(port) {}
+UdpRecvDriver::UdpRecvDriver(std::uint16_t port, Reading reading) : port_(port), reading_(reading) {}
 
 UdpRecvDriver::~UdpRecvDriver() { CloseCard(); }
 
@@ -68,13 +88,25 @@ std::int16_t UdpRecvDriver::InitCard(std::uint8_t /*drive*/) {
   }
   fd_ = fd;
   if (!batch_) batch_ = std::make_unique<Batch>();
-  counts_ = {};
+  shared_ = std::make_unique<Shared>();
   status_.clear();
+  if (reading_ == Reading::OwnThread) shared_->reader = std::thread([this] { readerLoop(); });
   return 1;
+}
+
+RecvDriver::Counts UdpRecvDriver::PacketCounts() const {
+  if (!shared_) return {};
+  return {shared_->received.load(), shared_->dropped.load(), shared_->malformed.load()};
+}
+
+std::size_t UdpRecvDriver::Backlog() const {
+  if (!shared_) return 0;
+  return static_cast<std::size_t>(shared_->tail.load() - shared_->head.load());
 }
 
 std::int32_t UdpRecvDriver::receiveBatch(std::byte* out, std::int32_t want, bool& drained) {
   Batch& b = *batch_;
+  Shared& sh = *shared_;
   for (std::int32_t i = 0; i < want; ++i) {
     b.iov[i] = iovec{out + static_cast<std::size_t>(i) * kRecvPacketSize, kRecvPacketSize};
     msghdr& h = b.headers[i].msg_hdr;
@@ -105,16 +137,11 @@ std::int32_t UdpRecvDriver::receiveBatch(std::byte* out, std::int32_t want, bool
       if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SO_RXQ_OVFL) {
         std::uint32_t drops = 0;
         std::memcpy(&drops, CMSG_DATA(c), sizeof drops);
-        counts_.Dropped = std::max<std::uint64_t>(counts_.Dropped, drops);  // counted since the socket opened
+        if (drops > sh.dropped.load(std::memory_order_relaxed)) sh.dropped.store(drops);  // since the socket opened
       }
     }
-    if (h.msg_namelen <= sizeof senderAddr_) {
-      std::memcpy(senderAddr_, h.msg_name, h.msg_namelen);
-      senderLen_ = h.msg_namelen;
-      haveSender_ = true;
-    }
     if (b.headers[i].msg_len != kRecvPacketSize || (h.msg_flags & MSG_TRUNC)) {
-      ++counts_.Malformed;
+      sh.malformed.fetch_add(1);
       continue;
     }
     if (kept != i)
@@ -122,49 +149,95 @@ std::int32_t UdpRecvDriver::receiveBatch(std::byte* out, std::int32_t want, bool
                    out + static_cast<std::size_t>(i) * kRecvPacketSize, kRecvPacketSize);
     ++kept;
   }
+  // The switches go back to whoever sent last.
+  const msghdr& last = b.headers[r - 1].msg_hdr;
+  if (last.msg_namelen <= sizeof sh.senderAddr) {
+    const std::lock_guard<std::mutex> lock(sh.senderLock);
+    std::memcpy(sh.senderAddr, last.msg_name, last.msg_namelen);
+    sh.senderLen = last.msg_namelen;
+    sh.haveSender = true;
+  }
   return kept;
 }
 
-void UdpRecvDriver::Drain() {
-  if (fd_ < 0) return;
-  if (backlog_.empty()) backlog_.resize(kBacklogPackets * kRecvPacketSize);
+void UdpRecvDriver::fillRing() {
+  Shared& sh = *shared_;
+  std::uint64_t tail = sh.tail.load(std::memory_order_relaxed);
   bool drained = false;
-  while (!drained && backlogCount_ < kBacklogPackets) {
-    const std::size_t tail = (backlogHead_ + backlogCount_) % kBacklogPackets;
-    const std::size_t free = std::min(kBacklogPackets - backlogCount_, kBacklogPackets - tail);
-    backlogCount_ += static_cast<std::size_t>(
-        receiveBatch(backlog_.data() + tail * kRecvPacketSize,
-                     static_cast<std::int32_t>(std::min<std::size_t>(free, kMaxBatch)), drained));
+  while (!drained) {
+    const std::uint64_t held = tail - sh.head.load(std::memory_order_acquire);
+    if (held >= kBacklogPackets) break;  // full: the rest waits in the socket
+    const std::size_t at = static_cast<std::size_t>(tail % kBacklogPackets);
+    const std::size_t room = std::min<std::size_t>({kBacklogPackets - static_cast<std::size_t>(held), kBacklogPackets - at,
+                                                    static_cast<std::size_t>(kMaxBatch)});
+    tail += static_cast<std::uint64_t>(
+        receiveBatch(sh.ring.get() + at * kRecvPacketSize, static_cast<std::int32_t>(room), drained));
+    sh.tail.store(tail, std::memory_order_release);
   }
+}
+
+void UdpRecvDriver::readerLoop() {
+  Shared& sh = *shared_;
+  while (!sh.stop.load(std::memory_order_relaxed)) {
+    const std::uint64_t before = sh.tail.load(std::memory_order_relaxed);
+    fillRing();
+    if (sh.tail.load(std::memory_order_relaxed) == before) {
+      // Nothing came: sleep until something does (or a while, to see a stop).
+      pollfd p{fd_, POLLIN, 0};
+      ::poll(&p, 1, 20);
+    } else {
+      // Packets flow: a millisecond's worth at a time, not a wake-up each.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+}
+
+void UdpRecvDriver::stopReader() {
+  if (!shared_ || !shared_->reader.joinable()) return;
+  shared_->stop.store(true);
+  shared_->reader.join();
+}
+
+void UdpRecvDriver::Drain() {
+  if (fd_ < 0 || reading_ == Reading::OwnThread) return;
+  fillRing();
 }
 
 std::int32_t UdpRecvDriver::GetData(std::span<std::byte> buffer, std::int32_t capacity) {
   if (fd_ < 0 || capacity <= 0) return 0;
+  Shared& sh = *shared_;
   const std::size_t room = buffer.size() / kRecvPacketSize;
   const std::int32_t limit = static_cast<std::int32_t>(std::min<std::size_t>(room, capacity));
   std::int32_t n = 0;
-  // What Drain kept comes first, in the order it arrived.
-  while (n < limit && backlogCount_ > 0) {
-    const std::size_t take = std::min({static_cast<std::size_t>(limit - n), backlogCount_, kBacklogPackets - backlogHead_});
-    std::memcpy(buffer.data() + static_cast<std::size_t>(n) * kRecvPacketSize,
-                backlog_.data() + backlogHead_ * kRecvPacketSize, take * kRecvPacketSize);
-    backlogHead_ = (backlogHead_ + take) % kBacklogPackets;
-    backlogCount_ -= take;
+  // What the ring holds comes first, in the order it arrived.
+  std::uint64_t head = sh.head.load(std::memory_order_relaxed);
+  const std::uint64_t tail = sh.tail.load(std::memory_order_acquire);
+  while (n < limit && head < tail) {
+    const std::size_t at = static_cast<std::size_t>(head % kBacklogPackets);
+    const std::size_t take = std::min<std::size_t>({static_cast<std::size_t>(limit - n),
+                                                    static_cast<std::size_t>(tail - head), kBacklogPackets - at});
+    std::memcpy(buffer.data() + static_cast<std::size_t>(n) * kRecvPacketSize, sh.ring.get() + at * kRecvPacketSize,
+                take * kRecvPacketSize);
+    head += take;
     n += static_cast<std::int32_t>(take);
   }
+  sh.head.store(head, std::memory_order_release);
   bool drained = false;
-  while (n < limit && !drained)
-    n += receiveBatch(buffer.data() + static_cast<std::size_t>(n) * kRecvPacketSize,
-                      std::min(limit - n, kMaxBatch), drained);
-  counts_.Received += static_cast<std::uint64_t>(n);
+  if (reading_ == Reading::OnPoll)
+    while (n < limit && !drained)
+      n += receiveBatch(buffer.data() + static_cast<std::size_t>(n) * kRecvPacketSize,
+                        std::min(limit - n, kMaxBatch), drained);
+  sh.received.fetch_add(static_cast<std::uint64_t>(n));
   return n;
 }
 
 void UdpRecvDriver::tellSender(const char* what, bool on) {
-  if (fd_ < 0 || !haveSender_) return;
+  if (fd_ < 0) return;
+  Shared& sh = *shared_;
   std::string msg = std::string(what) + (on ? " 1" : " 0");
-  ::sendto(fd_, msg.data(), msg.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(senderAddr_),
-           senderLen_);
+  const std::lock_guard<std::mutex> lock(sh.senderLock);
+  if (!sh.haveSender) return;
+  ::sendto(fd_, msg.data(), msg.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(sh.senderAddr), sh.senderLen);
 }
 
 std::int16_t UdpRecvDriver::SetRcvMin(std::int32_t on) {
@@ -180,9 +253,11 @@ std::int16_t UdpRecvDriver::SetRcvDay(std::int32_t on) {
 }
 
 std::int16_t UdpRecvDriver::CloseCard() {
+  stopReader();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  backlogHead_ = backlogCount_ = 0;
+  // The counts stay for the exit log; the ring's packets are gone.
+  if (shared_) shared_->head.store(shared_->tail.load());
   return 1;
 }
 

@@ -53,13 +53,20 @@ class RecvDriver {
 // remembered and sent back to the last sender as a one-line text
 // ("RCVMIN 1", "RCVDAY 0") so a simulator can honour them.
 //
-// GetData reads with recvmmsg straight into the caller's buffer, as many
-// datagrams per system call as the capacity allows; the kernel's drop count
-// (SO_RXQ_OVFL) comes with each batch.  The batch headers are made once, at
-// InitCard, for kMaxBatch packets, so a poll allocates nothing.
+// Datagrams are read with recvmmsg, as many per system call as there is room
+// for; the kernel's drop count (SO_RXQ_OVFL) comes with each batch.  The
+// batch headers are made once, at InitCard, so a poll allocates nothing.
+//
+// Reading::OnPoll: GetData reads the socket itself, behind what Drain kept.
+// Reading::OwnThread: a reader thread empties the socket into the driver's
+// ring every millisecond and GetData takes from the ring, so nothing the
+// program does on its own thread (a long save, the open of day, a busy
+// machine) makes the socket overflow while the ring has room (1.6 s at
+// 40,000 packets a second).
 class UdpRecvDriver final : public RecvDriver {
  public:
-  explicit UdpRecvDriver(std::uint16_t port = PortFromEnvironment());
+  enum class Reading { OnPoll, OwnThread };
+  explicit UdpRecvDriver(std::uint16_t port = PortFromEnvironment(), Reading reading = Reading::OnPoll);
   ~UdpRecvDriver() override;
   static std::uint16_t PortFromEnvironment();
 
@@ -69,12 +76,14 @@ class UdpRecvDriver final : public RecvDriver {
   std::int16_t SetRcvDay(std::int32_t on) override;
   std::int16_t CloseCard() override;
   std::string StatusText() const override { return status_; }
-  Counts PacketCounts() const override { return counts_; }
+  Counts PacketCounts() const override;
+  // Reading::OnPoll: moves what waits in the socket into the ring.  With its
+  // own thread the driver needs no help and this does nothing.
   void Drain() override;
 
-  // Packets Drain keeps at most (4 MB), made at its first call.
-  static constexpr std::size_t kBacklogPackets = 32768;
-  std::size_t Backlog() const { return backlogCount_; }
+  // Packets the ring holds at most (8 MB), made at InitCard.
+  static constexpr std::size_t kBacklogPackets = 65536;
+  std::size_t Backlog() const;
 
   // Packets one recvmmsg call takes at most; a larger capacity takes more calls.
   static constexpr std::int32_t kMaxBatch = 1024;
@@ -85,20 +94,21 @@ class UdpRecvDriver final : public RecvDriver {
 
  private:
   struct Batch;
+  struct Shared;
   void tellSender(const char* what, bool on);
   // Whole packets of one recvmmsg call into `out`; `drained` when the socket
   // held fewer than `want` datagrams.
   std::int32_t receiveBatch(std::byte* out, std::int32_t want, bool& drained);
+  // Fills the ring from the socket until the socket is empty or the ring full.
+  void fillRing();
+  void readerLoop();
+  void stopReader();
   std::uint16_t port_;
+  Reading reading_;
   int fd_ = -1;
   std::unique_ptr<Batch> batch_;
-  Counts counts_;
-  std::vector<std::byte> backlog_;  // a ring of kBacklogPackets packets
-  std::size_t backlogHead_ = 0, backlogCount_ = 0;
+  std::unique_ptr<Shared> shared_;  // the ring, the counts and the sender, between the threads
   bool rcvMin_ = false, rcvDay_ = false;
-  bool haveSender_ = false;
-  unsigned char senderAddr_[32] = {};
-  unsigned int senderLen_ = 0;
   std::string status_;
 };
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstring>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -153,6 +154,36 @@ TEST(UdpRecvDriver, DrainedPacketsComeFirstAndInOrder) {
   ASSERT_EQ(seen.size(), 13u);
   for (int i = 0; i < 13; ++i) EXPECT_EQ(seen[static_cast<std::size_t>(i)], i);
   EXPECT_EQ(d.PacketCounts().Received, 13u);
+}
+
+// With its own reader the driver empties the socket while the caller is busy
+// elsewhere: a burst larger than the socket buffer holds waits in the ring,
+// none lost, and comes out in order.
+TEST(UdpRecvDriver, ItsOwnReaderKeepsABurstWhileNobodyPolls) {
+  UdpRecvDriver d(freePort(), UdpRecvDriver::Reading::OwnThread);
+  ASSERT_EQ(d.InitCard('C'), 1);
+  Sender s(d.port());
+  constexpr int kBurst = 20000;
+  std::vector<std::byte> p = packet(17, 0);
+  for (int i = 0; i < kBurst; ++i) {
+    std::memcpy(p.data() + 4, &i, sizeof i);
+    s.Send(p);
+    if (i % 2000 == 1999) std::this_thread::sleep_for(std::chrono::milliseconds(2));  // as a feed paces itself
+  }
+  for (int tries = 0; tries < 500 && d.Backlog() < kBurst; ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_EQ(d.Backlog(), static_cast<std::size_t>(kBurst));
+  std::vector<std::byte> buf(256 * kRecvPacketSize);
+  int next = 0;
+  for (std::int32_t n; (n = d.GetData(buf, 256)) > 0;)
+    for (std::int32_t k = 0; k < n; ++k) {
+      int seq = -1;
+      std::memcpy(&seq, buf.data() + k * kRecvPacketSize + 4, sizeof seq);
+      ASSERT_EQ(seq, next++);
+    }
+  EXPECT_EQ(next, kBurst);
+  EXPECT_EQ(d.PacketCounts().Dropped, 0u);
+  d.CloseCard();
 }
 
 TEST(UdpRecvDriver, FillInSwitchesAreSentBackToTheFeed) {

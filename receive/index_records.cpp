@@ -1,6 +1,7 @@
 #include "receive/index_records.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -258,8 +259,11 @@ void HandleIndexRecord(ReceiveEnv& env, std::string_view codeText, IndexRec& rec
 
     if (m.DayOpened == 0 && m.DayClosed == 1 && m.MarketTime > 921 && m.MarketTime < 1428 &&
         isWeekday(m.Today) && env.hooks.AutoOpenDay) {
+      const auto start = std::chrono::steady_clock::now();
       env.hooks.AutoOpenDay(m);
       if (v.QuoteTable) v.QuoteTable->hqdisp();
+      env.state.TickTimes.OpenDayMs =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       row = FindQuoteRow(m, code, MC::kIndex);  // the open of day sorts the table
     }
 

@@ -77,6 +77,9 @@ struct ReceiveState {
   struct TickTimes {
     std::uint64_t Ticks = 0;
     double TotalMs = 0, MaxMs = 0;
+    std::uint64_t Busy = 0;  // ticks that took at least one packet
+    double BusyMs = 0;
+    double OpenDayMs = -1;  // the last automatic open of day, with its redraw; -1: none
   } TickTimes;
 
   // Exact index amounts by QuoteTable row.

@@ -68,25 +68,36 @@ MinuteLoadReport LoadTodayMinutes(MinuteStore& s, std::int32_t quoteCount, const
     slots = kMaxMinuteSlots;
     rep.cutToMaximum = true;
   }
-  // One bulk read of the whole records (a damaged tail shorter than a record is
-  // read separately below only to know it is there).
+  // The whole records in reads of about a megabyte, each decoded straight
+  // into the store: a second copy of the file in memory would add its whole
+  // size to the program's peak (69 MB for 20,000 securities).  A damaged tail
+  // shorter than a record is read separately below only to know it is there.
   const std::int64_t whole = std::min<std::int64_t>(length / kMinuteRecSize, slots);
-  std::vector<std::byte> buf(static_cast<std::size_t>(whole) * kMinuteRecSize);
-  if (!buf.empty() && !file->ReadAt(1, buf)) {
+  constexpr std::int64_t kChunkRecords = 65536;
+  std::vector<std::byte> buf(static_cast<std::size_t>(std::min(whole, kChunkRecords)) * kMinuteRecSize);
+  bool readable = true;
+  SizeMinuteStore(s, slots);
+  for (std::int64_t first = 1; readable && first <= whole; first += kChunkRecords) {
+    const std::int64_t n = std::min(kChunkRecords, whole - first + 1);
+    const std::span<std::byte> chunk = std::span(buf).first(static_cast<std::size_t>(n) * kMinuteRecSize);
+    if (!file->ReadAt((first - 1) * static_cast<std::int64_t>(kMinuteRecSize) + 1, chunk)) {
+      readable = false;
+      break;
+    }
+    for (std::int64_t k = 0; k < n; ++k)
+      s.Entries[static_cast<std::size_t>(first + k)] = decodeMinuteRec(
+          std::span<const std::byte, kMinuteRecSize>(chunk.data() + static_cast<std::size_t>(k) * kMinuteRecSize,
+                                                     kMinuteRecSize));
+  }
+  file->Close();
+  if (!readable) {
     sizeFromTable();
     return rep;
   }
-  file->Close();
 
-  SizeMinuteStore(s, slots);
   rep.fromFile = true;
   rep.slots = s.MinuteSlots;
   rep.partialTail = whole < slots;
-  for (std::int64_t k = 1; k <= whole; ++k) {
-    const auto at = static_cast<std::size_t>(k - 1) * kMinuteRecSize;
-    s.Entries[static_cast<std::size_t>(k)] =
-        decodeMinuteRec(std::span<const std::byte, kMinuteRecSize>(buf.data() + at, kMinuteRecSize));
-  }
 
   // Flags: as many bytes as the array holds from position 1; a missing or short
   // flag file leaves the rest 0.

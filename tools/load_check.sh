@@ -2,12 +2,17 @@
 # Load check of the workstation under a full-market feed (by hand, not in CI).
 #
 #   tools/load_check.sh [--build DIR] [--folder DIR] [--securities N] [--rate R] [--seconds S] [--port P]
+#                       [--shot PNG] [--open-day] [--settle S]
 #
 # Starts Velmo under Xvfb on a data folder (a demo folder of N securities is
 # made once when the folder does not exist yet), lets it settle, feeds it
 # with velmo-feed at R packets a second for S seconds over loopback, stops
 # both, and prints packets sent, received and dropped, Velmo's CPU share over
-# the feed, and the receive ticks' mean and longest time.
+# the feed, the receive ticks' mean and longest time, and Velmo's resident
+# memory after start and at its peak.  --shot saves a
+# picture of the screen halfway through the feed.  --open-day runs on a copy
+# of the folder with the local clock set to 10:00 of today, so the feed's
+# first index quotes open the day by themselves, and prints how long that took.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,6 +23,8 @@ rate=40000
 seconds=60
 port=7399
 settle=8
+shot=""
+openday=""
 
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -27,6 +34,9 @@ while [ $# -gt 0 ]; do
     --rate) rate=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --port) port=$2; shift 2 ;;
+    --shot) shot=$2; shift 2 ;;
+    --open-day) openday=1; shift ;;
+    --settle) settle=$2; shift 2 ;;
     *) echo "load_check: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -45,22 +55,41 @@ if [ ! -d "$folder" ]; then
 fi
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${LOAD_KEEP:-}" ] || rm -rf "$work"' EXIT
+
+run_folder=$folder
+if [ -n "$openday" ]; then
+  # A copy, since the open of day changes the folder; the clock 10:00 local.
+  run_folder="$work/folder"
+  cp -a "$folder" "$run_folder"
+  now=$(date -u +%s)
+  shift_s=$(( (now % 86400) - 36000 ))
+  sign=+; [ "$shift_s" -ge 0 ] || { sign=-; shift_s=$(( -shift_s )); }
+  export TZ=$(printf 'LOAD%s%d:%02d' "$sign" $((shift_s / 3600)) $(((shift_s % 3600) / 60)))
+fi
 
 # Velmo in front with its quote window, on its own display.
-VELMO_ROOT="$folder" VELMO_FEED_PORT="$port" HOME="$work" \
+VELMO_ROOT="$run_folder" VELMO_FEED_PORT="$port" HOME="$work" \
   xvfb-run -a -s '-screen 0 1280x1024x24' "$velmo" >"$work/velmo.out" 2>"$work/velmo.err" &
 sleep "$settle"
 vpid=$(pgrep -n -f "^$velmo" || true)
 [ -n "$vpid" ] || { echo "load_check: Velmo did not start" >&2; cat "$work/velmo.err" >&2; exit 1; }
 
 ticks() { awk '{print $14 + $15}' "/proc/$vpid/stat"; }
+kb() { awk -v k="$1:" '$1 == k {print $2}' "/proc/$vpid/status"; }
+rss_start=$(kb VmRSS)
 hz=$(getconf CLK_TCK)
 cpu0=$(ticks)
 t0=$(date +%s.%N)
+if [ -n "$shot" ]; then
+  env_of() { tr '\0' '\n' <"/proc/$vpid/environ" | sed -n "s/^$1=//p"; }
+  display=$(env_of DISPLAY) xauth=$(env_of XAUTHORITY)
+  ( sleep $((seconds / 2)); DISPLAY="$display" XAUTHORITY="$xauth" import -window root "$shot" ) &
+fi
 timeout -s INT "$seconds" "$feed" "$folder" --port "$port" --rate "$rate" 2>"$work/feed.err" || true
 t1=$(date +%s.%N)
 cpu1=$(ticks)
+rss_peak=$(kb VmHWM)
 sleep 1   # the last packets in flight
 kill -TERM "$vpid" 2>/dev/null || true
 for _ in $(seq 50); do kill -0 "$vpid" 2>/dev/null || break; sleep 0.1; done
@@ -68,14 +97,18 @@ wait 2>/dev/null || true
 
 sent=$(sed -n 's/.*: \([0-9]*\) packets sent.*/\1/p' "$work/feed.err" | tail -1)
 log=$(grep '^Velmo: packets' "$work/velmo.err" | tail -1 || true)
+[ -z "${LOAD_KEEP:-}" ] || echo "work:        $work"
 echo "folder:      $folder ($securities securities and the indices)"
 echo "feed:        $rate packets a second for $seconds s"
 echo "sent:        ${sent:-?}"
 if [ -n "$log" ]; then
   echo "velmo:       ${log#Velmo: }"
+  opened=$(grep '^Velmo: automatic open of day' "$work/velmo.err" | tail -1 || true)
+  [ -z "$openday" ] || echo "open of day: ${opened:-none happened}"
 else
   echo "velmo:       no exit log (it did not end cleanly)"
   tail -5 "$work/velmo.err"
 fi
 awk -v a="$cpu0" -v b="$cpu1" -v hz="$hz" -v t0="$t0" -v t1="$t1" \
   'BEGIN { printf "cpu:         %.1f%% of a core over the feed\n", 100 * (b - a) / hz / (t1 - t0) }'
+echo "memory:      resident $((rss_start / 1024)) MB after start, peak $((rss_peak / 1024)) MB"

@@ -64,12 +64,17 @@ void vmMForm::Form_Unload() {
 
 void vmMForm::Timer1_Timer() {
   const auto start = std::chrono::steady_clock::now();
+  const std::uint64_t before = receive_.driver.PacketCounts().Received;
   receive::Timer1_Timer(receive_);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   auto& t = receive_.state.TickTimes;
   ++t.Ticks;
   t.TotalMs += ms;
   t.MaxMs = std::max(t.MaxMs, ms);
+  if (receive_.driver.PacketCounts().Received != before) {
+    ++t.Busy;
+    t.BusyMs += ms;
+  }
 }
 
 void vmMForm::PrintStatus(int pane, std::span<const StatusSegment> text) {
