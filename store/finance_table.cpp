@@ -57,10 +57,9 @@ FinanceRec FinanceFromStockCode(const StockCodeRec& rec) {
 
 FinanceLoadReport LoadFinanceTable(Market& m, const DataRoot& root) {
   FinanceLoadReport rep;
-  std::vector<std::byte> codes, cache;
-  if (auto d = ReadWholeFile(root.Resolve(kStockCodeFilePath))) codes = std::move(*d);
-  auto cacheData = ReadWholeFile(root.Resolve(kFinanceCachePath));
-  if (cacheData) cache = std::move(*cacheData);
+  FileBytes codes, cache;
+  (void)ReadWholeFileInto(root.Resolve(kStockCodeFilePath), codes);
+  const bool cacheRead = static_cast<bool>(ReadWholeFileInto(root.Resolve(kFinanceCachePath), cache));
 
   // Only whole records are read: a part record at the end is skipped.
   const std::size_t nCodes = codes.size() / kStockCodeRecSize;
@@ -87,7 +86,7 @@ FinanceLoadReport LoadFinanceTable(Market& m, const DataRoot& root) {
   m.FinanceCount = keptCodes;
   rep.beyondRoom += rep.stockCodeRecords - keptCodes;
 
-  if (!cacheData) return rep;
+  if (!cacheRead) return rep;
   const int read = static_cast<int>(std::min<std::size_t>(nCache, static_cast<std::size_t>(fits)));
   for (int i = 1; i <= read; ++i) {
     const auto rec = std::span<const std::byte>(cache)

@@ -48,19 +48,6 @@ void CodeRowMap::Clear(std::size_t expected) {
   resize(capacity);
 }
 
-void CodeRowMap::InsertFirst(std::uint64_t key, int row) {
-  if (slots_.empty() || (used_ + 1) * 2 > slots_.size()) resize(std::max<std::size_t>(slots_.size() * 2, 16));
-  for (std::size_t i = hash(key) & mask_;; i = (i + 1) & mask_) {
-    Entry& e = slots_[i];
-    if (e.row == 0) {
-      e = Entry{key, row};
-      ++used_;
-      return;
-    }
-    if (e.key == key) return;  // an earlier row holds it
-  }
-}
-
 void RebuildCodeIndex(Market& m) {
   QuoteCodeIndex& ix = m.CodeIndex;
   const int n = rowsInUse(m);

@@ -15,6 +15,7 @@
 // made anew, QuoteCount set by hand).  A code given to a row in place without a
 // rebuild, while QuoteCount stays, is not seen: that is the one case the net
 // cannot catch.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -28,8 +29,19 @@ struct Market;
 class CodeRowMap {
  public:
   void Clear(std::size_t expected);
-  // Keeps the first row given for a key.
-  void InsertFirst(std::uint64_t key, int row);
+  // Keeps the first row given for a key.  Inline: a rebuild makes two per row.
+  void InsertFirst(std::uint64_t key, int row) {
+    if (slots_.empty() || (used_ + 1) * 2 > slots_.size()) resize(std::max<std::size_t>(slots_.size() * 2, 16));
+    for (std::size_t i = hash(key) & mask_;; i = (i + 1) & mask_) {
+      Entry& e = slots_[i];
+      if (e.row == 0) {
+        e = Entry{key, row};
+        ++used_;
+        return;
+      }
+      if (e.key == key) return;  // an earlier row holds it
+    }
+  }
   // The row of `key`, 0 when absent.
   int Find(std::uint64_t key) const {
     if (slots_.empty()) return 0;

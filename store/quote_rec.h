@@ -130,6 +130,8 @@ struct QuoteRec {
 
 void encodeQuoteRec(const QuoteRec& rec, std::span<std::byte, kQuoteRecSize> out);
 QuoteRec decodeQuoteRec(std::span<const std::byte, kQuoteRecSize> in);
+// The same, straight into a row (every field is written).
+void decodeQuoteRecInto(std::span<const std::byte, kQuoteRecSize> in, QuoteRec& r);
 // Three-level record of older snapshots; levels 4 and 5 come out 0.
 QuoteRec decodeOldSnapshotRec(std::span<const std::byte, kOldSnapshotRecSize> in);
 

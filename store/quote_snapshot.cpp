@@ -104,10 +104,11 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
   m.SortedCount = 0;
 
   // A missing snapshot is created empty, so the pickers always find a file.
-  std::vector<std::byte> file;
+  // Read without clearing the buffer first: every byte kept is one read.
+  FileBytes file;
   if (auto path = root.ResolveForWrite(kSnapshotPath)) {
-    if (!FileExists(*path)) (void)RecordFile::Open(*path, kQuoteRecSize, OpenMode::ReadWriteCreate);
-    if (auto data = ReadWholeFile(*path)) file = std::move(*data);
+    if (!ReadWholeFileInto(*path, file) && !FileExists(*path))
+      (void)RecordFile::Open(*path, kQuoteRecSize, OpenMode::ReadWriteCreate);
   }
   const ConstBytes bytes(file);
   rep.recordSize = isFiveLevel(bytes) ? kQuoteRecSize : kOldSnapshotRecSize;
@@ -132,7 +133,13 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
     if (walked >= static_cast<std::size_t>(kBuiltinIndexCount)) {
       // The usual case: records go straight into their rows.
       m.QuoteTable.Create(total + kRoomAfterSnapshot);
-      for (int row = 1; row <= records; ++row) m.QuoteTable[row] = decodeAt(bytes, rep.recordSize, row);
+      if (rep.recordSize == kQuoteRecSize) {
+        for (int row = 1; row <= records; ++row)
+          decodeQuoteRecInto(bytes.subspan(static_cast<std::size_t>(row - 1) * kQuoteRecSize).first<kQuoteRecSize>(),
+                             m.QuoteTable[row]);
+      } else {
+        for (int row = 1; row <= records; ++row) m.QuoteTable[row] = decodeAt(bytes, rep.recordSize, row);
+      }
       fresh.assign(static_cast<std::size_t>(total), false);
     } else {
       std::vector<QuoteRec> lead;

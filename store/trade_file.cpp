@@ -94,8 +94,8 @@ int CreateTradeIndexes(Market& m, const DataRoot& root, bool builtFromIndexes) {
     return 0;
   }
 
-  std::vector<std::byte> buf;
-  if (auto data = ReadWholeFile(root.Resolve(kTradeIndexFilePath))) buf = std::move(*data);
+  FileBytes buf;
+  (void)ReadWholeFileInto(root.Resolve(kTradeIndexFilePath), buf);
   // Whole records only: a part record at the end is treated as beyond the file.
   const int inFile = static_cast<int>(std::min<std::size_t>(buf.size() / kTradeIdxRecSize, rows));
   const int last = std::min(m.SortedCount, highest);
