@@ -1,6 +1,10 @@
 #include "store/day_file.h"
 
 #include <array>
+#include <bit>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 #include <system_error>
 
 #include "platform/rounding.h"
@@ -36,7 +40,24 @@ BarFileScan ScanBarFile(std::size_t length) {
 std::int64_t DecodeBarRecords(std::span<const std::byte> data, std::span<BarRec> out) {
   const std::int64_t whole = ScanBarFile(data.size()).WholeRecords;
   const std::int64_t n = std::min<std::int64_t>(whole, static_cast<std::int64_t>(out.size()));
-  for (std::int64_t i = 0; i < n; ++i) out[static_cast<std::size_t>(i)] = DecodeBarRecordAt(data, i);
+  // The row holds the record's first 28 bytes in file order, so each record
+  // is one copy and one byte where the machine and the layout allow.
+  constexpr bool kSameLayout = std::endian::native == std::endian::little && std::is_standard_layout_v<BarRec> &&
+                               std::is_trivially_copyable_v<BarRec> && offsetof(BarRec, Date) == 0 &&
+                               offsetof(BarRec, Open) == 4 && offsetof(BarRec, High) == 8 &&
+                               offsetof(BarRec, Low) == 12 && offsetof(BarRec, Close) == 16 &&
+                               offsetof(BarRec, Average) == 20 && offsetof(BarRec, Volume) == 24 &&
+                               offsetof(BarRec, Reserved) == 28;
+  if constexpr (kSameLayout) {
+    const std::byte* in = data.data();
+    for (std::int64_t i = 0; i < n; ++i, in += kBarRecSize) {
+      BarRec& b = out[static_cast<std::size_t>(i)];
+      std::memcpy(static_cast<void*>(&b), in, 28);
+      b.Reserved = std::to_integer<std::uint8_t>(in[28]);
+    }
+  } else {
+    for (std::int64_t i = 0; i < n; ++i) out[static_cast<std::size_t>(i)] = DecodeBarRecordAt(data, i);
+  }
   return n;
 }
 
