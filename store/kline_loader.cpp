@@ -1,5 +1,6 @@
 #include "store/kline_loader.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/rounding.h"
@@ -106,7 +107,12 @@ void LoadDayKline(Market& m, const DataRoot& root) {
     (void)ReadBarFileBytes(path, /*createWhenMissing=*/true);
   }
   const std::int64_t whole = ScanBarFile(image.size()).WholeRecords;
-  MakeBarArray(k.Bars, whole + 10);
+  // Rows 1..whole are all written by the decode below, so only the others are
+  // cleared (as a new bar array would have them).
+  const auto size = static_cast<std::size_t>(std::max<std::int64_t>(whole + 10, 0)) + 1;
+  k.Bars.resize(size);
+  k.Bars[0] = BarRec{};
+  std::fill(k.Bars.begin() + static_cast<std::ptrdiff_t>(std::max<std::int64_t>(whole, 0)) + 1, k.Bars.end(), BarRec{});
   k.BarCount = static_cast<std::int32_t>(
       whole > 0 ? DecodeBarRecords(image, std::span(k.Bars).subspan(1, static_cast<std::size_t>(whole))) : 0);
 
