@@ -1,7 +1,11 @@
 #include "indicators/calc_dmi.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "indicators/calc_columns.h"
 #include "indicators/calc_windows.h"
@@ -16,6 +20,138 @@ float Lots(const store::BarRec& b) { return static_cast<float>(b.Volume) / 100.0
 // Lambdas, not functions: the window sums inline them.
 constexpr auto WvadTerm = [](const store::BarRec& b) {
   return b.High > b.Low ? (b.Close - b.Open) / (b.High - b.Low) * Lots(b) : 0.0f;
+};
+
+using F4 = float __attribute__((vector_size(16)));
+using I4 = std::int32_t __attribute__((vector_size(16)));
+
+F4 Load4(const float* at) {
+  F4 v;
+  std::memcpy(&v, at, sizeof v);
+  return v;
+}
+void Store4(float* at, F4 v) { std::memcpy(at, &v, sizeof v); }
+F4 Abs4(F4 v) { return std::bit_cast<F4>(std::bit_cast<I4>(v) & 0x7fffffff); }
+// The last lane of `before` and the first three of `v`: each lane's bar
+// before.  In two steps that are each a single shuffle on SSE.
+F4 Before(F4 before, F4 v) {
+  const F4 t = __builtin_shufflevector(before, v, 3, 3, 4, 4);
+  return __builtin_shufflevector(t, v, 0, 2, 5, 6);
+}
+
+// Open, high, low and close of a bar, which lie side by side in the record.
+static_assert(offsetof(store::BarRec, Close) == offsetof(store::BarRec, Open) + 3 * sizeof(float));
+F4 Prices(const store::BarRec& b) {
+  F4 v;
+  std::memcpy(&v, reinterpret_cast<const unsigned char*>(&b) + offsetof(store::BarRec, Open), sizeof v);
+  return v;
+}
+
+// How far DMI's smoothing runs ahead of the bars it has done: far enough
+// that the four-bar loads read sums long since stored.
+constexpr int kDmiLead = 64;
+
+// One bar's TR, DM+ and DM- against the bar before (DM- on a tie).
+struct DmiTerms {
+  float Tr, Up, Down;
+};
+DmiTerms BarDmiTerms(const store::BarRec& b, const store::BarRec& q) {
+  float tr = b.High - b.Low;
+  const float h = std::fabs(b.High - q.Close), l = std::fabs(b.Low - q.Close);
+  tr = h > tr ? h : tr;
+  tr = l > tr ? l : tr;
+  const float up = b.High > q.High ? b.High - q.High : 0.0f;
+  const float down = b.Low < q.Low ? q.Low - b.Low : 0.0f;
+  const bool rise = up >= down;
+  return {tr, KeptIf(rise, up), KeptIf(!rise, down)};
+}
+
+// TR, DM+ and DM- of the bars from..to at column place k - from, those from
+// place n on divided by n.  The held bars from bar 2 on go four at a time,
+// each lane as the single form above (whose comparisons would otherwise
+// branch on about every other bar), a step at a time so that DMI can work
+// them out in the gaps of its ADX chain; the others are filled at once.
+class DmiTermColumns {
+ public:
+  DmiTermColumns(const BarSeries& bars, int from, int to, int n, float* trc, float* upc, float* dnc)
+      : bars_(bars.Bars.data()), from_(from), n_(n), fn_(static_cast<float>(n)), trc_(trc), upc_(upc), dnc_(dnc) {
+    total_ = to - from + 1;
+    int k = from;
+    for (; k <= to && k < 2; ++k) Put(k, bars.Bar(k), bars.Bar(k - 1));
+    const int held = std::min(to, bars.LastHeld());
+    next_ = k - from;
+    end_ = next_ + (k <= held ? (held - k + 1) / 4 * 4 : 0);
+    for (int i = end_ + from; i <= to; ++i) Put(i, bars.Bar(i), bars.Bar(i - 1));
+    if (next_ < end_) {
+      const store::BarRec& q = bars_[k - 1];
+      qh_ = F4{0, 0, 0, q.High};
+      ql_ = F4{0, 0, 0, q.Low};
+      qc_ = F4{0, 0, 0, q.Close};
+    }
+  }
+
+  // Every place before this one is filled (and every one once it is the
+  // column's length).
+  int Filled() const { return next_ < end_ ? next_ : total_; }
+
+  // Four more places; only while Filled() is short of the length.
+  void Next() {
+    const store::BarRec* const b = bars_ + from_ + next_;
+    // Open, high, low and close of the four bars, turned into one vector a
+    // field, and the same of the bars before them.
+    const F4 r0 = Prices(b[0]), r1 = Prices(b[1]), r2 = Prices(b[2]), r3 = Prices(b[3]);
+    const F4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5), t1 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+    const F4 t2 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5), t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+    const F4 hi = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    const F4 lo = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    const F4 cl = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+    const F4 ph = Before(qh_, hi), pl = Before(ql_, lo), pc = Before(qc_, cl);
+    F4 tr = hi - lo;
+    const F4 h = Abs4(hi - pc), l = Abs4(lo - pc);
+    tr = h > tr ? h : tr;
+    tr = l > tr ? l : tr;
+    const F4 up = hi > ph ? hi - ph : F4{};
+    const F4 down = lo < pl ? pl - lo : F4{};
+    const I4 rise = up >= down;
+    F4 u = rise ? up : F4{};
+    F4 d = rise ? F4{} : down;
+    const int at = next_;
+    if (at >= n_) {
+      tr /= fn_;
+      u /= fn_;
+      d /= fn_;
+    } else if (at + 3 >= n_) {
+      const I4 late = I4{0, 1, 2, 3} + at >= n_;
+      tr = late ? tr / fn_ : tr;
+      u = late ? u / fn_ : u;
+      d = late ? d / fn_ : d;
+    }
+    Store4(trc_ + at, tr);
+    Store4(upc_ + at, u);
+    Store4(dnc_ + at, d);
+    qh_ = hi;
+    ql_ = lo;
+    qc_ = cl;
+    next_ += 4;
+  }
+
+ private:
+  void Put(int k, const store::BarRec& b, const store::BarRec& q) {
+    const DmiTerms t = BarDmiTerms(b, q);
+    const int at = k - from_;
+    trc_[at] = at >= n_ ? t.Tr / fn_ : t.Tr;
+    upc_[at] = at >= n_ ? t.Up / fn_ : t.Up;
+    dnc_[at] = at >= n_ ? t.Down / fn_ : t.Down;
+  }
+
+  const store::BarRec* bars_;
+  int from_, n_;
+  float fn_;
+  float* trc_;
+  float* upc_;
+  float* dnc_;
+  int total_ = 0, next_ = 0, end_ = 0;
+  F4 qh_{}, ql_{}, qc_{};
 };
 
 }  // namespace
@@ -109,33 +245,21 @@ void CalcDMI(CalcContext& ctx) {
   const int total = ctx.LastBar - start + 1;
   int p = 0;
   if (total > 0) {
-    // Each bar's TR, DM+ and DM- once, without a branch, and past the first
-    // N bars already divided by N: the divisions then go side by side and
-    // only the smoothing is left to the bar-by-bar loop.
+    // Each bar's TR, DM+ and DM- once, past the first N bars already
+    // divided by N, four bars side by side.
     const std::size_t size = static_cast<std::size_t>(total);
     float* __restrict const trc = ScratchColumn(0, size);
     float* __restrict const upc = ScratchColumn(1, size);
     float* __restrict const dnc = ScratchColumn(2, size);
-    FillPairColumns(bars, start, ctx.LastBar, [&](std::size_t at, const store::BarRec& b, const store::BarRec& q) {
-      float tr = b.High - b.Low;
-      const float h = std::fabs(b.High - q.Close), l = std::fabs(b.Low - q.Close);
-      tr = h > tr ? h : tr;
-      tr = l > tr ? l : tr;
-      const float up = b.High > q.High ? b.High - q.High : 0.0f;
-      const float down = b.Low < q.Low ? q.Low - b.Low : 0.0f;
-      const bool rise = up >= down;  // DM- on a tie
-      trc[at] = tr;
-      upc[at] = KeptIf(rise, up);
-      dnc[at] = KeptIf(!rise, down);
-    });
-    for (int j = n; j < total; ++j) {
-      trc[j] /= fn;
-      upc[j] /= fn;
-      dnc[j] /= fn;
-    }
+    DmiTermColumns terms(bars, start, ctx.LastBar, n, trc, upc, dnc);
+    while (terms.Filled() < std::min(total, 2 * n + kDmiLead + 4)) terms.Next();
+
+    // The first 2N bars bar by bar: the sums of the first N, then DX summed
+    // over the next N.
     float trs = 0, dmps = 0, dmms = 0, pdi = 0, mdi = 0, adx = 0;
     const float fn1 = fn - 1;
-    for (int j = 0, count = 1; j < total; ++j, ++count) {
+    const int warm = std::min(2 * n, total);
+    for (int j = 0, count = 1; j < warm; ++j, ++count) {
       if (j + start >= ctx.FirstBar) ++p;
       l1[p] = l2[p] = l3[p] = l4[p] = 0;
       if (count > n) {
@@ -148,6 +272,12 @@ void CalcDMI(CalcContext& ctx) {
         }
         l1[p] = pdi;
         l2[p] = mdi;
+        const float sum = pdi + mdi;
+        adx += sum != 0 ? std::fabs(pdi - mdi) / sum * 100.0f : 0.0f;
+        if (count == 2 * n) {
+          adx /= fn;
+          l3[p] = adx;
+        }
       } else {
         trs += trc[j];
         dmps += upc[j];
@@ -158,19 +288,74 @@ void CalcDMI(CalcContext& ctx) {
           dmms /= fn;
         }
       }
-      const float sum = pdi + mdi;
-      const float dx = sum != 0 ? std::fabs(pdi - mdi) / sum * 100.0f : 0.0f;
-      if (count > n && count <= 2 * n) {
-        adx += dx;
-        if (count == 2 * n) {
-          adx /= fn;
-          l3[p] = adx;
-        }
-      } else if (count > 2 * n) {
-        adx = (adx * fn1 + dx) / fn;
-        l3[p] = adx;
-      }
       if (p > 6) l4[p] = (adx + l4[p - 6]) / 2;
+    }
+
+    // The rest in three stages over the same bars: the smoothed sums, kept
+    // in place of the terms, run kDmiLead bars ahead; PDI, MDI and DX follow
+    // four bars at a time; ADX and ADXR last, bar by bar.  Only ADX's own
+    // chain has to wait for the bar before, so the other stages fill its
+    // gaps.  Every value is worked out as in the bar-by-bar form above.
+    if (total > warm) {
+      const int off = start - ctx.FirstBar + 1;  // bar j is at position j + off
+      const auto smooth = [&](int j) {
+        trs = trs * s + trc[j];
+        dmps = dmps * s + upc[j];
+        dmms = dmms * s + dnc[j];
+        trc[j] = trs;
+        upc[j] = dmps;
+        dnc[j] = dmms;
+      };
+      const auto adxr = [&](int q, float dx) {
+        adx = (adx * fn1 + dx) / fn;
+        l3[q] = adx;
+        l4[q] = q > 6 ? (adx + l4[q - 6]) / 2 : 0.0f;
+      };
+      int ahead = warm;
+      for (const int e = std::min(warm + kDmiLead, total); ahead < e; ++ahead) smooth(ahead);
+      int j = warm;
+      for (; j + 4 <= total; j += 4) {
+        if (terms.Filled() < total) terms.Next();
+        for (const int e = std::min(ahead + 4, total); ahead < e; ++ahead) smooth(ahead);
+        const int q = j + off;
+        const F4 tr = Load4(trc + j);
+        F4 pd = Load4(upc + j) / tr * 100.0f;
+        F4 md = Load4(dnc + j) / tr * 100.0f;
+        const I4 none = tr == 0;
+        if ((none[0] | none[1] | none[2] | none[3]) != 0) {
+          // A smoothed TR of 0 keeps the bar before's PDI and MDI.
+          float a = l1[q - 1], b = l2[q - 1];
+          for (int k = 0; k < 4; ++k) {
+            if (tr[k] != 0) {
+              a = pd[k];
+              b = md[k];
+            }
+            pd[k] = a;
+            md[k] = b;
+          }
+        }
+        Store4(l1 + q, pd);
+        Store4(l2 + q, md);
+        const F4 sum = pd + md;
+        const F4 dx = sum != 0 ? Abs4(pd - md) / sum * 100.0f : F4{};
+        adxr(q, dx[0]);
+        adxr(q + 1, dx[1]);
+        adxr(q + 2, dx[2]);
+        adxr(q + 3, dx[3]);
+      }
+      for (; j < total; ++j) {
+        const int q = j + off;
+        if (trc[j] != 0) {
+          l1[q] = upc[j] / trc[j] * 100.0f;
+          l2[q] = dnc[j] / trc[j] * 100.0f;
+        } else {
+          l1[q] = l1[q - 1];
+          l2[q] = l2[q - 1];
+        }
+        const float sum = l1[q] + l2[q];
+        adxr(q, sum != 0 ? std::fabs(l1[q] - l2[q]) / sum * 100.0f : 0.0f);
+      }
+      p = total - 1 + off;
     }
   }
   if (!ctx.DrawMode()) return;
