@@ -252,13 +252,14 @@ void CalcDMI(CalcContext& ctx) {
     float* __restrict const upc = ScratchColumn(1, size);
     float* __restrict const dnc = ScratchColumn(2, size);
     DmiTermColumns terms(bars, start, ctx.LastBar, n, trc, upc, dnc);
-    while (terms.Filled() < std::min(total, 2 * n + kDmiLead + 4)) terms.Next();
+    // The first 2N bars (the sums of the first N, then DX summed over the
+    // next N), and any up to position 6, go bar by bar.
+    const int off = start - ctx.FirstBar + 1;  // bar j is at position j + off from position 1 on
+    const int warm = std::min(std::max(2 * n, 7 - off), total);
+    while (terms.Filled() < std::min(total, warm + kDmiLead + 4)) terms.Next();
 
-    // The first 2N bars bar by bar: the sums of the first N, then DX summed
-    // over the next N.
     float trs = 0, dmps = 0, dmms = 0, pdi = 0, mdi = 0, adx = 0;
     const float fn1 = fn - 1;
-    const int warm = std::min(2 * n, total);
     for (int j = 0, count = 1; j < warm; ++j, ++count) {
       if (j + start >= ctx.FirstBar) ++p;
       l1[p] = l2[p] = l3[p] = l4[p] = 0;
@@ -272,12 +273,6 @@ void CalcDMI(CalcContext& ctx) {
         }
         l1[p] = pdi;
         l2[p] = mdi;
-        const float sum = pdi + mdi;
-        adx += sum != 0 ? std::fabs(pdi - mdi) / sum * 100.0f : 0.0f;
-        if (count == 2 * n) {
-          adx /= fn;
-          l3[p] = adx;
-        }
       } else {
         trs += trc[j];
         dmps += upc[j];
@@ -288,6 +283,18 @@ void CalcDMI(CalcContext& ctx) {
           dmms /= fn;
         }
       }
+      const float sum = pdi + mdi;
+      const float dx = sum != 0 ? std::fabs(pdi - mdi) / sum * 100.0f : 0.0f;
+      if (count > n && count <= 2 * n) {
+        adx += dx;
+        if (count == 2 * n) {
+          adx /= fn;
+          l3[p] = adx;
+        }
+      } else if (count > 2 * n) {
+        adx = (adx * fn1 + dx) / fn;
+        l3[p] = adx;
+      }
       if (p > 6) l4[p] = (adx + l4[p - 6]) / 2;
     }
 
@@ -297,7 +304,6 @@ void CalcDMI(CalcContext& ctx) {
     // chain has to wait for the bar before, so the other stages fill its
     // gaps.  Every value is worked out as in the bar-by-bar form above.
     if (total > warm) {
-      const int off = start - ctx.FirstBar + 1;  // bar j is at position j + off
       const auto smooth = [&](int j) {
         trs = trs * s + trc[j];
         dmps = dmps * s + upc[j];
@@ -309,20 +315,30 @@ void CalcDMI(CalcContext& ctx) {
       const auto adxr = [&](int q, float dx) {
         adx = (adx * fn1 + dx) / fn;
         l3[q] = adx;
-        l4[q] = q > 6 ? (adx + l4[q - 6]) / 2 : 0.0f;
+        l4[q] = (adx + l4[q - 6]) / 2;
       };
       int ahead = warm;
       for (const int e = std::min(warm + kDmiLead, total); ahead < e; ++ahead) smooth(ahead);
       int j = warm;
       for (; j + 4 <= total; j += 4) {
         if (terms.Filled() < total) terms.Next();
-        for (const int e = std::min(ahead + 4, total); ahead < e; ++ahead) smooth(ahead);
+        if (ahead + 4 <= total) {
+          smooth(ahead);
+          smooth(ahead + 1);
+          smooth(ahead + 2);
+          smooth(ahead + 3);
+          ahead += 4;
+        } else {
+          for (; ahead < total; ++ahead) smooth(ahead);
+        }
         const int q = j + off;
         const F4 tr = Load4(trc + j);
         F4 pd = Load4(upc + j) / tr * 100.0f;
         F4 md = Load4(dnc + j) / tr * 100.0f;
-        const I4 none = tr == 0;
-        if ((none[0] | none[1] | none[2] | none[3]) != 0) {
+        I4 none = tr == 0;
+        none |= __builtin_shufflevector(none, none, 2, 3, 0, 1);
+        none |= __builtin_shufflevector(none, none, 1, 0, 3, 2);
+        if (none[0] != 0) {
           // A smoothed TR of 0 keeps the bar before's PDI and MDI.
           float a = l1[q - 1], b = l2[q - 1];
           for (int k = 0; k < 4; ++k) {
