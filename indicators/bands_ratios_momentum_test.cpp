@@ -141,6 +141,23 @@ TEST(MoreCalculators, DmiWarmUpEndsInPositionZeroAndAdxrSmoothsItsOwnPast) {
   EXPECT_EQ(w.Get(4, 13), (w.Get(3, 13) + w.Get(4, 7)) / 2);
 }
 
+// Bars that rise by a gap of 1 without range (TR = DM+, so PDI is exactly
+// 100), then stand still until the smoothed sums, halved every bar, reach 0:
+// from there on PDI and MDI are kept, so every line stays as it was.
+TEST(MoreCalculators, DmiKeepsPdiAndMdiOnceTheSmoothedRangeIsZero) {
+  std::vector<Bar> bars;
+  for (int i = 1; i <= 10; ++i) bars.push_back(Close(static_cast<float>(i)));
+  bars.resize(311, Close(10));
+  Fixture f(bars);
+  f.Params(kDmiId, {2, -1, -1, -1});
+  f.Rule(CalcDMI, 1, f.Last());
+  for (int p = 4; p <= f.Last(); ++p) {
+    EXPECT_EQ(f.Get(1, p), 100.0f) << p;
+    EXPECT_EQ(f.Get(2, p), 0.0f) << p;
+    EXPECT_EQ(f.Get(3, p), 100.0f) << p;
+  }
+}
+
 TEST(MoreCalculators, CrWarmsUpOver88BarsIntoPositionZero) {
   Fixture f(Wave(200));
   f.Params(kCrId, {25, -1, -1, -1});
