@@ -246,7 +246,8 @@ void CalcDMI(CalcContext& ctx) {
   int p = 0;
   if (total > 0) {
     // Each bar's TR, DM+ and DM- once, past the first N bars already
-    // divided by N, four bars side by side.
+    // divided by N: here those the bar-by-bar start and the smoothing's lead
+    // read, the others in the gaps of the ADX chain below.
     const std::size_t size = static_cast<std::size_t>(total);
     float* __restrict const trc = ScratchColumn(0, size);
     float* __restrict const upc = ScratchColumn(1, size);
@@ -298,11 +299,12 @@ void CalcDMI(CalcContext& ctx) {
       if (p > 6) l4[p] = (adx + l4[p - 6]) / 2;
     }
 
-    // The rest in three stages over the same bars: the smoothed sums, kept
-    // in place of the terms, run kDmiLead bars ahead; PDI, MDI and DX follow
-    // four bars at a time; ADX and ADXR last, bar by bar.  Only ADX's own
-    // chain has to wait for the bar before, so the other stages fill its
-    // gaps.  Every value is worked out as in the bar-by-bar form above.
+    // The rest in stages over the same bars: the terms a step ahead of the
+    // smoothed sums (kept in place of the terms), which run kDmiLead bars
+    // ahead of PDI, MDI and DX, four bars at a time; ADX and ADXR last, bar
+    // by bar.  Only ADX's own chain has to wait for the bar before, so the
+    // other stages fill its gaps.  Every value is worked out as in the
+    // bar-by-bar form above.
     if (total > warm) {
       const auto smooth = [&](int j) {
         trs = trs * s + trc[j];
