@@ -1,5 +1,5 @@
 // The stochastics, YDI to YYCS, RSI and NPR, the range-scaled lines, PSY and
-// WILL, the price-scale averages, the chart forms and SAR in rule mode: once
+// WILL, the price-scale averages, the chart forms, SAR and DMI in rule mode: once
 // the caller's scratch buffer has the room for the range, a call allocates
 // nothing (this binary counts every allocation).
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "indicators/calc_averages.h"
 #include "indicators/calc_chart_forms.h"
+#include "indicators/calc_dmi.h"
 #include "indicators/calc_kd.h"
 #include "indicators/calc_percent.h"
 #include "indicators/calc_range_lines.h"
@@ -38,7 +39,7 @@ TEST(CalculatorsRuleMode, AllocateNothingAfterTheFirstCall) {
       {"PSY", CalcPSY, nullptr, {15, -1, -1, -1}},  {"WILL", CalcWILL, nullptr, {21, 13, -1, -1}},
       {"EXPMA", CalcEXPMA, nullptr, {12, 50, -1, -1}}, {"HMOL", CalcHMOL, nullptr, {-1, -1, -1, -1}},
       {"ZIPK", CalcZIPK, nullptr, {-1, -1, -1, -1}}, {"TOWER", CalcTOWER, nullptr, {-1, -1, -1, -1}},
-      {"SAR", CalcSAR, nullptr, {2, 20, -1, -1}},
+      {"SAR", CalcSAR, nullptr, {2, 20, -1, -1}},   {"DMI", CalcDMI, nullptr, {7, -1, -1, -1}},
   };
   Fixture f(Wave(3000));
   for (const Case& k : cases) {
