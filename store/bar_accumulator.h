@@ -10,57 +10,164 @@
 // range.  Average is the volume-weighted mean of the records' averages (each
 // weighted by its own undivided volume), their plain mean while no record has
 // volume.
+//
+// GroupBar holds the open bar itself, so a loader that groups thousands of
+// records keeps it in registers; its volume rule is a type, so the usual
+// whole divisors (1, 100, 10,000) are worked in integers.
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "platform/rounding.h"
 #include "store/bar_rec.h"
 
 namespace velmo::store {
 
-class BarAccumulator {
- public:
-  // `volumeDivisor`: 1 keeps shares; 100 gives lots.
-  explicit BarAccumulator(double volumeDivisor = 1) : divisor_(volumeDivisor) {}
-
-  // `rec` opens `bar`.
-  void Open(BarRec& bar, const BarRec& rec) {
-    bar = rec;
-    bar.Volume = RoundHalfEven(static_cast<double>(rec.Volume) / divisor_);
-    weighted_ = weight_ = plain_ = 0;
-    records_ = 0;
-    addAverage(rec);
+// The volume rule for any divisor, in floating point.
+struct DividedVolume {
+  double Divisor = 1;
+  std::int32_t Add(std::int32_t sum, std::int32_t volume) const {
+    return RoundHalfEven(static_cast<double>(sum) + static_cast<double>(volume) / Divisor);
   }
+};
 
-  // `rec` joins the open `bar`.
-  void Join(BarRec& bar, const BarRec& rec) {
-    if (rec.High > bar.High) bar.High = rec.High;
-    if (rec.Low < bar.Low) bar.Low = rec.Low;
-    bar.Volume = RoundHalfEven(static_cast<double>(bar.Volume) + static_cast<double>(rec.Volume) / divisor_);
-    bar.Close = rec.Close;
-    bar.Date = rec.Date;
-    addAverage(rec);
+// The same rule for a whole divisor D (1..10,000), in integers.  sum + v / D
+// is a whole number, a whole number and a half (exact as a double too), or at
+// least 1 / (2 D) away from either; the rounding error of the floating-point
+// sum of 32-bit operands stays below 2^-20, so both round to the same number.
+template <std::int32_t D>
+struct WholeDivisorVolume {
+  static_assert(D >= 1 && D <= 10000 && (D == 1 || D % 2 == 0));
+  std::int32_t Add(std::int32_t sum, std::int32_t volume) const {
+    // volume = q D + r with 0 <= r < D.
+    std::int32_t q, r;
+    if (volume >= 0) {
+      q = static_cast<std::int32_t>(static_cast<std::uint32_t>(volume) / D);
+      r = static_cast<std::int32_t>(static_cast<std::uint32_t>(volume) % D);
+    } else {
+      q = volume / D;
+      r = volume % D;
+      if (r < 0) {
+        --q;
+        r += D;
+      }
+    }
+    // A half (2r == D) goes up only from an odd whole number (D is even).
+    const std::uint32_t whole = static_cast<std::uint32_t>(sum) + static_cast<std::uint32_t>(q);
+    const std::int32_t step = q + ((2 * r + static_cast<std::int32_t>(whole & 1)) > D ? 1 : 0);
+    std::int32_t out;
+    if (__builtin_add_overflow(sum, step, &out)) [[unlikely]]
+      out = step > 0 ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
+    return out;
   }
+};
 
-  // The open bar's Average from the records so far; 0 before any.
+// The sums behind a bar's Average, record by record in the order they came.
+struct AverageSums {
+  double Weighted = 0, Weight = 0, Plain = 0;
+  int Records = 0;
+  void Add(const BarRec& rec) {
+    if (rec.Volume > 0) {
+      Weighted = plus(Weighted, static_cast<double>(rec.Average) * rec.Volume);
+      Weight += rec.Volume;
+    }
+    Plain = plus(Plain, rec.Average);
+    ++Records;
+  }
+  // 0 before any record.
   float Average() const {
-    if (records_ < 1) return 0.0f;
-    return static_cast<float>(weight_ > 0 ? weighted_ / weight_ : plain_ / records_);
+    if (Records < 1) return 0.0f;
+    return static_cast<float>(Weight > 0 ? Weighted / Weight : Plain / Records);
   }
-  int Records() const { return records_; }
 
  private:
-  void addAverage(const BarRec& rec) {
+  // sum + term, where a NaN term always gives its own bits (a damaged average
+  // after another one gives the same NaN whatever order the machine adds in).
+  static double plus(double sum, double term) { return term != term ? term : sum + term; }
+};
+
+// The open bar of a grouping, with the volume-weighted sums of its averages.
+// Where those settle the Average (some volume, no NaN) it is the one the
+// AverageSums of the same records give; otherwise the caller works it out
+// with AverageSums over the bar's records.
+template <typename Volume>
+class GroupBar {
+ public:
+  explicit GroupBar(Volume volume = {}) : volume_(volume) {}
+
+  // `rec` opens the bar.
+  void Open(const BarRec& rec) {
+    bar_ = rec;
+    bar_.Volume = volume_.Add(0, rec.Volume);
+    weighted_ = weight_ = 0;
+    addWeighted(rec);
+  }
+
+  // `rec` joins the open bar.
+  void Join(const BarRec& rec) {
+    if (rec.High > bar_.High) bar_.High = rec.High;
+    if (rec.Low < bar_.Low) bar_.Low = rec.Low;
+    bar_.Volume = volume_.Add(bar_.Volume, rec.Volume);
+    bar_.Close = rec.Close;
+    bar_.Date = rec.Date;
+    addWeighted(rec);
+  }
+
+  // The open bar; its Average is still the first record's.
+  const BarRec& Fields() const { return bar_; }
+  // The Average when the weighted sums settle it.
+  bool SettledAverage(float& average) const {
+    if (!(weight_ > 0) || weighted_ != weighted_) return false;
+    average = static_cast<float>(weighted_ / weight_);
+    return true;
+  }
+
+ private:
+  void addWeighted(const BarRec& rec) {
     if (rec.Volume > 0) {
       weighted_ += static_cast<double>(rec.Average) * rec.Volume;
       weight_ += rec.Volume;
     }
-    plain_ += rec.Average;
-    ++records_;
   }
 
-  double divisor_;
-  double weighted_ = 0, weight_ = 0, plain_ = 0;
-  int records_ = 0;
+  Volume volume_;
+  BarRec bar_;
+  double weighted_ = 0, weight_ = 0;
+};
+
+// The rule over a bar the caller holds, for any divisor, one record at a time.
+class BarAccumulator {
+ public:
+  // `volumeDivisor`: 1 keeps shares; 100 gives lots.
+  explicit BarAccumulator(double volumeDivisor = 1) : group_(DividedVolume{volumeDivisor}) {}
+
+  // `rec` opens `bar`.
+  void Open(BarRec& bar, const BarRec& rec) {
+    group_.Open(rec);
+    sums_ = AverageSums{};
+    sums_.Add(rec);
+    bar = group_.Fields();
+  }
+
+  // `rec` joins the open `bar` (the bar this accumulator opened).
+  void Join(BarRec& bar, const BarRec& rec) {
+    group_.Join(rec);
+    sums_.Add(rec);
+    const BarRec& g = group_.Fields();
+    bar.High = g.High;
+    bar.Low = g.Low;
+    bar.Volume = g.Volume;
+    bar.Close = g.Close;
+    bar.Date = g.Date;
+  }
+
+  // The open bar's Average from the records so far; 0 before any.
+  float Average() const { return sums_.Average(); }
+  int Records() const { return sums_.Records; }
+
+ private:
+  GroupBar<DividedVolume> group_;
+  AverageSums sums_;
 };
 
 }  // namespace velmo::store

@@ -19,27 +19,31 @@ float yuan(std::int32_t thousandths) { return static_cast<float>(thousandths / 1
 std::int32_t minutesOfDay(std::int32_t hhmm) { return (hhmm / 100) * 60 + hhmm % 100; }
 
 // The stored pass: groups `per` records per bar within each day, from the
-// day's 0935 record on.
+// day's 0935 record on, the open bar held in registers and written when it
+// closes.  The array grows when a bar needs a position beyond its end.
 class StoredGrouper {
  public:
-  StoredGrouper(std::vector<BarRec>& bars, int per) : bars_(bars), per_(per) {}
+  StoredGrouper(std::span<const std::byte> file, std::vector<BarRec>& bars, int per)
+      : file_(file), bars_(bars), per_(per) {}
 
-  void Add(const BarRec& rec) {
-    if (rec.Date / 10000 != prev_ / 10000) {
+  // Record `index` (0-based) of the file, `rec`.
+  void Add(const BarRec& rec, std::int64_t index) {
+    const std::int32_t day = rec.Date / 10000;
+    if (day != prevDay_) {
       closeBar();
       started_ = false;
     }
-    if (!started_ && rec.Date % 10000 == 935) started_ = true;
-    if (!started_) return;
+    if (!started_) {
+      if (rec.Date - day * 10000 != 935) return;
+      started_ = true;
+    }
     ++i_;
-    prev_ = rec.Date;
-    EnsureBarPosition(bars_, j_);
-    BarRec& b = bars_[static_cast<std::size_t>(j_)];
-    if (i_ == 1)
-      bar_.Open(b, rec);
-    else
-      bar_.Join(b, rec);
-    b.Average = bar_.Average();
+    prevDay_ = day;
+    if (i_ == 1) {
+      first_ = index;
+      bar_.Open(rec);
+    } else
+      bar_.Join(rec);
     if (i_ >= per_) closeBar();
   }
 
@@ -51,18 +55,29 @@ class StoredGrouper {
 
  private:
   void closeBar() {
-    if (i_ > 0) {
-      i_ = 0;
-      ++j_;
+    if (i_ == 0) return;
+    if (static_cast<std::size_t>(j_) >= bars_.size())
+      bars_.resize(std::max<std::size_t>(bars_.size() * 2, static_cast<std::size_t>(j_) + 1));
+    BarRec& bar = bars_[static_cast<std::size_t>(j_)];
+    bar = bar_.Fields();
+    if (!bar_.SettledAverage(bar.Average)) {
+      // The bar's records are the i_ records from first_ on.
+      AverageSums sums;
+      for (std::int64_t k = first_; k < first_ + i_; ++k) sums.Add(DecodeBarRecordAt(file_, k));
+      bar.Average = sums.Average();
     }
+    ++j_;
+    i_ = 0;
   }
+  std::span<const std::byte> file_;
   std::vector<BarRec>& bars_;
   int per_;
+  std::int64_t first_ = 0;  // the open bar's first record
   int i_ = 0;          // records in the open bar
   std::int64_t j_ = 1; // position of the open bar
   bool started_ = false;
-  std::int32_t prev_ = 0;
-  BarAccumulator bar_;  // the open bar, volumes in shares
+  std::int32_t prevDay_ = 0;  // MMDD of the last record taken
+  GroupBar<WholeDivisorVolume<1>> bar_;  // the open bar, volumes in shares
 };
 
 }  // namespace
@@ -78,9 +93,13 @@ void LoadMinuteKline(Market& m, const DataRoot& root, std::int16_t N) {
   const int n5 = std::clamp<int>(N, 5, 240);
   const int per = std::max(n5 / 5, 1);
 
-  // Stored bars.
-  const auto file = ReadSecurityBarFile(root, BarFileKind::FiveMinute, r->MarketCode, m.CurCode);
-  const std::span<const std::byte> image = file ? std::span<const std::byte>(*file) : std::span<const std::byte>();
+  // Stored bars, read into the kept buffer (left empty when the file cannot
+  // be read).
+  FileBytes& image = k.FileImage;
+  if (const auto sys = BarFilePath(BarFileKind::FiveMinute, r->MarketCode, m.CurCode))
+    (void)ReadWholeFileInto(root.Resolve(*sys), image);
+  else
+    image.clear();
   const std::int64_t n = ScanBarFile(image.size()).WholeRecords;
   std::int64_t first = 1, estimate = 0;
   if (n > 200LL * n5) {
@@ -89,10 +108,16 @@ void LoadMinuteKline(Market& m, const DataRoot& root, std::int16_t N) {
   } else {
     estimate = RoundHalfEven(static_cast<double>(n) / n5 * 5);
   }
-  MakeBarArray(k.Bars, estimate + 100);
-  StoredGrouper stored(k.Bars, per);
-  for (std::int64_t rec = first; rec <= n; ++rec) stored.Add(DecodeBarRecordAt(image, rec - 1));
+  // The stored pass writes positions 1..l - 1; every other position is made
+  // zero after it, so the array keeps its memory and is never cleared first.
+  const auto made = static_cast<std::size_t>(std::max<std::int64_t>(estimate + 100, 0)) + 1;
+  k.Bars.resize(made);
+  StoredGrouper stored(image, k.Bars, per);
+  for (std::int64_t rec = first; rec <= n; ++rec) stored.Add(DecodeBarRecordAt(image, rec - 1), rec - 1);
   std::int64_t l = stored.Finish();
+  k.Bars.resize(std::max(made, static_cast<std::size_t>(l)));
+  k.Bars[0] = BarRec{};
+  std::fill(k.Bars.begin() + l, k.Bars.end(), BarRec{});
 
   // Today's minutes.
   int i = 0;
