@@ -204,11 +204,8 @@ void loadCalendarKline(Market& m, const DataRoot& root, const BarGrouping& rule,
     return;
   }
   // Read into the kept buffer; a file that cannot be read leaves it empty.
-  FileBytes& image = k.FileImage;
-  if (const auto sys = BarFilePath(BarFileKind::Day, r->MarketCode, m.CurCode))
-    (void)ReadWholeFileInto(root.Resolve(*sys), image);
-  else
-    image.clear();
+  const FileBytes& image = k.FileImage;
+  (void)ReadSecurityBarFileInto(root, BarFileKind::Day, r->MarketCode, m.CurCode, k.FilePath, k.FileImage);
   const bool isIndex = IsIndexMarket(m.CurMarket);
   const BarRec live = LiveDayBar(*r, m.DataDate, isIndex, true);
   const std::int64_t n = ScanBarFile(image.size()).CountedRecords;

@@ -95,11 +95,8 @@ void LoadMinuteKline(Market& m, const DataRoot& root, std::int16_t N) {
 
   // Stored bars, read into the kept buffer (left empty when the file cannot
   // be read).
-  FileBytes& image = k.FileImage;
-  if (const auto sys = BarFilePath(BarFileKind::FiveMinute, r->MarketCode, m.CurCode))
-    (void)ReadWholeFileInto(root.Resolve(*sys), image);
-  else
-    image.clear();
+  const FileBytes& image = k.FileImage;
+  (void)ReadSecurityBarFileInto(root, BarFileKind::FiveMinute, r->MarketCode, m.CurCode, k.FilePath, k.FileImage);
   const std::int64_t n = ScanBarFile(image.size()).WholeRecords;
   std::int64_t first = 1, estimate = 0;
   if (n > 200LL * n5) {
