@@ -89,32 +89,42 @@ struct AverageSums {
 // The open bar of a grouping, with the volume-weighted sums of its averages.
 // Where those settle the Average (some volume, no NaN) it is the one the
 // AverageSums of the same records give; otherwise the caller works it out
-// with AverageSums over the bar's records.
+// with AverageSums over the bar's records.  Held field by field, so that a
+// loop grouping thousands of records keeps it in registers.
 template <typename Volume>
 class GroupBar {
  public:
-  explicit GroupBar(Volume volume = {}) : volume_(volume) {}
+  explicit GroupBar(Volume volume = {}) : rule_(volume) {}
 
   // `rec` opens the bar.
   void Open(const BarRec& rec) {
-    bar_ = rec;
-    bar_.Volume = volume_.Add(0, rec.Volume);
+    open_ = rec.Open;
+    high_ = rec.High;
+    low_ = rec.Low;
+    reserved_ = rec.Reserved;
+    volume_ = rule_.Add(0, rec.Volume);
     weighted_ = weight_ = 0;
-    addWeighted(rec);
+    last(rec);
   }
 
   // `rec` joins the open bar.
   void Join(const BarRec& rec) {
-    if (rec.High > bar_.High) bar_.High = rec.High;
-    if (rec.Low < bar_.Low) bar_.Low = rec.Low;
-    bar_.Volume = volume_.Add(bar_.Volume, rec.Volume);
-    bar_.Close = rec.Close;
-    bar_.Date = rec.Date;
-    addWeighted(rec);
+    if (rec.High > high_) high_ = rec.High;
+    if (rec.Low < low_) low_ = rec.Low;
+    volume_ = rule_.Add(volume_, rec.Volume);
+    last(rec);
   }
 
-  // The open bar; its Average is still the first record's.
-  const BarRec& Fields() const { return bar_; }
+  // Writes every field of the open bar but Average.
+  void WriteFields(BarRec& to) const {
+    to.Date = date_;
+    to.Open = open_;
+    to.High = high_;
+    to.Low = low_;
+    to.Close = close_;
+    to.Volume = volume_;
+    to.Reserved = reserved_;
+  }
   // The Average when the weighted sums settle it.
   bool SettledAverage(float& average) const {
     if (!(weight_ > 0) || weighted_ != weighted_) return false;
@@ -123,15 +133,19 @@ class GroupBar {
   }
 
  private:
-  void addWeighted(const BarRec& rec) {
+  void last(const BarRec& rec) {
+    close_ = rec.Close;
+    date_ = rec.Date;
     if (rec.Volume > 0) {
       weighted_ += static_cast<double>(rec.Average) * rec.Volume;
       weight_ += rec.Volume;
     }
   }
 
-  Volume volume_;
-  BarRec bar_;
+  Volume rule_;
+  std::int32_t date_ = 0, volume_ = 0;
+  float open_ = 0, high_ = 0, low_ = 0, close_ = 0;
+  std::uint8_t reserved_ = 0;
   double weighted_ = 0, weight_ = 0;
 };
 
@@ -146,19 +160,17 @@ class BarAccumulator {
     group_.Open(rec);
     sums_ = AverageSums{};
     sums_.Add(rec);
-    bar = group_.Fields();
+    group_.WriteFields(bar);
+    bar.Average = rec.Average;
   }
 
   // `rec` joins the open `bar` (the bar this accumulator opened).
   void Join(BarRec& bar, const BarRec& rec) {
     group_.Join(rec);
     sums_.Add(rec);
-    const BarRec& g = group_.Fields();
-    bar.High = g.High;
-    bar.Low = g.Low;
-    bar.Volume = g.Volume;
-    bar.Close = g.Close;
-    bar.Date = g.Date;
+    const float average = bar.Average;
+    group_.WriteFields(bar);
+    bar.Average = average;
   }
 
   // The open bar's Average from the records so far; 0 before any.

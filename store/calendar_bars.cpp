@@ -70,57 +70,29 @@ namespace {
 template <typename Starts, typename Volume>
 std::int32_t groupDays(std::span<const std::byte> file, std::int64_t n, const BarRec* live, Starts starts,
                        Volume volume, std::vector<BarRec>& out) {
-  // The open group field by field in plain locals, so that it stays in
-  // registers: the BarAccumulator rule with the weighted sums of the
-  // averages (see GroupBar).
-  std::int32_t date = 0, vol = 0;
-  float open = 0, high = 0, low = 0, close = 0;
-  std::uint8_t reserved = 0;
-  double weighted = 0, weight = 0;
+  GroupBar<Volume> group(volume);
   std::int32_t count = 0;
   std::int64_t first = 0;  // the open group's first record (n: the live day)
   // Writes the open group, which ends before record `end` (n + 1 when the
   // live day is its last).
   const auto write = [&](std::int64_t end) {
     BarRec& to = out[static_cast<std::size_t>(count)];
-    to.Date = date;
-    to.Open = open;
-    to.High = high;
-    to.Low = low;
-    to.Close = close;
-    to.Volume = vol;
-    to.Reserved = reserved;
-    if (weight > 0 && weighted == weighted) {
-      to.Average = static_cast<float>(weighted / weight);
-      return;
-    }
+    group.WriteFields(to);
+    if (group.SettledAverage(to.Average)) return;
     AverageSums sums;
     for (std::int64_t i = first; i < std::min(end, n); ++i) sums.Add(DecodeBarRecordAt(file, i));
     if (end > n) sums.Add(*live);
     to.Average = sums.Average();
   };
   const auto add = [&](const BarRec& day, std::int64_t i) __attribute__((always_inline)) {
-    if (starts.Opens(day.Date)) {
-      if (count > 0) write(i);
-      ++count;
-      first = i;
-      open = day.Open;
-      high = day.High;
-      low = day.Low;
-      reserved = day.Reserved;
-      vol = volume.Add(0, day.Volume);
-      weighted = weight = 0;
-    } else {
-      if (day.High > high) high = day.High;
-      if (day.Low < low) low = day.Low;
-      vol = volume.Add(vol, day.Volume);
+    if (!starts.Opens(day.Date)) {
+      group.Join(day);
+      return;
     }
-    close = day.Close;
-    date = day.Date;
-    if (day.Volume > 0) {
-      weighted += static_cast<double>(day.Average) * day.Volume;
-      weight += day.Volume;
-    }
+    if (count > 0) write(i);
+    ++count;
+    first = i;
+    group.Open(day);
   };
   // A day opens at most one group, so the array grows (a call, kept out of
   // the loop) only between runs of as many days as it has free positions.

@@ -18,67 +18,64 @@ float yuan(std::int32_t thousandths) { return static_cast<float>(thousandths / 1
 
 std::int32_t minutesOfDay(std::int32_t hhmm) { return (hhmm / 100) * 60 + hhmm % 100; }
 
-// The stored pass: groups `per` records per bar within each day, from the
-// day's 0935 record on, the open bar held in registers and written when it
-// closes.  The array grows when a bar needs a position beyond its end.
-class StoredGrouper {
- public:
-  StoredGrouper(std::span<const std::byte> file, std::vector<BarRec>& bars, int per)
-      : file_(file), bars_(bars), per_(per) {}
-
-  // Record `index` (0-based) of the file, `rec`.
-  void Add(const BarRec& rec, std::int64_t index) {
-    const std::int32_t day = rec.Date / 10000;
-    if (day != prevDay_) {
-      closeBar();
-      started_ = false;
-    }
-    if (!started_) {
-      if (rec.Date - day * 10000 != 935) return;
-      started_ = true;
-    }
-    ++i_;
-    prevDay_ = day;
-    if (i_ == 1) {
-      first_ = index;
-      bar_.Open(rec);
-    } else
-      bar_.Join(rec);
-    if (i_ >= per_) closeBar();
-  }
-
-  // Closes the open bar; returns the position for the next bar.
-  std::int64_t Finish() {
-    closeBar();
-    return j_;
-  }
-
- private:
-  void closeBar() {
-    if (i_ == 0) return;
-    if (static_cast<std::size_t>(j_) >= bars_.size())
-      bars_.resize(std::max<std::size_t>(bars_.size() * 2, static_cast<std::size_t>(j_) + 1));
-    BarRec& bar = bars_[static_cast<std::size_t>(j_)];
-    bar = bar_.Fields();
-    if (!bar_.SettledAverage(bar.Average)) {
-      // The bar's records are the i_ records from first_ on.
+// The stored pass over records from..n - 1 (0-based) of the file: groups
+// `per` records per bar within each day, from the day's 0935 record on, the
+// open bar held in registers and written when it closes.  The array grows
+// when a bar needs a position beyond its end.  Returns the position after the
+// last bar.
+std::int64_t groupStored(std::span<const std::byte> file, std::int64_t from, std::int64_t n, int per,
+                         std::vector<BarRec>& bars) {
+  GroupBar<WholeDivisorVolume<1>> bar;  // volumes in shares
+  int taken = 0;            // records in the open bar
+  std::int64_t first = 0;   // its first record
+  std::int64_t j = 1;       // its position
+  bool started = false;
+  std::int32_t prevDay = 0;  // MMDD of the last record taken
+  const auto close = [&] {
+    if (taken == 0) return;
+    BarRec& to = bars[static_cast<std::size_t>(j)];
+    bar.WriteFields(to);
+    if (!bar.SettledAverage(to.Average)) {
       AverageSums sums;
-      for (std::int64_t k = first_; k < first_ + i_; ++k) sums.Add(DecodeBarRecordAt(file_, k));
-      bar.Average = sums.Average();
+      for (std::int64_t k = first; k < first + taken; ++k) sums.Add(DecodeBarRecordAt(file, k));
+      to.Average = sums.Average();
     }
-    ++j_;
-    i_ = 0;
+    ++j;
+    taken = 0;
+  };
+  const auto add = [&](const BarRec& rec, std::int64_t index) __attribute__((always_inline)) {
+    const std::int32_t day = rec.Date / 10000;
+    if (day != prevDay) {
+      close();
+      started = false;
+    }
+    if (!started) {
+      if (rec.Date - day * 10000 != 935) return;
+      started = true;
+    }
+    ++taken;
+    prevDay = day;
+    if (taken == 1) {
+      first = index;
+      bar.Open(rec);
+    } else {
+      bar.Join(rec);
+    }
+    if (taken >= per) close();
+  };
+  // A record closes at most two bars (the day's before it and its own), so
+  // the array grows (a call, kept out of the loop) only between runs of
+  // half as many records as it has free positions.
+  const auto freePositions = [&] { return static_cast<std::int64_t>(bars.size()) - j; };
+  for (std::int64_t i = from; i < n;) {
+    if (freePositions() < 2) bars.resize(std::max<std::size_t>(bars.size() * 2, static_cast<std::size_t>(j) + 2));
+    for (const std::int64_t end = std::min(n, i + freePositions() / 2); i < end; ++i)
+      add(DecodeBarRecordAt(file, i), i);
   }
-  std::span<const std::byte> file_;
-  std::vector<BarRec>& bars_;
-  int per_;
-  std::int64_t first_ = 0;  // the open bar's first record
-  int i_ = 0;          // records in the open bar
-  std::int64_t j_ = 1; // position of the open bar
-  bool started_ = false;
-  std::int32_t prevDay_ = 0;  // MMDD of the last record taken
-  GroupBar<WholeDivisorVolume<1>> bar_;  // the open bar, volumes in shares
-};
+  if (freePositions() < 1) bars.resize(static_cast<std::size_t>(j) + 1);
+  close();
+  return j;
+}
 
 }  // namespace
 
@@ -109,9 +106,7 @@ void LoadMinuteKline(Market& m, const DataRoot& root, std::int16_t N) {
   // zero after it, so the array keeps its memory and is never cleared first.
   const auto made = static_cast<std::size_t>(std::max<std::int64_t>(estimate + 100, 0)) + 1;
   k.Bars.resize(made);
-  StoredGrouper stored(image, k.Bars, per);
-  for (std::int64_t rec = first; rec <= n; ++rec) stored.Add(DecodeBarRecordAt(image, rec - 1), rec - 1);
-  std::int64_t l = stored.Finish();
+  std::int64_t l = groupStored(image, first - 1, n, per, k.Bars);
   k.Bars.resize(std::max(made, static_cast<std::size_t>(l)));
   k.Bars[0] = BarRec{};
   std::fill(k.Bars.begin() + l, k.Bars.end(), BarRec{});
