@@ -67,8 +67,10 @@ namespace {
 // The grouping of a day-file image (and the live day) in one pass, the open
 // group held in registers.  `out` has at least position 0; it grows when a
 // group needs a position beyond its end.  Returns the number of groups.
+// Each rule and divisor is a function of its own (kept from being inlined into
+// the dispatch), so that the open group keeps its registers.
 template <typename Starts, typename Volume>
-std::int32_t groupDays(std::span<const std::byte> file, std::int64_t n, const BarRec* live, Starts starts,
+__attribute__((noinline)) std::int32_t groupDays(std::span<const std::byte> file, std::int64_t n, const BarRec* live, Starts starts,
                        Volume volume, std::vector<BarRec>& out) {
   GroupBar<Volume> group(volume);
   std::int32_t count = 0;
