@@ -82,7 +82,8 @@ TEST(BarAccumulator, AverageIsThePlainMeanWhileNoRecordHasVolume) {
 // The integer volume rule of the usual divisors gives what the floating-point
 // one gives, over halves, negatives and both 32-bit limits.
 TEST(BarAccumulator, WholeDivisorVolumesMatchTheFloatingPointRule) {
-  const std::int32_t sums[] = {0, 1, 2, -1, -2, 7, 12345, -12345, 2147483600, 2147483647, -2147483647 - 1, -2147483600};
+  const std::int32_t sums[] = {0, 1, 2, -1, -2, 7, 12345, -12345,
+                               2147483600, 2147483647, -2147483647 - 1, -2147483600};
   std::vector<std::int32_t> volumes = {0, 1, -1, 2147483647, -2147483647 - 1, 2147483550, -2147483550};
   for (std::int32_t base : {0, 100, 10000, 123400, -123400, 2147480000, -2147480000})
     for (std::int32_t r : {-15001, -5000, -150, -50, -49, -1, 49, 50, 51, 149, 150, 151, 4999, 5000, 5001, 15000})

@@ -70,8 +70,9 @@ namespace {
 // Each rule and divisor is a function of its own (kept from being inlined into
 // the dispatch), so that the open group keeps its registers.
 template <typename Starts, typename Volume>
-__attribute__((noinline)) std::int32_t groupDays(std::span<const std::byte> file, std::int64_t n, const BarRec* live, Starts starts,
-                       Volume volume, std::vector<BarRec>& out) {
+__attribute__((noinline)) std::int32_t groupDays(std::span<const std::byte> file, std::int64_t n,
+                                                 const BarRec* live, Starts starts, Volume volume,
+                                                 std::vector<BarRec>& out) {
   GroupBar<Volume> group(volume);
   std::int32_t count = 0;
   std::int64_t first = 0;  // the open group's first record (n: the live day)

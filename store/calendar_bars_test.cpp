@@ -341,7 +341,8 @@ TEST(CalendarBars, OnePassGroupingMatchesTheDayByDayAggregator) {
   std::vector<BarRec> days;
   std::int32_t date = 20031215;
   for (int i = 0; i < 1500; ++i) {
-    date = next() % 8 == 0 ? oddDates[next() % 8] : DateFromDays(DaysFromDate(std::clamp(date, 19000101, 29991231)) + 1);
+    date = next() % 8 == 0 ? oddDates[next() % 8]
+                           : DateFromDays(DaysFromDate(std::clamp(date, 19000101, 29991231)) + 1);
     BarRec b = DayBar(date, 5.0f + static_cast<float>(next() % 1000) / 100, static_cast<std::int32_t>(next() * 31));
     if (next() % 9 == 0) b.Average = odd[next() % 5];
     if (next() % 13 == 0) b.High = odd[next() % 5];
