@@ -15,7 +15,10 @@
 // records keeps it in registers; its volume rule is a type, so the usual
 // whole divisors (1, 100, 10,000) are worked in integers.
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "platform/rounding.h"
@@ -39,22 +42,25 @@ template <std::int32_t D>
 struct WholeDivisorVolume {
   static_assert(D >= 1 && D <= 10000 && (D == 1 || D % 2 == 0));
   std::int32_t Add(std::int32_t sum, std::int32_t volume) const {
-    // volume = q D + r with 0 <= r < D.
-    std::int32_t q, r;
+    // up = floor((volume + D/2) / D), the quotient rounded with halves up;
+    // a half (volume + D/2 a multiple of D) goes up only from an odd whole
+    // number, so it comes down again when sum + up is odd (D is even).
+    std::int32_t up;
+    bool half;
     if (volume >= 0) {
-      q = static_cast<std::int32_t>(static_cast<std::uint32_t>(volume) / D);
-      r = static_cast<std::int32_t>(static_cast<std::uint32_t>(volume) % D);
+      const std::uint32_t shifted = static_cast<std::uint32_t>(volume) + D / 2;
+      const std::uint32_t q = shifted / D;
+      up = static_cast<std::int32_t>(q);
+      half = D > 1 && shifted == q * D;
     } else {
-      q = volume / D;
-      r = volume % D;
-      if (r < 0) {
-        --q;
-        r += D;
-      }
+      const std::int64_t shifted = static_cast<std::int64_t>(volume) + D / 2;
+      std::int64_t q = shifted / D;
+      if (q * D > shifted) --q;
+      up = static_cast<std::int32_t>(q);
+      half = D > 1 && shifted == q * D;
     }
-    // A half (2r == D) goes up only from an odd whole number (D is even).
-    const std::uint32_t whole = static_cast<std::uint32_t>(sum) + static_cast<std::uint32_t>(q);
-    const std::int32_t step = q + ((2 * r + static_cast<std::int32_t>(whole & 1)) > D ? 1 : 0);
+    const std::uint32_t whole = static_cast<std::uint32_t>(sum) + static_cast<std::uint32_t>(up);
+    const std::int32_t step = up - static_cast<std::int32_t>(half & static_cast<bool>(whole & 1));
     std::int32_t out;
     if (__builtin_add_overflow(sum, step, &out)) [[unlikely]]
       out = step > 0 ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
@@ -86,32 +92,71 @@ struct AverageSums {
   static double plus(double sum, double term) { return term != term ? term : sum + term; }
 };
 
+// One record of a file image (bar_rec.h), each field read where it is used,
+// so that a loop over thousands of records never assembles whole records.
+struct BarRecBytes {
+  const std::byte* At;
+  template <typename T>
+  T field(std::size_t offset) const {
+    T v;
+    std::memcpy(&v, At + offset, sizeof v);
+    return v;
+  }
+  std::int32_t Date() const { return field<std::int32_t>(0); }
+  float Open() const { return field<float>(4); }
+  float High() const { return field<float>(8); }
+  float Low() const { return field<float>(12); }
+  float Close() const { return field<float>(16); }
+  float Average() const { return field<float>(20); }
+  std::int32_t Volume() const { return field<std::int32_t>(24); }
+  std::uint8_t Reserved() const { return std::to_integer<std::uint8_t>(At[28]); }
+};
+static_assert(std::endian::native == std::endian::little, "the record is little-endian");
+
+// The same reads of a record in memory.
+struct BarRecFields {
+  const BarRec& Rec;
+  std::int32_t Date() const { return Rec.Date; }
+  float Open() const { return Rec.Open; }
+  float High() const { return Rec.High; }
+  float Low() const { return Rec.Low; }
+  float Close() const { return Rec.Close; }
+  float Average() const { return Rec.Average; }
+  std::int32_t Volume() const { return Rec.Volume; }
+  std::uint8_t Reserved() const { return Rec.Reserved; }
+};
+
 // The open bar of a grouping, with the volume-weighted sums of its averages.
 // Where those settle the Average (some volume, no NaN) it is the one the
 // AverageSums of the same records give; otherwise the caller works it out
 // with AverageSums over the bar's records.  Held field by field, so that a
-// loop grouping thousands of records keeps it in registers.
+// loop grouping thousands of records keeps it in registers.  A record is a
+// BarRec or a BarRecBytes.
 template <typename Volume>
 class GroupBar {
  public:
   explicit GroupBar(Volume volume = {}) : rule_(volume) {}
 
   // `rec` opens the bar.
-  void Open(const BarRec& rec) {
-    open_ = rec.Open;
-    high_ = rec.High;
-    low_ = rec.Low;
-    reserved_ = rec.Reserved;
-    volume_ = rule_.Add(0, rec.Volume);
+  void Open(const BarRec& rec) { Open(BarRecFields{rec}); }
+  template <typename Rec>
+  void Open(const Rec& rec) {
+    open_ = rec.Open();
+    high_ = rec.High();
+    low_ = rec.Low();
+    reserved_ = rec.Reserved();
+    volume_ = rule_.Add(0, rec.Volume());
     weighted_ = weight_ = 0;
     last(rec);
   }
 
   // `rec` joins the open bar.
-  void Join(const BarRec& rec) {
-    if (rec.High > high_) high_ = rec.High;
-    if (rec.Low < low_) low_ = rec.Low;
-    volume_ = rule_.Add(volume_, rec.Volume);
+  void Join(const BarRec& rec) { Join(BarRecFields{rec}); }
+  template <typename Rec>
+  void Join(const Rec& rec) {
+    if (const float high = rec.High(); high > high_) high_ = high;
+    if (const float low = rec.Low(); low < low_) low_ = low;
+    volume_ = rule_.Add(volume_, rec.Volume());
     last(rec);
   }
 
@@ -133,12 +178,13 @@ class GroupBar {
   }
 
  private:
-  void last(const BarRec& rec) {
-    close_ = rec.Close;
-    date_ = rec.Date;
-    if (rec.Volume > 0) {
-      weighted_ += static_cast<double>(rec.Average) * rec.Volume;
-      weight_ += rec.Volume;
+  template <typename Rec>
+  void last(const Rec& rec) {
+    close_ = rec.Close();
+    date_ = rec.Date();
+    if (const std::int32_t volume = rec.Volume(); volume > 0) {
+      weighted_ += static_cast<double>(rec.Average()) * volume;
+      weight_ += volume;
     }
   }
 

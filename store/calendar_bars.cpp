@@ -68,9 +68,11 @@ namespace {
 // group held in registers.  `out` has at least position 0; it grows when a
 // group needs a position beyond its end.  Returns the number of groups.
 // Each rule and divisor is a function of its own (kept from being inlined into
-// the dispatch), so that the open group keeps its registers.
+// the dispatch), so that the open group keeps its registers; the vectorizer
+// is kept away (packing the bar's prices into one register costs more than
+// it saves).
 template <typename Starts, typename Volume>
-__attribute__((noinline)) std::int32_t groupDays(std::span<const std::byte> file, std::int64_t n,
+__attribute__((noinline, optimize("no-tree-slp-vectorize"))) std::int32_t groupDays(std::span<const std::byte> file, std::int64_t n,
                                                  const BarRec* live, Starts starts, Volume volume,
                                                  std::vector<BarRec>& out) {
   GroupBar<Volume> group(volume);
@@ -87,8 +89,8 @@ __attribute__((noinline)) std::int32_t groupDays(std::span<const std::byte> file
     if (end > n) sums.Add(*live);
     to.Average = sums.Average();
   };
-  const auto add = [&](const BarRec& day, std::int64_t i) __attribute__((always_inline)) {
-    if (!starts.Opens(day.Date)) {
+  const auto add = [&](const auto& day, std::int64_t i) __attribute__((always_inline)) {
+    if (!starts.Opens(day.Date())) {
       group.Join(day);
       return;
     }
@@ -105,11 +107,11 @@ __attribute__((noinline)) std::int32_t groupDays(std::span<const std::byte> file
   for (std::int64_t i = 0; i < n;) {
     if (freePositions() < 1) grow();
     for (const std::int64_t end = std::min(n, i + freePositions()); i < end; ++i, rec += kBarRecSize)
-      add(decodeBarRec(std::span<const std::byte, kBarRecSize>(rec, kBarRecSize)), i);
+      add(BarRecBytes{rec}, i);
   }
   if (live) {
     if (freePositions() < 1) grow();
-    add(*live, n);
+    add(BarRecFields{*live}, n);
   }
   if (count > 0) write(live ? n + 1 : n);
   return count;

@@ -23,8 +23,10 @@ std::int32_t minutesOfDay(std::int32_t hhmm) { return (hhmm / 100) * 60 + hhmm %
 // open bar held in registers and written when it closes.  The array grows
 // when a bar needs a position beyond its end.  Returns the position after the
 // last bar.
-std::int64_t groupStored(std::span<const std::byte> file, std::int64_t from, std::int64_t n, int per,
-                         std::vector<BarRec>& bars) {
+// (The vectorizer is kept away: packing the bar's prices into one register
+// costs more than it saves.)
+__attribute__((noinline, optimize("no-tree-slp-vectorize"))) std::int64_t groupStored(
+    std::span<const std::byte> file, std::int64_t from, std::int64_t n, int per, std::vector<BarRec>& bars) {
   GroupBar<WholeDivisorVolume<1>> bar;  // volumes in shares
   int taken = 0;            // records in the open bar
   std::int64_t first = 0;   // its first record
@@ -43,14 +45,15 @@ std::int64_t groupStored(std::span<const std::byte> file, std::int64_t from, std
     ++j;
     taken = 0;
   };
-  const auto add = [&](const BarRec& rec, std::int64_t index) __attribute__((always_inline)) {
-    const std::int32_t day = rec.Date / 10000;
+  const auto add = [&](BarRecBytes rec, std::int64_t index) __attribute__((always_inline)) {
+    const std::int32_t date = rec.Date();
+    const std::int32_t day = date / 10000;
     if (day != prevDay) {
       close();
       started = false;
     }
     if (!started) {
-      if (rec.Date - day * 10000 != 935) return;
+      if (date - day * 10000 != 935) return;
       started = true;
     }
     ++taken;
@@ -70,7 +73,7 @@ std::int64_t groupStored(std::span<const std::byte> file, std::int64_t from, std
   for (std::int64_t i = from; i < n;) {
     if (freePositions() < 2) bars.resize(std::max<std::size_t>(bars.size() * 2, static_cast<std::size_t>(j) + 2));
     for (const std::int64_t end = std::min(n, i + freePositions() / 2); i < end; ++i)
-      add(DecodeBarRecordAt(file, i), i);
+      add(BarRecBytes{file.data() + static_cast<std::size_t>(i) * kBarRecSize}, i);
   }
   if (freePositions() < 1) bars.resize(static_cast<std::size_t>(j) + 1);
   close();
