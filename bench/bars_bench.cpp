@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/alloc_count.h"
 #include "bench/plain_read.h"
 #include "platform/clock.h"
 #include "platform/data_root.h"
@@ -107,14 +108,19 @@ void BM_PlainReadFiveMinuteFile(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainReadFiveMinuteFile);
 
-// Items are day records read (5-minute records for the intraday periods).
+// Items are day records read (5-minute records for the intraday periods);
+// allocs_per_load counts the heap allocations of a load after the first.
 void BM_LoadKline(benchmark::State& state) {
   BenchData& d = data();
   const auto period = static_cast<std::int16_t>(state.range(0));
+  LoadKline(d.market, d.root, period);  // the first load may size what it keeps
+  const std::uint64_t allocsBefore = bench::AllocationCount();
   for (auto _ : state) {
     LoadKline(d.market, d.root, period);
     benchmark::DoNotOptimize(d.market.Kline.BarCount);
   }
+  state.counters["allocs_per_load"] = benchmark::Counter(
+      static_cast<double>(bench::AllocationCount() - allocsBefore) / static_cast<double>(state.iterations()));
   const bool intraday = period >= ChartPeriod::kMin5 && period <= ChartPeriod::kMin120;
   state.SetItemsProcessed(state.iterations() * (intraday ? kFiveMinuteDays * 48 : kDays));
 }

@@ -183,14 +183,19 @@ namespace {
 
 // Open, fstat, one read of the length found into the buffer, close.  A file
 // that shrank meanwhile gives what it holds; one that grew, its first bytes.
+// The path is a C string, so a caller that builds it in a kept buffer reads
+// without allocating.
 template <typename Buffer>
-Status readWhole(const fs::path& path, Buffer& into) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Status::Error(why("cannot open", path));
+Status readWhole(const char* path, Buffer& into) {
+  const auto fail = [&](const char* what) {
+    return Status::Error(std::string(what) + " " + path + ": " + std::strerror(errno));
+  };
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail("cannot open");
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return Status::Error("not a regular file: " + path.string());
+    return Status::Error(std::string("not a regular file: ") + path);
   }
   into.resize(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)));
   std::size_t done = 0;
@@ -198,7 +203,7 @@ Status readWhole(const fs::path& path, Buffer& into) {
     const ssize_t r = ::read(fd, into.data() + done, into.size() - done);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) {
-      Status s = Status::Error(why("cannot read", path));
+      Status s = fail("cannot read");
       ::close(fd);
       return s;
     }
@@ -214,11 +219,13 @@ Status readWhole(const fs::path& path, Buffer& into) {
 
 Result<std::vector<std::byte>> ReadWholeFile(const fs::path& path) {
   std::vector<std::byte> data;
-  if (Status s = readWhole(path, data); !s) return s;
+  if (Status s = readWhole(path.c_str(), data); !s) return s;
   return data;
 }
 
-Status ReadWholeFileInto(const fs::path& path, FileBytes& into) {
+Status ReadWholeFileInto(const fs::path& path, FileBytes& into) { return ReadWholeFileInto(path.c_str(), into); }
+
+Status ReadWholeFileInto(const char* path, FileBytes& into) {
   Status s = readWhole(path, into);
   if (!s) into.clear();
   return s;

@@ -94,6 +94,7 @@ using FileBytes = std::vector<std::byte, UninitializedAllocator<std::byte>>;
 // allocates nor clears memory per file; on failure `into` is emptied.
 Result<std::vector<std::byte>> ReadWholeFile(const fs::path& path);
 Status ReadWholeFileInto(const fs::path& path, FileBytes& into);
+Status ReadWholeFileInto(const char* path, FileBytes& into);
 // Writes `data` as the file's whole new content atomically: a temporary file
 // in the same folder (a fresh name, retried on a collision) is written,
 // synced and closed (each checked), given the old file's permission bits

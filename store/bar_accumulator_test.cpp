@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace velmo::store {
@@ -74,6 +77,45 @@ TEST(BarAccumulator, AverageIsThePlainMeanWhileNoRecordHasVolume) {
   EXPECT_EQ(acc.Average(), 0.0f);
   const BarRec bar = Build(100, {Rec(20260105, 1, 1, 1, 1, 10, 0), Rec(20260106, 1, 1, 1, 1, 13, 0)});
   EXPECT_FLOAT_EQ(bar.Average, 11.5f);
+}
+
+// The integer volume rule of the usual divisors gives what the floating-point
+// one gives, over halves, negatives and both 32-bit limits.
+TEST(BarAccumulator, WholeDivisorVolumesMatchTheFloatingPointRule) {
+  const std::int32_t sums[] = {0, 1, 2, -1, -2, 7, 12345, -12345,
+                               2147483600, 2147483647, -2147483647 - 1, -2147483600};
+  std::vector<std::int32_t> volumes = {0, 1, -1, 2147483647, -2147483647 - 1, 2147483550, -2147483550};
+  for (std::int32_t base : {0, 100, 10000, 123400, -123400, 2147480000, -2147480000})
+    for (std::int32_t r : {-15001, -5000, -150, -50, -49, -1, 49, 50, 51, 149, 150, 151, 4999, 5000, 5001, 15000})
+      volumes.push_back(base + r);
+  for (std::int32_t sum : sums) {
+    for (std::int32_t v : volumes) {
+      SCOPED_TRACE(testing::Message() << sum << " + " << v);
+      ASSERT_EQ(WholeDivisorVolume<1>{}.Add(sum, v), DividedVolume{1}.Add(sum, v));
+      ASSERT_EQ(WholeDivisorVolume<100>{}.Add(sum, v), DividedVolume{100}.Add(sum, v));
+      ASSERT_EQ(WholeDivisorVolume<10000>{}.Add(sum, v), DividedVolume{10000}.Add(sum, v));
+    }
+  }
+}
+
+// A damaged average (NaN) after another gives the later one's bits, whichever
+// way the sums are added; the group bar's sums then leave the Average to them.
+TEST(BarAccumulator, ANaNAverageKeepsTheBitsOfTheLatestNaN) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (std::int32_t volume : {0, 100}) {
+    SCOPED_TRACE(volume);
+    for (const auto& [first, second] : {std::pair{nan, -nan}, std::pair{-nan, nan}}) {
+      AverageSums sums;
+      GroupBar<WholeDivisorVolume<1>> bar;
+      sums.Add(Rec(20260105, 1, 1, 1, 1, first, volume));
+      bar.Open(Rec(20260105, 1, 1, 1, 1, first, volume));
+      sums.Add(Rec(20260106, 1, 1, 1, 1, second, volume));
+      bar.Join(Rec(20260106, 1, 1, 1, 1, second, volume));
+      EXPECT_EQ(std::signbit(sums.Average()), std::signbit(second));
+      float settled = 0;
+      EXPECT_FALSE(bar.SettledAverage(settled));
+    }
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 // The state is one member of store::Market (Market::Kline).
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/record_file.h"
@@ -79,6 +80,8 @@ struct BarSet {
   // The bytes of the bar file loaded last, kept so the next load reads into
   // memory it already has.
   FileBytes FileImage;
+  // Its path, kept for the same reason.
+  std::string FilePath;
 
   // The key of the date last given to DateWeekday (see calendar_bars.h).
   std::int16_t DayKey = 0;

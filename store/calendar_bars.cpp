@@ -9,90 +9,7 @@
 
 namespace velmo::store {
 
-namespace {
-
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-  std::int64_t q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
-}
-
-// Leap years from year 1 (proleptic) up to and including x.
-std::int64_t leapsThrough(std::int64_t x) { return floorDiv(x, 4) - floorDiv(x, 100) + floorDiv(x, 400); }
-
-bool isLeap(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-struct DateParts {
-  std::int64_t year;
-  int month, day;
-};
-
-DateParts splitDate(std::int32_t date) {
-  const std::int64_t y = date / 10000;
-  std::int64_t m = date / 100 - y * 100;
-  std::int64_t d = date - (date / 100) * 100;
-  m = std::clamp<std::int64_t>(m, 1, 12);
-  d = std::clamp<std::int64_t>(d, 1, 31);
-  return {y, static_cast<int>(m), static_cast<int>(d)};
-}
-
-// Day of the year counted from 0, the day not compared with the month's length.
-std::int64_t dayOfYear(const DateParts& p) {
-  static constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-  std::int64_t n = kDaysBefore[p.month - 1] + p.day - 1;
-  if (p.month > 2 && isLeap(p.year)) n += 1;
-  return n;
-}
-
-// Leap years from 1899 up to the year before `year` (negative before 1899).
-std::int64_t leapsSince1899(std::int64_t year) {
-  if (year > 0) {
-    const std::int64_t x = year - 1;
-    return (x / 4 - x / 100 + x / 400) - (1898 / 4 - 1898 / 100 + 1898 / 400);
-  }
-  return leapsThrough(year - 1) - leapsThrough(1898);
-}
-
-struct DayInfo {
-  std::int64_t key;  // DateWeekday's key
-  std::int64_t day;  // BarDayNumber
-};
-
-DayInfo dayInfo(std::int32_t date) {
-  const DateParts p = splitDate(date);
-  const std::int64_t leaps = leapsSince1899(p.year);
-  const std::int64_t doy = dayOfYear(p);
-  DayInfo d;
-  d.key = (p.year > 1899 ? (p.year - 1899) + leaps : 0) + doy;
-  d.day = 365 * (p.year - 1899) + leaps + doy;
-  return d;
-}
-
-}  // namespace
-
-// The same for a run of dates: what depends on the year alone is worked out
-// once per year (a day file changes its year once in some 240 records).
-BarAggregator::DayInfoOut BarAggregator::dayInfoCached(std::int32_t date) {
-  const std::int32_t year = date / 10000;
-  if (year < 1) {
-    const DayInfo d = dayInfo(date);
-    return {d.key, d.day};
-  }
-  if (!yearValid_ || year != year_) {
-    const DayInfo start = dayInfo(year * 10000 + 101);
-    keyBase_ = start.key;
-    dayBase_ = start.day;
-    leap_ = isLeap(year);
-    year_ = year;
-    yearValid_ = true;
-  }
-  static constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-  const std::int32_t rest = date - year * 10000;  // mmdd as splitDate takes it apart
-  const int month = std::clamp(rest / 100, 1, 12);
-  const int day = std::clamp(rest - (rest / 100) * 100, 1, 31);
-  const int doy = kDaysBefore[month - 1] + day - 1 + (month > 2 && leap_ ? 1 : 0);
-  return {keyBase_ + doy, dayBase_ + doy};
-}
+using calendar_detail::dayInfo;
 
 namespace {
 
@@ -114,40 +31,19 @@ BarGrouping YearGrouping() { return {BarGroup::Year, 1, 10000}; }
 BarGrouping MultiDayGrouping(int days) { return {BarGroup::MultiDay, std::max(days, 1), 100}; }
 
 BarAggregator::BarAggregator(const BarGrouping& rule, std::vector<BarRec>& out, std::int16_t& dayKey)
-    : rule_(rule), out_(out), dayKey_(dayKey), bar_(rule.Divisor) {
+    : rule_(rule), out_(out), dayKey_(dayKey), runs_(rule.Days), bar_(rule.Divisor) {
   if (rule_.Days < 1) rule_.Days = 1;
   if (out_.empty()) out_.resize(1);
 }
 
 bool BarAggregator::opensGroup(const BarRec& day) {
-  const bool first = !any_;
-  any_ = true;
   switch (rule_.Group) {
-    case BarGroup::Week: {
-      // DateWeekday's key is kept for its other readers; the grouping itself
-      // goes by absolute day numbers.  Day 0 is a Sunday, so Monday-based
-      // weeks start at days 1, 8, 15, ...
-      const DayInfoOut info = dayInfoCached(day.Date);
-      dayKey_ = ClampToI16(info.key);
-      const std::int64_t week = floorDiv(info.day - 1, 7);
-      const bool opens = first || week != prevWeek_;
-      prevWeek_ = week;
-      return opens;
-    }
-    case BarGroup::Month:
-    case BarGroup::Year: {
-      const std::int32_t key = rule_.Group == BarGroup::Month ? day.Date / 100 : day.Date / 10000;
-      const bool opens = first || key != prevKey_;
-      prevKey_ = key;
-      return opens;
-    }
-    case BarGroup::MultiDay: {
-      const bool opens = position_ == 1;
-      position_ = position_ >= rule_.Days ? 1 : position_ + 1;
-      return opens;
-    }
+    case BarGroup::Week: dayKey_ = ClampToI16(keys_.Key(day.Date)); return week_.Opens(day.Date);
+    case BarGroup::Month: return month_.Opens(day.Date);
+    case BarGroup::Year: return year_.Opens(day.Date);
+    case BarGroup::MultiDay: return runs_.Opens(day.Date);
   }
-  return first;
+  return count_ == 0;
 }
 
 void BarAggregator::Add(const BarRec& day) {
@@ -166,26 +62,99 @@ void BarAggregator::Finish() {
   out_[static_cast<std::size_t>(count_)].Average = bar_.Average();
 }
 
+namespace {
+
+// The grouping of a day-file image (and the live day) in one pass, the open
+// group held in registers.  `out` has at least position 0; it grows when a
+// group needs a position beyond its end.  Returns the number of groups.
+// Each rule and divisor is a function of its own (kept from being inlined into
+// the dispatch), so that the open group keeps its registers; the vectorizer
+// is kept away (packing the bar's prices into one register costs more than
+// it saves).
+template <typename Starts, typename Volume>
+__attribute__((noinline, optimize("no-tree-slp-vectorize"))) std::int32_t groupDays(std::span<const std::byte> file, std::int64_t n,
+                                                 const BarRec* live, Starts starts, Volume volume,
+                                                 std::vector<BarRec>& out) {
+  GroupBar<Volume> group(volume);
+  std::int32_t count = 0;
+  std::int64_t first = 0;  // the open group's first record (n: the live day)
+  // Writes the open group, which ends before record `end` (n + 1 when the
+  // live day is its last).
+  const auto write = [&](std::int64_t end) {
+    BarRec& to = out[static_cast<std::size_t>(count)];
+    group.WriteFields(to);
+    if (group.SettledAverage(to.Average)) return;
+    AverageSums sums;
+    for (std::int64_t i = first; i < std::min(end, n); ++i) sums.Add(DecodeBarRecordAt(file, i));
+    if (end > n) sums.Add(*live);
+    to.Average = sums.Average();
+  };
+  const auto add = [&](const auto& day, std::int64_t i) __attribute__((always_inline)) {
+    if (!starts.Opens(day.Date())) {
+      group.Join(day);
+      return;
+    }
+    if (count > 0) write(i);
+    ++count;
+    first = i;
+    group.Open(day);
+  };
+  // A day opens at most one group, so the array grows (a call, kept out of
+  // the loop) only between runs of as many days as it has free positions.
+  const auto freePositions = [&] { return static_cast<std::int64_t>(out.size()) - 1 - count; };
+  const auto grow = [&] { out.resize(std::max<std::size_t>(out.size() * 2, static_cast<std::size_t>(count) + 2)); };
+  const std::byte* rec = file.data();
+  for (std::int64_t i = 0; i < n;) {
+    if (freePositions() < 1) grow();
+    for (const std::int64_t end = std::min(n, i + freePositions()); i < end; ++i, rec += kBarRecSize)
+      add(BarRecBytes{rec}, i);
+  }
+  if (live) {
+    if (freePositions() < 1) grow();
+    add(BarRecFields{*live}, n);
+  }
+  if (count > 0) write(live ? n + 1 : n);
+  return count;
+}
+
+template <typename Starts>
+std::int32_t groupDaysBy(std::span<const std::byte> file, std::int64_t n, const BarRec* live, Starts starts,
+                         double divisor, std::vector<BarRec>& out) {
+  if (divisor == 100) return groupDays(file, n, live, starts, WholeDivisorVolume<100>{}, out);
+  if (divisor == 10000) return groupDays(file, n, live, starts, WholeDivisorVolume<10000>{}, out);
+  if (divisor == 1) return groupDays(file, n, live, starts, WholeDivisorVolume<1>{}, out);
+  return groupDays(file, n, live, starts, DividedVolume{divisor}, out);
+}
+
+}  // namespace
+
 AggregateResult AggregateDayBars(std::span<const std::byte> dayFile, const BarGrouping& rule,
                                  const BarRec& live, std::int32_t dataDate, std::int64_t room,
                                  std::vector<BarRec>& out, std::int16_t& dayKey) {
-  MakeBarArray(out, room);
-  BarAggregator agg(rule, out, dayKey);
   const std::int64_t n = ScanBarFile(dayFile.size()).WholeRecords;
-  std::int32_t lastDate = 0;
-  for (std::int64_t i = 0; i < n; ++i) {
-    const BarRec day = DecodeBarRecordAt(dayFile, i);
-    agg.Add(day);
-    lastDate = day.Date;
-  }
+  const std::int32_t lastDate = n > 0 ? DecodeBarRecordAt(dayFile, n - 1).Date : 0;
   AggregateResult res;
-  if (lastDate < dataDate) {
-    agg.Add(live);
-    res.LiveJoined = true;
+  res.LiveJoined = lastDate < dataDate;
+  const BarRec* liveDay = res.LiveJoined ? &live : nullptr;
+
+  // Every position is written below (the groups, then zeros), so the array
+  // keeps its memory from load to load and is never cleared first.
+  const auto made = static_cast<std::size_t>(std::max<std::int64_t>(room, 0)) + 1;
+  out.resize(made);
+  switch (rule.Group) {
+    case BarGroup::Week:
+      res.Count = groupDaysBy(dayFile, n, liveDay, WeekStarts{}, rule.Divisor, out);
+      if (res.Count > 0) dayKey = ClampToI16(dayInfo(liveDay ? live.Date : lastDate).key);
+      break;
+    case BarGroup::Month: res.Count = groupDaysBy(dayFile, n, liveDay, KeyChanges<100>{}, rule.Divisor, out); break;
+    case BarGroup::Year: res.Count = groupDaysBy(dayFile, n, liveDay, KeyChanges<10000>{}, rule.Divisor, out); break;
+    case BarGroup::MultiDay:
+      res.Count = groupDaysBy(dayFile, n, liveDay, RecordRuns(rule.Days), rule.Divisor, out);
+      break;
   }
-  agg.Finish();
-  res.Count = agg.Count();
-  EnsureBarPosition(out, static_cast<std::int64_t>(res.Count) + 10);
+  out.resize(std::max(made, static_cast<std::size_t>(res.Count) + 11));
+  out[0] = BarRec{};
+  std::fill(out.begin() + res.Count + 1, out.end(), BarRec{});
   return res;
 }
 
@@ -211,9 +180,9 @@ void loadCalendarKline(Market& m, const DataRoot& root, const BarGrouping& rule,
     k.BarCount = 0;
     return;
   }
-  auto file = ReadSecurityBarFile(root, BarFileKind::Day, r->MarketCode, m.CurCode);
-  const std::vector<std::byte> empty;
-  const std::span<const std::byte> image = file ? std::span<const std::byte>(*file) : empty;
+  // Read into the kept buffer; a file that cannot be read leaves it empty.
+  const FileBytes& image = k.FileImage;
+  (void)ReadSecurityBarFileInto(root, BarFileKind::Day, r->MarketCode, m.CurCode, k.FilePath, k.FileImage);
   const bool isIndex = IsIndexMarket(m.CurMarket);
   const BarRec live = LiveDayBar(*r, m.DataDate, isIndex, true);
   const std::int64_t n = ScanBarFile(image.size()).CountedRecords;

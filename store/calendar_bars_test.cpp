@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -319,6 +323,70 @@ TEST(CalendarBars, MatchesANaiveReferenceOverYearsOfDays) {
       ASSERT_EQ(got.Close, want[i].Close);
       ASSERT_EQ(got.Volume, want[i].Volume);
       ASSERT_NEAR(got.Average, want[i].Average, 1e-4f * want[i].Average);
+    }
+  }
+}
+
+// The one-pass grouping gives what adding the days one at a time gives, field
+// for field and bit for bit, over damaged days (dates out of order or out of
+// range, NaN and infinite prices and averages, halves and 32-bit volumes),
+// and into an array a longer load left behind.
+TEST(CalendarBars, OnePassGroupingMatchesTheDayByDayAggregator) {
+  std::uint32_t seed = 777;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
+  const float odd[] = {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
+                       std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), -0.0f};
+  const std::int32_t oddDates[] = {0, -20031201, 20031301, 20031232, 20030231, 20030200, 2147483647, 18981231};
+  const std::int32_t oddVolumes[] = {50, 150, -150, 15000, 2147483647, -2147483647 - 1, 0};
+  std::vector<BarRec> days;
+  std::int32_t date = 20031215;
+  for (int i = 0; i < 1500; ++i) {
+    date = next() % 8 == 0 ? oddDates[next() % 8]
+                           : DateFromDays(DaysFromDate(std::clamp(date, 19000101, 29991231)) + 1);
+    BarRec b = DayBar(date, 5.0f + static_cast<float>(next() % 1000) / 100, static_cast<std::int32_t>(next() * 31));
+    if (next() % 9 == 0) b.Average = odd[next() % 5];
+    if (next() % 13 == 0) b.High = odd[next() % 5];
+    if (next() % 13 == 0) b.Low = odd[next() % 5];
+    if (next() % 7 == 0) b.Volume = oddVolumes[next() % 7];
+    b.Reserved = static_cast<std::uint8_t>(next());
+    days.push_back(b);
+  }
+  const std::vector<std::byte> image = BarImage(days);
+  const BarRec live = DayBar(20260105, 11, 250, 10.5f);
+  BarGrouping custom = MonthGrouping();
+  custom.Divisor = 7.5;
+  const BarGrouping rules[] = {WeekGrouping(), MonthGrouping(), YearGrouping(), MultiDayGrouping(2),
+                               MultiDayGrouping(3), custom};
+  auto bits = [](const BarRec& b) {
+    std::array<std::uint32_t, 8> v{};
+    std::memcpy(&v[0], &b.Date, 4);
+    std::memcpy(&v[1], &b.Open, 4);
+    std::memcpy(&v[2], &b.High, 4);
+    std::memcpy(&v[3], &b.Low, 4);
+    std::memcpy(&v[4], &b.Close, 4);
+    std::memcpy(&v[5], &b.Average, 4);
+    std::memcpy(&v[6], &b.Volume, 4);
+    v[7] = b.Reserved;
+    return v;
+  };
+  std::vector<BarRec> out(5000, DayBar(1, 99));  // what a longer load left
+  for (const BarGrouping& rule : rules) {
+    for (std::int32_t dataDate : {0, 20260105}) {
+      SCOPED_TRACE(testing::Message() << static_cast<int>(rule.Group) << " " << rule.Days << " " << dataDate);
+      std::int16_t key = 0, wantKey = 0;
+      const AggregateResult res = AggregateDayBars(image, rule, live, dataDate, 10, out, key);
+      std::vector<BarRec> want(11);
+      BarAggregator agg(rule, want, wantKey);
+      for (const BarRec& d : days) agg.Add(d);
+      if (days.back().Date < dataDate) agg.Add(live);
+      agg.Finish();
+      ASSERT_EQ(res.Count, agg.Count());
+      ASSERT_EQ(key, wantKey);
+      ASSERT_EQ(out.size(), static_cast<std::size_t>(res.Count) + 11);
+      for (std::size_t i = 0; i < out.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(bits(out[i]), bits(i <= static_cast<std::size_t>(res.Count) ? want[i] : BarRec{}));
+      }
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "store/day_file.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -88,6 +89,36 @@ Result<std::vector<std::byte>> ReadSecurityBarFile(const DataRoot& root, BarFile
   const auto sys = BarFilePath(kind, marketCode, code6);
   if (!sys) return Result<std::vector<std::byte>>::Error("no bar folder for this market");
   return ReadBarFileBytes(root.Resolve(*sys), createWhenMissing);
+}
+
+bool ReadSecurityBarFileInto(const DataRoot& root, BarFileKind kind, std::uint8_t marketCode, std::string_view code6,
+                             std::string& path, FileBytes& into, bool createWhenMissing) {
+  const std::string_view folder = BarFolder(marketCode);
+  if (folder.empty()) {
+    into.clear();
+    return false;
+  }
+  // A code of letters and digits is one path component, so the path as
+  // Resolve spells it before any lookup is the root and three components.
+  const bool plain = !code6.empty() && std::all_of(code6.begin(), code6.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+  if (plain) {
+    path.assign(root.root().native());
+    const auto component = [&](std::string_view c) {
+      if (!path.empty() && path.back() != '/') path.push_back('/');
+      path.append(c);
+    };
+    component(kind == BarFileKind::Day ? "day" : "mnt");
+    component(folder);
+    component(code6);
+    path.append(kind == BarFileKind::Day ? ".day" : ".MNT");
+    if (ReadWholeFileInto(path.c_str(), into)) return true;
+  }
+  const fs::path resolved = root.Resolve(*BarFilePath(kind, marketCode, code6));
+  if (ReadWholeFileInto(resolved, into)) return true;
+  if (createWhenMissing) (void)ReadBarFileBytes(resolved, true);
+  return false;
 }
 
 Status WriteBarFile(const fs::path& path, std::span<const BarRec> bars) {

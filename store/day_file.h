@@ -81,6 +81,15 @@ Result<std::vector<std::byte>> ReadSecurityBarFile(const DataRoot& root, BarFile
                                                    std::uint8_t marketCode, std::string_view code6,
                                                    bool createWhenMissing = false);
 
+// The same into a kept buffer, with the path built in a kept string, so that
+// a loader reading one security after another allocates nothing: the path
+// spelt as given is read first; a file not found so is looked up without
+// regard to case (DataRoot::Resolve).  On failure `into` is empty.  With
+// `createWhenMissing` a missing file is then created empty as above.
+// Returns whether the file was read.
+bool ReadSecurityBarFileInto(const DataRoot& root, BarFileKind kind, std::uint8_t marketCode, std::string_view code6,
+                             std::string& path, FileBytes& into, bool createWhenMissing = false);
+
 // Writes `bars` as the file's whole new content, atomically (temporary file
 // renamed over the old one); a failure leaves the old file as it was.
 // Missing folders are not created here (DataRoot::ResolveForWrite does that).

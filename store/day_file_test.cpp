@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "store/quote_test_fixture.h"
@@ -126,6 +127,44 @@ TEST(DayFile, FoldersMatchWithoutRegardToCase) {
   ASSERT_TRUE(image);
   EXPECT_EQ(image->size(), kBarRecSize);
   EXPECT_FALSE(ReadSecurityBarFile(t.root(), BarFileKind::FiveMinute, 40, "600000"));
+}
+
+// The kept-buffer reader gives what the one-shot reader gives, whatever the
+// buffers held before, and creates a missing file only when asked.
+TEST(DayFile, KeptBufferReadMatchesTheOneShotRead) {
+  TempRoot t;
+  const std::vector<BarRec> bars = {bar(20030102, 10), bar(20030103, 11)};
+  ASSERT_TRUE(WriteBarFile(*t.root().ResolveForWrite("\\day\\sh\\600000.day"), bars).ok());
+  ASSERT_TRUE(WriteBarFile(*t.root().ResolveForWrite("\\MNT\\Sz\\000001.mnt"), bars).ok());
+  ASSERT_TRUE(t.root().ResolveFolder("\\day\\sz"));
+  struct Case {
+    const char* name;
+    BarFileKind kind;
+    std::uint8_t market;
+    const char* code;
+    bool create;
+    bool read;
+    std::size_t bytes;
+  } cases[] = {
+      {"spelt as on disk", BarFileKind::Day, 17, "600000", false, true, 2 * kBarRecSize},
+      {"folders and name in another case", BarFileKind::FiveMinute, 33, "000001", false, true, 2 * kBarRecSize},
+      {"missing", BarFileKind::Day, 33, "000002", false, false, 0},
+      {"missing, created", BarFileKind::Day, 33, "000003", true, false, 0},
+      {"no folder for the market", BarFileKind::Day, 40, "600000", true, false, 0},
+      {"a code that is not one name", BarFileKind::Day, 17, "../sh/600000", false, false, 0},
+  };
+  std::string path = "left from before";
+  FileBytes bytes(100, std::byte{7});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadSecurityBarFileInto(t.root(), c.kind, c.market, c.code, path, bytes, c.create), c.read);
+    EXPECT_EQ(bytes.size(), c.bytes);
+    auto once = ReadSecurityBarFile(t.root(), c.kind, c.market, c.code);
+    EXPECT_EQ(once.ok(), c.read || (c.create && c.market != 40));
+    if (c.read) EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), once->begin(), once->end()));
+  }
+  EXPECT_FALSE(FileExists(t.path("\\day\\sz\\000002.day")));
+  EXPECT_EQ(FileLength(t.path("\\day\\sz\\000003.day")), 0);
 }
 
 TEST(DayFile, RecordsAreWrittenInPlaceWithoutShortening) {

@@ -99,13 +99,9 @@ void LoadDayKline(Market& m, const DataRoot& root) {
   }
   // One read into the kept buffer; a missing file is created empty, as the
   // reader does for a security without day bars yet.
-  const auto sys = BarFilePath(BarFileKind::Day, r->MarketCode, m.CurCode);
-  FileBytes& image = k.FileImage;
-  if (!sys) {
-    image.clear();
-  } else if (const fs::path path = root.Resolve(*sys); !ReadWholeFileInto(path, image)) {
-    (void)ReadBarFileBytes(path, /*createWhenMissing=*/true);
-  }
+  const FileBytes& image = k.FileImage;
+  (void)ReadSecurityBarFileInto(root, BarFileKind::Day, r->MarketCode, m.CurCode, k.FilePath, k.FileImage,
+                                /*createWhenMissing=*/true);
   const std::int64_t whole = ScanBarFile(image.size()).WholeRecords;
   // Rows 1..whole are all written by the decode below, so only the others are
   // cleared (as a new bar array would have them).

@@ -18,52 +18,67 @@ float yuan(std::int32_t thousandths) { return static_cast<float>(thousandths / 1
 
 std::int32_t minutesOfDay(std::int32_t hhmm) { return (hhmm / 100) * 60 + hhmm % 100; }
 
-// The stored pass: groups `per` records per bar within each day, from the
-// day's 0935 record on.
-class StoredGrouper {
- public:
-  StoredGrouper(std::vector<BarRec>& bars, int per) : bars_(bars), per_(per) {}
-
-  void Add(const BarRec& rec) {
-    if (rec.Date / 10000 != prev_ / 10000) {
-      closeBar();
-      started_ = false;
+// The stored pass over records from..n - 1 (0-based) of the file: groups
+// `per` records per bar within each day, from the day's 0935 record on, the
+// open bar held in registers and written when it closes.  The array grows
+// when a bar needs a position beyond its end.  Returns the position after the
+// last bar.
+// (The vectorizer is kept away: packing the bar's prices into one register
+// costs more than it saves.)
+__attribute__((noinline, optimize("no-tree-slp-vectorize"))) std::int64_t groupStored(
+    std::span<const std::byte> file, std::int64_t from, std::int64_t n, int per, std::vector<BarRec>& bars) {
+  GroupBar<WholeDivisorVolume<1>> bar;  // volumes in shares
+  int taken = 0;            // records in the open bar
+  std::int64_t first = 0;   // its first record
+  std::int64_t j = 1;       // its position
+  bool started = false;
+  std::int32_t prevDay = 0;  // MMDD of the last record taken
+  const auto close = [&] {
+    if (taken == 0) return;
+    BarRec& to = bars[static_cast<std::size_t>(j)];
+    bar.WriteFields(to);
+    if (!bar.SettledAverage(to.Average)) {
+      AverageSums sums;
+      for (std::int64_t k = first; k < first + taken; ++k) sums.Add(DecodeBarRecordAt(file, k));
+      to.Average = sums.Average();
     }
-    if (!started_ && rec.Date % 10000 == 935) started_ = true;
-    if (!started_) return;
-    ++i_;
-    prev_ = rec.Date;
-    EnsureBarPosition(bars_, j_);
-    BarRec& b = bars_[static_cast<std::size_t>(j_)];
-    if (i_ == 1)
-      bar_.Open(b, rec);
-    else
-      bar_.Join(b, rec);
-    b.Average = bar_.Average();
-    if (i_ >= per_) closeBar();
-  }
-
-  // Closes the open bar; returns the position for the next bar.
-  std::int64_t Finish() {
-    closeBar();
-    return j_;
-  }
-
- private:
-  void closeBar() {
-    if (i_ > 0) {
-      i_ = 0;
-      ++j_;
+    ++j;
+    taken = 0;
+  };
+  const auto add = [&](BarRecBytes rec, std::int64_t index) __attribute__((always_inline)) {
+    const std::int32_t date = rec.Date();
+    const std::int32_t day = date / 10000;
+    if (day != prevDay) {
+      close();
+      started = false;
     }
+    if (!started) {
+      if (date - day * 10000 != 935) return;
+      started = true;
+    }
+    ++taken;
+    prevDay = day;
+    if (taken == 1) {
+      first = index;
+      bar.Open(rec);
+    } else {
+      bar.Join(rec);
+    }
+    if (taken >= per) close();
+  };
+  // A record closes at most two bars (the day's before it and its own), so
+  // the array grows (a call, kept out of the loop) only between runs of
+  // half as many records as it has free positions.
+  const auto freePositions = [&] { return static_cast<std::int64_t>(bars.size()) - j; };
+  for (std::int64_t i = from; i < n;) {
+    if (freePositions() < 2) bars.resize(std::max<std::size_t>(bars.size() * 2, static_cast<std::size_t>(j) + 2));
+    for (const std::int64_t end = std::min(n, i + freePositions() / 2); i < end; ++i)
+      add(BarRecBytes{file.data() + static_cast<std::size_t>(i) * kBarRecSize}, i);
   }
-  std::vector<BarRec>& bars_;
-  int per_;
-  int i_ = 0;          // records in the open bar
-  std::int64_t j_ = 1; // position of the open bar
-  bool started_ = false;
-  std::int32_t prev_ = 0;
-  BarAccumulator bar_;  // the open bar, volumes in shares
-};
+  if (freePositions() < 1) bars.resize(static_cast<std::size_t>(j) + 1);
+  close();
+  return j;
+}
 
 }  // namespace
 
@@ -78,9 +93,10 @@ void LoadMinuteKline(Market& m, const DataRoot& root, std::int16_t N) {
   const int n5 = std::clamp<int>(N, 5, 240);
   const int per = std::max(n5 / 5, 1);
 
-  // Stored bars.
-  const auto file = ReadSecurityBarFile(root, BarFileKind::FiveMinute, r->MarketCode, m.CurCode);
-  const std::span<const std::byte> image = file ? std::span<const std::byte>(*file) : std::span<const std::byte>();
+  // Stored bars, read into the kept buffer (left empty when the file cannot
+  // be read).
+  const FileBytes& image = k.FileImage;
+  (void)ReadSecurityBarFileInto(root, BarFileKind::FiveMinute, r->MarketCode, m.CurCode, k.FilePath, k.FileImage);
   const std::int64_t n = ScanBarFile(image.size()).WholeRecords;
   std::int64_t first = 1, estimate = 0;
   if (n > 200LL * n5) {
@@ -89,10 +105,14 @@ void LoadMinuteKline(Market& m, const DataRoot& root, std::int16_t N) {
   } else {
     estimate = RoundHalfEven(static_cast<double>(n) / n5 * 5);
   }
-  MakeBarArray(k.Bars, estimate + 100);
-  StoredGrouper stored(k.Bars, per);
-  for (std::int64_t rec = first; rec <= n; ++rec) stored.Add(DecodeBarRecordAt(image, rec - 1));
-  std::int64_t l = stored.Finish();
+  // The stored pass writes positions 1..l - 1; every other position is made
+  // zero after it, so the array keeps its memory and is never cleared first.
+  const auto made = static_cast<std::size_t>(std::max<std::int64_t>(estimate + 100, 0)) + 1;
+  k.Bars.resize(made);
+  std::int64_t l = groupStored(image, first - 1, n, per, k.Bars);
+  k.Bars.resize(std::max(made, static_cast<std::size_t>(l)));
+  k.Bars[0] = BarRec{};
+  std::fill(k.Bars.begin() + l, k.Bars.end(), BarRec{});
 
   // Today's minutes.
   int i = 0;

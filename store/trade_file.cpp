@@ -263,10 +263,11 @@ Status SaveTrades(Market& m, const DataRoot& root, const SnapshotHooks* snapshot
 namespace {
 
 // Reads trade records by number, a window of records at a time: a chain walks
-// downwards, so each window ends at the record asked for.
+// downwards, so each window ends at the record asked for.  The file is looked
+// up on the first read, so a chain held wholly in memory costs no lookup.
 class TradeFileReader {
  public:
-  explicit TradeFileReader(const fs::path& path) : path_(path) {}
+  explicit TradeFileReader(const DataRoot& root) : root_(root) {}
 
   // False when the record is not wholly in the file.
   bool Read(std::int32_t n, TradeRec& out) {
@@ -274,7 +275,7 @@ class TradeFileReader {
     if (!(n >= first_ && n < first_ + count_)) {
       if (!opened_) {
         opened_ = true;
-        if (auto f = RecordFile::Open(path_, kTradeRecSize, OpenMode::ReadOnly)) {
+        if (auto f = RecordFile::Open(root_.Resolve(kTradeFilePath), kTradeRecSize, OpenMode::ReadOnly)) {
           file_ = std::move(*f);
           whole_ = file_.Length() / static_cast<std::int64_t>(kTradeRecSize);
         }
@@ -302,7 +303,7 @@ class TradeFileReader {
  private:
   static constexpr std::int32_t kMaxWindow = 8192;  // records (about 780 KB)
   std::int32_t window_ = 32;
-  fs::path path_;
+  const DataRoot& root_;
   bool opened_ = false;
   RecordFile file_;
   std::int64_t whole_ = 0;
@@ -322,7 +323,7 @@ void LoadTradeDetail(Market& m, int mode, const DataRoot& root) {
   const std::int32_t total = std::max(std::min(wanted, a), 0);
 
   c.CurTrades.assign(static_cast<std::size_t>(total) + kCurTradeRoom + 1, TradeRec{});
-  TradeFileReader file(root.Resolve(kTradeFilePath));
+  TradeFileReader file(root);
 
   // Walk the chain from the newest trade downwards, filling from the top.
   std::int32_t read = 0;
