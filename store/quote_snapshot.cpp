@@ -247,7 +247,13 @@ int BuildSnapshotRecords(std::span<const QuoteRec> rows, std::vector<std::byte>&
                          std::vector<std::int16_t>& slots) {
   records.clear();
   slots.clear();
-  records.reserve((rows.size() + 1) * kQuoteRecSize);
+  // A buffer too small is let go before the larger one is taken: what it held
+  // is not wanted, and two large blocks at once would grow the heap.
+  const std::size_t need = (rows.size() + 1) * kQuoteRecSize;
+  if (records.capacity() < need) {
+    std::vector<std::byte>().swap(records);
+    records.reserve(need);
+  }
   int written = 0;
   std::int32_t prevCode = -1;
   int prevMarket = 1;

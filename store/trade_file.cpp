@@ -200,7 +200,7 @@ TradeSaveReport SaveTradesByFile(Market& m, const DataRoot& root, const TradeHoo
   // (the order of the set and its commit point are WriteTradeFlushJob's).
   (void)FinishTradeFlush(m);
   TradeFlushJob job;
-  TakeTradeFlushJob(m, hooks, job);
+  TakeTradeFlushJob(m, hooks, job, false);
   WriteTradeFlushJob(root, job);
   return ApplyTradeFlushJob(m, root, job);
 }

@@ -43,19 +43,25 @@ Status writeIndex(const DataRoot& root, TradeFlushJob& job) {
 
 }  // namespace
 
-void TakeTradeFlushJob(const Market& m, const TradeHooks& hooks, TradeFlushJob& job) {
+void TakeTradeFlushJob(const Market& m, const TradeHooks& hooks, TradeFlushJob& job, bool copy) {
   const TradeChain& c = m.Trades;
   job.Count = std::clamp<std::int32_t>(c.TradeRingCount, 0, static_cast<std::int32_t>(c.TradeRing.size()));
   job.Flushed = c.TradeFlushed;
-  job.Records.assign(c.TradeRing.begin(), c.TradeRing.begin() + job.Count);
-
+  job.Records = std::span<const TradeRec>(c.TradeRing.data(), static_cast<std::size_t>(job.Count));
   const int lastEntry = std::min<int>(m.QuoteCount, static_cast<int>(c.TradeIndex.size()) - 1);
-  if (lastEntry >= 1) job.Index.assign(c.TradeIndex.begin() + 1, c.TradeIndex.begin() + 1 + lastEntry);
-  else job.Index.clear();
-
+  job.Index = lastEntry >= 1 ? std::span<const TradeIdxRec>(&c.TradeIndex[1], static_cast<std::size_t>(lastEntry))
+                             : std::span<const TradeIdxRec>();
   const int lastRow = std::min(m.QuoteCount, m.QuoteTable.HighestRow());
-  if (lastRow >= 1) job.Rows.assign(&m.QuoteTable[1], &m.QuoteTable[1] + lastRow);
-  else job.Rows.clear();
+  job.Rows = lastRow >= 1 ? std::span<const QuoteRec>(&m.QuoteTable[1], static_cast<std::size_t>(lastRow))
+                          : std::span<const QuoteRec>();
+  if (copy) {
+    job.OwnRecords.assign(job.Records.begin(), job.Records.end());
+    job.OwnIndex.assign(job.Index.begin(), job.Index.end());
+    job.OwnRows.assign(job.Rows.begin(), job.Rows.end());
+    job.Records = job.OwnRecords;
+    job.Index = job.OwnIndex;
+    job.Rows = job.OwnRows;
+  }
   job.Header = SnapshotHeaderOf(m);
   job.RenewSnapshot = m.SnapshotRenewPending;
   // Counted as they will stand when the records are written.
@@ -131,7 +137,7 @@ bool BeginTradeFlush(Market& m, const TradeHooks& hooks) {
   // that the records coming during the write are stored without moving them.
   const auto room = 2 * (static_cast<std::size_t>(std::max(c.TradeRingSize, 0)) + 1);
   if (c.TradeRing.capacity() < room) c.TradeRing.reserve(room);
-  TakeTradeFlushJob(m, hooks, w->job_);
+  TakeTradeFlushJob(m, hooks, w->job_, true);
   w->inFlight_ = true;
   w->thread_.Start();
   return true;

@@ -23,6 +23,7 @@
 // and takes its outcome, so it never runs beside the writer.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/background_job.h"
@@ -37,16 +38,17 @@ namespace velmo::store {
 
 struct Market;
 
-// What one flush writes, copied from the live tables, and what became of it.
+// What one flush writes and what became of it.  The views look at the live
+// tables for a flush made in place, or at the job's own copies of them.
 struct TradeFlushJob {
   // Ring positions 0..Count - 1, to go behind record Flushed of the file.
-  std::vector<TradeRec> Records;
+  std::span<const TradeRec> Records;
   std::int32_t Count = 0;
   std::int32_t Flushed = 0;
   // Trade index entries 1..n as Index[0..n - 1].
-  std::vector<TradeIdxRec> Index;
+  std::span<const TradeIdxRec> Index;
   // Quote table rows 1..n as Rows[0..n - 1].
-  std::vector<QuoteRec> Rows;
+  std::span<const QuoteRec> Rows;
   SnapshotHeaderValues Header;
   bool RenewSnapshot = false;
   StateParams State;  // the saved count is set by the write
@@ -57,14 +59,19 @@ struct TradeFlushJob {
   TradeSaveReport Report;
   bool SnapshotRenewed = false;
 
-  // The write's own buffers, kept between flushes.
+  // The copies, and the write's own buffers, kept between flushes.
+  std::vector<TradeRec> OwnRecords;
+  std::vector<TradeIdxRec> OwnIndex;
+  std::vector<QuoteRec> OwnRows;
   std::vector<std::byte> Bytes;
   std::vector<std::int16_t> Slots;
 };
 
-// Copies what a save of the chain writes now into `job` (its vectors keep
-// their room, so a job used again allocates nothing).
-void TakeTradeFlushJob(const Market& m, const TradeHooks& hooks, TradeFlushJob& job);
+// Takes what a save of the chain writes now into `job`: views of the live
+// tables, or with `copy` views of copies in the job (its vectors keep their
+// room, so a job used again allocates nothing).  A job without copies is
+// written before the tables change.
+void TakeTradeFlushJob(const Market& m, const TradeHooks& hooks, TradeFlushJob& job, bool copy);
 // Writes the job's files in the save set's order; reads nothing of a market.
 void WriteTradeFlushJob(const DataRoot& root, TradeFlushJob& job);
 // Takes a written job's outcome into the chain (see above), then runs the
