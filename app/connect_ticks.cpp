@@ -1,9 +1,11 @@
 // Tick analysis: every changed quote merged into its row, with its trade
 // records.
 #include "app/wiring.h"
+#include "store/trade_flush.h"
 #include "ticks/tick_analysis.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace velmo {
 namespace {
@@ -17,6 +19,10 @@ ticks::RecordBigTradeFn recordBigTrade(Wiring& w) {
 }
 
 void connectTicks(Wiring& w) {
+  // The trade ring's routine flush is written by a thread of its own, so the
+  // receive tick never waits for the disk.  Kept first, it goes last: after
+  // the windows (and the exit save) are gone, with its last job written.
+  w.Keep(std::make_unique<store::TradeFlushWriter>(w.svc.root, w.ws.Market));
   // A trade ring that could not be written stays in memory for the next
   // flush; the strip says so.
   w.receiveHooks.AnalyseTick =

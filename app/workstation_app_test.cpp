@@ -58,6 +58,7 @@
 #include "store/quote_test_fixture.h"
 #include "platform/rounding.h"
 #include "store/trade_file.h"
+#include "store/trade_flush.h"
 #include "tools/demo_data/demo_market.h"
 
 namespace velmo {
@@ -216,10 +217,12 @@ TEST(WorkstationApp, ATradeFileThatCannotBeWrittenIsToldOnTheStripAndItsTradesKe
   ASSERT_TRUE(run.started);
   store::Market& m = run.m();
   PictureBox& events = *run.app->StatusStrip().Pic[receive::StatusPane::kEvents];
-  // A trade of a row of the page with a flush due right after it.
-  const auto trade = [&run, &m](int k) {
+  // A trade of a row of the page, with a flush due right after it when
+  // `flushDue`.  The flush goes to the writer thread; the first trade after
+  // the writer's end takes its outcome back and tells of a failure.
+  const auto trade = [&run, &m](int k, bool flushDue) {
     const store::QuoteRec& q = m.QuoteTable[run.v().ShownList[static_cast<std::size_t>(run.v().ShownTop + 1)]];
-    m.Trades.NextFlushAt = m.Trades.TradeRingCount + 1;
+    if (flushDue) m.Trades.NextFlushAt = m.Trades.TradeRingCount + 1;
     const float last = static_cast<float>(q.Last) / 1000.0f + 0.01f * static_cast<float>(k);
     run.driver.Queue(
         Bytes(Quote(kQuoteSh, CodeOf(q), last, static_cast<float>(q.Volume) / 100.0f + 300.0f, q.Amount + 1.0e5f)));
@@ -228,19 +231,25 @@ TEST(WorkstationApp, ATradeFileThatCannotBeWrittenIsToldOnTheStripAndItsTradesKe
   };
 
   const QImage quiet = events.grab().toImage();
-  trade(1);
+  trade(1, true);
+  ASSERT_TRUE(m.Trades.Writer && m.Trades.Writer->InFlight()) << "the flush went to the writer thread";
+  store::WaitTradeWriter(m);
+  trade(2, false);
   std::map<int, QImage> otherPanes;
   for (int pane : {receive::StatusPane::kShanghai, receive::StatusPane::kDate, receive::StatusPane::kProgress})
     otherPanes[pane] = run.app->StatusStrip().Pic[static_cast<std::size_t>(pane)]->grab().toImage();
-  ASSERT_EQ(m.Trades.TradeRingCount, 0) << "the flush wrote the ring";
+  ASSERT_FALSE(m.Trades.Writer->InFlight());
+  ASSERT_EQ(m.Trades.TradeRingCount, 1) << "the flush wrote the ring; the trade after it waits";
   const std::int32_t flushed = m.Trades.TradeFlushed;
   EXPECT_EQ(events.grab().toImage(), quiet) << "a good flush says nothing";
 
   const fs::path file = folder.tmp.path(store::kTradeFilePath);
   fs::remove(file);
   fs::create_directory(file);  // the trade file can no longer be written
-  trade(2);
-  EXPECT_EQ(m.Trades.TradeRingCount, 1) << "the trade waits for a later flush";
+  trade(3, true);
+  store::WaitTradeWriter(m);
+  trade(4, false);
+  EXPECT_EQ(m.Trades.TradeRingCount, 3) << "the trades wait for a later flush";
   EXPECT_EQ(m.Trades.TradeFlushed, flushed);
   // The events pane tells of the failed write in light red; the other panes
   // stay as they were.

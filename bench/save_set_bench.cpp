@@ -1,12 +1,14 @@
 // The two saves of the trade chain's file set on a 5,000-security folder: the
 // exit save (minutes, trade file and index, snapshot, state file, settings)
 // and the routine flush the trade ring triggers when it is full (trade file,
-// index, snapshot, state file).  Both sync what they write; the folder is
+// index, snapshot, state file), in place and, as the program makes it, on a
+// writer thread (the tick's side and the writer's apart).  Both sync what they write; the folder is
 // under the system's temporary folder, on the real disk.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "platform/data_root.h"
@@ -18,6 +20,7 @@
 #include "bench/bench_market.h"
 #include "store/quote_rows.h"
 #include "store/trade_file.h"
+#include "store/trade_flush.h"
 
 namespace {
 
@@ -58,6 +61,17 @@ struct SaveSetData {
   ~SaveSetData() {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+  }
+  // The trade chain as after an open of day: an empty trade file, so that a
+  // benchmark of many quick iterations does not leave the next one a file of
+  // gigabytes to write behind.
+  void NewTradeDay() {
+    std::error_code ec;
+    std::filesystem::remove(root.Resolve(kTradeFilePath), ec);
+    TradeChain& c = market.Trades;
+    c.TradeSeq = c.TradeFlushed = c.TradeRingCount = 0;
+    c.NextFlushAt = kTradeRingSize - 1;
+    for (TradeIdxRec& e : c.TradeIndex) e.LastTrade = -1, e.TradeCount = 0;
   }
   // `n` more trades spread over the securities, short of a flush.
   void FillRing(int n) {
@@ -100,5 +114,61 @@ void BM_RoutineTradeFlush5000(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * (kTradeRingSize - 2));
 }
 BENCHMARK(BM_RoutineTradeFlush5000)->Unit(benchmark::kMillisecond);
+
+// The same flush with the program's writer thread, split into its two sides.
+// The tick's side: the trade that fills the ring hands the flush over (copies
+// of the records, the index and the quote rows), and a later tick takes the
+// outcome back (the records that came meanwhile, 2,000 here, as at 40,000
+// packets a second, move to the front of the ring).  The wait for the disk in
+// between is not the tick's and is left out.
+void BM_RoutineTradeFlushTickSide5000(benchmark::State& state) {
+  SaveSetData& d = Data();
+  d.NewTradeDay();
+  TradeFlushWriter writer(d.root, d.market);
+  TradeRec t;
+  t.Price = 10000;
+  t.Volume = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    d.FillRing(kTradeRingSize - 2 - d.market.Trades.TradeRingCount);
+    state.ResumeTiming();
+    AppendTrade(d.market, 41, t, d.root);  // the ring is full: the flush is handed over
+    state.PauseTiming();
+    // Trades come while the writer writes; held from taking the outcome back
+    // themselves, so that the first trade after the writer's end does it.
+    TradeChain& c = d.market.Trades;
+    const std::int32_t due = c.NextFlushAt;
+    c.NextFlushAt = std::numeric_limits<std::int32_t>::max();
+    d.FillRing(2000);
+    c.NextFlushAt = due;
+    WaitTradeWriter(d.market);
+    state.ResumeTiming();
+    AppendTrade(d.market, 41, t, d.root);  // takes the outcome back
+    if (c.TradeRingCount != 2001) state.SkipWithError("the flush's outcome was not taken back");
+  }
+  state.SetItemsProcessed(state.iterations() * (kTradeRingSize - 1));
+}
+// A fixed count: each iteration still writes a flush (760 KB) in the background.
+BENCHMARK(BM_RoutineTradeFlushTickSide5000)->Unit(benchmark::kMillisecond)->Iterations(500);
+
+// The writer thread's side: the same files in the same order, written from
+// the job the tick handed over (its CPU time is the writer thread's).
+void BM_RoutineTradeFlushWriter5000(benchmark::State& state) {
+  SaveSetData& d = Data();
+  d.NewTradeDay();
+  TradeFlushJob job;
+  for (auto _ : state) {
+    state.PauseTiming();
+    d.FillRing(kTradeRingSize - 2 - d.market.Trades.TradeRingCount);
+    TakeTradeFlushJob(d.market, {}, job, true);
+    state.ResumeTiming();
+    WriteTradeFlushJob(d.root, job);
+    state.PauseTiming();
+    benchmark::DoNotOptimize(ApplyTradeFlushJob(d.market, d.root, job));
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * (kTradeRingSize - 2));
+}
+BENCHMARK(BM_RoutineTradeFlushWriter5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

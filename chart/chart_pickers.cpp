@@ -9,6 +9,7 @@
 #include "platform/record_file.h"
 #include "store/quote_rec.h"
 #include "store/quote_snapshot.h"
+#include "store/trade_flush.h"
 
 namespace velmo::chart {
 
@@ -60,6 +61,7 @@ Status ExportPickerSnapshot(const store::Market& m, const DataRoot& root, Picker
   if (image.empty()) return Status::Error("no quote row to hand over");
   auto path = root.ResolveForWrite(store::kSnapshotPath);
   if (!path) return path.status();
+  store::WaitTradeWriter(m);  // the trade writer rewrites the snapshot too
   return RewriteFile(*path, image);
 }
 

@@ -8,6 +8,7 @@
 #include "store/settings_file.h"
 #include "store/state_file.h"
 #include "store/trade_file.h"
+#include "store/trade_flush.h"
 
 namespace velmo::quotes {
 
@@ -84,6 +85,9 @@ std::vector<SaveFailure> ExitSave(ShutdownEnv& env, const std::vector<ExitSaveSt
   std::vector<SaveFailure> failures;
   if (env.firstInstance != 1) return failures;
   if (env.timer.Stop) env.timer.Stop();
+  // The routine flush in flight ends first; should it have failed, its records
+  // are still in the ring and this save writes them.
+  (void)store::FinishTradeFlush(env.market);
   std::vector<const ExitSaveStep*> toRun;
   for (const ExitSaveStep& step : steps)
     if (step.Run) toRun.push_back(&step);

@@ -7,7 +7,10 @@
 #include "receive/day_test_fixture.h"
 #include "store/finance_table.h"
 #include "store/minute_store.h"
+#include "store/state_file.h"
+#include "store/step_gate_fixture.h"
 #include "store/trade_file.h"
+#include "store/trade_flush.h"
 
 namespace velmo::quotes {
 namespace {
@@ -205,6 +208,43 @@ TEST(ExitSave, TheQuoteFilesReportEachFile) {
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0].File, "\\cfg\\winpara.cfg");
   EXPECT_TRUE(t.h.temp.exists("\\nhq\\hqsnap.bin"));
+}
+
+TEST(ExitSave, WaitsForTheTradeFlushInFlightAndSavesEveryTradeEvenWhenThatFlushFailed) {
+  for (bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "the flush in flight fails" : "the flush in flight succeeds");
+    ExitHarness t;
+    store::testing_support::StepGate gate;
+    gate.Install();
+    gate.armed = fails;
+    gate.failPoint = FilePoint::Write;
+    gate.failFile = "twcj.128";
+    store::TradeFlushWriter writer(t.h.temp.root(), t.h.market);
+    const auto trade = [&](std::int32_t n) {
+      store::TradeRec r;
+      r.Price = n;
+      ASSERT_TRUE(store::AppendTrade(t.h.market, t.h.rowSh, r, t.h.temp.root()));
+    };
+    gate.Close();
+    for (std::int32_t n = 1; n <= store::kTradeRingSize - 1; ++n) trade(n);
+    ASSERT_TRUE(writer.InFlight());
+    gate.WaitReached();
+    for (std::int32_t n = store::kTradeRingSize; n <= 8100; ++n) trade(n);
+
+    std::thread opener = gate.OpenSoon();
+    EXPECT_TRUE(ExitSave(t.env).empty());
+    opener.join();
+    EXPECT_EQ(gate.WriterStepAfterOwn(), "");
+
+    const auto file = t.h.temp.read(store::kTradeFilePath);
+    ASSERT_EQ(file.size(), 8100u * store::kTradeRecSize);
+    for (std::int32_t n = 1; n <= 8100; ++n)
+      ASSERT_EQ(store::decodeTradeRec(std::span<const std::byte>(file).subspan(static_cast<std::size_t>(n - 1) * store::kTradeRecSize).first<store::kTradeRecSize>()).Price,
+                n);
+    store::Market saved;
+    ASSERT_TRUE(store::readCfg(saved, t.h.temp.root()).ok());
+    EXPECT_EQ(saved.Trades.TradeSeq, 8100);
+  }
 }
 
 }  // namespace

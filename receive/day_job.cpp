@@ -1,10 +1,13 @@
 #include "receive/day_job.h"
 
 #include "store/quote_code_index.h"
+#include "store/trade_flush.h"
 
 namespace velmo::receive {
 
 DayJobScope::DayJobScope(DayEnv& env, MsgTab tab, bool stopTimer) : env_(env) {
+  // A day job reads and rewrites the files the trade writer may be writing.
+  (void)store::FinishTradeFlush(env_.market);
   if (stopTimer && env_.timer.Enabled && env_.timer.Enabled()) {
     if (env_.timer.Stop) env_.timer.Stop();
     stoppedTimer_ = true;

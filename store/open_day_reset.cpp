@@ -5,6 +5,7 @@
 
 #include "platform/record_file.h"
 #include "store/market.h"
+#include "store/trade_flush.h"
 
 namespace velmo::store {
 
@@ -73,6 +74,9 @@ void SortQuoteTable(Market& m) {
 }
 
 Status OpenDayReset(Market& m, const Clock& clock, const DataRoot& root) {
+  // The old day's flush in flight ends, and is counted, before the counters
+  // start again.
+  (void)FinishTradeFlush(m);
   const int highest = std::max(m.QuoteTable.HighestRow(), 0);
   const int n = rowsInUse(m);
   const auto rows = static_cast<std::size_t>(highest) + 1;

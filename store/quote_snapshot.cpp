@@ -12,6 +12,7 @@
 #include "store/quote_rows.h"
 #include "store/state_file.h"
 #include "store/trade_file.h"
+#include "store/trade_flush.h"
 
 namespace velmo::store {
 
@@ -39,9 +40,9 @@ QuoteRec decodeAt(ConstBytes file, std::size_t recordSize, int n) {
   return decodeOldSnapshotRec(file.subspan(off).first<kOldSnapshotRecSize>());
 }
 
-void storeHeader(Bytes b, const Market& m) {
-  storeI32(b, kOffDataDate, m.DataDate);
-  storeI16(b, kOffDayOpened, ClampToI16(m.DayOpened));
+void storeHeader(Bytes b, const SnapshotHeaderValues& h) {
+  storeI32(b, kOffDataDate, h.DataDate);
+  storeI16(b, kOffDayOpened, ClampToI16(h.DayOpened));
   storeI32(b, kOffMarker1, kSnapshotMarker1);
   storeI32(b, kOffMarker2, kSnapshotMarker2);
 }
@@ -100,6 +101,7 @@ int clampSections(Market& m) {
 }  // namespace
 
 SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
+  (void)FinishTradeFlush(m);  // never beside the trade writer's snapshot
   SnapshotLoadReport rep;
   m.SortedCount = 0;
 
@@ -226,7 +228,7 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
 }
 
 void StoreSnapshotHeader(std::span<std::byte> image, const Market& m) {
-  if (image.size() >= kHeaderEnd) storeHeader(image, m);
+  if (image.size() >= kHeaderEnd) storeHeader(image, SnapshotHeaderOf(m));
 }
 
 bool SnapshotKeepsRow(const QuoteRec& r, std::int32_t prevCode, int prevMarket, bool headIndexRow) {
@@ -241,21 +243,22 @@ bool SnapshotKeepsRow(const QuoteRec& r, std::int32_t prevCode, int prevMarket, 
   return true;
 }
 
-SnapshotSaveReport SaveQuoteSnapshot(Market& m, const DataRoot& root, std::int32_t tradeSeq,
-                                     std::int32_t tradeFlushed, const SnapshotHooks& hooks,
-                                     const Status& tradesSaved) {
-  SnapshotSaveReport rep;
-
-  std::vector<std::byte> records;
-  records.reserve(static_cast<std::size_t>(std::max(std::min(m.QuoteCount, m.QuoteTable.HighestRow()), 0) + 1) *
-                  kQuoteRecSize);
+int BuildSnapshotRecords(std::span<const QuoteRec> rows, std::vector<std::byte>& records,
+                         std::vector<std::int16_t>& slots) {
+  records.clear();
+  slots.clear();
+  // A buffer too small is let go before the larger one is taken: what it held
+  // is not wanted, and two large blocks at once would grow the heap.
+  const std::size_t need = (rows.size() + 1) * kQuoteRecSize;
+  if (records.capacity() < need) {
+    std::vector<std::byte>().swap(records);
+    records.reserve(need);
+  }
+  int written = 0;
   std::int32_t prevCode = -1;
   int prevMarket = 1;
-  const int last = std::min(m.QuoteCount, m.QuoteTable.HighestRow());
   bool inHeadIndexBlock = true;
-  std::vector<std::int16_t> slots;  // of the records written, for a header carrier
-  for (int row = 1; row <= last; ++row) {
-    const QuoteRec& r = m.QuoteTable[row];
+  for (const QuoteRec& r : rows) {
     inHeadIndexBlock = inHeadIndexBlock && r.MarketCode == MarketCode::kIndex;
     if (!SnapshotKeepsRow(r, prevCode, prevMarket, inHeadIndexBlock)) continue;
     records.resize(records.size() + kQuoteRecSize);
@@ -263,9 +266,9 @@ SnapshotSaveReport SaveQuoteSnapshot(Market& m, const DataRoot& root, std::int32
     slots.push_back(r.Slot);
     prevCode = r.Code;
     prevMarket = r.MarketCode;
-    ++rep.written;
+    ++written;
   }
-  if (rep.written > 0 && loadU8(ConstBytes(records), 126) != MarketCode::kIndex) {
+  if (written > 0 && loadU8(ConstBytes(records), 126) != MarketCode::kIndex) {
     // No index row heads the table: the header must not go into a security's
     // record, so a bare 上证指数 record carries it, on a slot no record uses.
     QuoteRec carrier;
@@ -278,9 +281,16 @@ SnapshotSaveReport SaveQuoteSnapshot(Market& m, const DataRoot& root, std::int32
     std::array<std::byte, kQuoteRecSize> rec{};
     encodeQuoteRec(carrier, rec);
     records.insert(records.begin(), rec.begin(), rec.end());
-    ++rep.written;
+    ++written;
   }
+  return written;
+}
 
+SnapshotSaveReport WriteSnapshotSet(const DataRoot& root, std::vector<std::byte>& records, int written,
+                                    const SnapshotHeaderValues& header, bool renew, StateParams state,
+                                    const Status& tradesSaved) {
+  SnapshotSaveReport rep;
+  rep.written = written;
   // The snapshot is rewritten whole and atomically at every save (a kill
   // mid-write must never leave records half old, half new).  Normally the
   // records go over the start of the old file and its records beyond keep
@@ -289,13 +299,13 @@ SnapshotSaveReport SaveQuoteSnapshot(Market& m, const DataRoot& root, std::int32
   auto path = root.ResolveForWrite(kSnapshotPath);
   if (!path) {
     rep.snapshot = path.status();
-  } else if (m.SnapshotRenewPending || !FileExists(*path)) {
+  } else if (renew || !FileExists(*path)) {
     if (records.size() < kHeaderEnd) records.resize(kHeaderEnd);
-    storeHeader(records, m);
+    storeHeader(records, header);
     rep.snapshot = RewriteFile(*path, records);
-    if (rep.snapshot.ok()) m.SnapshotRenewPending = false;
+    rep.renewed = rep.snapshot.ok();
   } else if (records.size() >= kHeaderEnd) {
-    storeHeader(records, m);
+    storeHeader(records, header);
     rep.snapshot = RewriteFileKeepingTail(*path, records);
   } else if (auto old = ReadWholeFile(*path); !old) {
     rep.snapshot = old.status();
@@ -303,7 +313,7 @@ SnapshotSaveReport SaveQuoteSnapshot(Market& m, const DataRoot& root, std::int32
     // Nothing written: only the header values go into the old record 1.
     std::vector<std::byte> image = std::move(*old);
     if (image.size() < kHeaderEnd) image.resize(kHeaderEnd);
-    storeHeader(image, m);
+    storeHeader(image, header);
     rep.snapshot = RewriteFile(*path, image);
   }
 
@@ -313,20 +323,44 @@ SnapshotSaveReport SaveQuoteSnapshot(Market& m, const DataRoot& root, std::int32
   if (!tradesSaved.ok()) {
     rep.stateFile = Status::Error("not written, so that it keeps counting only what is saved: " + tradesSaved.message());
   } else {
-    StateParams p;
-    p.SavedCount = rep.snapshot.ok() ? rep.written : -1;
-    p.TradeSeq = tradeSeq;
-    p.TradeFlushed = tradeFlushed;
-    p.Sections = m.SectionTable;
-    p.FeeRate = m.FeeRate;
-    rep.stateFile = WriteStateFile(root, p);
+    state.SavedCount = rep.snapshot.ok() ? rep.written : -1;
+    rep.stateFile = WriteStateFile(root, state);
   }
+  return rep;
+}
 
+SnapshotHeaderValues SnapshotHeaderOf(const Market& m) { return {m.DataDate, m.DayOpened}; }
+
+StateParams SaveSetState(const Market& m, std::int32_t tradeSeq, std::int32_t tradeFlushed) {
+  StateParams p;
+  p.TradeSeq = tradeSeq;
+  p.TradeFlushed = tradeFlushed;
+  p.Sections = m.SectionTable;
+  p.FeeRate = m.FeeRate;
+  return p;
+}
+
+SnapshotSaveReport SaveQuoteSnapshot(Market& m, const DataRoot& root, std::int32_t tradeSeq,
+                                     std::int32_t tradeFlushed, const SnapshotHooks& hooks,
+                                     const Status& tradesSaved) {
+  // Not while the trade writer may be rewriting the same files.
+  (void)FinishTradeFlush(m);
+  const int last = std::min(m.QuoteCount, m.QuoteTable.HighestRow());
+  std::span<const QuoteRec> rows;
+  if (last >= 1) rows = std::span<const QuoteRec>(&m.QuoteTable[1], static_cast<std::size_t>(last));
+  std::vector<std::byte> records;
+  std::vector<std::int16_t> slots;
+  const int written = BuildSnapshotRecords(rows, records, slots);
+  SnapshotSaveReport rep = WriteSnapshotSet(root, records, written, SnapshotHeaderOf(m), m.SnapshotRenewPending,
+                                            SaveSetState(m, tradeSeq, tradeFlushed), tradesSaved);
+  if (rep.renewed) m.SnapshotRenewPending = false;
   if (m.BigTrades.BigTradePendingCount > 0 && hooks.FlushBigTrades) hooks.FlushBigTrades(m, root);
   return rep;
 }
 
 TradeSaveReport RenewQuoteFiles(Market& m, const DataRoot& root, const SnapshotHooks& hooks) {
+  // A flush in flight ends first: its outcome must not be taken for this one.
+  (void)FinishTradeFlush(m);
   m.SnapshotRenewPending = true;
   return SaveTradesByFile(m, root, TradeHooks{&hooks});
 }

@@ -27,6 +27,7 @@
 #include "platform/data_root.h"
 #include "platform/status.h"
 #include "store/market.h"
+#include "store/state_file.h"
 
 namespace velmo::store {
 
@@ -98,6 +99,7 @@ struct SnapshotSaveReport {
   Status snapshot;
   Status stateFile;
   int written = 0;  // records written (the saved security count)
+  bool renewed = false;  // the file was made anew from the records alone
   bool ok() const { return snapshot.ok() && stateFile.ok(); }
 };
 
@@ -119,6 +121,29 @@ struct SnapshotSaveReport {
 SnapshotSaveReport SaveQuoteSnapshot(Market& m, const DataRoot& root, std::int32_t tradeSeq,
                                      std::int32_t tradeFlushed, const SnapshotHooks& hooks = {},
                                      const Status& tradesSaved = Status::Ok());
+
+// The values the header puts over record 1.
+struct SnapshotHeaderValues {
+  std::int32_t DataDate = 0;
+  int DayOpened = 0;
+};
+SnapshotHeaderValues SnapshotHeaderOf(const Market& m);
+
+// The save's steps apart, so that they can run on copies of the tables away
+// from the live market (the trade writer):
+// BuildSnapshotRecords encodes the rows SnapshotKeepsRow accepts of `rows`
+// (table rows 1..n) into `records` (a header carrier first when needed, as
+// SaveQuoteSnapshot says) and returns their number; `slots` is scratch.
+int BuildSnapshotRecords(std::span<const QuoteRec> rows, std::vector<std::byte>& records,
+                         std::vector<std::int16_t>& slots);
+// The state values a save writes besides the saved count.
+StateParams SaveSetState(const Market& m, std::int32_t tradeSeq, std::int32_t tradeFlushed);
+// Writes the snapshot from those records (`renew`: the file made anew, as
+// after RenewQuoteFiles) and then the state file as SaveQuoteSnapshot does;
+// touches nothing but the files.
+SnapshotSaveReport WriteSnapshotSet(const DataRoot& root, std::vector<std::byte>& records, int written,
+                                    const SnapshotHeaderValues& header, bool renew, StateParams state,
+                                    const Status& tradesSaved);
 
 // Marks the snapshot for a whole replacement and runs SaveTrades, which writes
 // the trade file and index and ends by saving the snapshot and the state file.

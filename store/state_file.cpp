@@ -7,6 +7,7 @@
 #include "platform/bytes.h"
 #include "platform/record_file.h"
 #include "platform/rounding.h"
+#include "store/trade_flush.h"
 
 namespace velmo::store {
 
@@ -47,6 +48,7 @@ Status WriteStateFile(const DataRoot& root, const StateParams& p) {
 }
 
 Status readCfg(Market& m, const DataRoot& root) {
+  (void)FinishTradeFlush(m);  // never beside the trade writer's state file
   auto data = ReadWholeFile(root.Resolve(kStateFilePath));
   if (!data) {
     m.Trades.TradeSeq = m.Trades.TradeFlushed = 0;

@@ -8,6 +8,7 @@
 #include "platform/rounding.h"
 #include "store/market.h"
 #include "store/quote_snapshot.h"
+#include "store/trade_flush.h"
 
 namespace velmo::store {
 
@@ -77,6 +78,7 @@ void ResetTradeRing(TradeChain& c) {
 }
 
 int CreateTradeIndexes(Market& m, const DataRoot& root, bool builtFromIndexes) {
+  (void)FinishTradeFlush(m);  // never beside a writer of the index file
   const int highest = m.QuoteTable.HighestRow();
   const auto rows = static_cast<std::size_t>(std::max(highest, 0) + 1);
   m.Trades.TradeIndex.assign(rows, TradeIdxRec{});
@@ -150,6 +152,12 @@ bool AppendTrade(Market& m, int row, TradeRec rec, const DataRoot& root, const T
   TradeIdxRec* entry = TradeIndexEntry(c, q->Slot);
   if (!entry) return false;
 
+  // The writer's flush that has ended is taken back before the ring moves;
+  // a failure is told where an in-place flush would tell it.
+  if (c.Writer && c.Writer->InFlight() && (flush || c.TradeRingCount >= c.NextFlushAt)) {
+    if (std::optional<Status> st = CollectTradeFlush(m); st && flush) *flush = *st;
+  }
+
   rec.PrevTrade = entry->LastTrade;
   ++c.TradeSeq;
   const auto at = static_cast<std::size_t>(c.TradeRingCount);
@@ -165,8 +173,14 @@ bool AppendTrade(Market& m, int row, TradeRec rec, const DataRoot& root, const T
   ++entry->TradeCount;
 
   if (c.TradeRingCount >= c.NextFlushAt) {
-    Status st = SaveTrades(m, root, hooks);
-    if (flush) *flush = st;
+    if (c.Writer) {
+      // The writer thread writes it; a flush still in flight is waited for
+      // by the records, not by the tick (the ring has room behind it).
+      (void)BeginTradeFlush(m, hooks);
+    } else {
+      Status st = SaveTrades(m, root, hooks);
+      if (flush) *flush = st;
+    }
   }
   return true;
 }
@@ -181,79 +195,14 @@ Status SaveTrades(Market& m, const DataRoot& root, const TradeHooks& hooks) {
   return SaveTradesByFile(m, root, hooks).First();
 }
 
-namespace {
-
-// The waiting records behind those already in the trade file, one bulk write,
-// synced (with the folder when the file is new) before anything names them.
-Status writeRing(const TradeChain& c, const DataRoot& root, std::size_t n) {
-  std::vector<std::byte> buf(n * kTradeRecSize);
-  for (std::size_t p = 0; p < n; ++p)
-    encodeTradeRec(c.TradeRing[p], std::span<std::byte, kTradeRecSize>(buf.data() + p * kTradeRecSize, kTradeRecSize));
-  auto path = root.ResolveForWrite(kTradeFilePath);
-  if (!path) return path.status();
-  const bool isNew = !FileExists(*path);
-  auto f = RecordFile::Open(*path, kTradeRecSize, OpenMode::ReadWriteCreate);
-  if (!f) return f.status();
-  if (Status st = f->WriteAt(static_cast<std::int64_t>(c.TradeFlushed) * static_cast<std::int64_t>(kTradeRecSize) + 1, buf);
-      !st)
-    return st;
-  if (Status st = f->Flush(); !st) return st;
-  return isNew ? SyncFolder(path->parent_path()) : Status::Ok();
-}
-
-// Entries 1..QuoteCount as the start of the index file, replaced whole and
-// atomically; entries beyond keep what the file held.
-Status writeTradeIndex(const Market& m, const DataRoot& root) {
-  const TradeChain& c = m.Trades;
-  const int last = std::min<int>(m.QuoteCount, static_cast<int>(c.TradeIndex.size()) - 1);
-  if (last < 1) return Status::Ok();
-  std::vector<std::byte> buf(static_cast<std::size_t>(last) * kTradeIdxRecSize);
-  for (int i = 1; i <= last; ++i)
-    encodeTradeIdxRec(c.TradeIndex[static_cast<std::size_t>(i)],
-                      std::span<std::byte, kTradeIdxRecSize>(
-                          buf.data() + static_cast<std::size_t>(i - 1) * kTradeIdxRecSize, kTradeIdxRecSize));
-  auto path = root.ResolveForWrite(kTradeIndexFilePath);
-  if (!path) return path.status();
-  return RewriteFileKeepingTail(*path, buf);
-}
-
-}  // namespace
-
 TradeSaveReport SaveTradesByFile(Market& m, const DataRoot& root, const TradeHooks& hooks) {
-  TradeChain& c = m.Trades;
-  TradeSaveReport rep;
-
-  // The files are one set.  The data files go first, each on the disk before
-  // the next one names it: the trade records, then the index that points into
-  // them, then the snapshot; the state file with the counters goes last and
-  // only when the records and the index it counts are on the disk, so that a
-  // failure or a kill at any point leaves a state file naming what the files
-  // hold (a later load cuts back an index newer than the state file).
-  if (c.TradeRingCount > 0) {
-    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(c.TradeRingCount, c.TradeRing.size()));
-    if (Status st = writeRing(c, root, n); st) {
-      c.TradeFlushed += static_cast<std::int32_t>(n);
-      c.TradeRingCount = 0;
-      c.NextFlushAt = std::max(c.TradeRingSize - 1, 1);
-    } else {
-      // Keep every waiting record; try again after some more have come.
-      c.NextFlushAt = c.TradeRingCount + kTradeFlushRetry;
-      rep.TradeFile = st;
-    }
-  }
-
-  // The index names the waiting records too: it is written only when they
-  // reached the disk.
-  if (rep.TradeFile.ok()) rep.TradeIndexFile = writeTradeIndex(m, root);
-  else rep.TradeIndexFile = Status::Error("not written: the trade records it points to are not saved");
-
-  Status counted = rep.TradeFile.ok() ? rep.TradeIndexFile : rep.TradeFile;
-  static const SnapshotHooks kNoHooks{};
-  SnapshotSaveReport snap = SaveQuoteSnapshot(m, root, c.TradeSeq, c.TradeFlushed,
-                                              hooks.Snapshot ? *hooks.Snapshot : kNoHooks, counted);
-  rep.Snapshot = snap.snapshot;
-  rep.StateFile = snap.stateFile;
-  return rep;
+  // A routine flush in flight ends first; then the same steps, here and now
+  // (the order of the set and its commit point are WriteTradeFlushJob's).
+  (void)FinishTradeFlush(m);
+  TradeFlushJob job;
+  TakeTradeFlushJob(m, hooks, job, false);
+  WriteTradeFlushJob(root, job);
+  return ApplyTradeFlushJob(m, root, job);
 }
 
 Status SaveTrades(Market& m, const DataRoot& root, const SnapshotHooks* snapshotHooks) {
@@ -355,6 +304,7 @@ void LoadTradeDetail(Market& m, int mode, const DataRoot& root) {
 }
 
 TradeChainCheck ReconcileTradeChain(Market& m, const DataRoot& root) {
+  (void)FinishTradeFlush(m);  // the file as its last writer left it
   TradeChain& c = m.Trades;
   TradeChainCheck rep;
   rep.StateCount = c.TradeSeq;

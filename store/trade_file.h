@@ -86,10 +86,13 @@ TradeIdxRec decodeTradeIdxRec(std::span<const std::byte, kTradeIdxRecSize> in);
 // The book of a quote record in TradeRec order.
 std::array<std::int32_t, kTradeBookSize> BookFromQuote(const QuoteRec& q);
 
+class TradeFlushWriter;  // store/trade_flush.h
+
 struct TradeChain {
   // Records not yet written, in record-number order: positions
   // 0..TradeRingCount - 1.  Holds TradeRingSize + 1 positions; it grows beyond
-  // that only while the trade file cannot be written, so no trade is dropped.
+  // that only while the trade file cannot be written, so no trade is dropped,
+  // and (within room reserved once) while a writer thread writes its front.
   std::vector<TradeRec> TradeRing = std::vector<TradeRec>(kTradeRingSize + 1);
   std::int32_t TradeRingSize = kTradeRingSize;
   std::int32_t TradeRingCount = 0;
@@ -98,6 +101,9 @@ struct TradeChain {
   // Ring count at which the next flush is tried: TradeRingSize - 1, or later
   // after a failed flush (retried every kTradeFlushRetry further records).
   std::int32_t NextFlushAt = kTradeRingSize - 1;
+  // The writer thread the routine flush goes to; null: the flush is made in
+  // place (store/trade_flush.h).
+  TradeFlushWriter* Writer = nullptr;
 
   // One entry per Slot, rows 0..the quote table's highest row (row 0 unused);
   // sized by the snapshot load together with the quote table.
@@ -143,17 +149,19 @@ int CreateTradeIndexes(Market& m, const DataRoot& root, bool builtFromIndexes);
 // (TradeSeq + 1), puts it into the ring, appends it to CurTrades when the row is
 // the current security (code and class equal CurCode and CurMarket), updates
 // the security's TradeIndex entry (Code, LastTrade, TradeCount + 1) and calls
-// SaveTrades when the ring holds TradeRingSize - 1 records.
+// SaveTrades when the ring holds TradeRingSize - 1 records, or, when the chain
+// has a writer thread, hands that flush to it (BeginTradeFlush) and takes its
+// outcome back at a later call (CollectTradeFlush).
 // Returns false, with nothing changed, when the row or its Slot is outside the
 // tables.  A failed flush keeps the ring (see SaveTrades) and is reported in
-// `flush` when given.
+// `flush` when given (a writer's failure at the call that takes it back).
 bool AppendTrade(Market& m, int row, TradeRec rec, const DataRoot& root, const TradeHooks& hooks = {},
                  Status* flush = nullptr);
 
 // Writes the waiting records behind those already in the trade file (one bulk
 // write) and the trade index entries 1..QuoteCount, then saves the quote
 // snapshot and the state file (SaveQuoteSnapshot with TradeSeq and
-// TradeFlushed).
+// TradeFlushed).  A flush of the writer thread in flight ends first.
 // When the trade records cannot be written the ring is kept (TradeFlushed and
 // TradeRingCount unchanged, retried later) and the error is returned; the
 // index and the snapshot are still written, as each step goes on.

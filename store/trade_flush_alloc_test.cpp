@@ -1,0 +1,62 @@
+// The tick's side of the writer thread's flush allocates nothing once the
+// buffers have their room.  The writer thread allocates as it writes, so this
+// binary counts allocations per thread.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "store/market.h"
+#include "store/quote_test_fixture.h"
+#include "store/trade_flush.h"
+
+namespace {
+thread_local long tAllocations = 0;
+}  // namespace
+
+void* operator new(std::size_t n) {
+  ++tAllocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace velmo::store {
+namespace {
+
+TEST(TradeFlushWriter, TheTicksSideOfASteadyFlushAllocatesNothing) {
+  testing_support::TempRoot t;
+  Market m = testing_support::ThreeSecurityMarket();
+  CreateTradeIndexes(m, t.root(), false);
+  TradeFlushWriter writer(t.root(), m);
+  std::int32_t n = 0;
+  Status flush;
+  const auto tradeUpTo = [&](std::int32_t last) {
+    while (n < last) {
+      TradeRec r;
+      r.Price = ++n;
+      AppendTrade(m, 2 + n % 2, r, t.root(), {}, &flush);
+    }
+  };
+  // One flush handed over, 300 trades while it is written, and the trade
+  // after its end that takes it back.
+  const auto cycle = [&] {
+    tradeUpTo(m.Trades.TradeSeq + (m.Trades.NextFlushAt - m.Trades.TradeRingCount));
+    EXPECT_TRUE(writer.InFlight());
+    tradeUpTo(n + 300);
+    WaitTradeWriter(m);
+    tradeUpTo(n + 1);
+    EXPECT_FALSE(writer.InFlight());
+    EXPECT_TRUE(flush.ok()) << flush.message();
+  };
+  cycle();
+  cycle();
+  const long before = tAllocations;
+  cycle();
+  EXPECT_EQ(tAllocations - before, 0);
+  EXPECT_EQ(m.Trades.TradeFlushed, 3 * (kTradeRingSize - 1));
+}
+
+}  // namespace
+}  // namespace velmo::store
