@@ -1,0 +1,62 @@
+// A receive tick of the workstation as the program wires it (quote window in
+// front, status strip, index strip, tick analysis, trade ring, minute store)
+// allocates nothing once the feed has been running: quotes of rows on the
+// page and off it, and the composite indices, read from the UDP driver on
+// loopback.  This binary counts every allocation.
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include "app/feed_session_fixture.h"
+#include "platform/count_allocations.h"
+#include "quotes/view_state.h"
+
+namespace velmo {
+namespace {
+
+using testing_support::FeedSession;
+
+TEST(ReceiveTickAllocations, NoneOnceTheFeedRuns) {
+  constexpr int kPackets = 256, kWarmRounds = 3, kRounds = 8;
+  FeedSession s(600, UdpRecvDriver::Reading::OwnThread);
+  ASSERT_EQ(s.error(), "");
+  store::Market& m = s.market();
+  // Warm-up: every security's first quote (its name decoded for the strip
+  // once) and a few full rounds, each followed by the repaint.
+  s.SendAllQuotes();
+  for (int k = 0; k < kWarmRounds; ++k) {
+    s.SendRound(kPackets);
+    s.Tick();
+    QCoreApplication::processEvents();
+  }
+  // The routine flush of the trade ring into the trade files is left out:
+  // the ring stays below the flush threshold for the whole count.
+  ASSERT_LT(m.Trades.TradeRingCount + kRounds * kPackets, m.Trades.NextFlushAt);
+
+  const quotes::ViewState& v = s.app().State().Quotes;
+  const int pageFirst = v.ShownList[static_cast<std::size_t>(v.ShownTop + 1)];
+  for (int k = 0; k < kRounds; ++k) {
+    SCOPED_TRACE(k);
+    s.SendRound(kPackets);
+    const std::vector<int>& rows = s.RoundRows();
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kPackets));
+    const int offPage = rows.back();
+    ASSERT_NE(offPage, pageFirst);
+    const std::int32_t pageVolume = m.QuoteTable[pageFirst].Volume, offVolume = m.QuoteTable[offPage].Volume;
+    const std::uint64_t received = s.driver().PacketCounts().Received;
+    const std::int32_t trades = m.Trades.TradeSeq;
+
+    const long before = testing_support::Allocations();
+    s.Tick();
+    const long made = testing_support::Allocations() - before;
+    EXPECT_EQ(made, 0);
+
+    EXPECT_EQ(s.driver().PacketCounts().Received - received, static_cast<std::uint64_t>(kPackets));
+    EXPECT_GT(m.QuoteTable[pageFirst].Volume, pageVolume) << "a row on the page traded";
+    EXPECT_GT(m.QuoteTable[offPage].Volume, offVolume) << "a row off the page traded";
+    EXPECT_GE(m.Trades.TradeSeq - trades, kPackets - 2) << "the tick analysis recorded the trades";
+    QCoreApplication::processEvents();
+  }
+}
+
+}  // namespace
+}  // namespace velmo
