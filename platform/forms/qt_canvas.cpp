@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <QPainter>
@@ -286,6 +288,31 @@ QRect CutRect(i64 l, i64 t, i64 r, i64 b, const QRect& bounds) {
   return QRect(QPoint(int(l), int(t)), QPoint(int(r), int(b)));
 }
 
+// The figure characters: the ASCII ones, then the two arrows.
+constexpr std::string_view kFigureAscii = "0123456789.+-%,:# ";
+constexpr std::string_view kArrowUp = "↑", kArrowDown = "↓";
+
+// The figure character at `at` (and `at` moved past it); -1 for another.
+int FigureAt(std::string_view text, std::size_t& at) {
+  const char c = text[at];
+  if (static_cast<unsigned char>(c) < 0x80) {
+    const std::size_t k = kFigureAscii.find(c);
+    if (k == std::string_view::npos) return -1;
+    ++at;
+    return static_cast<int>(k);
+  }
+  const std::string_view rest = text.substr(at, 3);
+  if (rest != kArrowUp && rest != kArrowDown) return -1;
+  at += 3;
+  return static_cast<int>(kFigureAscii.size()) + (rest == kArrowUp ? 0 : 1);
+}
+
+std::string_view FigureText(int k) {
+  const auto n = static_cast<int>(kFigureAscii.size());
+  if (k < n) return kFigureAscii.substr(static_cast<std::size_t>(k), 1);
+  return k == n ? kArrowUp : kArrowDown;
+}
+
 }  // namespace
 
 struct QtCanvas::Scratch {
@@ -475,7 +502,9 @@ const QtCanvas::FontCache& QtCanvas::Font() const {
   if (it == fonts_.end()) {
     if (fonts_.size() >= kFontsKept) fonts_.pop_back();
     QFont f = MakeVbFont(FontName(), FontSize(), FontBold());
-    fonts_.insert(fonts_.begin(), FontCache{FontName(), FontSize(), FontBold(), f, QFontMetrics(f), {}});
+    fonts_.insert(fonts_.begin(),
+                  FontCache{FontName(), FontSize(), FontBold(), f, QFontMetrics(f), {}, 0, false, {}, {}});
+    PrepareFigures(fonts_.front());
   } else {
     std::rotate(fonts_.begin(), it, it + 1);
   }
@@ -555,26 +584,73 @@ const QtCanvas::TextExtent& QtCanvas::Rastered(const FontCache& f, std::string_v
   return e;
 }
 
-QFont QtCanvas::CurrentFont() const { return Font().font; }
+void QtCanvas::PrepareFigures(FontCache& f) const {
+  static_assert(kFigureChars == kFigureAscii.size() + 2);
+  f.figuresSideBySide = false;
+  const QFontMetricsF exact(f.font);
+  const auto advance64 = [&exact](const QString& s) { return qRound(exact.horizontalAdvance(s) * 64); };
+  const auto qtext = [](std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); };
+  for (int k = 0; k < kFigureChars; ++k) {
+    const std::string_view t = FigureText(k);
+    f.figures[static_cast<std::size_t>(k)] = Rastered(f, t);
+    f.figureAdvance64[static_cast<std::size_t>(k)] = advance64(qtext(t));
+  }
+  // Each character beside every other, both ways round: the painter sets the
+  // glyphs at the sum of their exact advances (no kerning), and the text's
+  // advance is that sum rounded.
+  for (int a = 0; a < kFigureChars; ++a) {
+    QString line;
+    int sum = 0;
+    for (int b = 0; b < kFigureChars; ++b)
+      for (int c : {a, b}) {
+        line += qtext(FigureText(c));
+        sum += f.figureAdvance64[static_cast<std::size_t>(c)];
+      }
+    if (advance64(line) != sum || f.metrics.horizontalAdvance(line) != (sum + 32) >> 6) return;
+  }
+  // The glyphs side by side, each at its pen's whole pixel, are the pixels
+  // the painter sets for the whole text, and no two of them share a pixel
+  // (the XOR pen changes each pixel once).
+  std::string probe;
+  for (int k = 0; k < kFigureChars; ++k) probe += FigureText(k);
+  for (int k = kFigureChars - 1; k >= 0; --k) probe += FigureText(k);
+  std::vector<std::pair<int, int>> whole, sideBySide;
+  const TextExtent& all = Rastered(f, probe);
+  const int probeAdvance = all.advance;
+  for (const GlyphRun& r : all.runs)
+    for (int x = r.x0; x <= r.x1; ++x) whole.emplace_back(r.y, x);
+  f.texts.erase(probe);
+  int pen64 = 0;
+  for (std::size_t at = 0; at < probe.size();) {
+    const int k = FigureAt(probe, at);
+    for (const GlyphRun& r : f.figures[static_cast<std::size_t>(k)].runs)
+      for (int x = r.x0; x <= r.x1; ++x) sideBySide.emplace_back(r.y, x + (pen64 >> 6));
+    pen64 += f.figureAdvance64[static_cast<std::size_t>(k)];
+  }
+  std::sort(whole.begin(), whole.end());
+  std::sort(sideBySide.begin(), sideBySide.end());
+  const bool shared = std::adjacent_find(sideBySide.begin(), sideBySide.end()) != sideBySide.end();
+  f.figuresSideBySide = !shared && whole == sideBySide && probeAdvance == (pen64 + 32) >> 6;
+}
 
-int QtCanvas::TextWidthPixels(std::string_view text) const { return Extent(Font(), text).advance; }
+int QtCanvas::FiguresAdvance(const FontCache& f, std::string_view text) {
+  if (!f.figuresSideBySide) return -1;
+  int advance64 = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const int k = FigureAt(text, at);
+    if (k < 0) return -1;
+    advance64 += f.figureAdvance64[static_cast<std::size_t>(k)];
+  }
+  return (advance64 + 32) >> 6;
+}
 
-int QtCanvas::TextHeightPixels() const { return Font().metrics.lineSpacing(); }
-
-void QtCanvas::DoPrint(double x, double y, std::string_view text) {
-  if (text.empty() || image_.isNull()) return;
-  const FontCache& font = Font();
-  const QPoint baseline(ToPixels(x), ToPixels(y) + font.metrics.ascent());
-  const TextExtent& extent = Rastered(font, text);
-  const QRect reach = extent.reach.translated(baseline) & image_.rect();
-  if (reach.isEmpty()) return;
-
+void QtCanvas::SetRuns(const TextExtent& e, QPoint baseline, const QRect& clip) {
   const QRgb bits = ToQRgb(ForeColor()) & 0x00FFFFFFu;
   const bool xorPen = DrawMode() == DrawMode::Xor;
-  uchar* const base = image_.bits();  // one detach for the text
+  uchar* const base = image_.bits();  // one detach for the runs
   const qsizetype perLine = image_.bytesPerLine();
-  const int top = reach.top(), bottom = reach.bottom(), left = reach.left(), right = reach.right();
-  for (const GlyphRun& r : extent.runs) {
+  const int top = clip.top(), bottom = clip.bottom(), left = clip.left(), right = clip.right();
+  for (const GlyphRun& r : e.runs) {
     const int py = r.y + baseline.y();
     if (py < top || py > bottom) continue;
     QRgb* line = reinterpret_cast<QRgb*>(base + py * perLine);
@@ -587,6 +663,43 @@ void QtCanvas::DoPrint(double x, double y, std::string_view text) {
       std::fill(line + from, line + to + 1, 0xFF000000u | bits);
     }
   }
+}
+
+QFont QtCanvas::CurrentFont() const { return Font().font; }
+
+int QtCanvas::TextWidthPixels(std::string_view text) const {
+  const FontCache& font = Font();
+  if (const int advance = FiguresAdvance(font, text); advance >= 0) return advance;
+  return Extent(font, text).advance;
+}
+
+int QtCanvas::TextHeightPixels() const { return Font().metrics.lineSpacing(); }
+
+void QtCanvas::DoPrint(double x, double y, std::string_view text) {
+  if (text.empty() || image_.isNull()) return;
+  const FontCache& font = Font();
+  const QPoint baseline(ToPixels(x), ToPixels(y) + font.metrics.ascent());
+  if (FiguresAdvance(font, text) >= 0) {
+    // Glyph by glyph, each where the painter would set it in the whole text.
+    QRect changed;
+    int pen64 = 0;
+    for (std::size_t at = 0; at < text.size();) {
+      const auto k = static_cast<std::size_t>(FigureAt(text, at));
+      const TextExtent& e = font.figures[k];
+      const QPoint origin = baseline + QPoint(pen64 >> 6, 0);
+      if (const QRect reach = e.reach.translated(origin) & image_.rect(); !reach.isEmpty()) {
+        SetRuns(e, origin, reach);
+        changed |= reach;
+      }
+      pen64 += font.figureAdvance64[k];
+    }
+    Changed(changed);
+    return;
+  }
+  const TextExtent& extent = Rastered(font, text);
+  const QRect reach = extent.reach.translated(baseline) & image_.rect();
+  if (reach.isEmpty()) return;
+  SetRuns(extent, baseline, reach);
   Changed(reach);
 }
 

@@ -4,7 +4,10 @@
 // here rather than by QPainter, so both pens cover exactly the pixels canvas.h
 // describes and the XOR pen can change each of them once; text is drawn by
 // QPainter with antialiasing off into a mask, once per text, and its pixels
-// are set (or changed, for the XOR pen) from that mask on every print.
+// are set (or changed, for the XOR pen) from that mask on every print.  A
+// figure (digits and signs) is set from the masks of its characters, so a
+// new price or volume needs no layout.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -73,6 +76,8 @@ class QtCanvas final : public Canvas {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
+  // The characters figures are made of: digits, signs and the price arrows.
+  static constexpr int kFigureChars = 20;
   struct FontCache {
     std::string name;
     double size = 0;
@@ -81,10 +86,26 @@ class QtCanvas final : public Canvas {
     QFontMetrics metrics{QFont()};
     std::unordered_map<std::string, TextExtent, TextHash, std::equal_to<>> texts;
     std::uint64_t uses = 0;  // lookups so far, the clock of lastUse
+    // Each figure character laid out and rastered alone, with its exact
+    // advance.  Where the painter sets them side by side (no kerning, each
+    // glyph at the whole pixel of its pen, the same pixels: checked once per
+    // font), a text made of them alone is measured and printed from these,
+    // with no layout and no entry of its own: live figures bring new texts on
+    // every quote.
+    bool figuresSideBySide = false;
+    std::array<TextExtent, kFigureChars> figures;
+    std::array<int, kFigureChars> figureAdvance64{};  // in 64ths of a pixel
   };
   const FontCache& Font() const;
   const TextExtent& Extent(const FontCache& f, std::string_view text) const;
   const TextExtent& Rastered(const FontCache& f, std::string_view text) const;
+  // Lays out the figure characters of a new font and checks them.
+  void PrepareFigures(FontCache& f) const;
+  // The text's advance when it is made of figure characters alone and the
+  // font sets them side by side; -1 otherwise.
+  static int FiguresAdvance(const FontCache& f, std::string_view text);
+  // Sets (or, with the XOR pen, changes) the text's pixels within `clip`.
+  void SetRuns(const TextExtent& e, QPoint baseline, const QRect& clip);
   void Changed() const { Changed(image_.rect()); }
   void Changed(const QRect& area) const {
     if (changed_ && !area.isEmpty()) changed_(area & image_.rect());
