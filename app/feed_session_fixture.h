@@ -95,16 +95,21 @@ class FeedSession {
   // it drew at the event loop's next pass.
   void Tick() { app_->ReceiveTick(); }
 
-  // Every security's quote once, in ticks of up to 256 packets, with the
-  // repaints: what the program sees in the feed's first seconds.
-  void SendAllQuotes() {
+  // Every security's quote, in ticks of up to 256 packets, with the
+  // repaints: what the program sees in the feed's first seconds.  With 8
+  // passes every security's quote has also come at a place of its tick where
+  // the status strip shows the arriving name (every 8th).
+  void SendAllQuotes(int passes = 1) {
     std::vector<feed::Packet> all;
     sim_->AllQuotes(all);
-    for (std::size_t at = 0; at < all.size(); at += 256) {
-      const std::size_t n = std::min<std::size_t>(256, all.size() - at);
-      send(std::span<const feed::Packet>(all.data() + at, n));
-      Tick();
-      QCoreApplication::processEvents();
+    for (int pass = 0; pass < passes; ++pass) {
+      for (std::size_t at = 0; at < all.size();) {
+        const std::size_t n = std::min<std::size_t>(at == 0 ? 256 - pass % 8 : 256, all.size() - at);
+        send(std::span<const feed::Packet>(all.data() + at, n));
+        Tick();
+        QCoreApplication::processEvents();
+        at += n;
+      }
     }
   }
 

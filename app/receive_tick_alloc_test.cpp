@@ -21,20 +21,24 @@ using testing_support::FeedSession;
 
 TEST(ReceiveTickAllocations, NoneOnceTheFeedRuns) {
   constexpr int kPackets = 256, kWarmRounds = 3, kRounds = 8, kQtRounds = 2;
-  FeedSession s(600, UdpRecvDriver::Reading::OwnThread);
+  FeedSession s(5000, UdpRecvDriver::Reading::OwnThread);
   ASSERT_EQ(s.error(), "");
   store::Market& m = s.market();
-  // Warm-up: every security's first quote (its name decoded for the strip
-  // once) and a few full rounds, each followed by the repaint.
-  s.SendAllQuotes();
-  for (int k = 0; k < kWarmRounds; ++k) {
+  // Warm-up: every security's quotes (its name seen by the strip once) and
+  // full rounds, each followed by the repaint.  The routine flush of the
+  // trade ring into the trade files is left out of the count: the warm-up
+  // runs until the ring has room below the flush threshold for every
+  // counted round.
+  s.SendAllQuotes(8);
+  const auto roomForTheCount = [&m] {
+    return m.Trades.TradeRingCount + (kRounds + kQtRounds) * kPackets < m.Trades.NextFlushAt;
+  };
+  for (int k = 0; k < kWarmRounds || (!roomForTheCount() && k < 64); ++k) {
     s.SendRound(kPackets);
     s.Tick();
     QCoreApplication::processEvents();
   }
-  // The routine flush of the trade ring into the trade files is left out:
-  // the ring stays below the flush threshold for the whole count.
-  ASSERT_LT(m.Trades.TradeRingCount + (kRounds + kQtRounds) * kPackets, m.Trades.NextFlushAt);
+  ASSERT_TRUE(roomForTheCount());
 
   QWidget* const shown[] = {&s.app().QuoteWindow(), &s.app().StatusStrip()};
   const auto windows = [&shown](bool updates) {

@@ -13,6 +13,7 @@
 #include "platform/forms/qt_colors.h"
 #include "platform/forms/screen.h"
 #include "platform/raster_circle.h"
+#include "platform/utf8.h"
 
 namespace velmo {
 
@@ -502,8 +503,8 @@ const QtCanvas::FontCache& QtCanvas::Font() const {
   if (it == fonts_.end()) {
     if (fonts_.size() >= kFontsKept) fonts_.pop_back();
     QFont f = MakeVbFont(FontName(), FontSize(), FontBold());
-    fonts_.insert(fonts_.begin(),
-                  FontCache{FontName(), FontSize(), FontBold(), f, QFontMetrics(f), {}, 0, false, {}, {}});
+    fonts_.insert(fonts_.begin(), FontCache{FontName(), FontSize(), FontBold(), f, QFontMetrics(f), {}, 0, false,
+                                            false, {}, {}, false, {}});
     PrepareFigures(fonts_.front());
   } else {
     std::rotate(fonts_.begin(), it, it + 1);
@@ -587,14 +588,22 @@ const QtCanvas::TextExtent& QtCanvas::Rastered(const FontCache& f, std::string_v
 void QtCanvas::PrepareFigures(FontCache& f) const {
   static_assert(kFigureChars == kFigureAscii.size() + 2);
   f.figuresSideBySide = false;
+  int inkLeft = 0, inkPast = -1;  // the leftmost ink, and the farthest past an advance
   const QFontMetricsF exact(f.font);
   const auto advance64 = [&exact](const QString& s) { return qRound(exact.horizontalAdvance(s) * 64); };
   const auto qtext = [](std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); };
   for (int k = 0; k < kFigureChars; ++k) {
     const std::string_view t = FigureText(k);
-    f.figures[static_cast<std::size_t>(k)] = Rastered(f, t);
-    f.figureAdvance64[static_cast<std::size_t>(k)] = advance64(qtext(t));
+    const TextExtent& e = f.figures[static_cast<std::size_t>(k)] = Rastered(f, t);
+    const int a64 = f.figureAdvance64[static_cast<std::size_t>(k)] = advance64(qtext(t));
+    for (const GlyphRun& r : e.runs) {
+      inkLeft = std::min(inkLeft, r.x0);
+      inkPast = std::max(inkPast, r.x1 - a64 / 64);
+    }
   }
+  // Where no glyph's ink can reach its neighbour's, the XOR pen changes each
+  // pixel once glyph by glyph too (ideographs never leave their advance).
+  f.figuresApartForXor = inkPast < std::min(inkLeft, 0);
   // Each character beside every other, both ways round: the painter sets the
   // glyphs at the sum of their exact advances (no kerning), and the text's
   // advance is that sum rounded.
@@ -609,8 +618,7 @@ void QtCanvas::PrepareFigures(FontCache& f) const {
     if (advance64(line) != sum || f.metrics.horizontalAdvance(line) != (sum + 32) >> 6) return;
   }
   // The glyphs side by side, each at its pen's whole pixel, are the pixels
-  // the painter sets for the whole text, and no two of them share a pixel
-  // (the XOR pen changes each pixel once).
+  // the painter sets for the whole text.
   std::string probe;
   for (int k = 0; k < kFigureChars; ++k) probe += FigureText(k);
   for (int k = kFigureChars - 1; k >= 0; --k) probe += FigureText(k);
@@ -629,17 +637,75 @@ void QtCanvas::PrepareFigures(FontCache& f) const {
   }
   std::sort(whole.begin(), whole.end());
   std::sort(sideBySide.begin(), sideBySide.end());
-  const bool shared = std::adjacent_find(sideBySide.begin(), sideBySide.end()) != sideBySide.end();
-  f.figuresSideBySide = !shared && whole == sideBySide && probeAdvance == (pen64 + 32) >> 6;
+  f.figuresSideBySide = whole == sideBySide && probeAdvance == (pen64 + 32) >> 6;
+  if (!f.figuresSideBySide) return;
+
+  // Names among figures, as the panels print them.
+  f.ideographsSideBySide = true;
+  const std::string names = "中国平安浦发银行 成交1234手 深发展↑+0.5%";
+  whole.clear();
+  sideBySide.clear();
+  const TextExtent namesWhole = Rastered(f, names);
+  f.texts.erase(names);
+  for (const GlyphRun& r : namesWhole.runs)
+    for (int x = r.x0; x <= r.x1; ++x) whole.emplace_back(r.y, x);
+  pen64 = 0;
+  for (std::size_t at = 0; at < names.size();) {
+    int advance = 0;
+    const TextExtent* g = SideBySideGlyph(f, names, at, advance);
+    if (!g) {
+      f.ideographsSideBySide = false;
+      break;
+    }
+    for (const GlyphRun& r : g->runs)
+      for (int x = r.x0; x <= r.x1; ++x) sideBySide.emplace_back(r.y, x + (pen64 >> 6));
+    pen64 += advance;
+  }
+  std::sort(whole.begin(), whole.end());
+  std::sort(sideBySide.begin(), sideBySide.end());
+  if (whole != sideBySide || namesWhole.advance != (pen64 + 32) >> 6) f.ideographsSideBySide = false;
 }
 
-int QtCanvas::FiguresAdvance(const FontCache& f, std::string_view text) {
+const QtCanvas::TextExtent* QtCanvas::SideBySideGlyph(const FontCache& f, std::string_view text, std::size_t& at,
+                                                      int& advance64) const {
+  if (!f.figuresSideBySide) return nullptr;
+  std::size_t next = at;
+  if (const int k = FigureAt(text, next); k >= 0) {
+    at = next;
+    advance64 = f.figureAdvance64[static_cast<std::size_t>(k)];
+    return &f.figures[static_cast<std::size_t>(k)];
+  }
+  if (!f.ideographsSideBySide) return nullptr;
+  const Utf8Char c = DecodeUtf8Char(text, at);
+  if (c.CodePoint < 0x4E00 || c.CodePoint > 0x9FFF) return nullptr;
+  auto& cache = const_cast<FontCache&>(f);
+  auto it = cache.ideographs.find(c.CodePoint);
+  if (it == cache.ideographs.end()) {
+    const std::string_view one = text.substr(at, c.Length);
+    FontCache::Ideograph g;
+    g.glyph = Rastered(f, one);
+    cache.texts.erase(std::string(one));
+    g.advance64 = qRound(QFontMetricsF(f.font).horizontalAdvance(
+                             QString::fromUtf8(one.data(), static_cast<qsizetype>(one.size()))) *
+                         64);
+    g.alone = g.advance64 % 64 == 0 && std::all_of(g.glyph.runs.begin(), g.glyph.runs.end(), [&g](const GlyphRun& r) {
+                return r.x0 >= 0 && r.x1 < g.advance64 / 64;
+              });
+    it = cache.ideographs.emplace(c.CodePoint, std::move(g)).first;
+  }
+  if (!it->second.alone) return nullptr;
+  at += c.Length;
+  advance64 = it->second.advance64;
+  return &it->second.glyph;
+}
+
+int QtCanvas::SideBySideAdvance(const FontCache& f, std::string_view text) const {
   if (!f.figuresSideBySide) return -1;
   int advance64 = 0;
   for (std::size_t at = 0; at < text.size();) {
-    const int k = FigureAt(text, at);
-    if (k < 0) return -1;
-    advance64 += f.figureAdvance64[static_cast<std::size_t>(k)];
+    int advance = 0;
+    if (!SideBySideGlyph(f, text, at, advance)) return -1;
+    advance64 += advance;
   }
   return (advance64 + 32) >> 6;
 }
@@ -669,7 +735,7 @@ QFont QtCanvas::CurrentFont() const { return Font().font; }
 
 int QtCanvas::TextWidthPixels(std::string_view text) const {
   const FontCache& font = Font();
-  if (const int advance = FiguresAdvance(font, text); advance >= 0) return advance;
+  if (const int advance = SideBySideAdvance(font, text); advance >= 0) return advance;
   return Extent(font, text).advance;
 }
 
@@ -679,19 +745,19 @@ void QtCanvas::DoPrint(double x, double y, std::string_view text) {
   if (text.empty() || image_.isNull()) return;
   const FontCache& font = Font();
   const QPoint baseline(ToPixels(x), ToPixels(y) + font.metrics.ascent());
-  if (FiguresAdvance(font, text) >= 0) {
+  if ((DrawMode() != DrawMode::Xor || font.figuresApartForXor) && SideBySideAdvance(font, text) >= 0) {
     // Glyph by glyph, each where the painter would set it in the whole text.
     QRect changed;
     int pen64 = 0;
     for (std::size_t at = 0; at < text.size();) {
-      const auto k = static_cast<std::size_t>(FigureAt(text, at));
-      const TextExtent& e = font.figures[k];
+      int advance = 0;
+      const TextExtent& e = *SideBySideGlyph(font, text, at, advance);
       const QPoint origin = baseline + QPoint(pen64 >> 6, 0);
       if (const QRect reach = e.reach.translated(origin) & image_.rect(); !reach.isEmpty()) {
         SetRuns(e, origin, reach);
         changed |= reach;
       }
-      pen64 += font.figureAdvance64[k];
+      pen64 += advance;
     }
     Changed(changed);
     return;

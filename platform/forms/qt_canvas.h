@@ -93,17 +93,35 @@ class QtCanvas final : public Canvas {
     // with no layout and no entry of its own: live figures bring new texts on
     // every quote.
     bool figuresSideBySide = false;
+    bool figuresApartForXor = false;  // and so with the XOR pen too
     std::array<TextExtent, kFigureChars> figures;
     std::array<int, kFigureChars> figureAdvance64{};  // in 64ths of a pixel
+    // The ideographs of the names the same way, each laid out on first sight:
+    // a stream of arriving names brings more texts than a text cache keeps,
+    // but not more characters.  Where the font sets them at whole-pixel
+    // advances with no kerning (checked once per font); an ideograph whose
+    // ink leaves its own advance is never set side by side.
+    struct Ideograph {
+      TextExtent glyph;
+      int advance64 = 0;
+      bool alone = false;
+    };
+    bool ideographsSideBySide = false;
+    std::unordered_map<char32_t, Ideograph> ideographs;
   };
   const FontCache& Font() const;
   const TextExtent& Extent(const FontCache& f, std::string_view text) const;
   const TextExtent& Rastered(const FontCache& f, std::string_view text) const;
   // Lays out the figure characters of a new font and checks them.
   void PrepareFigures(FontCache& f) const;
-  // The text's advance when it is made of figure characters alone and the
-  // font sets them side by side; -1 otherwise.
-  static int FiguresAdvance(const FontCache& f, std::string_view text);
+  // The glyph of the figure or ideograph at `at` of `text` (and `at` moved
+  // past it, its exact advance in `advance64`) when the font sets it side by
+  // side; null otherwise.
+  const TextExtent* SideBySideGlyph(const FontCache& f, std::string_view text, std::size_t& at,
+                                    int& advance64) const;
+  // The text's advance when every character of it is set side by side; -1
+  // otherwise.
+  int SideBySideAdvance(const FontCache& f, std::string_view text) const;
   // Sets (or, with the XOR pen, changes) the text's pixels within `clip`.
   void SetRuns(const TextExtent& e, QPoint baseline, const QRect& clip);
   void Changed() const { Changed(image_.rect()); }

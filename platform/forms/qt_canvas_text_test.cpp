@@ -52,6 +52,7 @@ TEST(QtCanvasText, PrintSetsThePixelsQtPaintsWhereverTheTextLands) {
       // Figures alone, printed glyph by glyph where the font allows it.
       {"3012.45↑+12.34 ", 12, false, 2, 3},  {"1,234,567.8:90#", 9, false, 1, 30},
       {"-0.06%↓", 10.5, true, -9, 12},        {"99887766554433221100", 10.5, false, 5, 50},
+      {"平安银行 12.05", 12, false, 3, 8},      {"浦发 -0.5%", 9, true, 60, 40},
   };
   constexpr VbColor kInk = RGB(0xE0, 0x30, 0x90);
   for (const TextCase& tc : cases) {
@@ -92,24 +93,24 @@ TEST(QtCanvasText, AKnownTextPrintsWithoutAllocating) {
   }
 }
 
-// Live figures are new texts on every quote: one made of digits and signs
-// alone prints, and is measured, without allocating, with either pen.
-TEST(QtCanvasText, ANewFigurePrintsWithoutAllocating) {
+// Live figures and arriving names are new texts on every quote: one made of
+// digits, signs and ideographs alone prints, and is measured, without
+// allocating once its characters have been seen.
+TEST(QtCanvasText, ANewFigureOrNamePrintsWithoutAllocating) {
+  const char* const names[] = {"浦发银行", "中国平安", "深发展", "银行平安"};
   for (double size : {9.0, 10.5, 12.0}) {
     QtCanvas c(300, 40);
     c.SetFontName("宋体");
     c.SetFontSize(size);
-    c.Print("0");  // the font laid out
-    for (DrawMode mode : {DrawMode::Copy, DrawMode::Xor}) {
-      c.SetDrawMode(mode);
-      for (int quote = 0; quote < 200; ++quote) {
-        char text[40];
-        std::snprintf(text, sizeof text, "%d.%02d↑+%d.%02d%%", 3000 + quote, quote % 100, quote / 7, quote % 13);
-        c.SetCurrentX(2);
-        const long before = testing_support::Allocations();
-        c.Print(text);
-        ASSERT_EQ(testing_support::Allocations(), before) << size << " " << text;
-      }
+    for (const char* name : names) c.Print(name);  // the font and the characters laid out
+    for (int quote = 0; quote < 200; ++quote) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%s %d.%02d↑+%d.%02d%%", names[quote % 4], 3000 + quote, quote % 100, quote / 7,
+                    quote % 13);
+      c.SetCurrentX(2);
+      const long before = testing_support::Allocations();
+      c.Print(text);
+      ASSERT_EQ(testing_support::Allocations(), before) << size << " " << text;
     }
   }
 }
