@@ -1,6 +1,7 @@
 #include "platform/forms/qt_canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -293,14 +294,22 @@ QRect CutRect(i64 l, i64 t, i64 r, i64 b, const QRect& bounds) {
 constexpr std::string_view kFigureAscii = "0123456789.+-%,:# ";
 constexpr std::string_view kArrowUp = "↑", kArrowDown = "↓";
 
+// The figure number of each ASCII character, -1 for none.
+constexpr std::array<std::int8_t, 128> kFigureOf = [] {
+  std::array<std::int8_t, 128> t{};
+  t.fill(-1);
+  for (std::size_t k = 0; k < kFigureAscii.size(); ++k)
+    t[static_cast<std::size_t>(kFigureAscii[k])] = static_cast<std::int8_t>(k);
+  return t;
+}();
+
 // The figure character at `at` (and `at` moved past it); -1 for another.
 int FigureAt(std::string_view text, std::size_t& at) {
-  const char c = text[at];
-  if (static_cast<unsigned char>(c) < 0x80) {
-    const std::size_t k = kFigureAscii.find(c);
-    if (k == std::string_view::npos) return -1;
-    ++at;
-    return static_cast<int>(k);
+  const auto c = static_cast<unsigned char>(text[at]);
+  if (c < 0x80) {
+    const int k = kFigureOf[c];
+    if (k >= 0) ++at;
+    return k;
   }
   const std::string_view rest = text.substr(at, 3);
   if (rest != kArrowUp && rest != kArrowDown) return -1;
@@ -745,22 +754,34 @@ void QtCanvas::DoPrint(double x, double y, std::string_view text) {
   if (text.empty() || image_.isNull()) return;
   const FontCache& font = Font();
   const QPoint baseline(ToPixels(x), ToPixels(y) + font.metrics.ascent());
-  if ((DrawMode() != DrawMode::Xor || font.figuresApartForXor) && SideBySideAdvance(font, text) >= 0) {
+  if (DrawMode() != DrawMode::Xor || font.figuresApartForXor) {
     // Glyph by glyph, each where the painter would set it in the whole text.
-    QRect changed;
+    struct Placed {
+      const TextExtent* glyph;
+      int x;
+    };
+    std::array<Placed, 64> placed;
+    std::size_t n = 0;
     int pen64 = 0;
-    for (std::size_t at = 0; at < text.size();) {
+    for (std::size_t at = 0; n < placed.size() && at < text.size(); ++n) {
       int advance = 0;
-      const TextExtent& e = *SideBySideGlyph(font, text, at, advance);
-      const QPoint origin = baseline + QPoint(pen64 >> 6, 0);
-      if (const QRect reach = e.reach.translated(origin) & image_.rect(); !reach.isEmpty()) {
-        SetRuns(e, origin, reach);
-        changed |= reach;
-      }
+      const TextExtent* g = SideBySideGlyph(font, text, at, advance);
+      if (!g) break;
+      placed[n] = {g, pen64 >> 6};
       pen64 += advance;
+      if (at == text.size()) {
+        QRect changed;
+        for (std::size_t k = 0; k <= n; ++k) {
+          const QPoint origin = baseline + QPoint(placed[k].x, 0);
+          if (const QRect reach = placed[k].glyph->reach.translated(origin) & image_.rect(); !reach.isEmpty()) {
+            SetRuns(*placed[k].glyph, origin, reach);
+            changed |= reach;
+          }
+        }
+        Changed(changed);
+        return;
+      }
     }
-    Changed(changed);
-    return;
   }
   const TextExtent& extent = Rastered(font, text);
   const QRect reach = extent.reach.translated(baseline) & image_.rect();
