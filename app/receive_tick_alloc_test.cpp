@@ -11,8 +11,8 @@
 #include "platform/count_allocations.h"
 #include "platform/forms/picture_box.h"
 #include "quotes/forms/frm_hq.h"
-#include "receive/forms/vm_mform.h"
 #include "quotes/view_state.h"
+#include "receive/forms/vm_mform.h"
 
 namespace velmo {
 namespace {

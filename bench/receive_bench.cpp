@@ -1,6 +1,8 @@
 // One receive tick of 256 quote packets into a 5,000-security quote table:
 // the 3 ms timer's busiest case.  Goal: under 0.15 ms a tick (5% of the
-// timer period), with no allocation per packet.
+// timer period), with no allocation per packet.  The same tick through the
+// program's driver, and through the whole wired workstation with its
+// windows and the repaint after the tick.
 #include <arpa/inet.h>
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
