@@ -85,8 +85,7 @@ void printClock(ReceiveEnv& env) {
 
 void printName(ReceiveEnv& env, const std::array<char, 8>& nameGbk) {
   if (!env.hooks.PrintStatus) return;
-  const std::string name = GbkToUtf8Lossy(std::string_view(nameGbk.data(), nameGbk.size()));
-  const StatusSegment seg{15, name};
+  const StatusSegment seg{15, ArrivingNameText(env.state, nameGbk)};
   env.hooks.PrintStatus(StatusPane::kProgress, {&seg, 1});
 }
 
