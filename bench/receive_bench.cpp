@@ -1,7 +1,10 @@
 // One receive tick of 256 quote packets into a 5,000-security quote table:
 // the 3 ms timer's busiest case.  Goal: under 0.15 ms a tick (5% of the
-// timer period), with no allocation per packet.
+// timer period), with no allocation per packet.  The same tick through the
+// program's driver, and through the whole wired workstation with its
+// windows and the repaint after the tick.
 #include <arpa/inet.h>
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -13,6 +16,8 @@
 #include <random>
 #include <vector>
 
+#include "app/feed_session_fixture.h"
+#include "bench/qt_bench_app.h"
 #include "platform/clock.h"
 #include "platform/data_root.h"
 #include "platform/recv_driver.h"
@@ -171,3 +176,38 @@ void BM_ReceiveTick256QuotesOverUdp(benchmark::State& state) {
 BENCHMARK(BM_ReceiveTick256QuotesOverUdp)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The tick as the running program has it: the workstation wired as the
+// program wires it (quote window in front, status strip, index strip, tick
+// analysis, trade ring and files, minute store) on a 5,000-security demo
+// folder with the day opened, and 256 quotes waiting for it: every row on the
+// quote window's page, the two composite indices, and securities spread over
+// the rest of the market, another set each tick.  The measured time takes in
+// the repaint of what the tick drew (the event loop's next pass).  Sending is
+// outside it.  Arg 0: the tick reads the socket itself; 1: the driver's own
+// thread has moved the packets into its ring, as in the program.
+void BM_ReceiveTick256QuotesOverUdpProgramHooks(benchmark::State& state) {
+  bench::NeedQtApp();
+  const auto reading = state.range(0) == 0 ? UdpRecvDriver::Reading::OnPoll : UdpRecvDriver::Reading::OwnThread;
+  testing_support::FeedSession s(5000, reading);
+  if (!s.error().empty()) {
+    state.SkipWithError(s.error().c_str());
+    return;
+  }
+  s.SendAllQuotes();
+  const std::uint64_t received = s.driver().PacketCounts().Received;
+  const std::int32_t trades = s.market().Trades.TradeSeq;
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.SendRound(256);
+    state.ResumeTiming();
+    s.Tick();
+    QCoreApplication::processEvents();
+  }
+  const auto ticks = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+  state.SetItemsProcessed(state.iterations() * 256);
+  state.counters["received/tick"] = static_cast<double>(s.driver().PacketCounts().Received - received) / ticks;
+  state.counters["trades/tick"] = static_cast<double>(s.market().Trades.TradeSeq - trades) / ticks;
+  state.counters["page rows"] = s.app().State().Quotes.VisibleRows;
+}
+BENCHMARK(BM_ReceiveTick256QuotesOverUdpProgramHooks)->Arg(0)->Arg(1)->ArgName("own_thread")->Unit(benchmark::kMicrosecond);

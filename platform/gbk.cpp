@@ -2,8 +2,10 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "platform/utf8.h"
@@ -18,8 +20,17 @@ Result<std::string> convert(const char* to, const char* from, std::string_view i
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return Result<std::string>::Error("iconv unavailable");
   std::string out;
-  out.reserve(in.size() * 2 + 4);
-  std::vector<char> buf(in.size() * 4 + 16);
+  // A short text is converted on the stack; a security's name (at most 12
+  // bytes of UTF-8) then fits the string itself and costs no allocation.
+  constexpr std::size_t kShort = 64;
+  std::array<char, kShort * 4 + 16> small;
+  std::vector<char> large;
+  std::span<char> buf(small);
+  if (in.size() > kShort) {
+    out.reserve(in.size() * 2 + 4);
+    large.resize(in.size() * 4 + 16);
+    buf = large;
+  }
   char* src = const_cast<char*>(in.data());
   size_t srcLeft = in.size();
   bool bad = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/gbk.h"
@@ -175,9 +176,16 @@ Eval Evaluate(store::Market& m, const ViewState& v, const QuoteRec& r, int field
 }
 
 // The name: its bytes up to the first NUL (all 8 when there is none).
-std::string NameText(const QuoteRec& r) {
-  const std::string_view raw(r.Name.data(), r.Name.size());
-  return GbkToUtf8Lossy(CutAtNul(raw));
+const std::string& NameText(const ViewState& v, const QuoteRec& r) {
+  std::uint64_t key = 0;
+  static_assert(sizeof key == sizeof r.Name);
+  std::memcpy(&key, r.Name.data(), sizeof key);
+  auto it = v.NameTexts.find(key);
+  if (it == v.NameTexts.end()) {
+    const std::string_view raw(r.Name.data(), r.Name.size());
+    it = v.NameTexts.emplace(key, GbkToUtf8Lossy(CutAtNul(raw))).first;
+  }
+  return it->second;
 }
 
 }  // namespace
@@ -195,7 +203,7 @@ Cell RenderField(store::Market& m, const ViewState& v, const QuoteRec& rec, int 
   if (field == Field::kName) {
     cell.Drawn = true;
     cell.IsText = true;
-    cell.Text = NameText(rec);
+    cell.Text = NameText(v, rec);
     cell.Color = m.Settings.ColorTable.TitleColor;
     return cell;
   }

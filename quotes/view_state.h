@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "quotes/shown_source.h"
@@ -78,6 +79,10 @@ std::array<std::string, kColumnSlots> DefaultColumnTitles();
 std::string DefaultCaption();
 
 struct ViewState {
+  // The names' UTF-8 texts as the name column shows them, by their 8 GBK
+  // bytes: each name is decoded once, not each time its row is drawn.
+  mutable std::unordered_map<std::uint64_t, std::string> NameTexts;
+
   // --- The display list.  ShownList holds QuoteTable rows at positions
   // 1..ShownCount (position 0 unused); a list build re-creates it and RowKeys
   // with room for QuoteCount + 10 positions after 0.  RowKeys holds one Single

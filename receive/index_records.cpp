@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -36,8 +37,25 @@ void printIndexLine(ReceiveEnv& env, int pane, const IndexRec& rec) {
   const bool falling = rec.Last < rec.PrevClose;
   const double last = rec.Last / 1000.0;
   const double change = (static_cast<double>(rec.Last) - rec.PrevClose) / 1000.0;
-  const std::string price = FormatPicture(last, "0000.00") + (falling ? "↓" : "↑") +
-                            FormatPicture(change, falling ? "#0.00 " : "+#0.00 ");
+  // The price segment is put together in place: the strip prints one on
+  // every index record, and a string of its length would be allocated.
+  const std::string figure = FormatPicture(last, "0000.00");
+  const std::string moved = FormatPicture(change, falling ? "#0.00 " : "+#0.00 ");
+  const std::string_view arrow = falling ? "↓" : "↑";
+  char priceText[64];
+  std::string longPrice;  // a figure too long for the place (a damaged record)
+  std::string_view price;
+  if (figure.size() + arrow.size() + moved.size() <= sizeof priceText) {
+    std::size_t n = 0;
+    for (std::string_view part : {std::string_view(figure), arrow, std::string_view(moved)}) {
+      std::memcpy(priceText + n, part.data(), part.size());
+      n += part.size();
+    }
+    price = std::string_view(priceText, n);
+  } else {
+    longPrice = figure + std::string(arrow) + moved;
+    price = longPrice;
+  }
   std::string amount;
   if (rec.Amount > 0) amount = FormatPicture(static_cast<double>(rec.Amount) / 1000000.0, "###0.00");
   const StatusSegment segs[3] = {{15, pane == StatusPane::kShanghai ? "沪" : "深"},
@@ -67,8 +85,7 @@ void printClock(ReceiveEnv& env) {
 
 void printName(ReceiveEnv& env, const std::array<char, 8>& nameGbk) {
   if (!env.hooks.PrintStatus) return;
-  const std::string name = GbkToUtf8Lossy(std::string_view(nameGbk.data(), nameGbk.size()));
-  const StatusSegment seg{15, name};
+  const StatusSegment seg{15, ArrivingNameText(env.state, nameGbk)};
   env.hooks.PrintStatus(StatusPane::kProgress, {&seg, 1});
 }
 

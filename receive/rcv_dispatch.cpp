@@ -62,15 +62,8 @@ void handleQuote(ReceiveEnv& env, const QuotePacket& p, int position) {
     QuoteRec rec = QuoteRecFromPacket(p, code);
     taken = ApplyQuoteRecord(env, rec, cls) != IntakeResult::Dropped;
   }
-  if (taken && position % 8 == 0 && env.hooks.PrintStatus) {
-    std::uint64_t key = 0;
-    static_assert(sizeof key == sizeof p.Name);
-    std::memcpy(&key, p.Name.data(), sizeof key);
-    auto it = env.state.NameTexts.find(key);
-    if (it == env.state.NameTexts.end())
-      it = env.state.NameTexts.emplace(key, GbkToUtf8Lossy(std::string_view(p.Name.data(), p.Name.size()))).first;
-    print(env, StatusPane::kProgress, 15, it->second);
-  }
+  if (taken && position % 8 == 0 && env.hooks.PrintStatus)
+    print(env, StatusPane::kProgress, 15, ArrivingNameText(env.state, p.Name));
 }
 
 // The minute-packet memory holds the last code looked up.  A cached row is
@@ -276,6 +269,16 @@ int RcvDispatch(ReceiveEnv& env) {
 
 void InitRecvBuffer(ReceiveState& s) {
   s.RecvBuffer.assign(static_cast<std::size_t>(kRecvBufferPackets) * kPacketSize, std::byte{0});
+}
+
+const std::string& ArrivingNameText(ReceiveState& s, const std::array<char, 8>& gbk) {
+  std::uint64_t key = 0;
+  static_assert(sizeof key == sizeof gbk);
+  std::memcpy(&key, gbk.data(), sizeof key);
+  auto it = s.NameTexts.find(key);
+  if (it == s.NameTexts.end())
+    it = s.NameTexts.emplace(key, GbkToUtf8Lossy(std::string_view(gbk.data(), gbk.size()))).first;
+  return it->second;
 }
 
 std::int16_t OpenRecvDriver(RecvDriver& driver, ReceiveState& s, std::uint8_t drive) {

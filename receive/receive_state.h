@@ -2,6 +2,7 @@
 // The receive loop's own state (one plain struct, owned by the workstation, one
 // per test), and ReceiveEnv: everything one receive tick touches, passed by
 // reference to the receive procedures.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -112,5 +113,9 @@ void InitRecvBuffer(ReceiveState& s);
 // itself in DriverStatus, so the status strip can show that no feed arrives.
 // Returns InitCard's result.
 std::int16_t OpenRecvDriver(RecvDriver& driver, ReceiveState& s, std::uint8_t drive);
+
+// The UTF-8 text of a name of 8 GBK bytes as a quote or an index record
+// brings it, decoded the first time it comes (NameTexts).
+const std::string& ArrivingNameText(ReceiveState& s, const std::array<char, 8>& gbk);
 
 }  // namespace velmo::receive

@@ -1,9 +1,12 @@
 #include "platform/forms/qt_canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <QPainter>
@@ -11,6 +14,7 @@
 #include "platform/forms/qt_colors.h"
 #include "platform/forms/screen.h"
 #include "platform/raster_circle.h"
+#include "platform/utf8.h"
 
 namespace velmo {
 
@@ -286,6 +290,39 @@ QRect CutRect(i64 l, i64 t, i64 r, i64 b, const QRect& bounds) {
   return QRect(QPoint(int(l), int(t)), QPoint(int(r), int(b)));
 }
 
+// The figure characters: the ASCII ones, then the two arrows.
+constexpr std::string_view kFigureAscii = "0123456789.+-%,:# ";
+constexpr std::string_view kArrowUp = "↑", kArrowDown = "↓";
+
+// The figure number of each ASCII character, -1 for none.
+constexpr std::array<std::int8_t, 128> kFigureOf = [] {
+  std::array<std::int8_t, 128> t{};
+  t.fill(-1);
+  for (std::size_t k = 0; k < kFigureAscii.size(); ++k)
+    t[static_cast<std::size_t>(kFigureAscii[k])] = static_cast<std::int8_t>(k);
+  return t;
+}();
+
+// The figure character at `at` (and `at` moved past it); -1 for another.
+int FigureAt(std::string_view text, std::size_t& at) {
+  const auto c = static_cast<unsigned char>(text[at]);
+  if (c < 0x80) {
+    const int k = kFigureOf[c];
+    if (k >= 0) ++at;
+    return k;
+  }
+  const std::string_view rest = text.substr(at, 3);
+  if (rest != kArrowUp && rest != kArrowDown) return -1;
+  at += 3;
+  return static_cast<int>(kFigureAscii.size()) + (rest == kArrowUp ? 0 : 1);
+}
+
+std::string_view FigureText(int k) {
+  const auto n = static_cast<int>(kFigureAscii.size());
+  if (k < n) return kFigureAscii.substr(static_cast<std::size_t>(k), 1);
+  return k == n ? kArrowUp : kArrowDown;
+}
+
 }  // namespace
 
 struct QtCanvas::Scratch {
@@ -475,7 +512,9 @@ const QtCanvas::FontCache& QtCanvas::Font() const {
   if (it == fonts_.end()) {
     if (fonts_.size() >= kFontsKept) fonts_.pop_back();
     QFont f = MakeVbFont(FontName(), FontSize(), FontBold());
-    fonts_.insert(fonts_.begin(), FontCache{FontName(), FontSize(), FontBold(), f, QFontMetrics(f), {}});
+    fonts_.insert(fonts_.begin(), FontCache{FontName(), FontSize(), FontBold(), f, QFontMetrics(f), {}, 0, false,
+                                            false, {}, {}, false, {}});
+    PrepareFigures(fonts_.front());
   } else {
     std::rotate(fonts_.begin(), it, it + 1);
   }
@@ -555,26 +594,138 @@ const QtCanvas::TextExtent& QtCanvas::Rastered(const FontCache& f, std::string_v
   return e;
 }
 
-QFont QtCanvas::CurrentFont() const { return Font().font; }
+void QtCanvas::PrepareFigures(FontCache& f) const {
+  static_assert(kFigureChars == kFigureAscii.size() + 2);
+  f.figuresSideBySide = false;
+  int inkLeft = 0, inkPast = -1;  // the leftmost ink, and the farthest past an advance
+  const QFontMetricsF exact(f.font);
+  const auto advance64 = [&exact](const QString& s) { return qRound(exact.horizontalAdvance(s) * 64); };
+  const auto qtext = [](std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); };
+  for (int k = 0; k < kFigureChars; ++k) {
+    const std::string_view t = FigureText(k);
+    const TextExtent& e = f.figures[static_cast<std::size_t>(k)] = Rastered(f, t);
+    const int a64 = f.figureAdvance64[static_cast<std::size_t>(k)] = advance64(qtext(t));
+    for (const GlyphRun& r : e.runs) {
+      inkLeft = std::min(inkLeft, r.x0);
+      inkPast = std::max(inkPast, r.x1 - a64 / 64);
+    }
+  }
+  // Where no glyph's ink can reach its neighbour's, the XOR pen changes each
+  // pixel once glyph by glyph too (ideographs never leave their advance).
+  f.figuresApartForXor = inkPast < std::min(inkLeft, 0);
+  // Each character beside every other, both ways round: the painter sets the
+  // glyphs at the sum of their exact advances (no kerning), and the text's
+  // advance is that sum rounded.
+  for (int a = 0; a < kFigureChars; ++a) {
+    QString line;
+    int sum = 0;
+    for (int b = 0; b < kFigureChars; ++b)
+      for (int c : {a, b}) {
+        line += qtext(FigureText(c));
+        sum += f.figureAdvance64[static_cast<std::size_t>(c)];
+      }
+    if (advance64(line) != sum || f.metrics.horizontalAdvance(line) != (sum + 32) >> 6) return;
+  }
+  // The glyphs side by side, each at its pen's whole pixel, are the pixels
+  // the painter sets for the whole text.
+  std::string probe;
+  for (int k = 0; k < kFigureChars; ++k) probe += FigureText(k);
+  for (int k = kFigureChars - 1; k >= 0; --k) probe += FigureText(k);
+  std::vector<std::pair<int, int>> whole, sideBySide;
+  const TextExtent& all = Rastered(f, probe);
+  const int probeAdvance = all.advance;
+  for (const GlyphRun& r : all.runs)
+    for (int x = r.x0; x <= r.x1; ++x) whole.emplace_back(r.y, x);
+  f.texts.erase(probe);
+  int pen64 = 0;
+  for (std::size_t at = 0; at < probe.size();) {
+    const int k = FigureAt(probe, at);
+    for (const GlyphRun& r : f.figures[static_cast<std::size_t>(k)].runs)
+      for (int x = r.x0; x <= r.x1; ++x) sideBySide.emplace_back(r.y, x + (pen64 >> 6));
+    pen64 += f.figureAdvance64[static_cast<std::size_t>(k)];
+  }
+  std::sort(whole.begin(), whole.end());
+  std::sort(sideBySide.begin(), sideBySide.end());
+  f.figuresSideBySide = whole == sideBySide && probeAdvance == (pen64 + 32) >> 6;
+  if (!f.figuresSideBySide) return;
 
-int QtCanvas::TextWidthPixels(std::string_view text) const { return Extent(Font(), text).advance; }
+  // Names among figures, as the panels print them.
+  f.ideographsSideBySide = true;
+  const std::string names = "中国平安浦发银行 成交1234手 深发展↑+0.5%";
+  whole.clear();
+  sideBySide.clear();
+  const TextExtent namesWhole = Rastered(f, names);
+  f.texts.erase(names);
+  for (const GlyphRun& r : namesWhole.runs)
+    for (int x = r.x0; x <= r.x1; ++x) whole.emplace_back(r.y, x);
+  pen64 = 0;
+  for (std::size_t at = 0; at < names.size();) {
+    int advance = 0;
+    const TextExtent* g = SideBySideGlyph(f, names, at, advance);
+    if (!g) {
+      f.ideographsSideBySide = false;
+      break;
+    }
+    for (const GlyphRun& r : g->runs)
+      for (int x = r.x0; x <= r.x1; ++x) sideBySide.emplace_back(r.y, x + (pen64 >> 6));
+    pen64 += advance;
+  }
+  std::sort(whole.begin(), whole.end());
+  std::sort(sideBySide.begin(), sideBySide.end());
+  if (whole != sideBySide || namesWhole.advance != (pen64 + 32) >> 6) f.ideographsSideBySide = false;
+}
 
-int QtCanvas::TextHeightPixels() const { return Font().metrics.lineSpacing(); }
+const QtCanvas::TextExtent* QtCanvas::SideBySideGlyph(const FontCache& f, std::string_view text, std::size_t& at,
+                                                      int& advance64) const {
+  if (!f.figuresSideBySide) return nullptr;
+  std::size_t next = at;
+  if (const int k = FigureAt(text, next); k >= 0) {
+    at = next;
+    advance64 = f.figureAdvance64[static_cast<std::size_t>(k)];
+    return &f.figures[static_cast<std::size_t>(k)];
+  }
+  if (!f.ideographsSideBySide) return nullptr;
+  const Utf8Char c = DecodeUtf8Char(text, at);
+  if (c.CodePoint < 0x4E00 || c.CodePoint > 0x9FFF) return nullptr;
+  auto& cache = const_cast<FontCache&>(f);
+  auto it = cache.ideographs.find(c.CodePoint);
+  if (it == cache.ideographs.end()) {
+    const std::string_view one = text.substr(at, c.Length);
+    FontCache::Ideograph g;
+    g.glyph = Rastered(f, one);
+    cache.texts.erase(std::string(one));
+    g.advance64 = qRound(QFontMetricsF(f.font).horizontalAdvance(
+                             QString::fromUtf8(one.data(), static_cast<qsizetype>(one.size()))) *
+                         64);
+    g.alone = g.advance64 % 64 == 0 && std::all_of(g.glyph.runs.begin(), g.glyph.runs.end(), [&g](const GlyphRun& r) {
+                return r.x0 >= 0 && r.x1 < g.advance64 / 64;
+              });
+    it = cache.ideographs.emplace(c.CodePoint, std::move(g)).first;
+  }
+  if (!it->second.alone) return nullptr;
+  at += c.Length;
+  advance64 = it->second.advance64;
+  return &it->second.glyph;
+}
 
-void QtCanvas::DoPrint(double x, double y, std::string_view text) {
-  if (text.empty() || image_.isNull()) return;
-  const FontCache& font = Font();
-  const QPoint baseline(ToPixels(x), ToPixels(y) + font.metrics.ascent());
-  const TextExtent& extent = Rastered(font, text);
-  const QRect reach = extent.reach.translated(baseline) & image_.rect();
-  if (reach.isEmpty()) return;
+int QtCanvas::SideBySideAdvance(const FontCache& f, std::string_view text) const {
+  if (!f.figuresSideBySide) return -1;
+  int advance64 = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    int advance = 0;
+    if (!SideBySideGlyph(f, text, at, advance)) return -1;
+    advance64 += advance;
+  }
+  return (advance64 + 32) >> 6;
+}
 
+void QtCanvas::SetRuns(const TextExtent& e, QPoint baseline, const QRect& clip) {
   const QRgb bits = ToQRgb(ForeColor()) & 0x00FFFFFFu;
   const bool xorPen = DrawMode() == DrawMode::Xor;
-  uchar* const base = image_.bits();  // one detach for the text
+  uchar* const base = image_.bits();  // one detach for the runs
   const qsizetype perLine = image_.bytesPerLine();
-  const int top = reach.top(), bottom = reach.bottom(), left = reach.left(), right = reach.right();
-  for (const GlyphRun& r : extent.runs) {
+  const int top = clip.top(), bottom = clip.bottom(), left = clip.left(), right = clip.right();
+  for (const GlyphRun& r : e.runs) {
     const int py = r.y + baseline.y();
     if (py < top || py > bottom) continue;
     QRgb* line = reinterpret_cast<QRgb*>(base + py * perLine);
@@ -587,6 +738,55 @@ void QtCanvas::DoPrint(double x, double y, std::string_view text) {
       std::fill(line + from, line + to + 1, 0xFF000000u | bits);
     }
   }
+}
+
+QFont QtCanvas::CurrentFont() const { return Font().font; }
+
+int QtCanvas::TextWidthPixels(std::string_view text) const {
+  const FontCache& font = Font();
+  if (const int advance = SideBySideAdvance(font, text); advance >= 0) return advance;
+  return Extent(font, text).advance;
+}
+
+int QtCanvas::TextHeightPixels() const { return Font().metrics.lineSpacing(); }
+
+void QtCanvas::DoPrint(double x, double y, std::string_view text) {
+  if (text.empty() || image_.isNull()) return;
+  const FontCache& font = Font();
+  const QPoint baseline(ToPixels(x), ToPixels(y) + font.metrics.ascent());
+  if (DrawMode() != DrawMode::Xor || font.figuresApartForXor) {
+    // Glyph by glyph, each where the painter would set it in the whole text.
+    struct Placed {
+      const TextExtent* glyph;
+      int x;
+    };
+    std::array<Placed, 64> placed;
+    std::size_t n = 0;
+    int pen64 = 0;
+    for (std::size_t at = 0; n < placed.size() && at < text.size(); ++n) {
+      int advance = 0;
+      const TextExtent* g = SideBySideGlyph(font, text, at, advance);
+      if (!g) break;
+      placed[n] = {g, pen64 >> 6};
+      pen64 += advance;
+      if (at == text.size()) {
+        QRect changed;
+        for (std::size_t k = 0; k <= n; ++k) {
+          const QPoint origin = baseline + QPoint(placed[k].x, 0);
+          if (const QRect reach = placed[k].glyph->reach.translated(origin) & image_.rect(); !reach.isEmpty()) {
+            SetRuns(*placed[k].glyph, origin, reach);
+            changed |= reach;
+          }
+        }
+        Changed(changed);
+        return;
+      }
+    }
+  }
+  const TextExtent& extent = Rastered(font, text);
+  const QRect reach = extent.reach.translated(baseline) & image_.rect();
+  if (reach.isEmpty()) return;
+  SetRuns(extent, baseline, reach);
   Changed(reach);
 }
 

@@ -4,7 +4,10 @@
 // here rather than by QPainter, so both pens cover exactly the pixels canvas.h
 // describes and the XOR pen can change each of them once; text is drawn by
 // QPainter with antialiasing off into a mask, once per text, and its pixels
-// are set (or changed, for the XOR pen) from that mask on every print.
+// are set (or changed, for the XOR pen) from that mask on every print.  A
+// figure (digits and signs) is set from the masks of its characters, so a
+// new price or volume needs no layout.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -73,6 +76,8 @@ class QtCanvas final : public Canvas {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
+  // The characters figures are made of: digits, signs and the price arrows.
+  static constexpr int kFigureChars = 20;
   struct FontCache {
     std::string name;
     double size = 0;
@@ -81,10 +86,44 @@ class QtCanvas final : public Canvas {
     QFontMetrics metrics{QFont()};
     std::unordered_map<std::string, TextExtent, TextHash, std::equal_to<>> texts;
     std::uint64_t uses = 0;  // lookups so far, the clock of lastUse
+    // Each figure character laid out and rastered alone, with its exact
+    // advance.  Where the painter sets them side by side (no kerning, each
+    // glyph at the whole pixel of its pen, the same pixels: checked once per
+    // font), a text made of them alone is measured and printed from these,
+    // with no layout and no entry of its own: live figures bring new texts on
+    // every quote.
+    bool figuresSideBySide = false;
+    bool figuresApartForXor = false;  // and so with the XOR pen too
+    std::array<TextExtent, kFigureChars> figures;
+    std::array<int, kFigureChars> figureAdvance64{};  // in 64ths of a pixel
+    // The ideographs of the names the same way, each laid out on first sight:
+    // a stream of arriving names brings more texts than a text cache keeps,
+    // but not more characters.  Where the font sets them at whole-pixel
+    // advances with no kerning (checked once per font); an ideograph whose
+    // ink leaves its own advance is never set side by side.
+    struct Ideograph {
+      TextExtent glyph;
+      int advance64 = 0;
+      bool alone = false;
+    };
+    bool ideographsSideBySide = false;
+    std::unordered_map<char32_t, Ideograph> ideographs;
   };
   const FontCache& Font() const;
   const TextExtent& Extent(const FontCache& f, std::string_view text) const;
   const TextExtent& Rastered(const FontCache& f, std::string_view text) const;
+  // Lays out the figure characters of a new font and checks them.
+  void PrepareFigures(FontCache& f) const;
+  // The glyph of the figure or ideograph at `at` of `text` (and `at` moved
+  // past it, its exact advance in `advance64`) when the font sets it side by
+  // side; null otherwise.
+  const TextExtent* SideBySideGlyph(const FontCache& f, std::string_view text, std::size_t& at,
+                                    int& advance64) const;
+  // The text's advance when every character of it is set side by side; -1
+  // otherwise.
+  int SideBySideAdvance(const FontCache& f, std::string_view text) const;
+  // Sets (or, with the XOR pen, changes) the text's pixels within `clip`.
+  void SetRuns(const TextExtent& e, QPoint baseline, const QRect& clip);
   void Changed() const { Changed(image_.rect()); }
   void Changed(const QRect& area) const {
     if (changed_ && !area.isEmpty()) changed_(area & image_.rect());

@@ -2,6 +2,7 @@
 // same font and pen, pixel for pixel, wherever it lands and however often the
 // same text has been printed before; and printing a known text again costs
 // no heap allocation.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ TEST(QtCanvasText, PrintSetsThePixelsQtPaintsWhereverTheTextLands) {
       {"卖五 10.056 500", 12, true, 0, 0}, {"Wg(|)", 18, false, 50, 30},
       {"cut at the left", 12, false, -17, 5}, {"cut at the top 中", 12, false, 4, -6},
       {"cut right and bottom 价格", 9, false, 70, 52}, {"-0.06%", 12, false, 120, 10},
+      // Figures alone, printed glyph by glyph where the font allows it.
+      {"3012.45↑+12.34 ", 12, false, 2, 3},  {"1,234,567.8:90#", 9, false, 1, 30},
+      {"-0.06%↓", 10.5, true, -9, 12},        {"99887766554433221100", 10.5, false, 5, 50},
+      {"平安银行 12.05", 12, false, 3, 8},      {"浦发 -0.5%", 9, true, 60, 40},
   };
   constexpr VbColor kInk = RGB(0xE0, 0x30, 0x90);
   for (const TextCase& tc : cases) {
@@ -85,6 +90,28 @@ TEST(QtCanvasText, AKnownTextPrintsWithoutAllocating) {
     c.Print(text);
     EXPECT_EQ(c.TextWidth(text), c.CurrentX() - 5);
     EXPECT_EQ(testing_support::Allocations(), before);
+  }
+}
+
+// Live figures and arriving names are new texts on every quote: one made of
+// digits, signs and ideographs alone prints, and is measured, without
+// allocating once its characters have been seen.
+TEST(QtCanvasText, ANewFigureOrNamePrintsWithoutAllocating) {
+  const char* const names[] = {"浦发银行", "中国平安", "深发展", "银行平安"};
+  for (double size : {9.0, 10.5, 12.0}) {
+    QtCanvas c(300, 40);
+    c.SetFontName("宋体");
+    c.SetFontSize(size);
+    for (const char* name : names) c.Print(name);  // the font and the characters laid out
+    for (int quote = 0; quote < 200; ++quote) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%s %d.%02d↑+%d.%02d%%", names[quote % 4], 3000 + quote, quote % 100, quote / 7,
+                    quote % 13);
+      c.SetCurrentX(2);
+      const long before = testing_support::Allocations();
+      c.Print(text);
+      ASSERT_EQ(testing_support::Allocations(), before) << size << " " << text;
+    }
   }
 }
 

@@ -279,6 +279,10 @@ std::size_t FeedSim::TradeNext() {
   return secs_.size();  // indices only: nothing trades
 }
 
+void FeedSim::Trade(std::size_t i) {
+  if (i < secs_.size() && secs_[i].MarketCode != MC::kIndex) trade(secs_[i]);
+}
+
 void LatestQuotes::Resize(std::size_t securities) {
   waiting_.assign(securities, 0);
   ring_.assign(securities, 0);

@@ -90,6 +90,9 @@ class FeedSim {
   // A feed at a set rate tops up the market's own trading with these, so at
   // any rate the whole market keeps moving.
   std::size_t TradeNext();
+  // One trade of security i, as a step makes; an index, or a position past
+  // the end, does not trade.
+  void Trade(std::size_t i);
   // The index records now, every index's amount above the one sent last.
   void IndexQuotes(std::vector<Packet>& out);
 
