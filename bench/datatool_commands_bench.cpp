@@ -6,7 +6,10 @@
 //   PlainWrite      open, one write of the bytes the command writes (held in
 //                   memory), close, for each file it writes;
 //   PlainReadWrite  a plain read of each file the command reads, then the
-//                   plain writes: the least the command's own I/O can cost.
+//                   plain writes: the least the command's own I/O can cost;
+//   PlainSyncedWrite  the plain writes, each file synced before it is closed:
+//                   the least the command's writes cost when they must
+//                   survive a power cut, as the command's do.
 // The window should cost at most three times the command without it, and
 // the command at most three times the plain write of its bytes.
 //
@@ -379,13 +382,19 @@ void WithoutWindow(benchmark::State& state, Command& (*command)()) {
   }
 }
 
-void PlainWrites(const Command& c) {
-  for (std::size_t i = 0; i < c.outputs.size(); ++i) benchmark::DoNotOptimize(bench::PlainWrite(c.outputs[i], c.outputBytes[i]));
+void PlainWrites(const Command& c, bool sync = false) {
+  for (std::size_t i = 0; i < c.outputs.size(); ++i)
+    benchmark::DoNotOptimize(bench::PlainWrite(c.outputs[i], c.outputBytes[i], sync));
 }
 
 void PlainWrite(benchmark::State& state, Command& (*command)()) {
   const Command& c = command();
   for (auto _ : state) PlainWrites(c);
+}
+
+void PlainSyncedWrite(benchmark::State& state, Command& (*command)()) {
+  const Command& c = command();
+  for (auto _ : state) PlainWrites(c, true);
 }
 
 void PlainReadWrite(benchmark::State& state, Command& (*command)()) {
@@ -408,6 +417,8 @@ const bool kRegistered = [] {
     benchmark::RegisterBenchmark((n + "/WithoutWindow").c_str(), WithoutWindow, command)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((n + "/PlainWrite").c_str(), PlainWrite, command)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((n + "/PlainReadWrite").c_str(), PlainReadWrite, command)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((n + "/PlainSyncedWrite").c_str(), PlainSyncedWrite, command)
         ->Unit(benchmark::kMillisecond);
   }
   return true;
