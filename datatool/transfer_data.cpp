@@ -52,6 +52,8 @@ struct DayKind {
   static std::vector<std::byte> FileImage(const std::vector<Rec>& recs) {
     return EncodeRecordImage<Rec, store::kBarRecSize>(recs, store::encodeBarRec);
   }
+  static constexpr std::size_t kRecSize = store::kBarRecSize;
+  static Rec Decode(const std::byte* at) { return store::decodeBarRec(std::span<const std::byte, kRecSize>(at, kRecSize)); }
   static Result<TransferFileData<AddRec>> ReadTransfer(const DataRoot& root) { return ReadDayTransferFile(root); }
   static std::optional<TransferHeader> ReadHeader(const DataRoot& root) { return ReadDayTransferHeader(root); }
   static std::vector<std::byte> Image(const TransferHeader& h, std::span<const AddRec> recs) {
@@ -78,6 +80,8 @@ struct PakKind {
   static std::vector<std::byte> FileImage(const std::vector<Rec>& recs) {
     return EncodeRecordImage<Rec, store::kPakRecSize>(recs, store::encodePakRec);
   }
+  static constexpr std::size_t kRecSize = store::kPakRecSize;
+  static Rec Decode(const std::byte* at) { return store::decodePakRec(std::span<const std::byte, kRecSize>(at, kRecSize)); }
   static Result<TransferFileData<AddRec>> ReadTransfer(const DataRoot& root) { return ReadPakTransferFile(root); }
   static std::optional<TransferHeader> ReadHeader(const DataRoot& root) { return ReadPakTransferHeader(root); }
   static std::vector<std::byte> Image(const TransferHeader& h, std::span<const AddRec> recs) {
@@ -111,6 +115,7 @@ Result<CutReport> Cut(ToolEnv& env) {
   CutReport rep;
   std::vector<typename K::AddRec> out;
   std::unordered_set<std::int64_t> seen;
+  FileBytes bytes;
   EventPace pace;
   for (const SnapshotSecurity& s : securities.value()) {
     if (!K::kCutsIndexRows && s.Market == store::MarketCode::kIndex) continue;
@@ -127,30 +132,34 @@ Result<CutReport> Cut(ToolEnv& env) {
       ++rep.FilesMissing;
       continue;
     }
-    auto file = K::Read(path);
-    if (!file) {
+    // The file's bytes into the buffer kept from file to file; only the
+    // records from the range's start on are decoded.
+    if (!ReadWholeFileInto(path, bytes)) {
       ++rep.FilesFailed;
       continue;
     }
-    const std::vector<typename K::Rec>& recs = file->Records;
+    const std::size_t whole = bytes.size() / K::kRecSize;  // a part record at the end is no record
+    const auto recordAt = [&](std::size_t i) { return K::Decode(bytes.data() + i * K::kRecSize); };
     // Where the range begins: back from the newest record to the first one
     // dated before it.
     bool present = false;
     std::size_t from = 0;
-    for (std::size_t i = recs.size(); i-- > 0;) {
-      if (InRange(recs[i].Date, first, last)) present = true;
-      if (recs[i].Date < first) {
+    for (std::size_t i = whole; i-- > 0;) {
+      const std::int32_t date = recordAt(i).Date;
+      if (InRange(date, first, last)) present = true;
+      if (date < first) {
         from = i + 1;
         break;
       }
     }
     if (!present) continue;
-    for (std::size_t i = from; i < recs.size(); ++i) {
-      if (InRange(recs[i].Date, first, last)) {
-        out.push_back(K::AddOf(recs[i], s.Code, s.Market));
+    for (std::size_t i = from; i < whole; ++i) {
+      const typename K::Rec r = recordAt(i);
+      if (InRange(r.Date, first, last)) {
+        out.push_back(K::AddOf(r, s.Code, s.Market));
         ++rep.Records;
       }
-      if (recs[i].Date > last) break;
+      if (r.Date > last) break;
     }
   }
   if (!WriteTransferFile(env.root, K::kTransferPath, K::Image({first, last}, out)))

@@ -333,6 +333,24 @@ TEST_F(TransferData, CutCopiesTheRangeOfEverySecurityInSnapshotOrder) {
   EXPECT_EQ(ReadDayTransferHeader(root), (TransferHeader{20260106, 20260105}));
 }
 
+// A part record at the end of a file is no record, and a shorter file after
+// a longer one yields only its own records.
+TEST_F(TransferData, CutTakesOnlyTheWholeRecordsOfEachFile) {
+  WriteDay(16, 1, {Bar(20260105, 1), Bar(20260106, 2), Bar(20260107, 3), Bar(20260108, 4)});
+  WriteDay(17, 600601, {Bar(20260105, 11)});
+  auto bytes = folder.Read("\\day\\sh\\600601.day");
+  bytes.resize(bytes.size() + 20, std::byte{0x33});
+  folder.Write("\\day\\sh\\600601.day", bytes);
+  Range(20260101, 20260131);
+  ASSERT_TRUE(CutDayData(env).ok());
+  EXPECT_EQ(ReadDayTransferFile(root)->Records,
+            (std::vector<DayAddRec>{{Bar(20260105, 1), 1, 16},
+                                    {Bar(20260106, 2), 1, 16},
+                                    {Bar(20260107, 3), 1, 16},
+                                    {Bar(20260108, 4), 1, 16},
+                                    {Bar(20260105, 11), 600601, 17}}));
+}
+
 TEST_F(TransferData, CutTakesASecurityListedTwiceOnce) {
   auto market = DefaultMarket();
   market.push_back(market[39]);
