@@ -38,7 +38,7 @@ struct TidyBenchData {
   DataRoot root{""};
   std::vector<std::filesystem::path> dayFiles;
   std::vector<std::int32_t> dates;
-  std::size_t nextDate = 0;  // dates are deleted in turn, never one twice
+  std::size_t nextDate = 0;  // dates are deleted in turn, each while every file holds it
 
   TidyBenchData() {
     dir = std::filesystem::temp_directory_path() / ("velmo_tidy_bench_" + std::to_string(::getpid()));
@@ -112,20 +112,31 @@ void BM_TidyDayDataClean(benchmark::State& state) {
 }
 BENCHMARK(BM_TidyDayDataClean)->Unit(benchmark::kMillisecond);
 
-// Every iteration deletes another date, so every file is rewritten.
+// Every iteration deletes a date every file still holds, so every file loses
+// one bar and is rewritten (checked); once all dates are gone the bars are
+// appended back from the transfer file with the clock stopped.
 void BM_TidyDayDataDeletingADate(benchmark::State& state) {
   TidyBenchData& d = Data();
   ScriptedDialogs dialogs;
   DataTool tool;
   ToolEnv env{d.root, dialogs, tool, {}, [](bool) {}};
+  const auto files = static_cast<std::int64_t>(d.dayFiles.size());
   for (auto _ : state) {
     if (d.nextDate >= d.dates.size()) {
-      state.SkipWithError("no date left to delete");
+      state.PauseTiming();
+      tool.TransferStart = d.dates.front();
+      tool.TransferEnd = d.dates.back();
+      (void)AppendDayData(env);
+      d.nextDate = 0;
+      state.ResumeTiming();
+    }
+    const WalkReport rep = TidyDayData(env, d.dates[d.nextDate++]);
+    if (rep.FilesRewritten != files || rep.BarsDropped != files) {
+      state.SkipWithError("the date was not in every file");
       break;
     }
-    benchmark::DoNotOptimize(TidyDayData(env, d.dates[d.nextDate++]));
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(d.dayFiles.size()));
+  state.SetItemsProcessed(state.iterations() * files);
 }
 BENCHMARK(BM_TidyDayDataDeletingADate)->Unit(benchmark::kMillisecond);
 

@@ -100,6 +100,36 @@ TEST_F(DayTidyRun, StopAfterASecurityLeavesThatFileComplete) {
   EXPECT_EQ(Day(33, 1).size(), 2u);  // not reached
 }
 
+// More files than one group of replacements holds: each file the walk
+// reached is byte for byte the encoding of the bars it keeps, a stop in the
+// middle of a group included; the files after the stop stay as they were.
+TEST_F(DayTidyRun, EveryFileReachedHoldsExactlyTheBarsKeptAlsoAcrossGroupsAndAStop) {
+  const int n = 2 * static_cast<int>(kRewriteBatchFiles) + 7;
+  const int stopAt = static_cast<int>(kRewriteBatchFiles) + 6;  // the security where the stop button is clicked
+  std::vector<store::QuoteRec> secs;
+  for (int i = 0; i < n; ++i) secs.push_back(testing::Security(600000 + i, 17, "证券", i));
+  WriteSnapshot(testing::Market(secs));
+  const auto barsOf = [](int i) {
+    return std::vector<store::BarRec>{Bar(20260102, 10.0f + static_cast<float>(i), 100 + i, 1),
+                                      Bar(20260105, 11.0f, 200 + i, 2), Bar(20260106, 12.0f, 300 + i, 3)};
+  };
+  for (int i = 0; i < n; ++i) WriteDay(17, 600000 + i, barsOf(i));
+  StopAtEvent(store::kBuiltinIndexCount + stopAt);
+  const WalkReport rep = TidyDayData(env, 20260105);
+  EXPECT_TRUE(rep.Stopped);
+  EXPECT_EQ(rep.FilesRewritten, stopAt);
+  EXPECT_EQ(rep.BarsDropped, stopAt);
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(i);
+    std::vector<store::BarRec> want = barsOf(i);
+    if (i < stopAt) want.erase(want.begin() + 1);
+    std::vector<std::byte> bytes(want.size() * store::kBarRecSize);
+    for (std::size_t b = 0; b < want.size(); ++b)
+      store::encodeBarRec(want[b], std::span(bytes).subspan(b * store::kBarRecSize).first<store::kBarRecSize>());
+    EXPECT_EQ(folder.Read(BarPath(store::BarFileKind::Day, 17, 600000 + i)), bytes);
+  }
+}
+
 TEST_F(DayTidyRun, Command6Dialog) {
   WriteDay(17, 600601, {Bar(19000101), Bar(20260102), Bar(20260105)});
   struct Case {

@@ -5,6 +5,7 @@
 #include "datatool/security_files.h"
 #include "platform/events.h"
 #include "platform/record_file.h"
+#include "platform/record_image.h"
 
 namespace velmo::datatool {
 
@@ -17,6 +18,27 @@ WalkReport WalkSecurityBarFiles(ToolEnv& env, store::BarFileKind kind, const Bar
   }
   std::unordered_set<std::string> handled;
   EventPace pace;  // the file in work and the event loop (the stop button) every 50 ms
+  // The files replaced in groups that share their syncs, and what each of
+  // the group in work drops.
+  RewriteBatch batch;
+  struct Dropped {
+    std::int64_t bars;
+    bool partRecord;
+  };
+  std::vector<Dropped> pending;
+  const auto commit = [&] {
+    const std::vector<Status> done = batch.Commit();
+    for (std::size_t i = 0; i < done.size(); ++i) {
+      if (!done[i]) {
+        ++rep.FilesFailed;
+        continue;
+      }
+      ++rep.FilesRewritten;
+      rep.BarsDropped += pending[i].bars;
+      if (pending[i].partRecord) ++rep.PartRecordsDropped;
+    }
+    pending.clear();
+  };
   for (const SnapshotSecurity& s : securities.value()) {
     if (env.tool.StopFlag == 1) {
       rep.Stopped = true;
@@ -54,14 +76,14 @@ WalkReport WalkSecurityBarFiles(ToolEnv& env, store::BarFileKind kind, const Bar
       ++rep.FilesUntouched;
       continue;
     }
-    if (!store::WriteBarFile(path, *kept)) {
+    if (!batch.Add(path, EncodeRecordImage<store::BarRec, store::kBarRecSize>(*kept, store::encodeBarRec))) {
       ++rep.FilesFailed;
       continue;
     }
-    ++rep.FilesRewritten;
-    rep.BarsDropped += static_cast<std::int64_t>(bars.size()) - static_cast<std::int64_t>(kept->size());
-    if (partRecord) ++rep.PartRecordsDropped;
+    pending.push_back({static_cast<std::int64_t>(bars.size()) - static_cast<std::int64_t>(kept->size()), partRecord});
+    if (batch.size() >= kRewriteBatchFiles) commit();
   }
+  commit();  // the group in work, also when the walk was stopped
   return rep;
 }
 

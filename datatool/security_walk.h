@@ -4,14 +4,16 @@
 // record, in file order, each with its day or 5-minute file.
 //
 // Per record: StopFlag is tested first (1 ends the walk, so the file in work
-// before is always complete and the ones not reached stay untouched); the
-// file's path goes to Label2 and the event loop runs once, so a click on the
-// stop button comes in; then the file is read whole and, when the routine
-// says so, replaced whole by the bars it keeps, atomically (a failure leaves
-// the old file).  A security without a file is passed over: no file is
-// created.  A file that an earlier record of the walk already handled (the
-// same security listed twice) is not handled again, so a routine that
-// removes bars never removes them twice.
+// before is always complete and the ones not reached stay untouched); at
+// most every 50 ms the file's path goes to Label2 and the event loop runs, so
+// a click on the stop button comes in; then the file is read whole and, when
+// the routine says so, replaced whole by the bars it keeps, atomically (a
+// failure leaves the old file).  The replacements go in groups that share
+// their syncs (RewriteBatch); a stop first finishes the group in work.  A
+// security without a file is passed over: no file is created.  A file that an
+// earlier record of the walk already handled (the same security listed
+// twice) is not handled again, so a routine that removes bars never removes
+// them twice.
 //
 // A counted record that is not wholly in the file (a part record at its end)
 // is not a bar: routines see only the whole bars, and a rewrite leaves the

@@ -12,6 +12,7 @@
 #include "datatool/transfer_file.h"
 #include "platform/events.h"
 #include "platform/record_file.h"
+#include "platform/record_image.h"
 #include "platform/rounding.h"
 #include "store/day_file.h"
 #include "store/pak_rec.h"
@@ -48,7 +49,11 @@ struct DayKind {
     if (!d) return d.status();
     return TargetFile<Rec>{std::move(d->Records), d->Scan.SkippedBytes > 0};
   }
-  static Status Write(const fs::path& path, std::span<const Rec> recs) { return store::WriteBarFile(path, recs); }
+  static std::vector<std::byte> FileImage(const std::vector<Rec>& recs) {
+    return EncodeRecordImage<Rec, store::kBarRecSize>(recs, store::encodeBarRec);
+  }
+  static constexpr std::size_t kRecSize = store::kBarRecSize;
+  static Rec Decode(const std::byte* at) { return store::decodeBarRec(std::span<const std::byte, kRecSize>(at, kRecSize)); }
   static Result<TransferFileData<AddRec>> ReadTransfer(const DataRoot& root) { return ReadDayTransferFile(root); }
   static std::optional<TransferHeader> ReadHeader(const DataRoot& root) { return ReadDayTransferHeader(root); }
   static std::vector<std::byte> Image(const TransferHeader& h, std::span<const AddRec> recs) {
@@ -72,7 +77,11 @@ struct PakKind {
     if (!d) return d.status();
     return TargetFile<Rec>{std::move(d->Records), d->SkippedBytes > 0};
   }
-  static Status Write(const fs::path& path, std::span<const Rec> recs) { return store::WritePakFile(path, recs); }
+  static std::vector<std::byte> FileImage(const std::vector<Rec>& recs) {
+    return EncodeRecordImage<Rec, store::kPakRecSize>(recs, store::encodePakRec);
+  }
+  static constexpr std::size_t kRecSize = store::kPakRecSize;
+  static Rec Decode(const std::byte* at) { return store::decodePakRec(std::span<const std::byte, kRecSize>(at, kRecSize)); }
   static Result<TransferFileData<AddRec>> ReadTransfer(const DataRoot& root) { return ReadPakTransferFile(root); }
   static std::optional<TransferHeader> ReadHeader(const DataRoot& root) { return ReadPakTransferHeader(root); }
   static std::vector<std::byte> Image(const TransferHeader& h, std::span<const AddRec> recs) {
@@ -106,6 +115,7 @@ Result<CutReport> Cut(ToolEnv& env) {
   CutReport rep;
   std::vector<typename K::AddRec> out;
   std::unordered_set<std::int64_t> seen;
+  FileBytes bytes;
   EventPace pace;
   for (const SnapshotSecurity& s : securities.value()) {
     if (!K::kCutsIndexRows && s.Market == store::MarketCode::kIndex) continue;
@@ -122,30 +132,34 @@ Result<CutReport> Cut(ToolEnv& env) {
       ++rep.FilesMissing;
       continue;
     }
-    auto file = K::Read(path);
-    if (!file) {
+    // The file's bytes into the buffer kept from file to file; only the
+    // records from the range's start on are decoded.
+    if (!ReadWholeFileInto(path, bytes)) {
       ++rep.FilesFailed;
       continue;
     }
-    const std::vector<typename K::Rec>& recs = file->Records;
+    const std::size_t whole = bytes.size() / K::kRecSize;  // a part record at the end is no record
+    const auto recordAt = [&](std::size_t i) { return K::Decode(bytes.data() + i * K::kRecSize); };
     // Where the range begins: back from the newest record to the first one
     // dated before it.
     bool present = false;
     std::size_t from = 0;
-    for (std::size_t i = recs.size(); i-- > 0;) {
-      if (InRange(recs[i].Date, first, last)) present = true;
-      if (recs[i].Date < first) {
+    for (std::size_t i = whole; i-- > 0;) {
+      const std::int32_t date = recordAt(i).Date;
+      if (InRange(date, first, last)) present = true;
+      if (date < first) {
         from = i + 1;
         break;
       }
     }
     if (!present) continue;
-    for (std::size_t i = from; i < recs.size(); ++i) {
-      if (InRange(recs[i].Date, first, last)) {
-        out.push_back(K::AddOf(recs[i], s.Code, s.Market));
+    for (std::size_t i = from; i < whole; ++i) {
+      const typename K::Rec r = recordAt(i);
+      if (InRange(r.Date, first, last)) {
+        out.push_back(K::AddOf(r, s.Code, s.Market));
         ++rep.Records;
       }
-      if (recs[i].Date > last) break;
+      if (r.Date > last) break;
     }
   }
   if (!WriteTransferFile(env.root, K::kTransferPath, K::Image({first, last}, out)))
@@ -215,6 +229,45 @@ AppendReport Append(ToolEnv& env, SnapshotRefresh* refresh) {
   std::vector<typename K::Rec> curRecs;
   std::vector<typename K::Rec> curMerged;  // this run's records, in order, for the refresh
   EventPace pace;
+  // The runs' files replaced in groups that share their syncs, and what each
+  // of the group in work brings; counted once its file is replaced.
+  RewriteBatch batch;
+  struct Written {
+    std::int64_t merged;
+    bool partRecord;
+    std::int32_t code;
+    std::uint8_t market;
+    std::vector<typename K::Rec> records;  // for the refresh
+  };
+  std::vector<Written> pending;
+  std::unordered_set<std::string> pendingFiles;  // system paths
+  const auto commit = [&] {
+    const std::vector<Status> done = batch.Commit();
+    for (std::size_t i = 0; i < done.size(); ++i) {
+      const Written& w = pending[i];
+      if (!done[i]) {
+        ++rep.FilesFailed;
+        rep.NotMerged += w.merged;
+        continue;
+      }
+      ++rep.FilesWritten;
+      rep.Merged += w.merged;
+      if (w.partRecord) ++rep.PartRecordsDropped;
+      if constexpr (K::kPak) {
+        if (refresh && refresh->on) {
+          for (const store::PakRec& p : w.records) {
+            if (p.Date != refresh->dataDate) continue;
+            auto it = refresh->firstOf.find(SecurityKey(w.code, w.market));
+            if (it == refresh->firstOf.end()) continue;
+            RefreshQuoteFromPak(refresh->records[it->second], p);
+            refresh->changed[it->second] = true;
+          }
+        }
+      }
+    }
+    pending.clear();
+    pendingFiles.clear();
+  };
   const auto flush = [&] {
     if (!open) return;
     open = false;
@@ -224,26 +277,16 @@ AppendReport Append(ToolEnv& env, SnapshotRefresh* refresh) {
       return;
     }
     auto target = env.root.ResolveForWrite(curSys);
-    Status st = target ? K::Write(target.value(), curRecs) : target.status();
+    Status st = target ? batch.Add(target.value(), K::FileImage(curRecs)) : target.status();
     if (!st) {
       ++rep.FilesFailed;
       rep.NotMerged += n;
       return;
     }
-    ++rep.FilesWritten;
-    rep.Merged += n;
-    if (curPart) ++rep.PartRecordsDropped;
-    if constexpr (K::kPak) {
-      if (refresh && refresh->on) {
-        for (const store::PakRec& p : curMerged) {
-          if (p.Date != refresh->dataDate) continue;
-          auto it = refresh->firstOf.find(SecurityKey(curCode, curMarket));
-          if (it == refresh->firstOf.end()) continue;
-          RefreshQuoteFromPak(refresh->records[it->second], p);
-          refresh->changed[it->second] = true;
-        }
-      }
-    }
+    const bool keepForRefresh = K::kPak && refresh && refresh->on;
+    pending.push_back({n, curPart, curCode, curMarket, keepForRefresh ? curMerged : std::vector<typename K::Rec>{}});
+    pendingFiles.insert(curSys);
+    if (batch.size() >= kRewriteBatchFiles) commit();
   };
 
   for (const typename K::AddRec& a : transfer->Records) {
@@ -267,6 +310,8 @@ AppendReport Append(ToolEnv& env, SnapshotRefresh* refresh) {
       curCode = a.Code;
       curMarket = a.Market;
       curSys = *sys;
+      // A file still waiting in the group is replaced before it is read again.
+      if (pendingFiles.contains(curSys)) commit();
       curPath = env.root.Resolve(curSys);
       curMerged.clear();
       curRecs.clear();
@@ -293,6 +338,7 @@ AppendReport Append(ToolEnv& env, SnapshotRefresh* refresh) {
     curMerged.push_back(r);
   }
   flush();
+  commit();
   return rep;
 }
 

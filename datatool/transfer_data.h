@@ -25,7 +25,7 @@
 // earlier date, else first.  A run of consecutive records of one security is
 // merged in memory and its file replaced once, atomically (a failed write
 // leaves the old file and merges none of the run); a file without records
-// gets one.  A part record at the end of a target file (not a whole record)
+// gets one.  The files are replaced in groups that share their syncs.  A part record at the end of a target file (not a whole record)
 // is left out of the rewrite.
 #include <cstdint>
 #include <string>

@@ -85,6 +85,41 @@ TEST_F(TransferData, AppendInsertsAndReplacesByDate) {
   }
 }
 
+// More files than one group of replacements holds, and a security whose
+// records come in two runs apart within one group: every file is byte for
+// byte the encoding of its merged bars, and the second run merges into what
+// the first wrote.
+TEST_F(TransferData, AppendOfManyFilesWritesEachFileAsTheEncodingOfItsMergedBars) {
+  const int n = 2 * static_cast<int>(kRewriteBatchFiles) + 7;
+  std::vector<store::QuoteRec> secs;
+  for (int i = 0; i < n; ++i) secs.push_back(Security(600000 + i, 17, "证券", i));
+  WriteSnapshot(testing::Market(secs));
+  std::vector<DayAddRec> incoming;
+  for (int i = 0; i < n; ++i) {
+    WriteDay(17, 600000 + i, {Bar(20260102, 10.0f + static_cast<float>(i)), Bar(20260106, 11.0f)});
+    incoming.push_back({Bar(20260105, 20.0f + static_cast<float>(i), 500 + i, 7), 600000 + i, 17});
+  }
+  const DayAddRec again{Bar(20260107, 30.0f, 900, 3), 600000, 17};
+  std::vector<DayAddRec> transfer = incoming;
+  transfer.insert(transfer.begin() + 10, again);  // 600000 again, after nine others
+  WriteDayTransfer({20260101, 20260131}, transfer);
+  Range(20260101, 20260131);
+  const AppendReport rep = AppendDayData(env);
+  EXPECT_EQ(rep.FilesWritten, n + 1);
+  EXPECT_EQ(rep.Merged, n + 1);
+  EXPECT_EQ(rep.FilesFailed, 0);
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(i);
+    std::vector<store::BarRec> want = {Bar(20260102, 10.0f + static_cast<float>(i)), incoming[static_cast<std::size_t>(i)].Bar,
+                                       Bar(20260106, 11.0f)};
+    if (i == 0) want.push_back(again.Bar);
+    std::vector<std::byte> bytes(want.size() * store::kBarRecSize);
+    for (std::size_t b = 0; b < want.size(); ++b)
+      store::encodeBarRec(want[b], std::span(bytes).subspan(b * store::kBarRecSize).first<store::kBarRecSize>());
+    EXPECT_EQ(folder.Read(BarPath(store::BarFileKind::Day, 17, 600000 + i)), bytes);
+  }
+}
+
 TEST_F(TransferData, PanelAppendMergesBytesZeroToThirtyOneAndZerosTheRest) {
   WritePakFile(600601, {Pak(20260101, 1), Pak(20260103, 3)});
   WritePakTransfer({20260101, 20260131},
@@ -296,6 +331,24 @@ TEST_F(TransferData, CutCopiesTheRangeOfEverySecurityInSnapshotOrder) {
   ASSERT_TRUE(CutDayData(env).ok());
   EXPECT_EQ(folder.Read(kDayTransferPath).size(), kDayAddRecSize);
   EXPECT_EQ(ReadDayTransferHeader(root), (TransferHeader{20260106, 20260105}));
+}
+
+// A part record at the end of a file is no record, and a shorter file after
+// a longer one yields only its own records.
+TEST_F(TransferData, CutTakesOnlyTheWholeRecordsOfEachFile) {
+  WriteDay(16, 1, {Bar(20260105, 1), Bar(20260106, 2), Bar(20260107, 3), Bar(20260108, 4)});
+  WriteDay(17, 600601, {Bar(20260105, 11)});
+  auto bytes = folder.Read("\\day\\sh\\600601.day");
+  bytes.resize(bytes.size() + 20, std::byte{0x33});
+  folder.Write("\\day\\sh\\600601.day", bytes);
+  Range(20260101, 20260131);
+  ASSERT_TRUE(CutDayData(env).ok());
+  EXPECT_EQ(ReadDayTransferFile(root)->Records,
+            (std::vector<DayAddRec>{{Bar(20260105, 1), 1, 16},
+                                    {Bar(20260106, 2), 1, 16},
+                                    {Bar(20260107, 3), 1, 16},
+                                    {Bar(20260108, 4), 1, 16},
+                                    {Bar(20260105, 11), 600601, 17}}));
 }
 
 TEST_F(TransferData, CutTakesASecurityListedTwiceOnce) {

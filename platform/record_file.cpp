@@ -263,47 +263,124 @@ int RemoveLeftoverTemporaries(const fs::path& dir) {
   return removed;
 }
 
-Status RewriteFile(const fs::path& path, std::span<const std::byte> data) {
+namespace {
+
+// A rewrite's temporary file: written whole, open, not yet synced or renamed.
+using Temporary = RewriteTemporary;
+
+// Removes a temporary that will not be renamed; `what` names the failed step.
+Status dropTemporary(Temporary& t, const char* what) {
+  Status s = Status::Error(why(what, t.path));
+  if (t.fd >= 0) ::close(t.fd);
+  t.fd = -1;
+  ::unlink(t.tmp.c_str());
+  return s;
+}
+
+// The first half of a rewrite: a fresh temporary beside `path` holding
+// `data`, with the old file's permission bits.
+Result<Temporary> writeTemporary(const fs::path& path, std::span<const std::byte> data) {
   fs::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
-  // The new file takes the old one's permission bits.
   struct stat old {};
   const bool hadOld = ::stat(path.c_str(), &old) == 0;
   std::random_device rd;
-  fs::path tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+  Temporary t{path, {}, -1};
+  for (int attempt = 0; attempt < 16 && t.fd < 0; ++attempt) {
     std::string tmpName = ".";
     tmpName.append(path.filename().string()).append(kTempMark).append(std::to_string(rd() % 1000000));
-    tmp = dir / tmpName;
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) break;
+    t.tmp = dir / tmpName;
+    t.fd = ::open(t.tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (t.fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return Status::Error(why("cannot create", tmp));
-
-  const auto fail = [&](const char* what) {
-    Status s = Status::Error(why(what, path));
-    if (fd >= 0) ::close(fd);
-    ::unlink(tmp.c_str());
-    return s;
-  };
+  if (t.fd < 0) return Status::Error(why("cannot create", t.tmp));
   std::size_t n = data.size();
   if (g_rewriteFailAfter >= 0 && static_cast<std::int64_t>(n) > g_rewriteFailAfter) {
-    (void)pwriteAll(fd, data.data(), static_cast<std::size_t>(g_rewriteFailAfter), 0);
+    (void)pwriteAll(t.fd, data.data(), static_cast<std::size_t>(g_rewriteFailAfter), 0);
     errno = ENOSPC;
-    return fail("cannot write");
+    return dropTemporary(t, "cannot write");
   }
   errno = 0;
-  if (!writeStep(fd, data.data(), n, 0, tmp)) return fail("cannot write");
-  if (hadOld && ::fchmod(fd, old.st_mode & 07777) != 0) return fail("cannot set the permissions of");
-  if (faultAt(FilePoint::Sync, tmp) || ::fsync(fd) != 0) return fail("cannot write");
-  const int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) return fail("cannot write");
-  if (faultAt(FilePoint::Rename, path) || ::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot replace");
+  if (!writeStep(t.fd, data.data(), n, 0, t.tmp)) return dropTemporary(t, "cannot write");
+  if (hadOld && ::fchmod(t.fd, old.st_mode & 07777) != 0) return dropTemporary(t, "cannot set the permissions of");
+  return t;
+}
+
+// The second half, but for the folder's sync, in two steps: the temporary
+// synced and closed, then renamed over its file.
+Status syncTemporary(Temporary& t) {
+  if (faultAt(FilePoint::Sync, t.tmp) || ::fsync(t.fd) != 0) return dropTemporary(t, "cannot write");
+  const int closed = ::close(t.fd);
+  t.fd = -1;
+  if (closed != 0) return dropTemporary(t, "cannot write");
+  return Status::Ok();
+}
+
+Status renameTemporary(Temporary& t) {
+  if (faultAt(FilePoint::Rename, t.path) || ::rename(t.tmp.c_str(), t.path.c_str()) != 0)
+    return dropTemporary(t, "cannot replace");
+  return Status::Ok();
+}
+
+fs::path folderOf(const fs::path& path) {
+  fs::path dir = path.parent_path();
+  return dir.empty() ? fs::path(".") : dir;
+}
+
+}  // namespace
+
+Status RewriteFile(const fs::path& path, std::span<const std::byte> data) {
+  auto t = writeTemporary(path, data);
+  if (!t) return t.status();
+  if (Status s = syncTemporary(*t); !s) return s;
+  if (Status s = renameTemporary(*t); !s) return s;
   // The rename is done: the new content is in place even should the folder
   // sync fail, which only leaves it less sure to survive a power cut.
-  return SyncFolder(dir);
+  return SyncFolder(folderOf(path));
+}
+
+RewriteBatch::RewriteBatch() = default;
+
+RewriteBatch::~RewriteBatch() {
+  for (Temporary& p : pending_)
+    if (p.fd >= 0) (void)dropTemporary(p, "");
+}
+
+Status RewriteBatch::Add(const fs::path& path, std::span<const std::byte> data) {
+  auto t = writeTemporary(path, data);
+  if (!t) return t.status();
+  // The write-out starts now, so the syncs at Commit mostly find it done and
+  // share one commit of the file system's journal.
+  (void)::sync_file_range(t->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  pending_.push_back(std::move(*t));
+  return Status::Ok();
+}
+
+bool RewriteBatch::Holds(const fs::path& path) const {
+  return std::any_of(pending_.begin(), pending_.end(), [&](const Temporary& p) { return p.path == path; });
+}
+
+std::vector<Status> RewriteBatch::Commit() {
+  std::vector<Status> result;
+  result.reserve(pending_.size());
+  // Every sync before the first rename: a rename is a change of its folder
+  // that the next file's sync would otherwise have to commit again.
+  for (Temporary& p : pending_) result.push_back(syncTemporary(p));
+  std::vector<fs::path> folders;
+  for (std::size_t i = 0; i < pending_.size(); ++i) {
+    Temporary& p = pending_[i];
+    if (result[i]) result[i] = renameTemporary(p);
+    const fs::path dir = folderOf(p.path);
+    if (result.back() && std::find(folders.begin(), folders.end(), dir) == folders.end()) folders.push_back(dir);
+  }
+  for (const fs::path& dir : folders) {
+    const Status synced = SyncFolder(dir);
+    if (synced) continue;
+    for (std::size_t i = 0; i < pending_.size(); ++i)
+      if (result[i] && folderOf(pending_[i].path) == dir) result[i] = synced;
+  }
+  pending_.clear();
+  return result;
 }
 
 Status RewriteFileKeepingTail(const fs::path& path, std::span<const std::byte> head) {

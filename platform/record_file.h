@@ -103,6 +103,43 @@ Status ReadWholeFileInto(const char* path, FileBytes& into);
 // temporary is removed, the old file stays as it was and the message names the
 // file and the system's reason.
 Status RewriteFile(const fs::path& path, std::span<const std::byte> data);
+// Many whole-file rewrites that share their syncs: each file is replaced as
+// RewriteFile replaces it (its new content synced before the rename, so a
+// power cut leaves the old file or the new one, never a part), but every
+// temporary is written first, and at Commit they are all synced (their
+// write-out long started, so the file system commits them together), then
+// all renamed, and each folder synced once.  Until Commit the old files
+// stay as they are; a batch destroyed uncommitted removes its temporaries.  A
+// file is added at most once a batch (Holds tells; commit before adding it
+// again).  Each pending file holds a descriptor: commit every few dozen.
+struct RewriteTemporary {
+  fs::path path;  // the file it replaces
+  fs::path tmp;
+  int fd = -1;    // open until it is synced
+};
+
+class RewriteBatch {
+ public:
+  RewriteBatch();
+  ~RewriteBatch();
+  RewriteBatch(const RewriteBatch&) = delete;
+  RewriteBatch& operator=(const RewriteBatch&) = delete;
+
+  // Writes the new content beside `path`; on failure nothing is pending for
+  // it and the message says why, as RewriteFile's.
+  Status Add(const fs::path& path, std::span<const std::byte> data);
+  std::size_t size() const { return pending_.size(); }
+  bool Holds(const fs::path& path) const;
+  // Replaces the files added since the last Commit; the outcome of each, in
+  // the order added (a failed folder sync fails the files of that folder,
+  // though they are replaced, as RewriteFile reports it).
+  std::vector<Status> Commit();
+
+ private:
+  std::vector<RewriteTemporary> pending_;
+};
+inline constexpr std::size_t kRewriteBatchFiles = 64;
+
 // RewriteFile with `head` as the new start of the file and whatever the old
 // file held beyond head.size() kept behind it: the effect of writing `head`
 // in place into a file that is never shortened, made atomic.

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <fstream>
+#include <map>
 
 namespace velmo {
 
@@ -211,6 +212,98 @@ TEST_F(RecordFileTest, AFailedInPlaceWriteSaysWhy) {
   ASSERT_FALSE(s.ok());
   EXPECT_NE(s.message().find("No space left on device"), std::string::npos) << s.message();
   EXPECT_EQ(f->Length(), 2);  // the torn part the seam let through
+}
+
+// The files of a folder (temporaries included), each with its content.
+std::map<std::string, std::vector<std::byte>> FolderContents(const fs::path& dir) {
+  std::map<std::string, std::vector<std::byte>> out;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) out[fs::relative(e.path(), dir).string()] = ReadWholeFile(e.path()).value();
+  return out;
+}
+
+TEST_F(RecordFileTest, ABatchReplacesItsFilesAtCommitSyncingAllBeforeTheRenamesAndEachFolderOnce) {
+  fs::create_directories(dir / "sh");
+  ASSERT_TRUE(RewriteFile(dir / "sh" / "600601.day", bytes("old 600601")).ok());
+  ASSERT_TRUE(RewriteFile(dir / "000001.day", bytes("old 000001")).ok());
+  fs::permissions(dir / "000001.day", fs::perms::owner_read | fs::perms::owner_write);
+  const auto before = FolderContents(dir);
+  SeamLog log;
+  SetFileFaultHookForTest(logStep, &log);
+  {
+    RewriteBatch batch;
+    ASSERT_TRUE(batch.Add(dir / "sh" / "600601.day", bytes("new 600601, longer")).ok());
+    ASSERT_TRUE(batch.Add(dir / "000001.day", bytes("new")).ok());
+    ASSERT_TRUE(batch.Add(dir / "sh" / "600602.day", bytes("a new file")).ok());
+    EXPECT_TRUE(batch.Holds(dir / "000001.day"));
+    EXPECT_FALSE(batch.Holds(dir / "000002.day"));
+    for (const auto& [name, content] : before) EXPECT_EQ(ReadWholeFile(dir / name).value(), content) << name;
+    const std::vector<Status> done = batch.Commit();
+    ASSERT_EQ(done.size(), 3u);
+    for (const Status& s : done) EXPECT_TRUE(s.ok()) << s.message();
+    EXPECT_EQ(batch.size(), 0u);
+  }
+  const std::map<std::string, std::vector<std::byte>> want = {
+      {"sh/600601.day", bytes("new 600601, longer")}, {"000001.day", bytes("new")}, {"sh/600602.day", bytes("a new file")}};
+  EXPECT_EQ(FolderContents(dir), want);
+  EXPECT_EQ(fs::status(dir / "000001.day").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  std::vector<FilePoint> points;
+  for (const auto& step : log.steps) points.push_back(step.first);
+  using P = FilePoint;
+  EXPECT_EQ(points, (std::vector<P>{P::Write, P::Write, P::Write, P::Sync, P::Sync, P::Sync, P::Rename, P::Rename,
+                                    P::Rename, P::SyncFolder, P::SyncFolder}));
+}
+
+TEST_F(RecordFileTest, AFailedStepOfABatchKeepsThatFileAndLeavesNoTemporary) {
+  struct Case {
+    const char* name;
+    int step;  // of the seam's steps: 0..1 the writes, 2..3 the syncs, 4..5 the renames
+    bool atAdd;
+    const char* failed;  // the file kept as it was
+  };
+  const Case cases[] = {
+      {"disk full writing the second", 1, true, "b.bin"},
+      {"i/o error syncing the first", 2, false, "a.bin"},
+      {"no permission renaming the second", 5, false, "b.bin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetFileFaultHookForTest(nullptr);
+    ASSERT_TRUE(RewriteFile(dir / "a.bin", bytes("old a")).ok());
+    ASSERT_TRUE(RewriteFile(dir / "b.bin", bytes("old b")).ok());
+    SeamLog log;
+    log.failAt = c.step;
+    log.error = EIO;
+    SetFileFaultHookForTest(logStep, &log);
+    RewriteBatch batch;
+    std::vector<Status> outcome;
+    for (const char* name : {"a.bin", "b.bin"}) {
+      Status s = batch.Add(dir / name, bytes("new"));
+      if (!s) outcome.push_back(s);
+    }
+    const std::vector<Status> committed = batch.Commit();
+    outcome.insert(c.atAdd ? outcome.begin() : outcome.end(), committed.begin(), committed.end());
+    SetFileFaultHookForTest(nullptr);
+    ASSERT_EQ(outcome.size(), 2u);
+    const std::size_t failed = std::string(c.failed) == "a.bin" ? 0 : 1;
+    EXPECT_FALSE(outcome[failed].ok());
+    EXPECT_NE(outcome[failed].message().find(c.failed), std::string::npos) << outcome[failed].message();
+    EXPECT_TRUE(outcome[1 - failed].ok());
+    const std::string kept = failed == 0 ? "a.bin" : "b.bin", replaced = failed == 0 ? "b.bin" : "a.bin";
+    EXPECT_EQ(FolderContents(dir), (std::map<std::string, std::vector<std::byte>>{
+                                       {kept, bytes(failed == 0 ? "old a" : "old b")}, {replaced, bytes("new")}}));
+  }
+}
+
+TEST_F(RecordFileTest, ABatchNotCommittedLeavesTheOldFilesAndNoTemporary) {
+  ASSERT_TRUE(RewriteFile(dir / "a.bin", bytes("old a")).ok());
+  {
+    RewriteBatch batch;
+    ASSERT_TRUE(batch.Add(dir / "a.bin", bytes("new a")).ok());
+    ASSERT_TRUE(batch.Add(dir / "c.bin", bytes("new c")).ok());
+  }
+  EXPECT_EQ(FolderContents(dir), (std::map<std::string, std::vector<std::byte>>{{"a.bin", bytes("old a")}}));
 }
 
 }  // namespace velmo
