@@ -97,50 +97,88 @@ int clampSections(Market& m) {
   return changed;
 }
 
+// The usual snapshot (five-level records, more than the minimum, headed by at
+// least the built-in indices) read straight into the rows of a new table:
+// the row is laid out as the record, so no buffer stands between the file
+// and the table and no row is cleared first.  Fills `rep`, the records read
+// and the leading index rows; false for any other file (or a failed read),
+// the table then being left for the caller to make anew.
+bool readIntoRows(Market& m, const fs::path& path, SnapshotLoadReport& rep, int& records, std::size_t& walked) {
+  if constexpr (!kQuoteRowIsRecord) return false;
+  std::size_t length = 0;
+  int want = 0;
+  std::span<std::byte> rows;
+  const auto got = ReadFileIntoPlace(
+      path,
+      [&](std::size_t len) {
+        want = static_cast<int>(std::min<std::size_t>(len / kQuoteRecSize, kSnapshotMaxRecords));
+        if (want > kSnapshotMinRecords) rows = m.QuoteTable.CreateForFill(want + kRoomAfterSnapshot, want);
+        return rows;
+      },
+      &length);
+  if (!got || rows.empty() || *got != rows.size() || !isFiveLevel(rows)) return false;
+  walked = 0;
+  while (walked < static_cast<std::size_t>(want) && m.QuoteTable[static_cast<int>(walked) + 1].MarketCode == MarketCode::kIndex)
+    ++walked;
+  if (walked < static_cast<std::size_t>(kBuiltinIndexCount)) return false;
+  records = want;
+  rep.recordSize = kQuoteRecSize;
+  rep.recordsInFile = static_cast<int>(length / kQuoteRecSize);
+  rep.shortTailBytes = static_cast<int>(length % kQuoteRecSize);
+  rep.recordsBeyondLimit = rep.recordsInFile - records;
+  return true;
+}
+
 }  // namespace
 
 SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
   SnapshotLoadReport rep;
   m.SortedCount = 0;
 
-  // A missing snapshot is created empty, so the pickers always find a file.
-  // Read without clearing the buffer first: every byte kept is one read.
+  // The usual snapshot is read straight into the rows; any other (older
+  // records, too few, an index block to rebuild) through a buffer read
+  // without clearing it first.  A missing snapshot is created empty, so the
+  // pickers always find a file.
   FileBytes file;
-  if (auto path = root.ResolveForWrite(kSnapshotPath)) {
+  int records = 0;
+  std::size_t walked = 0;  // leading index rows
+  const bool straight = [&] {
+    auto path = root.ResolveForWrite(kSnapshotPath);
+    if (!path) return false;
+    if (readIntoRows(m, *path, rep, records, walked)) return true;
     if (!ReadWholeFileInto(*path, file) && !FileExists(*path))
       (void)RecordFile::Open(*path, kQuoteRecSize, OpenMode::ReadWriteCreate);
-  }
+    return false;
+  }();
   const ConstBytes bytes(file);
-  rep.recordSize = isFiveLevel(bytes) ? kQuoteRecSize : kOldSnapshotRecSize;
-  // Only whole records are read; a part record at the end would give a row of
-  // missing bytes.
-  const int whole = static_cast<int>(file.size() / rep.recordSize);
-  rep.shortTailBytes = static_cast<int>(file.size() % rep.recordSize);
-  rep.recordsInFile = whole;
-  const int records = std::min(whole, kSnapshotMaxRecords);
-  rep.recordsBeyondLimit = whole - records;
+  if (!straight) {
+    rep.recordSize = isFiveLevel(bytes) ? kQuoteRecSize : kOldSnapshotRecSize;
+    // Only whole records are read; a part record at the end would give a row
+    // of missing bytes.
+    const int whole = static_cast<int>(file.size() / rep.recordSize);
+    rep.shortTailBytes = static_cast<int>(file.size() % rep.recordSize);
+    rep.recordsInFile = whole;
+    records = std::min(whole, kSnapshotMaxRecords);
+    rep.recordsBeyondLimit = whole - records;
+  }
 
-  if (records > kSnapshotMinRecords) {
-    // The leading index rows, by their class byte alone.
-    const std::size_t classOffset = rep.recordSize == kQuoteRecSize ? 126 : 94;
-    std::size_t walked = 0;
-    while (walked < static_cast<std::size_t>(records) &&
-           loadU8(bytes, walked * rep.recordSize + classOffset) == MarketCode::kIndex)
-      ++walked;
-
+  if (straight || records > kSnapshotMinRecords) {
+    // Rows the index block gained from the built-in table; none when the file
+    // had the whole block.
     std::vector<bool> fresh;
     int total = records;
-    if (walked >= static_cast<std::size_t>(kBuiltinIndexCount)) {
-      // The usual case: records go straight into their rows.
+    if (!straight) {
+      // The leading index rows, by their class byte alone.
+      const std::size_t classOffset = rep.recordSize == kQuoteRecSize ? 126 : 94;
+      while (walked < static_cast<std::size_t>(records) &&
+             loadU8(bytes, walked * rep.recordSize + classOffset) == MarketCode::kIndex)
+        ++walked;
+    }
+    if (straight) {
+      // Already in their rows.
+    } else if (walked >= static_cast<std::size_t>(kBuiltinIndexCount)) {
       m.QuoteTable.Create(total + kRoomAfterSnapshot);
-      if (rep.recordSize == kQuoteRecSize) {
-        for (int row = 1; row <= records; ++row)
-          decodeQuoteRecInto(bytes.subspan(static_cast<std::size_t>(row - 1) * kQuoteRecSize).first<kQuoteRecSize>(),
-                             m.QuoteTable[row]);
-      } else {
-        for (int row = 1; row <= records; ++row) m.QuoteTable[row] = decodeAt(bytes, rep.recordSize, row);
-      }
-      fresh.assign(static_cast<std::size_t>(total), false);
+      for (int row = 1; row <= records; ++row) m.QuoteTable[row] = decodeAt(bytes, rep.recordSize, row);
     } else {
       std::vector<QuoteRec> lead;
       for (std::size_t n = 1; n <= walked; ++n) lead.push_back(decodeAt(bytes, rep.recordSize, static_cast<int>(n)));
@@ -158,6 +196,7 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
         m.QuoteTable[row] = decodeAt(bytes, rep.recordSize, n);
       walked = blk.rows.size();
     }
+    const auto isFresh = [&fresh](int row) { return !fresh.empty() && fresh[static_cast<std::size_t>(row - 1)]; };
     // Two indices take these names on every load, whatever the file had
     // (inserted ones too, so a second load changes nothing).
     for (int row = 1; row <= static_cast<int>(walked); ++row) {
@@ -174,22 +213,25 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
     // Slot indexes the trade indexes and the minute store: a slot outside the
     // table would reach past them, so such a row takes its own row number.
     const int highest = m.QuoteTable.HighestRow();
-    std::vector<bool> slotUsed(static_cast<std::size_t>(highest) + 1, false);
     for (int row = 1; row <= total; ++row) {
       QuoteRec& r = m.QuoteTable[row];
-      if (fresh[static_cast<std::size_t>(row - 1)]) continue;
-      if (r.Slot < 1 || r.Slot > highest) {
+      if (!isFresh(row) && (r.Slot < 1 || r.Slot > highest)) {
         r.Slot = static_cast<std::int16_t>(row);
         ++rep.slotsRepaired;
       }
-      slotUsed[static_cast<std::size_t>(r.Slot)] = true;
     }
     // Inserted indices take slots no loaded row uses, so no security's trade
     // chain or minutes become theirs: first above the file's records, then
     // below.  There are always enough (the table has a row for every slot).
     std::vector<int> freshRows;
     for (int row = 1; row <= total; ++row)
-      if (fresh[static_cast<std::size_t>(row - 1)]) freshRows.push_back(row);
+      if (isFresh(row)) freshRows.push_back(row);
+    std::vector<bool> slotUsed;
+    if (!freshRows.empty()) {
+      slotUsed.assign(static_cast<std::size_t>(highest) + 1, false);
+      for (int row = 1; row <= total; ++row)
+        if (!isFresh(row)) slotUsed[static_cast<std::size_t>(m.QuoteTable[row].Slot)] = true;
+    }
     int next = records + 1;
     for (int row : freshRows) {
       int tries = 0;
