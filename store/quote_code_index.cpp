@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "store/market.h"
 
@@ -28,19 +29,19 @@ void indexRow(QuoteCodeIndex& ix, const QuoteRec& r, int row) {
 }  // namespace
 
 void CodeRowMap::resize(std::size_t capacity) {
-  std::vector<Entry> old = std::move(slots_);
-  slots_.assign(capacity, Entry{});
+  std::vector<std::uint64_t> old = std::move(slots_);
+  slots_.assign(capacity, 0);
   mask_ = capacity - 1;
   shift_ = 64 - std::countr_zero(capacity);
   used_ = 0;
-  for (const Entry& e : old)
-    if (e.row != 0) InsertFirst(e.key, e.row);
+  for (const std::uint64_t e : old)
+    if (e != 0) used_ += insertInto(slots_.data(), mask_, shift_, e >> kRowBits, static_cast<int>(e & kRowMask));
 }
 
 void CodeRowMap::Clear(std::size_t expected) {
   const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(expected * 2, 16));
   if (slots_.size() == capacity) {  // a rebuild of the same table: keep the room
-    std::fill(slots_.begin(), slots_.end(), Entry{});
+    std::memset(slots_.data(), 0, slots_.size() * sizeof(std::uint64_t));
     used_ = 0;
     return;
   }
@@ -53,7 +54,25 @@ void RebuildCodeIndex(Market& m) {
   const int n = rowsInUse(m);
   ix.ByCodeMarket.Clear(static_cast<std::size_t>(n));
   ix.ByCode.Clear(static_cast<std::size_t>(n));
-  for (int row = 1; row <= n; ++row) indexRow(ix, m.QuoteTable[row], row);
+  if (m.QuoteTable.HighestRow() > CodeRowMap::kMaxRow) {
+    // Rows past what an entry holds: no index, the lookups scan.
+    ix.RowsIndexed = ix.TableRows = -1;
+    return;
+  }
+  // The slots of a row some way ahead are fetched while this one goes in:
+  // the inserts land at random in tables larger than the first-level cache.
+  constexpr int kAhead = 8;
+  CodeRowMap::Filler byCodeMarket(ix.ByCodeMarket), byCode(ix.ByCode);
+  for (int row = 1; row <= n; ++row) {
+    if (row + kAhead <= n) {
+      const QuoteRec& a = m.QuoteTable[row + kAhead];
+      byCodeMarket.Prefetch(codeMarketKey(a.Code, a.MarketCode));
+      byCode.Prefetch(codeKey(a.Code));
+    }
+    const QuoteRec& r = m.QuoteTable[row];
+    byCodeMarket.InsertFirst(codeMarketKey(r.Code, r.MarketCode), row);
+    byCode.InsertFirst(codeKey(r.Code), row);
+  }
   ix.RowsIndexed = m.QuoteCount;
   ix.TableRows = m.QuoteTable.HighestRow();
 }

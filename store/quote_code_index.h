@@ -25,44 +25,74 @@ struct Market;
 
 // Open addressing with linear probing; keys are never removed (a rebuild
 // starts afresh).  Room is kept at least twice the entries, so a lookup reads
-// one or two slots.
+// one or two slots.  An entry is one 64-bit word, key above row (0: empty),
+// so the table is half the size of a key-and-row pair and is cleared by one
+// memset.
 class CodeRowMap {
  public:
+  // Keys take up to 40 bits, rows up to 24.
+  static constexpr int kRowBits = 24;
+  static constexpr int kMaxRow = (1 << kRowBits) - 1;
+
+  // Empties the map, with room for `expected` keys.
   void Clear(std::size_t expected);
-  // Keeps the first row given for a key.  Inline: a rebuild makes two per row.
+  // Keeps the first row given for a key; `row` is 1..kMaxRow.
   void InsertFirst(std::uint64_t key, int row) {
     if (slots_.empty() || (used_ + 1) * 2 > slots_.size()) resize(std::max<std::size_t>(slots_.size() * 2, 16));
-    for (std::size_t i = hash(key) & mask_;; i = (i + 1) & mask_) {
-      Entry& e = slots_[i];
-      if (e.row == 0) {
-        e = Entry{key, row};
-        ++used_;
-        return;
-      }
-      if (e.key == key) return;  // an earlier row holds it
-    }
+    used_ += insertInto(slots_.data(), mask_, shift_, key, row);
   }
   // The row of `key`, 0 when absent.
   int Find(std::uint64_t key) const {
     if (slots_.empty()) return 0;
-    for (std::size_t i = hash(key) & mask_;; i = (i + 1) & mask_) {
-      const Entry& e = slots_[i];
-      if (e.row == 0) return 0;
-      if (e.key == key) return e.row;
+    const std::uint64_t keyPart = key << kRowBits;
+    for (std::size_t i = hashOf(key, shift_) & mask_;; i = (i + 1) & mask_) {
+      const std::uint64_t e = slots_[i];
+      if (e == 0) return 0;
+      if ((e & ~kRowMask) == keyPart) return static_cast<int>(e & kRowMask);
     }
   }
   std::size_t size() const { return used_; }
 
- private:
-  struct Entry {
-    std::uint64_t key = 0;
-    int row = 0;  // 0: empty
+  // Inserts into the room Clear made, at most the `expected` keys it was
+  // given: no growth check per key and the table's shape held in registers,
+  // for the rebuild.
+  class Filler {
+   public:
+    explicit Filler(CodeRowMap& map) : map_(map), slots_(map.slots_.data()), mask_(map.mask_), shift_(map.shift_) {}
+    Filler(const Filler&) = delete;
+    Filler& operator=(const Filler&) = delete;
+    ~Filler() { map_.used_ += added_; }
+    // Starts fetching the slot of a key that goes in a little later.
+    void Prefetch(std::uint64_t key) const { __builtin_prefetch(slots_ + (hashOf(key, shift_) & mask_), 1); }
+    void InsertFirst(std::uint64_t key, int row) { added_ += insertInto(slots_, mask_, shift_, key, row); }
+
+   private:
+    CodeRowMap& map_;
+    std::uint64_t* slots_;
+    std::size_t mask_;
+    int shift_;
+    std::size_t added_ = 0;
   };
-  std::size_t hash(std::uint64_t k) const {
-    return static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> shift_);
+
+ private:
+  static constexpr std::uint64_t kRowMask = (std::uint64_t{1} << kRowBits) - 1;
+  static std::size_t hashOf(std::uint64_t k, int shift) {
+    return static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> shift);
+  }
+  // 1 when the key went in, 0 when an earlier row holds it.
+  static int insertInto(std::uint64_t* slots, std::size_t mask, int shift, std::uint64_t key, int row) {
+    const std::uint64_t keyPart = key << kRowBits;
+    for (std::size_t i = hashOf(key, shift) & mask;; i = (i + 1) & mask) {
+      std::uint64_t& e = slots[i];
+      if (e == 0) {
+        e = keyPart | static_cast<std::uint64_t>(row);
+        return 1;
+      }
+      if ((e & ~kRowMask) == keyPart) return 0;
+    }
   }
   void resize(std::size_t capacity);
-  std::vector<Entry> slots_;
+  std::vector<std::uint64_t> slots_;
   std::size_t mask_ = 0;
   int shift_ = 63;
   std::size_t used_ = 0;
