@@ -10,9 +10,8 @@ namespace velmo::store {
 
 namespace {
 
-std::uint64_t codeKey(std::int32_t code) { return static_cast<std::uint32_t>(code); }
 std::uint64_t codeMarketKey(std::int32_t code, std::uint8_t market) {
-  return (codeKey(code) << 8) | market;
+  return (std::uint64_t{static_cast<std::uint32_t>(code)} << 8) | market;
 }
 
 int rowsInUse(const Market& m) { return std::clamp(m.QuoteCount, 0, std::max(m.QuoteTable.HighestRow(), 0)); }
@@ -22,56 +21,62 @@ bool indexCurrent(const Market& m) {
 }
 
 void indexRow(QuoteCodeIndex& ix, const QuoteRec& r, int row) {
-  ix.ByCodeMarket.InsertFirst(codeMarketKey(r.Code, r.MarketCode), row);
-  ix.ByCode.InsertFirst(codeKey(r.Code), row);
+  if (ix.ByCode.Insert(r.Code, r.MarketCode, row) == FirstRowMap::Met::kOtherClass)
+    ix.ByCodeMarket.InsertFirst(codeMarketKey(r.Code, r.MarketCode), row);
+}
+
+// The row a lookup found, when it still holds the code (and the class, when
+// given) and is in use; else 0, and the caller scans.
+const QuoteRec* stillHolds(const Market& m, int row, std::int32_t code, int marketCode) {
+  const QuoteRec* r = m.QuoteTable.Row(row);
+  if (r == nullptr || row > m.QuoteCount || r->Code != code || (marketCode >= 0 && r->MarketCode != marketCode))
+    return nullptr;
+  return r;
 }
 
 }  // namespace
 
-void CodeRowMap::resize(std::size_t capacity) {
+template <int KeyShift>
+void PackedTable<KeyShift>::resize(std::size_t capacity) {
   std::vector<std::uint64_t> old = std::move(slots_);
   slots_.assign(capacity, 0);
   mask_ = capacity - 1;
   shift_ = 64 - std::countr_zero(capacity);
-  used_ = 0;
   for (const std::uint64_t e : old)
-    if (e != 0) used_ += insertInto(slots_.data(), mask_, shift_, e >> kRowBits, static_cast<int>(e & kRowMask));
+    if (e != 0) *slotFor(e >> KeyShift) = e;
 }
 
-void CodeRowMap::Clear(std::size_t expected) {
+template <int KeyShift>
+void PackedTable<KeyShift>::Clear(std::size_t expected) {
   const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(expected * 2, 16));
+  used_ = 0;
   if (slots_.size() == capacity) {  // a rebuild of the same table: keep the room
     std::memset(slots_.data(), 0, slots_.size() * sizeof(std::uint64_t));
-    used_ = 0;
     return;
   }
   slots_.clear();
   resize(capacity);
 }
 
+template class PackedTable<24>;
+template class PackedTable<32>;
+
 void RebuildCodeIndex(Market& m) {
   QuoteCodeIndex& ix = m.CodeIndex;
   const int n = rowsInUse(m);
-  ix.ByCodeMarket.Clear(static_cast<std::size_t>(n));
   ix.ByCode.Clear(static_cast<std::size_t>(n));
-  if (m.QuoteTable.HighestRow() > CodeRowMap::kMaxRow) {
+  ix.ByCodeMarket.Clear(0);  // grows with the codes met in several classes
+  if (m.QuoteTable.HighestRow() > FirstRowMap::kMaxRow) {
     // Rows past what an entry holds: no index, the lookups scan.
     ix.RowsIndexed = ix.TableRows = -1;
     return;
   }
-  // The slots of a row some way ahead are fetched while this one goes in:
-  // the inserts land at random in tables larger than the first-level cache.
+  // The slot of a row some way ahead is fetched while this one goes in: the
+  // inserts land at random in a table larger than the first-level cache.
   constexpr int kAhead = 8;
-  CodeRowMap::Filler byCodeMarket(ix.ByCodeMarket), byCode(ix.ByCode);
   for (int row = 1; row <= n; ++row) {
-    if (row + kAhead <= n) {
-      const QuoteRec& a = m.QuoteTable[row + kAhead];
-      byCodeMarket.Prefetch(codeMarketKey(a.Code, a.MarketCode));
-      byCode.Prefetch(codeKey(a.Code));
-    }
-    const QuoteRec& r = m.QuoteTable[row];
-    byCodeMarket.InsertFirst(codeMarketKey(r.Code, r.MarketCode), row);
-    byCode.InsertFirst(codeKey(r.Code), row);
+    if (row + kAhead <= n) ix.ByCode.Prefetch(m.QuoteTable[row + kAhead].Code);
+    indexRow(ix, m.QuoteTable[row], row);
   }
   ix.RowsIndexed = m.QuoteCount;
   ix.TableRows = m.QuoteTable.HighestRow();
@@ -106,20 +111,22 @@ int ScanFirstRowWithCode(const Market& m, std::int32_t code) {
 
 int QuoteRowOf(const Market& m, std::int32_t code, std::uint8_t marketCode) {
   if (!indexCurrent(m)) return ScanQuoteRowOf(m, code, marketCode);
+  const FirstRowMap::Entry first = m.CodeIndex.ByCode.Find(code);
+  if (first.row == 0) return 0;
+  // Rows moved without a rebuild show as a row no longer holding what it did.
+  if (stillHolds(m, first.row, code, first.market) == nullptr) return ScanQuoteRowOf(m, code, marketCode);
+  if (first.market == marketCode) return first.row;
+  if (!first.otherClasses) return 0;
   const int row = m.CodeIndex.ByCodeMarket.Find(codeMarketKey(code, marketCode));
   if (row == 0) return 0;
-  const QuoteRec* r = m.QuoteTable.Row(row);
-  if (r != nullptr && row <= m.QuoteCount && r->Code == code && r->MarketCode == marketCode) return row;
-  return ScanQuoteRowOf(m, code, marketCode);  // rows moved without a rebuild
+  return stillHolds(m, row, code, marketCode) != nullptr ? row : ScanQuoteRowOf(m, code, marketCode);
 }
 
 int FirstRowWithCode(const Market& m, std::int32_t code) {
   if (!indexCurrent(m)) return ScanFirstRowWithCode(m, code);
-  const int row = m.CodeIndex.ByCode.Find(codeKey(code));
+  const int row = m.CodeIndex.ByCode.Find(code).row;
   if (row == 0) return 0;
-  const QuoteRec* r = m.QuoteTable.Row(row);
-  if (r != nullptr && row <= m.QuoteCount && r->Code == code) return row;
-  return ScanFirstRowWithCode(m, code);
+  return stillHolds(m, row, code, -1) != nullptr ? row : ScanFirstRowWithCode(m, code);
 }
 
 }  // namespace velmo::store

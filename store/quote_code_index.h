@@ -1,8 +1,13 @@
 #pragma once
-// The code index of the quote table: (Code, MarketCode) -> first row, and
-// Code -> first row of any class, so the intake, the index processing and the
-// code selections find a security without scanning the table.  It answers
+// The code index of the quote table: Code -> first row of any class, and
+// (Code, MarketCode) -> first row, so the intake, the index processing and
+// the code selections find a security without scanning the table.  It answers
 // exactly as a scan of rows 1..QuoteCount in order would.
+//
+// Most codes are held in one class only, so the first map says, with the
+// first row, its class and whether the code was met in another class too;
+// only the rows of such codes go into the second map.  A rebuild then makes
+// one entry per code, not two per row.
 //
 // Keeping it current is the table writers' duty:
 //  - LoadQuoteSnapshot, InitIndexTable and AppendQuoteRow keep it current
@@ -10,11 +15,11 @@
 //  - whoever reorders rows (the open-of-day sort, the code-table append) or
 //    changes a row's Code or MarketCode in place calls RebuildCodeIndex after.
 // As a safety net a lookup checks what it finds against the row itself and
-// falls back to the scan when the row no longer holds that code, and when the
-// index was built over another number of rows or another table size (a table
-// made anew, QuoteCount set by hand).  A code given to a row in place without a
-// rebuild, while QuoteCount stays, is not seen: that is the one case the net
-// cannot catch.
+// falls back to the scan when the row no longer holds that code (and class),
+// and when the index was built over another number of rows or another table
+// size (a table made anew, QuoteCount set by hand).  A code given to a row in
+// place without a rebuild, while QuoteCount stays, is not seen: that is the
+// one case the net cannot catch.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -23,73 +28,37 @@ namespace velmo::store {
 
 struct Market;
 
-// Open addressing with linear probing; keys are never removed (a rebuild
-// starts afresh).  Room is kept at least twice the entries, so a lookup reads
-// one or two slots.  An entry is one 64-bit word, key above row (0: empty),
-// so the table is half the size of a key-and-row pair and is cleared by one
-// memset.
-class CodeRowMap {
+// The table under both maps: open addressing with linear probing over 64-bit
+// entries, a key in the bits from KeyShift up and the entry's values below
+// (0: an empty slot).  Keys are never removed (a rebuild starts afresh).
+// Room is kept at least twice the entries, so a lookup reads one or two
+// slots, and the table is cleared by one memset.
+template <int KeyShift>
+class PackedTable {
  public:
-  // Keys take up to 40 bits, rows up to 24.
-  static constexpr int kRowBits = 24;
-  static constexpr int kMaxRow = (1 << kRowBits) - 1;
-
-  // Empties the map, with room for `expected` keys.
+  // Empties the table, with room for `expected` keys.
   void Clear(std::size_t expected);
-  // Keeps the first row given for a key; `row` is 1..kMaxRow.
-  void InsertFirst(std::uint64_t key, int row) {
-    if (slots_.empty() || (used_ + 1) * 2 > slots_.size()) resize(std::max<std::size_t>(slots_.size() * 2, 16));
-    used_ += insertInto(slots_.data(), mask_, shift_, key, row);
-  }
-  // The row of `key`, 0 when absent.
-  int Find(std::uint64_t key) const {
-    if (slots_.empty()) return 0;
-    const std::uint64_t keyPart = key << kRowBits;
-    for (std::size_t i = hashOf(key, shift_) & mask_;; i = (i + 1) & mask_) {
-      const std::uint64_t e = slots_[i];
-      if (e == 0) return 0;
-      if ((e & ~kRowMask) == keyPart) return static_cast<int>(e & kRowMask);
-    }
-  }
   std::size_t size() const { return used_; }
 
-  // Inserts into the room Clear made, at most the `expected` keys it was
-  // given: no growth check per key and the table's shape held in registers,
-  // for the rebuild.
-  class Filler {
-   public:
-    explicit Filler(CodeRowMap& map) : map_(map), slots_(map.slots_.data()), mask_(map.mask_), shift_(map.shift_) {}
-    Filler(const Filler&) = delete;
-    Filler& operator=(const Filler&) = delete;
-    ~Filler() { map_.used_ += added_; }
-    // Starts fetching the slot of a key that goes in a little later.
-    void Prefetch(std::uint64_t key) const { __builtin_prefetch(slots_ + (hashOf(key, shift_) & mask_), 1); }
-    void InsertFirst(std::uint64_t key, int row) { added_ += insertInto(slots_, mask_, shift_, key, row); }
-
-   private:
-    CodeRowMap& map_;
-    std::uint64_t* slots_;
-    std::size_t mask_;
-    int shift_;
-    std::size_t added_ = 0;
-  };
-
- private:
-  static constexpr std::uint64_t kRowMask = (std::uint64_t{1} << kRowBits) - 1;
-  static std::size_t hashOf(std::uint64_t k, int shift) {
-    return static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> shift);
-  }
-  // 1 when the key went in, 0 when an earlier row holds it.
-  static int insertInto(std::uint64_t* slots, std::size_t mask, int shift, std::uint64_t key, int row) {
-    const std::uint64_t keyPart = key << kRowBits;
-    for (std::size_t i = hashOf(key, shift) & mask;; i = (i + 1) & mask) {
-      std::uint64_t& e = slots[i];
-      if (e == 0) {
-        e = keyPart | static_cast<std::uint64_t>(row);
-        return 1;
-      }
-      if ((e & ~kRowMask) == keyPart) return 0;
+ protected:
+  // The slot holding `key`, or the empty one where it would go; the table
+  // must have slots.
+  std::uint64_t* slotFor(std::uint64_t key) {
+    for (std::size_t i = hashOf(key) & mask_;; i = (i + 1) & mask_) {
+      std::uint64_t& e = slots_[i];
+      if (e == 0 || (e >> KeyShift) == key) return &e;
     }
+  }
+  const std::uint64_t* slotFor(std::uint64_t key) const { return const_cast<PackedTable*>(this)->slotFor(key); }
+  // Makes room for one more key.
+  void reserveOne() {
+    if (slots_.empty() || (used_ + 1) * 2 > slots_.size()) resize(std::max<std::size_t>(slots_.size() * 2, 16));
+  }
+  void prefetch(std::uint64_t key) const {
+    if (!slots_.empty()) __builtin_prefetch(slots_.data() + (hashOf(key) & mask_), 1);
+  }
+  std::size_t hashOf(std::uint64_t k) const {
+    return static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> shift_);
   }
   void resize(std::size_t capacity);
   std::vector<std::uint64_t> slots_;
@@ -98,11 +67,68 @@ class CodeRowMap {
   std::size_t used_ = 0;
 };
 
+// Key (up to 40 bits) -> the first row given for it (up to 24 bits).
+class CodeRowMap : public PackedTable<24> {
+ public:
+  static constexpr int kMaxRow = (1 << 24) - 1;
+  // Keeps the first row given for a key; `row` is 1..kMaxRow.
+  void InsertFirst(std::uint64_t key, int row) {
+    reserveOne();
+    std::uint64_t* e = slotFor(key);
+    if (*e != 0) return;  // an earlier row holds it
+    *e = (key << 24) | static_cast<std::uint64_t>(row);
+    ++used_;
+  }
+  // The row of `key`, 0 when absent.
+  int Find(std::uint64_t key) const { return slots_.empty() ? 0 : static_cast<int>(*slotFor(key) & kMaxRow); }
+};
+
+// Code -> its first row, that row's class and whether a later row holds the
+// code in another class (code, class, mark and row in one entry).
+class FirstRowMap : public PackedTable<32> {
+ public:
+  static constexpr int kMaxRow = (1 << 23) - 1;
+  struct Entry {
+    int row = 0;  // 0: the code is absent
+    std::uint8_t market = 0;
+    bool otherClasses = false;
+  };
+  enum class Met { kNew, kSameClass, kOtherClass };
+
+  Entry Find(std::int32_t code) const {
+    if (slots_.empty()) return {};
+    const std::uint64_t e = *slotFor(keyOf(code));
+    return {static_cast<int>(e & kMaxRow), static_cast<std::uint8_t>(e >> 24), (e & kOtherMark) != 0};
+  }
+  // Enters a row (`row` 1..kMaxRow): kNew when its code was absent, else
+  // kSameClass or kOtherClass by the class of the code's first row (which is
+  // then marked as met in other classes).
+  Met Insert(std::int32_t code, std::uint8_t market, int row) {
+    reserveOne();
+    const std::uint64_t k = keyOf(code);
+    std::uint64_t* e = slotFor(k);
+    if (*e == 0) {
+      *e = (k << 32) | (std::uint64_t{market} << 24) | static_cast<std::uint64_t>(row);
+      ++used_;
+      return Met::kNew;
+    }
+    if (static_cast<std::uint8_t>(*e >> 24) == market) return Met::kSameClass;
+    *e |= kOtherMark;
+    return Met::kOtherClass;
+  }
+  // Starts fetching the slot of a code that goes in a little later.
+  void Prefetch(std::int32_t code) const { prefetch(keyOf(code)); }
+
+ private:
+  static constexpr std::uint64_t kOtherMark = std::uint64_t{1} << 23;
+  static std::uint64_t keyOf(std::int32_t code) { return static_cast<std::uint32_t>(code); }
+};
+
 struct QuoteCodeIndex {
-  CodeRowMap ByCodeMarket;  // (Code, MarketCode) -> first row
-  CodeRowMap ByCode;        // Code -> first row of any class
-  int RowsIndexed = -1;     // QuoteCount the index covers; -1 never built
-  int TableRows = -1;       // the table's highest row when built
+  FirstRowMap ByCode;        // Code -> first row of any class, its class, met in others
+  CodeRowMap ByCodeMarket;   // (Code, MarketCode) -> first row, for codes met in several classes
+  int RowsIndexed = -1;      // QuoteCount the index covers; -1 never built
+  int TableRows = -1;        // the table's highest row when built
 };
 
 // Builds the index anew over rows 1..QuoteCount (bounded by the table).
