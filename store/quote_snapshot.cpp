@@ -82,6 +82,14 @@ IndexBlock rebuildIndexBlock(const std::vector<QuoteRec>& lead) {
   return blk;
 }
 
+// A name's GBK bytes as SetQuoteName stores them (converted once, not per
+// load).
+std::array<char, kQuoteNameSize> gbkName(std::string_view utf8) {
+  QuoteRec r;
+  SetQuoteName(r, utf8);
+  return r.Name;
+}
+
 // Cuts the section bounds to rows 1..QuoteCount: they come from the state
 // file and are walked as rows.  Returns the number of sections changed.
 int clampSections(Market& m) {
@@ -199,10 +207,11 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
     const auto isFresh = [&fresh](int row) { return !fresh.empty() && fresh[static_cast<std::size_t>(row - 1)]; };
     // Two indices take these names on every load, whatever the file had
     // (inserted ones too, so a second load changes nothing).
+    static const std::array<char, kQuoteNameSize> kSz100 = gbkName("深１００"), kSh180 = gbkName("沪１８０");
     for (int row = 1; row <= static_cast<int>(walked); ++row) {
       QuoteRec& r = m.QuoteTable[row];
-      if (r.Code == 399004) SetQuoteName(r, "深１００");
-      if (r.Code == 10) SetQuoteName(r, "沪１８０");
+      if (r.Code == 399004) r.Name = kSz100;
+      if (r.Code == 10) r.Name = kSh180;
     }
 
     m.QuoteSpare = kSpareAfterSnapshot;
