@@ -11,18 +11,13 @@ namespace velmo::store {
 namespace {
 
 std::uint64_t codeMarketKey(std::int32_t code, std::uint8_t market) {
-  return (std::uint64_t{static_cast<std::uint32_t>(code)} << 8) | market;
+  return CodeIndexBuilder::CodeMarketKey(code, market);
 }
 
 int rowsInUse(const Market& m) { return std::clamp(m.QuoteCount, 0, std::max(m.QuoteTable.HighestRow(), 0)); }
 
 bool indexCurrent(const Market& m) {
   return m.CodeIndex.RowsIndexed == m.QuoteCount && m.CodeIndex.TableRows == m.QuoteTable.HighestRow();
-}
-
-void indexRow(QuoteCodeIndex& ix, const QuoteRec& r, int row) {
-  if (ix.ByCode.Insert(r.Code, r.MarketCode, row) == FirstRowMap::Met::kOtherClass)
-    ix.ByCodeMarket.InsertFirst(codeMarketKey(r.Code, r.MarketCode), row);
 }
 
 // The row a lookup found, when it still holds the code (and the class, when
@@ -40,7 +35,7 @@ template <int KeyShift>
 void PackedTable<KeyShift>::resize(std::size_t capacity) {
   std::vector<std::uint64_t> old = std::move(slots_);
   slots_.assign(capacity, 0);
-  mask_ = capacity - 1;
+  mask_ = static_cast<std::uint32_t>(capacity - 1);
   shift_ = 64 - std::countr_zero(capacity);
   for (const std::uint64_t e : old)
     if (e != 0) *slotFor(e >> KeyShift) = e;
@@ -61,32 +56,32 @@ void PackedTable<KeyShift>::Clear(std::size_t expected) {
 template class PackedTable<24>;
 template class PackedTable<32>;
 
-void RebuildCodeIndex(Market& m) {
-  QuoteCodeIndex& ix = m.CodeIndex;
+CodeIndexBuilder::CodeIndexBuilder(Market& m) : m_(m), ix_(m.CodeIndex), table_(m.QuoteTable) {
   const int n = rowsInUse(m);
-  ix.ByCode.Clear(static_cast<std::size_t>(n));
-  ix.ByCodeMarket.Clear(0);  // grows with the codes met in several classes
-  if (m.QuoteTable.HighestRow() > FirstRowMap::kMaxRow) {
-    // Rows past what an entry holds: no index, the lookups scan.
-    ix.RowsIndexed = ix.TableRows = -1;
-    return;
-  }
-  // The slot of a row some way ahead is fetched while this one goes in: the
-  // inserts land at random in a table larger than the first-level cache.
-  constexpr int kAhead = 8;
-  for (int row = 1; row <= n; ++row) {
-    if (row + kAhead <= n) ix.ByCode.Prefetch(m.QuoteTable[row + kAhead].Code);
-    indexRow(ix, m.QuoteTable[row], row);
-  }
-  ix.RowsIndexed = m.QuoteCount;
-  ix.TableRows = m.QuoteTable.HighestRow();
+  ix_.RowsIndexed = ix_.TableRows = -1;  // not current until Finish
+  ix_.ByCode.Clear(static_cast<std::size_t>(n));
+  ix_.ByCodeMarket.Clear(0);  // grows with the codes met in several classes
+  // Rows past what an entry holds: no index, the lookups scan.
+  rows_ = m.QuoteTable.HighestRow() > FirstRowMap::kMaxRow ? 0 : n;
+}
+
+void CodeIndexBuilder::Finish() {
+  if (m_.QuoteTable.HighestRow() > FirstRowMap::kMaxRow) return;
+  m_.CodeIndex.RowsIndexed = m_.QuoteCount;
+  m_.CodeIndex.TableRows = m_.QuoteTable.HighestRow();
+}
+
+void RebuildCodeIndex(Market& m) {
+  CodeIndexBuilder b(m);
+  for (int row = 1; row <= b.Rows(); ++row) b.Add(row);
+  b.Finish();
 }
 
 void IndexAppendedRow(Market& m, int row) {
   QuoteCodeIndex& ix = m.CodeIndex;
   if (row == m.QuoteCount && ix.RowsIndexed == row - 1 && ix.TableRows == m.QuoteTable.HighestRow() &&
       m.QuoteTable.HasRow(row)) {
-    indexRow(ix, m.QuoteTable[row], row);
+    CodeIndexBuilder::Enter(ix, m.QuoteTable[row], row);
     ix.RowsIndexed = row;
     return;
   }

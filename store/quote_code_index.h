@@ -24,6 +24,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "store/quote_rec.h"
+#include "store/quote_table.h"
+
 namespace velmo::store {
 
 struct Market;
@@ -52,19 +55,19 @@ class PackedTable {
   const std::uint64_t* slotFor(std::uint64_t key) const { return const_cast<PackedTable*>(this)->slotFor(key); }
   // Makes room for one more key.
   void reserveOne() {
-    if (slots_.empty() || (used_ + 1) * 2 > slots_.size()) resize(std::max<std::size_t>(slots_.size() * 2, 16));
-  }
-  void prefetch(std::uint64_t key) const {
-    if (!slots_.empty()) __builtin_prefetch(slots_.data() + (hashOf(key) & mask_), 1);
+    if (slots_.empty() || (std::size_t{used_} + 1) * 2 > slots_.size())
+      resize(std::max<std::size_t>(slots_.size() * 2, 16));
   }
   std::size_t hashOf(std::uint64_t k) const {
     return static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> shift_);
   }
   void resize(std::size_t capacity);
   std::vector<std::uint64_t> slots_;
-  std::size_t mask_ = 0;
-  int shift_ = 63;
-  std::size_t used_ = 0;
+  // 32-bit, so the compiler knows a store to a slot never changes them and
+  // keeps them in registers through a rebuild's inserts.
+  std::uint32_t mask_ = 0;
+  std::int32_t shift_ = 63;
+  std::uint32_t used_ = 0;
 };
 
 // Key (up to 40 bits) -> the first row given for it (up to 24 bits).
@@ -116,8 +119,6 @@ class FirstRowMap : public PackedTable<32> {
     *e |= kOtherMark;
     return Met::kOtherClass;
   }
-  // Starts fetching the slot of a code that goes in a little later.
-  void Prefetch(std::int32_t code) const { prefetch(keyOf(code)); }
 
  private:
   static constexpr std::uint64_t kOtherMark = std::uint64_t{1} << 23;
@@ -133,6 +134,36 @@ struct QuoteCodeIndex {
 
 // Builds the index anew over rows 1..QuoteCount (bounded by the table).
 void RebuildCodeIndex(Market& m);
+
+// RebuildCodeIndex row by row, for a caller that walks the rows anyway: the
+// snapshot load walks them once for everything, as a walk of the table costs
+// about as much as reading it.  Rows are added in order 1..Rows(); the index
+// is current from Finish on (lookups scan before).
+class CodeIndexBuilder {
+ public:
+  explicit CodeIndexBuilder(Market& m);
+  int Rows() const { return rows_; }
+  // Inline, as it runs once a row.
+  void Add(int row) {
+    if (row >= 1 && row <= rows_) Enter(ix_, table_[row], row);
+  }
+  void Finish();
+
+  // One row into an index (also the append's one entry).
+  static void Enter(QuoteCodeIndex& ix, const QuoteRec& r, int row) {
+    if (ix.ByCode.Insert(r.Code, r.MarketCode, row) == FirstRowMap::Met::kOtherClass)
+      ix.ByCodeMarket.InsertFirst(CodeMarketKey(r.Code, r.MarketCode), row);
+  }
+  static std::uint64_t CodeMarketKey(std::int32_t code, std::uint8_t market) {
+    return (std::uint64_t{static_cast<std::uint32_t>(code)} << 8) | market;
+  }
+
+ private:
+  Market& m_;
+  QuoteCodeIndex& ix_;
+  const QuoteTable& table_;
+  int rows_ = 0;  // 0 when the table is past what an entry holds
+};
 
 // Brings the index up to date after row QuoteCount was appended (AppendQuoteRow
 // calls it): one entry when the index covered the rows before, else a rebuild.

@@ -215,20 +215,31 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
     }
 
     m.QuoteSpare = kSpareAfterSnapshot;
-    m.SortedCount = total;
+    m.SortedCount = m.QuoteCount = total;
     m.IndexCount = std::max(static_cast<int>(walked), kBuiltinIndexCount);
     m.PendingIndexCount = 0;
 
-    // Slot indexes the trade indexes and the minute store: a slot outside the
-    // table would reach past them, so such a row takes its own row number.
+    rep.tradeIndexRecords = CreateTradeIndexes(m, root, false, TradeIndexCodes::kLeftToCaller);
     const int highest = m.QuoteTable.HighestRow();
+    const int tradeRows = std::min(total, highest);
+    // One walk over the rows for all that needs them, as a walk of the table
+    // costs about as much as reading it.  Slot indexes the trade indexes and
+    // the minute store: a slot outside the table would reach past them, so
+    // such a row takes its own row number.  The trade index entries past its
+    // file take their row's code.
+    CodeIndexBuilder codes(m);
     for (int row = 1; row <= total; ++row) {
       QuoteRec& r = m.QuoteTable[row];
       if (!isFresh(row) && (r.Slot < 1 || r.Slot > highest)) {
         r.Slot = static_cast<std::int16_t>(row);
         ++rep.slotsRepaired;
       }
+      if (row > rep.tradeIndexRecords && row <= tradeRows)
+        m.Trades.TradeIndex[static_cast<std::size_t>(row)].Code = r.Code;
+      codes.Add(row);
     }
+    codes.Finish();
+
     // Inserted indices take slots no loaded row uses, so no security's trade
     // chain or minutes become theirs: first above the file's records, then
     // below.  There are always enough (the table has a row for every slot).
@@ -248,8 +259,6 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
       m.QuoteTable[row].Slot = static_cast<std::int16_t>(next);
       slotUsed[static_cast<std::size_t>(next)] = true;
     }
-
-    rep.tradeIndexRecords = CreateTradeIndexes(m, root, false);
     for (int row : freshRows) {
       const QuoteRec& r = m.QuoteTable[row];
       if (TradeIdxRec* t = TradeIndexEntry(m.Trades, r.Slot)) *t = TradeIdxRec{r.Code, -1, 0};
@@ -271,7 +280,7 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
   for (int i = 1; i <= kSectionCount; ++i)
     m.SectionTable[static_cast<std::size_t>(i)].SectionType = kSectionTypes[static_cast<std::size_t>(i - 1)];
   rep.sectionsClamped = clampSections(m);
-  RebuildCodeIndex(m);
+  if (rep.builtFromIndexes) RebuildCodeIndex(m);  // else built in the walk over the rows
   LoadFinanceTable(m, root);
   return rep;
 }

@@ -76,7 +76,7 @@ void ResetTradeRing(TradeChain& c) {
   c.CurTradeLoaded = 0;
 }
 
-int CreateTradeIndexes(Market& m, const DataRoot& root, bool builtFromIndexes) {
+int CreateTradeIndexes(Market& m, const DataRoot& root, bool builtFromIndexes, TradeIndexCodes codes) {
   const int highest = m.QuoteTable.HighestRow();
   const auto rows = static_cast<std::size_t>(std::max(highest, 0) + 1);
   m.BigTrades.BigTradeIndex.assign(rows, BigTradeIdxRec{});
@@ -107,7 +107,8 @@ int CreateTradeIndexes(Market& m, const DataRoot& root, bool builtFromIndexes) {
   for (int i = 1; i <= taken; ++i)
     index.push_back(decodeTradeIdxRec(std::span<const std::byte, kTradeIdxRecSize>(
         buf.data() + static_cast<std::size_t>(i - 1) * kTradeIdxRecSize, kTradeIdxRecSize)));
-  for (int i = taken + 1; i <= last; ++i) index.push_back(TradeIdxRec{m.QuoteTable[i].Code, -1, 0});
+  if (codes == TradeIndexCodes::kFromRows)
+    for (int i = taken + 1; i <= last; ++i) index.push_back(TradeIdxRec{m.QuoteTable[i].Code, -1, 0});
   index.resize(rows);
   return taken;
 }
