@@ -108,6 +108,10 @@ class FirstRowMap : public PackedTable<32> {
   // then marked as met in other classes).
   Met Insert(std::int32_t code, std::uint8_t market, int row) {
     reserveOne();
+    return InsertIntoRoom(code, market, row);
+  }
+  // Insert where the room is known to be there (Clear's `expected` not used up).
+  Met InsertIntoRoom(std::int32_t code, std::uint8_t market, int row) {
     const std::uint64_t k = keyOf(code);
     std::uint64_t* e = slotFor(k);
     if (*e == 0) {
@@ -145,14 +149,17 @@ class CodeIndexBuilder {
   int Rows() const { return rows_; }
   // Inline, as it runs once a row.
   void Add(int row) {
-    if (row >= 1 && row <= rows_) Enter(ix_, table_[row], row);
+    if (row < 1 || row > rows_ || added_ == rows_) return;
+    ++added_;  // at most one code a row: the room Clear made for rows_ holds them
+    Enter(ix_, table_[row], row, true);
   }
   void Finish();
 
   // One row into an index (also the append's one entry).
-  static void Enter(QuoteCodeIndex& ix, const QuoteRec& r, int row) {
-    if (ix.ByCode.Insert(r.Code, r.MarketCode, row) == FirstRowMap::Met::kOtherClass)
-      ix.ByCodeMarket.InsertFirst(CodeMarketKey(r.Code, r.MarketCode), row);
+  static void Enter(QuoteCodeIndex& ix, const QuoteRec& r, int row, bool roomMade = false) {
+    const auto met = roomMade ? ix.ByCode.InsertIntoRoom(r.Code, r.MarketCode, row)
+                              : ix.ByCode.Insert(r.Code, r.MarketCode, row);
+    if (met == FirstRowMap::Met::kOtherClass) ix.ByCodeMarket.InsertFirst(CodeMarketKey(r.Code, r.MarketCode), row);
   }
   static std::uint64_t CodeMarketKey(std::int32_t code, std::uint8_t market) {
     return (std::uint64_t{static_cast<std::uint32_t>(code)} << 8) | market;
@@ -163,6 +170,7 @@ class CodeIndexBuilder {
   QuoteCodeIndex& ix_;
   const QuoteTable& table_;
   int rows_ = 0;  // 0 when the table is past what an entry holds
+  int added_ = 0;
 };
 
 // Brings the index up to date after row QuoteCount was appended (AppendQuoteRow

@@ -234,11 +234,11 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
         r.Slot = static_cast<std::int16_t>(row);
         ++rep.slotsRepaired;
       }
-      if (row > rep.tradeIndexRecords && row <= tradeRows)
-        m.Trades.TradeIndex[static_cast<std::size_t>(row)].Code = r.Code;
       codes.Add(row);
     }
     codes.Finish();
+    for (int row = rep.tradeIndexRecords + 1; row <= tradeRows; ++row)
+      m.Trades.TradeIndex[static_cast<std::size_t>(row)].Code = m.QuoteTable[row].Code;
 
     // Inserted indices take slots no loaded row uses, so no security's trade
     // chain or minutes become theirs: first above the file's records, then
