@@ -79,7 +79,7 @@ void RebuildCodeIndex(Market& m) {
 
 void IndexAppendedRow(Market& m, int row) {
   QuoteCodeIndex& ix = m.CodeIndex;
-  if (row == m.QuoteCount && ix.RowsIndexed == row - 1 && ix.TableRows == m.QuoteTable.HighestRow() &&
+  if (row >= 1 && row == m.QuoteCount && ix.RowsIndexed == row - 1 && ix.TableRows == m.QuoteTable.HighestRow() &&
       m.QuoteTable.HasRow(row)) {
     CodeIndexBuilder::Enter(ix, m.QuoteTable[row], row);
     ix.RowsIndexed = row;

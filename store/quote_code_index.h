@@ -140,9 +140,10 @@ struct QuoteCodeIndex {
 void RebuildCodeIndex(Market& m);
 
 // RebuildCodeIndex row by row, for a caller that walks the rows anyway: the
-// snapshot load walks them once for everything, as a walk of the table costs
-// about as much as reading it.  Rows are added in order 1..Rows(); the index
-// is current from Finish on (lookups scan before).
+// snapshot load walks them once for everything, as each walk over thousands
+// of rows that have just been read costs a good share of the load.  Rows are
+// added in order 1..Rows(), each once; the index is current from Finish on
+// (lookups scan before).
 class CodeIndexBuilder {
  public:
   explicit CodeIndexBuilder(Market& m);

@@ -222,11 +222,10 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
     rep.tradeIndexRecords = CreateTradeIndexes(m, root, false, TradeIndexCodes::kLeftToCaller);
     const int highest = m.QuoteTable.HighestRow();
     const int tradeRows = std::min(total, highest);
-    // One walk over the rows for all that needs them, as a walk of the table
-    // costs about as much as reading it.  Slot indexes the trade indexes and
-    // the minute store: a slot outside the table would reach past them, so
-    // such a row takes its own row number.  The trade index entries past its
-    // file take their row's code.
+    // One walk over the rows for the slots and the code index: each walk over
+    // rows just read costs a good share of the load.  Slot indexes the trade
+    // indexes and the minute store: a slot outside the table would reach past
+    // them, so such a row takes its own row number.
     CodeIndexBuilder codes(m);
     for (int row = 1; row <= total; ++row) {
       QuoteRec& r = m.QuoteTable[row];
@@ -237,6 +236,7 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
       codes.Add(row);
     }
     codes.Finish();
+    // The trade index entries past its file take their row's code.
     for (int row = rep.tradeIndexRecords + 1; row <= tradeRows; ++row)
       m.Trades.TradeIndex[static_cast<std::size_t>(row)].Code = m.QuoteTable[row].Code;
 
