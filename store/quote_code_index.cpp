@@ -43,7 +43,7 @@ void PackedTable<KeyShift>::resize(std::size_t capacity) {
 
 template <int KeyShift>
 void PackedTable<KeyShift>::Clear(std::size_t expected) {
-  const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(expected * 2, 16));
+  const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(expected + expected / 2, 16));
   used_ = 0;
   if (slots_.size() == capacity) {  // a rebuild of the same table: keep the room
     std::memset(slots_.data(), 0, slots_.size() * sizeof(std::uint64_t));

@@ -34,8 +34,10 @@ struct Market;
 // The table under both maps: open addressing with linear probing over 64-bit
 // entries, a key in the bits from KeyShift up and the entry's values below
 // (0: an empty slot).  Keys are never removed (a rebuild starts afresh).
-// Room is kept at least twice the entries, so a lookup reads one or two
-// slots, and the table is cleared by one memset.
+// Room is kept a third above the entries (at most three quarters full, two
+// thirds after a rebuild), so a lookup reads about two slots while the table
+// stays small: the load that builds it is bound by what its memory pushes
+// out of the caches.  It is cleared by one memset.
 template <int KeyShift>
 class PackedTable {
  public:
@@ -55,7 +57,7 @@ class PackedTable {
   const std::uint64_t* slotFor(std::uint64_t key) const { return const_cast<PackedTable*>(this)->slotFor(key); }
   // Makes room for one more key.
   void reserveOne() {
-    if (slots_.empty() || (std::size_t{used_} + 1) * 2 > slots_.size())
+    if (slots_.empty() || (std::size_t{used_} + 1) * 4 > slots_.size() * 3)
       resize(std::max<std::size_t>(slots_.size() * 2, 16));
   }
   std::size_t hashOf(std::uint64_t k) const {
