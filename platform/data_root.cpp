@@ -86,7 +86,11 @@ std::int64_t nanos(const timespec& t) { return static_cast<std::int64_t>(t.tv_se
 DataRoot::DataRoot(fs::path root) : root_(std::move(root)), names_(std::make_shared<NameIndex>()) {}
 
 std::string DataRoot::MatchEntry(const fs::path& dir, std::string_view name) const {
-  if (existsAsGiven(dir / std::string(name))) return std::string(name);
+  return matchEntry(dir, name, false);
+}
+
+std::string DataRoot::matchEntry(const fs::path& dir, std::string_view name, bool missingAsGiven) const {
+  if (!missingAsGiven && existsAsGiven(dir / std::string(name))) return std::string(name);
   struct stat st {};
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::string(name);
   const std::string key = lowerAscii(name);
@@ -119,7 +123,14 @@ fs::path DataRoot::Resolve(std::string_view systemPath) const {
   for (const auto& c : parts) p /= c;
   if (parts.empty() || existsAsGiven(p)) return p;  // spelt as on disk: one stat
   p = root_;
-  for (const auto& c : parts) p /= MatchEntry(p, c);
+  // While every folder so far is spelt as on disk, the last name is known to
+  // be missing as spelt (the stat above), so it is not looked at again.
+  bool asGiven = true;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    std::string name = matchEntry(p, parts[i], asGiven && i + 1 == parts.size());
+    asGiven = asGiven && name == parts[i];
+    p /= name;
+  }
   return p;
 }
 

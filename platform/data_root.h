@@ -48,6 +48,8 @@ class DataRoot {
   Result<fs::path> ResolveFolder(std::string_view systemPath) const;
 
  private:
+  // MatchEntry; `missingAsGiven`: `name` is known not to exist as spelt.
+  std::string matchEntry(const fs::path& dir, std::string_view name, bool missingAsGiven) const;
   struct NameIndex;
   fs::path root_;
   std::shared_ptr<NameIndex> names_;

@@ -181,12 +181,13 @@ Status RecordFile::Flush() {
 
 namespace {
 
-// Open, fstat, one read of the length found into the buffer, close.  A file
-// that shrank meanwhile gives what it holds; one that grew, its first bytes.
-// The path is a C string, so a caller that builds it in a kept buffer reads
-// without allocating.
-template <typename Buffer>
-Status readWhole(const char* path, Buffer& into) {
+// Open, fstat, one read of the length found into the room `place` gives for
+// it, close.  A file that shrank meanwhile gives what it holds; one that grew,
+// its first bytes.  The path is a C string, so a caller that builds it in a
+// kept buffer reads without allocating.
+template <typename Place>
+Status readPlaced(const char* path, Place&& place, std::size_t& done, std::size_t& length) {
+  done = length = 0;
   const auto fail = [&](const char* what) {
     return Status::Error(std::string(what) + " " + path + ": " + std::strerror(errno));
   };
@@ -197,8 +198,8 @@ Status readWhole(const char* path, Buffer& into) {
     ::close(fd);
     return Status::Error(std::string("not a regular file: ") + path);
   }
-  into.resize(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)));
-  std::size_t done = 0;
+  length = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
+  const std::span<std::byte> into = place(length);
   while (done < into.size()) {
     const ssize_t r = ::read(fd, into.data() + done, into.size() - done);
     if (r < 0 && errno == EINTR) continue;
@@ -211,8 +212,21 @@ Status readWhole(const char* path, Buffer& into) {
     done += static_cast<std::size_t>(r);
   }
   ::close(fd);
-  into.resize(done);
   return Status::Ok();
+}
+
+template <typename Buffer>
+Status readWhole(const char* path, Buffer& into) {
+  std::size_t done = 0, length = 0;
+  Status s = readPlaced(
+      path,
+      [&into](std::size_t n) {
+        into.resize(n);
+        return std::span<std::byte>(into.data(), into.size());
+      },
+      done, length);
+  into.resize(s ? done : 0);
+  return s;
 }
 
 }  // namespace
@@ -221,6 +235,16 @@ Result<std::vector<std::byte>> ReadWholeFile(const fs::path& path) {
   std::vector<std::byte> data;
   if (Status s = readWhole(path.c_str(), data); !s) return s;
   return data;
+}
+
+Result<std::size_t> ReadFileIntoPlace(const fs::path& path,
+                                      const std::function<std::span<std::byte>(std::size_t length)>& place,
+                                      std::size_t* length) {
+  std::size_t done = 0, found = 0;
+  Status s = readPlaced(path.c_str(), place, done, found);
+  if (length != nullptr) *length = found;
+  if (!s) return s;
+  return done;
 }
 
 Status ReadWholeFileInto(const fs::path& path, FileBytes& into) { return ReadWholeFileInto(path.c_str(), into); }

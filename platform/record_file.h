@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -95,6 +96,14 @@ using FileBytes = std::vector<std::byte, UninitializedAllocator<std::byte>>;
 Result<std::vector<std::byte>> ReadWholeFile(const fs::path& path);
 Status ReadWholeFileInto(const fs::path& path, FileBytes& into);
 Status ReadWholeFileInto(const char* path, FileBytes& into);
+// The same read into memory the caller places once the length is known: open,
+// fstat, `place(length)` gives the room, one read of up to its size straight
+// into it, close.  For a loader that reads a file into its own table with no
+// buffer between.  Returns the bytes read (fewer than the room when the file
+// is shorter or shrank meanwhile); `length` gets the length found.
+Result<std::size_t> ReadFileIntoPlace(const fs::path& path,
+                                      const std::function<std::span<std::byte>(std::size_t length)>& place,
+                                      std::size_t* length = nullptr);
 // Writes `data` as the file's whole new content atomically: a temporary file
 // in the same folder (a fresh name, retried on a collision) is written,
 // synced and closed (each checked), given the old file's permission bits

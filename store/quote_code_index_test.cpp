@@ -131,6 +131,14 @@ TEST(QuoteCodeIndex, FallsBackToTheScanWhenRowsChangedBehindIt) {
       {"reversed by hand", [](Market& m) {
          for (int a = 40, b = m.QuoteCount; a < b; ++a, --b) std::swap(m.QuoteTable[a], m.QuoteTable[b]);
        }},
+      {"a code's two classes swapped by hand", [](Market& m) {
+         for (int a = 40; a <= m.QuoteCount; ++a)
+           for (int b = a + 1; b <= m.QuoteCount; ++b)
+             if (m.QuoteTable[a].Code == m.QuoteTable[b].Code) {
+               std::swap(m.QuoteTable[a], m.QuoteTable[b]);
+               return;
+             }
+       }},
       {"count set by hand", [](Market& m) { m.QuoteCount = 80; }},
       {"table made anew", [](Market& m) {
          Market fresh = testing_support::ThreeSecurityMarket(400);
@@ -141,7 +149,13 @@ TEST(QuoteCodeIndex, FallsBackToTheScanWhenRowsChangedBehindIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempRoot t;
-    std::vector<QuoteRec> rows = SnapshotRows(300);  // every code once
+    std::vector<QuoteRec> rows = SnapshotRows(300);  // every code once, and some in a second class
+    for (int i = 40; i < 80; i += 3) {
+      QuoteRec again = rows[static_cast<std::size_t>(i)];
+      again.MarketCode = MarketCode::kShB;
+      again.Slot = static_cast<std::int16_t>(rows.size() + 1);
+      rows.push_back(again);
+    }
     std::shuffle(rows.begin() + 39, rows.end(), std::mt19937(3));
     t.write(kSnapshotPath, FiveLevelFile(rows));
     Market m;

@@ -20,6 +20,10 @@ constexpr std::size_t kOffAskVol = 80;
 
 }  // namespace
 
+#if defined(__x86_64__) || defined(__aarch64__)
+static_assert(kQuoteRowIsRecord);
+#endif
+
 void encodeQuoteRec(const QuoteRec& r, std::span<std::byte, kQuoteRecSize> out) {
   const Bytes b(out);
   storeI32(b, 0, r.PrevClose);
@@ -55,32 +59,9 @@ void encodeQuoteRec(const QuoteRec& r, std::span<std::byte, kQuoteRecSize> out) 
     storeU8(b, 156 + i, static_cast<std::uint8_t>(r.Name[i]));
 }
 
-namespace {
-
-// Whether the row in memory is laid out as the record on file, field for
-// field, so a record is one copy instead of thirty-odd loads and stores.
-constexpr bool kRowIsRecord =
-    std::endian::native == std::endian::little && std::is_trivially_copyable_v<QuoteRec> &&
-    std::is_standard_layout_v<QuoteRec> && sizeof(QuoteRec) == kQuoteRecSize &&
-    offsetof(QuoteRec, BidPrice) == kOffBidPrice && offsetof(QuoteRec, BidVol) == kOffBidVol &&
-    offsetof(QuoteRec, AskPrice) == kOffAskPrice && offsetof(QuoteRec, AskVol) == kOffAskVol &&
-    offsetof(QuoteRec, Volume) == 100 && offsetof(QuoteRec, Amount) == 104 && offsetof(QuoteRec, InnerVol) == 108 &&
-    offsetof(QuoteRec, OuterVol) == 112 && offsetof(QuoteRec, Strength) == 116 && offsetof(QuoteRec, CurVol) == 120 &&
-    offsetof(QuoteRec, TickCount) == 124 && offsetof(QuoteRec, MarketCode) == 126 &&
-    offsetof(QuoteRec, LastDir) == 127 && offsetof(QuoteRec, Code) == 128 && offsetof(QuoteRec, Slot) == 132 &&
-    offsetof(QuoteRec, BigTradeCount) == 134 && offsetof(QuoteRec, BigTradeVol) == 136 &&
-    offsetof(QuoteRec, FloatShares) == 140 && offsetof(QuoteRec, Eps) == 144 &&
-    offsetof(QuoteRec, YestVolume) == 148 && offsetof(QuoteRec, AvgVolume5) == 152 &&
-    offsetof(QuoteRec, Name) == 156;
-
-}  // namespace
-
-#if defined(__x86_64__) || defined(__aarch64__)
-static_assert(kRowIsRecord);
-#endif
 
 void decodeQuoteRecInto(std::span<const std::byte, kQuoteRecSize> in, QuoteRec& r) {
-  if constexpr (kRowIsRecord) {
+  if constexpr (kQuoteRowIsRecord) {
     std::memcpy(static_cast<void*>(&r), in.data(), kQuoteRecSize);
     return;
   }

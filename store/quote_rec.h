@@ -58,11 +58,13 @@
 //                         124  Name (8 GBK bytes)
 // Unmarked fields are i32.  Book levels 4 and 5 decode as 0.
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace velmo::store {
 
@@ -127,6 +129,23 @@ struct QuoteRec {
 
   bool operator==(const QuoteRec&) const = default;
 };
+
+// Whether the row in memory is laid out as the record on file, field for
+// field, so a record is one copy instead of thirty-odd loads and stores, and
+// the snapshot can be read straight into the table's rows.
+inline constexpr bool kQuoteRowIsRecord =
+    std::endian::native == std::endian::little && std::is_trivially_copyable_v<QuoteRec> &&
+    std::is_standard_layout_v<QuoteRec> && sizeof(QuoteRec) == kQuoteRecSize &&
+    offsetof(QuoteRec, BidPrice) == 20 && offsetof(QuoteRec, BidVol) == 40 && offsetof(QuoteRec, AskPrice) == 60 &&
+    offsetof(QuoteRec, AskVol) == 80 && offsetof(QuoteRec, Volume) == 100 && offsetof(QuoteRec, Amount) == 104 &&
+    offsetof(QuoteRec, InnerVol) == 108 && offsetof(QuoteRec, OuterVol) == 112 &&
+    offsetof(QuoteRec, Strength) == 116 && offsetof(QuoteRec, CurVol) == 120 &&
+    offsetof(QuoteRec, TickCount) == 124 && offsetof(QuoteRec, MarketCode) == 126 &&
+    offsetof(QuoteRec, LastDir) == 127 && offsetof(QuoteRec, Code) == 128 && offsetof(QuoteRec, Slot) == 132 &&
+    offsetof(QuoteRec, BigTradeCount) == 134 && offsetof(QuoteRec, BigTradeVol) == 136 &&
+    offsetof(QuoteRec, FloatShares) == 140 && offsetof(QuoteRec, Eps) == 144 &&
+    offsetof(QuoteRec, YestVolume) == 148 && offsetof(QuoteRec, AvgVolume5) == 152 &&
+    offsetof(QuoteRec, Name) == 156;
 
 void encodeQuoteRec(const QuoteRec& rec, std::span<std::byte, kQuoteRecSize> out);
 QuoteRec decodeQuoteRec(std::span<const std::byte, kQuoteRecSize> in);

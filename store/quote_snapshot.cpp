@@ -83,6 +83,14 @@ IndexBlock rebuildIndexBlock(const std::vector<QuoteRec>& lead) {
   return blk;
 }
 
+// A name's GBK bytes as SetQuoteName stores them (converted once, not per
+// load).
+std::array<char, kQuoteNameSize> gbkName(std::string_view utf8) {
+  QuoteRec r;
+  SetQuoteName(r, utf8);
+  return r.Name;
+}
+
 // Cuts the section bounds to rows 1..QuoteCount: they come from the state
 // file and are walked as rows.  Returns the number of sections changed.
 int clampSections(Market& m) {
@@ -98,6 +106,38 @@ int clampSections(Market& m) {
   return changed;
 }
 
+// The usual snapshot (five-level records, more than the minimum, headed by at
+// least the built-in indices) read straight into the rows of a new table:
+// the row is laid out as the record, so no buffer stands between the file
+// and the table and no row is cleared first.  Fills `rep`, the records read
+// and the leading index rows; false for any other file (or a failed read),
+// the table then being left for the caller to make anew.
+bool readIntoRows(Market& m, const fs::path& path, SnapshotLoadReport& rep, int& records, std::size_t& walked) {
+  if constexpr (!kQuoteRowIsRecord) return false;
+  std::size_t length = 0;
+  int want = 0;
+  std::span<std::byte> rows;
+  const auto got = ReadFileIntoPlace(
+      path,
+      [&](std::size_t len) {
+        want = static_cast<int>(std::min<std::size_t>(len / kQuoteRecSize, kSnapshotMaxRecords));
+        if (want > kSnapshotMinRecords) rows = m.QuoteTable.CreateForFill(want + kRoomAfterSnapshot, want);
+        return rows;
+      },
+      &length);
+  if (!got || rows.empty() || *got != rows.size() || !isFiveLevel(rows)) return false;
+  walked = 0;
+  while (walked < static_cast<std::size_t>(want) && m.QuoteTable[static_cast<int>(walked) + 1].MarketCode == MarketCode::kIndex)
+    ++walked;
+  if (walked < static_cast<std::size_t>(kBuiltinIndexCount)) return false;
+  records = want;
+  rep.recordSize = kQuoteRecSize;
+  rep.recordsInFile = static_cast<int>(length / kQuoteRecSize);
+  rep.shortTailBytes = static_cast<int>(length % kQuoteRecSize);
+  rep.recordsBeyondLimit = rep.recordsInFile - records;
+  return true;
+}
+
 }  // namespace
 
 SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
@@ -105,44 +145,50 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
   SnapshotLoadReport rep;
   m.SortedCount = 0;
 
-  // A missing snapshot is created empty, so the pickers always find a file.
-  // Read without clearing the buffer first: every byte kept is one read.
+  // The usual snapshot is read straight into the rows; any other (older
+  // records, too few, an index block to rebuild) through a buffer read
+  // without clearing it first.  A missing snapshot is created empty, so the
+  // pickers always find a file.
   FileBytes file;
-  if (auto path = root.ResolveForWrite(kSnapshotPath)) {
+  int records = 0;
+  std::size_t walked = 0;  // leading index rows
+  const bool straight = [&] {
+    auto path = root.ResolveForWrite(kSnapshotPath);
+    if (!path) return false;
+    if (readIntoRows(m, *path, rep, records, walked)) return true;
     if (!ReadWholeFileInto(*path, file) && !FileExists(*path))
       (void)RecordFile::Open(*path, kQuoteRecSize, OpenMode::ReadWriteCreate);
-  }
+    return false;
+  }();
   const ConstBytes bytes(file);
-  rep.recordSize = isFiveLevel(bytes) ? kQuoteRecSize : kOldSnapshotRecSize;
-  // Only whole records are read; a part record at the end would give a row of
-  // missing bytes.
-  const int whole = static_cast<int>(file.size() / rep.recordSize);
-  rep.shortTailBytes = static_cast<int>(file.size() % rep.recordSize);
-  rep.recordsInFile = whole;
-  const int records = std::min(whole, kSnapshotMaxRecords);
-  rep.recordsBeyondLimit = whole - records;
+  if (!straight) {
+    rep.recordSize = isFiveLevel(bytes) ? kQuoteRecSize : kOldSnapshotRecSize;
+    // Only whole records are read; a part record at the end would give a row
+    // of missing bytes.
+    const int whole = static_cast<int>(file.size() / rep.recordSize);
+    rep.shortTailBytes = static_cast<int>(file.size() % rep.recordSize);
+    rep.recordsInFile = whole;
+    records = std::min(whole, kSnapshotMaxRecords);
+    rep.recordsBeyondLimit = whole - records;
+  }
 
-  if (records > kSnapshotMinRecords) {
-    // The leading index rows, by their class byte alone.
-    const std::size_t classOffset = rep.recordSize == kQuoteRecSize ? 126 : 94;
-    std::size_t walked = 0;
-    while (walked < static_cast<std::size_t>(records) &&
-           loadU8(bytes, walked * rep.recordSize + classOffset) == MarketCode::kIndex)
-      ++walked;
-
+  if (straight || records > kSnapshotMinRecords) {
+    // Rows the index block gained from the built-in table; none when the file
+    // had the whole block.
     std::vector<bool> fresh;
     int total = records;
-    if (walked >= static_cast<std::size_t>(kBuiltinIndexCount)) {
-      // The usual case: records go straight into their rows.
+    if (!straight) {
+      // The leading index rows, by their class byte alone.
+      const std::size_t classOffset = rep.recordSize == kQuoteRecSize ? 126 : 94;
+      while (walked < static_cast<std::size_t>(records) &&
+             loadU8(bytes, walked * rep.recordSize + classOffset) == MarketCode::kIndex)
+        ++walked;
+    }
+    if (straight) {
+      // Already in their rows.
+    } else if (walked >= static_cast<std::size_t>(kBuiltinIndexCount)) {
       m.QuoteTable.Create(total + kRoomAfterSnapshot);
-      if (rep.recordSize == kQuoteRecSize) {
-        for (int row = 1; row <= records; ++row)
-          decodeQuoteRecInto(bytes.subspan(static_cast<std::size_t>(row - 1) * kQuoteRecSize).first<kQuoteRecSize>(),
-                             m.QuoteTable[row]);
-      } else {
-        for (int row = 1; row <= records; ++row) m.QuoteTable[row] = decodeAt(bytes, rep.recordSize, row);
-      }
-      fresh.assign(static_cast<std::size_t>(total), false);
+      for (int row = 1; row <= records; ++row) m.QuoteTable[row] = decodeAt(bytes, rep.recordSize, row);
     } else {
       std::vector<QuoteRec> lead;
       for (std::size_t n = 1; n <= walked; ++n) lead.push_back(decodeAt(bytes, rep.recordSize, static_cast<int>(n)));
@@ -160,38 +206,54 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
         m.QuoteTable[row] = decodeAt(bytes, rep.recordSize, n);
       walked = blk.rows.size();
     }
+    const auto isFresh = [&fresh](int row) { return !fresh.empty() && fresh[static_cast<std::size_t>(row - 1)]; };
     // Two indices take these names on every load, whatever the file had
     // (inserted ones too, so a second load changes nothing).
+    static const std::array<char, kQuoteNameSize> kSz100 = gbkName("深１００"), kSh180 = gbkName("沪１８０");
     for (int row = 1; row <= static_cast<int>(walked); ++row) {
       QuoteRec& r = m.QuoteTable[row];
-      if (r.Code == 399004) SetQuoteName(r, "深１００");
-      if (r.Code == 10) SetQuoteName(r, "沪１８０");
+      if (r.Code == 399004) r.Name = kSz100;
+      if (r.Code == 10) r.Name = kSh180;
     }
 
     m.QuoteSpare = kSpareAfterSnapshot;
-    m.SortedCount = total;
+    m.SortedCount = m.QuoteCount = total;
     m.IndexCount = std::max(static_cast<int>(walked), kBuiltinIndexCount);
     m.PendingIndexCount = 0;
 
-    // Slot indexes the trade indexes and the minute store: a slot outside the
-    // table would reach past them, so such a row takes its own row number.
+    rep.tradeIndexRecords = CreateTradeIndexes(m, root, false, TradeIndexCodes::kLeftToCaller);
     const int highest = m.QuoteTable.HighestRow();
-    std::vector<bool> slotUsed(static_cast<std::size_t>(highest) + 1, false);
+    const int tradeRows = std::min(total, highest);
+    // One walk over the rows for the slots and the code index: each walk over
+    // rows just read costs a good share of the load.  Slot indexes the trade
+    // indexes and the minute store: a slot outside the table would reach past
+    // them, so such a row takes its own row number.
+    CodeIndexBuilder codes(m);
     for (int row = 1; row <= total; ++row) {
       QuoteRec& r = m.QuoteTable[row];
-      if (fresh[static_cast<std::size_t>(row - 1)]) continue;
-      if (r.Slot < 1 || r.Slot > highest) {
+      if (!isFresh(row) && (r.Slot < 1 || r.Slot > highest)) {
         r.Slot = static_cast<std::int16_t>(row);
         ++rep.slotsRepaired;
       }
-      slotUsed[static_cast<std::size_t>(r.Slot)] = true;
+      codes.Add(row);
     }
+    codes.Finish();
+    // The trade index entries past its file take their row's code.
+    for (int row = rep.tradeIndexRecords + 1; row <= tradeRows; ++row)
+      m.Trades.TradeIndex[static_cast<std::size_t>(row)].Code = m.QuoteTable[row].Code;
+
     // Inserted indices take slots no loaded row uses, so no security's trade
     // chain or minutes become theirs: first above the file's records, then
     // below.  There are always enough (the table has a row for every slot).
     std::vector<int> freshRows;
     for (int row = 1; row <= total; ++row)
-      if (fresh[static_cast<std::size_t>(row - 1)]) freshRows.push_back(row);
+      if (isFresh(row)) freshRows.push_back(row);
+    std::vector<bool> slotUsed;
+    if (!freshRows.empty()) {
+      slotUsed.assign(static_cast<std::size_t>(highest) + 1, false);
+      for (int row = 1; row <= total; ++row)
+        if (!isFresh(row)) slotUsed[static_cast<std::size_t>(m.QuoteTable[row].Slot)] = true;
+    }
     int next = records + 1;
     for (int row : freshRows) {
       int tries = 0;
@@ -199,8 +261,6 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
       m.QuoteTable[row].Slot = static_cast<std::int16_t>(next);
       slotUsed[static_cast<std::size_t>(next)] = true;
     }
-
-    rep.tradeIndexRecords = CreateTradeIndexes(m, root, false);
     for (int row : freshRows) {
       const QuoteRec& r = m.QuoteTable[row];
       if (TradeIdxRec* t = TradeIndexEntry(m.Trades, r.Slot)) *t = TradeIdxRec{r.Code, -1, 0};
@@ -222,7 +282,7 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
   for (int i = 1; i <= kSectionCount; ++i)
     m.SectionTable[static_cast<std::size_t>(i)].SectionType = kSectionTypes[static_cast<std::size_t>(i - 1)];
   rep.sectionsClamped = clampSections(m);
-  RebuildCodeIndex(m);
+  if (rep.builtFromIndexes) RebuildCodeIndex(m);  // else built in the walk over the rows
   LoadFinanceTable(m, root);
   return rep;
 }

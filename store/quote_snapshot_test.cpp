@@ -648,6 +648,54 @@ TEST(LoadQuoteSnapshot, TruncatedAtEveryLengthLoadsAConsistentTable) {
   }
 }
 
+// The load reuses the table's memory and leaves the rows it reads over
+// uncleared: whatever the market held before must not show through.
+TEST(LoadQuoteSnapshot, AMarketThatHeldATableLoadsAsANewOne) {
+  auto before = SnapshotRows(1700);
+  for (QuoteRec& r : before) r.Volume = 777, r.Slot = 1234;
+  const auto withTail = [] {
+    auto f = FiveLevelFile(SnapshotRows(300));
+    f.resize(f.size() + 50, std::byte{0x5a});
+    return f;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::byte> file;
+  } cases[] = {
+      {"fewer records", FiveLevelFile(SnapshotRows(101))},
+      {"a part record at the end", withTail()},
+      {"more records", FiveLevelFile(SnapshotRows(2000))},
+      {"an index block to rebuild", FiveLevelFile(SnapshotRows(120, 0))},
+      {"three-level records", threeLevelFile(SnapshotRows(130))},
+      {"too few records", FiveLevelFile(SnapshotRows(100))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempRoot t;
+    t.write(kSnapshotPath, FiveLevelFile(before));
+    Market reused;
+    LoadQuoteSnapshot(reused, t.root());
+    t.write(kSnapshotPath, c.file);
+    const SnapshotLoadReport got = LoadQuoteSnapshot(reused, t.root());
+    Market fresh;
+    const SnapshotLoadReport want = LoadQuoteSnapshot(fresh, t.root());
+    EXPECT_EQ(got.recordsInFile, want.recordsInFile);
+    EXPECT_EQ(got.shortTailBytes, want.shortTailBytes);
+    EXPECT_EQ(got.slotsRepaired, want.slotsRepaired);
+    ASSERT_EQ(reused.QuoteTable.HighestRow(), fresh.QuoteTable.HighestRow());
+    EXPECT_EQ(reused.QuoteCount, fresh.QuoteCount);
+    for (int row = 0; row <= fresh.QuoteTable.HighestRow(); ++row)
+      ASSERT_EQ(reused.QuoteTable[row], fresh.QuoteTable[row]) << row;
+    EXPECT_EQ(reused.Trades.TradeIndex, fresh.Trades.TradeIndex);
+    EXPECT_EQ(reused.BigTrades.BigTradeIndex, fresh.BigTrades.BigTradeIndex);
+    for (int row = 1; row <= fresh.QuoteCount; ++row) {
+      const QuoteRec& r = fresh.QuoteTable[row];
+      ASSERT_EQ(QuoteRowOf(reused, r.Code, r.MarketCode), ScanQuoteRowOf(fresh, r.Code, r.MarketCode)) << row;
+    }
+    expectConsistent(reused);
+  }
+}
+
 TEST(KeepYesterdayVolume, CopiesVolumeOfRowsInUse) {
   Market m = testing_support::ThreeSecurityMarket();
   m.QuoteTable[2].Volume = 500;

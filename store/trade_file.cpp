@@ -77,20 +77,21 @@ void ResetTradeRing(TradeChain& c) {
   c.CurTradeLoaded = 0;
 }
 
-int CreateTradeIndexes(Market& m, const DataRoot& root, bool builtFromIndexes) {
+int CreateTradeIndexes(Market& m, const DataRoot& root, bool builtFromIndexes, TradeIndexCodes codes) {
   (void)FinishTradeFlush(m);  // never beside a writer of the index file
   const int highest = m.QuoteTable.HighestRow();
   const auto rows = static_cast<std::size_t>(std::max(highest, 0) + 1);
-  m.Trades.TradeIndex.assign(rows, TradeIdxRec{});
   m.BigTrades.BigTradeIndex.assign(rows, BigTradeIdxRec{});
   m.BigTrades.BigTradePending.assign(static_cast<std::size_t>(kBigTradePendingRoom), BigTradeRec{});
   m.BigTrades.BigTradePendingCount = 0;
+  std::vector<TradeIdxRec>& index = m.Trades.TradeIndex;
 
   if (builtFromIndexes) {
+    index.assign(rows, TradeIdxRec{});
     const int last = std::min(39, highest);
     for (int i = 1; i <= last; ++i) {
       const QuoteRec& q = m.QuoteTable[i];
-      m.Trades.TradeIndex[static_cast<std::size_t>(i)] = TradeIdxRec{q.Code, -1, 0};
+      index[static_cast<std::size_t>(i)] = TradeIdxRec{q.Code, -1, 0};
       m.BigTrades.BigTradeIndex[static_cast<std::size_t>(i)] = BigTradeIdxRec{q.Code, q.MarketCode, -1, 0};
     }
     return 0;
@@ -99,19 +100,18 @@ int CreateTradeIndexes(Market& m, const DataRoot& root, bool builtFromIndexes) {
   FileBytes buf;
   (void)ReadWholeFileInto(root.Resolve(kTradeIndexFilePath), buf);
   // Whole records only: a part record at the end is treated as beyond the file.
-  const int inFile = static_cast<int>(std::min<std::size_t>(buf.size() / kTradeIdxRecSize, rows));
-  const int last = std::min(m.SortedCount, highest);
-  int taken = 0;
-  for (int i = 1; i <= last; ++i) {
-    TradeIdxRec& e = m.Trades.TradeIndex[static_cast<std::size_t>(i)];
-    if (i <= inFile) {
-      e = decodeTradeIdxRec(std::span<const std::byte, kTradeIdxRecSize>(
-          buf.data() + static_cast<std::size_t>(i - 1) * kTradeIdxRecSize, kTradeIdxRecSize));
-      ++taken;
-    } else {
-      e = TradeIdxRec{m.QuoteTable[i].Code, -1, 0};
-    }
-  }
+  const int last = std::max(std::min(m.SortedCount, highest), 0);
+  const int taken = static_cast<int>(std::min<std::size_t>(buf.size() / kTradeIdxRecSize, static_cast<std::size_t>(last)));
+  // Each entry written once, in order (the memory is kept from load to load).
+  index.clear();
+  index.reserve(rows);
+  index.emplace_back();  // entry 0, unused
+  for (int i = 1; i <= taken; ++i)
+    index.push_back(decodeTradeIdxRec(std::span<const std::byte, kTradeIdxRecSize>(
+        buf.data() + static_cast<std::size_t>(i - 1) * kTradeIdxRecSize, kTradeIdxRecSize)));
+  if (codes == TradeIndexCodes::kFromRows)
+    for (int i = taken + 1; i <= last; ++i) index.push_back(TradeIdxRec{m.QuoteTable[i].Code, -1, 0});
+  index.resize(rows);
   return taken;
 }
 

@@ -140,8 +140,12 @@ void ResetTradeRing(TradeChain& c);
 // come from \nhq\twcj.idx as far as it reaches (one bulk read) and the rest get
 // their row's Code, LastTrade -1, TradeCount 0; after a build from the built-in
 // indices rows 1..39 of both indexes get their row's code (and class), -1, 0.
-// Returns the number of index records taken from the file.
-int CreateTradeIndexes(Market& m, const DataRoot& root, bool builtFromIndexes);
+// Returns the number of index records taken from the file.  A caller that
+// walks the rows anyway (the snapshot load) may give the entries past the file
+// their code itself (kLeftToCaller: those entries stay {0, -1, 0}).
+enum class TradeIndexCodes { kFromRows, kLeftToCaller };
+int CreateTradeIndexes(Market& m, const DataRoot& root, bool builtFromIndexes,
+                       TradeIndexCodes codes = TradeIndexCodes::kFromRows);
 
 // The one way every producer (tick analysis, index processing) records a
 // trade of QuoteTable row `row`.  The caller fills Time, Price, Volume, Book
