@@ -3,12 +3,12 @@
 // chart's commands are turned away while a day job runs, FrmTech sets the
 // current indicator window, and the indicator list follows the table.
 #include <QApplication>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "app/chart_session_test_fixture.h"
 #include "app/demo_session.h"
 #include "app/wiring.h"
 #include "app/workstation_app.h"
@@ -32,10 +32,7 @@ constexpr std::int32_t kDataDate = 20260102;
 struct Session : testing_support::DemoSession {
   Session() : DemoSession(kDataDate, 15 * 3600.0 + 10 * 60, 1, 2) {}
   chart::frmKline* OpenChart() {
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(app->QuoteWindow().HqPic, &enter);
-    QApplication::processEvents();
-    return testing_support::ShownWindow<chart::frmKline>();
+    return testing_support::OpenChartFromQuoteTable(*this);
   }
 };
 

@@ -6,7 +6,6 @@
 // the chart window for each step, to look at.
 #include <QApplication>
 #include <QImage>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -37,10 +36,7 @@ using testing_support::ShownChart;
 using Session = testing_support::ChartSession;
 
 chart::frmKline* OpenChart(Session& run) {
-  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QApplication::sendEvent(run.app->QuoteWindow().HqPic, &enter);
-  QApplication::processEvents();
-  return ShownChart();
+  return testing_support::OpenChartFromQuoteTable(run);
 }
 
 // The day chart with 120 bars on screen.

@@ -5,7 +5,6 @@
 // again.
 #include <QApplication>
 #include <QImage>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -30,10 +29,7 @@ namespace {
 using testing_support::ShownWindow;
 
 chart::frmKline* OpenChart(testing_support::DemoSession& run) {
-  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QApplication::sendEvent(run.app->QuoteWindow().HqPic, &enter);
-  QApplication::processEvents();
-  return testing_support::ShownChart();
+  return testing_support::OpenChartFromQuoteTable(run);
 }
 
 // Window 1's values, lines 1..4 at every visible position.

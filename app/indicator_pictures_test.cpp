@@ -6,7 +6,6 @@
 // of the chart window per indicator, <name>.png, to look at.
 #include <QApplication>
 #include <QImage>
-#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,10 +82,7 @@ TEST(IndicatorPictures, EachIndicatorAloneInTheFirstWindowOfADayChart) {
   store::Market& m = run.ws().Market;
   m.Settings.CurPeriod = store::ChartPeriod::kDay;
   m.Settings.IndicatorWindows = 0;  // one window
-  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QApplication::sendEvent(run.app->QuoteWindow().HqPic, &enter);
-  QApplication::processEvents();
-  chart::frmKline* k = ShownChart();
+  chart::frmKline* k = testing_support::OpenChartFromQuoteTable(run);
   ASSERT_NE(k, nullptr);
   run.ws().Chart.VisibleBars = 120;
   const auto redraw = [&](int id) {

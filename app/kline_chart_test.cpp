@@ -4,7 +4,6 @@
 // the chart window for each case, to look at.
 #include <QApplication>
 #include <QImage>
-#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -55,10 +54,7 @@ void Keep(chart::frmKline& k, const std::string& name) {
 // Enter on the quote table's selected row opens its day chart.
 chart::frmKline* OpenDayChart(Session& run) {
   run.ws().Market.Settings.CurPeriod = store::ChartPeriod::kDay;
-  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QApplication::sendEvent(run.app->QuoteWindow().HqPic, &enter);
-  QApplication::processEvents();
-  return ShownChart();
+  return testing_support::OpenChartFromQuoteTable(run);
 }
 
 TEST(KlineChart, OpensWithBarsVolumeAxisAndTitlesAndSwitchesPeriods) {
@@ -165,10 +161,7 @@ TEST(KlineChart, IndicatorWindowsAndBuySellMarks) {
   store::Market& m = run.ws().Market;
   m.Settings.CurPeriod = store::ChartPeriod::kDay;
   m.Settings.IndicatorWindows = 1;
-  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QApplication::sendEvent(run.app->QuoteWindow().HqPic, &enter);
-  QApplication::processEvents();
-  chart::frmKline* k = ShownChart();
+  chart::frmKline* k = testing_support::OpenChartFromQuoteTable(run);
   ASSERT_NE(k, nullptr);
   run.ws().Chart.VisibleBars = 120;
   const struct {
