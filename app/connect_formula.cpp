@@ -27,6 +27,8 @@ struct FormulaParts {
   Wiring& w;
   formula::UserFormulaCache cache;
   std::unique_ptr<formula::FormulaManager> manager;
+  // Wrong passwords in a row, counted across openings of the manager.
+  std::shared_ptr<PasswordRetryDelay> passwordRetry = std::make_shared<PasswordRetryDelay>();
   QPointer<formula::FrmMag1> window;
 
   chart::frmKline* Chart() const { return w.chartHost ? w.chartHost->Window() : nullptr; }
@@ -38,6 +40,7 @@ struct FormulaParts {
       manager = std::make_unique<formula::FormulaManager>(ws.Indicators, ws.Market.Settings, ws.Formula.Catalogue,
                                                           w.svc.root, w.svc.dialogs);
       manager->Changed = [this] { cache.Clear(); };
+      manager->Retry = passwordRetry;
       window = new formula::FrmMag1(*manager);
       window->setAttribute(Qt::WA_DeleteOnClose);
       formula::LoadFunctionCatalogue(ws.Formula);

@@ -16,6 +16,7 @@
 #include "platform/forms/app_services.h"
 #include "platform/events.h"
 #include "platform/forms/qt_dialogs.h"
+#include "platform/password_hash.h"
 #include "quotes/forms/frm_hq.h"
 
 namespace {
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
   app.setQuitOnLastWindowClosed(false);  // the program ends through its windows' unload
   QuitOnStopSignals(app);
   InstallQtServices();
+  // Passwords are hashed by libsodium; started once here, before any window
+  // can ask for one.  Without it every password check answers "wrong".
+  if (!InitPasswordHashing()) std::fprintf(stderr, "Velmo: the password library did not start\n");
 
   const DataRoot root(DataRoot::FromEnvironment());
   QtDialogs dialogs;

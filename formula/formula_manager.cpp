@@ -99,9 +99,10 @@ void FormulaManager::FillFormulaList() {
 
 bool FormulaManager::PasswordMatches(store::IndicatorDef& d) {
   if (d.PasswordFlag != -1) return true;
-  if (store::CheckIndicatorPassword(d, PasswordText(Fields.Password))) return true;
-  Message(kWrongPassword);
-  return false;
+  const bool right = store::CheckIndicatorPassword(d, PasswordText(Fields.Password));
+  Retry->Answered(right);  // a wrong one waits before its message
+  if (!right) Message(kWrongPassword);
+  return right;
 }
 
 void FormulaManager::Save() {
@@ -141,6 +142,13 @@ void FormulaManager::Save() {
     return;
   }
 
+  // The password's hash before anything is written, so a formula is never
+  // saved without the protection asked for.
+  store::IndicatorDef hashed;
+  if (!store::SetIndicatorPassword(hashed, PasswordText(Fields.Password))) {
+    return Message(std::string(kSaveFailed) + "no memory for the password hash");
+  }
+
   // The file first: when it cannot be written nothing is saved.
   FormulaFile file;
   file.Params = records;
@@ -159,7 +167,7 @@ void FormulaManager::Save() {
   d.Code = name;
   d.PasswordFlag = Fields.PasswordOn ? -1 : 0;
   d.BuiltIn = 0;
-  store::SetIndicatorPassword(d, PasswordText(Fields.Password));
+  d.Password = hashed.Password;
   d.Description = std::string(Utf8Prefix(Fields.Description, 40));
   d.FormulaHead = std::string(Utf8Prefix(Fields.Text, static_cast<int>(kHeadChars)));
   d.Placement = Fields.Placement;

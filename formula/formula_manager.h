@@ -13,9 +13,11 @@
 // Codes are compared without regard to case, as the file names are matched.
 // The password typed is never kept beyond the password box: the entry holds
 // a salted hash of it (store/indicator_def.h), and no message repeats it.
+// Each further wrong password in a row waits longer (Retry).
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "formula/function_catalogue.h"
 #include "platform/data_root.h"
 #include "platform/dialogs.h"
+#include "platform/password_hash.h"
 #include "store/indicator_table.h"
 #include "store/settings_file.h"
 
@@ -92,6 +95,11 @@ class FormulaManager {
   // Called after a command changed the table or a formula file (the chart
   // draws from both).
   std::function<void()> Changed = [] {};
+
+  // Wrong passwords in a row wait longer each before their message.  The app
+  // hands every manager it opens the same one, so closing the window does not
+  // start the row again; tests replace its Sleep.
+  std::shared_ptr<PasswordRetryDelay> Retry = std::make_shared<PasswordRetryDelay>();
 
   // The load, after the caller filled the catalogue: password off, 副图指标
   // and 自然坐标, both lists rebuilt.

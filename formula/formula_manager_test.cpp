@@ -304,6 +304,35 @@ TEST_F(ManagerFixture, AnOldClearPasswordIsHashedWhenChecked) {
   EXPECT_TRUE(IsPasswordHashField(d.Password));
 }
 
+TEST_F(ManagerFixture, WrongPasswordsInARowWaitLongerAndNoMessageRepeatsThem) {
+  m.Fields.PasswordOn = true;
+  m.Fields.Password = "abc";
+  SaveFormula("SAFE", "A:C;");
+  std::vector<long> waits;
+  auto retry = std::make_shared<PasswordRetryDelay>();
+  retry->Sleep = [&](std::chrono::milliseconds w) { waits.push_back(static_cast<long>(w.count())); };
+  // Two openings of the window share the row, as the app's do.
+  for (const char* wrong : {"xyz1", "xyz2", "xyz3"}) {
+    FormulaManager fm{table, settings, catalogue, tmp.root(), dialogs};
+    fm.Retry = retry;
+    fm.Load();
+    fm.Fields.Password = wrong;
+    fm.FormulaClicked(0);
+    fm.Recall();
+  }
+  EXPECT_EQ(waits, (std::vector<long>{100, 200}));
+  for (const std::string& text : Messages()) {
+    EXPECT_EQ(text, "密码输入错误");
+    EXPECT_EQ(text.find("xyz"), std::string::npos);
+  }
+  m.Retry = retry;
+  m.Fields.Password = "abc";
+  m.FormulaClicked(0);
+  m.Recall();
+  EXPECT_EQ(retry->WrongInARow(), 0);
+  EXPECT_EQ(m.Fields.Text, "A:C;");
+}
+
 TEST_F(ManagerFixture, SavePastTheLastSlotGrowsTheTable) {
   table.Entries.resize(39);
   SaveFormula("F1", "A:C;");

@@ -1,136 +1,211 @@
 #include "platform/password_hash.h"
 
-#include <random>
+#include <sodium.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <thread>
 #include <vector>
+
+#include "platform/gbk.h"
 
 namespace velmo {
 
+static_assert(kPasswordHashCost.Passes == crypto_pwhash_OPSLIMIT_INTERACTIVE);
+static_assert(kPasswordHashCost.MemoryBytes == crypto_pwhash_MEMLIMIT_INTERACTIVE);
+static_assert(kLeastPasswordHashCost.Passes == crypto_pwhash_OPSLIMIT_MIN);
+static_assert(kLeastPasswordHashCost.MemoryBytes == crypto_pwhash_MEMLIMIT_MIN);
+static_assert(kPasswordStringMax + 1 == crypto_pwhash_STRBYTES);
+
 namespace {
 
-constexpr std::uint32_t kRoundConstants[64] = {
-    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
-    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
-    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
-    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
-    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
-    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
-    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+constexpr std::size_t kDigestAt = 1 + kPasswordSaltSize;
+// The library's salt is 16 bytes; the field keeps 3 and this tail is the rest.
+constexpr std::string_view kSaltTail = "velmo.pwfield";
+static_assert(kPasswordSaltSize + kSaltTail.size() == crypto_pwhash_SALTBYTES);
+// Earlier versions' field digest: rounds of h = SHA-256(h || salt || password).
+constexpr int kOldHashRounds = 4096;
 
-inline std::uint32_t rotr(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
+const unsigned char* bytesOf(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+unsigned char* bytesOf(std::span<std::byte> s) { return reinterpret_cast<unsigned char*>(s.data()); }
+const unsigned char* bytesOf(std::span<const std::byte> s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
-void compressBlock(std::uint32_t h[8], const std::uint8_t* block) {
-  std::uint32_t w[64];
-  for (int i = 0; i < 16; ++i)
-    w[i] = (std::uint32_t{block[4 * i]} << 24) | (std::uint32_t{block[4 * i + 1]} << 16) |
-           (std::uint32_t{block[4 * i + 2]} << 8) | std::uint32_t{block[4 * i + 3]};
-  for (int i = 16; i < 64; ++i) {
-    const std::uint32_t s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
-    const std::uint32_t s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
-    w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-  }
-  std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], k = h[7];
-  for (int i = 0; i < 64; ++i) {
-    const std::uint32_t s1 = rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25);
-    const std::uint32_t ch = (e & f) ^ (~e & g);
-    const std::uint32_t t1 = k + s1 + ch + kRoundConstants[i] + w[i];
-    const std::uint32_t s0 = rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22);
-    const std::uint32_t maj = (a & b) ^ (a & c) ^ (b & c);
-    const std::uint32_t t2 = s0 + maj;
-    k = g;
-    g = f;
-    f = e;
-    e = d + t1;
-    d = c;
-    c = b;
-    b = a;
-    a = t1 + t2;
-  }
-  h[0] += a, h[1] += b, h[2] += c, h[3] += d, h[4] += e, h[5] += f, h[6] += g, h[7] += k;
+// Wiped when it goes: it holds digest bytes of a password.
+struct Secret {
+  std::vector<unsigned char> bytes;
+  explicit Secret(std::size_t n) : bytes(n) {}
+  ~Secret() { sodium_memzero(bytes.data(), bytes.size()); }
+  Secret(const Secret&) = delete;
+  Secret& operator=(const Secret&) = delete;
+};
+
+bool started() { return sodium_init() >= 0; }
+
+// Argon2id of the password over the field's salt, as long as `out`; false when the library fails.
+bool fieldDigest(std::span<const std::byte, kPasswordSaltSize> salt, std::string_view password,
+                 PasswordHashCost cost, Secret& out) {
+  std::array<unsigned char, crypto_pwhash_SALTBYTES> fullSalt{};
+  std::copy_n(reinterpret_cast<const unsigned char*>(salt.data()), kPasswordSaltSize, fullSalt.begin());
+  std::copy(kSaltTail.begin(), kSaltTail.end(), fullSalt.begin() + kPasswordSaltSize);
+  return crypto_pwhash(out.bytes.data(), out.bytes.size(), password.data(), password.size(), fullSalt.data(),
+                       cost.Passes, cost.MemoryBytes, crypto_pwhash_ALG_ARGON2ID13) == 0;
 }
 
-Sha256Digest sha256Bytes(const std::uint8_t* data, std::size_t n) {
-  std::uint32_t h[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                        0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-  std::size_t done = 0;
-  for (; done + 64 <= n; done += 64) compressBlock(h, data + done);
-  // The tail, the 0x80 terminator and the 64-bit big-endian bit length.
-  std::uint8_t last[128] = {};
-  const std::size_t rest = n - done;
-  for (std::size_t i = 0; i < rest; ++i) last[i] = data[done + i];
-  last[rest] = 0x80;
-  const std::size_t blocks = rest + 1 + 8 <= 64 ? 1 : 2;
-  const std::uint64_t bits = static_cast<std::uint64_t>(n) * 8;
-  for (int i = 0; i < 8; ++i)
-    last[blocks * 64 - 1 - i] = static_cast<std::uint8_t>(bits >> (8 * i));
-  for (std::size_t b = 0; b < blocks; ++b) compressBlock(h, last + 64 * b);
-  Sha256Digest out{};
-  for (int i = 0; i < 8; ++i)
-    for (int j = 0; j < 4; ++j) out[4 * i + j] = static_cast<std::uint8_t>(h[i] >> (24 - 8 * j));
-  return out;
+std::size_t digestKept(std::span<const std::byte> field) { return field.size() - kDigestAt; }
+std::size_t digestMade(std::span<const std::byte> field) {
+  return std::max<std::size_t>(crypto_pwhash_BYTES_MIN, digestKept(field));
 }
 
-Sha256Digest passwordDigest(std::span<const std::byte, kPasswordSaltSize> salt,
-                            std::string_view password) {
-  std::vector<std::uint8_t> buf;
-  buf.reserve(32 + salt.size() + password.size());
-  for (std::byte b : salt) buf.push_back(std::to_integer<std::uint8_t>(b));
-  for (char c : password) buf.push_back(static_cast<std::uint8_t>(c));
-  Sha256Digest h = sha256Bytes(buf.data(), buf.size());
-  buf.insert(buf.begin(), h.begin(), h.end());  // h || salt || password
-  for (int r = 0; r < kPasswordHashRounds; ++r) {
-    for (std::size_t i = 0; i < h.size(); ++i) buf[i] = h[i];
-    h = sha256Bytes(buf.data(), buf.size());
+void oldFieldDigest(std::span<const std::byte> salt, std::string_view password, Secret& h) {
+  crypto_hash_sha256_state st;
+  crypto_hash_sha256_init(&st);
+  crypto_hash_sha256_update(&st, bytesOf(salt), salt.size());
+  crypto_hash_sha256_update(&st, bytesOf(password), password.size());
+  crypto_hash_sha256_final(&st, h.bytes.data());
+  for (int r = 0; r < kOldHashRounds; ++r) {
+    crypto_hash_sha256_init(&st);
+    crypto_hash_sha256_update(&st, h.bytes.data(), h.bytes.size());
+    crypto_hash_sha256_update(&st, bytesOf(salt), salt.size());
+    crypto_hash_sha256_update(&st, bytesOf(password), password.size());
+    crypto_hash_sha256_final(&st, h.bytes.data());
   }
-  return h;
+  sodium_memzero(&st, sizeof st);
+}
+
+// The field's digest bytes against `want`, which is at least as long; an old
+// field wider than its 32-byte digest holds zeros behind it.
+bool sameDigest(std::span<const std::byte> field, const Secret& want) {
+  const std::size_t keep = digestKept(field);
+  const std::size_t n = std::min(keep, want.bytes.size());
+  bool same = sodium_memcmp(bytesOf(field.subspan(kDigestAt, n)), want.bytes.data(), n) == 0;
+  for (std::size_t i = n; i < keep; ++i) same &= field[kDigestAt + i] == std::byte{0};
+  return same;
+}
+
+// "$argon2id$v=19$m=<KiB>,t=<passes>,p=<lanes>$": the cost a string names.
+bool stringCost(std::string_view s, std::size_t& kib, unsigned long long& passes) {
+  constexpr std::string_view head = "$argon2id$v=19$m=";
+  if (s.substr(0, head.size()) != head) return false;
+  const char* p = s.data() + head.size();
+  const char* end = s.data() + s.size();
+  auto r = std::from_chars(p, end, kib);
+  if (r.ec != std::errc() || end - r.ptr < 3 || std::string_view(r.ptr, 3) != ",t=") return false;
+  r = std::from_chars(r.ptr + 3, end, passes);
+  return r.ec == std::errc();
 }
 
 }  // namespace
 
-Sha256Digest Sha256(std::span<const std::byte> data) {
-  return sha256Bytes(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+bool InitPasswordHashing() { return started(); }
+
+std::string PasswordBytes(std::string_view typedUtf8) {
+  Result<std::string> gbk = Utf8ToGbk(typedUtf8);
+  const std::string s = gbk ? *gbk : Utf8ToGbkLossy(typedUtf8);
+  return std::string(TrimRight(s));
 }
 
-Sha256Digest Sha256(std::string_view data) {
-  return sha256Bytes(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
-}
+void WipePasswordBytes(std::string& bytes) { sodium_memzero(bytes.data(), bytes.size()); }
+
+// --- Field form ---
 
 bool IsPasswordHashField(std::span<const std::byte> field) {
-  return field.size() >= kMinPasswordFieldSize && field[0] == kPasswordHashMarker;
+  return field.size() >= kMinPasswordFieldSize &&
+         (field[0] == kPasswordHashMarker || field[0] == kOldPasswordHashMarker);
 }
 
-void StorePasswordHash(std::span<std::byte> field, std::string_view password,
-                       std::span<const std::byte, kPasswordSaltSize> salt) {
-  if (field.size() < kMinPasswordFieldSize) return;
-  const Sha256Digest h = passwordDigest(salt, password);
+bool IsOldPasswordHashField(std::span<const std::byte> field) {
+  return field.size() >= kMinPasswordFieldSize && field[0] == kOldPasswordHashMarker;
+}
+
+bool StorePasswordHash(std::span<std::byte> field, std::string_view password,
+                       std::span<const std::byte, kPasswordSaltSize> salt, PasswordHashCost cost) {
+  if (field.size() < kMinPasswordFieldSize || !started()) return false;
+  Secret digest(digestMade(field));
+  if (!fieldDigest(salt, password, cost, digest)) return false;
   field[0] = kPasswordHashMarker;
-  for (std::size_t i = 0; i < kPasswordSaltSize; ++i) field[1 + i] = salt[i];
-  const std::size_t keep = field.size() - 1 - kPasswordSaltSize;
-  // A field wider than the digest is zero-filled behind it.
-  for (std::size_t i = 0; i < keep; ++i)
-    field[1 + kPasswordSaltSize + i] = static_cast<std::byte>(i < h.size() ? h[i] : 0);
+  std::copy(salt.begin(), salt.end(), field.begin() + 1);
+  std::copy_n(digest.bytes.begin(), digestKept(field), bytesOf(field) + kDigestAt);
+  return true;
 }
 
-void StorePasswordHash(std::span<std::byte> field, std::string_view password) {
-  std::random_device rd;
+bool StorePasswordHash(std::span<std::byte> field, std::string_view password, PasswordHashCost cost) {
+  if (!started()) return false;
   std::array<std::byte, kPasswordSaltSize> salt{};
-  const std::uint32_t r = rd();
-  for (std::size_t i = 0; i < salt.size(); ++i) salt[i] = static_cast<std::byte>(r >> (8 * i));
-  StorePasswordHash(field, password, salt);
+  randombytes_buf(salt.data(), salt.size());
+  return StorePasswordHash(field, password, salt, cost);
 }
 
-bool CheckPasswordHash(std::span<const std::byte> field, std::string_view password) {
-  if (!IsPasswordHashField(field)) return false;
-  std::array<std::byte, kPasswordSaltSize> salt{};
-  for (std::size_t i = 0; i < salt.size(); ++i) salt[i] = field[1 + i];
-  const Sha256Digest h = passwordDigest(salt, password);
-  const std::size_t keep = field.size() - 1 - kPasswordSaltSize;
-  std::uint8_t diff = 0;
-  for (std::size_t i = 0; i < keep; ++i) {
-    const std::uint8_t want = i < h.size() ? h[i] : 0;
-    diff |= static_cast<std::uint8_t>(std::to_integer<std::uint8_t>(field[1 + kPasswordSaltSize + i]) ^ want);
+bool CheckPasswordHash(std::span<const std::byte> field, std::string_view password, PasswordHashCost cost) {
+  if (!IsPasswordHashField(field) || !started()) return false;
+  const std::span<const std::byte, kPasswordSaltSize> salt = field.subspan<1, kPasswordSaltSize>();
+  if (field[0] == kOldPasswordHashMarker) {
+    Secret h(crypto_hash_sha256_BYTES);
+    oldFieldDigest(salt, password, h);
+    return sameDigest(field, h);
   }
-  return diff == 0;
+  Secret digest(digestMade(field));
+  return fieldDigest(salt, password, cost, digest) && sameDigest(field, digest);
 }
+
+bool CheckAndUpgradePasswordHash(std::span<std::byte> field, std::string_view password, PasswordHashCost cost) {
+  if (!CheckPasswordHash(field, password, cost)) return false;
+  if (IsOldPasswordHashField(field)) (void)StorePasswordHash(field, password, cost);
+  return true;
+}
+
+// --- String form ---
+
+Result<std::string> HashPasswordString(std::string_view password, PasswordHashCost cost) {
+  if (!started()) return Result<std::string>::Error("the password library did not start");
+  std::array<char, crypto_pwhash_STRBYTES> out{};
+  if (crypto_pwhash_str_alg(out.data(), password.data(), password.size(), cost.Passes, cost.MemoryBytes,
+                            crypto_pwhash_ALG_ARGON2ID13) != 0) {
+    return Result<std::string>::Error("no memory for the password hash");
+  }
+  return std::string(out.data());
+}
+
+bool CheckPasswordString(std::string_view stored, std::string_view password) {
+  if (stored.size() > kPasswordStringMax || stored.find('\0') != std::string_view::npos) return false;
+  std::size_t kib = 0;
+  unsigned long long passes = 0;
+  if (!stringCost(stored, kib, passes)) return false;
+  if (passes > crypto_pwhash_OPSLIMIT_SENSITIVE || kib > crypto_pwhash_MEMLIMIT_SENSITIVE / 1024) return false;
+  if (!started()) return false;
+  std::array<char, crypto_pwhash_STRBYTES> str{};
+  std::copy(stored.begin(), stored.end(), str.begin());
+  return crypto_pwhash_str_verify(str.data(), password.data(), password.size()) == 0;
+}
+
+bool PasswordStringNeedsRehash(std::string_view stored, PasswordHashCost cost) {
+  if (stored.size() > kPasswordStringMax || stored.find('\0') != std::string_view::npos) return true;
+  if (!started()) return true;
+  std::array<char, crypto_pwhash_STRBYTES> str{};
+  std::copy(stored.begin(), stored.end(), str.begin());
+  return crypto_pwhash_str_needs_rehash(str.data(), cost.Passes, cost.MemoryBytes) != 0;
+}
+
+// --- Wrong answers ---
+
+void PasswordRetryDelay::Answered(bool right) {
+  if (right) {
+    wrongInARow_ = 0;
+    return;
+  }
+  if (wrongInARow_ < 1000) ++wrongInARow_;
+  const std::chrono::milliseconds wait = WaitAfter(wrongInARow_);
+  if (wait.count() > 0 && Sleep) Sleep(wait);
+}
+
+std::chrono::milliseconds PasswordRetryDelay::WaitAfter(int wrongInARow) {
+  constexpr std::chrono::milliseconds kFirst{100}, kMost{10000};
+  if (wrongInARow <= 1) return std::chrono::milliseconds{0};
+  std::chrono::milliseconds w = kFirst;
+  for (int i = 2; i < wrongInARow && w < kMost; ++i) w *= 2;
+  return std::min(w, kMost);
+}
+
+void PasswordRetryDelay::DefaultSleep(std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); }
 
 }  // namespace velmo

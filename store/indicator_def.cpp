@@ -1,5 +1,7 @@
 #include "store/indicator_def.h"
 
+#include <utility>
+
 #include "platform/bytes.h"
 #include "platform/gbk.h"
 #include "platform/password_hash.h"
@@ -12,12 +14,15 @@ constexpr std::size_t kId = 0, kKind = 2, kCode = 3, kCodeLen = 10, kDesc = 13, 
                       kPwFlag = 53, kPw = kIndicatorPasswordOffset, kBuiltIn = 65, kParams = 67, kPlacement = 195,
                       kScale = 196, kHead = 197, kHeadLen = 40;
 
-// The password as it is hashed and compared: GBK bytes without trailing blanks.
-std::string passwordKey(std::string_view utf8) {
-  auto gbk = Utf8ToGbk(utf8);
-  std::string s = gbk ? *gbk : Utf8ToGbkLossy(utf8);
-  return std::string(TrimRight(s));
-}
+// The password as it is hashed and compared, wiped when it goes.
+struct PasswordKey {
+  std::string bytes;
+  explicit PasswordKey(std::string_view typed) : bytes(PasswordBytes(typed)) {}
+  explicit PasswordKey(std::string s) : bytes(std::move(s)) {}
+  ~PasswordKey() { WipePasswordBytes(bytes); }
+  PasswordKey(const PasswordKey&) = delete;
+  PasswordKey& operator=(const PasswordKey&) = delete;
+};
 
 std::string_view fieldText(const IndicatorPassword& pw) {
   return TrimRight(CutAtNul(std::string_view(reinterpret_cast<const char*>(pw.data()), pw.size())));
@@ -67,27 +72,25 @@ bool IndicatorPasswordIsLegacy(const IndicatorDef& d) {
   return !IsPasswordHashField(d.Password) && !fieldText(d.Password).empty();
 }
 
-void SetIndicatorPassword(IndicatorDef& d, std::string_view plain) {
-  const std::string key = passwordKey(plain);
-  if (key.empty()) {
+bool SetIndicatorPassword(IndicatorDef& d, std::string_view plain) {
+  const PasswordKey key(plain);
+  if (key.bytes.empty()) {
     d.Password = kNoIndicatorPassword;
-    return;
+    return true;
   }
-  StorePasswordHash(d.Password, key);
+  return StorePasswordHash(d.Password, key.bytes);
 }
 
 bool MigrateIndicatorPassword(IndicatorDef& d) {
   if (!IndicatorPasswordIsLegacy(d)) return false;
-  const std::string key(fieldText(d.Password));
-  StorePasswordHash(d.Password, key);
-  return true;
+  const PasswordKey key{std::string(fieldText(d.Password))};
+  return StorePasswordHash(d.Password, key.bytes);
 }
 
 bool CheckIndicatorPassword(IndicatorDef& d, std::string_view plain) {
-  const std::string key = passwordKey(plain);
-  if (IsPasswordHashField(d.Password)) return CheckPasswordHash(d.Password, key);
-  const std::string_view stored = fieldText(d.Password);
-  if (stored != key) return false;
+  const PasswordKey key(plain);
+  if (IsPasswordHashField(d.Password)) return CheckAndUpgradePasswordHash(d.Password, key.bytes);
+  if (fieldText(d.Password) != key.bytes) return false;
   MigrateIndicatorPassword(d);  // a legacy text that matched: keep only its hash
   return true;
 }

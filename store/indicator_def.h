@@ -20,10 +20,14 @@
 // they are UTF-8 without the trailing blanks.
 //
 // The password field never holds a password in the clear: SetIndicatorPassword
-// stores a salted hash of the password in its 10 bytes (platform/password_hash.h).
-// Records written by older versions may still hold the password as text; such a
-// field is "legacy" and is replaced by its hash as soon as it is loaded
-// (LoadIndicatorTable) or checked (CheckIndicatorPassword).
+// stores a salted Argon2id hash of the password in its 10 bytes, the field form
+// of platform/password_hash.h (marker, salt, digest), so the record keeps its
+// size and offsets.  Records written by older versions may hold instead:
+// - the password as text ("legacy"): replaced by its hash as soon as it is
+//   loaded (LoadIndicatorTable) or checked (CheckIndicatorPassword);
+// - the earlier hash form (marker 0x01): checked as it is, and rewritten in the
+//   current form by the first right CheckIndicatorPassword, so the record's
+//   next save (the exit save) holds the current form.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -72,12 +76,14 @@ IndicatorDef decodeIndicatorDef(std::span<const std::byte, kIndicatorDefSize> in
 // the field is set to blanks, and a blank field matches only an empty password.
 // The protection switch itself is PasswordFlag, which these leave alone.
 
-// Stores a fresh salted hash of `plain` (UTF-8) in the password field.
-void SetIndicatorPassword(IndicatorDef& d, std::string_view plain);
+// Stores a fresh salted hash of `plain` (UTF-8) in the password field.  False,
+// and the field as it was, when the hash could not be made (no memory).
+bool SetIndicatorPassword(IndicatorDef& d, std::string_view plain);
 
 // True when `plain` is the definition's password.  A legacy clear-text field is
 // compared as text once and, when it matches, replaced by its hash, so the
-// clear text leaves memory and, with the next save, the file.
+// clear text leaves memory and, with the next save, the file; a field of the
+// earlier hash form that matches is rewritten in the current form likewise.
 bool CheckIndicatorPassword(IndicatorDef& d, std::string_view plain);
 
 // Field states, for the loader's migration and for tests.

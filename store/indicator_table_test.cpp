@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/password_hash.h"
 #include "store/quote_test_fixture.h"
 
 namespace velmo::store {
@@ -63,12 +64,16 @@ TEST(IndicatorUpgrade, EachStepTestsTheLastIndexThePreviousStepsLeft) {
       {25, 37, 26}, {26, 26, -1}, {28, 28, -1}, {29, 37, 30}, {30, 37, 31}, {31, 37, 32},
       {32, 37, 33}, {33, 33, -1}, {36, 36, -1}, {37, 37, -1}, {38, 38, -1}, {-1, -1, -1},
   };
+  // One hash made, copied to every entry: a password hash costs a good part
+  // of a second on purpose.
+  IndicatorDef protectedDef;
+  ASSERT_TRUE(SetIndicatorPassword(protectedDef, "pw"));
   for (const auto& c : cases) {
     SCOPED_TRACE(Named("last ", c.last));
     IndicatorTable t;
     for (int i = 0; i < kIndicatorTableRoom; ++i) {
       t.Entries[static_cast<std::size_t>(i)] = Def(i, "OLD");
-      SetIndicatorPassword(t.Entries[static_cast<std::size_t>(i)], "pw");
+      t.Entries[static_cast<std::size_t>(i)].Password = protectedDef.Password;
     }
     t.IndicatorLast = c.last;
     UpgradeIndicatorTable(t);
@@ -85,7 +90,7 @@ TEST(IndicatorUpgrade, EachStepTestsTheLastIndexThePreviousStepsLeft) {
       // Placement, scale, password and formula head keep what they held.
       EXPECT_EQ(d.Placement, 3);
       EXPECT_EQ(d.Scale, 1);
-      EXPECT_TRUE(CheckIndicatorPassword(t.Entries[static_cast<std::size_t>(i)], "pw"));
+      EXPECT_EQ(d.Password, protectedDef.Password);
     }
   }
 }
@@ -232,6 +237,42 @@ TEST(IndicatorTableFile, AClearTextPasswordOfAnOlderFileIsHashedAtLoadInMemoryAn
     if (i >= pw && i < pw + kIndicatorPasswordSize) continue;
     ASSERT_EQ(after[i], file[i]) << "byte " << i;
   }
+}
+
+// A field of the earlier hash form (bytes made by earlier versions for
+// "mima2003") cannot be rewritten at load, having no password to hash: the
+// first right answer rewrites it in memory and the next save puts it on disk.
+TEST(IndicatorTableFile, AnOldFormHashIsTakenOnceAndSavedInTheCurrentForm) {
+  TempRoot tmp;
+  auto file = PraFile(3);
+  const std::byte old[kIndicatorPasswordSize] = {std::byte{0x01}, std::byte{0x5E}, std::byte{0x07}, std::byte{0x9D},
+                                                 std::byte{0x90}, std::byte{0xD8}, std::byte{0x26}, std::byte{0x82},
+                                                 std::byte{0x73}, std::byte{0x75}};
+  const std::size_t pw = 2 * kIndicatorDefSize + kIndicatorPasswordOffset;
+  std::copy(std::begin(old), std::end(old), file.begin() + static_cast<std::ptrdiff_t>(pw));
+  tmp.write(kIndicatorFilePath, file);
+  IndicatorTable t = BuiltInTable();
+  t.IndicatorLast = 2;
+  EXPECT_EQ(LoadIndicatorTable(t, tmp.root()).PasswordsMigrated, 0);
+  IndicatorDef& d = t.Entries[2];
+  EXPECT_TRUE(std::equal(d.Password.begin(), d.Password.end(), std::begin(old)));
+  EXPECT_FALSE(CheckIndicatorPassword(d, "mima2004"));
+  EXPECT_TRUE(std::equal(d.Password.begin(), d.Password.end(), std::begin(old)));  // a wrong one changes nothing
+  EXPECT_TRUE(CheckIndicatorPassword(d, "mima2003"));
+  EXPECT_EQ(d.Password[0], kPasswordHashMarker);
+
+  ASSERT_TRUE(SaveIndicatorTable(t, tmp.root()).ok());
+  const auto after = tmp.read(kIndicatorFilePath);
+  ASSERT_EQ(after.size(), file.size());
+  EXPECT_EQ(after[pw], kPasswordHashMarker);
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (i >= pw && i < pw + kIndicatorPasswordSize) continue;
+    ASSERT_EQ(after[i], file[i]) << "byte " << i;
+  }
+  IndicatorTable next = BuiltInTable();
+  next.IndicatorLast = 2;
+  LoadIndicatorTable(next, tmp.root());
+  EXPECT_EQ(next.Entries[2].Password, d.Password);
 }
 
 TEST(IndicatorTableFile, ATruncatedFileAtEveryLengthReadsTheWholeRecordsOnly) {
