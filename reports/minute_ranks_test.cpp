@@ -114,6 +114,9 @@ TEST(MinuteRanks, AClassNoRowCarriesGivesAnEmptyListWithTheScrollBarHidden) {
   EXPECT_FALSE(f.v.VSc1.Visible);
   EXPECT_EQ(f.v.ShownList.size(), static_cast<std::size_t>(f.m.QuoteCount + 11));
 
+  RankMinuteChange(f.v, f.m, 5, store::MarketCode::kIndex);  // the index rows only for 16
+  EXPECT_EQ(Shown(f.v), (std::vector<int>{1, 2}));
+
   f.v.VisibleRows = 2;  // a longer list than the page shows the bar
   RankMinuteChange(f.v, f.m, 5, store::MarketCode::kShA);
   EXPECT_TRUE(f.v.VSc1.Visible);

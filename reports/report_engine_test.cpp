@@ -115,6 +115,11 @@ TEST(ReportEngine, ARiseReportPutsSecuritiesWithoutATradeAmongTheUnchanged) {
   EXPECT_EQ(f.m.Settings.ColumnField[0], quotes::Field::kCode);
   EXPECT_EQ(f.v.ListKind, 17);
 
+  const std::vector<int> page = Shown(f.v);
+  f.runMenu(1, 1);  // 涨幅报道, 沪市A股报道: the same list
+  EXPECT_EQ(Shown(f.v), page);
+  EXPECT_EQ(f.v.CaptionKind, 61);
+
   zhbd(f.env, 161);  // the fall list: largest fall first, risers last
   EXPECT_EQ(Shown(f.v), (std::vector<int>{3, 4, 7, 6, 8, 5}));
   EXPECT_EQ(f.v.CaptionKind, 61);
