@@ -124,6 +124,13 @@ TEST(ReportEngine, ARiseReportPutsSecuritiesWithoutATradeAmongTheUnchanged) {
   EXPECT_EQ(Shown(f.v), (std::vector<int>{3, 4, 7, 6, 8, 5}));
   EXPECT_EQ(f.v.CaptionKind, 61);
 
+  zhbd(f.env, 62);  // no Shanghai B shares: an empty list, its caption and layout all the same
+  EXPECT_EQ(f.v.ShownCount, 0);
+  EXPECT_EQ(f.v.CaptionKind, 62);
+  EXPECT_EQ(f.v.ListKind, 18);
+  EXPECT_EQ(f.m.Settings.LastColumn, 13);
+
+  zhbd(f.env, 161);
   const std::vector<int> once = Shown(f.v);
   zhbd(f.env, 161);  // unchanged quotes, the same order
   EXPECT_EQ(Shown(f.v), once);
