@@ -147,14 +147,14 @@ int RunnerReportId(int reportKind, int reportMarket) {
   return 0;
 }
 
-std::optional<ReportSpec> LookUpReport(int id) {
+std::optional<ReportEntry> LookUpReport(int id) {
   if (id <= 0) return std::nullopt;
   const bool volume = id >= kVolumePagesFirst && id <= kVolumePagesLast;
   const bool change = id >= kChangePagesFirst && id <= kChangePagesLast;
   if (volume || change) {
     const bool shanghai = id % 2 == 1;
     const int pair = (id - (volume ? kVolumePagesFirst : kChangePagesFirst)) / 2;
-    ReportSpec s;
+    ReportEntry s;
     s.MarketCode = shanghai ? kShA : kSzA;
     s.RankCode = kMinuteRankCode;
     s.CaptionKind = (volume ? 51 : 81) + (shanghai ? 0 : 1);
@@ -165,7 +165,7 @@ std::optional<ReportSpec> LookUpReport(int id) {
   for (const Family& f : kFamilies)
     for (std::size_t k = 0; k < 4; ++k)
       if (f.Ids[k] == id)
-        return ReportSpec{kMarketCodes[k], f.RankCode, f.Captions[k], f.SetsKind[k], 0, false};
+        return ReportEntry{kMarketCodes[k], f.RankCode, f.Captions[k], f.SetsKind[k], 0, false};
   return std::nullopt;
 }
 
@@ -224,21 +224,21 @@ void zhbd(ReportEnv& env, int id) {
     env.combined.BuildCombinedPage(id);
     return;
   }
-  const std::optional<ReportSpec> spec = LookUpReport(id);
-  if (!spec) return;
-  const std::optional<RankRule> rule = RankRuleOf(spec->RankCode);
+  const std::optional<ReportEntry> entry = LookUpReport(id);
+  if (!entry) return;
+  const std::optional<RankRule> rule = RankRuleOf(entry->RankCode);
   if (!rule) return;
-  env.v.CaptionKind = spec->CaptionKind;
-  if (spec->SetsReportKind != 0) env.v.ReportKind = spec->SetsReportKind;
-  if (spec->RankCode == kMinuteRankCode) {
-    rankMinutes(env, spec->MinuteChange, spec->MinuteSpan, spec->MarketCode);
-    titleMinuteColumn(env, spec->MinuteSpan, spec->MinuteChange, kPageColumnWidth);
+  env.v.CaptionKind = entry->CaptionKind;
+  if (entry->SetsReportKind != 0) env.v.ReportKind = entry->SetsReportKind;
+  if (entry->RankCode == kMinuteRankCode) {
+    rankMinutes(env, entry->MinuteChange, entry->MinuteSpan, entry->MarketCode);
+    titleMinuteColumn(env, entry->MinuteSpan, entry->MinuteChange, kPageColumnWidth);
   } else {
-    quotes::chghqdisplx(env.v, env.m, spec->MarketCode, env.view);
-    keyList(env.v, env.m, [rank = spec->RankCode](const store::QuoteRec& r) { return RankKey(rank, r); });
+    quotes::chghqdisplx(env.v, env.m, entry->MarketCode, env.view);
+    keyList(env.v, env.m, [rank = entry->RankCode](const store::QuoteRec& r) { return RankKey(rank, r); });
   }
   int direction = rule->Direction;
-  if (const int flag = sortFlagOf(spec->RankCode); flag >= 0) {
+  if (const int flag = sortFlagOf(entry->RankCode); flag >= 0) {
     env.v.SortDirection[static_cast<std::size_t>(flag)] = static_cast<std::int16_t>(direction);
     direction = env.v.SortDirection[static_cast<std::size_t>(flag)];
   }

@@ -55,17 +55,17 @@ int RunnerReportId(int reportKind, int reportMarket);
 
 // --- The builder's table.
 inline constexpr int kMinuteRankCode = 10;
-struct ReportSpec {
+struct ReportEntry {
   int MarketCode = 0;
   int RankCode = 0;
   int CaptionKind = 0;
   int SetsReportKind = 0;  // 0: ReportKind stays
   int MinuteSpan = 0;      // RankCode 10: the span; otherwise 0
   bool MinuteChange = false;  // RankCode 10: RankMinuteChange (else RankMinuteVolume)
-  bool operator==(const ReportSpec&) const = default;
+  bool operator==(const ReportEntry&) const = default;
 };
 // The ranked list of `id`, or nullopt (the combined pages 36..39 included).
-std::optional<ReportSpec> LookUpReport(int id);
+std::optional<ReportEntry> LookUpReport(int id);
 bool IsCombinedPage(int id);
 
 // How a RankCode orders and shows: SortByKey's direction (0 ascending, -1

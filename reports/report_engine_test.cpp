@@ -195,7 +195,7 @@ TEST(ReportEngine, EveryKeyboardPageHasItsSectionKeyCaptionAndLayout) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    const std::optional<ReportSpec> s = LookUpReport(c.id);
+    const std::optional<ReportEntry> s = LookUpReport(c.id);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->MarketCode, c.market);
     EXPECT_EQ(s->RankCode, c.rank);
