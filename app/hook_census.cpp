@@ -215,6 +215,7 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("reports", w.reports, ShowNewsFile);
   VELMO_HOOK("reports", w.reports, OpenWindow);
   VELMO_HOOK("reports", w.reports, HasWindow);
+  VELMO_HOOK("combinedPages", w.combinedPages, BuildCombinedPage);
   VELMO_HOOK("kline", w.kline, SetLastVisibleBar);
   VELMO_HOOK("kline", w.kline, BottomSignalSwitch);
   VELMO_HOOK("kline", w.kline, RiskWarningSwitch);
@@ -348,11 +349,12 @@ constexpr AwaitingHook kAwaiting[] = {
     {"chartSeams.Trades.ClearBigTradeList", "ticks"},
     {"chartSeams.Trades.ShowBigTradeList", "ticks"},
     // Market reports, news and F10.
-    {"reports.zhbd", "reports"},
     {"reports.ShowF10Text", "reports"},
     {"reports.ShowNewsFile", "reports"},
     {"reports.OpenWindow", "reports, selection, multistock, accounts"},
     {"reports.HasWindow", "reports, selection, multistock, accounts"},
+    // The combined report pages and their window.
+    {"combinedPages.BuildCombinedPage", "reports"},
     // The market overview panel's figures.
     {"reports.InsProc", "reports"},
     {"chartSeams.Windows.ShowF10Text", "reports"},

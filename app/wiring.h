@@ -32,6 +32,7 @@
 #include "receive/receive_hooks.h"
 #include "receive/receive_state.h"
 #include "receive/startup.h"
+#include "reports/report_engine.h"
 #include "store/kline_loader.h"
 #include "store/quote_snapshot.h"
 #include "store/trade_file.h"
@@ -85,6 +86,8 @@ struct Wiring {
   // into the chart and the multi-stock view.
   quotes::ChartHooks chart;
   quotes::ReportHooks reports;
+  // The combined report pages the report builder hands ids 36..39 to.
+  reports::CombinedPageHooks combinedPages;
   store::KlineHooks kline;
   quotes::KeyWizardHooks wizardHooks;
 

@@ -10,6 +10,7 @@
 #include "receive/receive_state.h"
 #include "receive/recv_day_merge.h"
 #include "receive/startup.h"
+#include "reports/report_engine.h"
 #include "store/chart_state.h"
 #include "store/cond_catalog.h"
 #include "store/ind_rule_table.h"
@@ -38,6 +39,8 @@ struct Workstation {
   receive::StartupState Startup;
   // Quote table window.
   quotes::ViewState Quotes;
+  // The report menus' market and span.
+  reports::ReportState Reports;
   // The variables the windows share (ActiveView, the chart window's flags,
   // the wizard's state), and the chart window's own state.
   store::WindowState Windows;

@@ -1,0 +1,39 @@
+#pragma once
+// The report menus of the quote window: 综合报道 (mhqZhtj) and 基础财务 (MhqCf)
+// on its menu bar, and the four market items of its hidden pop-up 市场类别设定
+// (MhqStock).  A report item sets the kind and pops up MhqStock at the
+// pointer; a market item chosen there runs the report.  Every menu and action
+// carries its control name as object name.
+#include <QObject>
+
+#include "quotes/forms/menu_popup.h"
+#include "reports/report_engine.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace velmo::reports {
+
+class ReportMenusQt : public QObject {
+ public:
+  // Puts mhqZhtj and MhqCf on `bar` before `before` (at the end when null)
+  // and fills `mhqStock`; becomes a child of `bar`.  The state behind `env`
+  // must outlive the menus.
+  ReportMenusQt(QMenuBar* bar, QAction* before, QMenu* mhqStock, ReportEnv env);
+
+  // The way MhqStock is shown (PopupAtPointer unless replaced).
+  void SetPopper(quotes::MenuPopper popper) { popper_ = std::move(popper); }
+
+  QMenu* mhqZhtj() const { return zhtj_; }
+  QMenu* MhqCf() const { return cf_; }
+
+ private:
+  ReportEnv env_;
+  QMenu* stock_;
+  QMenu* zhtj_ = nullptr;
+  QMenu* cf_ = nullptr;
+  quotes::MenuPopper popper_ = quotes::PopupAtPointer;
+};
+
+}  // namespace velmo::reports

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Pictures of the market reports in the running workstation (Velmo with the
+# feed simulator on a fresh demo folder) under a virtual X display:
+#   01/02  the rise report of Shanghai A (keyboard page 61), and the same ten
+#          seconds later: values refreshed, order unchanged
+#   03     the rise report of Shenzhen A (page 63)
+#   04/05  the P/E report of Shanghai A and Shenzhen A (基础财务 > 市盈率排序,
+#          then the market pop-up)
+#   06/07  the 5-minute volume report of Shanghai A and Shenzhen A (keyboard
+#          pages 53, 54; the minute column in layout 3)
+#   08     the 5-minute volume report from the menus (综合报道 > 量幅报道 >
+#          ５分钟放量, 深市A股报道; the minute column in layout 11)
+#   tools/screenshot_reports.sh [out-folder]
+# out-folder: default ./report_pictures.  Needs xvfb-run, openbox (it shows
+# the captions), xdotool, ImageMagick and a build of Velmo, velmo-feed and
+# velmo-demo-data.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out="$(realpath -m "${1:-report_pictures}")"
+mkdir -p "$out"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export VELMO_ROOT="$work/demo"
+# A port of its own, so a workstation running elsewhere does not take the feed.
+export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
+./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  out=$1
+  shot() { sleep "${2:-1}"; import -window root "$out/$1.png"; }
+  # A keyboard report page: its number typed into the table, then Return.
+  page() { xdotool type --delay 150 "$1"; sleep 1; xdotool key Return; }
+  # A report menu: 系统 opened with a click on its title (on the menu
+  # bar, under the title bar), then the keys given (Right to the menu, Down
+  # to the item; a menu opened this way has its first item chosen), Return;
+  # then the market pop-up at the pointer: `market` Down presses and Return.
+  menu() {
+    local market=$1
+    shift
+    xdotool mousemove --window "$hq" 20 10 click 1
+    sleep 1
+    xdotool key --delay 200 "$@" Return
+    sleep 1
+    xdotool key --delay 200 $(printf "Down %.0s" $(seq "$market")) Return
+  }
+  openbox & wm=$!
+  sleep 1
+  ./build/tools/velmo-feed "$VELMO_ROOT" >/dev/null 2>&1 & feed=$!
+  ./build/app/Velmo >/dev/null 2>&1 & app=$!
+  sleep 8
+  hq=$(xdotool search --name "即时行情显示" | head -1)
+  page 61; shot 01-rise-shanghai-a 0
+  shot 02-rise-shanghai-a-ten-seconds-later 10
+  page 63; shot 03-rise-shenzhen-a
+  menu 1 Right Right Right Right Down; shot 04-pe-shanghai-a
+  menu 3 Right Right Right Right Down; shot 05-pe-shenzhen-a
+  page 53; shot 06-volume5-shanghai-a
+  page 54; shot 07-volume5-shenzhen-a
+  menu 3 Right Right Right $(printf "Down %.0s" $(seq 14)) Right Down; shot 08-volume5-menu-shenzhen-a
+  kill "$app" "$feed" "$wm" 2>/dev/null || true
+  wait 2>/dev/null || true
+' _ "$out"
+ls "$out"/*.png
