@@ -278,11 +278,6 @@ namespace {
 // Grouped by the subsystem that connects them; that subsystem's connect step
 // takes its lines out.
 constexpr AwaitingHook kAwaiting[] = {
-    // The signal rules' arrays of the K-line glyphs, and the risk-warning
-    // glyph of the buy/sell marks.
-    {"klineSignals.BottomSignals", "analysis"},
-    {"klineSignals.RiskWarnings", "analysis"},
-    {"klineSignals.DrawArrowMark", "indicators"},
     // Overlays and classic analyses that the K-line redraw draws in its order.
     {"klineWindow.DrawPriceAverages", "analysis"},
     {"klineWindow.DrawVolumeAverages", "analysis"},
@@ -324,11 +319,6 @@ constexpr AwaitingHook kAwaiting[] = {
     {"chartSeams.Overlays.CloseRegionStats", "analysis"},
     {"chartSeams.Overlays.ShowDayInfo", "analysis"},
     {"chartSeams.Overlays.ShowIndicationDialog", "analysis"},
-    {"kline.CalcBottomSignalA", "analysis"},
-    {"kline.CalcBottomSignalB", "analysis"},
-    {"kline.CalcBottomSignalC", "analysis"},
-    {"kline.CalcBottomSignalD", "analysis"},
-    {"kline.CalcRiskWarning", "analysis"},
     {"startHooks.LoadHexagramTable", "analysis"},
     // Trade details: the detail window and the big-trade recorder (big trades
     // are counted in their rows, but neither written to the day's big-trade

@@ -3,6 +3,7 @@
 // program creates one at start; tests create their own of the parts they
 // need.  Each subsystem keeps its state in its own struct here (one member
 // each); procedures take the members they touch by reference.
+#include "analysis/signals/signal_state.h"
 #include "chart/chart_menu.h"
 #include "formula/formula_state.h"
 #include "quotes/view_state.h"
@@ -51,6 +52,9 @@ struct Workstation {
   chart::ChartCommandState ChartCommands;
   // Formula language: the function catalogue and the tables of a formula run.
   formula::FormulaState Formula;
+  // Overlays and classic analyses: the signal arrays behind the day chart's
+  // bottom-signal and risk-warning glyphs.
+  analysis::SignalState Signals;
 };
 
 }  // namespace velmo

@@ -1,0 +1,305 @@
+#include "analysis/signals/signal_rules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/rounding.h"
+
+namespace velmo::analysis {
+namespace {
+
+using store::BarRec;
+
+float Single(double v) { return static_cast<float>(v); }
+
+// volume < f, the float compared as it stands.
+bool VolumeBelow(std::int32_t volume, float f) { return CompareFloatInt(f, volume) > 0; }
+
+// The bars a rule runs over: bar[i] for i = 1..n, n held to the room of the
+// output.  Every window a rule reads is guarded by the bar number as the rule
+// gives it, so inside the loops the bars are read directly.
+struct Series {
+  const BarRec* bar = nullptr;
+  std::int32_t n = 0;
+};
+
+Series SeriesOf(const SignalBars& b, std::span<const std::uint8_t> out) {
+  std::int32_t n = b.Count();
+  const std::int64_t room = static_cast<std::int64_t>(out.size()) - 1;
+  if (room < n) n = room < 0 ? 0 : static_cast<std::int32_t>(room);
+  return {b.Bars.data(), n};
+}
+
+// Means of bars from..to, summed directly, oldest first.
+float MeanClose(const BarRec* bar, int from, int to) {
+  float sum = 0.0f;
+  for (int j = from; j <= to; ++j) sum += bar[j].Close;
+  return sum / static_cast<float>(to - from + 1);
+}
+float MeanHigh(const BarRec* bar, int from, int to) {
+  float sum = 0.0f;
+  for (int j = from; j <= to; ++j) sum += bar[j].High;
+  return sum / static_cast<float>(to - from + 1);
+}
+float MeanBarPrice(const BarRec* bar, int from, int to) {
+  float sum = 0.0f;
+  for (int j = from; j <= to; ++j) sum += BarPrice(bar[j]);
+  return sum / static_cast<float>(to - from + 1);
+}
+// The exact sum, divided once.
+double MeanVolumeExact(const BarRec* bar, int from, int to) {
+  std::int64_t sum = 0;
+  for (int j = from; j <= to; ++j) sum += bar[j].Volume;
+  return static_cast<double>(sum) / static_cast<double>(to - from + 1);
+}
+float MeanVolume(const BarRec* bar, int from, int to) { return Single(MeanVolumeExact(bar, from, to)); }
+
+bool GapAt(const BarRec* bar, int i) { return Single(static_cast<double>(bar[i - 1].Close) / 1.12) > bar[i].Close; }
+
+float BiasAt(const BarRec* bar, int i) {
+  const float ma = MeanClose(bar, i - 19, i);
+  float p = BarPrice(bar[i]);
+  if (p < bar[i].Close) p = bar[i].Close;
+  if (ma == 0.0f) return 0.0f;
+  return 100.0f * (p - ma) / ma;
+}
+
+bool SpacedOut(std::span<const std::uint8_t> s, int i) { return i > 3 && (s[i - 1] | s[i - 2] | s[i - 3]) != 0; }
+
+void UpdateMean69(Mean69& m, const BarRec* bar, int i) {
+  if (i == 69) {
+    m.M69 = MeanClose(bar, 1, 69);
+  } else if (i > 69) {
+    const float next = m.M69 + (bar[i].Close - bar[i - 69].Close) / 69.0f;
+    if (next >= m.M69)
+      m.T = m.T > 0 ? 0 : m.T - 1;
+    else
+      m.T = m.T < 0 ? 0 : m.T + 1;
+    m.M69 = next;
+  }
+}
+
+// The T tests of rules C and D: a mark survives T of 0, of 40 or more, and
+// from -1 to -38.
+bool RemovedByT(std::int32_t t) { return (t > 0 && t < 40) || t < -38; }
+
+// The volume collapse of rules C and D at bar i (i > 2): the bar has less
+// than a quarter of the previous bar's volume, and the previous bar towers
+// over the bar before it.
+bool VolumeCollapseC(const BarRec* bar, int i) {
+  const double previous = bar[i - 1].Volume;
+  return VolumeBelow(bar[i].Volume, Single(previous * 0.25)) && VolumeBelow(bar[i - 2].Volume, Single(previous / 8.0));
+}
+bool VolumeCollapseD(const BarRec* bar, int i) {
+  const double previous = bar[i - 1].Volume;
+  return VolumeBelow(bar[i].Volume, Single(previous * 0.25)) &&
+         static_cast<std::int64_t>(bar[i - 1].Volume) > 8 * static_cast<std::int64_t>(bar[i - 2].Volume);
+}
+
+float SwingStep(const BarRec* bar, int i, float s) {
+  const BarRec& c = bar[i];
+  const BarRec& p = bar[i - 1];
+  const float a = std::fabs(c.High - p.Close);
+  const float b = std::fabs(c.Low - p.Close);
+  const float cc = std::fabs(c.High - p.Low);
+  const float d = std::fabs(p.Close - p.Open);
+  float r = 0.0f;
+  if (a >= b && a >= cc) r = a + b / 2.0f + d / 4.0f;
+  if (b >= a && b >= cc) r = b + a / 2.0f + d / 4.0f;
+  if (cc >= a && cc >= b) r = cc + d / 4.0f;
+  const float x = (c.Close - c.Open) / 2.0f + (c.Close - p.Close) + (p.Close - p.Open);
+  const float k = a >= b ? a : b;
+  if (i == 2) {
+    if (r == 0.0f) r = 1.0f;
+    return x * 50.0f * k / r / 3.0f;
+  }
+  return r != 0.0f ? s + x * 50.0f * k / r / 3.0f : s;
+}
+
+}  // namespace
+
+SignalBars SignalBarsOf(const store::BarSet& k) { return {k.Bars, k.BarCount}; }
+
+bool IsGapBar(const SignalBars& b, std::int32_t i) { return i >= 2 && i <= b.Count() && GapAt(b.Bars.data(), i); }
+
+float BarPrice(const store::BarRec& bar) {
+  if (bar.Average < bar.Low || bar.Average > bar.High) return (bar.High + bar.Open + bar.Low + bar.Close) / 4.0f;
+  return bar.Average;
+}
+
+float Bias20(const SignalBars& b, std::int32_t i) {
+  return i >= 20 && i <= b.Count() ? BiasAt(b.Bars.data(), i) : 0.0f;
+}
+
+bool DroppedBySpacing(std::span<const std::uint8_t> signals, std::int32_t i) {
+  return i > 3 && static_cast<std::size_t>(i) <= signals.size() && SpacedOut(signals, i);
+}
+
+void Mean69::Update(const SignalBars& b, std::int32_t i) {
+  if (i >= 69 && i <= b.Count()) UpdateMean69(*this, b.Bars.data(), i);
+}
+
+float SwingIndexStep(const SignalBars& b, std::int32_t i, float previous) {
+  return i >= 2 && i <= b.Count() ? SwingStep(b.Bars.data(), i, previous) : previous;
+}
+
+// Rule A: a turn of the 20-bar bias from a deep low.  Bars within 25 bars of
+// the last gap bar compute no bias and leave the history as it was.
+void CalcBottomSignalA(const SignalBars& b, std::span<std::uint8_t> signals) {
+  std::fill(signals.begin(), signals.end(), std::uint8_t{0});
+  const Series r = SeriesOf(b, signals);
+  const BarRec* bar = r.bar;
+  int gap = 0;
+  float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f, b3 = 0.0f;
+  for (int i = 1; i <= r.n; ++i) {
+    if (i > 1 && GapAt(bar, i)) gap = i;
+    if (i - gap <= 25 || i < 20) continue;
+    b3 = b2;
+    b2 = b1;
+    b1 = b0;
+    b0 = BiasAt(bar, i);
+    const float close = bar[i].Close;
+    if (b0 > b1 && b1 < b2 && b2 < b3 && b3 < 0.0f && b2 < -11.0f && close > bar[i - 2].Close &&
+        close > bar[i - 1].Close)
+      signals[i] = 1;
+  }
+}
+
+// Rule B: a new 30-bar low after a fall of more than 20 % in 15 bars, broken
+// upward.
+void CalcBottomSignalB(const SignalBars& b, std::span<std::uint8_t> signals) {
+  const Series r = SeriesOf(b, signals);
+  const BarRec* bar = r.bar;
+  auto change15 = [bar](int i) {
+    const float base = bar[i - 15].Close;
+    return base > 0.0f ? 100.0f * (bar[i].Close - base) / base : 0.0f;
+  };
+  int gap = 0;
+  for (int i = 2; i <= r.n; ++i) {
+    if (GapAt(bar, i)) gap = i;
+    if ((gap != 0 && i - gap <= 30) || i <= 18) continue;
+    if (!(change15(i) < -20.0f || change15(i - 1) < -20.0f || change15(i - 2) < -20.0f)) continue;
+    const int from = std::max(1, i - 29);
+    float low = bar[from].Low > 0.0f ? bar[from].Low : bar[from].Close;
+    for (int j = from; j <= i; ++j)
+      if (bar[j].Low > 0.0f && bar[j].Low < low) low = bar[j].Low;
+    const bool atLow = low == bar[i].Low || low == bar[i - 1].Low || low == bar[i - 2].Low || low == bar[i - 3].Low;
+    const float close = bar[i].Close;
+    if (atLow && close > bar[i - 1].High && Single(static_cast<double>(close) * 1.3) > bar[i - 5].High &&
+        !SpacedOut(signals, i))
+      signals[i] = 1;
+  }
+}
+
+// Rule C: short means of the close crossing above longer ones while volume
+// rises.
+void CalcBottomSignalC(const SignalBars& b, std::span<std::uint8_t> signals) {
+  const Series r = SeriesOf(b, signals);
+  const BarRec* bar = r.bar;
+  Mean69 m69;
+  double v21 = 0.0;
+  bool rising = false;
+  // The mean of n closes one bar further back, from the mean ending at bar at.
+  auto back = [bar](float mean, int n, int at) {
+    const float fn = static_cast<float>(n);
+    return (mean * fn + bar[at - n].Close - bar[at].Close) / fn;
+  };
+  for (int i = 2; i <= r.n; ++i) {
+    UpdateMean69(m69, bar, i);
+    if (i == 21) {
+      v21 = MeanVolumeExact(bar, 1, 21);
+    } else if (i > 21) {
+      const double next =
+          v21 + static_cast<double>(static_cast<std::int64_t>(bar[i].Volume) - bar[i - 21].Volume) / 21.0;
+      rising = next >= v21;
+      v21 = next;
+    }
+    if (i <= 25 || !(static_cast<double>(MeanVolume(bar, i - 4, i)) > v21) || !rising) continue;
+    const float ma5 = MeanClose(bar, i - 4, i);
+    if (!(bar[i].Close > 0.0f)) continue;
+    const float ma13 = MeanClose(bar, i - 12, i);
+    const float ma21 = MeanClose(bar, i - 20, i);
+    const float ma34 = i > 33 ? MeanClose(bar, i - 33, i) : 0.0f;
+    const float p5 = back(ma5, 5, i), p13 = back(ma13, 13, i), p21 = back(ma21, 21, i);
+    const float p34 = i > 35 ? back(ma34, 34, i) : 0.0f;
+    const float q5 = back(p5, 5, i - 1), q13 = back(p13, 13, i - 1), q21 = back(p21, 21, i - 1);
+    const float q34 = i > 36 ? back(p34, 34, i - 1) : 0.0f;
+    const int crossings = (ma5 > ma13 && p5 < p13) + (ma5 > ma21 && (p5 < p21 || q5 < q21)) +
+                          (ma5 > ma34 && (p5 < p34 || q5 < q34)) + (ma13 > ma34 && (p13 < p34 || q13 < q34)) +
+                          (ma21 > ma34 && (p21 < p34 || q21 < q34));
+    if (!(crossings >= 2 && ma5 > p5 && p5 > q5)) continue;
+    if (i > 28) {
+      // No bar of the 28 before may reach over this bar's high.
+      const float high = bar[i].High, twice = 2.0f * high;
+      bool clear = true;
+      for (int j = i - 28; j <= i - 1 && clear; ++j)
+        clear = bar[j].High + bar[j].Close <= twice && bar[j].Close <= high;
+      if (!clear) continue;
+    }
+    if (RemovedByT(m69.T)) continue;
+    if (VolumeCollapseC(bar, i)) continue;
+    if (!SpacedOut(signals, i)) signals[i] = 2;
+  }
+}
+
+// Rule D: the bar price breaks above its 13- and 21-bar means and the 15-bar
+// mean high, with a swing index not below its own 25-bar mean.
+void CalcBottomSignalD(const SignalBars& b, std::span<std::uint8_t> signals) {
+  const Series r = SeriesOf(b, signals);
+  const BarRec* bar = r.bar;
+  Mean69 m69;
+  float v21 = 0.0f;
+  float swing = 0.0f;
+  // The swing index of the last 32 bars (SI[i] at i % 32); the test reads 25.
+  float si[32] = {};
+  for (int i = 2; i <= r.n; ++i) {
+    swing = SwingStep(bar, i, swing);
+    si[i & 31] = swing;
+    UpdateMean69(m69, bar, i);
+    if (i == 21) {
+      v21 = MeanVolume(bar, 1, 21);
+    } else if (i > 21) {
+      v21 = v21 + Single(static_cast<double>(static_cast<std::int64_t>(bar[i].Volume) - bar[i - 21].Volume) / 21.0);
+    }
+    if (i <= 25 || !(MeanVolume(bar, i - 4, i) > v21)) continue;
+    const float p2 = (BarPrice(bar[i - 1]) + BarPrice(bar[i])) / 2.0f;
+    if (!(p2 > MeanBarPrice(bar, i - 12, i))) continue;
+    if (!(p2 > MeanBarPrice(bar, i - 20, i))) continue;
+    if (!(p2 > MeanHigh(bar, i - 14, i))) continue;
+    bool belowMeans = false, belowHighs = false;
+    for (int k = 1; k <= 2; ++k) {
+      const int e = i - k;
+      const float p2k = (BarPrice(bar[e - 1]) + BarPrice(bar[e])) / 2.0f;
+      const float p13k = i > k + 12 ? MeanBarPrice(bar, e - 12, e) : 0.0f;
+      const float p21k = i > k + 20 ? MeanBarPrice(bar, e - 20, e) : 0.0f;
+      const float h15k = i > k + 15 ? MeanHigh(bar, e - 14, e) : 0.0f;
+      belowMeans = belowMeans || (p2k < p13k && p2k < p21k);
+      belowHighs = belowHighs || p2k < h15k;
+    }
+    if (!(belowMeans && belowHighs)) continue;
+    if (RemovedByT(m69.T)) continue;
+    if (VolumeCollapseD(bar, i)) continue;
+    float sum = 0.0f;
+    for (int j = i - 24; j <= i; ++j) sum += si[j & 31];
+    // A swing index that is not a number keeps no mark.
+    if (!(si[i & 31] >= sum / 25.0f)) continue;
+    if (!SpacedOut(signals, i)) signals[i] = 2;
+  }
+}
+
+// The mirror of rule A: the 20-bar bias turns down from a high after three
+// rising values; no gap-bar pause.
+void CalcRiskWarning(const SignalBars& b, std::span<std::uint8_t> warnings) {
+  std::fill(warnings.begin(), warnings.end(), std::uint8_t{0});
+  const Series r = SeriesOf(b, warnings);
+  float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f, b3 = 0.0f;
+  for (int n = 20; n <= r.n; ++n) {
+    b3 = b2;
+    b2 = b1;
+    b1 = b0;
+    b0 = BiasAt(r.bar, n);
+    if (b0 < b1 && b1 > b2 && b2 > b3 && b3 > 0.0f && b1 > 11.0f) warnings[n] = 1;
+  }
+}
+
+}  // namespace velmo::analysis
