@@ -30,22 +30,97 @@ Series SeriesOf(const SignalBars& b, std::span<const std::uint8_t> out) {
   return {b.Bars.data(), n};
 }
 
-// Means of bars from..to, summed directly, oldest first.
-float MeanClose(const BarRec* bar, int from, int to) {
-  float sum = 0.0f;
-  for (int j = from; j <= to; ++j) sum += bar[j].Close;
-  return sum / static_cast<float>(to - from + 1);
-}
-float MeanHigh(const BarRec* bar, int from, int to) {
-  float sum = 0.0f;
-  for (int j = from; j <= to; ++j) sum += bar[j].High;
-  return sum / static_cast<float>(to - from + 1);
-}
-float MeanBarPrice(const BarRec* bar, int from, int to) {
-  float sum = 0.0f;
-  for (int j = from; j <= to; ++j) sum += BarPrice(bar[j]);
-  return sum / static_cast<float>(to - from + 1);
-}
+float CloseOf(const BarRec& b) { return b.Close; }
+float HighOf(const BarRec& b) { return b.High; }
+
+// The mean of one field over the Len bars ending at bar i, summed directly,
+// oldest bar first.  The rules ask for the means of consecutive bars, so the
+// windows are summed eight at a time, each on its own lane in the same order
+// as the direct sum: a mean is the same float either way, only the eight
+// sums no longer wait for one another.  Bars whose eight windows do not all
+// lie within bars 1..n take the direct sum.
+template <int Len, float (*Field)(const BarRec&)>
+class WindowMean {
+ public:
+  static float Direct(const BarRec* bar, int i) {
+    float sum = 0.0f;
+    for (int j = i - Len + 1; j <= i; ++j) sum += Field(bar[j]);
+    return sum / static_cast<float>(Len);
+  }
+  float At(const BarRec* bar, int n, int i) {
+    if (i < from_ || i >= from_ + kLanes) {
+      if (i - Len + 1 < 1 || i + kLanes - 1 > n) return Direct(bar, i);
+      Fill(bar, i);
+    }
+    return mean_[i - from_];
+  }
+
+ private:
+  static constexpr int kLanes = 8;
+  void Fill(const BarRec* bar, int i) {
+    float v[Len + kLanes - 1];
+    for (int j = 0; j < Len + kLanes - 1; ++j) v[j] = Field(bar[i - Len + 1 + j]);
+    float sum[kLanes];
+    for (int l = 0; l < kLanes; ++l) sum[l] = 0.0f;
+    for (int k = 0; k < Len; ++k)
+      for (int l = 0; l < kLanes; ++l) sum[l] += v[k + l];
+    for (int l = 0; l < kLanes; ++l) mean_[l] = sum[l] / static_cast<float>(Len);
+    from_ = i;
+  }
+  int from_ = -kLanes;
+  float mean_[kLanes] = {};
+};
+
+// Rule D's means of bars i: P2 (the mean bar price of bars i - 1 and i),
+// P13 and P21 (of the bar prices of the 13 and 21 bars ending at i) and H15
+// (of the highs of the 15).
+struct DMeans {
+  float p2 = 0.0f, p13 = 0.0f, p21 = 0.0f, h15 = 0.0f;
+};
+
+// Rule D asks for the means of every bar from 24 on: they are made eight
+// bars at a time, each bar's price once for the three means that read it,
+// each window summed on its own lane in the direct sum's order (so every
+// mean is the float the direct sum gives).  Bars whose windows do not all lie
+// within bars 1..n take the direct sums.
+class DMeanBlocks {
+ public:
+  DMeans At(const BarRec* bar, int n, int i) {
+    if (i < from_ || i >= from_ + kLanes) {
+      if (i - 20 < 1 || i + kLanes - 1 > n) return Direct(bar, i);
+      Fill(bar, i);
+    }
+    return means_[i - from_];
+  }
+
+ private:
+  static constexpr int kLanes = 8;
+  static DMeans Direct(const BarRec* bar, int i) {
+    return {(BarPrice(bar[i - 1]) + BarPrice(bar[i])) / 2.0f, WindowMean<13, BarPrice>::Direct(bar, i),
+            WindowMean<21, BarPrice>::Direct(bar, i), WindowMean<15, HighOf>::Direct(bar, i)};
+  }
+  template <int Len>
+  static void Sums(const float* v, float* out) {
+    float sum[kLanes] = {};
+    for (int k = 0; k < Len; ++k)
+      for (int l = 0; l < kLanes; ++l) sum[l] += v[k + l];
+    for (int l = 0; l < kLanes; ++l) out[l] = sum[l] / static_cast<float>(Len);
+  }
+  void Fill(const BarRec* bar, int i) {
+    float price[20 + kLanes], high[14 + kLanes];  // bars i - 20.., i - 14..
+    for (int j = 0; j < 20 + kLanes; ++j) price[j] = BarPrice(bar[i - 20 + j]);
+    for (int j = 0; j < 14 + kLanes; ++j) high[j] = bar[i - 14 + j].High;
+    float p13[kLanes], p21[kLanes], h15[kLanes];
+    Sums<13>(price + 8, p13);
+    Sums<21>(price, p21);
+    Sums<15>(high, h15);
+    for (int l = 0; l < kLanes; ++l) means_[l] = {(price[19 + l] + price[20 + l]) / 2.0f, p13[l], p21[l], h15[l]};
+    from_ = i;
+  }
+  int from_ = -kLanes;
+  DMeans means_[kLanes];
+};
+
 // The exact sum, divided once.
 double MeanVolumeExact(const BarRec* bar, int from, int to) {
   std::int64_t sum = 0;
@@ -56,19 +131,20 @@ float MeanVolume(const BarRec* bar, int from, int to) { return Single(MeanVolume
 
 bool GapAt(const BarRec* bar, int i) { return Single(static_cast<double>(bar[i - 1].Close) / 1.12) > bar[i].Close; }
 
-float BiasAt(const BarRec* bar, int i) {
-  const float ma = MeanClose(bar, i - 19, i);
-  float p = BarPrice(bar[i]);
-  if (p < bar[i].Close) p = bar[i].Close;
+// The 20-bar bias of a bar whose 20-bar mean close is ma.
+float BiasOf(const BarRec& b, float ma) {
+  float p = BarPrice(b);
+  if (p < b.Close) p = b.Close;
   if (ma == 0.0f) return 0.0f;
   return 100.0f * (p - ma) / ma;
 }
+using Mean20 = WindowMean<20, CloseOf>;
 
 bool SpacedOut(std::span<const std::uint8_t> s, int i) { return i > 3 && (s[i - 1] | s[i - 2] | s[i - 3]) != 0; }
 
 void UpdateMean69(Mean69& m, const BarRec* bar, int i) {
   if (i == 69) {
-    m.M69 = MeanClose(bar, 1, 69);
+    m.M69 = WindowMean<69, CloseOf>::Direct(bar, 69);
   } else if (i > 69) {
     const float next = m.M69 + (bar[i].Close - bar[i - 69].Close) / 69.0f;
     if (next >= m.M69)
@@ -123,12 +199,13 @@ SignalBars SignalBarsOf(const store::BarSet& k) { return {k.Bars, k.BarCount}; }
 bool IsGapBar(const SignalBars& b, std::int32_t i) { return i >= 2 && i <= b.Count() && GapAt(b.Bars.data(), i); }
 
 float BarPrice(const store::BarRec& bar) {
-  if (bar.Average < bar.Low || bar.Average > bar.High) return (bar.High + bar.Open + bar.Low + bar.Close) / 4.0f;
-  return bar.Average;
+  // Both computed and one chosen: no branch on the data.
+  const float typical = (bar.High + bar.Open + bar.Low + bar.Close) / 4.0f;
+  return (bar.Average < bar.Low) | (bar.Average > bar.High) ? typical : bar.Average;
 }
 
 float Bias20(const SignalBars& b, std::int32_t i) {
-  return i >= 20 && i <= b.Count() ? BiasAt(b.Bars.data(), i) : 0.0f;
+  return i >= 20 && i <= b.Count() ? BiasOf(b.Bars[static_cast<std::size_t>(i)], Mean20::Direct(b.Bars.data(), i)) : 0.0f;
 }
 
 bool DroppedBySpacing(std::span<const std::uint8_t> signals, std::int32_t i) {
@@ -149,6 +226,7 @@ void CalcBottomSignalA(const SignalBars& b, std::span<std::uint8_t> signals) {
   std::fill(signals.begin(), signals.end(), std::uint8_t{0});
   const Series r = SeriesOf(b, signals);
   const BarRec* bar = r.bar;
+  Mean20 ma20;
   int gap = 0;
   float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f, b3 = 0.0f;
   for (int i = 1; i <= r.n; ++i) {
@@ -157,7 +235,7 @@ void CalcBottomSignalA(const SignalBars& b, std::span<std::uint8_t> signals) {
     b3 = b2;
     b2 = b1;
     b1 = b0;
-    b0 = BiasAt(bar, i);
+    b0 = BiasOf(bar[i], ma20.At(bar, r.n, i));
     const float close = bar[i].Close;
     if (b0 > b1 && b1 < b2 && b2 < b3 && b3 < 0.0f && b2 < -11.0f && close > bar[i - 2].Close &&
         close > bar[i - 1].Close)
@@ -199,6 +277,7 @@ void CalcBottomSignalC(const SignalBars& b, std::span<std::uint8_t> signals) {
   Mean69 m69;
   double v21 = 0.0;
   bool rising = false;
+
   // The mean of n closes one bar further back, from the mean ending at bar at.
   auto back = [bar](float mean, int n, int at) {
     const float fn = static_cast<float>(n);
@@ -215,11 +294,12 @@ void CalcBottomSignalC(const SignalBars& b, std::span<std::uint8_t> signals) {
       v21 = next;
     }
     if (i <= 25 || !(static_cast<double>(MeanVolume(bar, i - 4, i)) > v21) || !rising) continue;
-    const float ma5 = MeanClose(bar, i - 4, i);
+    // Few bars get here, far apart: their means are summed directly.
+    const float ma5 = WindowMean<5, CloseOf>::Direct(bar, i);
     if (!(bar[i].Close > 0.0f)) continue;
-    const float ma13 = MeanClose(bar, i - 12, i);
-    const float ma21 = MeanClose(bar, i - 20, i);
-    const float ma34 = i > 33 ? MeanClose(bar, i - 33, i) : 0.0f;
+    const float ma13 = WindowMean<13, CloseOf>::Direct(bar, i);
+    const float ma21 = WindowMean<21, CloseOf>::Direct(bar, i);
+    const float ma34 = i > 33 ? WindowMean<34, CloseOf>::Direct(bar, i) : 0.0f;
     const float p5 = back(ma5, 5, i), p13 = back(ma13, 13, i), p21 = back(ma21, 21, i);
     const float p34 = i > 35 ? back(ma34, 34, i) : 0.0f;
     const float q5 = back(p5, 5, i - 1), q13 = back(p13, 13, i - 1), q21 = back(p21, 21, i - 1);
@@ -252,6 +332,11 @@ void CalcBottomSignalD(const SignalBars& b, std::span<std::uint8_t> signals) {
   float swing = 0.0f;
   // The swing index of the last 32 bars (SI[i] at i % 32); the test reads 25.
   float si[32] = {};
+  DMeanBlocks means;
+  // The means of bars i (0), i - 1 (1) and i - 2 (2).  The means k bars
+  // back are those of bar i - k; from bar 26 on, every one of them has its
+  // whole window (i > k + 20 for k up to 2).
+  DMeans at[3];
   for (int i = 2; i <= r.n; ++i) {
     swing = SwingStep(bar, i, swing);
     si[i & 31] = swing;
@@ -261,20 +346,20 @@ void CalcBottomSignalD(const SignalBars& b, std::span<std::uint8_t> signals) {
     } else if (i > 21) {
       v21 = v21 + Single(static_cast<double>(static_cast<std::int64_t>(bar[i].Volume) - bar[i - 21].Volume) / 21.0);
     }
+    if (i < 24) continue;
+    at[2] = at[1];
+    at[1] = at[0];
+    at[0] = means.At(bar, r.n, i);
     if (i <= 25 || !(MeanVolume(bar, i - 4, i) > v21)) continue;
-    const float p2 = (BarPrice(bar[i - 1]) + BarPrice(bar[i])) / 2.0f;
-    if (!(p2 > MeanBarPrice(bar, i - 12, i))) continue;
-    if (!(p2 > MeanBarPrice(bar, i - 20, i))) continue;
-    if (!(p2 > MeanHigh(bar, i - 14, i))) continue;
+    const DMeans& now = at[0];
+    if (!(now.p2 > now.p13)) continue;
+    if (!(now.p2 > now.p21)) continue;
+    if (!(now.p2 > now.h15)) continue;
     bool belowMeans = false, belowHighs = false;
     for (int k = 1; k <= 2; ++k) {
-      const int e = i - k;
-      const float p2k = (BarPrice(bar[e - 1]) + BarPrice(bar[e])) / 2.0f;
-      const float p13k = i > k + 12 ? MeanBarPrice(bar, e - 12, e) : 0.0f;
-      const float p21k = i > k + 20 ? MeanBarPrice(bar, e - 20, e) : 0.0f;
-      const float h15k = i > k + 15 ? MeanHigh(bar, e - 14, e) : 0.0f;
-      belowMeans = belowMeans || (p2k < p13k && p2k < p21k);
-      belowHighs = belowHighs || p2k < h15k;
+      const DMeans& back = at[k];
+      belowMeans = belowMeans || (back.p2 < back.p13 && back.p2 < back.p21);
+      belowHighs = belowHighs || back.p2 < back.h15;
     }
     if (!(belowMeans && belowHighs)) continue;
     if (RemovedByT(m69.T)) continue;
@@ -292,12 +377,13 @@ void CalcBottomSignalD(const SignalBars& b, std::span<std::uint8_t> signals) {
 void CalcRiskWarning(const SignalBars& b, std::span<std::uint8_t> warnings) {
   std::fill(warnings.begin(), warnings.end(), std::uint8_t{0});
   const Series r = SeriesOf(b, warnings);
+  Mean20 ma20;
   float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f, b3 = 0.0f;
   for (int n = 20; n <= r.n; ++n) {
     b3 = b2;
     b2 = b1;
     b1 = b0;
-    b0 = BiasAt(r.bar, n);
+    b0 = BiasOf(r.bar[n], ma20.At(r.bar, r.n, n));
     if (b0 < b1 && b1 > b2 && b2 > b3 && b3 > 0.0f && b1 > 11.0f) warnings[n] = 1;
   }
 }

@@ -1,0 +1,73 @@
+// The signal rules: all five (bottom signals A to D and the risk warning)
+// over 5,000 day bars into arrays that already have their room, as the
+// selection engine runs them for each security.  Goal: under 0.2 ms, so that
+// a selection over 5,000 securities spends about a second in them.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "analysis/signals/signal_rules.h"
+#include "analysis/signals/signal_state.h"
+
+namespace {
+
+using namespace velmo;
+using namespace velmo::analysis;
+
+// A day-bar walk of ups and downs, with falls, spikes and volume bursts, so
+// that the rules' later tests run as often as on real bars.
+std::vector<store::BarRec> WalkBars(int n) {
+  std::vector<store::BarRec> bars(static_cast<std::size_t>(n) + 11);
+  std::uint32_t seed = 20260102;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  float price = 20;
+  for (int i = 1; i <= n; ++i) {
+    const float close = price * (1 + (next() - 0.5f) * 0.08f);
+    store::BarRec& b = bars[static_cast<std::size_t>(i)];
+    b.Open = price;
+    b.Close = close;
+    b.High = std::max(price, close) * (1 + next() * 0.02f);
+    b.Low = std::min(price, close) * (1 - next() * 0.02f);
+    b.Average = (b.High + b.Low) / 2;
+    b.Volume = static_cast<std::int32_t>(200000 + next() * 800000 * (next() < 0.1f ? 6 : 1));
+    price = close;
+  }
+  return bars;
+}
+
+void BM_SignalRules_AllFive(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<store::BarRec> bars = WalkBars(n);
+  const SignalBars b{bars, n};
+  std::vector<std::uint8_t> bottom, risk;
+  for (auto _ : state) {
+    CalcBottomSignalA(b, SizeSignalArray(bottom, n));
+    CalcBottomSignalB(b, bottom);
+    CalcBottomSignalC(b, bottom);
+    CalcBottomSignalD(b, bottom);
+    CalcRiskWarning(b, SizeSignalArray(risk, n));
+    benchmark::DoNotOptimize(bottom.data());
+    benchmark::DoNotOptimize(risk.data());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_SignalRules_AllFive)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// The selection's test: the four bottom-signal rules and the look at the
+// last bars, in the worker's own array.
+void BM_SelTestBottomSignal(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<store::BarRec> bars = WalkBars(n);
+  const SignalBars b{bars, n};
+  std::vector<std::uint8_t> own;
+  for (auto _ : state) benchmark::DoNotOptimize(SelTestBottomSignal(20, b, n, own));
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_SelTestBottomSignal)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
