@@ -24,15 +24,21 @@ struct DemoSession {
   ManualClock clock;
   SingleInstanceLock lock;
   std::unique_ptr<WorkstationApp> app;
+  std::int32_t signalCode = 0;  // the demo market's signal security, 0 when none
 
-  // `dataDate` is also the clock's date; `seconds` its time of day.
-  DemoSession(std::int32_t dataDate, double seconds, int dayYears, int fiveMinuteDays) : clock{dataDate, seconds} {
+  // `dataDate` is also the clock's date; `seconds` its time of day;
+  // `signalSecurity` as DemoOptions has it.
+  DemoSession(std::int32_t dataDate, double seconds, int dayYears, int fiveMinuteDays, bool signalSecurity = false)
+      : clock{dataDate, seconds} {
     demo::DemoOptions o;
     o.Securities = demo::kDemoMinSecurities;
     o.DayYears = dayYears;
     o.FiveMinuteDays = fiveMinuteDays;
     o.DataDate = dataDate;
-    const Status st = demo::WriteDemoFolder(tmp.root().root(), demo::MakeDemoMarket(o));
+    o.SignalSecurity = signalSecurity;
+    const demo::DemoMarket market = demo::MakeDemoMarket(o);
+    signalCode = market.SignalCode;
+    const Status st = demo::WriteDemoFolder(tmp.root().root(), market);
     EXPECT_TRUE(st.ok()) << st.message();
     app = std::make_unique<WorkstationApp>(AppServices{tmp.root(), clock, driver, dialogs, lock, "/velmo"});
     EXPECT_TRUE(app->Start());

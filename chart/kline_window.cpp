@@ -5,6 +5,7 @@
 #include "chart/chart_avg_lines.h"
 #include "chart/kline_cursor.h"
 #include "chart/kline_geometry.h"
+#include "chart/kline_glyphs.h"
 #include "platform/gbk.h"
 #include "store/rights.h"
 
@@ -58,8 +59,11 @@ KlineBarOptions BarOptionsOf(const KlineWindow& w) {
   KlineBarOptions o;
   o.ChartStyle = w.Chart.ChartStyle;
   o.CurPeriod = w.Market.Settings.CurPeriod;
-  o.BottomSignalSwitch = w.Chart.BottomSignalOn;
-  o.RiskWarningSwitch = w.Chart.RiskWarningOn;
+  // Only the day chart of a security shows the signal marks; the bar painter
+  // draws the risk marker itself, so its switch is off elsewhere.
+  const bool marks = ShowsSignalMarks(w.Market.CurMarket, w.Market.Settings.CurPeriod);
+  o.BottomSignalSwitch = marks ? w.Chart.BottomSignalOn : 0;
+  o.RiskWarningSwitch = marks ? w.Chart.RiskWarningOn : std::int16_t{0};
   o.BottomSignals = w.BottomSignals;
   o.RiskWarnings = w.RiskWarnings;
   o.DrawBottomGlyph = w.Hooks.DrawBottomGlyph;

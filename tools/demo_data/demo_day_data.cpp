@@ -15,6 +15,7 @@
 #include "tools/demo_data/demo_history.h"
 #include "tools/demo_data/demo_intraday.h"
 #include "tools/demo_data/demo_rng.h"
+#include "tools/demo_data/demo_signal_shape.h"
 
 namespace velmo::demo {
 
@@ -67,7 +68,11 @@ RowData buildRow(const store::QuoteRec& q, const DemoMarket& market, std::span<c
   };
 
   DemoRng historyRng = stream(DemoStreamKind::History);
-  const DemoHistory h = MakeDemoHistory(q, days, historyRng);
+  DemoHistory h = MakeDemoHistory(q, days, historyRng);
+  if (market.SignalCode != 0 && q.Code == market.SignalCode && q.MarketCode == market.SignalMarket) {
+    const std::size_t kept = static_cast<std::size_t>(std::max(market.FiveMinuteDays, 0)) + 6;
+    if (h.Days.size() > kept) ShapeForSignals(h.Days, h.Days.size() - kept, static_cast<float>(tick) / 1000.0f);
+  }
   if (Status s = store::WriteBarFile(paths.Of(store::BarFileKind::Day, q.MarketCode, code6), h.Days); !s) {
     out.status = s;
     return out;

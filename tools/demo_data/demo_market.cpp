@@ -10,6 +10,7 @@
 #include "platform/palette.h"
 #include "platform/data_root.h"
 #include "platform/record_file.h"
+#include "tools/demo_data/demo_history.h"
 #include "platform/rounding.h"
 #include "platform/palette.h"
 #include "store/cond_catalog.h"
@@ -294,6 +295,15 @@ DemoMarket MakeDemoMarket(const DemoOptions& options) {
     idx.Quote.InnerVol = idx.Quote.OuterVol = idx.Quote.Strength = 0;
   }
   market.Securities.insert(market.Securities.end(), secs.begin(), secs.end());
+  if (options.SignalSecurity) {
+    for (const DemoSecurity& s : secs) {
+      if (DemoIsShare(s.Quote)) {
+        market.SignalCode = s.Quote.Code;
+        market.SignalMarket = s.Quote.MarketCode;
+        break;
+      }
+    }
+  }
   return market;
 }
 

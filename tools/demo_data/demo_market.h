@@ -64,6 +64,10 @@ struct DemoOptions {
   int DayYears = 3;                // years of day bars (1..kDemoMaxYears)
   int FiveMinuteDays = 20;         // trading days of 5-minute bars, the data date's included
                                    // (0..kDemoMaxFiveMinuteDays; 0: no 5-minute files)
+  // The first share after the indices gets day bars on which every signal
+  // rule of the day chart marks (demo_signal_shape.h), ending before its last
+  // FiveMinuteDays + 6 days, which stay as the market made them.
+  bool SignalSecurity = false;
 };
 
 // One security of the demo market: its quote as the snapshot holds it and the
@@ -95,6 +99,9 @@ struct DemoMarket {
   // MarketCode and code (the order of the open-of-day sort).
   std::vector<DemoSecurity> Securities;
   std::vector<int> KindCounts;  // securities of each kDemoKinds entry
+  // The signal security (DemoOptions::SignalSecurity), 0 when none.
+  std::int32_t SignalCode = 0;
+  std::uint8_t SignalMarket = 0;
 };
 
 // Builds the market; Securities is clamped to kDemoMinSecurities ..

@@ -1,10 +1,11 @@
 // velmo-demo-data FOLDER [--securities N] [--seed S] [--date YYYYMMDD]
-//                        [--years Y] [--five-minute-days D]
+//                        [--years Y] [--five-minute-days D] [--signal-security]
 //
 // Fills a missing or empty FOLDER with a demo data folder of a realistic
 // market as after the close of day (see demo_market.h for the files); refuses
 // a folder that holds anything.  The figures are of the last weekday before
-// today unless --date gives the day (a weekday).
+// today unless --date gives the day (a weekday).  --signal-security gives the
+// first share day bars on which every signal rule of the day chart marks.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,10 +20,11 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: velmo-demo-data FOLDER [--securities N] [--seed S] [--date YYYYMMDD]\n"
-               "                       [--years Y] [--five-minute-days D]\n"
+               "                       [--years Y] [--five-minute-days D] [--signal-security]\n"
                "  fills a missing or empty FOLDER with demo data; N is %d to %d (default 1500),\n"
                "  the date a weekday, Y years of day bars 1 to %d (default 3), D days of\n"
-               "  5-minute bars 0 to %d (default 20)\n",
+               "  5-minute bars 0 to %d (default 20); --signal-security: one share whose day\n"
+               "  bars every signal rule marks\n",
                velmo::demo::kDemoMinSecurities, velmo::demo::kDemoMaxSecurities, velmo::demo::kDemoMaxYears,
                velmo::demo::kDemoMaxFiveMinuteDays);
   return 2;
@@ -74,6 +76,8 @@ int main(int argc, char** argv) {
         if (wd == 1 || wd == 7) return usage();  // no trading day
         opt.DataDate = static_cast<std::int32_t>(v);
       }
+    } else if (a == "--signal-security") {
+      opt.SignalSecurity = true;
     } else if (!a.empty() && a[0] != '-' && folder.empty()) {
       folder = a;
     } else {
@@ -101,6 +105,7 @@ int main(int argc, char** argv) {
   std::printf("  %d day files (%lld bars, %d ex-rights gaps), %d 5-minute files (%lld bars)\n", rep.DayFiles,
               static_cast<long long>(rep.DayBars), rep.RightsGaps, rep.FiveMinuteFiles,
               static_cast<long long>(rep.FiveMinuteBars));
+  if (market.SignalCode != 0) std::printf("  signal security %06d\n", static_cast<int>(market.SignalCode));
   std::printf("  %d trades, %d minute-store positions\n", static_cast<int>(rep.Trades),
               static_cast<int>(rep.MinuteSlots));
   return 0;

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Pictures of the signal marks in the workstation under a virtual X display:
+# a demo security's day chart with 大底乾坤 and 风险预警 on, the demo market's
+# signal security (velmo-demo-data --signal-security: a long fall, a turn, a
+# rally and a spike, on which every rule marks) in the day period, and the
+# same security in the week period and an index's day chart, which show no
+# marks.  The workstation's signal test opens the chart from the quote table
+# on a fresh demo folder with the signal security and keeps a picture of the
+# chart window per case.
+#   tools/screenshot_signals.sh [out-folder] [screen]
+# out-folder: default ./signal_pictures; screen: default 1280x1024.  Needs
+# xvfb-run and a build of app_signal_chart_test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out="$(realpath -m "${1:-signal_pictures}")"
+screen="${2:-1280x1024}"
+mkdir -p "$out"
+VELMO_SIGNALS_PNG_DIR="$out" QT_QPA_PLATFORM=xcb \
+  xvfb-run -a -s "-screen 0 ${screen}x24" ./build/app/app_signal_chart_test >/dev/null
+ls "$out"/*.png
