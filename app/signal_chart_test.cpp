@@ -133,6 +133,12 @@ TEST(SignalChart, TheDayChartShowsTheMarksOfEveryRuleAndTheWeekAndAnIndexShowNon
   EXPECT_GT(PixelsOf(price, 13), PixelsOf(k->picK->canvas().image(), 13));
   EXPECT_GT(PixelsOf(price, 14), PixelsOf(k->picK->canvas().image(), 14));
   EXPECT_NE(volume, k->picN->canvas().image());
+  // 风险预警 switched on draws the warnings over the picture at once.
+  const QImage without = k->picK->canvas().image().copy();
+  k->Hooks.MenuClick("KmenuTop");
+  QApplication::processEvents();
+  EXPECT_EQ(ws.Chart.RiskWarningOn, 1);
+  EXPECT_GT(PixelsOf(k->picK->canvas().image(), 14), PixelsOf(without, 14));
 
   // The week chart of the same security, and an index's day chart: the
   // switches on or off, the same picture.
