@@ -7,9 +7,9 @@
 // over the chart and not tracked: the next full redraw takes them away.
 //
 // The signal arrays (one byte per bar of Bars) come from the signal rules of
-// the classic analyses, and the risk-warning glyph from the buy/sell marks of
-// the indicator engine; until those exist the hooks give empty arrays and
-// draw nothing.
+// the classic analyses (analysis/signals), and the risk-warning glyph from
+// the buy/sell marks of the indicator engine; unconnected, the hooks give
+// empty arrays and draw nothing.
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -19,7 +19,8 @@ namespace velmo::chart {
 struct KlineWindow;
 
 struct KlineSignalHooks {
-  // BottomSignals: 0 none, 1..3 the kind.  RiskWarnings: 1 a warning.
+  // BottomSignals: 0 none, else the kind (the rules write 1 and 2; the
+  // painters also know a kind 3).  RiskWarnings: 1 a warning.
   std::function<std::span<const std::uint8_t>()> BottomSignals = [] { return std::span<const std::uint8_t>(); };
   std::function<std::span<const std::uint8_t>()> RiskWarnings = [] { return std::span<const std::uint8_t>(); };
   // The warning glyph above the bar at visible position `position`
