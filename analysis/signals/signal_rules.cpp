@@ -269,19 +269,68 @@ void CalcBottomSignalB(const SignalBars& b, std::span<std::uint8_t> signals) {
   }
 }
 
+namespace {
+
+// Whether rule C's means of the close cross at bar i (i > 25): at least two
+// of the five crossings, with MA5 above its value one bar back and that above
+// the one two bars back.  Every value is computed, so nothing here branches
+// on the data.
+bool CrossesC(const BarRec* bar, int i) {
+  // The mean of n closes one bar further back, from the mean ending at bar at.
+  auto back = [bar](float mean, int n, int at) {
+    const float fn = static_cast<float>(n);
+    return (mean * fn + bar[at - n].Close - bar[at].Close) / fn;
+  };
+  const float ma5 = WindowMean<5, CloseOf>::Direct(bar, i);
+  const float ma13 = WindowMean<13, CloseOf>::Direct(bar, i);
+  const float ma21 = WindowMean<21, CloseOf>::Direct(bar, i);
+  const float ma34 = i > 33 ? WindowMean<34, CloseOf>::Direct(bar, i) : 0.0f;
+  const float p5 = back(ma5, 5, i), p13 = back(ma13, 13, i), p21 = back(ma21, 21, i);
+  const float p34 = i > 35 ? back(ma34, 34, i) : 0.0f;
+  const float q5 = back(p5, 5, i - 1), q13 = back(p13, 13, i - 1), q21 = back(p21, 21, i - 1);
+  const float q34 = i > 36 ? back(p34, 34, i - 1) : 0.0f;
+  const int crossings = ((ma5 > ma13) & (p5 < p13)) + ((ma5 > ma21) & ((p5 < p21) | (q5 < q21))) +
+                        ((ma5 > ma34) & ((p5 < p34) | (q5 < q34))) + ((ma13 > ma34) & ((p13 < p34) | (q13 < q34))) +
+                        ((ma21 > ma34) & ((p21 < p34) | (q21 < q34)));
+  return (crossings >= 2) & (ma5 > p5) & (p5 > q5);
+}
+
+// Rule C's tests after the crossings, at bar i with the direction counter t
+// as it was there: no bar of the 28 before reaches over this bar's high (from
+// bar 29 on), t keeps the mark, the volume does not collapse.
+bool KeptC(const BarRec* bar, int i, std::int32_t t) {
+  if (i > 28) {
+    const float high = bar[i].High, twice = 2.0f * high;
+    for (int j = i - 28; j <= i - 1; ++j)
+      if (!(bar[j].High + bar[j].Close <= twice && bar[j].Close <= high)) return false;
+  }
+  return !RemovedByT(t) && !VolumeCollapseC(bar, i);
+}
+
+}  // namespace
+
 // Rule C: short means of the close crossing above longer ones while volume
-// rises.
+// rises.  The bars that pass the volume tests wait in a batch with T as it
+// was at them; the crossings of a batch are computed one after another, free
+// of the loop's state (so they overlap), then the later tests and the marks
+// go in bar order, each seeing the marks of the bars before it as the rule
+// makes them.
 void CalcBottomSignalC(const SignalBars& b, std::span<std::uint8_t> signals) {
   const Series r = SeriesOf(b, signals);
   const BarRec* bar = r.bar;
   Mean69 m69;
   double v21 = 0.0;
   bool rising = false;
-
-  // The mean of n closes one bar further back, from the mean ending at bar at.
-  auto back = [bar](float mean, int n, int at) {
-    const float fn = static_cast<float>(n);
-    return (mean * fn + bar[at - n].Close - bar[at].Close) / fn;
+  constexpr int kBatch = 64;
+  int at[kBatch];
+  std::int32_t tAt[kBatch];
+  int waiting = 0;
+  auto decide = [&] {
+    bool crosses[kBatch];
+    for (int c = 0; c < waiting; ++c) crosses[c] = CrossesC(bar, at[c]);
+    for (int c = 0; c < waiting; ++c)
+      if (crosses[c] && KeptC(bar, at[c], tAt[c]) && !SpacedOut(signals, at[c])) signals[at[c]] = 2;
+    waiting = 0;
   };
   for (int i = 2; i <= r.n; ++i) {
     UpdateMean69(m69, bar, i);
@@ -294,32 +343,12 @@ void CalcBottomSignalC(const SignalBars& b, std::span<std::uint8_t> signals) {
       v21 = next;
     }
     if (i <= 25 || !(static_cast<double>(MeanVolume(bar, i - 4, i)) > v21) || !rising) continue;
-    // Few bars get here, far apart: their means are summed directly.
-    const float ma5 = WindowMean<5, CloseOf>::Direct(bar, i);
     if (!(bar[i].Close > 0.0f)) continue;
-    const float ma13 = WindowMean<13, CloseOf>::Direct(bar, i);
-    const float ma21 = WindowMean<21, CloseOf>::Direct(bar, i);
-    const float ma34 = i > 33 ? WindowMean<34, CloseOf>::Direct(bar, i) : 0.0f;
-    const float p5 = back(ma5, 5, i), p13 = back(ma13, 13, i), p21 = back(ma21, 21, i);
-    const float p34 = i > 35 ? back(ma34, 34, i) : 0.0f;
-    const float q5 = back(p5, 5, i - 1), q13 = back(p13, 13, i - 1), q21 = back(p21, 21, i - 1);
-    const float q34 = i > 36 ? back(p34, 34, i - 1) : 0.0f;
-    const int crossings = (ma5 > ma13 && p5 < p13) + (ma5 > ma21 && (p5 < p21 || q5 < q21)) +
-                          (ma5 > ma34 && (p5 < p34 || q5 < q34)) + (ma13 > ma34 && (p13 < p34 || q13 < q34)) +
-                          (ma21 > ma34 && (p21 < p34 || q21 < q34));
-    if (!(crossings >= 2 && ma5 > p5 && p5 > q5)) continue;
-    if (i > 28) {
-      // No bar of the 28 before may reach over this bar's high.
-      const float high = bar[i].High, twice = 2.0f * high;
-      bool clear = true;
-      for (int j = i - 28; j <= i - 1 && clear; ++j)
-        clear = bar[j].High + bar[j].Close <= twice && bar[j].Close <= high;
-      if (!clear) continue;
-    }
-    if (RemovedByT(m69.T)) continue;
-    if (VolumeCollapseC(bar, i)) continue;
-    if (!SpacedOut(signals, i)) signals[i] = 2;
+    at[waiting] = i;
+    tAt[waiting] = m69.T;
+    if (++waiting == kBatch) decide();
   }
+  decide();
 }
 
 // Rule D: the bar price breaks above its 13- and 21-bar means and the 15-bar
