@@ -3,24 +3,10 @@
 // binary counts allocations per thread.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "platform/count_allocations.h"
 #include "store/market.h"
 #include "store/quote_test_fixture.h"
 #include "store/trade_flush.h"
-
-namespace {
-thread_local long tAllocations = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-  ++tAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace velmo::store {
 namespace {
@@ -52,9 +38,9 @@ TEST(TradeFlushWriter, TheTicksSideOfASteadyFlushAllocatesNothing) {
   };
   cycle();
   cycle();
-  const long before = tAllocations;
+  const long before = velmo::testing_support::ThreadAllocations();
   cycle();
-  EXPECT_EQ(tAllocations - before, 0);
+  EXPECT_EQ(velmo::testing_support::ThreadAllocations() - before, 0);
   EXPECT_EQ(m.Trades.TradeFlushed, 3 * (kTradeRingSize - 1));
 }
 
