@@ -1,6 +1,7 @@
 // Bar loading runs on every change of security or period and for every
 // security a selection run tests: a 4000-day security in every chart period,
-// beside a plain read of the same file, and the week grouping alone.
+// through the chart's LoadKline and the bare LoadBars, beside a plain read of
+// the same file, and the week grouping alone.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/data_root.h"
 #include "platform/record_file.h"
+#include "store/bar_loader.h"
 #include "store/bars.h"
 #include "store/calendar_bars.h"
 #include "store/day_file.h"
@@ -125,6 +127,30 @@ void BM_LoadKline(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * (intraday ? kFiveMinuteDays * 48 : kDays));
 }
 BENCHMARK(BM_LoadKline)->DenseRange(0, 13)->ArgName("period");  // 13: no bars, the rest of the load
+
+// The same loads through LoadBars into a BarSet and context of the
+// benchmark's own, as a selection worker or a multi-stock pane loads: the bars
+// alone, without the chart's side steps.
+void BM_LoadBars(benchmark::State& state) {
+  BenchData& d = data();
+  const auto period = static_cast<std::int16_t>(state.range(0));
+  const QuoteRec row = d.market.QuoteTable[1];
+  const BarSecurity security{&row, "600000", row.MarketCode};
+  const BarDay day = BarDayOf(d.market);
+  BarSet bars;
+  BarLoadContext ctx;
+  LoadBars(bars, ctx, security, period, day, d.root);  // the first load sizes what it keeps
+  const std::uint64_t allocsBefore = bench::AllocationCount();
+  for (auto _ : state) {
+    LoadBars(bars, ctx, security, period, day, d.root);
+    benchmark::DoNotOptimize(bars.BarCount);
+  }
+  state.counters["allocs_per_load"] = benchmark::Counter(
+      static_cast<double>(bench::AllocationCount() - allocsBefore) / static_cast<double>(state.iterations()));
+  const bool intraday = period >= ChartPeriod::kMin5 && period <= ChartPeriod::kMin120;
+  state.SetItemsProcessed(state.iterations() * (intraday ? kFiveMinuteDays * 48 : kDays));
+}
+BENCHMARK(BM_LoadBars)->DenseRange(0, 12)->ArgName("period");
 
 void BM_WeekGroupingInMemory(benchmark::State& state) {
   BenchData& d = data();

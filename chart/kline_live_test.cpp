@@ -268,14 +268,14 @@ TEST(MergeLiveBar, AMergedDayEqualsItsReloadedMinutes) {
       }
       tick(minute);
       if (minute == 122) {
-        store::LoadMinuteKline(m, t.root(), n);
+        store::LoadMinuteKline(m.Kline, m.KlineLoad, store::CurrentSecurity(m), store::BarDayOf(m), t.root(), n);
         m.CurQuote = q;
         range = {1, static_cast<std::int16_t>(m.Kline.BarCount)};
         loaded = true;
       }
     }
     const store::BarSet live = m.Kline;
-    store::LoadMinuteKline(m, t.root(), n);
+    store::LoadMinuteKline(m.Kline, m.KlineLoad, store::CurrentSecurity(m), store::BarDayOf(m), t.root(), n);
     const store::BarSet& reloaded = m.Kline;
     ASSERT_EQ(live.BarCount, reloaded.BarCount);
     EXPECT_EQ(range.LastBar, live.BarCount);

@@ -162,3 +162,47 @@ TEST(LineFile, UnwritableFileIsReportedByNameAndWritesNothing) {
 
 }  // namespace
 }  // namespace velmo::chart
+
+namespace velmo::chart {
+namespace {
+
+// Every drawing tool (1..8) with the periods at their bounds (day 0, year 12,
+// a minute drawing 888) goes through the file and back as it was, in order;
+// a tool or period just outside the bounds is not loaded.
+TEST(LineFile, EveryToolAndThePeriodBoundsRoundTripAndJustOutsideAreRefused) {
+  constexpr std::int32_t kDate = 20031128;
+  UserLines kept;
+  for (std::int16_t tool = 1; tool <= 8; ++tool)
+    for (std::int16_t period : {std::int16_t{0}, std::int16_t{12}, kMinuteLineMark}) {
+      const std::int32_t x2 = period == kMinuteLineMark ? kDate : 20031201 + tool;
+      kept.Lines[static_cast<std::size_t>(++kept.Count)] =
+          Rec(tool, period, 20030101 + tool * 100 + period, 9.5f + static_cast<float>(tool) / 8, x2, -1.25f * tool);
+    }
+  TempRoot t;
+  t.write("\\sav\\s600000.lne", {});
+  ASSERT_TRUE(SaveLineFile(t.root(), 17, 600000, kept, kDate).ok());
+  const UserLines back = LoadLineFile(t.root(), 17, 600000);
+  ASSERT_EQ(back.Count, kept.Count);
+  for (int n = 1; n <= kept.Count; ++n)
+    EXPECT_EQ(back.Lines[static_cast<std::size_t>(n)], kept.Lines[static_cast<std::size_t>(n)]) << n;
+
+  struct Case {
+    const char* name;
+    std::int16_t tool, period;
+  } outside[] = {{"tool 0", 0, 0},          {"tool 9", 9, 0},          {"period -1", 1, -1},
+                 {"period 13", 1, 13},      {"period 887", 1, 887},    {"period 889", 1, 889}};
+  for (const Case& c : outside) {
+    SCOPED_TRACE(c.name);
+    // Between two good records, so only the bad one is left out.
+    const UserLines three = Lines({Rec(1, 0, 20030101, 10, 20030201, 11), Rec(c.tool, c.period, 20030102, 10, kDate, 11),
+                                   Rec(8, 12, 20030103, 10, 20030201, 11)});
+    ASSERT_TRUE(SaveLineFile(t.root(), 17, 600000, three, kDate).ok());
+    const UserLines got = LoadLineFile(t.root(), 17, 600000);
+    ASSERT_EQ(got.Count, 2);
+    EXPECT_EQ(got.Lines[1], three.Lines[1]);
+    EXPECT_EQ(got.Lines[2], three.Lines[3]);
+  }
+}
+
+}  // namespace
+}  // namespace velmo::chart

@@ -6,6 +6,7 @@
 #include "platform/palette.h"
 #include "platform/picture.h"
 #include "platform/rounding.h"
+#include "store/minute_store.h"
 
 namespace velmo::chart {
 namespace {
@@ -66,17 +67,8 @@ bool Differs(double x, double y, float x0, float y0) {
 
 }  // namespace
 
-int MinuteSlotTime(int d) {
-  if (d < 30) return 930 + d;
-  if (d < 90) return 1000 + (d - 30);
-  if (d <= 120) return 1100 + (d - 90);
-  if (d < 180) return 1300 + (d - 120);
-  if (d < 240) return 1400 + (d - 180);
-  return 1500;
-}
-
 std::string MinuteDataWindowText(int d, float priceThousandths) {
-  std::string s = FormatPicture(MinuteSlotTime(d), "0000");
+  std::string s = FormatPicture(store::MinIdxToTime(d), "0000");
   s += '-';
   const float yuan = priceThousandths / 1000.0f;
   s += std::isfinite(yuan) ? FormatPictureSingle(yuan, "###0.00") : std::string("0.00");

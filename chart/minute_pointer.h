@@ -45,9 +45,7 @@ struct DynaPointer {
   std::int32_t CurMinute = 0;
 };
 
-// hhmm of minute slot d.
-int MinuteSlotTime(int d);
-// "0000" of the time, "-", "###0.00" of the price in yuan.
+// "0000" of minute slot d's time (store::MinIdxToTime), "-", "###0.00" of the price in yuan.
 std::string MinuteDataWindowText(int d, float priceThousandths);
 
 // Returns y, raised to 1 when the data window was shown for a pointer above.

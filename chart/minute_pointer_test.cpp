@@ -6,6 +6,7 @@
 
 #include "platform/palette.h"
 #include "platform/recording_canvas.h"
+#include "store/minute_store.h"
 
 namespace velmo::chart {
 namespace {
@@ -56,7 +57,7 @@ TEST(MinutePointer, DataWindowShowsTheSlotsTimeAndThePrice) {
     int slot, time;
   };
   const Case cases[] = {{0, 930}, {29, 959}, {30, 1000}, {120, 1130}, {121, 1301}, {180, 1400}, {240, 1500}};
-  for (const Case& c : cases) EXPECT_EQ(MinuteSlotTime(c.slot), c.time) << c.slot;
+  for (const Case& c : cases) EXPECT_EQ(store::MinIdxToTime(c.slot), c.time) << c.slot;
   EXPECT_EQ(MinuteDataWindowText(121, 12500), "1301-12.50");
   DFixture f;
   f.Move(DFixture::X(121), 0, 0);  // above the pane: taken at y 1, the top price

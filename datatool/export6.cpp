@@ -14,7 +14,7 @@
 #include "platform/rounding.h"
 #include "store/quote_rows.h"
 #include "store/quote_snapshot.h"
-#include "store/settings_file.h"
+#include "store/settings_rec.h"
 
 namespace velmo::datatool {
 

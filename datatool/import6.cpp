@@ -15,7 +15,7 @@
 #include "store/big_trade_file.h"
 #include "store/quote_rows.h"
 #include "store/quote_snapshot.h"
-#include "store/settings_file.h"
+#include "store/settings_rec.h"
 
 namespace velmo::datatool {
 

@@ -63,6 +63,48 @@ TEST(Evaluator, ApplyBinaryOpOnItsOwn) {
   EXPECT_EQ(v, -2);
 }
 
+// "%": 0 for a right operand of 0; otherwise both operands rounded to whole
+// numbers, halves to the even neighbour, and the quotient truncated toward
+// zero; a right operand rounding to 0 or an operand beyond 32 bits leaves the
+// left one as it was.
+TEST(Evaluator, IntegerDivisionRoundsItsOperandsHalfToEven) {
+  struct Case {
+    const char* clause;
+    float left, right, want;
+  } cases[] = {
+      {"right 0", 7, 0, 0},
+      {"right 0, negative left", -7.5f, 0, 0},
+      {"left below .5 rounds down", 7.4f, 2, 3},
+      {"left above .5 rounds up", 7.6f, 2, 4},
+      {"left half to even, down", 6.5f, 1, 6},
+      {"left half to even, up", 7.5f, 1, 8},
+      {"negative left half to even", -6.5f, 1, -6},
+      {"negative left above .5", -7.6f, 2, -4},
+      {"right below .5 rounds down", 7, 2.4f, 3},
+      {"right above .5 rounds up", 7, 2.6f, 2},
+      {"right half to even, down", 9, 2.5f, 4},
+      {"right half to even, up", 9, 3.5f, 2},
+      {"negative right half to even", 9, -2.5f, -4},
+      {"quotient toward zero, negative left", -7, 2, -3},
+      {"quotient toward zero, negative right", 7, -2, -3},
+      {"quotient toward zero, both negative", -7, -2, 3},
+      {"right rounds to 0 below .5: left stays", 7, 0.4f, 7},
+      {"right half rounds to 0: left stays", 7, 0.5f, 7},
+      {"negative right half rounds to 0: left stays", 7, -0.5f, 7},
+      {"right above .5 rounds to 1", 7, 0.6f, 7},
+      {"right 1.5 rounds to 2", 7, 1.5f, 3},
+      {"left beyond 32 bits stays", 3.0e9f, 2, 3.0e9f},
+      {"negative left beyond 32 bits stays", -3.0e9f, 2, -3.0e9f},
+      {"right beyond 32 bits: left stays", 7, 3.0e9f, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clause);
+    float l = c.left;
+    ApplyBinaryOp('%', l, c.right);
+    EXPECT_EQ(l, c.want);
+  }
+}
+
 TEST(Evaluator, VariablesAreEvaluatedLazilyOncePerBar) {
   FormulaBench f(TenBars());
   ASSERT_TRUE(f.Run("M=CLOSE*2;\r\nUNUSED=CLOSE;\r\nX:M+1;\r\nY:M-REF(M,1);").ok());

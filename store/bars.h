@@ -77,12 +77,6 @@ struct BarSet {
 
   LiveBarState Live;
 
-  // The bytes of the bar file loaded last, kept so the next load reads into
-  // memory it already has.
-  FileBytes FileImage;
-  // Its path, kept for the same reason.
-  std::string FilePath;
-
   // The key of the date last given to DateWeekday (see calendar_bars.h).
   std::int16_t DayKey = 0;
 

@@ -5,7 +5,7 @@
 #include "platform/rounding.h"
 #include "store/bars.h"
 #include "store/day_file.h"
-#include "store/market.h"
+#include "store/bar_loader.h"
 
 namespace velmo::store {
 
@@ -172,39 +172,40 @@ std::int64_t calendarRoom(RoomRule r, std::int64_t n, int k) {
   return n + 10;
 }
 
-void loadCalendarKline(Market& m, const DataRoot& root, const BarGrouping& rule, RoomRule roomRule) {
-  BarSet& k = m.Kline;
-  const QuoteRec* r = m.QuoteTable.Row(m.CurIdx);
+void loadCalendarKline(BarSet& k, BarLoadContext& ctx, const BarSecurity& s, const BarDay& day, const DataRoot& root,
+                       const BarGrouping& rule, RoomRule roomRule) {
+  const QuoteRec* r = s.Row;
   if (!r) {
     MakeBarArray(k.Bars, 10);
     k.BarCount = 0;
     return;
   }
   // Read into the kept buffer; a file that cannot be read leaves it empty.
-  const FileBytes& image = k.FileImage;
-  (void)ReadSecurityBarFileInto(root, BarFileKind::Day, r->MarketCode, m.CurCode, k.FilePath, k.FileImage);
-  const bool isIndex = IsIndexMarket(m.CurMarket);
-  const BarRec live = LiveDayBar(*r, m.DataDate, isIndex, true);
+  const FileBytes& image = ctx.FileImage;
+  (void)ReadSecurityBarFileInto(root, BarFileKind::Day, r->MarketCode, s.Code, ctx.FilePath, ctx.FileImage);
+  const bool isIndex = IsIndexMarket(s.Market);
+  const BarRec live = LiveDayBar(*r, day.DataDate, isIndex, true);
   const std::int64_t n = ScanBarFile(image.size()).CountedRecords;
   const AggregateResult res =
-      AggregateDayBars(image, rule, live, m.DataDate, calendarRoom(roomRule, n, rule.Days), k.Bars, k.DayKey);
+      AggregateDayBars(image, rule, live, day.DataDate, calendarRoom(roomRule, n, rule.Days), k.Bars, k.DayKey);
   k.BarCount = res.Count;
   if (res.LiveJoined) k.Live.LiveBase = isIndex ? r->Amount : static_cast<float>(r->Volume);
 }
 
 }  // namespace
 
-void LoadWeekKline(Market& m, const DataRoot& root) {
-  loadCalendarKline(m, root, WeekGrouping(), RoomRule::Week);
+void LoadWeekKline(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, const BarDay& day, const DataRoot& root) {
+  loadCalendarKline(out, ctx, s, day, root, WeekGrouping(), RoomRule::Week);
 }
-void LoadMonthKline(Market& m, const DataRoot& root) {
-  loadCalendarKline(m, root, MonthGrouping(), RoomRule::Month);
+void LoadMonthKline(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, const BarDay& day, const DataRoot& root) {
+  loadCalendarKline(out, ctx, s, day, root, MonthGrouping(), RoomRule::Month);
 }
-void LoadYearKline(Market& m, const DataRoot& root) {
-  loadCalendarKline(m, root, YearGrouping(), RoomRule::Year);
+void LoadYearKline(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, const BarDay& day, const DataRoot& root) {
+  loadCalendarKline(out, ctx, s, day, root, YearGrouping(), RoomRule::Year);
 }
-void LoadMultiDayKline(Market& m, const DataRoot& root, std::int16_t k) {
-  loadCalendarKline(m, root, MultiDayGrouping(k), RoomRule::MultiDay);
+void LoadMultiDayKline(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, const BarDay& day,
+                       const DataRoot& root, std::int16_t k) {
+  loadCalendarKline(out, ctx, s, day, root, MultiDayGrouping(k), RoomRule::MultiDay);
 }
 
 }  // namespace velmo::store

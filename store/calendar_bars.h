@@ -26,8 +26,6 @@
 
 namespace velmo::store {
 
-struct Market;
-
 // Weekday of a yyyymmdd date, 0 Sunday .. 6 Saturday.  Month and day are
 // clamped to 1..12 and 1..31 (the day is not compared with the month's length,
 // so 31 February 2003 is 3 March 2003).  Leaves the date's key in `DayKey`:
@@ -253,14 +251,7 @@ AggregateResult AggregateDayBars(std::span<const std::byte> dayFile, const BarGr
                                  const BarRec& live, std::int32_t dataDate, std::int64_t room,
                                  std::vector<BarRec>& out, std::int16_t& dayKey);
 
-// The current security's bars (row CurIdx) for the week, month, year and
-// k-day periods into Market::Kline.Bars / BarCount.  Each sets LiveBase when
-// today's quote joins.  A missing day file (never created here) or a
-// MarketCode without a folder gives the live day alone; a CurIdx outside the
-// quote table leaves no bars.
-void LoadWeekKline(Market& m, const DataRoot& root);
-void LoadMonthKline(Market& m, const DataRoot& root);
-void LoadYearKline(Market& m, const DataRoot& root);
-void LoadMultiDayKline(Market& m, const DataRoot& root, std::int16_t k);
+// The period loaders over these groupings (LoadWeekKline, LoadMonthKline,
+// LoadYearKline, LoadMultiDayKline) are in store/bar_loader.h.
 
 }  // namespace velmo::store

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/rounding.h"
 #include "store/bar_test_fixture.h"
+#include "store/bar_loader.h"
 #include "store/bars.h"
 
 namespace velmo::store {
@@ -188,7 +189,7 @@ TEST(CalendarBars, TodayJoinsAsOneMoreDay) {
     for (std::int32_t d : c.stored) bars.push_back(DayBar(d, 10, 20000));
     if (!bars.empty()) WriteBars(t, "\\day\\sh\\600000.day", bars);
     m.Kline.Live.LiveBase = 777;
-    LoadMultiDayKline(m, t.root(), 3);
+    LoadMultiDayKline(m.Kline, m.KlineLoad, CurrentSecurity(m), BarDayOf(m), t.root(), 3);
     ASSERT_EQ(m.Kline.BarCount, c.wantBars);
     const BarRec& last = m.Kline.Bars[static_cast<std::size_t>(m.Kline.BarCount)];
     const QuoteRec& r = m.QuoteTable[2];
@@ -212,7 +213,7 @@ TEST(CalendarBars, WeekLoadLeavesTheKeyOfTheDataDate) {
   Market m = BarMarket(20031201);
   const std::vector<BarRec> bars = {DayBar(20031127, 10), DayBar(20031128, 11)};
   WriteBars(t, "\\day\\sh\\600000.day", bars);
-  LoadWeekKline(m, t.root());
+  LoadWeekKline(m.Kline, m.KlineLoad, CurrentSecurity(m), BarDayOf(m), t.root());
   EXPECT_EQ(m.Kline.BarCount, 2) << "Monday opens a new week";
   std::int16_t key = 0;
   DateWeekday(20031201, key);
@@ -224,7 +225,7 @@ TEST(CalendarBars, IndexLiveDayIsItsAmountInHundredsThenDivided) {
   Market m = BarMarket(20031128);
   m.QuoteTable[1].Amount = 1234567.0f;
   SetCurrent(m, 1);
-  LoadMonthKline(m, t.root());
+  LoadMonthKline(m.Kline, m.KlineLoad, CurrentSecurity(m), BarDayOf(m), t.root());
   ASSERT_EQ(m.Kline.BarCount, 1);
   const BarRec& b = m.Kline.Bars[1];
   EXPECT_EQ(b.Volume, 123) << "1234567 / 100 = 12346, then / 100 = 123";
@@ -239,7 +240,7 @@ TEST(CalendarBars, YearBarsCountVolumeInTenThousands) {
                                     DayBar(20000104, 12, 50000), DayBar(20000105, 13, 15000),
                                     DayBar(20000106, 14, 10000)};
   WriteBars(t, "\\day\\sh\\600000.day", bars);
-  LoadYearKline(m, t.root());
+  LoadYearKline(m.Kline, m.KlineLoad, CurrentSecurity(m), BarDayOf(m), t.root());
   ASSERT_EQ(m.Kline.BarCount, 2);
   EXPECT_EQ(m.Kline.Bars[1].Volume, 425);  // 125 + 300
   EXPECT_EQ(m.Kline.Bars[2].Volume, 7);    // 5, then 5 + 1.5 = 6.5 gives 6, then 6 + 1
@@ -400,7 +401,7 @@ TEST(CalendarBars, SparseDaysNeedMoreBarsThanTheRoomAndKeepThemAll) {
   TempRoot t;
   Market m = BarMarket(20100104);
   WriteBars(t, "\\day\\sh\\600000.day", days);
-  LoadMonthKline(m, t.root());
+  LoadMonthKline(m.Kline, m.KlineLoad, CurrentSecurity(m), BarDayOf(m), t.root());
   EXPECT_EQ(m.Kline.BarCount, 361);
   EXPECT_EQ(m.Kline.Bars[360].Date, 20091215);
   EXPECT_EQ(m.Kline.Bars[361].Date, 20100104);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/rounding.h"
+#include "store/bar_loader.h"
 #include "store/bars.h"
 #include "store/calendar_bars.h"
 #include "store/day_file.h"
@@ -46,10 +47,6 @@ IndexChoice chooseIndex(Market& m, std::int16_t curPeriod) {
   return c;
 }
 
-Result<std::vector<std::byte>> readIndexFile(const DataRoot& root, const std::string& code) {
-  return ReadSecurityBarFile(root, BarFileKind::Day, MarketCode::kIndex, code);
-}
-
 std::int64_t aggregateRoom(BarGroup g, std::int64_t n, int k) {
   switch (g) {
     case BarGroup::Week: return RoundHalfEven(static_cast<double>(n) / 4 + 10);
@@ -60,17 +57,44 @@ std::int64_t aggregateRoom(BarGroup g, std::int64_t n, int k) {
   return n + 10;
 }
 
+// The index aggregate into `k`: the index's live day from its row, or from
+// an empty quote without one.
+void indexAggregate(BarSet& k, BarLoadContext& ctx, const BarSecurity& index, const BarDay& day,
+                    const DataRoot& root, const BarGrouping& rule) {
+  (void)ReadSecurityBarFileInto(root, BarFileKind::Day, MarketCode::kIndex, index.Code, ctx.FilePath, ctx.FileImage);
+  const std::span<const std::byte> image(ctx.FileImage);
+  const BarRec live = LiveDayBar(index.Row ? *index.Row : QuoteRec{}, day.DataDate, true, false);
+  const std::int64_t n = ScanBarFile(image.size()).CountedRecords;
+  const AggregateResult res = AggregateDayBars(image, rule, live, day.DataDate,
+                                               aggregateRoom(rule.Group, n, rule.Days), k.IndexBars, k.DayKey);
+  k.IndexBarCount = res.Count;
+}
+
+// The index's day bars into `k`: without its row the live day comes from
+// `fallback`.
+void indexDay(BarSet& k, BarLoadContext& ctx, const BarSecurity& index, const QuoteRec* fallback,
+              const BarDay& day, const DataRoot& root) {
+  (void)ReadSecurityBarFileInto(root, BarFileKind::Day, MarketCode::kIndex, index.Code, ctx.FilePath, ctx.FileImage);
+  const std::span<const std::byte> image(ctx.FileImage);
+  const std::int64_t whole = ScanBarFile(image.size()).WholeRecords;
+  MakeBarArray(k.IndexBars, whole + 10);
+  k.IndexBarCount = static_cast<std::int32_t>(
+      whole > 0 ? DecodeBarRecords(image, std::span(k.IndexBars).subspan(1, static_cast<std::size_t>(whole)))
+                : 0);
+  if (k.IndexBars[static_cast<std::size_t>(k.IndexBarCount)].Date >= day.DataDate && k.IndexBarCount > 0)
+    return;  // the stored bars stand as read
+  const QuoteRec* q = index.Row ? index.Row : fallback;
+  if (!q) return;
+  if (k.IndexBarCount == 0 && day.DataDate <= 0) return;  // position 0 stays empty
+  ++k.IndexBarCount;
+  k.IndexBars[static_cast<std::size_t>(k.IndexBarCount)] = LiveDayBar(*q, day.DataDate, true, false);
+}
+
+BarSecurity indexSecurity(const IndexChoice& c) { return BarSecurity{c.Row, c.Code, MarketCode::kIndex}; }
+
 void loadIndexAggregate(Market& m, const DataRoot& root, std::int16_t curPeriod, const BarGrouping& rule) {
   const IndexChoice c = chooseIndex(m, curPeriod);
-  const auto file = readIndexFile(root, c.Code);
-  const auto image = imageOf(file);
-  // Without its quote row the index's live day comes from an empty quote.
-  const BarRec live = LiveDayBar(c.Row ? *c.Row : QuoteRec{}, m.DataDate, true, false);
-  const std::int64_t n = ScanBarFile(image.size()).CountedRecords;
-  const AggregateResult res = AggregateDayBars(image, rule, live, m.DataDate,
-                                               aggregateRoom(rule.Group, n, rule.Days),
-                                               m.Kline.IndexBars, m.Kline.DayKey);
-  m.Kline.IndexBarCount = res.Count;
+  indexAggregate(m.Kline, m.KlineLoad, indexSecurity(c), BarDayOf(m), root, rule);
 }
 
 bool paneInRange(std::int16_t pane) { return pane >= 0 && pane < kPaneSlots; }
@@ -120,22 +144,21 @@ void LoadIndexKline(Market& m, const DataRoot& root, std::int16_t curPeriod) {
 
 void LoadIndexDayKline(Market& m, const DataRoot& root, std::int16_t curPeriod) {
   const IndexChoice c = chooseIndex(m, curPeriod);
-  BarSet& k = m.Kline;
-  const auto file = readIndexFile(root, c.Code);
-  const auto image = imageOf(file);
-  const std::int64_t whole = ScanBarFile(image.size()).WholeRecords;
-  MakeBarArray(k.IndexBars, whole + 10);
-  k.IndexBarCount = static_cast<std::int32_t>(
-      whole > 0 ? DecodeBarRecords(image, std::span(k.IndexBars).subspan(1, static_cast<std::size_t>(whole)))
-                : 0);
-  if (k.IndexBars[static_cast<std::size_t>(k.IndexBarCount)].Date >= m.DataDate && k.IndexBarCount > 0)
-    return;  // the stored bars stand as read
   // Without its quote row the day period takes row 1.
-  const QuoteRec* q = c.Row ? c.Row : m.QuoteTable.Row(1);
-  if (!q) return;
-  if (k.IndexBarCount == 0 && m.DataDate <= 0) return;  // position 0 stays empty
-  ++k.IndexBarCount;
-  k.IndexBars[static_cast<std::size_t>(k.IndexBarCount)] = LiveDayBar(*q, m.DataDate, true, false);
+  indexDay(m.Kline, m.KlineLoad, indexSecurity(c), m.QuoteTable.Row(1), BarDayOf(m), root);
+}
+
+bool LoadIndexBars(BarSet& out, BarLoadContext& ctx, const BarSecurity& index, const QuoteRec* fallback,
+                   std::int16_t period, const BarDay& day, const DataRoot& root) {
+  out.IndexBarCount = 0;
+  switch (period) {
+    case ChartPeriod::kDay: indexDay(out, ctx, index, fallback, day, root); return true;
+    case ChartPeriod::kWeek: indexAggregate(out, ctx, index, day, root, WeekGrouping()); return true;
+    case ChartPeriod::kMonth: indexAggregate(out, ctx, index, day, root, MonthGrouping()); return true;
+    case ChartPeriod::kDay2: indexAggregate(out, ctx, index, day, root, MultiDayGrouping(2)); return true;
+    case ChartPeriod::kDay3: indexAggregate(out, ctx, index, day, root, MultiDayGrouping(3)); return true;
+    default: return false;
+  }
 }
 
 void LoadIndexWeekKline(Market& m, const DataRoot& root, std::int16_t curPeriod) {

@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "platform/data_root.h"
+#include "store/bar_loader.h"
 
 namespace velmo::store {
 
@@ -35,6 +36,17 @@ void LoadIndexDayKline(Market& m, const DataRoot& root, std::int16_t curPeriod);
 void LoadIndexWeekKline(Market& m, const DataRoot& root, std::int16_t curPeriod);
 void LoadIndexMonthKline(Market& m, const DataRoot& root, std::int16_t curPeriod);
 void LoadIndexMultiDayKline(Market& m, const DataRoot& root, std::int16_t curPeriod, std::int16_t days);
+
+// The index bars with an explicit target, for a reader of bars other than the
+// chart (the multi-stock view, the selection engine): `index` is the index
+// (its row, nullptr without one, and its code; the folder is the index
+// folder), `fallback` the row whose quote makes the day period's live bar
+// when the index has none (the chart takes row 1).  out.IndexBarCount := 0,
+// then out.IndexBars / IndexBarCount as the index loaders above make them;
+// nothing else but out.DayKey is written (not IndexBarsKey).  Returns false,
+// loading nothing, for a period not served.
+bool LoadIndexBars(BarSet& out, BarLoadContext& ctx, const BarSecurity& index, const QuoteRec* fallback,
+                   std::int16_t period, const BarDay& day, const DataRoot& root);
 
 // The consumers' way to the index bars: none for an index itself (CurMarket
 // 16); otherwise the key CurPeriod * 100 + 1 (Shanghai side) or + 2 (Shenzhen

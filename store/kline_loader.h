@@ -1,8 +1,8 @@
 #pragma once
 // LoadKline: the one entry that fills the chart's bars (Market::Kline.Bars and
 // BarCount) for the current security and the chart's current period, and then
-// refreshes what depends on them; LoadDayKline: the day period with today's
-// live bar.
+// refreshes what depends on them.  The bars themselves come from LoadBars
+// (store/bar_loader.h), which any other reader of bars calls directly.
 //
 // Units of the bars by period (see bar_rec.h for the record):
 //   0 day                    yyyymmdd; volume and average as in the day file;
@@ -46,9 +46,10 @@ struct KlineHooks {
 // set by the caller) for `curPeriod` (the chart's CurPeriod, a ChartPeriod
 // code), in this order:
 //   1. CurQuote := QuoteTable(CurIdx); CurCode := its code as six digits;
-//   2. the period's loader (day, week, month, 5..120 minutes, 2-day, 3-day,
-//      year; LiveBarState.BarMinutes := N after an intraday load); any other
-//      code loads nothing and the bars keep what they held;
+//   2. LoadBars of that security into Market::Kline with Market::KlineLoad
+//      (LiveBarState.BarMinutes := N after an intraday load); any other code
+//      loads nothing and the bars keep what they held; while the day is open
+//      an intraday load leaves today's series in MinuteLine 0..CurMinute;
 //   3. VisibleRange's last bar := BarCount (hook);
 //   4. FindFinanceRec when code or market differ from CurFinance's;
 //   5. LoadTradeDetail(1);
@@ -60,13 +61,5 @@ struct KlineHooks {
 // is reported.
 void LoadKline(Market& m, const DataRoot& root, std::int16_t curPeriod, const KlineHooks& hooks = {},
                std::int16_t value = 0);
-
-// The day bars of the current security from its day file (read in one piece;
-// an existing folder gets an empty file when none was there), then today's
-// live bar from QuoteTable(CurIdx) dated DataDate: appended when the last bar
-// is older (or there is none), replacing the last bar when it is dated
-// DataDate, dropped when the last bar is newer.  Positions up to BarCount + 10
-// exist.  SimulatedDays := 0.
-void LoadDayKline(Market& m, const DataRoot& root);
 
 }  // namespace velmo::store

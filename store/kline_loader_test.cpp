@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "store/bar_test_fixture.h"
+#include "store/bar_loader.h"
 #include "store/bars.h"
 
 namespace velmo::store {
@@ -35,7 +36,7 @@ TEST(LoadDayKline, TodayJoinsTheStoredDays) {
     for (std::int32_t d : c.stored) bars.push_back(DayBar(d, 9, 5000));
     WriteBars(t, "\\day\\sh\\600000.day", bars);
     m.Kline.SimulatedDays = 3;
-    LoadDayKline(m, t.root());
+    LoadDayKline(m.Kline, m.KlineLoad, CurrentSecurity(m), BarDayOf(m), t.root());
     ASSERT_EQ(m.Kline.BarCount, c.wantCount);
     EXPECT_EQ(m.Kline.SimulatedDays, 0);
     EXPECT_GE(m.Kline.Bars.size(), bars.size() + 11) << "room for ten more bars";
@@ -78,7 +79,7 @@ TEST(LoadDayKline, WithoutAFileTodayIsTheOnlyBar) {
     Market m = BarMarket(20031128);
     m.QuoteTable[2].MarketCode = c.market;
     SetCurrent(m, 2);
-    LoadDayKline(m, t.root());
+    LoadDayKline(m.Kline, m.KlineLoad, CurrentSecurity(m), BarDayOf(m), t.root());
     EXPECT_EQ(m.Kline.BarCount, 1);
     EXPECT_EQ(m.Kline.Bars[1].Date, 20031128);
     EXPECT_EQ(t.exists("\\day\\sh\\600000.day"), c.wantFileAfter);
@@ -117,7 +118,7 @@ TEST(LoadDayKline, LiveBarForms) {
     Market m = BarMarket(20031128);
     m.QuoteTable[c.row] = c.quote;
     SetCurrent(m, c.row);
-    LoadDayKline(m, t.root());
+    LoadDayKline(m.Kline, m.KlineLoad, CurrentSecurity(m), BarDayOf(m), t.root());
     ASSERT_EQ(m.Kline.BarCount, 1);
     EXPECT_EQ(m.Kline.Bars[1], c.want);
   }
@@ -131,7 +132,7 @@ TEST(LoadDayKline, TheShenzhenMarketIndexViewIsAnIndex) {
   m.QuoteTable[4].Amount = 350;
   SetCurrent(m, 4);
   m.CurMarket = MarketCode::kSzCompositeView;
-  LoadDayKline(m, t.root());
+  LoadDayKline(m.Kline, m.KlineLoad, CurrentSecurity(m), BarDayOf(m), t.root());
   ASSERT_EQ(m.Kline.BarCount, 1);
   EXPECT_EQ(m.Kline.Bars[1].Volume, 4);
   EXPECT_EQ(m.Kline.Bars[1].Average, m.Kline.Bars[1].Close);
@@ -144,7 +145,7 @@ TEST(LoadDayKline, ShortTailRecordIsNotMadeUp) {
   std::vector<std::byte> image = BarImage(bars);
   image.resize(image.size() + 20, std::byte{0x33});  // 20 bytes: counts as a record by rounding
   t.write("\\day\\sh\\600000.day", image);
-  LoadDayKline(m, t.root());
+  LoadDayKline(m.Kline, m.KlineLoad, CurrentSecurity(m), BarDayOf(m), t.root());
   ASSERT_EQ(m.Kline.BarCount, 3);
   EXPECT_EQ(m.Kline.Bars[2], bars[1]);
   EXPECT_EQ(m.Kline.Bars[3].Date, 20031128);

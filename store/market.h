@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "store/bar_loader.h"
 #include "store/bars.h"
 #include "store/big_trade_file.h"
 #include "store/finance_rec.h"
@@ -18,7 +19,7 @@
 #include "store/quote_code_index.h"
 #include "store/quote_rec.h"
 #include "store/quote_table.h"
-#include "store/settings_file.h"
+#include "store/settings_rec.h"
 #include "store/trade_file.h"
 
 namespace velmo::store {
@@ -88,11 +89,12 @@ struct Market {
 
   // --- Other parts of the store: one member line each below.
   BarSet Kline;  // bars of the chart, index and pane bars (store/bars.h)
+  BarLoadContext KlineLoad;  // what LoadKline keeps from load to load (store/bar_loader.h)
   MinuteStore Minutes;      // today's minute store and MinuteLine (store/minute_store.h)
   TradeChain Trades;        // trade ring, trade index, CurTrades (store/trade_file.h)
   BigTradeState BigTrades;  // big-trade index and counters (store/big_trade_file.h)
   PaneState Panes;          // multi-stock panes as the loaders see them (store/pane_state.h)
-  store::Settings Settings;  // lasting settings of \Velmo.dat and the text settings (store/settings_file.h)
+  store::Settings Settings;  // lasting settings of \Velmo.dat and the text settings (store/settings_rec.h)
 };
 
 }  // namespace velmo::store

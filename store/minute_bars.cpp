@@ -6,7 +6,7 @@
 #include "store/bar_accumulator.h"
 #include "store/bars.h"
 #include "store/day_file.h"
-#include "store/market.h"
+#include "store/bar_loader.h"
 #include "store/minute_line.h"
 #include "store/minute_store.h"
 
@@ -80,11 +80,18 @@ __attribute__((noinline, optimize("no-tree-slp-vectorize"))) std::int64_t groupS
   return j;
 }
 
+// The store of a day without any recorded minute.
+const MinuteStore& noMinutes() {
+  static const MinuteStore empty;
+  return empty;
+}
+
 }  // namespace
 
-void LoadMinuteKline(Market& m, const DataRoot& root, std::int16_t N) {
-  BarSet& k = m.Kline;
-  const QuoteRec* r = m.QuoteTable.Row(m.CurIdx);
+void LoadMinuteKline(BarSet& k, BarLoadContext& ctx, const BarSecurity& s, const BarDay& day,
+                     const DataRoot& root, std::int16_t N) {
+  ctx.MinuteCount = -1;
+  const QuoteRec* r = s.Row;
   if (!r) {
     MakeBarArray(k.Bars, 100);
     k.BarCount = 0;
@@ -95,8 +102,8 @@ void LoadMinuteKline(Market& m, const DataRoot& root, std::int16_t N) {
 
   // Stored bars, read into the kept buffer (left empty when the file cannot
   // be read).
-  const FileBytes& image = k.FileImage;
-  (void)ReadSecurityBarFileInto(root, BarFileKind::FiveMinute, r->MarketCode, m.CurCode, k.FilePath, k.FileImage);
+  const FileBytes& image = ctx.FileImage;
+  (void)ReadSecurityBarFileInto(root, BarFileKind::FiveMinute, r->MarketCode, s.Code, ctx.FilePath, ctx.FileImage);
   const std::int64_t n = ScanBarFile(image.size()).WholeRecords;
   std::int64_t first = 1, estimate = 0;
   if (n > 200LL * n5) {
@@ -116,12 +123,13 @@ void LoadMinuteKline(Market& m, const DataRoot& root, std::int16_t N) {
 
   // Today's minutes.
   int i = 0;
-  if (m.DayClosed == 0) {
-    LoadMinuteSeries(m, r->Slot);
-    const std::int32_t last = std::clamp<std::int32_t>(m.CurMinute, 0,
-                                                       static_cast<std::int32_t>(m.Minutes.MinuteLine.size()) - 1);
-    const std::int32_t day = (m.DataDate % 10000) * 10000;
-    auto& line = m.Minutes.MinuteLine;
+  if (day.DayClosed == 0) {
+    const std::int32_t last = std::clamp<std::int32_t>(TimeToMinuteIndex(day.LastMinuteTime, day.SessionTimes), 0,
+                                                       static_cast<std::int32_t>(ctx.MinuteLine.size()) - 1);
+    RawMinuteSeries(ctx.MinuteLine, day.Minutes ? *day.Minutes : noMinutes(), r->Slot, last, *r);
+    ctx.MinuteCount = last;
+    const std::int32_t mmdd = (day.DataDate % 10000) * 10000;
+    const auto& line = ctx.MinuteLine;
     for (std::int32_t mm = 1; mm <= last; ++mm) {
       const MinuteRec& M = line[static_cast<std::size_t>(mm)];
       const std::int32_t t = MinIdxToTime(M.MinuteIndex);
@@ -137,7 +145,7 @@ void LoadMinuteKline(Market& m, const DataRoot& root, std::int16_t N) {
         k.Live.BarStartVolume = RoundHalfEven(line[static_cast<std::size_t>(mm) - 1].CumVolume);
         k.Live.BarStartMinute = minutesOfDay(t);
         b = BarRec{};
-        b.Date = day + t;
+        b.Date = mmdd + t;
         b.Open = b.High = b.Low = b.Close = p;
         b.Volume = RoundHalfEven(static_cast<double>(M.CumVolume) - k.Live.BarStartVolume);
       } else {
@@ -147,11 +155,11 @@ void LoadMinuteKline(Market& m, const DataRoot& root, std::int16_t N) {
         if (p < b.Low) b.Low = p;
         b.Volume = RoundHalfEven(static_cast<double>(M.CumVolume) - k.Live.BarStartVolume);
         b.Average = runningAverage();
-        b.Date = day + t;
+        b.Date = mmdd + t;
       }
       ++i;
       if (i >= n5) {
-        b.Date = day + t;
+        b.Date = mmdd + t;
         b.Close = p;
         b.Volume = RoundHalfEven(static_cast<double>(M.CumVolume) - k.Live.BarStartVolume);
         k.Live.BarStartVolume = RoundHalfEven(M.CumVolume);

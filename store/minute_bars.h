@@ -18,18 +18,5 @@
 // mean without volume); today's bars take the day's running average at their
 // last minute.  A quote without a trade today lends its previous close to the
 // live touch.
-#include <cstdint>
-
-#include "platform/data_root.h"
-
-namespace velmo::store {
-
-struct Market;
-
-// Fills Market::Kline.Bars / BarCount; sets LiveBarState.BarStartMinute and
-// BarStartVolume when at least one of today's minutes is added (LoadKline sets
-// BarMinutes).  While the day is not closed, LoadMinuteSeries overwrites
-// MinuteLine and CurMinute with the raw series of the current security.  N outside 5..240 is taken as the nearest of them.
-void LoadMinuteKline(Market& m, const DataRoot& root, std::int16_t N);
-
-}  // namespace velmo::store
+// The loader itself, LoadMinuteKline, is declared in store/bar_loader.h.
+#include "store/bar_loader.h"

@@ -63,7 +63,7 @@ TEST(LoadMinuteKline, StoredGroupingOfAFullDay) {
     TempRoot t;
     WriteBars(t, kFiveMinuteFile, recs);
     Market m = closedDayMarket();
-    LoadMinuteKline(m, t.root(), c.n);
+    LoadMinuteKline(m.Kline, m.KlineLoad, CurrentSecurity(m), BarDayOf(m), t.root(), c.n);
     const int per = c.n / 5;
     ASSERT_EQ(m.Kline.BarCount, (48 + per - 1) / per);
     for (int i = 1; i <= m.Kline.BarCount; ++i) {
@@ -98,7 +98,7 @@ TEST(LoadMinuteKline, ADayWithoutItsFirstRecordGivesNoBars) {
   TempRoot t;
   WriteBars(t, kFiveMinuteFile, recs);
   Market m = closedDayMarket();
-  LoadMinuteKline(m, t.root(), 30);
+  LoadMinuteKline(m.Kline, m.KlineLoad, CurrentSecurity(m), BarDayOf(m), t.root(), 30);
   ASSERT_EQ(m.Kline.BarCount, 8);
   EXPECT_EQ(m.Kline.Bars[8].Date, 11261500);
 }
@@ -112,7 +112,7 @@ TEST(LoadMinuteKline, ACappedLoadSkipsThePartDayItStartsIn) {
   TempRoot t;
   WriteBars(t, kFiveMinuteFile, recs);
   Market m = closedDayMarket();
-  LoadMinuteKline(m, t.root(), 5);  // 1104 records: the last 1000 are read, from 1015 of day 3
+  LoadMinuteKline(m.Kline, m.KlineLoad, CurrentSecurity(m), BarDayOf(m), t.root(), 5);  // 1104 records: the last 1000 are read, from 1015 of day 3
   ASSERT_EQ(m.Kline.BarCount, 20 * 48);
   EXPECT_EQ(m.Kline.Bars[1], recs[3 * 48]);
 }
@@ -128,7 +128,7 @@ TEST(LoadMinuteKline, LongHistoriesOf45MinuteBarsKeepEveryBar) {
   TempRoot t;
   WriteBars(t, kFiveMinuteFile, recs);
   Market m = closedDayMarket();
-  LoadMinuteKline(m, t.root(), 45);
+  LoadMinuteKline(m.Kline, m.KlineLoad, CurrentSecurity(m), BarDayOf(m), t.root(), 45);
   // 9600 records, the last 9000 read from 1305 of day 13: days 14..200 whole.
   ASSERT_EQ(m.Kline.BarCount, 187 * 6);
   for (int i = 2; i <= m.Kline.BarCount; ++i)
@@ -188,7 +188,7 @@ TEST(LoadMinuteKline, StoredPassMatchesANaiveReferenceOnIrregularDays) {
     TempRoot t;
     WriteBars(t, kFiveMinuteFile, recs);
     Market m = closedDayMarket();
-    LoadMinuteKline(m, t.root(), n);
+    LoadMinuteKline(m.Kline, m.KlineLoad, CurrentSecurity(m), BarDayOf(m), t.root(), n);
     // At most the last 200 * N records are read.
     const std::size_t keep = std::min(recs.size(), static_cast<std::size_t>(200 * n));
     const std::vector<BarRec> want =
@@ -240,8 +240,8 @@ Market todayMarket(std::int32_t lastMinuteTime) {
 TEST(LoadMinuteKline, TodayAt1007InFifteenMinuteBars) {
   TempRoot t;
   Market m = todayMarket(1007);  // minute 37
-  LoadMinuteKline(m, t.root(), 15);
-  ASSERT_EQ(m.CurMinute, 37);
+  LoadMinuteKline(m.Kline, m.KlineLoad, CurrentSecurity(m), BarDayOf(m), t.root(), 15);
+  ASSERT_EQ(m.KlineLoad.MinuteCount, 37);
   ASSERT_EQ(m.Kline.BarCount, 3);
   const BarRec& a = m.Kline.Bars[1];
   const BarRec& b = m.Kline.Bars[2];
@@ -283,7 +283,7 @@ TEST(LoadMinuteKline, TodaysBarsSpanTheLunchBreak) {
     SCOPED_TRACE(c.n);
     TempRoot t;
     Market m = todayMarket(c.lastTime);
-    LoadMinuteKline(m, t.root(), c.n);
+    LoadMinuteKline(m.Kline, m.KlineLoad, CurrentSecurity(m), BarDayOf(m), t.root(), c.n);
     ASSERT_EQ(m.Kline.BarCount, static_cast<std::int32_t>(c.ends.size()));
     std::int64_t sum = 0;
     for (std::size_t i = 0; i < c.ends.size(); ++i) {
@@ -299,7 +299,7 @@ TEST(LoadMinuteKline, TodayFollowsTheStoredDays) {
   TempRoot t;
   WriteBars(t, kFiveMinuteFile, dayRecords(1127, dayEnds()));
   Market m = todayMarket(1007);
-  LoadMinuteKline(m, t.root(), 15);
+  LoadMinuteKline(m.Kline, m.KlineLoad, CurrentSecurity(m), BarDayOf(m), t.root(), 15);
   ASSERT_EQ(m.Kline.BarCount, 16 + 3);
   EXPECT_EQ(m.Kline.Bars[16].Date, 11271500);
   EXPECT_EQ(m.Kline.Bars[17].Date, 11280945);
@@ -313,7 +313,7 @@ TEST(LoadMinuteKline, AfterTheCloseTheFilesLastBarTakesTheLiveClose) {
   m.DayClosed = 1;
   m.Kline.Live.BarStartMinute = 77;
   m.Kline.Live.BarStartVolume = 88;
-  LoadMinuteKline(m, t.root(), 60);
+  LoadMinuteKline(m.Kline, m.KlineLoad, CurrentSecurity(m), BarDayOf(m), t.root(), 60);
   ASSERT_EQ(m.Kline.BarCount, 4);
   const BarRec& last = m.Kline.Bars[4];
   EXPECT_EQ(last.Date, 11281500);
@@ -346,7 +346,7 @@ TEST(LoadMinuteKline, NothingStoredAndNoMinutesGivesOneLiveBar) {
       r.Amount = 0;
       r.PrevClose = 12340;
     }
-    LoadMinuteKline(m, t.root(), 30);
+    LoadMinuteKline(m.Kline, m.KlineLoad, CurrentSecurity(m), BarDayOf(m), t.root(), 30);
     ASSERT_EQ(m.Kline.BarCount, 1);
     EXPECT_EQ(m.Kline.Bars[1], c.want);
   }
@@ -361,7 +361,7 @@ TEST(LoadMinuteKline, AFallingCumulativeVolumeZeroesACompletedBar) {
     e.CumVolume = 500;
     StoreMinuteEntry(m.Minutes, 2, mm, e);
   }
-  LoadMinuteKline(m, t.root(), 15);
+  LoadMinuteKline(m.Kline, m.KlineLoad, CurrentSecurity(m), BarDayOf(m), t.root(), 15);
   ASSERT_EQ(m.Kline.BarCount, 3);
   EXPECT_EQ(m.Kline.Bars[2].Volume, 0);
   EXPECT_EQ(m.Kline.Live.BarStartVolume, 500);

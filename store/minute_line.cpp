@@ -179,7 +179,11 @@ void LoadMinuteSeries(Market& m, int slot) {
   m.CurMinute = n;
   const QuoteRec* r = m.CurIdx >= 1 ? m.QuoteTable.Row(m.CurIdx) : nullptr;
   if (!r) return;
-  rawSeries(m.Minutes.MinuteLine, m.Minutes, slot, n, Quote{*r}, nullptr);
+  RawMinuteSeries(m.Minutes.MinuteLine, m.Minutes, slot, n, *r);
+}
+
+void RawMinuteSeries(std::span<MinuteRec> line, const MinuteStore& s, int slot, int n, const QuoteRec& r) {
+  rawSeries(line, s, slot, n, Quote{r}, nullptr);
 }
 
 }  // namespace velmo::store

@@ -15,6 +15,7 @@
 
 #include "platform/data_root.h"
 #include "store/minute_store.h"
+#include "store/quote_rec.h"
 
 namespace velmo::store {
 
@@ -44,6 +45,11 @@ void LoadPaneMinuteLine(Market& m, int pane);
 // LoadPaneMinuteLine, into MinuteLine 0..CurMinute, without scale values.
 // Sets CurMinute.
 void LoadMinuteSeries(Market& m, int slot);
+
+// That raw series for any security (its row `r` and slot) up to minute n
+// (0..245) into line[0..n], touching nothing else; `line` holds at least
+// n + 1 entries.
+void RawMinuteSeries(std::span<MinuteRec> line, const MinuteStore& s, int slot, int n, const QuoteRec& r);
 
 // Recorded flags of minutes 0..245 (true: the store holds the minute).
 using MinuteFlagSet = std::array<bool, kMinutesPerSlot + 1>;

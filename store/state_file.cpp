@@ -7,6 +7,7 @@
 #include "platform/bytes.h"
 #include "platform/record_file.h"
 #include "platform/rounding.h"
+#include "store/market.h"
 #include "store/trade_flush.h"
 
 namespace velmo::store {

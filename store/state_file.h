@@ -18,9 +18,11 @@
 
 #include "platform/data_root.h"
 #include "platform/status.h"
-#include "store/market.h"
+#include "store/quote_table.h"
 
 namespace velmo::store {
+
+struct Market;
 
 inline constexpr std::size_t kStateFileSize = 66;
 inline constexpr std::string_view kStateFilePath = "\\cfg\\winpara.cfg";

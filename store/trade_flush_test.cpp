@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/bytes.h"
 #include "platform/record_file.h"
 #include "store/market.h"
 #include "store/open_day_reset.h"
@@ -165,6 +166,44 @@ TEST(TradeFlushWriter, AFailedStepIsToldAtTheNextTradeCommitsOnlyWhatIsWrittenAn
     EXPECT_TRUE(SaveTrades(f.m, f.t.root()).ok());
     f.ExpectFileHolds(c.TradeSeq);
     EXPECT_EQ(f.Committed(), c.TradeSeq);
+  }
+}
+
+// The state file's bytes after a writer flush: the saved count is the number
+// of snapshot records on the disk (kept from the save before when the
+// snapshot failed), TradeSeq and TradeFlushed both count the records in the
+// trade file.  Read as bytes: the program's own reader takes TradeFlushed
+// from TradeSeq, other readers of the folder take it from the file.
+TEST(TradeFlushWriter, TheStateFileCountsWhatTheSetSaved) {
+  struct Case {
+    const char* name;
+    bool failSnapshot;
+    int savedCount;
+  } cases[] = {{"every step written", false, 4}, {"snapshot replacement failed", true, 3}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    FlushFixture f;
+    ASSERT_TRUE(SaveTrades(f.m, f.t.root()).ok());  // three securities saved, no trades
+    ASSERT_EQ(loadI16(f.t.read(kStateFilePath), 0), 3);
+    f.m.QuoteTable[4] = testing_support::MakeQuote(600036, MarketCode::kShA, "招商银行", 20000, 4);
+    f.m.QuoteCount = 4;
+    TradeFlushWriter writer(f.t.root(), f.m);
+    f.gate.armed = k.failSnapshot;
+    f.gate.failPoint = FilePoint::Rename;
+    f.gate.failFile = "hqsnap.bin";
+    f.TradeUpTo(7999);
+    ASSERT_TRUE(writer.InFlight());
+    WaitTradeWriter(f.m);
+    f.gate.armed = false;
+    Status flush = Status::Ok();
+    f.TradeUpTo(8000, &flush);
+    EXPECT_EQ(flush.ok(), !k.failSnapshot);
+    const auto cfg = f.t.read(kStateFilePath);
+    ASSERT_EQ(cfg.size(), kStateFileSize);
+    EXPECT_EQ(loadI16(cfg, 0), k.savedCount);
+    EXPECT_EQ(loadI32(cfg, 4), 7999);
+    EXPECT_EQ(loadI32(cfg, 8), 7999);
+    f.ExpectFileHolds(7999);
   }
 }
 

@@ -16,7 +16,7 @@
 
 #include "platform/data_root.h"
 #include "platform/status.h"
-#include "store/settings_file.h"
+#include "store/settings_rec.h"
 
 namespace velmo::store {
 

@@ -1,0 +1,115 @@
+#pragma once
+// LoadBars: the bars of one security for one chart period into a BarSet the
+// caller owns.  It reads the security's day or 5-minute file, groups them for
+// the calendar and N-minute periods and lays today's live bar over the end;
+// for an intraday period while the day is open, today's minutes join as well.
+//
+// The security and the day are given, never taken from the market's current
+// security, and the load touches nothing but its target and its context: the
+// selection engine and the multi-stock view load with it on worker threads
+// and per pane, and LoadKline (store/kline_loader.h) is this load into
+// Market::Kline plus the chart's side steps.
+//
+// Threads: a load reads its files, the quote row it is given and (intraday,
+// day open) the minute store, and writes only `out` and `ctx`.  Loads on
+// several threads at once are safe when each has its own BarSet and
+// BarLoadContext and nothing writes the row or the minute store meanwhile
+// (a run over the market works on a copy of the rows taken at its start).
+//
+// Memory: the file image, its path and today's minute series live in the
+// context and the bars in the target, each kept from load to load, so a load
+// after the first allocates nothing unless a file or a bar array is larger
+// than any before.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/data_root.h"
+#include "platform/record_file.h"
+#include "store/bars.h"
+#include "store/minute_store.h"
+#include "store/quote_rec.h"
+
+namespace velmo::store {
+
+struct Market;
+
+// The security a load is for.
+struct BarSecurity {
+  // Its quote row: the file folder (MarketCode), the minute slot (Slot) and
+  // today's live bar.  nullptr gives no bars (an empty array).
+  const QuoteRec* Row = nullptr;
+  // Its code as six-digit text, the bar files' name.
+  std::string_view Code;
+  // Its MarketCode as the chart holds it (CurMarket): an index's live bar
+  // takes the amount as volume and the close as average.
+  std::uint8_t Market = 0;
+};
+
+// What a load reads of the trading day besides the files.
+struct BarDay {
+  std::int32_t DataDate = 0;  // today's bar is dated this (yyyymmdd)
+  // Today's minutes join the intraday bars while the day is not closed (0).
+  int DayClosed = 1;
+  // hhmm of the last market minute handled, and the sessions that turn it
+  // into the last minute of today's series.
+  std::int32_t LastMinuteTime = 0;
+  SessionTimeArray SessionTimes{930, 1130, 1300, 1500};
+  // Today's minute store; nullptr is a store without any recorded minute.
+  const MinuteStore* Minutes = nullptr;
+};
+
+// What a caller keeps from load to load.
+struct BarLoadContext {
+  // The bytes and the path of the bar file read last.
+  FileBytes FileImage;
+  std::string FilePath;
+  // Today's raw minute series of the security loaded last (intraday period,
+  // day open): positions 0..MinuteCount; -1 when the last load built none.
+  std::array<MinuteRec, kMinutesPerSlot + 1> MinuteLine{};
+  std::int32_t MinuteCount = -1;
+};
+
+// The security and the day as the chart's current security stands in the
+// market (QuoteTable(CurIdx), CurCode, CurMarket; DataDate, DayClosed, the
+// minute clock and store).  The result points into `m`.
+BarSecurity CurrentSecurity(const Market& m);
+BarDay BarDayOf(const Market& m);
+
+// The bars of `s` for `period` (a ChartPeriod code) into out.Bars 1..BarCount,
+// as the period loaders below make them.  Sets out.Live.BarMinutes := N after
+// an intraday load.  Any other period code loads nothing and leaves `out` as
+// it was.  Returns whether the period is one the loader knows.
+bool LoadBars(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, std::int16_t period, const BarDay& day,
+              const DataRoot& root);
+
+// ---- The period loaders ---------------------------------------------------
+// Each fills out.Bars / BarCount (units by period in store/kline_loader.h) and
+// what it learns about the last bar in out.Live; a security without a row
+// gets an empty array.
+
+// The day bars from the day file (read in one piece; an existing folder gets
+// an empty file when none was there), then today's live bar dated DataDate:
+// appended when the last bar is older (or there is none), replacing the last
+// bar when it is dated DataDate, dropped when the last bar is newer.
+// Positions up to BarCount + 10 exist.  SimulatedDays := 0.
+void LoadDayKline(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, const BarDay& day, const DataRoot& root);
+
+// Week, month, year and k-day bars (store/calendar_bars.h); LiveBase is set
+// when today's quote joins.  A missing day file (never created here) or a
+// MarketCode without a folder gives the live day alone.
+void LoadWeekKline(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, const BarDay& day, const DataRoot& root);
+void LoadMonthKline(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, const BarDay& day, const DataRoot& root);
+void LoadYearKline(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, const BarDay& day, const DataRoot& root);
+void LoadMultiDayKline(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, const BarDay& day,
+                       const DataRoot& root, std::int16_t k);
+
+// N-minute bars (store/minute_bars.h); BarStartMinute and BarStartVolume are
+// set when at least one of today's minutes is added.  While the day is not
+// closed, today's raw series of the security is built in ctx.MinuteLine.
+// N outside 5..240 is taken as the nearest of them.
+void LoadMinuteKline(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, const BarDay& day,
+                     const DataRoot& root, std::int16_t N);
+
+}  // namespace velmo::store
