@@ -320,14 +320,9 @@ constexpr AwaitingHook kAwaiting[] = {
     {"chartSeams.Overlays.ShowDayInfo", "analysis"},
     {"chartSeams.Overlays.ShowIndicationDialog", "analysis"},
     {"startHooks.LoadHexagramTable", "analysis"},
-    // Trade details: the detail window and the big-trade recorder (big trades
-    // are counted in their rows, but neither written to the day's big-trade
-    // file nor announced until it is connected).
+    // Trade details: the detail window, the panel records and indicators and
+    // the big-trade windows.
     {"front.Detail", "ticks"},
-    {"recordBigTrade", "ticks"},
-    {"tradeHooks.Snapshot", "ticks"},
-    {"snapshotHooks.FlushBigTrades", "ticks"},
-    {"startHooks.LoadBigTradeBanner", "ticks"},
     {"indicatorHooks.DrawPanelStrength", "ticks"},
     {"indicatorHooks.DrawPanelBigTrades", "ticks"},
     {"chartSeams.Trades.BigTradeListLoaded", "ticks"},

@@ -65,7 +65,8 @@ TEST(HookCensus, AFilledHookCountsAsWiredAndAnEmptyOneAsNot) {
   EXPECT_EQ(state("chartSeams.Kline.RefreshKline"), 1);  // the K-line view's live refresh
   EXPECT_EQ(state("klineWindow.DrawPriceAverages"), 0);  // the struct's default lambda
   EXPECT_EQ(state("receiveHooks.PrintStatus"), 1);
-  EXPECT_EQ(state("snapshotHooks.FlushBigTrades"), 0);  // an empty function
+  EXPECT_EQ(state("snapshotHooks.FlushBigTrades"), 1);  // an empty function filled
+  EXPECT_EQ(state("chartSeams.Trades.ShowDayBigTrades"), 0);  // the struct's default lambda
 }
 
 }  // namespace

@@ -88,46 +88,69 @@ BigTradeLoadReport LoadBigTradeIndex(Market& m, const DataRoot& root) {
   BigTradeState& bt = m.BigTrades;
   const auto rows = static_cast<std::int32_t>(bt.BigTradeIndex.size());  // 0..rows - 1
   const int sorted = std::min(m.SortedCount, std::min(m.QuoteTable.HighestRow(), rows - 1));
+  const auto emptyEntry = [&m](int i) {
+    const QuoteRec& q = m.QuoteTable[i];
+    return BigTradeIdxRec{q.Code, q.MarketCode, -1, 0};
+  };
 
   bool loaded = false;
-  auto file = RecordFile::Open(root.Resolve(BigTradeFilePath(m.DataDate)), 1, OpenMode::ReadOnly);
-  const std::int64_t length = file ? file->Length() : -1;
+  FileBytes file;
+  const bool read = ReadWholeFileInto(root.Resolve(BigTradeFilePath(m.DataDate)), file).ok();
+  const auto length = static_cast<std::int64_t>(read ? file.size() : 0);
   if (length > 0) {
-    std::array<std::byte, kBigTradeHeaderSize> head{};
     // The header's last ten bytes are never written, so a file may end before them.
-    const auto headLen = static_cast<std::size_t>(std::min<std::int64_t>(length, kBigTradeHeaderSize));
-    BigTradeHeader h;
-    bool ok = length >= 10 && file->ReadAt(1, std::span(head.data(), headLen));
-    if (ok) {
-      h = decodeBigTradeHeader(head);
-      ok = headerUsable(h);
-    }
-    if (!ok) {
+    std::array<std::byte, kBigTradeHeaderSize> head{};
+    std::copy_n(file.begin(), std::min<std::int64_t>(length, kBigTradeHeaderSize), head.begin());
+    const BigTradeHeader h = decodeBigTradeHeader(head);
+    if (length < 10 || !headerUsable(h)) {
       rep.headerInvalid = true;
     } else {
       loaded = true;
       rep.fromFile = true;
       bt.BigTradeBase = h.BigTradeBase;
-      bt.BigTradeSeq = h.BigTradeSeq;
-      // The entries this index can hold that the file has, one read.
-      const std::int32_t want = std::min(h.EntryCount, std::max(rows - 1, 0));
+      const std::int64_t whole = BigTradeRecordsIn(length, h.BigTradeBase);
+      // The header is written last: records beyond its count are those of a
+      // write cut short (believed below when an entry names them).
+      std::int64_t seq = std::min<std::int64_t>(h.BigTradeSeq, whole);
+
       const std::int64_t inFile = std::max<std::int64_t>(
           0, (length - static_cast<std::int64_t>(kBigTradeHeaderSize)) / static_cast<std::int64_t>(kBigTradeIdxRecSize));
-      const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(want, inFile));
-      std::vector<std::byte> buf(static_cast<std::size_t>(n) * kBigTradeIdxRecSize);
-      if (n > 0 && !file->ReadAt(kBigTradeHeaderSize + 1, buf)) buf.clear();
-      const auto got = static_cast<std::int32_t>(buf.size() / kBigTradeIdxRecSize);
-      for (std::int32_t i = 1; i <= got; ++i)
-        bt.BigTradeIndex[static_cast<std::size_t>(i)] = decodeBigTradeIdxRec(std::span<const std::byte, kBigTradeIdxRecSize>(
-            buf.data() + static_cast<std::size_t>(i - 1) * kBigTradeIdxRecSize, kBigTradeIdxRecSize));
-      rep.entriesRead = got;
-      rep.entriesSkipped = h.EntryCount - got;
-      // Rows in use that the file has no entry for start the day empty, under
-      // their own code, like those of a new file.
-      for (int i = got + 1; i <= sorted; ++i) {
-        const QuoteRec& q = m.QuoteTable[i];
-        bt.BigTradeIndex[static_cast<std::size_t>(i)] = BigTradeIdxRec{q.Code, q.MarketCode, -1, 0};
+      const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(h.EntryCount, inFile));
+      rep.entriesRead = n;
+      rep.entriesSkipped = h.EntryCount - n;
+      // The entries by security, the earlier first among equal keys.
+      std::vector<std::pair<std::int64_t, std::int32_t>> byKey;
+      byKey.reserve(static_cast<std::size_t>(n));
+      std::vector<BigTradeIdxRec> entries(static_cast<std::size_t>(n));
+      for (std::int32_t i = 0; i < n; ++i) {
+        BigTradeIdxRec& e = entries[static_cast<std::size_t>(i)];
+        e = decodeBigTradeIdxRec(std::span<const std::byte, kBigTradeIdxRecSize>(
+            file.data() + BigTradeEntryOffset(i + 1), kBigTradeIdxRecSize));
+        byKey.emplace_back(BigTradeSecurityKey(e.Market, e.Code), i);
       }
+      std::sort(byKey.begin(), byKey.end());
+      std::vector<bool> used(static_cast<std::size_t>(n), false);
+
+      for (int i = 1; i <= sorted; ++i) {
+        BigTradeIdxRec e = emptyEntry(i);
+        const std::int64_t key = BigTradeSecurityKey(e.Market, e.Code);
+        auto it = std::lower_bound(byKey.begin(), byKey.end(), std::pair<std::int64_t, std::int32_t>{key, 0});
+        while (it != byKey.end() && it->first == key && used[static_cast<std::size_t>(it->second)]) ++it;
+        if (it != byKey.end() && it->first == key) {
+          used[static_cast<std::size_t>(it->second)] = true;
+          const BigTradeIdxRec& found = entries[static_cast<std::size_t>(it->second)];
+          ++rep.rowsMatched;
+          if (found.Last >= 0 && found.Last < whole && found.Count > 0) {
+            e.Last = found.Last;
+            e.Count = found.Count;
+            seq = std::max<std::int64_t>(seq, static_cast<std::int64_t>(found.Last) + 1);
+          } else if (found.Last != -1 || found.Count != 0) {
+            ++rep.chainsEmptied;
+          }
+        }
+        bt.BigTradeIndex[static_cast<std::size_t>(i)] = e;
+      }
+      bt.BigTradeSeq = static_cast<std::int32_t>(seq);
     }
   }
 
@@ -135,10 +158,7 @@ BigTradeLoadReport LoadBigTradeIndex(Market& m, const DataRoot& root) {
     // The index area is laid out for every row the table can hold today.
     bt.BigTradeBase = BigTradeBaseFor(std::max(m.QuoteTable.HighestRow(), m.SortedCount));
     bt.BigTradeSeq = 0;
-    for (int i = 1; i <= sorted; ++i) {
-      const QuoteRec& q = m.QuoteTable[i];
-      bt.BigTradeIndex[static_cast<std::size_t>(i)] = BigTradeIdxRec{q.Code, q.MarketCode, -1, 0};
-    }
+    for (int i = 1; i <= sorted; ++i) bt.BigTradeIndex[static_cast<std::size_t>(i)] = emptyEntry(i);
   }
 
   bt.BigTradePendingCount = 0;

@@ -41,6 +41,12 @@ inline constexpr std::size_t kBigTradeHeaderSize = 20;
 inline constexpr std::size_t kBigTradeIdxRecSize = 11;
 inline constexpr std::size_t kBigTradeRecSize = 15;
 inline constexpr std::int32_t kBigTradePendingRoom = 201;  // entries 0..200
+// The pending list is written out when it holds this many big trades (and,
+// after a failed write, again at every further multiple of it).
+inline constexpr std::int32_t kBigTradeFlushBatch = 200;
+// The most big trades kept waiting while the file cannot be written; beyond
+// it a big trade is announced but neither numbered nor linked.
+inline constexpr std::int32_t kBigTradePendingMax = 1 << 20;
 inline constexpr std::uint8_t kBigTradeMarkUp = 24;
 inline constexpr std::uint8_t kBigTradeMarkDown = 25;
 
@@ -111,13 +117,20 @@ struct BigTradeState {
   // entry j is big trade number BigTradeFlushed + j.
   std::vector<BigTradeRec> BigTradePending = std::vector<BigTradeRec>(kBigTradePendingRoom);
   std::int32_t BigTradePendingCount = 0;  // 16-bit in the original
+
+  // One security's big trades of one date as last loaded, newest first:
+  // entries 0..DayBigTradeCount - 1 (room for its count + 13).
+  std::vector<BigTradeRec> DayBigTrades;
+  std::int32_t DayBigTradeCount = 0;
 };
 
 struct BigTradeLoadReport {
   bool fromFile = false;           // false: built empty (no file, or its header unusable)
   bool headerInvalid = false;      // a file was there but its header could not be used
-  std::int32_t entriesRead = 0;
-  std::int32_t entriesSkipped = 0;  // entries beyond BigTradeIndex or beyond the file
+  std::int32_t entriesRead = 0;     // entries of the file read
+  std::int32_t entriesSkipped = 0;  // entries the header counts beyond the file's end
+  std::int32_t rowsMatched = 0;     // rows that found their entry (exchange and code)
+  std::int32_t chainsEmptied = 0;   // entries naming a record the file lacks, started empty
 };
 
 // Loads BigTradeIndex and the counters from the big-trade file of DataDate, or
@@ -126,6 +139,25 @@ struct BigTradeLoadReport {
 // list is emptied and BigTradeFlushed = BigTradeSeq, so later writes append
 // behind the stored big trades.  A header whose base cannot hold its own
 // entries, or whose counts are negative, counts as no file.
+//
+// Entries are matched to rows by exchange (MarketCode / 16) and code, not by
+// position: the table may have been sorted or grown since the file was
+// written.  The first unused entry of a security counts; rows without one
+// start the day empty under their own code.  The records believed are those
+// whole in the file, up to the header's count or, when an interrupted write
+// wrote records and entries but not the header, up to the newest record an
+// entry names; an entry naming a record the file lacks starts empty.  So no
+// chain reaches a number the next big trade gets.
 BigTradeLoadReport LoadBigTradeIndex(Market& m, const DataRoot& root);
+
+// Whole big-trade records in a file of `length` bytes laid out at `base`.
+constexpr std::int64_t BigTradeRecordsIn(std::int64_t length, std::int32_t base) {
+  return length > base && base >= 0 ? (length - base) / static_cast<std::int64_t>(kBigTradeRecSize) : 0;
+}
+
+// The key by which an entry belongs to a security: exchange and code.
+constexpr std::int64_t BigTradeSecurityKey(std::uint8_t marketCode, std::int32_t code) {
+  return (static_cast<std::int64_t>(marketCode / 16) << 32) | static_cast<std::uint32_t>(code);
+}
 
 }  // namespace velmo::store

@@ -57,15 +57,25 @@ struct BigFixture {
     m.DataDate = 20031128;
     m.BigTrades.BigTradePendingCount = 5;
   }
-  // Header, `entries` index entries for rows 1.., and two big-trade records.
-  std::vector<std::byte> image(std::int32_t base, std::int32_t seq, std::int32_t n, int entries) const {
-    std::vector<std::byte> f(static_cast<std::size_t>(std::max<std::int64_t>(base, 20 + 11 * entries)) + 30);
+  // The entries the fixture file holds for rows 1..3: 000001 Shanghai none,
+  // 600000 records 1 and 0, 000001 Shenzhen record 2.
+  static std::vector<BigTradeIdxRec> RowEntries() {
+    return {{1, MarketCode::kIndex, -1, 0}, {600000, MarketCode::kShA, 1, 2}, {1, MarketCode::kSzA, 2, 1}};
+  }
+  // Header, the entries in order, and `records` big-trade records from base.
+  static std::vector<std::byte> image(std::int32_t base, std::int32_t seq, std::int32_t n,
+                                      const std::vector<BigTradeIdxRec>& entries, int records = 3) {
+    const auto entryEnd = static_cast<std::size_t>(BigTradeEntryOffset(static_cast<std::int32_t>(entries.size()) + 1));
+    std::vector<std::byte> f(std::max(static_cast<std::size_t>(std::max(base, 0)) + 15 * static_cast<std::size_t>(records), entryEnd));
     encodeBigTradeHeader(BigTradeHeader{base, seq, n}, std::span<std::byte>(f).first<kBigTradeHeaderSize>());
-    for (int i = 1; i <= entries; ++i)
-      encodeBigTradeIdxRec(BigTradeIdxRec{1000 + i, 17, 100 + i, i},
-                           std::span<std::byte>(f).subspan(static_cast<std::size_t>(BigTradeEntryOffset(i))).first<kBigTradeIdxRecSize>());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      encodeBigTradeIdxRec(entries[i], std::span<std::byte>(f)
+                                           .subspan(static_cast<std::size_t>(BigTradeEntryOffset(static_cast<std::int32_t>(i) + 1)))
+                                           .first<kBigTradeIdxRecSize>());
     return f;
   }
+  const BigTradeIdxRec& entry(int row) const { return m.BigTrades.BigTradeIndex[static_cast<std::size_t>(row)]; }
+  BigTradeIdxRec empty(int row) const { return {m.QuoteTable[row].Code, m.QuoteTable[row].MarketCode, -1, 0}; }
 };
 
 TEST(LoadBigTradeIndex, WithoutAFileBuildsAnEmptyIndexForTheTableCapacity) {
@@ -95,39 +105,69 @@ TEST(LoadBigTradeIndex, WithoutAFileBuildsAnEmptyIndexForTheTableCapacity) {
 
 TEST(LoadBigTradeIndex, ReadsTheFileOfTheDataDate) {
   BigFixture f;
-  f.t.write("\\pak\\20031128.dsb", f.image(262, 7, 3, 3));
-  f.t.write("\\pak\\20031127.dsb", f.image(262, 99, 3, 3));
+  f.t.write("\\pak\\20031128.dsb", f.image(262, 3, 3, BigFixture::RowEntries()));
+  f.t.write("\\pak\\20031127.dsb", f.image(262, 99, 3, {}));
   const BigTradeLoadReport rep = LoadBigTradeIndex(f.m, f.t.root());
   EXPECT_TRUE(rep.fromFile);
   EXPECT_EQ(rep.entriesRead, 3);
+  EXPECT_EQ(rep.rowsMatched, 3);
   const BigTradeState& bt = f.m.BigTrades;
   EXPECT_EQ(bt.BigTradeBase, 262);
-  EXPECT_EQ(bt.BigTradeSeq, 7);
-  EXPECT_EQ(bt.BigTradeFlushed, 7);  // the next flush appends behind the stored ones
+  EXPECT_EQ(bt.BigTradeSeq, 3);
+  EXPECT_EQ(bt.BigTradeFlushed, 3);  // the next flush appends behind the stored ones
   EXPECT_EQ(bt.BigTradePendingCount, 0);
-  for (int i = 1; i <= 3; ++i) EXPECT_EQ(bt.BigTradeIndex[static_cast<std::size_t>(i)], (BigTradeIdxRec{1000 + i, 17, 100 + i, i}));
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(f.entry(i), BigFixture::RowEntries()[static_cast<std::size_t>(i - 1)]);
 }
 
-TEST(LoadBigTradeIndex, EntriesBeyondTheIndexOrTheFileAreSkipped) {
+TEST(LoadBigTradeIndex, EntriesFollowTheirSecurityByExchangeAndCodeAfterTheRowsMoved) {
   BigFixture f;
-  // 30 entries for a 20-row table: only rows 1..20 are read.
-  f.t.write("\\pak\\20031128.dsb", f.image(500, 2, 30, 30));
-  BigTradeLoadReport rep = LoadBigTradeIndex(f.m, f.t.root());
-  EXPECT_EQ(rep.entriesRead, 20);
-  EXPECT_EQ(rep.entriesSkipped, 10);
-  EXPECT_EQ(f.m.BigTrades.BigTradeIndex[20], (BigTradeIdxRec{1020, 17, 120, 20}));
+  // Written when the rows stood in another order, with a security that has
+  // gone since, 600000 twice (the first counts) and no entry for the index.
+  const std::vector<BigTradeIdxRec> entries = {{1, MarketCode::kSzA, 2, 1},
+                                               {600100, MarketCode::kShA, 0, 1},
+                                               {600000, 18, 1, 2},  // Shanghai B class, same exchange
+                                               {600000, MarketCode::kShA, 0, 1}};
+  f.t.write("\\pak\\20031128.dsb", f.image(262, 3, 4, entries));
+  const BigTradeLoadReport rep = LoadBigTradeIndex(f.m, f.t.root());
+  EXPECT_EQ(rep.rowsMatched, 2);
+  EXPECT_EQ(f.entry(1), f.empty(1));  // Shenzhen 000001's entry is not the Shanghai index's
+  EXPECT_EQ(f.entry(2), (BigTradeIdxRec{600000, MarketCode::kShA, 1, 2}));
+  EXPECT_EQ(f.entry(3), (BigTradeIdxRec{1, MarketCode::kSzA, 2, 1}));
+  EXPECT_EQ(f.m.BigTrades.BigTradeSeq, 3);
+}
 
+TEST(LoadBigTradeIndex, EntriesBeyondTheFileAreSkipped) {
+  BigFixture f;
   // The header counts 3 but the file ends after the first entry: the rows in
   // use without an entry start empty under their own code.
-  auto img = f.image(262, 2, 3, 1);
+  auto img = f.image(262, 3, 3, BigFixture::RowEntries());
   img.resize(31);
   f.t.write("\\pak\\20031128.dsb", img);
-  rep = LoadBigTradeIndex(f.m, f.t.root());
+  const BigTradeLoadReport rep = LoadBigTradeIndex(f.m, f.t.root());
   EXPECT_TRUE(rep.fromFile);
   EXPECT_EQ(rep.entriesRead, 1);
-  EXPECT_EQ(f.m.BigTrades.BigTradeIndex[1], (BigTradeIdxRec{1001, 17, 101, 1}));
-  EXPECT_EQ(f.m.BigTrades.BigTradeIndex[2], (BigTradeIdxRec{600000, MarketCode::kShA, -1, 0}));
-  EXPECT_EQ(f.m.BigTrades.BigTradeIndex[3], (BigTradeIdxRec{1, MarketCode::kSzA, -1, 0}));
+  EXPECT_EQ(rep.entriesSkipped, 2);
+  EXPECT_EQ(f.m.BigTrades.BigTradeSeq, 0);  // no record is in the file
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(f.entry(i), f.empty(i)) << i;
+}
+
+TEST(LoadBigTradeIndex, AWriteCutShortOrAnEntryBeyondTheRecordsNeverLeavesAChainToANumberGivenAgain) {
+  BigFixture f;
+  // Records and entries written, the header not: it still counts 1.
+  f.t.write("\\pak\\20031128.dsb", f.image(262, 1, 3, BigFixture::RowEntries()));
+  LoadBigTradeIndex(f.m, f.t.root());
+  EXPECT_EQ(f.m.BigTrades.BigTradeSeq, 3);
+  EXPECT_EQ(f.m.BigTrades.BigTradeFlushed, 3);
+  EXPECT_EQ(f.entry(3), (BigTradeIdxRec{1, MarketCode::kSzA, 2, 1}));
+
+  // The header counts 3 records but the file holds 2: Shenzhen's names the
+  // third and starts empty.
+  f.t.write("\\pak\\20031128.dsb", f.image(262, 3, 3, BigFixture::RowEntries(), 2));
+  const BigTradeLoadReport rep = LoadBigTradeIndex(f.m, f.t.root());
+  EXPECT_EQ(rep.chainsEmptied, 1);
+  EXPECT_EQ(f.m.BigTrades.BigTradeSeq, 2);
+  EXPECT_EQ(f.entry(2), (BigTradeIdxRec{600000, MarketCode::kShA, 1, 2}));
+  EXPECT_EQ(f.entry(3), f.empty(3));
 }
 
 TEST(LoadBigTradeIndex, UnusableHeaderCountsAsNoFile) {
@@ -144,7 +184,7 @@ TEST(LoadBigTradeIndex, UnusableHeaderCountsAsNoFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BigFixture f;
-    auto img = f.image(std::max(c.base, 0), c.seq, c.n, 3);
+    auto img = f.image(262, c.seq, c.n, BigFixture::RowEntries());
     encodeBigTradeHeader(BigTradeHeader{c.base, c.seq, c.n}, std::span<std::byte>(img).first<kBigTradeHeaderSize>());
     img.resize(80);
     f.t.write("\\pak\\20031128.dsb", img);
@@ -159,23 +199,23 @@ TEST(LoadBigTradeIndex, UnusableHeaderCountsAsNoFile) {
 
 TEST(LoadBigTradeIndex, TruncatedAtEveryLength) {
   BigFixture f;
-  const auto image = f.image(262, 2, 3, 3);
-  for (std::size_t len = 0; len <= 60; ++len) {
+  const auto image = f.image(262, 3, 3, BigFixture::RowEntries());
+  for (std::size_t len = 0; len <= image.size(); ++len) {
     SCOPED_TRACE(len);
     f.t.writeFast("\\pak\\20031128.dsb", std::span(image).first(len));
     const BigTradeLoadReport rep = LoadBigTradeIndex(f.m, f.t.root());
     EXPECT_EQ(rep.fromFile, len >= 10);
     EXPECT_EQ(rep.headerInvalid, len > 0 && len < 10);
     const int entries = len < 20 ? 0 : std::min<int>(3, static_cast<int>((len - 20) / 11));
+    const std::int64_t records = BigTradeRecordsIn(static_cast<std::int64_t>(len), 262);
     if (rep.fromFile) {
       EXPECT_EQ(rep.entriesRead, entries);
     }
     EXPECT_EQ(f.m.BigTrades.BigTradeFlushed, f.m.BigTrades.BigTradeSeq);
+    EXPECT_LE(f.m.BigTrades.BigTradeSeq, records);
     for (int i = 1; i <= 3; ++i) {
-      const BigTradeIdxRec& e = f.m.BigTrades.BigTradeIndex[static_cast<std::size_t>(i)];
-      const BigTradeIdxRec want = i <= entries ? BigTradeIdxRec{1000 + i, 17, 100 + i, i}
-                                               : BigTradeIdxRec{f.m.QuoteTable[i].Code, f.m.QuoteTable[i].MarketCode, -1, 0};
-      EXPECT_EQ(e, want) << i;
+      const BigTradeIdxRec want = BigFixture::RowEntries()[static_cast<std::size_t>(i - 1)];
+      EXPECT_EQ(f.entry(i), i <= entries && want.Last < records ? want : f.empty(i)) << i;
     }
   }
 }

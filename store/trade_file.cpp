@@ -77,24 +77,23 @@ bool isCurrentSecurity(const Market& m, const QuoteRec& q) {
          ParseLeadingNumber(m.CurCode) == static_cast<double>(q.Code);
 }
 
-// Appends a live trade behind the loaded ones.  The list has room for
-// CurTradeLoaded + 100 trades; when the 98 spare positions are used up, the
-// newest CurTradeLoaded trades move to the front and the new one follows them.
+// Appends a live trade behind the loaded ones.  The list keeps every trade of
+// the day up to kCurTradeLimit, so a trade window opened before the first
+// trade still pages through all of them; its room was reserved at the load
+// (or, never loaded, at the first trade), so the receive tick allocates
+// nothing.  At the limit the oldest kCurTradeRoom make way.
 void appendCurrentTrade(TradeChain& c, const TradeRec& rec) {
-  const auto room = static_cast<std::size_t>(std::max(c.CurTradeLoaded, 0) + kCurTradeRoom + 1);
-  if (c.CurTrades.size() < room) c.CurTrades.resize(room);
-  if (c.CurTradeCount < 0 || c.CurTradeCount > c.CurTradeLoaded + kCurTradeRoom) c.CurTradeCount = 0;
-  if (c.CurTradeCount < c.CurTradeLoaded + kCurTradeRoom - 2) {
-    c.CurTrades[static_cast<std::size_t>(c.CurTradeCount)] = rec;
-    ++c.CurTradeCount;
-    return;
+  if (c.CurTrades.capacity() < static_cast<std::size_t>(kCurTradeLimit)) c.CurTrades.reserve(kCurTradeLimit);
+  if (c.CurTradeCount < 0 || c.CurTradeCount > static_cast<std::int32_t>(c.CurTrades.size())) c.CurTradeCount = 0;
+  if (c.CurTradeCount >= kCurTradeLimit) {
+    const std::int32_t drop = c.CurTradeCount - (kCurTradeLimit - kCurTradeRoom);
+    std::copy(c.CurTrades.begin() + drop, c.CurTrades.begin() + c.CurTradeCount, c.CurTrades.begin());
+    c.CurTradeCount -= drop;
   }
-  const auto keep = static_cast<std::size_t>(std::max(c.CurTradeLoaded, 0));
-  const auto from = static_cast<std::size_t>(c.CurTradeCount) - keep;
-  std::copy(c.CurTrades.begin() + static_cast<std::ptrdiff_t>(from),
-            c.CurTrades.begin() + static_cast<std::ptrdiff_t>(from + keep), c.CurTrades.begin());
-  c.CurTrades[keep] = rec;
-  c.CurTradeCount = static_cast<std::int32_t>(keep) + 1;
+  const auto at = static_cast<std::size_t>(c.CurTradeCount);
+  if (at < c.CurTrades.size()) c.CurTrades[at] = rec;
+  else c.CurTrades.push_back(rec);
+  ++c.CurTradeCount;
 }
 
 }  // namespace
@@ -226,6 +225,9 @@ void LoadTradeDetail(Market& m, int mode, const DataRoot& root) {
   const std::int32_t wanted = mode == 1 ? c.SideTradeRows : a;
   const std::int32_t total = std::max(std::min(wanted, a), 0);
 
+  // Room for the whole day's live trades, reserved here so that the receive
+  // tick never allocates.
+  c.CurTrades.reserve(static_cast<std::size_t>(std::max(kCurTradeLimit, total + kCurTradeRoom + 1)));
   c.CurTrades.assign(static_cast<std::size_t>(total) + kCurTradeRoom + 1, TradeRec{});
   TradeFileReader file(root);
 

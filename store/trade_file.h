@@ -26,6 +26,9 @@ struct SnapshotHooks;  // store/quote_snapshot.h
 inline constexpr std::int32_t kTradeRingSize = 8000;
 // Room behind the loaded trades of the current security for live appends.
 inline constexpr std::int32_t kCurTradeRoom = 100;
+// The most trades CurTrades holds (its count is 16-bit); room for them is
+// reserved when it is loaded.
+inline constexpr std::int32_t kCurTradeLimit = 32767;
 
 class TradeFlushWriter;  // store/trade_flush.h
 
@@ -51,7 +54,8 @@ struct TradeChain {
   std::vector<TradeIdxRec> TradeIndex;
 
   // The current security's trades, oldest first: positions 0..CurTradeCount - 1
-  // are valid; the vector holds CurTradeCount + 101 positions after a load.
+  // are valid; the vector holds CurTradeCount + 101 positions after a load,
+  // with room reserved for kCurTradeLimit, and grows by the day's live trades.
   std::vector<TradeRec> CurTrades;
   std::int32_t CurTradeCount = 0;   // 16-bit in the original
   std::int32_t CurTradeLoaded = 0;  // the count as last loaded; base of live appends

@@ -187,14 +187,12 @@ TEST(AppendTrade, CurrentSecurityTradesFollowTheLoadedOnes) {
   ASSERT_EQ(c.CurTradeCount, 101);
   for (int p = 0; p < 101; ++p) ASSERT_EQ(c.CurTrades[static_cast<std::size_t>(p)].Price, (p + 1) * 10) << p;
 
-  // The next one slides the newest CurTradeLoaded trades to the front.
+  // The next ones follow them: the whole day is kept.
   AppendTrade(f.m, 2, TradeFixture::Trade(102), f.t.root());
-  ASSERT_EQ(c.CurTradeCount, 4);
-  EXPECT_EQ(c.CurTrades[0].Price, 990);
-  EXPECT_EQ(c.CurTrades[1].Price, 1000);
-  EXPECT_EQ(c.CurTrades[2].Price, 1010);
-  EXPECT_EQ(c.CurTrades[3].Price, 1020);
-  EXPECT_EQ(c.CurTrades[3].PrevTrade, 102);  // the record number of trade 101 (1000 came between)
+  ASSERT_EQ(c.CurTradeCount, 102);
+  EXPECT_EQ(c.CurTrades[0].Price, 10);
+  EXPECT_EQ(c.CurTrades[101].Price, 1020);
+  EXPECT_EQ(c.CurTrades[101].PrevTrade, 102);  // the record number of trade 101 (1000 came between)
 
   // The index 000001 is current: Shenzhen 000001 shares its number, not its class.
   f.m.CurCode = "000001";
@@ -205,6 +203,32 @@ TEST(AppendTrade, CurrentSecurityTradesFollowTheLoadedOnes) {
   EXPECT_EQ(c.CurTradeCount, 0);
   AppendTrade(f.m, 1, TradeFixture::Trade(3000), f.t.root());
   EXPECT_EQ(c.CurTradeCount, 1);
+}
+
+TEST(AppendTrade, AWindowOpenedBeforeAnyTradeKeepsEveryTradeAfterIt) {
+  TradeFixture f;
+  TradeChain& c = f.m.Trades;
+  f.m.CurIdx = 2;
+  f.m.CurSlot = 2;
+  f.m.CurCode = "600000";
+  f.m.CurMarket = MarketCode::kShA;
+  LoadTradeDetail(f.m, 2, f.t.root());
+  ASSERT_EQ(c.CurTradeLoaded, 0);
+  const TradeRec* room = c.CurTrades.data();
+  for (std::int32_t n = 1; n <= 500; ++n) AppendTrade(f.m, 2, TradeFixture::Trade(n), f.t.root());
+  ASSERT_EQ(c.CurTradeCount, 500);
+  for (int p = 0; p < 500; ++p) ASSERT_EQ(c.CurTrades[static_cast<std::size_t>(p)].Price, (p + 1) * 10) << p;
+  EXPECT_EQ(c.CurTrades.data(), room);  // in the room reserved at the load
+
+  // At the count's limit the oldest make way and the newest stays last.
+  c.CurTradeCount = kCurTradeLimit;
+  c.CurTrades.resize(kCurTradeLimit);
+  c.CurTrades[kCurTradeLimit - 1].Price = 7;
+  AppendTrade(f.m, 2, TradeFixture::Trade(900), f.t.root());
+  ASSERT_EQ(c.CurTradeCount, kCurTradeLimit - kCurTradeRoom + 1);
+  EXPECT_EQ(c.CurTrades[static_cast<std::size_t>(c.CurTradeCount - 2)].Price, 7);
+  EXPECT_EQ(c.CurTrades[static_cast<std::size_t>(c.CurTradeCount - 1)].Price, 9000);
+  EXPECT_EQ(c.CurTrades.data(), room);
 }
 
 // A chain through ring and file: TradeFlushed 100, security in slot 2 with trades

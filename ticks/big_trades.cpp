@@ -1,0 +1,213 @@
+#include "ticks/big_trades.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <limits>
+#include <span>
+#include <vector>
+
+#include "platform/gbk.h"
+#include "platform/picture.h"
+#include "platform/record_file.h"
+#include "platform/rounding.h"
+#include "store/big_trade_file.h"
+
+namespace velmo::ticks {
+
+namespace {
+
+using store::BigTradeIdxRec;
+using store::BigTradeRec;
+using store::BigTradeState;
+
+// Room for `count` pending big trades and a further batch, as far as the
+// list may grow; false when not even `count` fit.
+bool reservePending(BigTradeState& bt, std::int32_t count) {
+  const auto want = static_cast<std::size_t>(
+      std::min<std::int64_t>(static_cast<std::int64_t>(count) + store::kBigTradePendingRoom, store::kBigTradePendingMax));
+  if (bt.BigTradePending.size() < want) bt.BigTradePending.resize(want);
+  return static_cast<std::size_t>(count) < bt.BigTradePending.size() || count <= 0;
+}
+
+// Whether big trade number `seq` of row `index` can be kept: the row has an
+// entry the file's index area holds, the pending list has room, and the
+// record's offset is a 32-bit number.
+bool canKeep(const store::Market& m, int index, std::int32_t seq) {
+  const BigTradeState& bt = m.BigTrades;
+  if (index < 1 || index > m.QuoteCount || index >= static_cast<int>(bt.BigTradeIndex.size())) return false;
+  if (index > store::BigTradeEntryRoom(bt.BigTradeBase)) return false;
+  if (bt.BigTradePendingCount < 0 ||
+      static_cast<std::size_t>(bt.BigTradePendingCount) >= bt.BigTradePending.size())
+    return false;
+  return store::BigTradeRecordOffset(bt.BigTradeBase, seq) + static_cast<std::int64_t>(store::kBigTradeRecSize) <=
+         std::numeric_limits<std::int32_t>::max();
+}
+
+template <std::size_t N>
+std::span<std::byte, N> at(std::vector<std::byte>& buf, std::size_t offset) {
+  return std::span<std::byte, N>(buf.data() + offset, N);
+}
+
+template <std::size_t N>
+std::span<const std::byte, N> at(const FileBytes& buf, std::int64_t offset) {
+  return std::span<const std::byte, N>(buf.data() + offset, N);
+}
+
+}  // namespace
+
+std::string BigTradeNoticeText(const store::QuoteRec& row, std::int32_t price, std::int32_t volume, bool down) {
+  const std::string name = GbkToUtf8Lossy(TrimRight(std::string_view(row.Name.data(), row.Name.size())));
+  std::string line = FormatPicture(row.Code, "000000");
+  line += Utf8Prefix(name, 8);
+  line += FormatPicture(price / 1000.0, "##0.00#");
+  line += down ? "↓" : "↑";
+  line += "  ";
+  // Shares to hands, a half hand to the even neighbour.
+  line += FormatPicture(RoundHalfEven(volume / 100.0), "####");
+  return line;
+}
+
+bool RecordBigTrade(store::Market& m, int index, std::int32_t volume, std::int32_t price, const BigTradeEnv& env) {
+  BigTradeState& bt = m.BigTrades;
+  const store::QuoteRec* row = m.QuoteTable.Row(index);
+  if (env.Beep) env.Beep();
+
+  // Pending entry, direction against the previous last price.
+  const bool down = row && price < row->Last;
+  BigTradeRec rec;
+  rec.Time = ClampToI16(m.MarketTime);
+  rec.Price = price;
+  rec.Volume = volume;
+  rec.Mark = down ? store::kBigTradeMarkDown : store::kBigTradeMarkUp;
+  if (env.Beep) env.Beep();
+
+  // Only a big trade that can be kept gets a number and a link; otherwise an
+  // entry or a later record would name a record that is never written.
+  const bool keep = canKeep(m, index, bt.BigTradeSeq);
+  if (keep) {
+    BigTradeIdxRec& entry = bt.BigTradeIndex[static_cast<std::size_t>(index)];
+    rec.Previous = entry.Last;
+    entry.Last = bt.BigTradeSeq;
+    if (entry.Count < std::numeric_limits<std::int16_t>::max()) ++entry.Count;
+    ++bt.BigTradeSeq;
+    bt.BigTradePending[static_cast<std::size_t>(bt.BigTradePendingCount)] = rec;
+  }
+
+  if (row && env.Notice)
+    env.Notice(down ? kBigTradeDownColor : kBigTradeUpColor, BigTradeNoticeText(*row, price, volume, down));
+
+  if (keep) {
+    ++bt.BigTradePendingCount;
+    // A batch of 200 is written at once; after a failed write, at every
+    // further batch (the list has room for it).
+    if (bt.BigTradePendingCount % store::kBigTradeFlushBatch == 0) (void)FlushBigTrades(m, env.Root);
+  }
+  return keep;
+}
+
+Status FlushBigTrades(store::Market& m, const DataRoot& root) {
+  BigTradeState& bt = m.BigTrades;
+  const std::int32_t pending = std::clamp<std::int32_t>(
+      bt.BigTradePendingCount, 0, static_cast<std::int32_t>(bt.BigTradePending.size()));
+  // Entries 1..QuoteCount as the index holds them, never into the records.
+  const std::int32_t entries =
+      std::max(0, std::min({m.QuoteCount, static_cast<std::int32_t>(bt.BigTradeIndex.size()) - 1,
+                            store::BigTradeEntryRoom(bt.BigTradeBase), std::int32_t{32767}}));
+
+  const auto fail = [&](Status why) {
+    (void)reservePending(bt, pending);
+    return why;
+  };
+  if (bt.BigTradeBase < static_cast<std::int32_t>(store::kBigTradeHeaderSize))
+    return fail(Status::Error("big-trade file base " + std::to_string(bt.BigTradeBase) + " lies in its header"));
+  auto path = root.ResolveForWrite(store::BigTradeFilePath(m.DataDate));
+  if (!path) return fail(path.status());
+  auto file = RecordFile::Open(*path, 1, OpenMode::ReadWriteCreate);
+  if (!file) return fail(file.status());
+
+  std::vector<std::byte> buf(static_cast<std::size_t>(pending) * store::kBigTradeRecSize);
+  for (std::int32_t j = 0; j < pending; ++j)
+    store::encodeBigTradeRec(bt.BigTradePending[static_cast<std::size_t>(j)],
+                             at<store::kBigTradeRecSize>(buf, static_cast<std::size_t>(j) * store::kBigTradeRecSize));
+  if (pending > 0) {
+    if (Status st = file->WriteAt(store::BigTradeRecordOffset(bt.BigTradeBase, bt.BigTradeFlushed) + 1, buf); !st)
+      return fail(st);
+  }
+
+  buf.assign(static_cast<std::size_t>(entries) * store::kBigTradeIdxRecSize, std::byte{0});
+  for (std::int32_t i = 1; i <= entries; ++i)
+    store::encodeBigTradeIdxRec(bt.BigTradeIndex[static_cast<std::size_t>(i)],
+                                at<store::kBigTradeIdxRecSize>(buf, static_cast<std::size_t>(i - 1) * store::kBigTradeIdxRecSize));
+  if (entries > 0) {
+    if (Status st = file->WriteAt(store::BigTradeEntryOffset(1) + 1, buf); !st) return fail(st);
+  }
+
+  std::array<std::byte, store::kBigTradeHeaderSize> head{};
+  store::encodeBigTradeHeader(store::BigTradeHeader{bt.BigTradeBase, bt.BigTradeFlushed + pending, entries}, head);
+  // Bytes 10..19 are never written, so an existing file keeps what it holds there.
+  if (Status st = file->WriteAt(1, std::span(head).first(10)); !st) return fail(st);
+  file->Close();
+
+  bt.BigTradeFlushed += pending;
+  // Big trades recorded while this one wrote cannot be; whatever else was
+  // pending moves to the front (none in practice: the flush is one call).
+  const std::int32_t rest = bt.BigTradePendingCount - pending;
+  if (rest > 0)
+    std::copy_n(bt.BigTradePending.begin() + pending, rest, bt.BigTradePending.begin());
+  bt.BigTradePendingCount = std::max(rest, 0);
+  return Status::Ok();
+}
+
+void LoadDayBigTrades(store::Market& m, std::int32_t date, const DataRoot& root) {
+  BigTradeState& bt = m.BigTrades;
+  bt.DayBigTradeCount = 0;
+  if (date == m.DataDate && bt.BigTradePendingCount > 0) (void)FlushBigTrades(m, root);
+
+  // The current security.
+  std::uint8_t market = m.CurMarket;
+  auto code = static_cast<std::int32_t>(ParseLeadingNumber(m.CurCode));
+  if (const store::QuoteRec* row = m.CurIdx >= 1 ? m.QuoteTable.Row(m.CurIdx) : nullptr) {
+    market = row->MarketCode;
+    code = row->Code;
+  }
+  const std::int64_t key = store::BigTradeSecurityKey(market, code);
+
+  FileBytes file;
+  if (!ReadWholeFileInto(root.Resolve(store::BigTradeFilePath(date)), file)) return;
+  const auto length = static_cast<std::int64_t>(file.size());
+  if (length < 10) return;
+  std::array<std::byte, store::kBigTradeHeaderSize> head{};
+  std::copy_n(file.begin(), std::min<std::int64_t>(length, store::kBigTradeHeaderSize), head.begin());
+  const store::BigTradeHeader h = store::decodeBigTradeHeader(head);
+  if (h.BigTradeBase < static_cast<std::int32_t>(store::kBigTradeHeaderSize)) return;
+
+  // Entries wholly in the file and before the records.
+  const std::int64_t area = std::min<std::int64_t>(length, h.BigTradeBase);
+  const std::int64_t n = std::min<std::int64_t>(
+      h.EntryCount, (area - static_cast<std::int64_t>(store::kBigTradeHeaderSize)) /
+                        static_cast<std::int64_t>(store::kBigTradeIdxRecSize));
+  BigTradeIdxRec entry;
+  bool found = false;
+  for (std::int32_t i = 1; i <= n && !found; ++i) {
+    entry = store::decodeBigTradeIdxRec(at<store::kBigTradeIdxRecSize>(file, store::BigTradeEntryOffset(i)));
+    found = store::BigTradeSecurityKey(entry.Market, entry.Code) == key;
+  }
+  if (!found || entry.Last < 0 || entry.Count <= 0) return;
+
+  bt.DayBigTrades.assign(static_cast<std::size_t>(entry.Count) + 13, BigTradeRec{});
+  const std::int64_t records = store::BigTradeRecordsIn(length, h.BigTradeBase);
+  std::int32_t i = 0;
+  std::int64_t r = entry.Last;
+  while (r >= 0 && r < records && i < entry.Count) {
+    const BigTradeRec rec = store::decodeBigTradeRec(
+        at<store::kBigTradeRecSize>(file, store::BigTradeRecordOffset(h.BigTradeBase, static_cast<std::int32_t>(r))));
+    bt.DayBigTrades[static_cast<std::size_t>(i++)] = rec;
+    // A chain runs to earlier numbers only; anything else is a damaged file.
+    if (rec.Previous >= r) break;
+    r = rec.Previous;
+  }
+  bt.DayBigTradeCount = i;
+}
+
+}  // namespace velmo::ticks
