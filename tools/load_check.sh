@@ -2,7 +2,7 @@
 # Load check of the workstation under a full-market feed (by hand, not in CI).
 #
 #   tools/load_check.sh [--build DIR] [--folder DIR] [--securities N] [--rate R] [--seconds S] [--port P]
-#                       [--shot PNG] [--open-day] [--settle S]
+#                       [--shot PNG] [--open-day] [--settle S] [--big-trades N]
 #
 # Starts Velmo under Xvfb on a data folder (a demo folder of N securities is
 # made once when the folder does not exist yet), lets it settle, feeds it
@@ -13,6 +13,9 @@
 # picture of the screen halfway through the feed.  --open-day runs on a copy
 # of the folder with the local clock set to 10:00 of today, so the feed's
 # first index quotes open the day by themselves, and prints how long that took.
+# --big-trades N switches the big-trade alert on for the run (the folder's
+# setting is put back afterwards), has the feed make N big trades a minute,
+# and prints how many the day's big-trade file holds at the end.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,6 +28,7 @@ port=7399
 settle=8
 shot=""
 openday=""
+bigtrades=""
 
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -37,6 +41,7 @@ while [ $# -gt 0 ]; do
     --shot) shot=$2; shift 2 ;;
     --open-day) openday=1; shift ;;
     --settle) settle=$2; shift 2 ;;
+    --big-trades) bigtrades=$2; shift 2 ;;
     *) echo "load_check: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -68,6 +73,19 @@ if [ -n "$openday" ]; then
   export TZ=$(printf 'LOAD%s%d:%02d' "$sign" $((shift_s / 3600)) $(((shift_s % 3600) / 60)))
 fi
 
+# The big-trade alert (the Integer at position 536 of \Velmo.dat) on for the
+# run, the folder's own value put back at the end.
+feedextra=()
+alert_saved=""
+settings=$(find "$run_folder" -maxdepth 1 -iname velmo.dat | head -1)
+if [ -n "$bigtrades" ]; then
+  [ -n "$settings" ] || { echo "load_check: $run_folder has no Velmo.dat" >&2; exit 1; }
+  alert_saved=$(od -An -tx1 -j 535 -N 2 "$settings" | tr -d ' \n')
+  printf '\x01\x00' | dd of="$settings" bs=1 seek=535 conv=notrunc status=none
+  trap 'printf "\\x${alert_saved:0:2}\\x${alert_saved:2:2}" | dd of="$settings" bs=1 seek=535 conv=notrunc status=none; [ -n "${LOAD_KEEP:-}" ] || rm -rf "$work"' EXIT
+  feedextra=(--big-trades "$bigtrades")
+fi
+
 # Velmo in front with its quote window, on its own display.
 VELMO_ROOT="$run_folder" VELMO_FEED_PORT="$port" HOME="$work" \
   xvfb-run -a -s '-screen 0 1280x1024x24' "$velmo" >"$work/velmo.out" 2>"$work/velmo.err" &
@@ -86,7 +104,7 @@ if [ -n "$shot" ]; then
   display=$(env_of DISPLAY) xauth=$(env_of XAUTHORITY)
   ( sleep $((seconds / 2)); DISPLAY="$display" XAUTHORITY="$xauth" import -window root "$shot" ) &
 fi
-timeout -s INT "$seconds" "$feed" "$folder" --port "$port" --rate "$rate" 2>"$work/feed.err" || true
+timeout -s INT "$seconds" "$feed" "$folder" --port "$port" --rate "$rate" "${feedextra[@]}" 2>"$work/feed.err" || true
 t1=$(date +%s.%N)
 cpu1=$(ticks)
 rss_peak=$(kb VmHWM)
@@ -112,3 +130,11 @@ fi
 awk -v a="$cpu0" -v b="$cpu1" -v hz="$hz" -v t0="$t0" -v t1="$t1" \
   'BEGIN { printf "cpu:         %.1f%% of a core over the feed\n", 100 * (b - a) / hz / (t1 - t0) }'
 echo "memory:      resident $((rss_start / 1024)) MB after start, peak $((rss_peak / 1024)) MB"
+if [ -n "$bigtrades" ]; then
+  dsb=$(ls -t "$run_folder"/[pP][aA][kK]/*.[dD][sS][bB] 2>/dev/null | head -1 || true)
+  if [ -n "$dsb" ]; then
+    echo "big trades:  $(od -An -t d4 -j 4 -N 4 "$dsb" | tr -d ' ') in $(basename "$dsb") ($(stat -c %s "$dsb") bytes)"
+  else
+    echo "big trades:  no big-trade file"
+  fi
+fi

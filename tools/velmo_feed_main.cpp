@@ -1,7 +1,7 @@
 // velmo-feed: sends a live-looking market to the workstation's receiving
 // driver as 128-byte UDP datagrams on 127.0.0.1.
 //
-//   velmo-feed FOLDER [--port N] [--speed X] [--rate N] [--record FILE] [--replay FILE]
+//   velmo-feed FOLDER [--port N] [--speed X] [--rate N] [--big-trades N] [--record FILE] [--replay FILE]
 //
 // FOLDER is a data folder: its quote snapshot (through the store's reader,
 // which also reads the stock code table) gives the securities, their names
@@ -10,6 +10,9 @@
 // market's own quotes, topped up with trades of every security in turn, so
 // the whole market keeps moving at any rate.  A security waiting to be sent
 // is sent once, with its latest quote; nothing is ever queued to be dropped.
+// --big-trades N makes N big trades a minute (of the clock), each of a
+// security picked at random, large enough for the workstation's default
+// big-trade settings at the minute of the trading day the clock shows.
 // --record FILE keeps every packet sent;
 // --replay FILE sends such a recording instead of a simulated market.  The
 // driver's "RCVMIN 1" and "RCVDAY 1" replies start the fill-in of minute data
@@ -67,11 +70,12 @@ struct Options {
   std::uint16_t port = UdpRecvDriver::PortFromEnvironment();
   double speed = 1.0;
   double rate = 0;  // packets a second; 0: the market's own pace in bursts
+  double bigTrades = 0;  // big trades a minute
   std::optional<std::filesystem::path> record, replay;
 };
 
 int usage(const char* why) {
-  std::fprintf(stderr, "velmo-feed: %s\nusage: velmo-feed FOLDER [--port N] [--speed X] [--rate N] [--record FILE] [--replay FILE]\n",
+  std::fprintf(stderr, "velmo-feed: %s\nusage: velmo-feed FOLDER [--port N] [--speed X] [--rate N] [--big-trades N] [--record FILE] [--replay FILE]\n",
                why);
   return 2;
 }
@@ -101,6 +105,12 @@ std::optional<Options> parse(int argc, char** argv, int& rc) {
       const double r = v ? std::strtod(v, &end) : 0;
       if (!v || *end || !(r >= 1) || r > 1.0e6) return rc = usage("--rate wants packets a second, 1..1000000"), std::nullopt;
       o.rate = r;
+    } else if (a == "--big-trades") {
+      const char* v = value();
+      char* end = nullptr;
+      const double n = v ? std::strtod(v, &end) : -1;
+      if (!v || *end || !(n >= 0) || n > 100000) return rc = usage("--big-trades wants big trades a minute, 0..100000"), std::nullopt;
+      o.bigTrades = n;
     } else if (a == "--record") {
       const char* v = value();
       if (!v) return rc = usage("--record wants a file"), std::nullopt;
@@ -254,17 +264,28 @@ int live(const Options& o, Sender& out, std::optional<feed::RecordingWriter>& re
   int lastHhmm = -1;
   bool minOn = false, dayOn = false;
   std::uint64_t rateSent = 0;
+  double bigDue = 0;
+  std::uniform_int_distribution<std::size_t> anySecurity(0, sim.size() - 1);
   auto sendOne = [&](const feed::Packet& p, std::int64_t millis) {
     out.send(p);
     if (rec) rec->Append(millis, p);
   };
   while (!gStop) {
     const auto now = Clock::now();
-    const double dt = std::chrono::duration<double>(now - last).count() * o.speed;
+    const double wall = std::chrono::duration<double>(now - last).count();
+    const double dt = wall * o.speed;
     last = now;
     sim.Step(dt, changed);
 
     const int hhmm = HhmmFromSeconds(pc.Seconds());
+    // Big trades on demand, at the minute of the trading day the clock shows.
+    for (bigDue += wall * o.bigTrades / 60.0; bigDue >= 1.0; bigDue -= 1.0) {
+      std::size_t i = anySecurity(pick);
+      for (int tries = 0; tries < 16 && sim.security(i).MarketCode == store::MarketCode::kIndex; ++tries)
+        i = anySecurity(pick);
+      sim.BigTrade(i, store::TimeToMinuteIndex(hhmm));
+      changed.Mark(i);
+    }
     if (hhmm != lastHhmm) {
       lastHhmm = hhmm;
       if (store::SessionFlag(hhmm, store::kDefaultSessionTimes) == -1) sim.RecordMinute(store::TimeToMinuteIndex(hhmm));

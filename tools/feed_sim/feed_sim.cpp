@@ -283,6 +283,23 @@ void FeedSim::Trade(std::size_t i) {
   if (i < secs_.size() && secs_[i].MarketCode != MC::kIndex) trade(secs_[i]);
 }
 
+void FeedSim::BigTrade(std::size_t i, int elapsedMinutes) {
+  if (i >= secs_.size() || secs_[i].MarketCode == MC::kIndex) return;
+  FeedSecurity& s = secs_[i];
+  // Rise R over day volume V (lots) counts when R * E > 5 * (V + R) and R
+  // above 200 lots: R > 5 V / (E - 5).
+  const double need = elapsedMinutes > 5 ? 5.0 * s.VolumeLots / (elapsedMinutes - 5) : s.VolumeLots;
+  const double lots = std::ceil(std::max(2.0 * need, 250.0));
+  std::bernoulli_distribution up(0.5);
+  const float next = s.Last + (up(rng_) ? s.Tick : -s.Tick);
+  s.Last = std::clamp(next, std::max(s.LimitDown, s.Tick), s.LimitUp);
+  s.High = std::max(s.High, s.Last);
+  s.Low = std::min(s.Low, s.Last);
+  s.VolumeLots += lots;
+  s.Amount += lots * 100.0 * s.Last;
+  refreshBook(s);
+}
+
 void LatestQuotes::Resize(std::size_t securities) {
   waiting_.assign(securities, 0);
   ring_.assign(securities, 0);

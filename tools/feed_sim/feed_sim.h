@@ -93,6 +93,14 @@ class FeedSim {
   // One trade of security i, as a step makes; an index, or a position past
   // the end, does not trade.
   void Trade(std::size_t i);
+  // A big trade of security i as the receiver counts one with its default
+  // settings (above 20,000 shares and above five times the day volume per
+  // elapsed minute) when `elapsedMinutes` (0..240) of the trading day have
+  // gone: the day volume jumps by twice what that needs, at one price step up
+  // or down at random.  An index, a position past the end, or too early a
+  // minute (5 or fewer) makes only a large trade.
+  void BigTrade(std::size_t i, int elapsedMinutes);
+
   // The index records now, every index's amount above the one sent last.
   void IndexQuotes(std::vector<Packet>& out);
 

@@ -167,6 +167,29 @@ TEST(FeedSim, TradesInTurnMoveEverySecurity) {
   }
 }
 
+// A big trade passes the receiver's default test at the minute it is made
+// for: above 20,000 shares and above 5 times the day volume per minute.
+TEST(FeedSim, BigTradesAreBigForTheDefaultSettings) {
+  Harness h;
+  FeedSim sim(h.market, 9);
+  std::size_t i = 0;
+  while (sim.security(i).MarketCode == MC::kIndex) ++i;
+  int ups = 0, downs = 0;
+  for (int minutes : {6, 30, 100, 240, 240, 240, 240, 240}) {
+    SCOPED_TRACE(minutes);
+    const FeedSecurity before = sim.security(i);
+    sim.BigTrade(i, minutes);
+    const FeedSecurity& after = sim.security(i);
+    const double rise = (after.VolumeLots - before.VolumeLots) * 100.0;
+    EXPECT_GT(rise, 20000.0);
+    EXPECT_LT(after.VolumeLots * 100.0 / minutes * 5.0, rise);
+    EXPECT_NEAR(std::fabs(after.Last - before.Last), before.Tick, 1e-4);
+    (after.Last > before.Last ? ups : downs) += 1;
+  }
+  EXPECT_GT(ups, 0);
+  EXPECT_GT(downs, 0);
+}
+
 TEST(FeedSim, IndexAmountsRiseEveryRound) {
   Harness h;
   FeedSim sim(h.market, 1);

@@ -3,7 +3,7 @@
 // loaders), and says whether the set is one the workstation can start from
 // without losing or doubling a trade.
 //
-//   velmo-folder-check FOLDER [--memory FILE]
+//   velmo-folder-check FOLDER [--memory FILE] [--list-big-trades]
 //
 // What must hold after a kill at any instant:
 //   - the state file's trade counter counts only whole records of the trade
@@ -13,23 +13,32 @@
 //   - every trade-index entry either names a record the counter covers, with a
 //     chain exactly its count long, or names records written behind it by a
 //     save cut short, whole in the file and chaining back into the covered part;
-//   - the snapshot is whole records with both format markers.
+//   - the snapshot is whole records with both format markers;
+//   - in every day's big-trade file (\pak\<yyyymmdd>.dsb) every number an
+//     index entry or a record names is a record written in the file, each
+//     chain runs backwards to -1 exactly its entry's count long, no record
+//     belongs to two chains, the header counts no record the file lacks, and
+//     the entries end before the records.
 // With --memory the previous run's findings are kept in FILE and the new
 // folder must extend them: the counter never falls, the covered records seen
 // before are unchanged, every security's chain still passes through its old
 // newest trade, and temporaries seen before have been swept by a restart that
 // went on to save.
 // Prints one line "ok ..." (exit 0) or one "FAIL ..." line per fault (exit 1).
+// With --list-big-trades it first prints every big-trade chain, one line each:
+// "chain FILE CODE.EXCHANGE: newest ... oldest record numbers".
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -104,6 +113,63 @@ bool isTemporary(const std::string& name) {
   return true;
 }
 
+// The day's big-trade files: header (base, count, entries), 11-byte entries
+// from offset 20, 15-byte records from the base.  Returns the records and
+// chains seen, for the summary line.
+constexpr std::size_t kBigHeader = 20, kBigEntry = 11, kBigRec = 15;
+constexpr std::int32_t kBigCountClamp = 32767;
+
+void checkBigTradeFile(const fs::path& p, const std::function<void(std::string)>& fault, std::int64_t& records,
+                       int& chains, bool list) {
+  bool ok = false;
+  const auto f = readAll(p, ok);
+  const std::string who = "big-trade file " + p.filename().string();
+  if (!ok || f.empty()) return;  // none: no big trades that day
+  if (f.size() < 10) { fault(who + " of " + std::to_string(f.size()) + " bytes, shorter than its header"); return; }
+  const std::int32_t base = i32(&f[0]), count = i32(&f[4]), n = i16(&f[8]);
+  if (n < 0 || base < static_cast<std::int64_t>(kBigHeader + kBigEntry * static_cast<std::size_t>(n))) {
+    fault(who + ": base " + std::to_string(base) + " inside its " + std::to_string(n) + " entries");
+    return;
+  }
+  const std::int64_t whole = f.size() > static_cast<std::size_t>(base) ? (static_cast<std::int64_t>(f.size()) - base) / kBigRec : 0;
+  if (count < 0 || count > whole)
+    fault(who + ": header counts " + std::to_string(count) + " records, the file holds " + std::to_string(whole));
+  if (kBigHeader + kBigEntry * static_cast<std::size_t>(n) > f.size())
+    fault(who + ": " + std::to_string(n) + " entries, the file ends before them");
+  auto prevOf = [&](std::int64_t k) { return i32(&f[static_cast<std::size_t>(base + kBigRec * k)]); };
+  std::vector<std::int32_t> owner(static_cast<std::size_t>(whole), 0);
+  for (std::int32_t i = 1; i <= n && kBigHeader + kBigEntry * static_cast<std::size_t>(i) <= f.size(); ++i) {
+    const unsigned char* e = &f[kBigHeader + kBigEntry * static_cast<std::size_t>(i - 1)];
+    const std::int32_t last = i32(e + 5), entryCount = i16(e + 9);
+    const std::string entry = who + " entry " + std::to_string(i) + " (code " + std::to_string(i32(e)) + ")";
+    if (last == -1) {
+      if (entryCount != 0) fault(entry + " counts " + std::to_string(entryCount) + " big trades and names none");
+      continue;
+    }
+    std::int64_t k = last, length = 0;
+    std::string numbers;
+    while (k != -1) {
+      if (k < 0 || k >= whole) { fault(entry + " names record " + std::to_string(k) + ", not written"); break; }
+      if (owner[static_cast<std::size_t>(k)] != 0) {
+        fault(entry + " shares record " + std::to_string(k) + " with entry " + std::to_string(owner[static_cast<std::size_t>(k)]));
+        break;
+      }
+      owner[static_cast<std::size_t>(k)] = i;
+      ++length;
+      numbers += ' ' + std::to_string(k);
+      const std::int32_t prev = prevOf(k);
+      if (prev != -1 && prev >= k) { fault(entry + " record " + std::to_string(k) + " links forwards"); break; }
+      k = prev;
+    }
+    if (k == -1 && (entryCount < kBigCountClamp ? length != entryCount : length < entryCount))
+      fault(entry + " counts " + std::to_string(entryCount) + " big trades, its chain holds " + std::to_string(length));
+    ++chains;
+    if (list)
+      std::printf("chain %s %06d.%d:%s\n", p.filename().string().c_str(), i32(e), e[4] / 16, numbers.c_str());
+  }
+  records += whole;
+}
+
 // What one run found, kept for the next.
 struct Memory {
   std::int64_t count = -1;
@@ -141,16 +207,20 @@ struct Memory {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: velmo-folder-check FOLDER [--memory FILE]\n");
+    std::fprintf(stderr, "usage: velmo-folder-check FOLDER [--memory FILE] [--list-big-trades]\n");
     return 2;
   }
   const fs::path root = argv[1];
   fs::path memoryFile;
-  for (int i = 2; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--memory") memoryFile = argv[++i];
+  bool listBig = false;
+  for (int i = 2; i < argc; ++i) {
+    if (std::string(argv[i]) == "--memory" && i + 1 < argc) memoryFile = argv[++i];
+    else if (std::string(argv[i]) == "--list-big-trades") listBig = true;
+  }
 
   std::vector<std::string> faults;
-  auto fault = [&](std::string s) { faults.push_back(std::move(s)); };
+  std::function<void(std::string)> fault = [&](std::string s) { faults.push_back(std::move(s)); };
+  std::error_code ec;
 
   bool ok = false;
   const auto state = readAll(root / "cfg" / "winpara.cfg", ok);
@@ -285,8 +355,19 @@ int main(int argc, char** argv) {
             std::to_string(snapRecords));
   }
 
+  // The big-trade files.
+  std::int64_t bigRecords = 0;
+  int bigChains = 0, bigFiles = 0;
+  for (auto it = fs::directory_iterator(root / "pak", ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (name.size() != 12 || name.substr(8) != ".dsb" || name.find_first_not_of("0123456789") != 8) continue;
+    ++bigFiles;
+    checkBigTradeFile(it->path(), fault, bigRecords, bigChains, listBig);
+  }
+  ec.clear();
+
   // Temporaries of rewrites.
-  std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
     if (it->is_regular_file() && isTemporary(it->path().filename().string()))
       now.temporaries.insert(fs::relative(it->path(), root).string());
@@ -327,10 +408,10 @@ int main(int argc, char** argv) {
 
   if (faults.empty()) {
     std::printf("ok trades %lld (file %lld whole, %lld tail bytes), chains %d (%d ahead of the counter), "
-                "unreachable %lld, snapshot %lld, temporaries %zu\n",
+                "unreachable %lld, snapshot %lld, temporaries %zu, big-trade files %d (%lld records, %d chains)\n",
                 static_cast<long long>(count), static_cast<long long>(whole), static_cast<long long>(tail),
                 chainsChecked, ahead, static_cast<long long>(now.unreachable), static_cast<long long>(snapRecords),
-                now.temporaries.size());
+                now.temporaries.size(), bigFiles, static_cast<long long>(bigRecords), bigChains);
     return 0;
   }
   for (const auto& f : faults) std::printf("FAIL %s\n", f.c_str());

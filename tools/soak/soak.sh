@@ -22,6 +22,9 @@ export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((40000 + RANDOM % 20000))}"
 export QT_QPA_PLATFORM=xcb
 rm -rf "$VELMO_ROOT" "$work/memory"
 "$bin/tools/demo_data/velmo-demo-data" "$VELMO_ROOT" >/dev/null || exit 1
+# The big-trade alert on (the Integer at position 536 of \Velmo.dat), so the
+# feed's big trades reach the day's big-trade file, which the check reads too.
+printf '\x01\x00' | dd of="$VELMO_ROOT/Velmo.dat" bs=1 seek=535 conv=notrunc status=none
 log="$work/soak.log"
 : >"$log"
 
@@ -31,7 +34,7 @@ xvfb=$!
 export DISPLAY="$display"
 # The feed's packet rate gives a routine flush about every second while the
 # trade file grows by about 1 MB a second.
-"$bin/tools/velmo-feed" "$VELMO_ROOT" --speed 1000 --rate 10000 >/dev/null 2>&1 &
+"$bin/tools/velmo-feed" "$VELMO_ROOT" --speed 1000 --rate 10000 --big-trades 3000 >/dev/null 2>&1 &
 feed=$!
 app=""
 cleanup() {
