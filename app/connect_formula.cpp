@@ -72,19 +72,13 @@ struct FormulaParts {
                             m.Kline.RangeMaxVolume, values);
   }
 
-  bool MenuClick(const std::string& item) {
-    if (item == "Kmenu_Manag") {
-      OpenManager();
-    } else if (item == "Kmenu_IndexP") {
-      const indicators::ChartView view = indicators::ChartViewOf(w.ws.Market, w.klineView);
-      formula::FormulaState& fs = w.ws.Formula;
-      fs.Data.Bars = view.Bars.Bars;
-      fs.Data.BarCount = view.Bars.BarCount;
-      formula::RunFormulaTest(fs, view.FirstBar, view.LastBar);
-    } else {
-      return false;
-    }
-    return true;
+  // 公式测试: the formula test over the K-line view's range.
+  void TestFormula() {
+    const indicators::ChartView view = indicators::ChartViewOf(w.ws.Market, w.klineView);
+    formula::FormulaState& fs = w.ws.Formula;
+    fs.Data.Bars = view.Bars.Bars;
+    fs.Data.BarCount = view.Bars.BarCount;
+    formula::RunFormulaTest(fs, view.FirstBar, view.LastBar);
   }
 };
 
@@ -100,20 +94,11 @@ void connectFormulaWindows(Wiring& w) {
   };
   // The test item exists but is never shown.
   w.ws.ChartCommands.SetVisible("Kmenu_IndexP", false);
-  // The formula manager is this part's own window; the other forms pass on.
-  w.chartSeams.Windows.HasWindow = [next = w.chartSeams.Windows.HasWindow](std::string_view form) {
-    return form == "FrmMag1" || next(form);
-  };
-  w.chartSeams.Windows.Open = [&p, next = w.chartSeams.Windows.Open](std::string_view form) {
-    if (form != "FrmMag1") return next(form);
-    p.OpenManager();
-    return true;
-  };
+  // The formula manager is this part's own window.
+  w.windows.Add("FrmMag1", "formula", [&p] { p.OpenManager(); });
+  // 自编公式 (Kmenu_Manag) opens the manager through the window registry.
   if (!w.chartHost) return;
-  chart::FrmKlineHooks& f = w.chartHost->FormHooks;
-  f.MenuClick = [&p, next = f.MenuClick](const std::string& item) {
-    if (!p.MenuClick(item)) next(item);
-  };
+  w.chartHost->Commands.Add("Kmenu_IndexP", "formula", {.Run = [&p] { p.TestFormula(); }});
 }
 
 const bool registered = RegisterConnectStep({"formula", ConnectOrder::kAnalysis, connectFormula});

@@ -76,9 +76,9 @@ void connectChartPanes(Wiring& w) {
   // the indication dialog (FrmInd) of the overlays when that is connected;
   // until then the marks are those of the chosen rule of the rule list as it
   // stands (rule 0 at first).
-  keys.MenuClick = [&w, next = keys.MenuClick](const std::string& item) {
-    if (item != "Kmenu_BuySelInd") return next(item);
+  w.chartHost->Commands.Add("Kmenu_BuySelInd", "indicators", {.Run = [&w] {
     Workstation& ws = w.ws;
+    const char* item = "Kmenu_BuySelInd";
     std::int16_t& on = ws.Chart.IndicationSwitch;
     on = on == -1 ? 0 : -1;
     ws.ChartCommands.SetChecked(item, on == -1);
@@ -86,7 +86,7 @@ void connectChartPanes(Wiring& w) {
     if (chart::frmKline* win = ChartWindow(w)) win->ShowCommandState(ws.ChartCommands);
     if (on == -1) w.chartSeams.Overlays.ShowIndicationDialog();
     if (ws.Windows.MinuteChartFlag == 0) w.chartSeams.Kline.DrawKlineWindow();
-  };
+  }});
   keys.KeyDown = [&w, next = keys.KeyDown](int keyCode, int shift) {
     Workstation& ws = w.ws;
     if (ws.Windows.MinuteChartFlag == 0 && ws.Chart.TextViewOn == 0) {
