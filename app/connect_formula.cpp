@@ -1,8 +1,8 @@
 // Formula language: the start-up fills the function catalogue; the chart's
-// indicator windows hand user formulas to the formula run; the chart's
-// 自编公式 item (Ctrl+F4) opens the formula manager (whichever of the chart's
-// menu steps takes the item first: the system menu's asks for the window by
-// its form name), its hidden 自编测试 item runs the sample formula.
+// indicator windows hand user formulas to the formula run; the formula
+// manager is the registry's FrmMag1, which the chart's 自编公式 item (Ctrl+F4,
+// a row of the system menu's) opens; the hidden 自编测试 item runs the
+// sample formula.
 #include <memory>
 
 #include <QPointer>
@@ -53,16 +53,7 @@ struct FormulaParts {
                       store::PaneLineValues& values) {
     Workstation& ws = w.ws;
     store::Market& m = ws.Market;
-    formula::FormulaData& d = ws.Formula.Data;
-    d.Quote = m.QuoteTable.Row(m.CurIdx);
-    d.FloatShares = static_cast<float>(m.CurFinance.FloatShares);
-    d.DataDate = m.DataDate;
-    const std::int16_t period = m.Settings.CurPeriod;
-    d.Intraday = period >= store::ChartPeriod::kMin5 && period <= store::ChartPeriod::kMin120;
-    // The index bars serve the INDEX* names where the loader keeps them.
-    d.IndexBars = m.Kline.IndexBars;
-    const std::int16_t key = m.Kline.IndexBarsKey;
-    d.IndexBarCount = key != 0 && key / 100 == period ? m.Kline.IndexBarCount : 0;
+    formula::GatherChartData(ws.Formula.Data, m);
     chart::frmKline* k = Chart();
     formula::UserFormulaPanes panes;
     if (k && k->picK) panes.PricePane = &k->picK->canvas();

@@ -251,5 +251,35 @@ TEST_F(RunFixture, TheTestRunLeavesTheSampleInTheTables) {
   }
 }
 
+TEST(GatherChartData, TheSecuritysRowAndTheIndexBarsOfThePeriodOnly) {
+  store::Market m = store::testing_support::ThreeSecurityMarket();
+  m.CurIdx = 2;
+  m.CurFinance.FloatShares = 1234;
+  m.DataDate = 20260105;
+  m.Kline.IndexBars.resize(4);
+  m.Kline.IndexBarCount = 3;
+  struct Case {
+    std::int16_t Period;
+    std::int16_t IndexKey;  // CurPeriod * 100 + market of what IndexBars holds
+    bool Intraday;
+    std::int32_t IndexBars;
+  };
+  namespace P = store::ChartPeriod;
+  for (const Case c : {Case{P::kDay, P::kDay * 100 + 1, false, 3}, Case{P::kMin5, P::kMin5 * 100 + 2, true, 3},
+                       Case{P::kMin120, P::kMin120 * 100 + 1, true, 3}, Case{P::kDay2, P::kDay2 * 100 + 1, false, 3},
+                       Case{P::kWeek, P::kDay * 100 + 1, false, 0}, Case{P::kDay, 0, false, 0}}) {
+    m.Settings.CurPeriod = c.Period;
+    m.Kline.IndexBarsKey = c.IndexKey;
+    FormulaData d;
+    GatherChartData(d, m);
+    EXPECT_EQ(d.Quote, m.QuoteTable.Row(2)) << c.Period;
+    EXPECT_EQ(d.FloatShares, 1234.0f);
+    EXPECT_EQ(d.DataDate, 20260105);
+    EXPECT_EQ(d.Intraday, c.Intraday) << c.Period;
+    EXPECT_EQ(d.IndexBarCount, c.IndexBars) << c.Period << " key " << c.IndexKey;
+    EXPECT_EQ(d.IndexBars.size(), 4u);
+  }
+}
+
 }  // namespace
 }  // namespace velmo::formula
