@@ -35,10 +35,12 @@ void Sar(CalcContext& ctx, float af0, float afMax) {
   // Within a trend only a turn is a branch (rare, so foreseen); whether the
   // bar reaches a new extreme, and the clamp to its range, are chosen
   // without one: on real prices they cannot be foreseen.
+  // (A plain choice: the compiler makes it a mask of the comparison, which
+  // keeps the step's chain short.)
   const auto stepped = [&](bool further) {
     float next = af + kStep;
     if (next > afMax) next = afMax;
-    return Chosen(further, next, af);
+    return further ? next : af;
   };
   for (int i = first + 1, p = 2; i <= ctx.LastBar; ++i, ++p) {
     const store::BarRec& b = bars.Bar(i);
