@@ -150,6 +150,16 @@ TEST_F(RunFixture, LinesTakeTheirColoursAndOnlyFourAreCopied) {
   for (int line = 1; line <= 4; ++line) EXPECT_EQ(values.Get(line, 1, 4), static_cast<float>(line));
 }
 
+TEST_F(RunFixture, SeveralDefinitionsOnOneLineAreEachALine) {
+  Save("X:CLOSE;Y:CLOSE+1;Z:CLOSE+2;W:CLOSE+3;");
+  Run();
+  for (int line = 1; line <= 4; ++line) {
+    SCOPED_TRACE(line);
+    for (int p = 1; p <= 10; ++p) EXPECT_EQ(values.Get(line, 1, p), bars[static_cast<std::size_t>(p)].Close + static_cast<float>(line - 1)) << p;
+    EXPECT_EQ(Segments(window, std::array{5, 6, 7, 10}[static_cast<std::size_t>(line - 1)]).size(), 9u);
+  }
+}
+
 TEST_F(RunFixture, LinesAFormulaLacksHoldNoValuesOfTheIndicatorBefore) {
   for (int line = 1; line <= 4; ++line)
     for (int p = 1; p <= 10; ++p) values.Set(line, 1, p, 55);
