@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the programs it starts, prepares the data
-# folder and the feed simulator, and starts Velmo (or, with --velmodata, the
-# data tool VelmoData on the same folder).
+# Installs what is missing, builds the programs (those it starts and the tools
+# the README names), prepares the data folder and the feed simulator, and
+# starts Velmo (or, with --velmodata, the data tool VelmoData on the same
+# folder).
 #
 # The data folder is $VELMO_ROOT when set, else ./demo.  A missing or empty
 # folder is first filled with demo data (velmo-demo-data); a folder that holds
@@ -26,7 +27,8 @@ fi
 
 ./scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j "$(nproc)" --target "$program" velmo-demo-data velmo-feed
+# Every program the README names, so that its examples work after this.
+cmake --build build -j "$(nproc)" --target Velmo VelmoData velmo-demo-data velmo-feed velmo-formula-check velmo-folder-check velmo_bench
 
 export VELMO_ROOT="${VELMO_ROOT:-$PWD/demo}"
 if [ ! -d "$VELMO_ROOT" ] || [ -z "$(ls -A "$VELMO_ROOT")" ]; then

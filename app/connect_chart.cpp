@@ -55,8 +55,6 @@ void connectReceive(Wiring& w) {
   // The strip's height as the start-up placed it, unrounded: the chart's
   // bottom then meets the strip's top to the pixel, as the quote window's does.
   r.StripHeight = [&ws] { return ws.Startup.Strip.Height; };
-  r.TimerEnabled = [&w] { return w.timerHooks.Enabled(); };
-  r.SetTimerEnabled = [&w](bool on) { on ? w.timerHooks.Start() : w.timerHooks.Stop(); };
 }
 
 // The quote window.
@@ -84,9 +82,10 @@ void connectChart(Wiring& w) {
   // Replaces the quote window's stand-in: Enter, the double click and the
   // wizard now open the chart window, and closing it brings the table back.
   p.host.ConnectHooks(w.chart);
+  // Every menu item runs its one row of the command table.
+  p.host.FormHooks.MenuClick = [&host = p.host](const std::string& item) { (void)host.Commands.Run(item); };
   w.chartHost = &p.host;
   w.front.Chart = &p.front;
-  w.chartHost = &p.host;
   // The wizard's switch between the minute and K-line views raises the pan
   // button.
   w.wizardHooks.ReleasePanButton = [&p, &ws] {

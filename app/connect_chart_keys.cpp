@@ -119,13 +119,12 @@ void connectChartKeys(Wiring& w) {
     p.With([&](const chart::ChartCommandEnv& k) { handled = chart::ChartKeyDown(k, keyCode, shift); });
     if (!handled) next(keyCode, shift);
   };
-  f.MenuClick = [&p, next = f.MenuClick](const std::string& item) {
-    bool handled = false;
-    p.With([&](const chart::ChartCommandEnv& k) {
-      handled = chart::PeriodMenuClick(k, item) || chart::PaneMenuClick(k, item);
-    });
-    if (!handled) next(item);
-  };
+  w.chartHost->Commands.AddEach(chart::PeriodMenuItems(), "chart", [&p](std::string_view item) {
+    p.With([item](const chart::ChartCommandEnv& k) { (void)chart::PeriodMenuClick(k, item); });
+  });
+  w.chartHost->Commands.AddEach(chart::PaneMenuItems(), "chart", [&p](std::string_view item) {
+    p.With([item](const chart::ChartCommandEnv& k) { (void)chart::PaneMenuClick(k, item); });
+  });
   f.selVSc_Change = [&p](int value) {
     p.With([value](const chart::ChartCommandEnv& k) { chart::selVSc_Change(k, value); });
   };

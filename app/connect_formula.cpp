@@ -1,8 +1,8 @@
 // Formula language: the start-up fills the function catalogue; the chart's
-// indicator windows hand user formulas to the formula run; the chart's
-// 自编公式 item (Ctrl+F4) opens the formula manager (whichever of the chart's
-// menu steps takes the item first: the system menu's asks for the window by
-// its form name), its hidden 自编测试 item runs the sample formula.
+// indicator windows hand user formulas to the formula run; the formula
+// manager is the registry's FrmMag1, which the chart's 自编公式 item (Ctrl+F4,
+// a row of the system menu's) opens; the hidden 自编测试 item runs the
+// sample formula.
 #include <memory>
 
 #include <QPointer>
@@ -53,16 +53,7 @@ struct FormulaParts {
                       store::PaneLineValues& values) {
     Workstation& ws = w.ws;
     store::Market& m = ws.Market;
-    formula::FormulaData& d = ws.Formula.Data;
-    d.Quote = m.QuoteTable.Row(m.CurIdx);
-    d.FloatShares = static_cast<float>(m.CurFinance.FloatShares);
-    d.DataDate = m.DataDate;
-    const std::int16_t period = m.Settings.CurPeriod;
-    d.Intraday = period >= store::ChartPeriod::kMin5 && period <= store::ChartPeriod::kMin120;
-    // The index bars serve the INDEX* names where the loader keeps them.
-    d.IndexBars = m.Kline.IndexBars;
-    const std::int16_t key = m.Kline.IndexBarsKey;
-    d.IndexBarCount = key != 0 && key / 100 == period ? m.Kline.IndexBarCount : 0;
+    formula::GatherChartData(ws.Formula.Data, m);
     chart::frmKline* k = Chart();
     formula::UserFormulaPanes panes;
     if (k && k->picK) panes.PricePane = &k->picK->canvas();
@@ -72,19 +63,13 @@ struct FormulaParts {
                             m.Kline.RangeMaxVolume, values);
   }
 
-  bool MenuClick(const std::string& item) {
-    if (item == "Kmenu_Manag") {
-      OpenManager();
-    } else if (item == "Kmenu_IndexP") {
-      const indicators::ChartView view = indicators::ChartViewOf(w.ws.Market, w.klineView);
-      formula::FormulaState& fs = w.ws.Formula;
-      fs.Data.Bars = view.Bars.Bars;
-      fs.Data.BarCount = view.Bars.BarCount;
-      formula::RunFormulaTest(fs, view.FirstBar, view.LastBar);
-    } else {
-      return false;
-    }
-    return true;
+  // 公式测试: the formula test over the K-line view's range.
+  void TestFormula() {
+    const indicators::ChartView view = indicators::ChartViewOf(w.ws.Market, w.klineView);
+    formula::FormulaState& fs = w.ws.Formula;
+    fs.Data.Bars = view.Bars.Bars;
+    fs.Data.BarCount = view.Bars.BarCount;
+    formula::RunFormulaTest(fs, view.FirstBar, view.LastBar);
   }
 };
 
@@ -100,20 +85,11 @@ void connectFormulaWindows(Wiring& w) {
   };
   // The test item exists but is never shown.
   w.ws.ChartCommands.SetVisible("Kmenu_IndexP", false);
-  // The formula manager is this part's own window; the other forms pass on.
-  w.chartSeams.Windows.HasWindow = [next = w.chartSeams.Windows.HasWindow](std::string_view form) {
-    return form == "FrmMag1" || next(form);
-  };
-  w.chartSeams.Windows.Open = [&p, next = w.chartSeams.Windows.Open](std::string_view form) {
-    if (form != "FrmMag1") return next(form);
-    p.OpenManager();
-    return true;
-  };
+  // The formula manager is this part's own window.
+  w.windows.Add("FrmMag1", "formula", [&p] { p.OpenManager(); });
+  // 自编公式 (Kmenu_Manag) opens the manager through the window registry.
   if (!w.chartHost) return;
-  chart::FrmKlineHooks& f = w.chartHost->FormHooks;
-  f.MenuClick = [&p, next = f.MenuClick](const std::string& item) {
-    if (!p.MenuClick(item)) next(item);
-  };
+  w.chartHost->Commands.Add("Kmenu_IndexP", "formula", {.Run = [&p] { p.TestFormula(); }});
 }
 
 const bool registered = RegisterConnectStep({"formula", ConnectOrder::kAnalysis, connectFormula});

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/wiring.h"
+#include "chart/chart_overlay_menu.h"
 #include "chart/forms/chart_window_qt.h"
 #include "indicators/buy_sell_marks.h"
 #include "indicators/catalogue.h"
@@ -76,28 +77,17 @@ void connectChartPanes(Wiring& w) {
   // the indication dialog (FrmInd) of the overlays when that is connected;
   // until then the marks are those of the chosen rule of the rule list as it
   // stands (rule 0 at first).
-  keys.MenuClick = [&w, next = keys.MenuClick](const std::string& item) {
-    if (item != "Kmenu_BuySelInd") return next(item);
-    Workstation& ws = w.ws;
-    std::int16_t& on = ws.Chart.IndicationSwitch;
-    on = on == -1 ? 0 : -1;
-    ws.ChartCommands.SetChecked(item, on == -1);
-    ws.ChartCommands.SetPressed(23, on == -1);
-    if (chart::frmKline* win = ChartWindow(w)) win->ShowCommandState(ws.ChartCommands);
-    if (on == -1) w.chartSeams.Overlays.ShowIndicationDialog();
-    if (ws.Windows.MinuteChartFlag == 0) w.chartSeams.Kline.DrawKlineWindow();
-  };
-  keys.KeyDown = [&w, next = keys.KeyDown](int keyCode, int shift) {
-    Workstation& ws = w.ws;
-    if (ws.Windows.MinuteChartFlag == 0 && ws.Chart.TextViewOn == 0) {
-      const int window = indicators::StepPaneIndicator(ws.Market.Settings, ws.Chart.CurPane, keyCode, shift);
-      if (window >= 0) {
-        const int id = ws.Market.Settings.PaneIndicator[static_cast<std::size_t>(window + 1)];
-        w.chartSeams.Indicators.DrawIndicator(window, id);
-        return;
-      }
-    }
-    next(keyCode, shift);
+  Workstation& ws = w.ws;
+  const chart::ChartEnv& env = w.Keep(std::make_unique<chart::ChartEnv>(chart::ChartEnv{
+      ws.Market, ws.Indicators, ws.Windows, ws.Chart, ws.ChartCommands, ws.Receive.ScreenClass, w.chartSeams}));
+  w.chartHost->Commands.Add("Kmenu_BuySelInd", "indicators", {.Run = [&w, &env] {
+                              chart::BuySellIndicationToggle(env, [&w] {
+                                if (chart::frmKline* win = ChartWindow(w)) win->ShowCommandState(w.ws.ChartCommands);
+                              });
+                            }});
+  keys.KeyDown = [&ws, &s, next = keys.KeyDown](int keyCode, int shift) {
+    if (!indicators::IndicatorStepKey(ws.Market.Settings, ws.Chart, ws.Windows, keyCode, shift, s.DrawIndicator))
+      next(keyCode, shift);
   };
 }
 

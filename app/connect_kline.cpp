@@ -1,6 +1,7 @@
 // K-line rendering: the chart window's price, volume and date panes drawn by
 // the K-line view's painters, the full redraw with the neighbours' steps in
-// its order, the period menus and the period cycle.
+// its order, and the period cycle.  (The period items are the chart's own
+// rows of the command table: app/connect_chart_keys.cpp.)
 #include <memory>
 
 #include <QTextEdit>
@@ -19,21 +20,6 @@ struct KlineParts {
   chart::ChartEnv env;
   chart::KlineViewState view;
   chart::KlineBuffers buffers;
-};
-
-// Chart periods by the menu item that chooses them.
-struct PeriodItem {
-  const char* Item;
-  std::int16_t Period;
-};
-constexpr PeriodItem kPeriodItems[] = {
-    {"Kmenu_Daily", store::ChartPeriod::kDay},      {"Kmenu_Week", store::ChartPeriod::kWeek},
-    {"Kmenu_Month", store::ChartPeriod::kMonth},    {"Kmenu_5minute", store::ChartPeriod::kMin5},
-    {"Kmenu_10minute", store::ChartPeriod::kMin10}, {"Kmenu_15minute", store::ChartPeriod::kMin15},
-    {"Kmenu_30minute", store::ChartPeriod::kMin30}, {"Kmenu_45minute", store::ChartPeriod::kMin45},
-    {"Kmenu_1hour", store::ChartPeriod::kMin60},    {"Kmenu_2hour", store::ChartPeriod::kMin120},
-    {"Kmenu_2daily", store::ChartPeriod::kDay2},    {"Kmenu_3daily", store::ChartPeriod::kDay3},
-    {"Kmenu_Year", store::ChartPeriod::kYear},
 };
 
 chart::frmKline* Window(const Wiring& w) { return w.chartHost != nullptr ? w.chartHost->Window() : nullptr; }
@@ -177,30 +163,6 @@ void connectKline(Wiring& w) {
       chart::CyclePeriod(v, ClampToI16(direction));
     }
   };
-
-  // The period menu: a K-line period goes through the chart-mode switch; 分时图
-  // switches to the minute view; 周期切换 steps the period cycle.
-  if (w.chartHost != nullptr) {
-    chart::ChartWindowHost& host = *w.chartHost;
-    host.FormHooks.MenuClick = [&w, &host, before = host.FormHooks.MenuClick](const std::string& item) {
-      for (const PeriodItem& pi : kPeriodItems) {
-        if (item == pi.Item) {
-          w.ws.Market.Settings.CurPeriod = pi.Period;
-          w.ws.Windows.MinuteChartFlag = 0;
-          host.ShowChartMode(0);
-          return;
-        }
-      }
-      if (item == "Kmenu_Grac") {
-        w.ws.Windows.MinuteChartFlag = -1;
-        host.ShowChartMode(-1);
-      } else if (item == "Kmenu_CycChg" && w.ws.Windows.MinuteChartFlag != -1) {
-        w.chartSeams.Kline.CyclePeriod(0);
-      } else {
-        before(item);
-      }
-    };
-  }
 }
 
 // After the chart window's own step ("chart" runs before "kline" at this order).

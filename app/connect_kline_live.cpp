@@ -173,12 +173,6 @@ void connectKlineLive(Wiring& w) {
   f.KeyDown = [&p, next = f.KeyDown](int keyCode, int shift) {
     if (!p.KeyDown(keyCode, shift)) next(keyCode, shift);
   };
-  f.MenuClick = [&p, next = f.MenuClick](const std::string& item) {
-    if (item == "KdayPraSel")
-      p.ToggleSideList();
-    else
-      next(item);
-  };
   f.ButtonClick = [&p, next = f.ButtonClick](int button) {
     if (button == kSideListButton)
       p.ToggleSideList();

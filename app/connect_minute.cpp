@@ -84,8 +84,11 @@ struct MinuteParts {
     return on;
   }
 
-  // The minute view's menu items; false for the items that are not ours.
-  bool MenuClick(const std::string& item) {
+  // The minute view's menu items (走势图量价累积 is the analysis menu's).
+  static std::vector<std::string_view> Items() {
+    return {"Kmenu_Grac", "Kmenu_min2kchg", "KdayWinGp", "KdayWinKp", "KdayAddIndex", "KdayWinG1", "KdayWinG2"};
+  }
+  void MenuClick(std::string_view item) {
     store::ChartState& c = w.ws.Chart;
     if (item == "Kmenu_Grac") {  // 分时图: also redraws a minute view already shown
       w.ws.Windows.MinuteChartFlag = -1;
@@ -93,12 +96,6 @@ struct MinuteParts {
     } else if (item == "Kmenu_min2kchg") {  // 分时与K线切换 (F5)
       w.ws.Windows.MinuteChartFlag = static_cast<std::int16_t>(~w.ws.Windows.MinuteChartFlag);
       ShowChartMode();
-    } else if (item == "KmenuDpri") {  // 走势图量价累积 (F4)
-      const bool wasOn = c.MinuteVolPriceOn != 0;
-      WithView([&](minute::MinuteView& v) { minute::ToggleVolAtPrice(v, MinuteViewShown()); });
-      if (!Window()) c.MinuteVolPriceOn = static_cast<std::int16_t>(1 - c.MinuteVolPriceOn);
-      w.ws.ChartCommands.SetChecked(item, !wasOn);
-      if (chart::frmKline* win = Window()) win->ShowCommandState(w.ws.ChartCommands);
     } else if (item == "KdayWinGp") {  // 涨跌停幅度 (Ctrl+P)
       c.LimitScaleOn = InvertMark("KdayWinGp") ? -1 : 0;
       ShowChartMode();
@@ -111,13 +108,10 @@ struct MinuteParts {
       if (MinuteViewShown()) WithView([](minute::MinuteView& v) { minute::DrawMinuteChart(v); });
     } else if (item == "KdayWinG1" || item == "KdayWinG2") {  // 常规窗口 / 指标窗口
       const std::int16_t kind = item == "KdayWinG2" ? 1 : 0;
-      if (c.MinuteWindowKind == kind) return true;
+      if (c.MinuteWindowKind == kind) return;
       c.MinuteWindowKind = kind;
       ShowChartMode();
-    } else {
-      return false;
     }
-    return true;
   }
 
   // The minute view's keys, while no F10 or news text covers the chart.
@@ -197,9 +191,7 @@ void connectMinute(Wiring& w) {
 
   if (!w.chartHost) return;
   chart::FrmKlineHooks& f = w.chartHost->FormHooks;
-  f.MenuClick = [&p, next = f.MenuClick](const std::string& item) {
-    if (!p.MenuClick(item)) next(item);
-  };
+  w.chartHost->Commands.AddEach(MinuteParts::Items(), "minute", [&p](std::string_view item) { p.MenuClick(item); });
   f.KeyDown = [&p, next = f.KeyDown](int keyCode, int shift) {
     if (!p.KeyDown(keyCode, shift)) next(keyCode, shift);
   };

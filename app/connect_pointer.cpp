@@ -187,12 +187,16 @@ struct PointerParts {
     chart::DrawKeptLines(lines, KlineLinesOf(*f), runs);
   }
 
-  // The menu items of the drawing tools and the kept drawings; false for
-  // the others.
-  bool MenuClick(const std::string& item) {
+  // The menu items of the drawing tools (Kmenu_LineA0..8) and the kept
+  // drawings.
+  static std::vector<std::string_view> Items() {
+    return {"Kmenu_LineA0", "Kmenu_LineA1", "Kmenu_LineA2", "Kmenu_LineA3",   "Kmenu_LineA4",   "Kmenu_LineA5",
+            "Kmenu_LineA6", "Kmenu_LineA7", "Kmenu_LineA8", "Kmenu_LineSave", "Kmenu_LineClear"};
+  }
+  void MenuClick(std::string_view item) {
     Workstation& ws = w.ws;
     store::ChartState& c = ws.Chart;
-    if (item.rfind("Kmenu_LineA", 0) == 0 && item.size() == 12 && item[11] >= '0' && item[11] <= '8') {
+    if (item.starts_with("Kmenu_LineA") && item.size() == 12 && item[11] >= '0' && item[11] <= '8') {
       const int code = item[11] - '0';
       ws.ChartCommands.SetPressed(kDrawToolButton, code != 0);
       c.DrawTool = static_cast<std::uint8_t>(code);
@@ -215,11 +219,8 @@ struct PointerParts {
       } else {
         w.chartSeams.Kline.DrawKlineWindow();
       }
-    } else {
-      return false;
     }
     if (chart::frmKline* f = Window()) f->ShowCommandState(ws.ChartCommands);
-    return true;
   }
 };
 
@@ -302,9 +303,7 @@ void connectPointer(Wiring& w) {
 
   if (!w.chartHost) return;
   chart::FrmKlineHooks& f = w.chartHost->FormHooks;
-  f.MenuClick = [&p, next = f.MenuClick](const std::string& item) {
-    if (!p.MenuClick(item)) next(item);
-  };
+  w.chartHost->Commands.AddEach(PointerParts::Items(), "pointer", [&p](std::string_view item) { p.MenuClick(item); });
   // A closed window's panes go with it; so do the records of its figures.
   f.Closed = [&p, next = f.Closed] {
     p.Forget();

@@ -185,6 +185,8 @@ void connectMenus(Wiring& w, QuoteParts& q) {
   q.inBox = new FrmInBox(ws.Quotes, ws.Market, view, &h);
   q.helpMenu = new MhqhelpMenu(h.Mhqhelp, h.MhqCoun, root, w.reports, w.svc.dialogs,
                                HelpMenuHooks{.ShowAbout = [] {}, .SeaName = [&q] { q.inBox->ShowFromMenu(); }}, &h);
+  // The one About box, which the chart's 关于 opens too.
+  w.windows.Add("FrmAbout", "quotes", [&q] { q.helpMenu->ShowAbout(); });
 }
 
 void connectShutdown(Wiring& w, QuoteParts& q) {

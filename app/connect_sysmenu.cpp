@@ -128,13 +128,25 @@ struct SysMenuParts {
     };
   }
 
-  // The items of this step; false for the others.
-  bool MenuClick(const std::string& item) {
-    if (item.starts_with("KmPop(")) {
-      const int k = std::atoi(item.c_str() + 6);
-      if (k < 1) return false;
-      chart::KmPop_Click(env, k, TitlePosition());
-    } else if (item == "Kmenu_paraSel") {
+  // The indicator pop-up's run-time items KmPop(1), KmPop(2), ...
+  void IndicatorPopupClick(std::string_view item) {
+    const int k = std::atoi(std::string(item.substr(6)).c_str());
+    if (k < 1) return;
+    chart::KmPop_Click(env, k, TitlePosition());
+    ShowState();
+  }
+
+  // The items of this step: the indicator windows' pop-ups and chooser, then
+  // the system menu's, the pickers' and the order book's.
+  static std::vector<std::string_view> Items() {
+    std::vector<std::string_view> items{"Kmenu_paraSel", "Kmenu_ParaAdd", "RightChgPara",
+                                        "RightAddWin",   "RightDelWin",   "RightAddSel"};
+    for (const auto& more : {chart::ChartSystemItems(), chart::PickerItems(), chart::OrderBookItems()})
+      items.insert(items.end(), more.begin(), more.end());
+    return items;
+  }
+  void MenuClick(std::string_view item) {
+    if (item == "Kmenu_paraSel") {
       OpenTech(chart::TechMode::Pane);
     } else if (item == "Kmenu_ParaAdd") {
       chart::Kmenu_ParaAdd_Click(env, [this] { OpenTech(chart::TechMode::Overlay); });
@@ -146,10 +158,9 @@ struct SysMenuParts {
       chart::RightAddSel_Click(env, w.svc.root, w.ws.Quotes.OwnListNo);
     } else if (!chart::ChartSystemCommand(system, item) && !chart::PickerCommand(pickers, item) &&
                !chart::OrderBookCommand(book, item)) {
-      return false;
+      return;
     }
     ShowState();
-    return true;
   }
 };
 
@@ -172,9 +183,8 @@ void connectSysMenu(Wiring& w) {
     next(win);
     p.Created(win);
   };
-  host.FormHooks.MenuClick = [&p, next = host.FormHooks.MenuClick](const std::string& item) {
-    if (!p.MenuClick(item)) next(item);
-  };
+  host.Commands.AddFamily("KmPop(", "sysmenu", [&p](std::string_view item) { p.IndicatorPopupClick(item); });
+  host.Commands.AddEach(SysMenuParts::Items(), "sysmenu", [&p](std::string_view item) { p.MenuClick(item); });
 }
 
 // Outermost of the chart's command hooks: while a day job pumps events, the

@@ -58,19 +58,29 @@ void connectToolbar(Wiring& w) {
       w));
   chart::ChartWindowHost& host = *w.chartHost;
 
-  host.FormHooks.MenuClick = [&w, &p, before = host.FormHooks.MenuClick](const std::string& item) {
-    chart::frmKline* f = w.chartHost->Window();
-    chart::ChartPanelsQt* panels = PanelsOf(w, p);
-    if (f != nullptr && panels != nullptr) {
-      if (item == "Kmenu_ToolBar") return chart::Kmenu_ToolBar_Click(p.tools, *f);
-      for (const PanelItem& i : kPanelItems)
-        if (item == i.Item) return i.Open(p.tools, *f, *panels);
-    }
-    // 买卖指示 waits for its rule dialog to switch the marks on; until that
-    // dialog exists the indicator engine's handler switches them with the
-    // chosen rule of the rule list.
-    if (item == "Kmenu_BuySelInd" || !chart::OverlayMenuClick(p.tools, item)) before(item);
+  // The window's panels exist with it; without either an item does nothing.
+  const auto withPanels = [&w, &p](auto step) {
+    return [&w, &p, step] {
+      chart::frmKline* f = w.chartHost->Window();
+      if (chart::ChartPanelsQt* panels = PanelsOf(w, p); f != nullptr && panels != nullptr) step(*f, *panels);
+    };
   };
+  host.Commands.Add("Kmenu_ToolBar", "toolbar", {.Run = withPanels([&p](chart::frmKline& f, chart::ChartPanelsQt&) {
+                      chart::Kmenu_ToolBar_Click(p.tools, f);
+                    })});
+  for (const PanelItem& i : kPanelItems) {
+    host.Commands.Add(i.Item, "toolbar", {.Run = withPanels([&p, open = i.Open](chart::frmKline& f,
+                                                                                 chart::ChartPanelsQt& panels) {
+                        open(p.tools, f, panels);
+                      })});
+  }
+  // 买卖指示 waits for its rule dialog to switch the marks on; until that
+  // dialog exists the indicator engine's row switches them with the chosen
+  // rule of the rule list.
+  for (const chart::OverlayItem& o : chart::OverlayItemTable()) {
+    if (o.Item == "Kmenu_BuySelInd") continue;
+    host.Commands.Add(o.Item, "toolbar", {.Run = [&p, item = o.Item] { (void)chart::OverlayMenuClick(p.tools, item); }});
+  }
   host.FormHooks.ButtonClick = [&w, &p, before = host.FormHooks.ButtonClick](int button) {
     chart::frmKline* f = w.chartHost->Window();
     chart::ChartPanelsQt* panels = PanelsOf(w, p);

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -228,7 +229,8 @@ TEST(DrawingChart, PanFromTheMenuDragsTheBarsAndLeavesNoStrayLines) {
 }
 
 TEST(DrawingChart, UnwritableLineFileIsToldAndTheDrawingStays) {
-  Session run(false);  // no \sav folder
+  Session run(false);
+  std::ofstream(run.tmp.root().root() / "sav") << "a file where the folder should be";
   run.ws().Market.Settings.CurPeriod = store::ChartPeriod::kDay;
   chart::frmKline* k = OpenChart(run);
   ASSERT_NE(k, nullptr);
@@ -239,7 +241,7 @@ TEST(DrawingChart, UnwritableLineFileIsToldAndTheDrawingStays) {
   Drag(k->picK, Qt::LeftButton, At(view, f + 3, 250), At(view, f + 20, 90), 6);
   ASSERT_FALSE(run.dialogs.prompts().empty());
   EXPECT_NE(run.dialogs.prompts().back().text.find(".lne"), std::string::npos) << run.dialogs.prompts().back().text;
-  EXPECT_FALSE(std::filesystem::exists(run.tmp.root().root() / "sav"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(run.tmp.root().root() / "sav"));
   k->close();
 }
 

@@ -1,8 +1,12 @@
 #include "app/hook_census.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "app/wiring.h"
+#include "chart/chart_menu.h"
+#include "chart/chart_system_menu.h"
+#include "chart/forms/chart_window_qt.h"
 #include "platform/connected.h"
 #include "quotes/forms/frm_hq.h"
 
@@ -80,24 +84,14 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("chartSeams.Store", w.chartSeams.Store, AdjustRights);
   VELMO_HOOK("chartSeams.Store", w.chartSeams.Store, RangeExtremes);
   VELMO_HOOK("chartSeams.Store", w.chartSeams.Store, SelectByCodeText);
-  VELMO_HOOK("chartSeams.Store", w.chartSeams.Store, SaveQuoteSnapshot);
   VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, HideTaskbarWindow);
   VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, ShowTaskbarWindow);
   VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, ShowStatusStrip);
   VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, StripHeight);
-  VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, TimerEnabled);
-  VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, SetTimerEnabled);
-  VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, OpenDay);
-  VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, CloseDayK);
-  VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, ClosePak);
-  VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, CloseMinK);
-  VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, UpdateFinanceAll);
-  VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, LoadKeyList);
   VELMO_HOOK("chartSeams.Quotes", w.chartSeams.Quotes, hqdisp);
   VELMO_HOOK("chartSeams.Quotes", w.chartSeams.Quotes, ShowQuoteWindow);
   VELMO_HOOK("chartSeams.Quotes", w.chartSeams.Quotes, OpenKeyWizard);
   VELMO_HOOK("chartSeams.Quotes", w.chartSeams.Quotes, ShowStockChooser);
-  VELMO_HOOK("chartSeams.Quotes", w.chartSeams.Quotes, ShowAbout);
   VELMO_HOOK("chartSeams.Quotes", w.chartSeams.Quotes, CloseQuoteWindow);
   VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, DrawKlineWindow);
   VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, PaintPane);
@@ -143,10 +137,8 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("chartSeams.Trades", w.chartSeams.Trades, ShowDayBigTrades);
   VELMO_HOOK("chartSeams.Trades", w.chartSeams.Trades, ClearBigTradeList);
   VELMO_HOOK("chartSeams.Trades", w.chartSeams.Trades, ShowBigTradeList);
-  VELMO_HOOK("chartSeams.Windows", w.chartSeams.Windows, Open);
   VELMO_HOOK("chartSeams.Windows", w.chartSeams.Windows, ShowF10Text);
   VELMO_HOOK("chartSeams.Windows", w.chartSeams.Windows, ShowPickResult);
-  VELMO_HOOK("chartSeams.Windows", w.chartSeams.Windows, HasWindow);
   // The K-line redraw's neighbours.
   VELMO_HOOK("klineWindow", w.klineWindow, ShowPicOX);
   VELMO_HOOK("klineWindow", w.klineWindow, HidePanelTracker);
@@ -213,8 +205,6 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("reports", w.reports, ShowPickResult);
   VELMO_HOOK("reports", w.reports, ShowF10Text);
   VELMO_HOOK("reports", w.reports, ShowNewsFile);
-  VELMO_HOOK("reports", w.reports, OpenWindow);
-  VELMO_HOOK("reports", w.reports, HasWindow);
   VELMO_HOOK("combinedPages", w.combinedPages, BuildCombinedPage);
   VELMO_HOOK("kline", w.kline, SetLastVisibleBar);
   VELMO_HOOK("kline", w.kline, BottomSignalSwitch);
@@ -302,16 +292,6 @@ constexpr AwaitingHook kAwaiting[] = {
     {"toolSeams.InqCaption", "analysis"},
     // The range-statistics pop-up opened by the price pane's right drag.
     {"drawing.ShowRegionStats", "analysis"},
-    // The chart window's later commands: the pan button, the system menu's
-    // day jobs and snapshot, the About box.
-    {"chartSeams.Store.SaveQuoteSnapshot", "chart"},
-    {"chartSeams.Receive.OpenDay", "chart"},
-    {"chartSeams.Receive.CloseDayK", "chart"},
-    {"chartSeams.Receive.ClosePak", "chart"},
-    {"chartSeams.Receive.CloseMinK", "chart"},
-    {"chartSeams.Receive.UpdateFinanceAll", "chart"},
-    {"chartSeams.Receive.LoadKeyList", "chart"},
-    {"chartSeams.Quotes.ShowAbout", "chart"},
     // Overlays and classic analyses.
     {"chartSeams.Overlays.DayInfoLoaded", "analysis"},
     {"chartSeams.Overlays.CloseDayInfo", "analysis"},
@@ -336,8 +316,6 @@ constexpr AwaitingHook kAwaiting[] = {
     // Market reports, news and F10.
     {"reports.ShowF10Text", "reports"},
     {"reports.ShowNewsFile", "reports"},
-    {"reports.OpenWindow", "reports, selection, multistock, accounts"},
-    {"reports.HasWindow", "reports, selection, multistock, accounts"},
     // The combined report pages and their window.
     {"combinedPages.BuildCombinedPage", "reports"},
     // The market overview panel's figures.
@@ -365,6 +343,76 @@ constexpr EmptyHook kEmptyOnPurpose[] = {
 }  // namespace
 
 std::span<const AwaitingHook> HooksAwaitingSubsystems() { return kAwaiting; }
+
+namespace {
+
+// The chart's menu items that have no command: disabled or never shown.
+constexpr EmptyHook kCommandsWithoutRow[] = {
+    {"Kmenu_ZqdD", "动态多方强度: disabled at load, no command"},
+    {"Kmenu_ZqdK", "动态空方强度: disabled at load, no command"},
+    {"Kmenu_highlow", "目标位预测: disabled at load, no command"},
+    {"RightParaPro", "指标用法说明: never shown, no action"},
+};
+
+// The forms the menus open that no subsystem has built yet.
+constexpr AwaitingHook kAwaitingWindows[] = {
+    {"FrmTarn", "accounts"},     // 银帆理财
+    {"FrmSele", "selection"},    // 智能选股, the toolbar's condition selection
+    {"FrmYj", "selection"},      // 易经卦象选股
+    {"FrmSx", "selection"},      // 综合选股分析
+    {"FrmSrh", "reports"},       // 信息搜索
+    {"FrmF10", "reports"},       // 新闻阅读, F10
+    {"FrmDgpk", "multistock"},   // 多股走势
+};
+
+}  // namespace
+
+std::span<const EmptyHook> CommandsWithoutRow() { return kCommandsWithoutRow; }
+std::span<const AwaitingHook> WindowsAwaitingSubsystems() { return kAwaitingWindows; }
+
+std::vector<CommandState> CommandCensus(const Wiring& w) {
+  std::vector<CommandState> items;
+  for (const chart::MenuEntry& e : chart::ChartMenuTable()) {
+    if (e.Kind != chart::EntryKind::Item) continue;
+    const std::string_view owner = w.chartHost ? w.chartHost->Commands.Owner(e.Name) : std::string_view{};
+    items.push_back({std::string(e.Name), std::string(owner)});
+  }
+  return items;
+}
+
+std::vector<std::string> RefusedRows(const Wiring& w) {
+  std::vector<std::string> rows = w.windows.Refused();
+  if (w.chartHost) rows.insert(rows.end(), w.chartHost->Commands.Refused().begin(), w.chartHost->Commands.Refused().end());
+  return rows;
+}
+
+namespace {
+
+// The quote window's help and statistics menus open these two.
+constexpr std::string_view kQuoteWindowForms[] = {"FrmSrh", "FrmSx"};
+
+std::vector<std::string_view> MenuForms() {
+  std::vector<std::string_view> forms = chart::WindowItemForms();
+  for (std::string_view f : kQuoteWindowForms)
+    if (std::find(forms.begin(), forms.end(), f) == forms.end()) forms.push_back(f);
+  return forms;
+}
+
+}  // namespace
+
+std::vector<HookState> WindowCensus(const Wiring& w) {
+  std::vector<HookState> forms;
+  for (std::string_view f : MenuForms()) forms.push_back({std::string(f), w.windows.Exists(f)});
+  return forms;
+}
+
+std::vector<std::string> UnknownForms(const Wiring& w) {
+  const std::vector<std::string_view> named = MenuForms();
+  std::vector<std::string> unknown;
+  for (const WindowRegistry::Row& r : w.windows.Rows())
+    if (std::find(named.begin(), named.end(), r.Form) == named.end()) unknown.push_back(r.Form);
+  return unknown;
+}
 std::span<const EmptyHook> HooksEmptyOnPurpose() { return kEmptyOnPurpose; }
 
 }  // namespace velmo

@@ -41,4 +41,27 @@ struct EmptyHook {
 };
 std::span<const EmptyHook> HooksEmptyOnPurpose();
 
+// The chart window's menu items, from its menu table and its command table:
+// who handles each (empty: nobody yet), and the rows the command table and
+// the window registry refused as a second handler ("item (owner)").
+struct CommandState {
+  std::string Item;
+  std::string Owner;
+};
+std::vector<CommandState> CommandCensus(const Wiring& w);
+std::vector<std::string> RefusedRows(const Wiring& w);
+
+// The forms the menus open (the chart's and the quote window's), each wired
+// once the window registry has it; and the forms registered that no menu
+// names.
+std::vector<HookState> WindowCensus(const Wiring& w);
+std::vector<std::string> UnknownForms(const Wiring& w);
+
+// The menu items that have no command at all, each with the reason (every
+// other item's row exists: the chart's items all have their subsystem), and
+// the forms that wait for a subsystem not built yet; the subsystem that adds
+// a form takes its line out.
+std::span<const EmptyHook> CommandsWithoutRow();
+std::span<const AwaitingHook> WindowsAwaitingSubsystems();
+
 }  // namespace velmo

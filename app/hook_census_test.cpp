@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <span>
 #include <string>
 
 #include "app/wiring.h"
@@ -47,6 +48,40 @@ TEST(HookCensus, TheUnwiredHooksAreExactlyThoseAwaitingALaterSubsystemOrEmptyOnP
     EXPECT_TRUE(awaiting.count(name)) << name << " is at its do-nothing default and awaits no subsystem";
   for (const std::string& name : awaiting)
     EXPECT_TRUE(found.count(name)) << name << " is listed as awaiting a subsystem but is connected (or unknown)";
+}
+
+// The same check for a list of names against what is still open.
+void ExpectAwaitedExactly(const std::vector<std::string>& open, std::span<const AwaitingHook> awaited,
+                          std::string_view what) {
+  std::set<std::string> listed;
+  for (const AwaitingHook& h : awaited) {
+    EXPECT_TRUE(listed.insert(std::string(h.Hook)).second) << h.Hook << " listed twice";
+    EXPECT_FALSE(h.Subsystem.empty()) << h.Hook;
+  }
+  const std::set<std::string> found(open.begin(), open.end());
+  for (const std::string& name : found) EXPECT_TRUE(listed.count(name)) << what << " " << name << " awaits no subsystem";
+  for (const std::string& name : listed)
+    EXPECT_TRUE(found.count(name)) << what << " " << name << " is listed as awaiting but is there (or unknown)";
+}
+
+TEST(HookCensus, EveryMenuItemHasOneHandlerOrAwaitsItsSubsystem) {
+  Wired w;
+  EXPECT_EQ(RefusedRows(w.app.Wires()), std::vector<std::string>{}) << "an item or form with two handlers";
+  std::vector<std::string> unhandled;
+  for (const CommandState& c : CommandCensus(w.app.Wires()))
+    if (c.Owner.empty()) unhandled.push_back(c.Item);
+  std::vector<AwaitingHook> without;
+  for (const EmptyHook& h : CommandsWithoutRow()) without.push_back({h.Hook, h.Reason});
+  ExpectAwaitedExactly(unhandled, without, "menu item");
+}
+
+TEST(HookCensus, EveryFormTheMenusOpenIsRegisteredOrAwaitsItsSubsystem) {
+  Wired w;
+  std::vector<std::string> missing;
+  for (const HookState& f : WindowCensus(w.app.Wires()))
+    if (!f.Wired) missing.push_back(f.Name);
+  ExpectAwaitedExactly(missing, WindowsAwaitingSubsystems(), "form");
+  EXPECT_EQ(UnknownForms(w.app.Wires()), std::vector<std::string>{}) << "a form no menu opens";
 }
 
 TEST(HookCensus, AFilledHookCountsAsWiredAndAnEmptyOneAsNot) {

@@ -3,7 +3,10 @@
 // workstation is put together.  Each subsystem has one file
 // app/connect_<subsystem>.cpp; it registers its connect steps
 // (RegisterConnectStep), makes its windows and parts, keeps them (Keep) and
-// fills the hooks it serves.  The hook structs here are the seams between
+// fills the hooks it serves.  Its menu items go into the chart window's
+// command table (chartHost->Commands, platform/command_table.h) and its
+// windows into the window registry (windows, platform/window_registry.h),
+// one row each: no step wraps another's handler.  The hook structs here are the seams between
 // subsystems: the subsystem that calls a hook declares the struct, the one
 // that serves it fills it in, and a hook nobody fills keeps its do-nothing
 // default (app/hook_census.h lists those).
@@ -24,6 +27,7 @@
 #include "chart/kline_glyphs.h"
 #include "chart/drawing_seam.h"
 #include "indicators/pane_painter.h"
+#include "platform/window_registry.h"
 #include "chart/kline_window.h"
 #include "quotes/key_wizard.h"
 #include "quotes/neighbour_hooks.h"
@@ -54,7 +58,10 @@ struct MinuteViewState;
 }
 
 struct Wiring {
-  explicit Wiring(AppServices s) : svc(std::move(s)) {}
+  explicit Wiring(AppServices s) : svc(std::move(s)) {
+    reports.Windows = &windows;
+    chartSeams.Windows.Registry = &windows;
+  }
   // The parts kept, last made first.
   ~Wiring() {
     while (!kept_.empty()) kept_.pop_back();
@@ -64,6 +71,11 @@ struct Wiring {
 
   AppServices svc;
   Workstation ws;
+
+  // The windows of the subsystems by form name, which the quote window's and
+  // the chart's menus ask (open, exists); a subsystem that builds a window
+  // adds it from its connect step.
+  WindowRegistry windows;
 
   // --- Seams of the receive loop: the windows it redraws (null: no such
   // window), the subsystems that act on what arrives, the start-up's calls

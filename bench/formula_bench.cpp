@@ -1,7 +1,7 @@
 // The formula language over long bar series: a few-line formula with MA, REF,
 // HHV, LLV and IF (goal: under 5 ms for 10,000 bars); the same MA as a formula
-// and as a plain calculator over the bars; "A:REF(A,1)+CLOSE" at 10,000 and
-// 30,000 bars (linear: the time per bar stays the same).
+// and as a plain running-sum average over the bars; "A:REF(A,1)+CLOSE" at
+// 10,000 and 30,000 bars (linear: the time per bar stays the same).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -59,15 +59,18 @@ BENCHMARK(BM_FormulaFewLines)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_FormulaMa(benchmark::State& state) { RunOver(state, "A:MA(CLOSE,20);"); }
 BENCHMARK(BM_FormulaMa)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The same MA as a calculator computes it: each window summed as written.
+// The baseline of the formula's MA: a plain running-sum moving average over
+// the closes (the bar's close added, the one 20 bars back taken off; bars
+// before bar 1 count 0), as a program that wants only the average computes it.
 void BM_PlainMa(benchmark::State& state) {
   const auto count = static_cast<std::int32_t>(state.range(0));
   const auto bars = WalkBars(count);
   std::vector<float> out(bars.size());
   for (auto _ : state) {
+    float sum = 0.0f;
     for (std::int32_t b = 1; b <= count; ++b) {
-      float sum = 0.0f;
-      for (std::int32_t k = 0; k < 20; ++k) sum += b - k >= 1 ? bars[static_cast<std::size_t>(b - k)].Close : 0.0f;
+      sum += bars[static_cast<std::size_t>(b)].Close;
+      if (b > 20) sum -= bars[static_cast<std::size_t>(b - 20)].Close;
       out[static_cast<std::size_t>(b)] = sum / 20.0f;
     }
     benchmark::DoNotOptimize(out.data());

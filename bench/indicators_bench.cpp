@@ -5,11 +5,16 @@
 // image (goal under 1 ms).  YBVF's index match over 1,000 visible bars
 // against 4,000 index bars (goal under 0.1 ms), and every built-in
 // calculator once in rule mode over 1,000 bars, as the selection engine runs
-// them for each security (goal under 2 ms).
+// them for each security (goal under 2 ms).  The calculators run on two
+// series: smooth sine waves and a random walk like real prices, whose
+// branches cannot be foreseen (goals on the walk at least: RSI 160, OBV 190,
+// SAR 155, ROC 910 M bars per second).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "indicators/calc_asi.h"
@@ -52,9 +57,40 @@ std::vector<store::BarRec> WaveBars(int n) {
   return bars;
 }
 
+// Prices as a market gives them: a random walk of daily changes (about 2%),
+// on a 0.01 tick, with the open, high and low scattered about the close and
+// a volume that varies from day to day.  On the noise-free waves a branchy
+// calculator's branches are foreseen almost always; here they are not.
+std::vector<store::BarRec> WalkBars(int n) {
+  std::vector<store::BarRec> bars(static_cast<std::size_t>(n) + 1);
+  std::mt19937 rng(20260106);
+  std::normal_distribution<double> change(0.0, 0.02);
+  std::uniform_real_distribution<double> spread(0.0, 0.015);
+  std::lognormal_distribution<double> volume(11.5, 0.6);
+  const auto tick = [](double p) { return static_cast<float>(std::max(0.01, std::round(p * 100.0) / 100.0)); };
+  double close = 10.0;
+  for (int i = 1; i <= n; ++i) {
+    const double prev = close;
+    close = std::clamp(close * (1.0 + change(rng)), 2.0, 200.0);
+    store::BarRec& b = bars[static_cast<std::size_t>(i)];
+    b.Close = tick(close);
+    b.Open = tick(prev * (1.0 + change(rng) / 4.0));
+    b.High = std::max({tick(std::max(close, prev) * (1.0 + spread(rng))), b.Open, b.Close});
+    b.Low = std::min({tick(std::min(close, prev) * (1.0 - spread(rng))), b.Open, b.Close});
+    b.Volume = static_cast<std::int32_t>(std::min(volume(rng), 2.0e9));
+  }
+  return bars;
+}
+
+// The series a benchmark runs on: Arg 1 0 the waves, 1 the random walk.
+std::vector<store::BarRec> SeriesBars(const benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  return state.range(1) == 0 ? WaveBars(n) : WalkBars(n);
+}
+
 void BM_CalcMACD_RuleMode(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const std::vector<store::BarRec> bars = WaveBars(n);
+  const std::vector<store::BarRec> bars = SeriesBars(state);
   store::IndRule rule;
   rule.Params = {12, 26, 9, -1};
   PaneLineValues scratch(n);
@@ -68,7 +104,7 @@ void BM_CalcMACD_RuleMode(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_CalcMACD_RuleMode)->Arg(100000);
+BENCHMARK(BM_CalcMACD_RuleMode)->Args({100000, 0})->Args({100000, 1})->ArgNames({"bars", "walk"});
 
 // Any calculator in rule mode at its default parameters over n bars (goals:
 // the recursive ones at least 150 M bars per second, those with windows at
@@ -76,7 +112,7 @@ BENCHMARK(BM_CalcMACD_RuleMode)->Arg(100000);
 template <void (*kCalc)(CalcContext&)>
 void RuleModeBench(benchmark::State& state, std::array<std::int16_t, 4> params) {
   const int n = static_cast<int>(state.range(0));
-  const std::vector<store::BarRec> bars = WaveBars(n);
+  const std::vector<store::BarRec> bars = SeriesBars(state);
   store::IndRule rule;
   rule.Params = params;
   PaneLineValues scratch(n);
@@ -94,7 +130,7 @@ void RuleModeBench(benchmark::State& state, std::array<std::int16_t, 4> params) 
 template <void (*kLine)(CalcContext&, int, int, int)>
 void OneLineBench(benchmark::State& state, int period) {
   const int n = static_cast<int>(state.range(0));
-  const std::vector<store::BarRec> bars = WaveBars(n);
+  const std::vector<store::BarRec> bars = SeriesBars(state);
   store::IndRule rule;
   PaneLineValues scratch(n);
   NullCanvas none;
@@ -108,41 +144,45 @@ void OneLineBench(benchmark::State& state, int period) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 using P = std::array<std::int16_t, 4>;
+// Each calculator over 100,000 bars of the waves and of the random walk.
+void BothSeries(benchmark::internal::Benchmark* b) {
+  b->Args({100000, 0})->Args({100000, 1})->ArgNames({"bars", "walk"});
+}
 [[maybe_unused]] const bool kRuleModeBenches = [] {
-  benchmark::RegisterBenchmark("BM_KDJ_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcKDJ>(s, P{9, 3, 3, 1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_FKD_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcFKD>(s, P{9, 3, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_SKD_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcSKD>(s, P{9, 3, 3, 3}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_YDI_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcYDI>(s, P{13, 34, 55, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_YTUN_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcYTUN>(s, P{25, 10, -1, 0}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_YYCS_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcYYCS>(s, P{9, 3, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_RSI_RuleMode", [](benchmark::State& s) { OneLineBench<CalcRSI>(s, 5); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_NPR_RuleMode", [](benchmark::State& s) { OneLineBench<CalcNPR>(s, 5); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_OBV_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcOBV>(s, P{-1, -1, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_YOBV_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcYOBV>(s, P{-1, -1, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_BIAS_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcBIAS>(s, P{15, -1, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_CCI_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcCCI>(s, P{7, -1, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_PSY_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcPSY>(s, P{15, -1, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_WILL_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcWILL>(s, P{21, 13, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_EXPMA_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcEXPMA>(s, P{12, 50, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_HMOL_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcHMOL>(s, P{-1, -1, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_ZIPK_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcZIPK>(s, P{-1, -1, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_TOWER_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcTOWER>(s, P{-1, -1, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_SAR_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcSAR>(s, P{2, 20, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_BOLL_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcBOLL>(s, P{15, -1, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_WVAD_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcWVAD>(s, P{12, -1, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_VR_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcVR>(s, P{25, -1, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_DMI_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcDMI>(s, P{7, -1, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_YVRF_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcYVRF>(s, P{-1, -1, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_ZLJC_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcZLJC>(s, P{12, 26, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_YLOL_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcYLOL>(s, P{-1, -1, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_YNUM_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcYNUM>(s, P{-1, -1, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_BRAR_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcBRAR>(s, P{13, -1, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_CR_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcCR>(s, P{25, -1, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_ROC_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcROC>(s, P{25, -1, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_OSC_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcOSC>(s, P{10, -1, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_MTM_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcMTM>(s, P{10, -1, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_DMA_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcDMA>(s, P{12, 26, -1, -1}); })->Arg(100000);
-  benchmark::RegisterBenchmark("BM_ASI_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcASI>(s, P{-1, -1, -1, -1}); })->Arg(100000);
+  benchmark::RegisterBenchmark("BM_KDJ_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcKDJ>(s, P{9, 3, 3, 1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_FKD_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcFKD>(s, P{9, 3, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_SKD_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcSKD>(s, P{9, 3, 3, 3}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_YDI_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcYDI>(s, P{13, 34, 55, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_YTUN_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcYTUN>(s, P{25, 10, -1, 0}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_YYCS_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcYYCS>(s, P{9, 3, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_RSI_RuleMode", [](benchmark::State& s) { OneLineBench<CalcRSI>(s, 5); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_NPR_RuleMode", [](benchmark::State& s) { OneLineBench<CalcNPR>(s, 5); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_OBV_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcOBV>(s, P{-1, -1, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_YOBV_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcYOBV>(s, P{-1, -1, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_BIAS_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcBIAS>(s, P{15, -1, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_CCI_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcCCI>(s, P{7, -1, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_PSY_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcPSY>(s, P{15, -1, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_WILL_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcWILL>(s, P{21, 13, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_EXPMA_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcEXPMA>(s, P{12, 50, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_HMOL_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcHMOL>(s, P{-1, -1, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_ZIPK_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcZIPK>(s, P{-1, -1, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_TOWER_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcTOWER>(s, P{-1, -1, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_SAR_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcSAR>(s, P{2, 20, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_BOLL_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcBOLL>(s, P{15, -1, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_WVAD_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcWVAD>(s, P{12, -1, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_VR_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcVR>(s, P{25, -1, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_DMI_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcDMI>(s, P{7, -1, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_YVRF_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcYVRF>(s, P{-1, -1, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_ZLJC_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcZLJC>(s, P{12, 26, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_YLOL_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcYLOL>(s, P{-1, -1, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_YNUM_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcYNUM>(s, P{-1, -1, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_BRAR_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcBRAR>(s, P{13, -1, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_CR_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcCR>(s, P{25, -1, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_ROC_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcROC>(s, P{25, -1, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_OSC_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcOSC>(s, P{10, -1, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_MTM_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcMTM>(s, P{10, -1, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_DMA_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcDMA>(s, P{12, 26, -1, -1}); })->Apply(BothSeries);
+  benchmark::RegisterBenchmark("BM_ASI_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcASI>(s, P{-1, -1, -1, -1}); })->Apply(BothSeries);
   return true;
 }();
 

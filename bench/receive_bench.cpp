@@ -1,8 +1,11 @@
-// One receive tick of 256 quote packets into a 5,000-security quote table:
-// the 3 ms timer's busiest case.  Goal: under 0.15 ms a tick (5% of the
-// timer period), with no allocation per packet.  The same tick through the
-// program's driver, and through the whole wired workstation with its
-// windows and the repaint after the tick.
+// The receive tick: 256 quote packets into a 5,000-security quote table, the
+// 3 ms timer's busiest case, measured three ways (each benchmark's comment
+// says what its time takes in).  Every tick brings another 256 securities'
+// quotes, each with a new price, volume and book, as a feed sends them, so
+// every quote takes the path of a changed one.  A running program at 40,000
+// packets a second sees about 120 packets a tick; 256 is the worst tick the
+// timer is sized for.  Goal of the loop alone: under 0.15 ms a tick (5% of
+// the timer period), with no allocation per packet.
 #include <arpa/inet.h>
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -29,13 +32,14 @@
 #include "store/minute_store.h"
 #include "store/quote_code_index.h"
 #include "store/quote_rows.h"
+#include "tools/feed_sim/feed_sim.h"
 
 namespace {
 
 using namespace velmo;
 
-// Hands out the same 256 packets on every poll, without allocating.
-class RepeatDriver final : public RecvDriver {
+// Hands out the packets put in it before the tick, without allocating.
+class TickDriver final : public RecvDriver {
  public:
   std::vector<std::byte> packets;
   std::int16_t InitCard(std::uint8_t) override { return 1; }
@@ -51,20 +55,23 @@ class RepeatDriver final : public RecvDriver {
   std::int16_t CloseCard() override { return 1; }
 };
 
-// A 5,000-security market and 256 quote packets of securities spread over it.
+// A 5,000-security market, and a feed of its securities that trades 256 of
+// them, spread over the whole table, for each tick.
 struct TickSetup {
   store::Market m;
+  std::optional<feed::FeedSim> sim;
+  std::mt19937 pick{1};
   std::vector<std::byte> packets;
   TickSetup();
+  // The next tick's 256 quotes: securities picked at random, each traded.
+  void NextRound();
 };
 
 TickSetup::TickSetup() {
   constexpr int kSecurities = 5000;
-  store::Market m;
   m.QuoteTable.Create(kSecurities + 39 + 100);
   store::InitIndexTable(m);
   m.QuoteCount = 39;
-  std::vector<std::int32_t> codes;
   for (int i = 0; i < kSecurities; ++i) {
     const int row = ++m.QuoteCount;
     store::QuoteRec& q = m.QuoteTable[row];
@@ -73,7 +80,6 @@ TickSetup::TickSetup() {
     q.MarketCode = sh ? store::MarketCode::kShA : store::MarketCode::kSzA;
     q.Slot = static_cast<std::int16_t>(row);
     q.PrevClose = q.Last = q.Open = q.High = q.Low = 10000;
-    codes.push_back(q.Code);
   }
   m.SortedCount = m.QuoteCount;
   m.QuoteSpare = 88;
@@ -82,39 +88,33 @@ TickSetup::TickSetup() {
   m.BigTrades.BigTradeIndex.assign(static_cast<std::size_t>(m.QuoteTable.HighestRow()) + 1, {});
   store::SizeMinuteStore(m.Minutes, static_cast<std::int64_t>(m.QuoteCount) * store::kMinutesPerSlot);
   m.ClockTime = 1000;
-
-  // 256 quotes of securities spread over the whole table.
-  packets.resize(256 * kRecvPacketSize);
-  std::mt19937 rng(1);
-  for (int p = 0; p < 256; ++p) {
-    const int i = static_cast<int>(rng() % kSecurities);
-    receive::QuotePacket q;
-    q.Type = i % 2 == 0 ? receive::PacketType::kQuoteSh : receive::PacketType::kQuoteSz;
-    q.PrevClose = 10.0f;
-    q.Open = q.High = q.Last = 10.05f + 0.01f * static_cast<float>(p % 5);
-    q.Low = 9.95f;
-    for (std::size_t l = 0; l < 5; ++l) {
-      q.BidPrice[l] = q.Last - 0.01f * static_cast<float>(l);
-      q.AskPrice[l] = q.Last + 0.01f * static_cast<float>(l + 1);
-      q.BidVol[l] = q.AskVol[l] = 100.0f;
-    }
-    q.Volume = 1000.0f + static_cast<float>(p);
-    q.Amount = 1.0e6f;
-    char code[8];
-    std::snprintf(code, sizeof code, "%06d", codes[static_cast<std::size_t>(i)]);
-    q.CodeText = receive::CodeField(code);
-    receive::encodeQuotePacket(q, std::span<std::byte, kRecvPacketSize>(packets.data() + p * kRecvPacketSize,
-                                                                         kRecvPacketSize));
-  }
   m.MarketSeconds = 36000.0f;
   m.LastMinuteTime = 1000;  // no minute tick inside the measured loop
+  sim.emplace(m, 1);
+  packets.resize(256 * kRecvPacketSize);
+  NextRound();
 }
 
+void TickSetup::NextRound() {
+  std::size_t first = 0;  // the securities after the indices
+  while (first < sim->size() && store::IsIndexMarket(sim->security(first).MarketCode)) ++first;
+  const std::size_t count = sim->size() - first;
+  for (int p = 0; p < 256; ++p) {
+    const std::size_t i = first + pick() % count;
+    sim->Trade(i);
+    const feed::Packet packet = sim->QuotePacketOf(sim->security(i));
+    std::memcpy(packets.data() + p * kRecvPacketSize, packet.data(), kRecvPacketSize);
+  }
+}
+
+// The receive loop alone: the 256 packets wait in the driver's buffer; the
+// time is that of Timer1_Timer reading them, decoding each and updating its
+// quote row.  The hooks (tick analysis and the trade records, the windows)
+// do nothing here.  Making the next tick's quotes is outside it.
 void BM_ReceiveTick256Quotes(benchmark::State& state) {
   TickSetup t;
   store::Market& m = t.m;
-  RepeatDriver driver;
-  driver.packets = t.packets;
+  TickDriver driver;
 
   receive::ReceiveState s;
   receive::InitRecvBuffer(s);
@@ -125,13 +125,20 @@ void BM_ReceiveTick256Quotes(benchmark::State& state) {
   store::TradeHooks tradeHooks;
   receive::ReceiveEnv env{m, s, driver, clock, root, views, hooks, tradeHooks};
 
-  for (auto _ : state) receive::Timer1_Timer(env);
+  for (auto _ : state) {
+    state.PauseTiming();
+    t.NextRound();
+    driver.packets = t.packets;
+    state.ResumeTiming();
+    receive::Timer1_Timer(env);
+  }
   state.SetItemsProcessed(state.iterations() * 256);
 }
 BENCHMARK(BM_ReceiveTick256Quotes)->Unit(benchmark::kMicrosecond);
 
 // The same tick with the program's driver: the 256 packets wait in its UDP
-// socket on loopback (sent outside the measured time) and the tick reads them.
+// socket on loopback (made and sent outside the measured time); the time is
+// the tick's, reading them from the socket at its poll as well.
 void BM_ReceiveTick256QuotesOverUdp(benchmark::State& state) {
   TickSetup t;
   store::Market& m = t.m;
@@ -162,6 +169,7 @@ void BM_ReceiveTick256QuotesOverUdp(benchmark::State& state) {
   receive::ReceiveEnv env{m, s, udp, clock, root, views, hooks, tradeHooks};
   for (auto _ : state) {
     state.PauseTiming();
+    t.NextRound();
     for (int p = 0; p < 256; ++p)
       ::sendto(out, t.packets.data() + p * kRecvPacketSize, kRecvPacketSize, 0, reinterpret_cast<sockaddr*>(&to),
                sizeof to);
@@ -183,9 +191,13 @@ BENCHMARK(BM_ReceiveTick256QuotesOverUdp)->Unit(benchmark::kMicrosecond);
 // folder with the day opened, and 256 quotes waiting for it: every row on the
 // quote window's page, the two composite indices, and securities spread over
 // the rest of the market, another set each tick.  The measured time takes in
-// the repaint of what the tick drew (the event loop's next pass).  Sending is
-// outside it.  Arg 0: the tick reads the socket itself; 1: the driver's own
-// thread has moved the packets into its ring, as in the program.
+// the repaint of what the tick drew (the event loop's next pass); sending is
+// outside it.  Read the wall time: the repaint waits on the display.  This is
+// the worst tick, every row of the page changed at once (goal 1.5 ms); the
+// running program at 40,000 packets a second has about 120 packets a tick,
+// few of them on the page, and far shorter ticks (tools/load_check.sh shows
+// their mean and longest).  Arg 0: the tick reads the socket itself; 1: the
+// driver's own thread has moved the packets into its ring, as in the program.
 void BM_ReceiveTick256QuotesOverUdpProgramHooks(benchmark::State& state) {
   bench::NeedQtApp();
   const auto reading = state.range(0) == 0 ? UdpRecvDriver::Reading::OnPoll : UdpRecvDriver::Reading::OwnThread;

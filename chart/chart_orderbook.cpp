@@ -49,6 +49,13 @@ bool ShowDetailList(OrderBookEnv& o, int view) {
   return true;
 }
 
+std::vector<std::string_view> OrderBookItems() {
+  std::vector<std::string_view> items{"Kmenu_Jsb", "Kmenu_Pakopen", "Kmenu_byse", "Kmenu_Mbyse", "Kmenu_Cjmx",
+                                      "Kmenu_jsbEnd"};
+  for (const PakItem& p : kPakItems) items.push_back(p.Item);
+  return items;
+}
+
 bool OrderBookCommand(OrderBookEnv& o, std::string_view item) {
   const TradeSeam& t = o.e.seams.Trades;
   if (item == "Kmenu_Jsb") {

@@ -6,6 +6,7 @@
 // nothing at all when it fails.
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "chart/chart_env.h"
 
@@ -36,5 +37,7 @@ bool ShowDetailList(OrderBookEnv& o, int view);
 
 // Every item of this file by name; false for other items.
 bool OrderBookCommand(OrderBookEnv& o, std::string_view item);
+// The items OrderBookCommand takes.
+std::vector<std::string_view> OrderBookItems();
 
 }  // namespace velmo::chart

@@ -89,6 +89,13 @@ void MarketIndex_Click(const ChartCommandEnv& k) {
   k.cmd.ShowCommandState();
 }
 
+std::vector<std::string_view> PeriodMenuItems() {
+  std::vector<std::string_view> items;
+  for (const PeriodRow& r : kPeriods) items.push_back(r.Item);
+  for (std::string_view i : {"Kmenu_Zsindex", "Kmenu_CycChg", "Kmenu_datechg"}) items.push_back(i);
+  return items;
+}
+
 bool PeriodMenuClick(const ChartCommandEnv& k, std::string_view item) {
   if (const std::optional<std::int16_t> p = PeriodOfItem(item)) {
     PeriodItem_Click(k, *p);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "chart/chart_commands.h"
 
@@ -47,6 +48,8 @@ void EndPanMode(const ChartEnv& e);
 // 周期切换顺序); false for any other item.  (分时图 and 分时与K线切换 belong to
 // the minute chart's items.)
 bool PeriodMenuClick(const ChartCommandEnv& k, std::string_view item);
+// The items PeriodMenuClick takes, in menu order.
+std::vector<std::string_view> PeriodMenuItems();
 
 // The editor's copy of the cycle order: entries 0..Count-1 in slots
 // 0..Count-1, at most fourteen, every other slot -1.

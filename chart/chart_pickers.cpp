@@ -99,6 +99,12 @@ Status StartPicker(PickerEnv& env, Picker p) {
   return started;
 }
 
+std::vector<std::string_view> PickerItems() {
+  std::vector<std::string_view> items{kChuanyun.Item, kLanyue.Item};
+  for (const PickResultItem& r : kResultItems) items.push_back(r.Item);
+  return items;
+}
+
 bool PickerCommand(PickerEnv& env, std::string_view item) {
   if (item == kChuanyun.Item) {
     (void)StartPicker(env, Picker::Chuanyun);

@@ -94,5 +94,7 @@ Status StartPicker(PickerEnv& env, Picker p);
 
 // A start item or a result item by name; false for other items.
 bool PickerCommand(PickerEnv& env, std::string_view item);
+// The items PickerCommand takes.
+std::vector<std::string_view> PickerItems();
 
 }  // namespace velmo::chart

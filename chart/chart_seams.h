@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "chart/chart_form.h"
+#include "platform/window_registry.h"
 
 namespace velmo::chart {
 
@@ -21,24 +22,15 @@ struct StoreSeam {
   std::function<void(std::uint8_t mode)> AdjustRights = [](std::uint8_t) {};
   std::function<void(int first, int last)> RangeExtremes = [](int, int) {};
   std::function<void()> SelectByCodeText = [] {};
-  std::function<void()> SaveQuoteSnapshot = [] {};
 };
 
-// Start-up, receiving and day processing.
+// Start-up and receiving (the day jobs run through receive::DayEnv).
 struct ReceiveSeam {
   std::function<void()> HideTaskbarWindow = [] {};
   std::function<void()> ShowTaskbarWindow = [] {};
   std::function<void(bool shown)> ShowStatusStrip = [](bool) {};
   // The status strip's outer height, twips (the chart's window height).
   std::function<double()> StripHeight = [] { return 0.0; };
-  std::function<bool()> TimerEnabled = [] { return false; };
-  std::function<void(bool on)> SetTimerEnabled = [](bool) {};
-  std::function<void()> OpenDay = [] {};  // FrmMsg.openfun
-  std::function<void()> CloseDayK = [] {};
-  std::function<void()> ClosePak = [] {};
-  std::function<void()> CloseMinK = [] {};
-  std::function<void()> UpdateFinanceAll = [] {};
-  std::function<void()> LoadKeyList = [] {};
 };
 
 // Quote table window.
@@ -47,7 +39,6 @@ struct QuoteSeam {
   std::function<void(bool shown)> ShowQuoteWindow = [](bool) {};
   std::function<void(int keyCode)> OpenKeyWizard = [](int) {};
   std::function<void()> ShowStockChooser = [] {};  // FrmBlk
-  std::function<void()> ShowAbout = [] {};         // FrmAbout
   std::function<void()> CloseQuoteWindow = [] {};  // the program's exit
 };
 
@@ -135,12 +126,14 @@ struct TradeSeam {
 
 // The windows of later subsystems the chart's menus open (reports and F10,
 // selection engine and dialog, formula manager, multi-stock view, account
-// book), by form name; false when no such window exists yet.
+// book), by form name, from the program's one registry; false when no such
+// window exists yet (or no registry is given).
 struct WindowSeam {
-  std::function<bool(std::string_view form)> Open = [](std::string_view) { return false; };
+  const WindowRegistry* Registry = nullptr;
+  bool Open(std::string_view form) const { return Registry != nullptr && Registry->Open(form); }
   // Whether the window `form` is there to open; the items that open one are
   // disabled until it is.
-  std::function<bool(std::string_view form)> HasWindow = [](std::string_view) { return false; };
+  bool HasWindow(std::string_view form) const { return Registry != nullptr && Registry->Exists(form); }
   std::function<void()> ShowF10Text = [] {};
   std::function<void(int kind)> ShowPickResult = [](int) {};
 };

@@ -24,7 +24,7 @@ struct WindowItem {
 };
 constexpr WindowItem kWindowItems[] = {
     {"kmenu_winm", "FrmTarn"},        {"Kmenu_StockSelect", "FrmSele"}, {"Kmenu_Manag", "FrmMag1"},
-    {"Kmenu_FBSel", "FrmYj"},         {"Search", "FrmSrh"},
+    {"Kmenu_FBSel", "FrmYj"},         {"Search", "FrmSrh"},             {"kAbout", "FrmAbout"},
 };
 
 }  // namespace
@@ -32,10 +32,18 @@ constexpr WindowItem kWindowItems[] = {
 std::span<const AccessoryProgram> AccessoryPrograms() { return kAccessories; }
 
 void ShowWindowItemsAvailable(ChartCommandState& commands, const WindowSeam& windows) {
-  const auto has = [&](std::string_view form) { return windows.HasWindow && windows.HasWindow(form); };
+  const auto has = [&](std::string_view form) { return windows.HasWindow(form); };
   for (const WindowItem& w : kWindowItems) commands.SetEnabled(w.Item, has(w.Form));
   commands.SetEnabled("Kmenu_NewsRead", has("FrmF10"));
   commands.SetEnabled("Kmenu_4stock", has("FrmDgpk"));
+}
+
+std::vector<std::string_view> WindowItemForms() {
+  std::vector<std::string_view> forms;
+  for (const WindowItem& w : kWindowItems) forms.push_back(w.Form);
+  forms.push_back("FrmF10");
+  forms.push_back("FrmDgpk");
+  return forms;
 }
 
 bool Kmenu_Init_Click(ChartSystemEnv& s) { return receive::OpenOfDayCommand(s.day); }
@@ -94,6 +102,15 @@ Status StartAccessory(ChartSystemEnv& s, std::string_view item) {
     return s.launcher.Start(program, {});
   }
   return Status::Error("no such accessory");
+}
+
+std::vector<std::string_view> ChartSystemItems() {
+  std::vector<std::string_view> items{"Kmenu_Init",     "Kmenu_Close", "Kmenu_cFgx",   "Kmenu_AddMin",
+                                      "Kmenu_AddKDayNOver", "Kmenu_AddKDayOver", "kMenu_Wt", "Kmenu_NewsRead",
+                                      "Kmenu_Selt",     "Kmenu_4stock", "NsHelp",      "kMenuExit"};
+  for (const WindowItem& w : kWindowItems) items.push_back(w.Item);
+  for (const AccessoryProgram& a : kAccessories) items.push_back(a.Item);
+  return items;
 }
 
 bool ChartSystemCommand(ChartSystemEnv& s, std::string_view item) {

@@ -48,9 +48,11 @@ struct ChartSystemEnv {
 };
 
 // The items that open a window of another part (FrmTarn, FrmSele, FrmMag1,
-// FrmYj, FrmSrh, FrmF10, FrmDgpk): each enabled only while `windows` has its
+// FrmYj, FrmSrh, FrmAbout, FrmF10, FrmDgpk): each enabled only while `windows` has its
 // window, so an item never does nothing without a word.
 void ShowWindowItemsAvailable(ChartCommandState& commands, const WindowSeam& windows);
+// The forms the chart's items open, in menu order.
+std::vector<std::string_view> WindowItemForms();
 
 // 开盘处理: the quote window's open of day (the question, the timer stopped
 // when it ran, the box on tab 0, the table redrawn, the timer restarted, the
@@ -89,5 +91,7 @@ Status StartAccessory(ChartSystemEnv& s, std::string_view item);
 // A window of a subsystem not built yet opens nothing; 多股走势 sets
 // ActiveView 6 only when the multi-stock view opens.
 bool ChartSystemCommand(ChartSystemEnv& s, std::string_view item);
+// The items ChartSystemCommand takes.
+std::vector<std::string_view> ChartSystemItems();
 
 }  // namespace velmo::chart

@@ -247,7 +247,10 @@ TEST(ChartSystemMenu, AProgramThatCannotStartSaysNothingAndChangesNothing) {
 
 TEST(ChartSystemMenu, AnItemWhoseWindowIsNotThereIsDisabled) {
   SystemHarness t;
-  t.f.Seams.Windows.HasWindow = [](std::string_view form) { return form == "FrmMag1" || form == "FrmF10"; };
+  WindowRegistry windows;
+  windows.Add("FrmMag1", "formula", [] {});
+  windows.Add("FrmF10", "reports", [] {});
+  t.f.Seams.Windows.Registry = &windows;
   ShowWindowItemsAvailable(t.f.Commands, t.f.Seams.Windows);
   for (const char* item : {"kmenu_winm", "Kmenu_StockSelect", "Kmenu_FBSel", "Search", "Kmenu_4stock"})
     EXPECT_FALSE(t.f.Commands.Enabled(item)) << item;
@@ -258,11 +261,10 @@ TEST(ChartSystemMenu, AnItemWhoseWindowIsNotThereIsDisabled) {
 TEST(ChartSystemMenu, WindowItemsOpenTheirWindowsOrNothing) {
   SystemHarness t;
   std::vector<std::string> opened;
-  bool multiStockExists = false;
-  t.f.Seams.Windows.Open = [&](std::string_view form) {
-    opened.emplace_back(form);
-    return form != "FrmDgpk" || multiStockExists;
-  };
+  WindowRegistry windows;
+  for (const char* form : {"FrmF10", "FrmTarn", "FrmSele", "FrmMag1", "FrmYj", "FrmSrh"})
+    windows.Add(form, "test", [&opened, form] { opened.emplace_back(form); });
+  t.f.Seams.Windows.Registry = &windows;
   t.f.Windows.NewsCategory = 2;
   for (const char* item : {"Kmenu_NewsRead", "kmenu_winm", "Kmenu_StockSelect", "Kmenu_Manag", "Kmenu_FBSel", "Search"})
     ChartSystemCommand(t.s, item);
@@ -271,7 +273,7 @@ TEST(ChartSystemMenu, WindowItemsOpenTheirWindowsOrNothing) {
   // 多股走势 hands the live refresh over only to a view that opened.
   ChartSystemCommand(t.s, "Kmenu_4stock");
   EXPECT_EQ(t.f.Windows.ActiveView, store::ActiveViewOf::kChart);
-  multiStockExists = true;
+  windows.Add("FrmDgpk", "multistock", [&opened] { opened.emplace_back("FrmDgpk"); });
   ChartSystemCommand(t.s, "Kmenu_4stock");
   EXPECT_EQ(t.f.Windows.ActiveView, store::ActiveViewOf::kMultiStock);
   EXPECT_FALSE(ChartSystemCommand(t.s, "Kmenu_avg"));

@@ -213,10 +213,8 @@ TEST(ToolbarButtons, EachButtonRunsItsOwnSteps) {
 
 TEST(ToolbarButtons, ACommandStopsAtAFailedStepAndKeepsWhatItDid) {
   ToolsFixture fx;
-  fx.Seams.Windows.Open = [&fx](std::string_view form) {
-    fx.Calls.push_back("open " + std::string(form));
-    return false;  // no such window
-  };
+  const WindowRegistry none;  // no such window
+  fx.Seams.Windows.Registry = &none;
   fx.Windows.NewsCategory = 3;
   EXPECT_FALSE(Click(fx, 24));
   EXPECT_EQ(fx.Windows.NewsCategory, 0);

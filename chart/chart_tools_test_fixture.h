@@ -61,6 +61,8 @@ class RecordingToolsForm final : public ToolsForm {
 };
 
 struct ToolsFixture : ChartFixture {
+  // Every window the toolbar and menus open, each logging its opening.
+  WindowRegistry Registry;
   ToolsFixture() {
     Market.Kline.Bars.resize(301);
     for (int i = 1; i <= 300; ++i) Market.Kline.Bars[static_cast<std::size_t>(i)].Date = 20030000 + i;
@@ -126,10 +128,9 @@ struct ToolsFixture : ChartFixture {
     Seams.Trades.ShowBigTradeList = [this](std::int32_t d) { Calls.push_back("ShowBigTradeList " + std::to_string(d)); };
     Seams.Trades.ShowDetails = [this](int v) { Calls.push_back("ShowDetails " + std::to_string(v)); };
     Seams.Trades.ShowPanelAnalysis = [this](int m) { Calls.push_back("ShowPanelAnalysis " + std::to_string(m)); };
-    Seams.Windows.Open = [this](std::string_view form) {
-      Calls.push_back("open " + std::string(form));
-      return true;
-    };
+    for (const char* form : {"FrmDgpk", "FrmSele", "FrmF10", "FrmTarn", "FrmMag1", "FrmYj", "FrmSrh"})
+      Registry.Add(form, "test", [this, form] { Calls.push_back("open " + std::string(form)); });
+    Seams.Windows.Registry = &Registry;
     Seams.Windows.ShowF10Text = log("ShowF10Text");
   }
 

@@ -90,7 +90,6 @@ Status SaveLineFile(const DataRoot& root, std::uint8_t marketCode, std::int32_t 
   const std::optional<std::string> path = LineFileSystemPath(marketCode, code);
   if (!path) return Status::Ok();
   const std::vector<std::byte> bytes = EncodeLineFile(lines, dataDate);
-  // The folder belongs to the installed data and is not created here.
   return RewriteFileKeepingTail(root.Resolve(*path), bytes);
 }
 

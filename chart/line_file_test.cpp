@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 
 #include "platform/bytes.h"
@@ -148,13 +149,22 @@ TEST(LineFile, AnyImageLoadsWithoutACrash) {
   }
 }
 
+TEST(LineFile, ADataFolderWithoutItsSavFolderGetsOne) {
+  TempRoot t;  // no \sav folder
+  const UserLines u = Lines({Rec(1, 0, 20030102, 10, 20030110, 11), Rec(3, 5, 20030102, 10, 20030110, 11)});
+  ASSERT_TRUE(SaveLineFile(t.root(), 33, 1, u, 20030115).ok());
+  EXPECT_TRUE(fs::is_directory(t.root().root() / "sav"));
+  EXPECT_EQ(LoadLineFile(t.root(), 33, 1).Count, 2);
+}
+
 TEST(LineFile, UnwritableFileIsReportedByNameAndWritesNothing) {
-  TempRoot t;  // no \sav folder: it is not created
+  TempRoot t;
+  std::ofstream(t.root().root() / "sav") << "a file where the folder should be";
   const UserLines u = Lines({Rec(1, 0, 20030102, 10, 20030110, 11)});
   const Status s = SaveLineFile(t.root(), 33, 1, u, 20030115);
   EXPECT_FALSE(s.ok());
   EXPECT_NE(s.message().find("z000001.lne"), std::string::npos);
-  EXPECT_FALSE(fs::exists(t.root().root() / "sav"));
+  EXPECT_TRUE(fs::is_regular_file(t.root().root() / "sav"));
   // A market without a file: nothing to do.
   EXPECT_TRUE(SaveLineFile(t.root(), 32, 800051, u, 20030115).ok());
   EXPECT_EQ(LoadLineFile(t.root(), 33, 1).Count, 0);

@@ -88,6 +88,13 @@ void AnalysisDaysCancel_Click(const ChartCommandEnv& k) {
   k.e.seams.Kline.DrawKlineWindow();
 }
 
+std::vector<std::string_view> PaneMenuItems() {
+  std::vector<std::string_view> items{"KdayGraS1", "KdayGraS2", "KdayGraS3"};
+  for (const WindowCountItem& w : kWindowCounts) items.push_back(w.Item);
+  for (std::string_view i : {"KdayPraSel", "Kmenu_KdaySet", "Kmenu_KdayEsc"}) items.push_back(i);
+  return items;
+}
+
 bool PaneMenuClick(const ChartCommandEnv& k, std::string_view item) {
   if (item == "KdayGraS1" || item == "KdayGraS2" || item == "KdayGraS3") {
     ChartStyle_Click(k, static_cast<std::uint8_t>(item.back() - '1'));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "chart/chart_commands.h"
 #include "chart/kline_side_list.h"
@@ -42,6 +43,8 @@ void AnalysisDaysCancel_Click(const ChartCommandEnv& k);
 
 // The menu items above; false for any other item.
 bool PaneMenuClick(const ChartCommandEnv& k, std::string_view item);
+// The items PaneMenuClick takes.
+std::vector<std::string_view> PaneMenuItems();
 
 // The side list's scroll bar changed: ShownTop takes its value and the list
 // is painted again.

@@ -83,6 +83,17 @@ float ComputeVariable(FormulaState& fs, std::int32_t var, std::int32_t bar, std:
   return v;
 }
 
+// The rows of the variable table: one more than the statements, since each
+// may define one and several may share a line.  Each ";" and each line end
+// count (a line whose last statement ends in ";" counts twice, which only
+// leaves a row spare).
+std::int32_t StatementRoom(const FormulaState& fs) {
+  std::int32_t ends = 0;
+  for (std::int32_t t = 0; t < fs.TokenCount; ++t)
+    if (fs.TokenType[static_cast<std::size_t>(t)] == kTokenOp && fs.TokenText[static_cast<std::size_t>(t)] == ";") ++ends;
+  return fs.StatementCount + ends + 1;
+}
+
 }  // namespace
 
 Status CompileFormula(FormulaState& fs) {
@@ -110,7 +121,7 @@ Status CompileFormula(FormulaState& fs) {
   fs.KeyIds.clear();
   fs.SeriesCaches.clear();
 
-  fs.VarTable.assign(static_cast<std::size_t>(fs.StatementCount) + 1, VarEntry{});
+  fs.VarTable.assign(static_cast<std::size_t>(StatementRoom(fs)), VarEntry{});
   for (std::int32_t t = 0; t < n; ++t) {
     const auto st = static_cast<std::size_t>(t);
     if (fs.TokenType[st] != kTokenName) continue;
@@ -123,7 +134,7 @@ Status CompileFormula(FormulaState& fs) {
     if (i >= 0) {
       fs.VarTable[static_cast<std::size_t>(i)].Kind = kind;
       fs.VarTable[static_cast<std::size_t>(i)].Start = t;
-    } else if (fs.VarCount <= fs.StatementCount) {
+    } else if (fs.VarCount < static_cast<std::int32_t>(fs.VarTable.size())) {
       fs.VarTable[static_cast<std::size_t>(fs.VarCount)] = VarEntry{name, kind, t};
       ++fs.VarCount;
     }
@@ -300,7 +311,7 @@ void StoreVariable(FormulaState& fs, std::string_view name, float value, std::in
     StoreAt(fs, i, value, start, kind);
     return;
   }
-  if (fs.VarCount > fs.StatementCount) return;  // no room: dropped
+  if (fs.VarCount >= StatementRoom(fs)) return;  // no room: dropped
   // A new entry needs its row of values.
   fs.VarTable.resize(std::max<std::size_t>(fs.VarTable.size(), static_cast<std::size_t>(fs.VarCount) + 1));
   fs.VarTable[static_cast<std::size_t>(fs.VarCount)] = VarEntry{upper, kind, start};

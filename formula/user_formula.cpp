@@ -212,4 +212,16 @@ void RunFormulaTest(FormulaState& fs, int first, int last) {
   (void)RunFormula(fs, kFormulaTestText, first, last);
 }
 
+void GatherChartData(FormulaData& d, const store::Market& m) {
+  d.Quote = m.QuoteTable.Row(m.CurIdx);
+  d.FloatShares = static_cast<float>(m.CurFinance.FloatShares);
+  d.DataDate = m.DataDate;
+  const std::int16_t period = m.Settings.CurPeriod;
+  d.Intraday = period >= store::ChartPeriod::kMin5 && period <= store::ChartPeriod::kMin120;
+  // The index bars serve the INDEX* names where the loader keeps them.
+  d.IndexBars = m.Kline.IndexBars;
+  const std::int16_t key = m.Kline.IndexBarsKey;
+  d.IndexBarCount = key != 0 && key / 100 == period ? m.Kline.IndexBarCount : 0;
+}
+
 }  // namespace velmo::formula

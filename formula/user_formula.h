@@ -26,6 +26,7 @@
 #include "platform/canvas.h"
 #include "platform/data_root.h"
 #include "store/indicator_table.h"
+#include "store/market.h"
 #include "store/pane_line_values.h"
 
 namespace velmo::formula {
@@ -55,6 +56,12 @@ struct UserFormulaCache {
 
   void Clear() { Runs.clear(); }
 };
+
+// What a user formula on the chart sees of the current security besides its
+// bars: its quote row, float shares and the data date; whether CurPeriod is
+// an intraday period (5 to 120 minutes); the index bars the loader keeps,
+// when they are of CurPeriod (else none).
+void GatherChartData(FormulaData& d, const store::Market& m);
 
 // Draws entry `index` of `table` (a user formula) for pane `curPane` (0 the
 // overlay, 1..4 the indicator windows).  fs.Data's bars are set from the view;

@@ -150,6 +150,16 @@ TEST_F(RunFixture, LinesTakeTheirColoursAndOnlyFourAreCopied) {
   for (int line = 1; line <= 4; ++line) EXPECT_EQ(values.Get(line, 1, 4), static_cast<float>(line));
 }
 
+TEST_F(RunFixture, SeveralDefinitionsOnOneLineAreEachALine) {
+  Save("X:CLOSE;Y:CLOSE+1;Z:CLOSE+2;W:CLOSE+3;");
+  Run();
+  for (int line = 1; line <= 4; ++line) {
+    SCOPED_TRACE(line);
+    for (int p = 1; p <= 10; ++p) EXPECT_EQ(values.Get(line, 1, p), bars[static_cast<std::size_t>(p)].Close + static_cast<float>(line - 1)) << p;
+    EXPECT_EQ(Segments(window, std::array{5, 6, 7, 10}[static_cast<std::size_t>(line - 1)]).size(), 9u);
+  }
+}
+
 TEST_F(RunFixture, LinesAFormulaLacksHoldNoValuesOfTheIndicatorBefore) {
   for (int line = 1; line <= 4; ++line)
     for (int p = 1; p <= 10; ++p) values.Set(line, 1, p, 55);
@@ -248,6 +258,36 @@ TEST_F(RunFixture, TheTestRunLeavesTheSampleInTheTables) {
   for (int b = 1; b <= 10; ++b) {
     const store::BarRec& r = bars[static_cast<std::size_t>(b)];
     EXPECT_FLOAT_EQ(FormulaValue(fs, 0, b), std::abs(r.Close - r.Open));
+  }
+}
+
+TEST(GatherChartData, TheSecuritysRowAndTheIndexBarsOfThePeriodOnly) {
+  store::Market m = store::testing_support::ThreeSecurityMarket();
+  m.CurIdx = 2;
+  m.CurFinance.FloatShares = 1234;
+  m.DataDate = 20260105;
+  m.Kline.IndexBars.resize(4);
+  m.Kline.IndexBarCount = 3;
+  struct Case {
+    std::int16_t Period;
+    std::int16_t IndexKey;  // CurPeriod * 100 + market of what IndexBars holds
+    bool Intraday;
+    std::int32_t IndexBars;
+  };
+  namespace P = store::ChartPeriod;
+  for (const Case c : {Case{P::kDay, P::kDay * 100 + 1, false, 3}, Case{P::kMin5, P::kMin5 * 100 + 2, true, 3},
+                       Case{P::kMin120, P::kMin120 * 100 + 1, true, 3}, Case{P::kDay2, P::kDay2 * 100 + 1, false, 3},
+                       Case{P::kWeek, P::kDay * 100 + 1, false, 0}, Case{P::kDay, 0, false, 0}}) {
+    m.Settings.CurPeriod = c.Period;
+    m.Kline.IndexBarsKey = c.IndexKey;
+    FormulaData d;
+    GatherChartData(d, m);
+    EXPECT_EQ(d.Quote, m.QuoteTable.Row(2)) << c.Period;
+    EXPECT_EQ(d.FloatShares, 1234.0f);
+    EXPECT_EQ(d.DataDate, 20260105);
+    EXPECT_EQ(d.Intraday, c.Intraday) << c.Period;
+    EXPECT_EQ(d.IndexBarCount, c.IndexBars) << c.Period << " key " << c.IndexKey;
+    EXPECT_EQ(d.IndexBars.size(), 4u);
   }
 }
 

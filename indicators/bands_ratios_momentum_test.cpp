@@ -408,6 +408,21 @@ TEST(MoreCalculators, RuleModeGivesTheValuesOfDrawMode) {
   }
 }
 
+// Rule mode computes only, whatever surface it is given.
+TEST(MoreCalculators, MomentumInRuleModeDrawsNothingEvenOnARealSurface) {
+  for (const auto& k : kCalcs) {
+    if (k.id != kRocId && k.id != kOscId && k.id != kMtmId) continue;
+    SCOPED_TRACE(k.name);
+    Fixture f(Wave(300));
+    f.Params(k.id, k.params);
+    RecordingCanvas pane(600, 200);
+    CalcContext c = RuleContext(f.Series(), 101, 300, f.rule, f.scratch, pane);
+    k.fn(c);
+    EXPECT_TRUE(pane.ops().empty());
+    EXPECT_NE(f.Get(1, 200), 0.0f);
+  }
+}
+
 TEST(MoreCalculators, BadParametersDrawNothingAndClearTheLines) {
   struct Case {
     const char* name;

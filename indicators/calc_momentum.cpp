@@ -1,6 +1,7 @@
 #include "indicators/calc_momentum.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "indicators/calc_columns.h"
 #include "indicators/calc_windows.h"
@@ -25,51 +26,66 @@ float Value(float c, float r) {
   return c - r;
 }
 
+// Value of four bars at once, each lane the single form's float.
+using F4 = float __attribute__((vector_size(16)));
 template <Momentum kKind>
-void Run(CalcContext& ctx, int id, bool draw) {
+F4 Values4(F4 c, F4 r) {
+  F4 v;
+  if constexpr (kKind == Momentum::Roc) v = (c - r) / r * 100.0f;
+  if constexpr (kKind == Momentum::Osc) v = c / r * 100.0f;
+  if constexpr (kKind == Momentum::Mtm) v = c - r;
+  return r == 0 ? F4{100.0f, 100.0f, 100.0f, 100.0f} : v;
+}
+
+// The values, then in draw mode the scale and the line; rule mode computes
+// only.
+template <Momentum kKind>
+void Run(CalcContext& ctx, int id) {
   const int n = ctx.Params.Get(id, 1);
   if (!ctx.UsablePeriod(n, 2)) return ctx.FailParameterCheck();
-  ClearLines(ctx);
+  const int positions = ctx.Positions();
+  ctx.Values->EnsurePositions(positions);
   ctx.ClearPositionZero();
   const BarSeries& bars = ctx.Bars;
   float* const row = ctx.Row(1);
-  Extremes e;
   int i = std::max(ctx.FirstBar, n + 1);
+  // Line 1 holds a value from bar i on; the rest of the lines hold 0.
+  const int computedFrom = std::min(i, ctx.LastBar + 1) - ctx.FirstBar + 1;
+  std::fill(row + 1, row + computedFrom, 0.0f);
+  for (int line = 2; line <= store::kPaneLines; ++line) std::fill(ctx.Row(line) + 1, ctx.Row(line) + positions + 1, 0.0f);
   const int heldLast = std::min(ctx.LastBar, bars.LastHeld());
-  // The bars that exist read straight from the series; a range reaching past
-  // it reads the zero bar.
-  if (i - n + 1 >= 1) {
-    const store::BarRec* const b = bars.Bars.data();
-    for (; i <= heldLast; ++i) {
-      const float v = Value<kKind>(b[i].Close, b[i - n + 1].Close);
-      row[i - ctx.FirstBar + 1] = v;
-      e.Take(v);
-    }
+  // The bars that exist read straight from the series, four at a time; a
+  // range reaching past it reads the zero bar.
+  const int shift = ctx.FirstBar - 1;  // bar i at position i - shift
+  const store::BarRec* const b = bars.Bars.data();
+  const int back = n - 1;
+  for (; i + 3 <= heldLast; i += 4) {
+    const F4 c = {b[i].Close, b[i + 1].Close, b[i + 2].Close, b[i + 3].Close};
+    const F4 r = {b[i - back].Close, b[i + 1 - back].Close, b[i + 2 - back].Close, b[i + 3 - back].Close};
+    const F4 v = Values4<kKind>(c, r);
+    std::memcpy(row + (i - shift), &v, sizeof v);
   }
-  for (; i <= ctx.LastBar; ++i) {
-    const float v = Value<kKind>(bars.Bar(i).Close, bars.Bar(i - n + 1).Close);
-    row[i - ctx.FirstBar + 1] = v;
-    e.Take(v);
-  }
-  if (!draw) return;
+  for (; i <= heldLast; ++i) row[i - shift] = Value<kKind>(b[i].Close, b[i - back].Close);
+  for (; i <= ctx.LastBar; ++i) row[i - shift] = Value<kKind>(bars.Bar(i).Close, bars.Bar(i - back).Close);
+  if (!ctx.DrawMode() || DrawsNothing(ctx.Pane)) return;
 
+  Extremes e;
+  for (int p = computedFrom; p <= positions; ++p) e.Take(row[p]);
   DrawScaleMinMax(e.Max, e.Min, *ctx.Pane, ctx.Labels);
   const float range = e.Range();
   if constexpr (kKind == Momentum::Roc) ctx.DrawDottedLevel(ctx.YOwn(0, e.Min, range), 3);
   if constexpr (kKind == Momentum::Osc) ctx.DrawDottedLevel(ctx.YOwn(100, e.Min, range), 3);
   Trace t(11);
-  for (int p = 1, m = ctx.Positions(); p <= m; ++p) {
+  for (int p = 1; p <= positions; ++p) {
     t.To(ctx, ctx.X(p), ctx.YOwn(row[p], e.Min, range), DamagedBar(bars.Bar(ctx.FirstBar + p - 1)));
   }
 }
 
 }  // namespace
 
-// MTM draws in rule mode as well; nothing is drawn on a surface that draws
-// nothing.
-void CalcROC(CalcContext& ctx) { Run<Momentum::Roc>(ctx, kRocId, ctx.DrawMode() && !DrawsNothing(ctx.Pane)); }
-void CalcOSC(CalcContext& ctx) { Run<Momentum::Osc>(ctx, kOscId, ctx.DrawMode() && !DrawsNothing(ctx.Pane)); }
-void CalcMTM(CalcContext& ctx) { Run<Momentum::Mtm>(ctx, kMtmId, !DrawsNothing(ctx.Pane)); }
+void CalcROC(CalcContext& ctx) { Run<Momentum::Roc>(ctx, kRocId); }
+void CalcOSC(CalcContext& ctx) { Run<Momentum::Osc>(ctx, kOscId); }
+void CalcMTM(CalcContext& ctx) { Run<Momentum::Mtm>(ctx, kMtmId); }
 
 void CalcDMA(CalcContext& ctx) {
   const int n1 = ctx.Params.Get(kDmaId, 1), n2 = ctx.Params.Get(kDmaId, 2);

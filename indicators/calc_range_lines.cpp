@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "indicators/calc_columns.h"
 #include "indicators/calc_windows.h"
 #include "indicators/scale_labels.h"
 #include "platform/rounding.h"
@@ -32,8 +33,11 @@ void DrawLine1(CalcContext& ctx, const RangeScale& s, int qbColor) {
   }
 }
 
-// The running volume totals: `up(bar, reference close)` says which way the bar
-// counts.
+// The running volume totals: a bar adds its volume when its close is above
+// the reference close (the close before, or its own open), takes it off when
+// below.  The choice is made without a branch (on real prices it cannot be
+// foreseen): adding -v is subtracting v, and adding 0 leaves a total that is
+// never -0 as it was.  In draw mode the extremes of the totals follow.
 template <bool kAgainstOpen>
 Extremes Balance(CalcContext& ctx) {
   ClearLines(ctx);
@@ -41,20 +45,23 @@ Extremes Balance(CalcContext& ctx) {
   float* const row = ctx.Row(1);
   float t = 0;
   float prev = ctx.FirstBar >= 2 ? bars.Bar(ctx.FirstBar - 1).Close : bars.Bar(ctx.FirstBar).Close;
-  Extremes e;
-  for (int i = ctx.FirstBar, p = 1; i <= ctx.LastBar; ++i, ++p) {
-    const store::BarRec& b = bars.Bar(i);
+  const auto step = [&](const store::BarRec& b) {
     const float ref = kAgainstOpen ? b.Open : prev;
     const float v = static_cast<float>(b.Volume);
-    t = b.Close > ref ? t + v : (b.Close < ref ? t - v : t);
+    t += Chosen(b.Close > ref, v, KeptIf(b.Close < ref, -v));
     prev = b.Close;
-    row[p] = t;
-    if (p == 1) {
-      e = {t, t};
-    } else {
-      e.Take(t);
-    }
+    return t;
+  };
+  int i = ctx.FirstBar, p = 1;
+  if (i >= 1) {
+    const store::BarRec* const b = bars.Bars.data();
+    for (const int held = std::min(ctx.LastBar, bars.LastHeld()); i <= held; ++i, ++p) row[p] = step(b[i]);
   }
+  for (; i <= ctx.LastBar; ++i, ++p) row[p] = step(bars.Bar(i));
+  Extremes e;
+  if (!ctx.DrawMode() || ctx.Positions() == 0) return e;
+  e = {row[1], row[1]};
+  for (int q = 2, n = ctx.Positions(); q <= n; ++q) e.Take(row[q]);
   return e;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "indicators/calc_columns.h"
+
 namespace velmo::indicators {
 
 namespace {
@@ -10,44 +12,73 @@ namespace {
 // The selected line, or nullptr for a line outside 1..4.
 float* LineRow(CalcContext& ctx, int line) { return line >= 1 && line <= 4 ? ctx.Row(line) : nullptr; }
 
+// RSI's bars after the seeding one are worked out kRsiChunk at a time: the
+// rising and falling parts of each close's change (chosen without a branch:
+// on real prices the sign of a change cannot be foreseen) scaled by 1/N,
+// then the two averages' recurrences, then the RSI of four bars at a time.
+// Each step is the single form's, so every value is the same float.
+constexpr int kRsiChunk = 512;
+using F4 = float __attribute__((vector_size(16)));
+
 template <bool kDraw>
 void Rsi(CalcContext& ctx, int n, int qbColor, float* row) {
   const BarSeries& bars = ctx.Bars;
+  const int first = ctx.FirstBar, last = ctx.LastBar;
+  if (row) std::fill(row + 1, row + ctx.Positions() + 1, 0.0f);
+  // The first bar past the period seeds the averages and shows nothing.
+  const int seed = std::max(first, n + 1);
+  if (seed > last) return;
   const float fn = static_cast<float>(n);
   const float keep = (fn - 1.0f) / fn, take = 1.0f / fn;
   float au = 0, ad = 0;
-  bool seeded = false;
-  Trace trace(qbColor);
-  float x = ctx.X(1);
-  float prev = bars.Bar(ctx.FirstBar - 1).Close;
-  for (int i = ctx.FirstBar, j = 1; i <= ctx.LastBar; ++i, ++j, x += ctx.Geometry.BarPitch) {
-    const store::BarRec& b = bars.Bar(i);
-    const float c = b.Close;
-    const float change = c - prev;
-    prev = c;
-    if (row) row[j] = 0;
-    if (i <= n) continue;
-    if (!seeded) {
-      for (int k = i - n + 1; k <= i; ++k) {
-        const float ck = bars.Bar(k).Close, cp = bars.Bar(k - 1).Close;
-        if (ck > cp) {
-          au += ck - cp;
-        } else {
-          ad += cp - ck;
-        }
-      }
-      au /= fn;
-      ad /= fn;
-      seeded = true;
-      continue;
+  for (int k = seed - n + 1; k <= seed; ++k) {
+    const float ck = bars.Bar(k).Close, cp = bars.Bar(k - 1).Close;
+    if (ck > cp) {
+      au += ck - cp;
+    } else {
+      ad += cp - ck;
     }
-    const float u = change > 0 ? change : 0.0f;
-    const float d = change > 0 ? 0.0f : -change;
-    au = au * keep + u * take;
-    ad = ad * keep + d * take;
-    const float rsi = ad != 0 ? 100.0f - 100.0f / (au / ad + 1.0f) : 100.0f;
-    if (row) row[j] = rsi;
-    if constexpr (kDraw) trace.To(ctx, x, ctx.Y100(rsi), DamagedBar(b));
+  }
+  au /= fn;
+  ad /= fn;
+  const int count = last - seed;  // bars seed + 1..last
+  if (count == 0) return;
+  float* const out = row ? row + (seed - first + 2) : ScratchColumn(0, static_cast<std::size_t>(count));
+  float closes[kRsiChunk + 1], up[kRsiChunk], down[kRsiChunk], avgUp[kRsiChunk], avgDown[kRsiChunk];
+  for (int done = 0; done < count; done += kRsiChunk) {
+    const int m = std::min(kRsiChunk, count - done);
+    const int from = seed + done;  // the bar before the chunk's first
+    FillColumn(bars, from, from + m, [](const store::BarRec& b) { return b.Close; }, closes);
+    for (int k = 0; k < m; ++k) {
+      const float change = closes[k + 1] - closes[k];
+      const bool rose = change > 0;
+      up[k] = KeptIf(rose, change) * take;
+      down[k] = KeptIf(!rose, -change) * take;
+    }
+    for (int k = 0; k < m; ++k) {
+      au = au * keep + up[k];
+      ad = ad * keep + down[k];
+      avgUp[k] = au;
+      avgDown[k] = ad;
+    }
+    float* const o = out + done;
+    int k = 0;
+    for (; k + 4 <= m; k += 4) {
+      F4 u, d;
+      std::memcpy(&u, avgUp + k, sizeof u);
+      std::memcpy(&d, avgDown + k, sizeof d);
+      const F4 rsi = 100.0f - 100.0f / (u / d + 1.0f);
+      const F4 r = d != 0 ? rsi : F4{100.0f, 100.0f, 100.0f, 100.0f};
+      std::memcpy(o + k, &r, sizeof r);
+    }
+    for (; k < m; ++k) o[k] = avgDown[k] != 0 ? 100.0f - 100.0f / (avgUp[k] / avgDown[k] + 1.0f) : 100.0f;
+  }
+  if constexpr (kDraw) {
+    Trace trace(qbColor);
+    float x = ctx.X(1);
+    for (int i = first; i <= last; ++i, x += ctx.Geometry.BarPitch) {
+      if (i > seed) trace.To(ctx, x, ctx.Y100(out[i - seed - 1]), DamagedBar(bars.Bar(i)));
+    }
   }
 }
 
@@ -67,7 +98,6 @@ float PairValue(const BarSeries& bars, int k) {
 // leaves a sum as it was (neither sum is ever -0), so the sums are those of
 // adding each pair to its own side alone.
 constexpr int kNprChunk = 256;
-using F4 = float __attribute__((vector_size(16)));
 constexpr int kNprMaxWindow = 256;
 
 template <bool kDraw>

@@ -1,5 +1,6 @@
 #include "indicators/calc_sar.h"
 
+#include "indicators/calc_columns.h"
 #include "indicators/calc_windows.h"
 
 namespace velmo::indicators {
@@ -31,31 +32,38 @@ void Sar(CalcContext& ctx, float af0, float afMax) {
   row[1] = sar;
   prevClose = b0.Close;
   const store::BarRec* prev = &b0;
-  auto stepAf = [&] {
-    af += kStep;
-    if (af > afMax) af = afMax;
+  // Within a trend only a turn is a branch (rare, so foreseen); whether the
+  // bar reaches a new extreme, and the clamp to its range, are chosen
+  // without one: on real prices they cannot be foreseen.
+  // (A plain choice: the compiler makes it a mask of the comparison, which
+  // keeps the step's chain short.)
+  const auto stepped = [&](bool further) {
+    float next = af + kStep;
+    if (next > afMax) next = afMax;
+    return further ? next : af;
   };
   for (int i = first + 1, p = 2; i <= ctx.LastBar; ++i, ++p) {
     const store::BarRec& b = bars.Bar(i);
+    const bool fell = b.Close < prevClose;
     if (up) {
-      if (b.Close < prevClose && b.Low < sar) {
+      if (fell & (b.Low < sar)) {
         up = false;
         af = kStep;
         sar = prev->High + (b.Low - prev->High) * kStep;
       } else {
-        if (b.High > prev->High) stepAf();
+        af = stepped(b.High > prev->High);
         sar = sar + (b.High - sar) * af;
-        if (sar > b.Low) sar = b.Low;
+        sar = sar > b.Low ? b.Low : sar;
       }
     } else {
-      if (!(b.Close < prevClose) && b.High > sar) {
+      if (!fell & (b.High > sar)) {
         up = true;
         af = kStep;
         sar = prev->Low + (b.High - prev->Low) * kStep;
       } else {
-        if (b.Low < prev->Low) stepAf();
+        af = stepped(b.Low < prev->Low);
         sar = sar + (b.Low - sar) * af;
-        if (sar < b.High) sar = b.High;
+        sar = sar < b.High ? b.High : sar;
       }
     }
     if constexpr (kDraw) draw(p, b);

@@ -274,4 +274,13 @@ int StepPaneIndicator(store::Settings& s, int curPane, int keyCode, int shift, i
   return curPane - 1;
 }
 
+bool IndicatorStepKey(store::Settings& s, const store::ChartState& c, const store::WindowState& w, int keyCode,
+                      int shift, const std::function<void(int window, int id)>& draw) {
+  if (w.MinuteChartFlag != 0 || c.TextViewOn != 0) return false;
+  const int window = StepPaneIndicator(s, c.CurPane, keyCode, shift);
+  if (window < 0) return false;
+  draw(window, s.PaneIndicator[static_cast<std::size_t>(window + 1)]);
+  return true;
+}
+
 }  // namespace velmo::indicators

@@ -13,7 +13,9 @@
 #include "store/pane_line_values.h"
 #include "platform/canvas.h"
 #include "store/indicator_table.h"
+#include "store/chart_state.h"
 #include "store/market.h"
+#include "store/window_state.h"
 
 namespace velmo::indicators {
 
@@ -71,6 +73,13 @@ ChartView ChartViewOf(const store::Market& m, const KlineViewHooks& kline);
 // the windows shown (IndicatorWindows).
 int StepPaneIndicator(store::Settings& s, int curPane, int keyCode, int shift,
                       int stepLast = kIndicatorStepLast);
+
+// The chart window's stepping keys: while the K-line view is up (the
+// minute chart flag 0) and no F10 or news text covers it, StepPaneIndicator
+// on the current pane, and the stepped window drawn (`draw(window, id)` with
+// its new id).  False when nothing stepped: the key is the chart's others'.
+bool IndicatorStepKey(store::Settings& s, const store::ChartState& c, const store::WindowState& w, int keyCode,
+                      int shift, const std::function<void(int window, int id)>& draw);
 
 // What DrawIndicator left on the pane with the XOR pen, so the chart can erase
 // exactly that: the cursor line from (X, Top) to (X, Bottom), when drawn.

@@ -376,4 +376,29 @@ TEST(StepPaneIndicator, TheFourKeysStepTheCurrentWindowAndWrap) {
   }
 }
 
+TEST(IndicatorStepKey, StepsAndDrawsOnlyInTheUncoveredKlineView) {
+  struct Case {
+    std::int16_t minuteFlag, textView;
+    int key;
+    bool stepped;
+  };
+  for (const Case c : {Case{0, 0, 221, true}, Case{-1, 0, 221, false}, Case{0, 1, 221, false}, Case{0, 0, 65, false}}) {
+    SCOPED_TRACE(testing::Message() << "flag " << c.minuteFlag << " text " << c.textView << " key " << c.key);
+    store::Settings s;
+    s.IndicatorWindows = 1;
+    s.PaneIndicator[2] = 3;
+    store::ChartState chart;
+    chart.CurPane = 2;
+    chart.TextViewOn = c.textView;
+    store::WindowState windows;
+    windows.MinuteChartFlag = c.minuteFlag;
+    std::vector<std::pair<int, int>> drawn;
+    EXPECT_EQ(IndicatorStepKey(s, chart, windows, c.key, 0, [&](int w, int id) { drawn.emplace_back(w, id); }),
+              c.stepped);
+    EXPECT_EQ(s.PaneIndicator[2], c.stepped ? 4 : 3);
+    using Drawn = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(drawn, (c.stepped ? Drawn{{1, 4}} : Drawn{}));
+  }
+}
+
 }  // namespace velmo::indicators

@@ -62,6 +62,28 @@ bool writeStep(int fd, const std::byte* in, std::size_t n, off_t at, const fs::p
 
 constexpr std::string_view kTempMark = ".tmp";
 
+// Makes the missing folders leading to `path`, outermost first, each synced
+// into the folder that holds it: a file is written into a folder the data
+// does not have yet as into one it has.  False (errno set) when one cannot be
+// made, a file standing in its place, say.
+bool makeFoldersTo(const fs::path& path) {
+  const fs::path dir = path.parent_path();
+  struct stat st {};
+  if (dir.empty() || ::stat(dir.c_str(), &st) == 0) return true;  // there (a file there fails the open)
+  if (!makeFoldersTo(dir)) return false;
+  if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  (void)SyncFolder(dir.parent_path().empty() ? fs::path(".") : dir.parent_path());
+  return true;
+}
+
+// ::open, and when a file is to be made in a folder that is missing, the
+// folders made and the open tried once more.
+int openMakingFolders(const fs::path& path, int flags) {
+  int fd = ::open(path.c_str(), flags, 0644);
+  if (fd < 0 && errno == ENOENT && (flags & O_CREAT) != 0 && makeFoldersTo(path)) fd = ::open(path.c_str(), flags, 0644);
+  return fd;
+}
+
 }  // namespace
 
 RecordFile::RecordFile(RecordFile&& o) noexcept
@@ -95,7 +117,7 @@ Result<RecordFile> RecordFile::Open(const fs::path& path, std::size_t recordSize
     case OpenMode::ReadWrite: flags |= O_RDWR; break;
     case OpenMode::ReadWriteCreate: flags |= O_RDWR | O_CREAT; break;
   }
-  int fd = ::open(path.c_str(), flags, 0644);
+  int fd = openMakingFolders(path, flags);
   if (fd < 0) return Result<RecordFile>::Error(why("cannot open", path));
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -314,7 +336,7 @@ Result<Temporary> writeTemporary(const fs::path& path, std::span<const std::byte
     std::string tmpName = ".";
     tmpName.append(path.filename().string()).append(kTempMark).append(std::to_string(rd() % 1000000));
     t.tmp = dir / tmpName;
-    t.fd = ::open(t.tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    t.fd = openMakingFolders(t.tmp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
     if (t.fd < 0 && errno != EEXIST) break;
   }
   if (t.fd < 0) return Status::Error(why("cannot create", t.tmp));

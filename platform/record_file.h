@@ -6,7 +6,9 @@
 // the caller's buffer and the file as they were where that is possible (a short
 // read fills nothing).  Files are written in place and never shortened; a whole
 // rewrite goes through a temporary file in the same folder that is renamed over
-// the old one, so a failure never leaves a missing or half-written file.
+// the old one, so a failure never leaves a missing or half-written file.  A file
+// made anew (a rewrite, an open that creates) makes the folders leading to it
+// that are missing.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

@@ -107,8 +107,30 @@ TEST_F(RecordFileTest, AFailedRewriteLeavesTheOldFileWhole) {
   EXPECT_EQ(ReadWholeFile(p).value(), bytes("new"));
 }
 
-TEST_F(RecordFileTest, RewriteIntoAMissingFolderFails) {
-  EXPECT_FALSE(RewriteFile(dir / "nofolder" / "x.bin", bytes("x")).ok());
+// A file made anew in folders that are missing makes them; only an open that
+// would not create the file, or a file where a folder should be, fails.
+TEST_F(RecordFileTest, AFileMadeInMissingFoldersMakesThem) {
+  ASSERT_TRUE(RewriteFile(dir / "sav" / "s600000.lne", bytes("x")).ok());
+  EXPECT_EQ(ReadWholeFile(dir / "sav" / "s600000.lne").value(), bytes("x"));
+  ASSERT_TRUE(WriteTextLines(dir / "cfg" / "Para" / "a.txt", {"a"}).ok());
+  EXPECT_EQ(ReadTextLines(dir / "cfg" / "Para" / "a.txt").value(), std::vector<std::string>{"a"});
+  auto created = RecordFile::Open(dir / "day" / "sh" / "600000.day", 4);
+  ASSERT_TRUE(created.ok());
+  EXPECT_TRUE(created->Append(bytes("DDDD")).ok());
+  RewriteBatch batch;
+  ASSERT_TRUE(batch.Add(dir / "nhq" / "x.bin", bytes("b")).ok());
+  EXPECT_TRUE(batch.Commit().at(0).ok());
+  EXPECT_EQ(ReadWholeFile(dir / "nhq" / "x.bin").value(), bytes("b"));
+
+  EXPECT_FALSE(RecordFile::Open(dir / "none" / "r.bin", 4, OpenMode::ReadWrite).ok());
+  EXPECT_FALSE(RecordFile::Open(dir / "none" / "r.bin", 4, OpenMode::ReadOnly).ok());
+  EXPECT_FALSE(fs::exists(dir / "none"));
+  std::ofstream(dir / "blk") << "a file, not a folder";
+  const Status blocked = RewriteFile(dir / "blk" / "x.bin", bytes("x"));
+  EXPECT_FALSE(blocked.ok());
+  EXPECT_NE(blocked.message().find("x.bin"), std::string::npos) << blocked.message();
+  EXPECT_FALSE(RecordFile::Open(dir / "blk" / "in" / "r.bin", 4).ok());
+  EXPECT_TRUE(fs::is_regular_file(dir / "blk"));
 }
 
 TEST_F(RecordFileTest, TextLinesAreGbkWithAnyLineEnding) {

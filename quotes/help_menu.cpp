@@ -31,13 +31,13 @@ Status NsHelp_Click(const DataRoot& root, Dialogs& dialogs, const ProgramLaunche
   return started;
 }
 
-bool Search_Click(const ReportHooks& reports) { return reports.OpenWindow && reports.OpenWindow("FrmSrh"); }
+bool Search_Click(const ReportHooks& reports) { return reports.Windows && reports.Windows->Open("FrmSrh"); }
 
-bool Mhq_Select_Click(const ReportHooks& reports) { return reports.OpenWindow && reports.OpenWindow("FrmSx"); }
+bool Mhq_Select_Click(const ReportHooks& reports) { return reports.Windows && reports.Windows->Open("FrmSx"); }
 
-bool SearchAvailable(const ReportHooks& reports) { return reports.HasWindow && reports.HasWindow("FrmSrh"); }
+bool SearchAvailable(const ReportHooks& reports) { return reports.Windows && reports.Windows->Exists("FrmSrh"); }
 
-bool SelectAvailable(const ReportHooks& reports) { return reports.HasWindow && reports.HasWindow("FrmSx"); }
+bool SelectAvailable(const ReportHooks& reports) { return reports.Windows && reports.Windows->Exists("FrmSx"); }
 
 void SeaName_Click(const HelpMenuHooks& hooks) {
   if (hooks.SeaName) hooks.SeaName();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/window_registry.h"
 #include "store/window_state.h"
 
 namespace velmo::quotes {
@@ -43,12 +44,10 @@ struct ReportHooks {
   std::function<void()> ShowF10Text = [] {};
   // ShowNewsFile(name): "\news\" + name over the chart.
   std::function<void(const std::string& name)> ShowNewsFile = [](const std::string&) {};
-  // Opens a window of a later subsystem by its form name ("FrmSrh", "FrmSele",
-  // "FrmDgpk", ...); true when such a window exists and was shown.
-  std::function<bool(const std::string& form)> OpenWindow = [](const std::string&) { return false; };
-  // Whether the window `form` is there to open; the menus show the items that
-  // open one disabled until it is.
-  std::function<bool(const std::string& form)> HasWindow = [](const std::string&) { return false; };
+  // The windows of the later subsystems by form name ("FrmSrh", "FrmSx", ...),
+  // the program's one registry; the menus show the items that open one
+  // disabled until it is there.  Null: no window is.
+  const WindowRegistry* Windows = nullptr;
 };
 
 }  // namespace velmo::quotes

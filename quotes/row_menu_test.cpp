@@ -261,16 +261,17 @@ TEST(RowMenuExport, WritesGbkLinesToTheAnsweredFile) {
   ASSERT_TRUE(lines.ok());
   EXPECT_EQ(lines->size(), 2u);
 
-  // Cancel, an empty answer and a missing folder write nothing.
+  // Cancel, an empty answer and a path through a file write nothing.
+  t.write("\\blocked", std::vector<std::byte>(3));
   d.AnswerInputBox(std::nullopt);
   d.AnswerInputBox(std::string());
-  d.AnswerInputBox(t.path("\\nofolder\\x.txt").string());
+  d.AnswerInputBox(t.path("\\blocked\\x.txt").string());
   EXPECT_FALSE(MhqOutTxt_Click(v, sm.m, t.root(), d).value_or(true));
   EXPECT_FALSE(MhqOutTxt_Click(v, sm.m, t.root(), d).value_or(true));
   EXPECT_FALSE(MhqOutTxt_Click(v, sm.m, t.root(), d).ok());
-  EXPECT_FALSE(t.exists("\\nofolder\\x.txt"));
+  EXPECT_FALSE(t.exists("\\blocked\\x.txt"));
   // The failed write is told, naming the file; a good one tells nothing.
-  d.AnswerInputBox(t.path("\\nofolder\\x.txt").string());
+  d.AnswerInputBox(t.path("\\blocked\\x.txt").string());
   const auto failed = MhqOutTxt_Click(v, sm.m, t.root(), d);
   const std::size_t before = d.prompts().size();
   TellListWriteFailure(d, Status());

@@ -86,12 +86,16 @@ if [ -n "$bigtrades" ]; then
   feedextra=(--big-trades "$bigtrades")
 fi
 
-# Velmo in front with its quote window, on its own display.
+# Velmo in front with its quote window, on its own display.  The shell that
+# xvfb-run starts writes down its process id and becomes Velmo, so what is
+# measured and stopped is the Velmo this run started, whatever else runs.
 VELMO_ROOT="$run_folder" VELMO_FEED_PORT="$port" HOME="$work" \
-  xvfb-run -a -s '-screen 0 1280x1024x24' "$velmo" >"$work/velmo.out" 2>"$work/velmo.err" &
+  xvfb-run -a -s '-screen 0 1280x1024x24' \
+  sh -c 'echo $$ >"$1"; exec "$2"' sh "$work/velmo.pid" "$velmo" >"$work/velmo.out" 2>"$work/velmo.err" &
 sleep "$settle"
-vpid=$(pgrep -n -f "^$velmo" || true)
-[ -n "$vpid" ] || { echo "load_check: Velmo did not start" >&2; cat "$work/velmo.err" >&2; exit 1; }
+vpid=$(cat "$work/velmo.pid" 2>/dev/null || true)
+[ -n "$vpid" ] && kill -0 "$vpid" 2>/dev/null ||
+  { echo "load_check: Velmo did not start" >&2; cat "$work/velmo.err" >&2; exit 1; }
 
 ticks() { awk '{print $14 + $15}' "/proc/$vpid/stat"; }
 kb() { awk -v k="$1:" '$1 == k {print $2}' "/proc/$vpid/status"; }

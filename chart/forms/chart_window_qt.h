@@ -14,6 +14,7 @@
 
 #include "chart/chart_env.h"
 #include "chart/forms/frm_kline.h"
+#include "platform/command_table.h"
 #include "quotes/neighbour_hooks.h"
 
 namespace velmo::chart {
@@ -47,6 +48,9 @@ class ChartWindowHost {
   // Called for every new window once its load has run (the later commands'
   // handlers on its panes and panels); chained by the connect steps.
   std::function<void(frmKline&)> Created = [](frmKline&) {};
+  // The commands of the window's menus by item name (FormHooks.MenuClick runs
+  // them); each subsystem adds its own items' rows from its connect step.
+  CommandTable Commands;
 
  private:
   ChartEnv env_;

@@ -56,11 +56,10 @@ TEST(MhqSysMenu, ItemsInOrderWithMarksTheLogicLeaves) {
 TEST(MhqhelpMenu, HelpFileAndTheOneAboutBox) {
   store::testing_support::TempRoot temp;
   ReportHooks reports;
+  WindowRegistry windows;
+  reports.Windows = &windows;
   std::vector<std::string> opened;
-  reports.OpenWindow = [&](const std::string& form) {
-    opened.push_back(form);
-    return true;
-  };
+  const auto opener = [&](std::string form) { return [&opened, form] { opened.push_back(form); }; };
   int locks = 0;
   HelpMenuHooks hooks;
   hooks.SeaName = [&] { ++locks; };
@@ -109,11 +108,11 @@ TEST(MhqhelpMenu, HelpFileAndTheOneAboutBox) {
   ASSERT_NE(m->Mhq_Select, nullptr);
   EXPECT_FALSE(m->Search->isEnabled());
   EXPECT_FALSE(m->Mhq_Select->isEnabled());
-  reports.HasWindow = [](const std::string& form) { return form == "FrmSrh"; };
+  windows.Add("FrmSrh", "reports", opener("FrmSrh"));
   Q_EMIT statistics.aboutToShow();
   EXPECT_TRUE(m->Search->isEnabled());
   EXPECT_FALSE(m->Mhq_Select->isEnabled());
-  reports.HasWindow = [](const std::string&) { return true; };
+  windows.Add("FrmSx", "selection", opener("FrmSx"));
   Q_EMIT help.aboutToShow();
   EXPECT_TRUE(m->Mhq_Select->isEnabled());
 

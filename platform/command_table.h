@@ -1,0 +1,66 @@
+#pragma once
+// CommandTable: a window's menu commands by item name, one handler per item.
+// The window (the chart window holds one) runs the row of the item chosen; an
+// item with no row does nothing (its command is not built yet).  Each
+// subsystem adds the rows of its own items from its connect step
+// (app/connect_<x>.cpp), so no handler wraps another:
+//
+//   commands.Add("Kmenu_LineSave", "pointer", {.Run = [&p] { p.ToggleKeep(); }});
+//   commands.AddFamily("KmPop(", "sysmenu", [&p](std::string_view item) { ... });
+//
+// A second row for an item is refused and noted (Refused()), so the census
+// can say every item has exactly one handler.  The items' check marks and
+// enabled states stay in the window's command state (chart::ChartCommandState),
+// which the handlers set.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmo {
+
+struct Command {
+  std::function<void()> Run;
+};
+
+class CommandTable {
+ public:
+  struct Row {
+    std::string Item;   // "Kmenu_avg"; for a family, its prefix ("KmPop(")
+    std::string Owner;  // the subsystem whose connect step added it
+    bool Family = false;
+  };
+
+  // Adds the row of `item`; false, the table unchanged, when the item has one.
+  bool Add(std::string_view item, std::string_view owner, Command command);
+  // Adds a family: the items `prefix` + a number that the window makes at run
+  // time ("KmPop(3)"), all run by `run` with the item's name.
+  bool AddFamily(std::string_view prefix, std::string_view owner, std::function<void(std::string_view item)> run);
+
+  // One row per item, each running `run` with its item's name.
+  void AddEach(const std::vector<std::string_view>& items, std::string_view owner,
+               const std::function<void(std::string_view item)>& run);
+
+  // Runs the row of `item`; false when it has none.
+  bool Run(std::string_view item) const;
+  // The row's command (a family's is run through Run), or nullptr.
+  const Command* Find(std::string_view item) const;
+  // The subsystem that handles `item`, or empty.
+  std::string_view Owner(std::string_view item) const;
+
+  std::vector<Row> Rows() const;
+  // The rows refused as a second handler, "item (owner)".
+  const std::vector<std::string>& Refused() const { return refused_; }
+
+ private:
+  struct Entry {
+    Row row;
+    Command command;
+    std::function<void(std::string_view)> family;
+  };
+  const Entry* Lookup(std::string_view item) const;
+  std::vector<Entry> entries_;
+  std::vector<std::string> refused_;
+};
+
+}  // namespace velmo

@@ -1,0 +1,65 @@
+#include "platform/command_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/window_registry.h"
+
+namespace velmo {
+namespace {
+
+TEST(CommandTable, RunsTheOneRowOfAnItemAndRefusesASecond) {
+  CommandTable t;
+  int a = 0, b = 0;
+  EXPECT_TRUE(t.Add("Kmenu_avg", "toolbar", {.Run = [&] { ++a; }}));
+  EXPECT_FALSE(t.Add("Kmenu_avg", "minute", {.Run = [&] { ++b; }}));
+  EXPECT_TRUE(t.Run("Kmenu_avg"));
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(t.Owner("Kmenu_avg"), "toolbar");
+  ASSERT_EQ(t.Refused().size(), 1u);
+  EXPECT_EQ(t.Refused()[0], "Kmenu_avg (minute)");
+  EXPECT_FALSE(t.Run("Kmenu_Navg"));  // no row: nothing runs
+  EXPECT_EQ(t.Find("Kmenu_Navg"), nullptr);
+}
+
+TEST(CommandTable, AFamilyTakesItsNumberedItemsOnly) {
+  CommandTable t;
+  std::string got;
+  ASSERT_TRUE(t.AddFamily("KmPop(", "sysmenu", [&](std::string_view item) { got = item; }));
+  struct Case {
+    const char* Item;
+    bool Runs;
+  };
+  for (const Case c : {Case{"KmPop(3)", true}, Case{"KmPop(12)", true}, Case{"KmPop(", false},
+                       Case{"KmPop()", false}, Case{"KmPop(x)", false}, Case{"KmPopUp", false}}) {
+    got.clear();
+    EXPECT_EQ(t.Run(c.Item), c.Runs) << c.Item;
+    EXPECT_EQ(got, c.Runs ? c.Item : "") << c.Item;
+  }
+  // A named row comes before the family it would fall in.
+  int named = 0;
+  ASSERT_TRUE(t.Add("KmPop(0)", "chart", {.Run = [&] { ++named; }}));
+  got.clear();
+  EXPECT_TRUE(t.Run("KmPop(0)"));
+  EXPECT_EQ(named, 1);
+  EXPECT_EQ(got, "");
+}
+
+TEST(WindowRegistry, OpensWhatIsThereAndSaysSoOtherwise) {
+  WindowRegistry r;
+  int opened = 0;
+  EXPECT_FALSE(r.Exists("FrmMag1"));
+  EXPECT_FALSE(r.Open("FrmMag1"));
+  ASSERT_TRUE(r.Add("FrmMag1", "formula", [&] { ++opened; }));
+  EXPECT_FALSE(r.Add("FrmMag1", "reports", [&] { opened += 10; }));
+  EXPECT_TRUE(r.Exists("FrmMag1"));
+  EXPECT_TRUE(r.Open("FrmMag1"));
+  EXPECT_EQ(opened, 1);
+  ASSERT_EQ(r.Refused().size(), 1u);
+  EXPECT_EQ(r.Refused()[0], "FrmMag1 (reports)");
+}
+
+}  // namespace
+}  // namespace velmo
