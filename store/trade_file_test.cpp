@@ -81,6 +81,14 @@ struct TradeFixture {
   }
 };
 
+// The chart shows row 2 (Shanghai 600000), so its trades go to the current list.
+void MakeRowTwoCurrent(TradeFixture& f) {
+  f.m.CurIdx = 2;
+  f.m.CurSlot = 2;
+  f.m.CurCode = "600000";
+  f.m.CurMarket = MarketCode::kShA;
+}
+
 TEST(AppendTrade, RingFlushesAtTradeRingSizeMinusOneAndChainsPerSecurity) {
   TradeFixture f;
   TradeChain& c = f.m.Trades;
@@ -173,10 +181,7 @@ TEST(AppendTrade, RowOrSlotOutsideTheTablesChangesNothing) {
 TEST(AppendTrade, CurrentSecurityTradesFollowTheLoadedOnes) {
   TradeFixture f;
   TradeChain& c = f.m.Trades;
-  f.m.CurIdx = 2;
-  f.m.CurSlot = 2;
-  f.m.CurCode = "600000";
-  f.m.CurMarket = MarketCode::kShA;
+  MakeRowTwoCurrent(f);
   for (std::int32_t n = 1; n <= 3; ++n) AppendTrade(f.m, 2, TradeFixture::Trade(n), f.t.root());
   LoadTradeDetail(f.m, 2, f.t.root());
   ASSERT_EQ(c.CurTradeLoaded, 3);
@@ -208,10 +213,7 @@ TEST(AppendTrade, CurrentSecurityTradesFollowTheLoadedOnes) {
 TEST(AppendTrade, AWindowOpenedBeforeAnyTradeKeepsEveryTradeAfterIt) {
   TradeFixture f;
   TradeChain& c = f.m.Trades;
-  f.m.CurIdx = 2;
-  f.m.CurSlot = 2;
-  f.m.CurCode = "600000";
-  f.m.CurMarket = MarketCode::kShA;
+  MakeRowTwoCurrent(f);
   LoadTradeDetail(f.m, 2, f.t.root());
   ASSERT_EQ(c.CurTradeLoaded, 0);
   const TradeRec* room = c.CurTrades.data();
