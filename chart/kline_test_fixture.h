@@ -11,21 +11,14 @@
 #include "platform/recording_canvas.h"
 #include "store/bars.h"
 #include "store/settings_file.h"
+#include "store/bar_test_fixture.h"
 #include "store/quote_test_fixture.h"
 
 namespace velmo::chart::testing_support {
 
 inline store::BarRec Bar(std::int32_t date, float open, float high, float low, float close,
                          std::int32_t volume = 100000) {
-  store::BarRec b;
-  b.Date = date;
-  b.Open = open;
-  b.High = high;
-  b.Low = low;
-  b.Close = close;
-  b.Average = close;
-  b.Volume = volume;
-  return b;
+  return store::testing_support::Candle(date, open, high, low, close, volume);
 }
 
 // Bars 1..n of `bars` with room after the last, as the loaders leave them.

@@ -61,10 +61,11 @@ void LoadDayKline(BarSet& k, BarLoadContext& ctx, const BarSecurity& s, const Ba
     return;
   }
   // One read into the kept buffer; a missing file is created empty, as the
-  // reader does for a security without day bars yet.
+  // reader does for a security without day bars yet, unless the caller says
+  // otherwise.
   const FileBytes& image = ctx.FileImage;
   (void)ReadSecurityBarFileInto(root, BarFileKind::Day, r->MarketCode, s.Code, ctx.FilePath, ctx.FileImage,
-                                /*createWhenMissing=*/true);
+                                /*createWhenMissing=*/ctx.CreateMissingDayFile);
   const std::int64_t whole = ScanBarFile(image.size()).WholeRecords;
   // Rows 1..whole are all written by the decode below, so only the others are
   // cleared (as a new bar array would have them).

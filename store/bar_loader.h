@@ -65,6 +65,10 @@ struct BarLoadContext {
   // The bytes and the path of the bar file read last.
   FileBytes FileImage;
   std::string FilePath;
+  // The day loader gives a security without a day file an empty one, as the
+  // chart always has; a reader that must write nothing (the selection
+  // engine) turns this off and gets the same bars.
+  bool CreateMissingDayFile = true;
   // Today's raw minute series of the security loaded last (intraday period,
   // day open): positions 0..MinuteCount; -1 when the last load built none.
   std::array<MinuteRec, kMinutesPerSlot + 1> MinuteLine{};
@@ -96,11 +100,15 @@ bool LoadBars(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, std::int16
 // Positions up to BarCount + 10 exist.  SimulatedDays := 0.
 void LoadDayKline(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, const BarDay& day, const DataRoot& root);
 
-// Week, month, year and k-day bars (store/calendar_bars.h); LiveBase is set
+// Week, month, quarter, year and k-day bars (store/calendar_bars.h); LiveBase is set
 // when today's quote joins.  A missing day file (never created here) or a
 // MarketCode without a folder gives the live day alone.
 void LoadWeekKline(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, const BarDay& day, const DataRoot& root);
 void LoadMonthKline(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, const BarDay& day, const DataRoot& root);
+// Quarter bars have no chart period code (the chart does not show them);
+// the selection engine asks for them by name.
+void LoadQuarterKline(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, const BarDay& day,
+                      const DataRoot& root);
 void LoadYearKline(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, const BarDay& day, const DataRoot& root);
 void LoadMultiDayKline(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, const BarDay& day,
                        const DataRoot& root, std::int16_t k);

@@ -24,49 +24,6 @@ constexpr std::int16_t kPeriods[] = {ChartPeriod::kDay,   ChartPeriod::kWeek,   
                                      ChartPeriod::kMin120, ChartPeriod::kDay2, ChartPeriod::kDay3,
                                      ChartPeriod::kYear};
 
-// The three securities (the Shanghai index, 600000, the Shenzhen 000001), each
-// with day bars over two years, three days of 5-minute bars and today's
-// minutes up to 10:47 with the day still open.
-struct ThreeSecurities {
-  TempRoot t;
-  Market m = BarMarket(20031128);
-
-  ThreeSecurities() {
-    m.DayClosed = 0;
-    m.LastMinuteTime = 1047;
-    SizeMinuteStore(m.Minutes, 5 * kMinutesPerSlot);
-    const char* dayFiles[] = {"\\day\\index\\000001.day", "\\day\\sh\\600000.day", "\\day\\sz\\000001.day"};
-    const char* fiveFiles[] = {"\\mnt\\index\\000001.MNT", "\\mnt\\sh\\600000.MNT", "\\mnt\\sz\\000001.MNT"};
-    for (int row = 1; row <= 3; ++row) {
-      const QuoteRec& r = m.QuoteTable[row];
-      std::vector<BarRec> days;
-      for (std::int64_t d = DaysFromDate(20020101) + row; d < DaysFromDate(20031128); d += 1 + (d % 3 == 0)) {
-        const int wd = WeekdayOf(DateFromDays(d));
-        if (wd == 1 || wd == 7) continue;
-        days.push_back(DayBar(DateFromDays(d), 8.0f + static_cast<float>((d * 13 + row) % 29) / 10,
-                              50000 + static_cast<std::int32_t>(d % 997) * row));
-      }
-      WriteBars(t, dayFiles[row - 1], days);
-      std::vector<BarRec> fives;
-      for (int mmdd : {1125, 1126, 1127})
-        for (int hhmm = 935; hhmm <= 1500; hhmm += (hhmm % 100 == 55 ? 45 : 5)) {
-          if (hhmm > 1130 && hhmm < 1305) continue;
-          fives.push_back(DayBar(mmdd * 10000 + hhmm, 9.0f + static_cast<float>((hhmm + row) % 17) / 10,
-                                 1000 + hhmm % 313));
-        }
-      WriteBars(t, fiveFiles[row - 1], fives);
-      for (int mm = 0; mm <= TimeToMinuteIndex(m.LastMinuteTime); mm += 1 + (mm % 4 == 1)) {
-        MinuteRec e;
-        e.MinuteIndex = static_cast<std::int16_t>(mm);
-        e.Price = r.Low + (mm * 37 + row) % (r.High - r.Low + 1);
-        e.CumVolume = static_cast<float>(1000 * row + 700 * mm);
-        e.CumAmount = e.CumVolume * 9.5f;
-        StoreMinuteEntry(m.Minutes, r.Slot, mm, e);
-      }
-    }
-  }
-};
-
 void expectSameBars(const BarSet& got, const BarSet& want) {
   ASSERT_EQ(got.BarCount, want.BarCount);
   ASSERT_EQ(got.Bars.size(), want.Bars.size());
@@ -153,16 +110,7 @@ TEST(LoadBars, LeavesTheMarketAsItWas) {
     BarSet out;
     BarLoadContext ctx;
     LoadBars(out, ctx, BarSecurity{&r, "000001", r.MarketCode}, period, BarDayOf(f.m), f.t.root());
-    EXPECT_EQ(f.m.CurIdx, before.CurIdx);
-    EXPECT_EQ(f.m.CurCode, before.CurCode);
-    EXPECT_EQ(f.m.CurQuote, before.CurQuote);
-    EXPECT_EQ(f.m.CurMinute, before.CurMinute);
-    EXPECT_EQ(f.m.CurFinance, before.CurFinance);
-    EXPECT_EQ(f.m.Minutes.MinuteLine, before.Minutes.MinuteLine);
-    EXPECT_EQ(f.m.Kline.Bars, before.Kline.Bars);
-    EXPECT_EQ(f.m.Kline.BarCount, before.Kline.BarCount);
-    EXPECT_EQ(f.m.Kline.Live.BarStartVolume, before.Kline.Live.BarStartVolume);
-    EXPECT_EQ(f.m.Kline.Live.BarMinutes, before.Kline.Live.BarMinutes);
+    ExpectChartStateKept(f.m, before);
   }
 }
 

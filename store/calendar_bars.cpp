@@ -27,6 +27,7 @@ std::int64_t BarDayNumber(std::int32_t date) { return dayInfo(date).day; }
 
 BarGrouping WeekGrouping() { return {BarGroup::Week, 1, 100}; }
 BarGrouping MonthGrouping() { return {BarGroup::Month, 1, 100}; }
+BarGrouping QuarterGrouping() { return {BarGroup::Quarter, 1, 100}; }
 BarGrouping YearGrouping() { return {BarGroup::Year, 1, 10000}; }
 BarGrouping MultiDayGrouping(int days) { return {BarGroup::MultiDay, std::max(days, 1), 100}; }
 
@@ -40,6 +41,7 @@ bool BarAggregator::opensGroup(const BarRec& day) {
   switch (rule_.Group) {
     case BarGroup::Week: dayKey_ = ClampToI16(keys_.Key(day.Date)); return week_.Opens(day.Date);
     case BarGroup::Month: return month_.Opens(day.Date);
+    case BarGroup::Quarter: return quarter_.Opens(day.Date);
     case BarGroup::Year: return year_.Opens(day.Date);
     case BarGroup::MultiDay: return runs_.Opens(day.Date);
   }
@@ -147,6 +149,9 @@ AggregateResult AggregateDayBars(std::span<const std::byte> dayFile, const BarGr
       if (res.Count > 0) dayKey = ClampToI16(dayInfo(liveDay ? live.Date : lastDate).key);
       break;
     case BarGroup::Month: res.Count = groupDaysBy(dayFile, n, liveDay, KeyChanges<100>{}, rule.Divisor, out); break;
+    case BarGroup::Quarter:
+      res.Count = groupDaysBy(dayFile, n, liveDay, QuarterChanges{}, rule.Divisor, out);
+      break;
     case BarGroup::Year: res.Count = groupDaysBy(dayFile, n, liveDay, KeyChanges<10000>{}, rule.Divisor, out); break;
     case BarGroup::MultiDay:
       res.Count = groupDaysBy(dayFile, n, liveDay, RecordRuns(rule.Days), rule.Divisor, out);
@@ -160,12 +165,13 @@ AggregateResult AggregateDayBars(std::span<const std::byte> dayFile, const BarGr
 
 namespace {
 
-enum class RoomRule { Week, Month, Year, MultiDay };
+enum class RoomRule { Week, Month, Quarter, Year, MultiDay };
 
 std::int64_t calendarRoom(RoomRule r, std::int64_t n, int k) {
   switch (r) {
     case RoomRule::Week: return roomRounded(static_cast<double>(n) / 4 + 50);
     case RoomRule::Month: return roomRounded(static_cast<double>(n) / 20 + 100);
+    case RoomRule::Quarter: return n / 60 + 50;
     case RoomRule::Year: return n / 200 + 50;
     case RoomRule::MultiDay: return roomRounded(static_cast<double>(n) / k + 10);
   }
@@ -199,6 +205,10 @@ void LoadWeekKline(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, const
 }
 void LoadMonthKline(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, const BarDay& day, const DataRoot& root) {
   loadCalendarKline(out, ctx, s, day, root, MonthGrouping(), RoomRule::Month);
+}
+void LoadQuarterKline(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, const BarDay& day,
+                      const DataRoot& root) {
+  loadCalendarKline(out, ctx, s, day, root, QuarterGrouping(), RoomRule::Quarter);
 }
 void LoadYearKline(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, const BarDay& day, const DataRoot& root) {
   loadCalendarKline(out, ctx, s, day, root, YearGrouping(), RoomRule::Year);

@@ -12,6 +12,8 @@
 //           a whole week, a year end or a holiday Monday never merges or
 //           splits a week wrongly (a Saturday joins its Monday..Friday)
 //   month   year and month (January 2001 and January 2002 are two bars)
+//   quarter year and quarter (January..March, April..June, ...), the month
+//           taken into 1..12 as DateWeekday takes it
 //   year    year
 //   k-day   runs of k records counted from the file's first record
 #include <algorithm>
@@ -39,7 +41,7 @@ std::int16_t DateWeekday(std::int32_t date, std::int16_t& DayKey);
 // day 0 is 1 January 1899 (a Sunday), so the weekday is the number mod 7.
 std::int64_t BarDayNumber(std::int32_t date);
 
-enum class BarGroup { Week, Month, Year, MultiDay };
+enum class BarGroup { Week, Month, Quarter, Year, MultiDay };
 
 struct BarGrouping {
   BarGroup Group = BarGroup::Week;
@@ -48,6 +50,7 @@ struct BarGrouping {
 };
 BarGrouping WeekGrouping();
 BarGrouping MonthGrouping();
+BarGrouping QuarterGrouping();
 BarGrouping YearGrouping();
 BarGrouping MultiDayGrouping(int days);
 
@@ -196,6 +199,21 @@ class KeyChanges {
  private:
   std::int32_t prev_ = std::numeric_limits<std::int32_t>::min();  // no date/Div is this
 };
+// A change of year and quarter.
+class QuarterChanges {
+ public:
+  bool Opens(std::int32_t date) {
+    const std::int32_t year = date / 10000;
+    const std::int32_t month = std::clamp(date / 100 - year * 100, 1, 12);
+    const std::int64_t key = static_cast<std::int64_t>(year) * 4 + (month - 1) / 3;
+    const bool opens = key != prev_;
+    prev_ = key;
+    return opens;
+  }
+
+ private:
+  std::int64_t prev_ = std::numeric_limits<std::int64_t>::min();  // no year * 4 + q is this
+};
 // Runs of `days` records.
 class RecordRuns {
  public:
@@ -233,6 +251,7 @@ class BarAggregator {
   WeekStarts week_;
   DayNumbers keys_;
   KeyChanges<100> month_;
+  QuarterChanges quarter_;
   KeyChanges<10000> year_;
   RecordRuns runs_;
   BarAccumulator bar_;  // the open group
@@ -252,6 +271,6 @@ AggregateResult AggregateDayBars(std::span<const std::byte> dayFile, const BarGr
                                  std::vector<BarRec>& out, std::int16_t& dayKey);
 
 // The period loaders over these groupings (LoadWeekKline, LoadMonthKline,
-// LoadYearKline, LoadMultiDayKline) are in store/bar_loader.h.
+// LoadQuarterKline, LoadYearKline, LoadMultiDayKline) are in store/bar_loader.h.
 
 }  // namespace velmo::store

@@ -84,6 +84,9 @@ TEST(CalendarBars, GroupingTable) {
       {"week: a first record on a Saturday", WeekGrouping(), {20031129, 20031201}, {1, 1}},
       {"month: a month end", MonthGrouping(), {20030130, 20030131, 20030203}, {2, 1}},
       {"month: January to the next January", MonthGrouping(), {20010131, 20020102}, {1, 1}},
+      {"quarter: March to April, June to July", QuarterGrouping(), {20030131, 20030331, 20030401, 20030630, 20030701}, {2, 2, 1}},
+      {"quarter: the same quarter of the next year", QuarterGrouping(), {20021001, 20031001}, {1, 1}},
+      {"quarter: a month out of range counts as December", QuarterGrouping(), {20031231, 20031399}, {2}},
       {"year: two years", YearGrouping(), {19991229, 19991230, 20000104, 20000105, 20000106}, {2, 3}},
       {"3-day: five records", MultiDayGrouping(3), {1, 2, 3, 4, 5}, {3, 2}},
       {"2-day: whatever the dates", MultiDayGrouping(2), {20031128, 20040105, 20040106}, {2, 1}},
@@ -261,6 +264,7 @@ std::vector<BarRec> naiveGroups(const std::vector<BarRec>& days, BarGroup g, dou
     std::int64_t key = 0;
     if (g == BarGroup::Week) key = (DaysFromDate(d.Date) + 3) / 7;  // Monday-based, 1970 is far back
     if (g == BarGroup::Month) key = d.Date / 100;
+    if (g == BarGroup::Quarter) key = d.Date / 10000 * 4 + (d.Date / 100 % 100 - 1) / 3;
     if (g == BarGroup::Year) key = d.Date / 10000;
     auto [it, fresh] = groups.try_emplace(key);
     RefBar& r = it->second;
@@ -304,7 +308,8 @@ TEST(CalendarBars, MatchesANaiveReferenceOverYearsOfDays) {
   struct Case {
     const char* name;
     BarGrouping rule;
-  } cases[] = {{"week", WeekGrouping()}, {"month", MonthGrouping()}, {"year", YearGrouping()}};
+  } cases[] = {{"week", WeekGrouping()}, {"month", MonthGrouping()}, {"quarter", QuarterGrouping()},
+               {"year", YearGrouping()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<BarRec> out;
@@ -356,7 +361,7 @@ TEST(CalendarBars, OnePassGroupingMatchesTheDayByDayAggregator) {
   const BarRec live = DayBar(20260105, 11, 250, 10.5f);
   BarGrouping custom = MonthGrouping();
   custom.Divisor = 7.5;
-  const BarGrouping rules[] = {WeekGrouping(), MonthGrouping(), YearGrouping(), MultiDayGrouping(2),
+  const BarGrouping rules[] = {WeekGrouping(), MonthGrouping(), QuarterGrouping(), YearGrouping(), MultiDayGrouping(2),
                                MultiDayGrouping(3), custom};
   auto bits = [](const BarRec& b) {
     std::array<std::uint32_t, 8> v{};

@@ -28,7 +28,7 @@ struct CondCatalog {
 };
 
 // Reads entries 0..CondCatalogLast from \Velmo.SEL.  The condition type (0 to
-// 143) and the period (0 to 12) index tables elsewhere: a value out of range
+// 143) and the period (0 to 13) index tables elsewhere: a value out of range
 // keeps the entry's earlier value.
 DefinitionLoadReport LoadCondCatalog(CondCatalog& c, const DataRoot& root);
 

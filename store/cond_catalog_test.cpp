@@ -43,9 +43,10 @@ TEST(CondCatalogFile, AFullCatalogueRecreatesTheTableAndReadsEveryRecord) {
 TEST(CondCatalogFile, ATypeOrPeriodOutOfRangeKeepsTheEarlierValue) {
   struct Case { const char* name; int type, period, wantType, wantPeriod; } cases[] = {
       {"good", 143, 12, 143, 12},
+      {"period 13 (year)", 5, 13, 5, 13},
       {"type 144", 144, 3, 7, 3},
       {"negative type", -1, 3, 7, 3},
-      {"period 13", 5, 13, 5, 2},
+      {"period 14", 5, 14, 5, 2},
       {"negative period", 5, -1, 5, 2},
   };
   for (const auto& k : cases) {

@@ -7,7 +7,8 @@
 //   0      2    int16   Type: condition type, 0 to 143
 //   2      60   GBK     Text
 //   62     10   int16   P[0..4]: parameters P1 to P5
-//   72     2    int16   Period: a chart period code, 0 to 12
+//   72     2    int16   Period: the index of the selection dialog's period list,
+//                       0 to 13 (0..11 the chart period codes, 12 quarter, 13 year)
 //   74     3    uint8   Options[0..2]: three option bytes
 //   77     1    uint8   Join: 1 AND, 2 OR with the next condition
 //
@@ -23,7 +24,7 @@ namespace velmo::store {
 
 inline constexpr std::size_t kCondRecSize = 78;
 inline constexpr int kCondTypeCount = 144;   // types 0..143
-inline constexpr int kCondPeriodCount = 13;  // chart periods 0..12
+inline constexpr int kCondPeriodCount = 14;  // the period list's entries 0..13
 
 struct CondRec {
   std::int16_t Type = 0;

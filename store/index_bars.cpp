@@ -52,6 +52,7 @@ std::int64_t aggregateRoom(BarGroup g, std::int64_t n, int k) {
     case BarGroup::Week: return RoundHalfEven(static_cast<double>(n) / 4 + 10);
     case BarGroup::Month: return RoundHalfEven(static_cast<double>(n) / 20 + 10);
     case BarGroup::MultiDay: return RoundHalfEven(static_cast<double>(n) / k + 10);
+    case BarGroup::Quarter:
     case BarGroup::Year: break;  // not served
   }
   return n + 10;

@@ -1,0 +1,155 @@
+// The selection run over the whole market: 5,000 securities with ten years of
+// day bars each (some 2,500 bars), a list of five conditions of the average,
+// trend and pattern families on day and week bars, warm file cache.  Goals:
+// under 0.3 s on 8 threads, at least 5 times the speed of one thread (the
+// two are measured side by side), and no allocation per security after the
+// first run (allocs/run is the same over 2,500 and 5,000 securities).  Items
+// are securities.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/alloc_count.h"
+#include "platform/clock.h"
+#include "platform/data_root.h"
+#include "platform/record_file.h"
+#include "selection/sel_run.h"
+#include "store/bar_rec.h"
+#include "store/day_file.h"
+#include "store/market.h"
+
+namespace {
+
+using namespace velmo;
+using namespace velmo::store;
+
+constexpr int kSecurities = 5000;
+
+struct SelectionMarket {
+  std::filesystem::path dir;
+  DataRoot root{""};
+  Market m;
+
+  SelectionMarket() {
+    dir = std::filesystem::temp_directory_path() / ("velmo_selection_bench_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    root = DataRoot(dir);
+    m.QuoteTable.Create(kSecurities + 10);
+    const std::int32_t dataDate = 20260105;
+    std::vector<std::int32_t> days;
+    for (std::int64_t d = DaysFromDate(20160104); d < DaysFromDate(dataDate); ++d) {
+      const int wd = WeekdayOf(DateFromDays(d));
+      if (wd != 1 && wd != 7) days.push_back(DateFromDays(d));
+    }
+    std::vector<std::byte> image(days.size() * kBarRecSize);
+    for (int row = 1; row <= kSecurities; ++row) {
+      const bool sh = row % 2 == 1;
+      QuoteRec& q = m.QuoteTable[row];
+      q.Code = sh ? 600000 + row : row;
+      q.MarketCode = sh ? MarketCode::kShA : MarketCode::kSzA;
+      q.Slot = static_cast<std::int16_t>(row);
+      SetQuoteName(q, "股票");
+      std::uint32_t seed = 7919u * static_cast<std::uint32_t>(row);
+      const auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
+      float close = 5.0f + static_cast<float>(row % 40);
+      for (std::size_t i = 0; i < days.size(); ++i) {
+        BarRec b;
+        b.Date = days[i];
+        b.Open = close;
+        close = std::max(1.0f, close * (1.0f + (static_cast<float>(next() % 801) - 400.0f) / 10000.0f));
+        b.Close = close;
+        b.High = std::max(b.Open, b.Close) * (1.0f + static_cast<float>(next() % 200) / 10000.0f);
+        b.Low = std::min(b.Open, b.Close) * (1.0f - static_cast<float>(next() % 200) / 10000.0f);
+        b.Average = (b.High + b.Low) / 2;
+        b.Volume = 100000 + static_cast<std::int32_t>(next()) * 20;
+        encodeBarRec(b, std::span(image).subspan(i * kBarRecSize).first<kBarRecSize>());
+      }
+      const float last = close * 1.01f;
+      q.PrevClose = static_cast<std::int32_t>(close * 1000);
+      q.Open = q.PrevClose;
+      q.Last = static_cast<std::int32_t>(last * 1000);
+      q.High = q.Last + 50;
+      q.Low = q.Open - 50;
+      q.Volume = 200000;
+      q.Amount = 200000 * last;
+      const auto sys = BarFilePath(BarFileKind::Day, q.MarketCode, CodeText(q.Code));
+      const auto path = root.ResolveForWrite(*sys);
+      if (!path || !RewriteFile(*path, image).ok()) {
+        std::fprintf(stderr, "cannot write %s\n", sys->c_str());
+        std::abort();
+      }
+    }
+    m.QuoteCount = m.SortedCount = kSecurities;
+    m.DataDate = dataDate;
+    m.DayClosed = 1;
+  }
+  ~SelectionMarket() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+SelectionMarket& market() {
+  static SelectionMarket s;
+  return s;
+}
+
+selection::ChosenList FiveConditions() {
+  selection::ChosenList l;
+  const auto cond = [](int type, std::array<std::int16_t, 5> p, std::uint8_t o1, int period, int join) {
+    CondRec c;
+    c.Type = static_cast<std::int16_t>(type);
+    c.Text = "条件";
+    c.P = p;
+    c.Options = {o1, 1, 1};
+    c.Period = static_cast<std::int16_t>(period);
+    c.Join = static_cast<std::uint8_t>(join);
+    return c;
+  };
+  l.ChosenConds[0] = cond(6, {10, 0, 0, 3, 0}, 1, 0, 2);   // 10-day average rising over 3 days, or
+  l.ChosenConds[1] = cond(1, {5, 20, 0, 5, 0}, 1, 0, 1);   // a 5/20-day golden cross within 5 days
+  l.ChosenConds[2] = cond(22, {0, 0, 0, 4, 0}, 1, 1, 2);   // a long upper shadow in the last 4 weeks, or
+  l.ChosenConds[3] = cond(26, {0, 0, 0, 10, 0}, 1, 0, 1);  // more yang than yin days in the last 10
+  l.ChosenConds[4] = cond(31, {0, 0, 0, 20, 0}, 1, 0, 1);  // and the close the lowest of 20 days
+  l.ChosenCount = 5;
+  return l;
+}
+
+// Args: threads, securities examined (SortedCount).
+void BM_DoSelect5000Securities(benchmark::State& state) {
+  SelectionMarket& s = market();
+  const int threads = static_cast<int>(state.range(0));
+  s.m.SortedCount = static_cast<int>(state.range(1));
+  const std::vector<std::string> ranges = {"上证A股基金", "深证A股基金"};
+  const selection::ChosenList list = FiveConditions();
+  selection::SelEngine engine(threads);
+  // Warm: the files in the cache, every worker's buffers grown.
+  selection::SelRunResult res = engine.DO_SELECT(s.m, s.root, list, ranges, 0);
+  if (!res.Outcome.ok()) state.SkipWithError(res.Outcome.message().c_str());
+  const std::uint64_t allocsBefore = bench::AllocationCount();
+  std::size_t hits = 0;
+  for (auto _ : state) {
+    res = engine.DO_SELECT(s.m, s.root, list, ranges, 0);
+    hits = res.Hits.size();
+    benchmark::DoNotOptimize(res.SelResultMask.data());
+  }
+  state.counters["allocs/run"] = benchmark::Counter(
+      static_cast<double>(bench::AllocationCount() - allocsBefore) / static_cast<double>(state.iterations()));
+  state.counters["hits"] = static_cast<double>(hits);
+  state.counters["threads"] = engine.Threads();
+  state.SetItemsProcessed(state.iterations() * state.range(1));
+  s.m.SortedCount = kSecurities;
+}
+BENCHMARK(BM_DoSelect5000Securities)
+    ->Args({1, kSecurities})
+    ->Args({8, kSecurities})
+    ->Args({8, kSecurities / 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace

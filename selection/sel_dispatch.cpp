@@ -1,0 +1,228 @@
+#include "selection/sel_dispatch.h"
+
+#include <vector>
+
+#include "selection/sel_pattern_tests.h"
+#include "selection/sel_trend_tests.h"
+
+namespace velmo::selection {
+
+namespace {
+
+using F = SelField;
+
+std::int16_t I16(int v) { return static_cast<std::int16_t>(v); }
+std::uint8_t U8(int v) { return static_cast<std::uint8_t>(v); }
+
+struct Entry {
+  int Type;
+  std::string_view Test;
+  std::vector<SelField> Args;
+  SelInvoke Invoke = nullptr;
+};
+
+// The built tests, each with its arguments in the table's order.
+bool PriceMa(const SelContext& c, const SelArgs& a) { return SelTestPriceMa(c.View(), I16(a[0]), I16(a[1]), U8(a[2])); }
+bool MaCross(const SelContext& c, const SelArgs& a) {
+  return SelTestMaCross(c.View(), I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3]));
+}
+bool VolMa(const SelContext& c, const SelArgs& a) { return SelTestVolMa(c.View(), I16(a[0]), I16(a[1]), U8(a[2])); }
+bool VolMaCross(const SelContext& c, const SelArgs& a) {
+  return SelTestVolMaCross(c.View(), I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3]));
+}
+bool VolTrend(const SelContext& c, const SelArgs& a) { return SelTestVolTrend(c.View(), I16(a[0]), U8(a[1]), I16(a[2])); }
+bool PriceTrend(const SelContext& c, const SelArgs& a) {
+  return SelTestPriceTrend(c.View(), I16(a[0]), U8(a[1]), I16(a[2]));
+}
+bool MaTrend(const SelContext& c, const SelArgs& a) {
+  return SelTestMaTrend(c.View(), I16(a[0]), I16(a[1]), U8(a[2]), I16(a[3]));
+}
+bool VolMaTrend(const SelContext& c, const SelArgs& a) {
+  return SelTestVolMaTrend(c.View(), I16(a[0]), I16(a[1]), U8(a[2]), I16(a[3]));
+}
+bool CandleRuns(const SelContext& c, const SelArgs& a) {
+  return SelTestCandleRuns(c.View(), I16(a[0]), I16(a[1]), U8(a[2]), I16(a[3]), U8(a[4]), I16(a[5]), U8(a[6]));
+}
+bool UpperShadow(const SelContext& c, const SelArgs& a) { return SelTestUpperShadow(c.View(), I16(a[0]), I16(a[1])); }
+bool LowerShadow(const SelContext& c, const SelArgs& a) { return SelTestLowerShadow(c.View(), I16(a[0]), I16(a[1])); }
+bool YangWeakClose(const SelContext& c, const SelArgs& a) {
+  return SelTestYangWeakClose(c.View(), I16(a[0]), I16(a[1]));
+}
+bool YinStrongClose(const SelContext& c, const SelArgs& a) {
+  return SelTestYinStrongClose(c.View(), I16(a[0]), I16(a[1]));
+}
+bool YangYinDays(const SelContext& c, const SelArgs& a) {
+  return SelTestYangYinDays(c.View(), I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3]));
+}
+bool UpDownDays(const SelContext& c, const SelArgs& a) {
+  return SelTestUpDownDays(c.View(), I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3]));
+}
+bool NewHighLow(const SelContext& c, const SelArgs& a) {
+  return SelTestNewHighLow(c.View(), I16(a[0]), I16(a[1]), U8(a[2]));
+}
+
+const std::vector<Entry>& Entries() {
+  static const std::vector<Entry> kEntries = {
+      {0, "SelTestPriceMa", {F::P4, F::P1, F::O1}, PriceMa},
+      {1, "SelTestMaCross", {F::P4, F::P1, F::P2, F::O1}, MaCross},
+      {2, "SelTestVolMa", {F::P4, F::P1, F::O1}, VolMa},
+      {3, "SelTestVolMaCross", {F::P4, F::P1, F::P2, F::O1}, VolMaCross},
+      {4, "SelTestVolTrend", {F::P4, F::O1, F::P2}, VolTrend},
+      {5, "SelTestPriceTrend", {F::P4, F::O1, F::P2}, PriceTrend},
+      {6, "SelTestMaTrend", {F::P4, F::P1, F::O1, F::P2}, MaTrend},
+      {7, "SelTestVolMaTrend", {F::P4, F::P1, F::O1, F::P2}, VolMaTrend},
+      {8, "SelTestKdLevel", {F::P4, F::P1, F::P5, F::O1}},
+      {9, "SelTestKdCross", {F::P4, F::P1, F::P2}},
+      {10, "SelTestRsiLevel", {F::P4, F::P1, F::P5, F::O1}},
+      {11, "SelTestRsiCross", {F::P4, F::P1, F::P2, F::O1}},
+      {12, "SelTestWrLevel", {F::P4, F::P1, F::P5, F::O1}},
+      {13, "SelTestMacd", {F::P4, F::P1, F::P2, F::P3, F::O1}},
+      {14, "SelTestSar", {F::P4, F::P1, F::P2, F::O1}},
+      {15, "SelTestBollMid", {F::P4, F::P1, F::O1}},
+      {16, "SelTestBollLower", {F::P4, F::P1, F::O1}},
+      {17, "SelTestBias", {F::P4, F::P1, F::O1}},
+      {18, "SelTestCci", {F::P2, F::P4, F::P1, F::O1}},
+      {19, "SelTestDmiDi", {F::P4, F::P1, F::O1}},
+      {20, "SelTestDmiAdx", {F::P4, F::P1, F::O1}},
+      {21, "SelTestCandleRuns", {F::P4, F::P1, F::O1, F::P2, F::O2, F::P3, F::O3}, CandleRuns},
+      {22, "SelTestUpperShadow", {F::P4, F::P2}, UpperShadow},
+      {23, "SelTestLowerShadow", {F::P4, F::P2}, LowerShadow},
+      {24, "SelTestYangWeakClose", {F::P4, F::P2}, YangWeakClose},
+      {25, "SelTestYinStrongClose", {F::P4, F::P2}, YinStrongClose},
+      {26, "SelTestYangYinDays", {F::P4, F::P2, F::P5, F::Mode0}, YangYinDays},
+      {27, "SelTestYangYinDays", {F::P4, F::P2, F::P5, F::Mode1}, YangYinDays},
+      {28, "SelTestUpDownDays", {F::P4, F::P2, F::P5, F::Mode0}, UpDownDays},
+      {29, "SelTestUpDownDays", {F::P4, F::P2, F::P5, F::Mode1}, UpDownDays},
+      {30, "SelTestNewHighLow", {F::P4, F::P2, F::Mode0}, NewHighLow},
+      {31, "SelTestNewHighLow", {F::P4, F::P2, F::Mode1}, NewHighLow},
+      {32, "SelTestTurnover", {F::P2, F::P4, F::P5, F::O1}},
+      {33, "SelTestRise", {F::P2, F::P4, F::P5, F::O1}},
+      {34, "SelTestFall", {F::P2, F::P4, F::P5, F::O1}},
+      {35, "SelTestPe", {F::P4, F::P5, F::O1}},
+      {36, "SelTestEps", {F::P4, F::O1}},
+      {37, "SelTestFloatShares", {F::P1, F::O1}},
+      {38, "SelTestPakBullRank", {F::P1, F::P2, F::P3}},
+      {39, "SelTestPakBearRank", {F::P1, F::P2, F::P3}},
+      {40, "SelTestPakAddPos", {F::P4, F::P5}},
+      {41, "SelTestPakCutPos", {F::P4, F::P5}},
+      {42, "SelTestPakBigTrades", {F::P4, F::P5}},
+      {43, "SelTestBottomSignal", {F::P4}},
+      {44, "SelTestLastPrice", {F::P4, F::O1}},
+      {45, "SelTestVolLadder", {F::P4}},
+      {46, "SelTestVolLadder2", {F::P4}},
+      {47, "SelTestBullBear", {F::P4}},
+      {48, "SelTestFloatValue", {F::P1, F::O1}},
+      {49, "SelTestTowerThree", {}},
+      {50, "SelTestTowerTwo", {}},
+      {51, "SelTestNprLevel", {F::P4, F::P1, F::P5, F::O1}},
+      {52, "SelTestNprCross", {F::P4, F::P1, F::P2, F::O1}},
+      {53, "SelTestVolRatio", {F::P2, F::P5, F::O1}},
+      {54, "SelTestVolRatioN", {F::P4, F::P2, F::P5, F::O1}},
+      {55, "SelTestVolNewLow", {F::P2, F::P4}},
+      {56, "SelTestVolNewHigh", {F::P2, F::P4}},
+      {57, "SelTestKdTurn", {F::P1, F::P4, F::O1}},
+      {58, "SelTestRsiTurn", {F::P1, F::P4, F::O1}},
+      {59, "SelTestBiasTurn", {F::P1, F::P4, F::O1}},
+      {124, "SelTestMacdBarTurn", {F::P4, F::P1, F::P2, F::P3, F::O1}},
+      {125, "SelTestWrCross", {F::P4, F::P1, F::P2, F::O1}},
+      {126, "SelTestBollWidth", {F::P4, F::P1, F::O1}},
+      {127, "SelTestPsy", {F::P4, F::P1, F::P5, F::O1}},
+      {128, "SelTestObvHighLow", {F::P2, F::P4, F::O1}},
+      {129, "SelTestCr", {F::P4, F::P1, F::P5, F::O1}},
+      {130, "SelTestVr", {F::P4, F::P1, F::P5, F::O1}},
+      {131, "SelTestOsc", {F::P4, F::P1, F::P5, F::O1}},
+      {132, "SelTestExpma", {F::P4, F::P1, F::P5, F::O1}},
+      {133, "SelTestExpmaCross", {F::P4, F::P1, F::P2, F::O1}},
+      {134, "SelTestWvad", {F::P4, F::P1, F::O1}},
+      {135, "SelTestDma", {F::P4, F::P1, F::P2, F::O1}},
+      {136, "SelTestMainFlow", {F::P4, F::P1, F::P2, F::O1}},
+      {137, "SelTestDarkHorse", {F::P4, F::P1, F::O1}},
+      {138, "SelTestDarkHorse2", {F::P4, F::O1}},
+      {139, "SelTestListedDays", {F::P1, F::O1}},
+      {140, "SelTestPakBigTradeDay", {F::P4, F::P5}},
+      {141, "SelTestMainProfit", {F::P4, F::P1, F::O1}},
+      {142, "SelTestMainStrength", {F::P4, F::P1, F::O1}},
+      {143, "SelTestChipPeak", {F::P4, F::O1}},
+  };
+  return kEntries;
+}
+
+std::array<SelDispatchRow, store::kCondTypeCount> MakeTable() {
+  std::array<SelDispatchRow, store::kCondTypeCount> t{};
+  for (int type = 60; type <= 123; ++type) {
+    SelDispatchRow& r = t[static_cast<std::size_t>(type)];
+    r.Test = "SelTestHexagram";
+    r.Args[0] = F::P4;  // the hexagram number
+    r.Args[1] = F::P2;  // bars before the judged bar
+    r.ArgCount = 2;
+  }
+  for (const Entry& e : Entries()) {
+    SelDispatchRow& r = t[static_cast<std::size_t>(e.Type)];
+    r.Test = e.Test;
+    r.ArgCount = static_cast<int>(e.Args.size());
+    for (std::size_t i = 0; i < e.Args.size(); ++i) r.Args[i] = e.Args[i];
+    r.Invoke = e.Invoke;
+  }
+  return t;
+}
+
+const std::array<SelDispatchRow, store::kCondTypeCount>& Table() {
+  static const std::array<SelDispatchRow, store::kCondTypeCount> kTable = MakeTable();
+  return kTable;
+}
+
+int FieldValue(SelField f, const store::CondRec& c) {
+  switch (f) {
+    case F::P1: return c.P[0];
+    case F::P2: return c.P[1];
+    case F::P3: return c.P[2];
+    case F::P4: return c.P[3];
+    case F::P5: return c.P[4];
+    case F::O1: return c.Options[0];
+    case F::O2: return c.Options[1];
+    case F::O3: return c.Options[2];
+    case F::Mode0: return 0;
+    case F::Mode1: return 1;
+  }
+  return 0;
+}
+
+Status Refused(int index, const store::CondRec& c, std::string_view why) {
+  return Status::Error("选股条件" + std::to_string(index + 1) + "“" + c.Text + "”" + std::string(why));
+}
+
+}  // namespace
+
+const SelDispatchRow* SelDispatchRowOf(int type) {
+  return store::CondTypeValid(type) ? &Table()[static_cast<std::size_t>(type)] : nullptr;
+}
+
+int GatherSelArgs(const SelDispatchRow& row, const store::CondRec& cond, SelArgs& out) {
+  out.fill(0);
+  for (int i = 0; i < row.ArgCount; ++i) out[static_cast<std::size_t>(i)] = FieldValue(row.Args[static_cast<std::size_t>(i)], cond);
+  return row.ArgCount;
+}
+
+bool select1(SelContext& c, store::CondRec& cond, int index) {
+  (void)index;  // the tests that correct a parameter write it through `cond`
+  const SelDispatchRow* row = SelDispatchRowOf(cond.Type);
+  if (!row || !row->Invoke) return false;
+  SelArgs a;
+  GatherSelArgs(*row, cond, a);
+  return row->Invoke(c, a);
+}
+
+Status CheckChosenList(const ChosenList& chosen) {
+  if (chosen.ChosenCount < 0 || chosen.ChosenCount > kChosenMax)
+    return Status::Error("选用条件数" + std::to_string(chosen.ChosenCount) + "无效");
+  for (int i = 0; i < chosen.ChosenCount; ++i) {
+    const store::CondRec& c = chosen.ChosenConds[static_cast<std::size_t>(i)];
+    const SelDispatchRow* row = SelDispatchRowOf(c.Type);
+    if (!row) return Refused(i, c, "的类型" + std::to_string(c.Type) + "无效");
+    if (!store::CondPeriodValid(c.Period)) return Refused(i, c, "的周期" + std::to_string(c.Period) + "无效");
+    if (!row->Invoke) return Refused(i, c, "暂不能用于选股");
+  }
+  return Status::Ok();
+}
+
+}  // namespace velmo::selection

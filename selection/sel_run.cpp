@@ -1,0 +1,169 @@
+#include "selection/sel_run.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/events.h"
+#include "platform/gbk.h"
+#include "selection/sel_dispatch.h"
+#include "store/quote_rec.h"
+
+namespace velmo::selection {
+
+std::vector<std::uint8_t> SelRangeCodes(std::span<const std::string> list4) {
+  std::vector<std::uint8_t> codes;
+  for (const std::string& line : list4)
+    for (const SelRangeEntry& e : kSelRange)
+      if (line == e.Text) {
+        codes.push_back(e.MarketCode);
+        break;
+      }
+  return codes;
+}
+
+namespace {
+
+int MachineCores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+bool IsIntradayPeriod(int period) { return period >= store::ChartPeriod::kMin5 && period <= store::ChartPeriod::kMin120; }
+
+// A quote-record name as List3 shows it: the whole 8-byte field with its
+// blank padding.
+std::string List3Line(const store::QuoteRec& q) {
+  return GbkToUtf8Lossy(std::string_view(q.Name.data(), q.Name.size()));
+}
+
+// Verdicts by row while the run goes on.
+enum : std::uint8_t { kNotExamined = 0, kFailed = 1, kPassed = 2, kOutOfRange = 3 };
+
+}  // namespace
+
+SelEngine::SelEngine(int threads) : threads_(threads <= 0 ? MachineCores() : std::clamp(threads, 1, MachineCores())) {
+  for (int i = 0; i < threads_; ++i) contexts_.push_back(std::make_unique<SelContext>());
+}
+
+SelEngine::~SelEngine() = default;
+
+SelRunResult SelEngine::DO_SELECT(const store::Market& m, const DataRoot& root, const ChosenList& chosen,
+                                  std::span<const std::string> list4, std::int32_t selHistDate,
+                                  const SelRunHooks& hooks) {
+  SelRunResult res;
+  // A run started from the event pump of another job (a second click) would
+  // disturb the first.
+  if (JobRunning::Active()) {
+    res.Outcome = Status::Error("选股正在进行，请稍候");
+    return res;
+  }
+  if (Status s = CheckChosenList(chosen); !s) {
+    res.Outcome = s;
+    return res;
+  }
+  const JobRunning running;
+  SelStop.store(0);
+
+  // Copies of what the run reads: the list and ranges, the rows, the day.
+  const std::vector<store::CondRec> conds(chosen.ChosenConds.begin(), chosen.ChosenConds.begin() + chosen.ChosenCount);
+  const std::vector<std::uint8_t> codes = SelRangeCodes(list4);
+  const int quoteCount = std::max(m.QuoteCount, 0);
+  const int sorted = std::clamp(m.SortedCount, 0, std::max(m.QuoteTable.HighestRow(), 0));
+  rows_.resize(static_cast<std::size_t>(sorted) + 1);
+  for (int r = 1; r <= sorted; ++r) rows_[static_cast<std::size_t>(r)] = m.QuoteTable[r];
+
+  SelDay day;
+  day.Day = store::BarDayOf(m);
+  day.Day.Minutes = nullptr;
+  day.ElapsedMinutes = m.ElapsedMinutes;
+  day.SelHistDate = selHistDate;
+  // Today's minutes join intraday bars while the day is open; the receive
+  // loop writes the store meanwhile, so the run reads a copy.
+  const bool needsMinutes =
+      day.Day.DayClosed == 0 && std::any_of(conds.begin(), conds.end(), [](const store::CondRec& c) {
+        return IsIntradayPeriod(c.Period) && c.Type != 36 && c.Type != 37;
+      });
+  if (needsMinutes) {
+    minutes_.Entries.assign(m.Minutes.Entries.begin(), m.Minutes.Entries.end());
+    minutes_.Flags.assign(m.Minutes.Flags.begin(), m.Minutes.Flags.end());
+    minutes_.MinuteSlots = m.Minutes.MinuteSlots;
+    day.Day.Minutes = &minutes_;
+  }
+
+  res.SelResultMask.assign(static_cast<std::size_t>(quoteCount) + 2, false);
+  res.Lab1 = sorted;
+  if (hooks.SetLab1) hooks.SetLab1(sorted);
+  if (hooks.SetPBar) hooks.SetPBar(0);
+  verdicts_.assign(static_cast<std::size_t>(sorted) + 1, kNotExamined);
+
+  std::atomic<int> next{1};
+  std::atomic<int> examined{0};
+  std::atomic<int> hits{0};
+  std::mutex mu;
+  std::condition_variable cv;
+  int finished = 0;
+
+  const auto work = [&](SelContext& c) {
+    // The worker's own copy of the conditions, which the tests get by
+    // reference (copied once per run, not per security).
+    std::vector<store::CondRec> mine = conds;
+    for (;;) {
+      if (SelStop.load(std::memory_order_relaxed) == 1) break;
+      const int r = next.fetch_add(1, std::memory_order_relaxed);
+      if (r > sorted) break;
+      const store::QuoteRec& q = rows_[static_cast<std::size_t>(r)];
+      std::uint8_t verdict = kOutOfRange;
+      if (std::find(codes.begin(), codes.end(), q.MarketCode) != codes.end()) {
+        c.BeginSecurity(r, q);
+        std::span<const store::CondRec> list(conds);
+        const bool pass = JoinConditions(
+            list, [&](int i) { return PrepareCondition(c, conds[static_cast<std::size_t>(i)], day, root); },
+            [&](int i) {
+              store::CondRec& cond = mine[static_cast<std::size_t>(i)];
+              return hooks.Select1 ? hooks.Select1(c, cond, i) : select1(c, cond, i);
+            });
+        verdict = pass ? kPassed : kFailed;
+        if (pass) hits.fetch_add(1, std::memory_order_relaxed);
+      }
+      verdicts_[static_cast<std::size_t>(r)] = verdict;
+      examined.fetch_add(1, std::memory_order_relaxed);
+    }
+    const std::lock_guard<std::mutex> lock(mu);
+    ++finished;
+    cv.notify_one();
+  };
+
+  const int workers = std::max(1, std::min(threads_, sorted));
+  {
+    std::vector<std::jthread> pool;
+    pool.reserve(static_cast<std::size_t>(workers));
+    for (int i = 0; i < workers; ++i) pool.emplace_back(work, std::ref(*contexts_[static_cast<std::size_t>(i)]));
+    // The window thread: progress and the event pump (at least once, so the
+    // window is painted), until every worker has ended.
+    for (;;) {
+      if (hooks.SetPBar && sorted > 0) hooks.SetPBar(examined.load() * 100 / sorted);
+      if (hooks.SetLab2 && hits.load() > 0) hooks.SetLab2(hits.load());  // Lab2 stays empty until a hit
+      DoEvents();
+      std::unique_lock<std::mutex> lock(mu);
+      if (cv.wait_for(lock, std::chrono::milliseconds(20), [&] { return finished >= workers; })) break;
+    }
+  }
+
+  // Merge in table order.  Rows are claimed in order, so those examined are
+  // 1..LastExamined; after a stop, the rest stay false.
+  res.LastExamined = std::min(next.load() - 1, sorted);
+  res.Stopped = res.LastExamined < sorted;
+  res.Hits.reserve(static_cast<std::size_t>(hits.load()));
+  res.List3.reserve(static_cast<std::size_t>(hits.load()));
+  for (int r = 1; r <= res.LastExamined; ++r) {
+    if (verdicts_[static_cast<std::size_t>(r)] != kPassed) continue;
+    if (static_cast<std::size_t>(r) < res.SelResultMask.size()) res.SelResultMask[static_cast<std::size_t>(r)] = true;
+    res.Hits.push_back(r);
+    res.List3.push_back(List3Line(rows_[static_cast<std::size_t>(r)]));
+  }
+  if (hooks.SetLab2 && !res.Hits.empty()) hooks.SetLab2(static_cast<int>(res.Hits.size()));
+  if (hooks.SetPBar) hooks.SetPBar(0);
+  return res;
+}
+
+}  // namespace velmo::selection

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The selection engine on a demo market, looked at by eye: velmo-select runs
+# one list per family of tests (averages, trends, candle patterns) over a
+# fresh demo folder and prints each list's hits; then the workstation starts
+# on the same folder under a virtual 1280x1024 display and opens the chart of
+# each of the first three hits of the pattern list (the code typed into the
+# keyboard wizard, Return), one picture each.
+#   tools/screenshot_selection.sh [out-prefix] [demo-data options...]
+# Pictures: <prefix>-hit1.png .. <prefix>-hit3.png and the hit lists in
+# <prefix>-hits.txt (default prefix: selection).  The demo options default to
+# --securities 5000 --years 10.  Needs xvfb-run, openbox, xdotool and
+# ImageMagick, and a build of Velmo, velmo-select, velmo-feed and
+# velmo-demo-data.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+prefix="$(realpath -m "${1:-selection}")"
+shift || true
+demo=("$@")
+[ ${#demo[@]} -gt 0 ] || demo=(--securities 5000 --years 10)
+work="$(mktemp -d)"
+export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
+export VELMO_ROOT="$work/demo"
+trap 'rm -rf "$work"' EXIT
+./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" "${demo[@]}" >/dev/null
+
+# One list per family; each line one condition.
+cat >"$work/averages.sel" <<'LIST'
+type=0 p1=20 p4=3 o1=1          # 股价与均线: close above its 20-day average the last 3 days
+type=1 p1=5 p2=20 p4=5 o1=1     # 均线与均线: 5-day average crossing the 20-day from below within 5 days
+type=2 p1=5 p4=0 o1=1           # 量与均量线: volume at or above its 5-day average
+LIST
+cat >"$work/trends.sel" <<'LIST'
+type=5 p4=3 p2=0 o1=1 join=2    # 股价趋势: closes rising three days, or
+type=6 p1=10 p4=5 p2=0 o1=1     # 移动均线趋势: the 10-day average rising five days
+type=7 p1=5 p4=2 p2=0 o1=1 period=1  # 均量线趋势 on week bars
+LIST
+cat >"$work/patterns.sel" <<'LIST'
+type=21 p1=1 o1=2 p2=0 p3=3 o3=1 p4=0   # 多阴多阳: one yin, then three yang
+type=26 p4=10 p2=0 p5=6                  # 阳多阴少: at least 6 yang of the last 10
+LIST
+: >"$prefix-hits.txt"
+for list in averages trends patterns; do
+  echo "== $list" | tee -a "$prefix-hits.txt"
+  ./build/tools/velmo-select "$VELMO_ROOT" "$work/$list.sel" >"$work/$list.out"
+  head -20 "$work/$list.out" | tee -a "$prefix-hits.txt"
+  tail -1 "$work/$list.out" | tee -a "$prefix-hits.txt"
+done
+codes=$(grep -v '^#' "$work/patterns.out" | head -3 | cut -f1 | tr '\n' ' ')
+[ -n "$codes" ] || { echo "no pattern hits to show" >&2; exit 1; }
+
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  p="$1"; shift
+  openbox & wm=$!
+  sleep 1
+  ./build/tools/velmo-feed "$VELMO_ROOT" >/dev/null 2>&1 & feed=$!
+  ./build/app/Velmo >/dev/null 2>&1 & app=$!
+  sleep 10
+  n=0
+  for code in "$@"; do
+    n=$((n + 1))
+    xdotool type --delay 150 "$code"
+    sleep 1
+    xdotool key Return
+    sleep 4
+    import -window root "$p-hit$n.png"
+  done
+  kill "$app" "$feed" "$wm" 2>/dev/null || true
+  wait 2>/dev/null || true
+' _ "$prefix" $codes
+ls "$prefix"-hit*.png
