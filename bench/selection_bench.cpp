@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/alloc_count.h"
+#include "bench/plain_write.h"
 #include "platform/clock.h"
 #include "platform/data_root.h"
 #include "platform/record_file.h"
@@ -79,7 +80,7 @@ struct SelectionMarket {
       q.Amount = 200000 * last;
       const auto sys = BarFilePath(BarFileKind::Day, q.MarketCode, CodeText(q.Code));
       const auto path = root.ResolveForWrite(*sys);
-      if (!path || !RewriteFile(*path, image).ok()) {
+      if (!path || !bench::PlainWrite(*path, image)) {
         std::fprintf(stderr, "cannot write %s\n", sys->c_str());
         std::abort();
       }
@@ -115,7 +116,7 @@ selection::ChosenList FiveConditions() {
   l.ChosenConds[1] = cond(1, {5, 20, 0, 5, 0}, 1, 0, 1);   // a 5/20-day golden cross within 5 days
   l.ChosenConds[2] = cond(22, {0, 0, 0, 4, 0}, 1, 1, 2);   // a long upper shadow in the last 4 weeks, or
   l.ChosenConds[3] = cond(26, {0, 0, 0, 10, 0}, 1, 0, 1);  // more yang than yin days in the last 10
-  l.ChosenConds[4] = cond(31, {0, 0, 0, 20, 0}, 1, 0, 1);  // and the close the lowest of 20 days
+  l.ChosenConds[4] = cond(30, {0, 0, 0, 3, 0}, 1, 0, 1);   // and the close the highest of 3 days
   l.ChosenCount = 5;
   return l;
 }
@@ -136,7 +137,7 @@ void BM_DoSelect5000Securities(benchmark::State& state) {
   for (auto _ : state) {
     res = engine.DO_SELECT(s.m, s.root, list, ranges, 0);
     hits = res.Hits.size();
-    benchmark::DoNotOptimize(res.SelResultMask.data());
+    benchmark::DoNotOptimize(res.Hits.data());
   }
   state.counters["allocs/run"] = benchmark::Counter(
       static_cast<double>(bench::AllocationCount() - allocsBefore) / static_cast<double>(state.iterations()));

@@ -54,7 +54,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   sleep 1
   ./build/tools/velmo-feed "$VELMO_ROOT" >/dev/null 2>&1 & feed=$!
   ./build/app/Velmo >/dev/null 2>&1 & app=$!
-  sleep 10
+  xdotool search --sync --onlyvisible --name "即时行情" >/dev/null
+  sleep 4
   n=0
   for code in "$@"; do
     n=$((n + 1))
