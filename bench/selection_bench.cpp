@@ -4,8 +4,10 @@
 // under 0.3 s on 8 threads, at least 5 times the speed of one thread (the
 // two are measured side by side), and no allocation per security after the
 // first run (allocs/run is the same over 2,500 and 5,000 securities).  Items
-// are securities.
+// are securities; cpu_ms/run is the work of all threads, so on a machine
+// shared with other work the real time over it shows the cores the run got.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -95,6 +97,15 @@ struct SelectionMarket {
   }
 };
 
+// CPU seconds of every thread of the process so far: the work a run is,
+// whatever share of the machine it got.
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 SelectionMarket& market() {
   static SelectionMarket s;
   return s;
@@ -133,6 +144,7 @@ void BM_DoSelect5000Securities(benchmark::State& state) {
   selection::SelRunResult res = engine.DO_SELECT(s.m, s.root, list, ranges, 0);
   if (!res.Outcome.ok()) state.SkipWithError(res.Outcome.message().c_str());
   const std::uint64_t allocsBefore = bench::AllocationCount();
+  const double cpuBefore = ProcessCpuSeconds();
   std::size_t hits = 0;
   for (auto _ : state) {
     res = engine.DO_SELECT(s.m, s.root, list, ranges, 0);
@@ -141,6 +153,7 @@ void BM_DoSelect5000Securities(benchmark::State& state) {
   }
   state.counters["allocs/run"] = benchmark::Counter(
       static_cast<double>(bench::AllocationCount() - allocsBefore) / static_cast<double>(state.iterations()));
+  state.counters["cpu_ms/run"] = (ProcessCpuSeconds() - cpuBefore) * 1000 / static_cast<double>(state.iterations());
   state.counters["hits"] = static_cast<double>(hits);
   state.counters["threads"] = engine.Threads();
   state.SetItemsProcessed(state.iterations() * state.range(1));
