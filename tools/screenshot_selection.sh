@@ -32,7 +32,7 @@ LIST
 cat >"$work/trends.sel" <<'LIST'
 type=5 p4=3 p2=0 o1=1 join=2    # 股价趋势: closes rising three days, or
 type=6 p1=10 p4=5 p2=0 o1=1     # 移动均线趋势: the 10-day average rising five days
-type=7 p1=5 p4=2 p2=0 o1=1 period=1  # 均量线趋势 on week bars
+type=7 p1=5 p4=2 p2=0 o1=1     # 均量线趋势: the 5-day volume average rising two days
 LIST
 cat >"$work/patterns.sel" <<'LIST'
 type=21 p1=1 o1=2 p2=0 p3=3 o3=1 p4=0   # 多阴多阳: one yin, then three yang
@@ -42,10 +42,10 @@ LIST
 for list in averages trends patterns; do
   echo "== $list" | tee -a "$prefix-hits.txt"
   ./build/tools/velmo-select "$VELMO_ROOT" "$work/$list.sel" >"$work/$list.out"
-  head -20 "$work/$list.out" | tee -a "$prefix-hits.txt"
+  awk '!/^#/ && n++ < 20' "$work/$list.out" | tee -a "$prefix-hits.txt"
   tail -1 "$work/$list.out" | tee -a "$prefix-hits.txt"
 done
-codes=$(grep -v '^#' "$work/patterns.out" | head -3 | cut -f1 | tr '\n' ' ')
+codes=$(awk -F'\t' '!/^#/ && n++ < 3 { printf "%s ", $1 }' "$work/patterns.out")
 [ -n "$codes" ] || { echo "no pattern hits to show" >&2; exit 1; }
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
