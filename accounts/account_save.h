@@ -1,0 +1,74 @@
+#pragma once
+// The account book's saves.  Every confirmed posting, cash movement,
+// reversal, new account and password change is saved at once, and the files
+// one change touches (the account's data files, its fen file, the index and
+// the password checks) are one set with one commit point:
+//
+//   1. each file's new image is written beside it as "<name>.new" and synced;
+//   2. the commit record \tarnman.cmt (the names, lengths and checksums of
+//      the new images) is written whole, atomically, and its folder synced:
+//      from here on the save has happened;
+//   3. each "<name>.new" is renamed over its file, the folder synced, and the
+//      commit record removed.
+//
+// A kill before step 2 leaves the old files (the ".new" images are ignored
+// and replaced by the next save); a kill after it leaves a record that
+// FinishAccountSave carries out, renaming every image that is still there
+// and matches the record.  All the files lie in the data root's own folder.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/data_root.h"
+#include "platform/status.h"
+
+namespace velmo::accounts {
+
+inline constexpr std::string_view kCommitRecordPath = "\\tarnman.cmt";
+
+// The files of one save: each a system path under the data root and the
+// whole new content.
+class SaveSet {
+ public:
+  // A second Put of a path replaces the first.
+  void Put(std::string_view systemPath, std::vector<std::byte> bytes);
+  struct File {
+    std::string Path;
+    std::vector<std::byte> Bytes;
+  };
+  const std::vector<File>& Files() const { return files_; }
+  bool empty() const { return files_.empty(); }
+
+ private:
+  std::vector<File> files_;
+};
+
+struct SaveOutcome {
+  bool Saved = false;  // the commit record is down: the change is kept
+  Status Problem;      // what went wrong; with Saved, a step after the commit
+                       // point that the next save or opening finishes
+};
+
+// Saves the set as above.  An earlier save left committed is finished first;
+// when that cannot be done nothing is written.  Not Saved: the files are as
+// they were before.
+SaveOutcome CommitSaveSet(const DataRoot& root, const SaveSet& set);
+
+// What an opening found of an earlier save.
+struct SaveRecovery {
+  bool Found = false;     // a commit record was there
+  bool Finished = false;  // its renames are done and the record removed
+  Status Problem;         // a record that is damaged, or files that match it not
+};
+// Finishes a save whose commit record is down; an uncommitted one is left
+// to be replaced.  A damaged record (never a whole one) is removed.  When the
+// files match the record in no way it is kept and the problem told, and no
+// save runs until that is settled.
+SaveRecovery FinishAccountSave(const DataRoot& root);
+
+// FNV-1a, 64 bits: the checksum of the commit record and the fen file.
+std::uint64_t Checksum64(std::span<const std::byte> bytes, std::uint64_t seed = 14695981039346656037ull);
+
+}  // namespace velmo::accounts
