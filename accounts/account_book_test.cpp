@@ -235,16 +235,8 @@ TEST(AccountPostings, TypedNumbersAreTakenOnlyWhenTheyAreWhole) {
 class PostingTest : public testing::Test {
  protected:
   PostingEnv Env() { return PostingEnv{t.root(), m, dlg}; }
-  TradeEntry Entry(const char* buy, const char* qty, bool sell = false, const char* sellPrice = "") {
-    TradeEntry e;
-    e.Date = "20031201";
-    e.Code = "600000";
-    e.EntryQuoteIdx = kPufa;
-    e.BuyPrice = buy;
-    e.SellPrice = sellPrice;
-    e.Quantity = qty;
-    e.Sell = sell;
-    return e;
+  static TradeEntry Entry(const char* buy, const char* qty, bool sell = false, const char* sellPrice = "") {
+    return PufaEntry(buy, qty, sell, sellPrice);
   }
   void TearDown() override { SetFileFaultHookForTest(nullptr); }
   TempRoot t;

@@ -53,6 +53,19 @@ inline store::Market ThreeSecurities() {
   return m;
 }
 
+// The entry panel holding a trade of 600000 (looked up), dated 2003-12-01.
+inline TradeEntry PufaEntry(const char* buy, const char* qty, bool sell = false, const char* sellPrice = "") {
+  TradeEntry e;
+  e.Date = "20031201";
+  e.Code = "600000";
+  e.EntryQuoteIdx = kPufa;
+  e.BuyPrice = buy;
+  e.SellPrice = sellPrice;
+  e.Quantity = qty;
+  e.Sell = sell;
+  return e;
+}
+
 // An index record and its check, written straight into the folder.
 inline void AddAccount(const DataRoot& root, std::string_view number, std::string_view password, int fileNo,
                        bool plain = false) {
