@@ -80,11 +80,8 @@ void AccountLogin::ZkTxt_Enter() {
   // A save cut short after its commit point is finished before anything is read.
   const SaveRecovery rec = FinishAccountSave(root_);
   if (rec.Found && !rec.Finished) {
-    if (FileExists(root_.Resolve(kCommitRecordPath))) {
-      dialogs_.MsgBox(std::string(kUnfinished) + "\n" + rec.Problem.message());
-      return;
-    }
-    Problems.push_back(rec.Problem.message());
+    dialogs_.MsgBox(std::string(kUnfinished) + "\n" + rec.Problem.message());
+    return;
   }
   auto files = ReadIndexFiles(root_);
   if (!files) {

@@ -4,17 +4,20 @@
 // one change touches (the account's data files, its fen file, the index and
 // the password checks) are one set with one commit point:
 //
-//   1. each file's new image is written beside it as "<name>.new" and synced;
+//   1. each file whose content changes gets its new image written beside it
+//      as "<name>.new", synced;
 //   2. the commit record \tarnman.cmt (the names, lengths and checksums of
-//      the new images) is written whole, atomically, and its folder synced:
-//      from here on the save has happened;
+//      the new images, with a checksum of its own) is written over the last
+//      one in place and synced: from here on the save has happened;
 //   3. each "<name>.new" is renamed over its file, the folder synced, and the
-//      commit record removed.
+//      record marked as done (not synced: a record found again after a power
+//      cut names files that hold it already, and is done again harmlessly).
 //
 // A kill before step 2 leaves the old files (the ".new" images are ignored
-// and replaced by the next save); a kill after it leaves a record that
-// FinishAccountSave carries out, renaming every image that is still there
-// and matches the record.  All the files lie in the data root's own folder.
+// and replaced by the next save, and a record torn in its write does not
+// check); a kill after it leaves a record that FinishAccountSave carries
+// out, renaming every image that is still there and matches the record.
+// All the files lie in the data root's own folder.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -58,14 +61,13 @@ SaveOutcome CommitSaveSet(const DataRoot& root, const SaveSet& set);
 
 // What an opening found of an earlier save.
 struct SaveRecovery {
-  bool Found = false;     // a commit record was there
+  bool Found = false;     // a committed save was not yet marked done
   bool Finished = false;  // its renames are done and the record removed
   Status Problem;         // a record that is damaged, or files that match it not
 };
 // Finishes a save whose commit record is down; an uncommitted one is left
-// to be replaced.  A damaged record (never a whole one) is removed.  When the
-// files match the record in no way it is kept and the problem told, and no
-// save runs until that is settled.
+// to be replaced.  When the files match the record in no way it is kept and
+// the problem told, and no save runs until that is settled.
 SaveRecovery FinishAccountSave(const DataRoot& root);
 
 // FNV-1a, 64 bits: the checksum of the commit record and the fen file.

@@ -1,0 +1,18 @@
+#pragma once
+// The entry panel's look-up of a typed code in the live quote table: the
+// number typed, rounded to a whole number (text that is no number gives 0),
+// on the Shanghai side (MarketCode below 32) when it is 400000 or more,
+// else on the Shenzhen side (above 32), unless a side is chosen; the first
+// row of that side with that code.
+#include <string_view>
+
+#include "store/market.h"
+
+namespace velmo::accounts {
+
+enum class EntrySide { ByCode, Shanghai, Shenzhen };  // neither option, 上海, 深圳
+
+// The QuoteTable row found, 0 when none.
+int LookupEntryCode(const store::Market& m, std::string_view text, EntrySide side);
+
+}  // namespace velmo::accounts

@@ -1,0 +1,105 @@
+// The account book: a confirmed posting with its durable save (the save's
+// file syncs measured apart, as sync_ms), and the opening of an account of
+// 10,000 postings (the password check is BM_PasswordCheckString's).  The
+// folder is under the system's temporary folder, on the real disk.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "accounts/account_book.h"
+#include "platform/data_root.h"
+#include "platform/dialogs.h"
+#include "platform/record_file.h"
+#include "store/market.h"
+
+namespace {
+
+using namespace velmo;
+using namespace velmo::accounts;
+using Clock = std::chrono::steady_clock;
+
+struct AccountFolder {
+  std::filesystem::path dir;
+  DataRoot root{""};
+  store::Market market;
+  Account account;
+
+  explicit AccountFolder(int postings) {
+    dir = std::filesystem::temp_directory_path() / ("velmo_accounts_bench_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    root = DataRoot(dir);
+    market.QuoteTable.Create(50);
+    for (int r = 1; r <= 50; ++r) {
+      market.QuoteTable[r].Code = 600000 + r;
+      market.QuoteTable[r].MarketCode = 17;
+    }
+    market.QuoteCount = 50;
+    market.DataDate = 20031128;
+    market.FeeRate = 0.5f;
+    (void)ApplyCash(account, market.DataDate, 100000000000);
+    // Buys and sells over 50 securities, a round closed now and then.
+    for (int i = 1; account.TradeCount() < postings; ++i) {
+      TradeInput in{market.DataDate, 1 + i % 50, (i / 50) % 2 == 1, 10.0f + static_cast<float>(i % 7), 11.0f, 100, 0.5f};
+      (void)ApplyTrade(account, market, in);
+    }
+    (void)SaveAccount(root, account);
+  }
+  ~AccountFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+// Time from each sync the file layer starts to its next step.
+struct SyncClock {
+  Clock::time_point since{};
+  bool inSync = false;
+  Clock::duration total{};
+  int syncs = 0;
+  void step(bool sync) {
+    const Clock::time_point now = Clock::now();
+    if (inSync) total += now - since;
+    inSync = sync;
+    since = now;
+    syncs += sync ? 1 : 0;
+  }
+};
+FileFault syncHook(FilePoint p, const fs::path&, void* context) {
+  static_cast<SyncClock*>(context)->step(p == FilePoint::Sync || p == FilePoint::SyncFolder);
+  return {};
+}
+
+void BM_AccountPostingSavedDurably(benchmark::State& state) {
+  AccountFolder f(static_cast<int>(state.range(0)));
+  ScriptedDialogs dialogs;
+  SyncClock syncs;
+  SetFileFaultHookForTest(syncHook, &syncs);
+  for (auto _ : state) {
+    const Refusal r = postCash(f.account, "100", PostingEnv{f.root, f.market, dialogs});
+    syncs.step(false);
+    if (r != Refusal::None) state.SkipWithError("the posting was not saved");
+  }
+  SetFileFaultHookForTest(nullptr);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["sync_ms"] = std::chrono::duration<double, std::milli>(syncs.total).count() / n;
+  state.counters["syncs"] = syncs.syncs / n;
+}
+BENCHMARK(BM_AccountPostingSavedDurably)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_AccountOpen(benchmark::State& state) {
+  AccountFolder f(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    (void)FinishAccountSave(f.root);
+    Account a = readman(f.root, 0);
+    if (!a.FenFromFile || a.TradeCount() != f.account.TradeCount()) state.SkipWithError("the account did not open whole");
+    benchmark::DoNotOptimize(a);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_AccountOpen)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
