@@ -28,7 +28,7 @@ fi
 ./scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 # Every program the README names, so that its examples work after this.
-cmake --build build -j "$(nproc)" --target Velmo VelmoData velmo-demo-data velmo-feed velmo-formula-check velmo-select velmo-folder-check velmo_bench
+cmake --build build -j "$(nproc)" --target Velmo VelmoData velmo-demo-data velmo-feed velmo-formula-check velmo-select velmo-folder-check velmo-accounts velmo_bench
 
 export VELMO_ROOT="${VELMO_ROOT:-$PWD/demo}"
 if [ ! -d "$VELMO_ROOT" ] || [ -z "$(ls -A "$VELMO_ROOT")" ]; then

@@ -335,3 +335,46 @@ TEST_F(LoginTest, AnEmptyIndexGivesTheFirstAccountPositionAndFileZero) {
 
 }  // namespace
 }  // namespace velmo::accounts
+
+namespace velmo::accounts {
+namespace {
+
+TEST(LoginFiles, AnIndexOrChecksFileOfAnyLengthOrContentNeverCrashesTheLogin) {
+  testing_support::TempRoot t;
+  testing_support::AddAccount(t.root(), "8001", "1234", 0);
+  testing_support::AddAccount(t.root(), "8002", "ab", 1);
+  const std::vector<std::byte> index = t.read(kAccountIndexPath), checks = t.read(kPasswordCheckPath);
+  int runs = 0;
+  for (const bool ofIndex : {true, false}) {
+    const std::vector<std::byte>& bytes = ofIndex ? index : checks;
+    // Every cut of the index, every flipped byte of it; the checks cut and
+    // flipped at a stride (a flip anywhere in an entry only spoils that entry).
+    const std::size_t step = ofIndex ? 1 : 7;
+    for (std::size_t len = 0; len <= bytes.size() * 2; len += step) {
+      std::vector<std::byte> damaged(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(len, bytes.size())));
+      if (len > bytes.size()) {
+        damaged = bytes;
+        damaged[len - bytes.size() - 1] ^= std::byte{0x5A};
+      }
+      SCOPED_TRACE((ofIndex ? "index at " : "checks at ") + std::to_string(len));
+      t.writeFast(ofIndex ? kAccountIndexPath : kPasswordCheckPath, damaged);
+      t.writeFast(ofIndex ? kPasswordCheckPath : kAccountIndexPath, ofIndex ? checks : index);
+      ScriptedDialogs d;
+      AccountLogin l(t.root(), d, kLeastPasswordHashCost);
+      l.Retry->Sleep = [](std::chrono::milliseconds) {};
+      l.Type(LoginBox::ZkTxt, "8002");
+      l.ZkTxt_Enter();
+      l.Type(LoginBox::MaTxt, "ab");
+      l.MaTxt_Enter();
+      // Whatever opened is an account of the index as it stands.
+      if (l.IsOpen()) {
+        EXPECT_TRUE(l.account()->AccountFileNo >= 0 && l.account()->AccountFileNo < kMaxAccounts);
+      }
+      ++runs;
+    }
+  }
+  EXPECT_GT(runs, 70);
+}
+
+}  // namespace
+}  // namespace velmo::accounts
