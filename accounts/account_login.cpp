@@ -64,19 +64,20 @@ void AccountLogin::ZkTxt_Enter() {
   if (!ZkTxt.Enabled) return;
   const std::string typed = trimRight(ZkTxt.Text);
   if (typed.empty()) return;
-  auto gbk = Utf8ToGbk(typed);
-  if (!gbk || gbk->size() > kAccountNumberLookup || gbk->find('\0') != std::string::npos) {
-    dialogs_.MsgBox(kBadNumber);
-    Focus = LoginBox::ZkTxt;
-    return;
-  }
-  EnteredAccount = typed;
+  // A new lookup forgets the last one, whatever it finds.
   IsNewAccount = false;
   NewPasswordStep = 0;
   AccountIdxPos = AccountFileNo = -1;
   MaTxt.Enabled = false;
+  Label2 = kLabelExisting;
   Focus = LoginBox::ZkTxt;
   Problems.clear();
+  auto gbk = Utf8ToGbk(typed);
+  if (!gbk || gbk->size() > kAccountNumberLookup || gbk->find('\0') != std::string::npos) {
+    dialogs_.MsgBox(kBadNumber);
+    return;
+  }
+  EnteredAccount = typed;
   // A save cut short after its commit point is finished before anything is read.
   const SaveRecovery rec = FinishAccountSave(root_);
   if (rec.Found && !rec.Finished) {

@@ -125,6 +125,8 @@ TEST_F(LoginTest, SequencesOfTheStripAndTheirStates) {
       {"a new number corrected to a known one asks for the known one's password",
        {Zk("9000"), Zk("8001"), Ma("1234")}, {askFirst, askExisting, kOpen}},
       {"a number of more than ten bytes is refused", {Zk("12345678901")}, {badNumber}},
+      {"a refused number closes the password box of the last lookup", {Zk("9000"), Zk("12345678901")},
+       {askFirst, badNumber}},
       {"ten bytes of Chinese are a number", {Zk("资金帐户一号")}, {badNumber}},
       {"five characters of Chinese are ten bytes", {Zk("资金帐户号")}, {askFirst}},
       {"the legacy plain password opens its account", {Zk("old"), Ma("77")}, {askExisting, kOpen}},
