@@ -153,9 +153,13 @@ Account readman(const DataRoot& root, int fileNo) {
   const fs::path fenPath = root.Resolve(FenFilePath(fileNo));
   AccountFen fen;
   bool used = false;
+  std::error_code ec;
   if (FileExists(fenPath)) {
     auto bytes = ReadWholeFile(fenPath);
     used = bytes && DecodeAccountFen(*bytes, fen) && takeFen(a, fen);
+  } else if (fs::exists(fs::symlink_status(fenPath, ec))) {
+    a.Problems.push_back(FenFilePath(fileNo) + ": not a file");
+    a.Writable = false;
   } else {
     used = !anyRows;
   }

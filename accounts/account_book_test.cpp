@@ -422,13 +422,17 @@ TEST_F(PostingTest, DamagedFilesOfAnyLengthOrContentNeitherCrashNorAreWrittenOve
   }
   EXPECT_GT(runs, 300);
   // A file that cannot be read at all is never written over.
-  for (const auto& [n, b] : saved) t.writeFast("\\" + n, b);
-  ASSERT_TRUE(DeleteFile(t.path(HoldingFilePath(0))).ok());
-  std::filesystem::create_directories(t.path(HoldingFilePath(0)));
-  Account b = readman(t.root(), 0);
-  EXPECT_FALSE(b.Writable);
-  EXPECT_EQ(postCash(b, "1", Env()), Refusal::ReadOnly);
-  EXPECT_EQ(readman(t.root(), 0).TradeCount(), full.TradeCount());
+  for (const std::string& path : {HoldingFilePath(0), FenFilePath(0)}) {
+    SCOPED_TRACE(path);
+    for (const auto& [n, b] : saved) t.writeFast("\\" + n, b);
+    ASSERT_TRUE(DeleteFile(t.path(path)).ok());
+    std::filesystem::create_directories(t.path(path));
+    Account b = readman(t.root(), 0);
+    EXPECT_FALSE(b.Writable);
+    EXPECT_EQ(postCash(b, "1", Env()), Refusal::ReadOnly);
+    EXPECT_EQ(readman(t.root(), 0).TradeCount(), full.TradeCount());
+    std::filesystem::remove_all(t.path(path));
+  }
 }
 
 }  // namespace

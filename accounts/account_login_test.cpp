@@ -170,6 +170,14 @@ TEST_F(LoginTest, AnOpenAccountReadsItsOwnFilesAndEnterCannotReadThemAgain) {
   EXPECT_EQ(l.account()->TradeCount(), 2);
 }
 
+TEST_F(LoginTest, OpeningAnAccountThatHasItsCheckWritesNothing) {
+  const auto files = FolderFiles(t.root());
+  AccountLogin l = Make();
+  Do(l, Zk("8001"));
+  ASSERT_EQ(Do(l, Ma("1234")), kOpen);
+  EXPECT_EQ(FolderFiles(t.root()), files);
+}
+
 TEST_F(LoginTest, ANewAccountIsSavedAtOnceAtTheNextPositionAndOpensAgain) {
   {
     AccountLogin l = Make();

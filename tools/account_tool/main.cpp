@@ -14,7 +14,8 @@
 // makes a new account, whose password is asked twice.  The code is looked up
 // in the folder's quote snapshot as the entry panel looks it up; the fee
 // rate is the folder's.  The arguments are the confirmation: the questions
-// are shown and answered yes.
+// are shown and answered yes.  It refuses a folder that Velmo or VelmoData
+// has open.
 #include <termios.h>
 #include <unistd.h>
 
@@ -28,6 +29,8 @@
 #include "accounts/entry_lookup.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
+#include "platform/instance_lock.h"
+#include "platform/process.h"
 #include "platform/password_hash.h"
 #include "store/ind_rule_table.h"
 #include "store/indicator_table.h"
@@ -134,6 +137,14 @@ int main(int argc, char** argv) {
   const DataRoot root(argv[1]);
   if (!root.Ensure()) {
     std::fprintf(stderr, "cannot use the folder %s\n", argv[1]);
+    return 1;
+  }
+  // The account book's files are the workstation's: not while it (or the
+  // data tool) has the folder open.
+  SingleInstanceLock lock;
+  if (const LockTake took = lock.Take(WorkstationLockPath(root), "velmo-accounts"); !took.taken()) {
+    std::fprintf(stderr, "the folder is in use%s%s\n", took.holder.empty() ? "" : " by ", took.holder.c_str());
+    if (!took.reason.empty()) std::fprintf(stderr, "%s\n", took.reason.c_str());
     return 1;
   }
   store::Market market;
