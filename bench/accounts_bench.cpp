@@ -73,13 +73,13 @@ FileFault syncHook(FilePoint p, const fs::path&, void* context) {
   return {};
 }
 
-void BM_AccountPostingSavedDurably(benchmark::State& state) {
-  AccountFolder f(static_cast<int>(state.range(0)));
-  ScriptedDialogs dialogs;
+// Runs `post` once an iteration with the file layer's syncs timed apart.
+template <class Post>
+void TimePostings(benchmark::State& state, Post&& post) {
   SyncClock syncs;
   SetFileFaultHookForTest(syncHook, &syncs);
   for (auto _ : state) {
-    const Refusal r = postCash(f.account, "100", PostingEnv{f.root, f.market, dialogs});
+    const Refusal r = post();
     syncs.step(false);
     if (r != Refusal::None) state.SkipWithError("the posting was not saved");
   }
@@ -88,7 +88,34 @@ void BM_AccountPostingSavedDurably(benchmark::State& state) {
   state.counters["sync_ms"] = std::chrono::duration<double, std::milli>(syncs.total).count() / n;
   state.counters["syncs"] = syncs.syncs / n;
 }
+
+void BM_AccountPostingSavedDurably(benchmark::State& state) {
+  AccountFolder f(static_cast<int>(state.range(0)));
+  ScriptedDialogs dialogs;
+  TimePostings(state, [&] { return postCash(f.account, "100", PostingEnv{f.root, f.market, dialogs}); });
+}
 BENCHMARK(BM_AccountPostingSavedDurably)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A buy and a sell of 100 shares by turns: the postings, holdings and fen
+// files change each time.
+void BM_AccountTradeSavedDurably(benchmark::State& state) {
+  AccountFolder f(static_cast<int>(state.range(0)));
+  ScriptedDialogs dialogs;
+  bool sell = false;
+  TimePostings(state, [&] {
+    TradeEntry e;
+    e.Date = "20031128";
+    e.Code = "600001";
+    e.EntryQuoteIdx = 1;
+    e.BuyPrice = e.SellPrice = "10.5";
+    e.Quantity = "100";
+    e.Sell = sell;
+    sell = !sell;
+    dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+    return postTrade(f.account, e, PostingEnv{f.root, f.market, dialogs});
+  });
+}
+BENCHMARK(BM_AccountTradeSavedDurably)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_AccountOpen(benchmark::State& state) {
   AccountFolder f(static_cast<int>(state.range(0)));
