@@ -59,6 +59,8 @@ bool UsesNoBars(int type) { return type == 36 || type == 37; }
 
 bool PrepareCondition(SelContext& c, const store::CondRec& cond, const SelDay& day, const DataRoot& root) {
   if (UsesNoBars(cond.Type)) return true;
+  c.DataDate = day.Day.DataDate;
+  c.ElapsedMinutes = day.ElapsedMinutes;
   if (cond.Period < 0 || cond.Period >= kSelPeriods) {
     c.LastBar = 0;
     return false;

@@ -29,6 +29,8 @@
 
 namespace velmo::selection {
 
+struct SelCalculators;
+
 inline constexpr int kSelPeriods = store::kCondPeriodCount;  // period list entries 0..13
 inline constexpr int kSelQuarterPeriod = 12;
 inline constexpr int kSelYearPeriod = 13;
@@ -93,6 +95,10 @@ struct SelContext {
   store::IndRule Rule;
   store::PaneLineValues Values;
   NullCanvas Canvas;
+  const SelCalculators* Calcs = nullptr;  // nullptr: the indicator engine's own
+  // The run's trading day and the minutes traded, for the volume ratios.
+  std::int32_t DataDate = 0;
+  std::int32_t ElapsedMinutes = 0;
   // The inputs of the panel, bottom-signal and index-relative tests (their
   // records, signals and index bars) join here with those tests.
 

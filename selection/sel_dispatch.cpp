@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "selection/sel_indicator_tests.h"
 #include "selection/sel_pattern_tests.h"
 #include "selection/sel_trend_tests.h"
 
@@ -22,44 +23,91 @@ struct Entry {
 };
 
 // The built tests, each with its arguments in the table's order.
-bool PriceMa(const SelContext& c, const SelArgs& a) { return SelTestPriceMa(c.View(), I16(a[0]), I16(a[1]), U8(a[2])); }
-bool MaCross(const SelContext& c, const SelArgs& a) {
+bool PriceMa(SelContext& c, const SelArgs& a) { return SelTestPriceMa(c.View(), I16(a[0]), I16(a[1]), U8(a[2])); }
+bool MaCross(SelContext& c, const SelArgs& a) {
   return SelTestMaCross(c.View(), I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3]));
 }
-bool VolMa(const SelContext& c, const SelArgs& a) { return SelTestVolMa(c.View(), I16(a[0]), I16(a[1]), U8(a[2])); }
-bool VolMaCross(const SelContext& c, const SelArgs& a) {
+bool VolMa(SelContext& c, const SelArgs& a) { return SelTestVolMa(c.View(), I16(a[0]), I16(a[1]), U8(a[2])); }
+bool VolMaCross(SelContext& c, const SelArgs& a) {
   return SelTestVolMaCross(c.View(), I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3]));
 }
-bool VolTrend(const SelContext& c, const SelArgs& a) { return SelTestVolTrend(c.View(), I16(a[0]), U8(a[1]), I16(a[2])); }
-bool PriceTrend(const SelContext& c, const SelArgs& a) {
+bool VolTrend(SelContext& c, const SelArgs& a) { return SelTestVolTrend(c.View(), I16(a[0]), U8(a[1]), I16(a[2])); }
+bool PriceTrend(SelContext& c, const SelArgs& a) {
   return SelTestPriceTrend(c.View(), I16(a[0]), U8(a[1]), I16(a[2]));
 }
-bool MaTrend(const SelContext& c, const SelArgs& a) {
+bool MaTrend(SelContext& c, const SelArgs& a) {
   return SelTestMaTrend(c.View(), I16(a[0]), I16(a[1]), U8(a[2]), I16(a[3]));
 }
-bool VolMaTrend(const SelContext& c, const SelArgs& a) {
+bool VolMaTrend(SelContext& c, const SelArgs& a) {
   return SelTestVolMaTrend(c.View(), I16(a[0]), I16(a[1]), U8(a[2]), I16(a[3]));
 }
-bool CandleRuns(const SelContext& c, const SelArgs& a) {
+bool CandleRuns(SelContext& c, const SelArgs& a) {
   return SelTestCandleRuns(c.View(), I16(a[0]), I16(a[1]), U8(a[2]), I16(a[3]), U8(a[4]), I16(a[5]), U8(a[6]));
 }
-bool UpperShadow(const SelContext& c, const SelArgs& a) { return SelTestUpperShadow(c.View(), I16(a[0]), I16(a[1])); }
-bool LowerShadow(const SelContext& c, const SelArgs& a) { return SelTestLowerShadow(c.View(), I16(a[0]), I16(a[1])); }
-bool YangWeakClose(const SelContext& c, const SelArgs& a) {
+bool UpperShadow(SelContext& c, const SelArgs& a) { return SelTestUpperShadow(c.View(), I16(a[0]), I16(a[1])); }
+bool LowerShadow(SelContext& c, const SelArgs& a) { return SelTestLowerShadow(c.View(), I16(a[0]), I16(a[1])); }
+bool YangWeakClose(SelContext& c, const SelArgs& a) {
   return SelTestYangWeakClose(c.View(), I16(a[0]), I16(a[1]));
 }
-bool YinStrongClose(const SelContext& c, const SelArgs& a) {
+bool YinStrongClose(SelContext& c, const SelArgs& a) {
   return SelTestYinStrongClose(c.View(), I16(a[0]), I16(a[1]));
 }
-bool YangYinDays(const SelContext& c, const SelArgs& a) {
+bool YangYinDays(SelContext& c, const SelArgs& a) {
   return SelTestYangYinDays(c.View(), I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3]));
 }
-bool UpDownDays(const SelContext& c, const SelArgs& a) {
+bool UpDownDays(SelContext& c, const SelArgs& a) {
   return SelTestUpDownDays(c.View(), I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3]));
 }
-bool NewHighLow(const SelContext& c, const SelArgs& a) {
+bool NewHighLow(SelContext& c, const SelArgs& a) {
   return SelTestNewHighLow(c.View(), I16(a[0]), I16(a[1]), U8(a[2]));
 }
+
+// The indicator tests work on the context's scratch values.
+bool KdLevel(SelContext& c, const SelArgs& a) { return SelTestKdLevel(c, I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3])); }
+bool KdCross(SelContext& c, const SelArgs& a) { return SelTestKdCross(c, I16(a[0]), I16(a[1]), I16(a[2])); }
+bool RsiLevel(SelContext& c, const SelArgs& a) { return SelTestRsiLevel(c, I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3])); }
+bool RsiCross(SelContext& c, const SelArgs& a) { return SelTestRsiCross(c, I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3])); }
+bool WrLevel(SelContext& c, const SelArgs& a) { return SelTestWrLevel(c, I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3])); }
+bool Macd(SelContext& c, const SelArgs& a) {
+  return SelTestMacd(c, I16(a[0]), I16(a[1]), I16(a[2]), I16(a[3]), U8(a[4]));
+}
+bool Sar(SelContext& c, const SelArgs& a) { return SelTestSar(c, I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3])); }
+bool BollMid(SelContext& c, const SelArgs& a) { return SelTestBollMid(c, I16(a[0]), I16(a[1]), U8(a[2])); }
+bool BollLower(SelContext& c, const SelArgs& a) { return SelTestBollLower(c, I16(a[0]), I16(a[1]), U8(a[2])); }
+bool Bias(SelContext& c, const SelArgs& a) { return SelTestBias(c, I16(a[0]), I16(a[1]), U8(a[2])); }
+bool Cci(SelContext& c, const SelArgs& a) { return SelTestCci(c, I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3])); }
+bool DmiDi(SelContext& c, const SelArgs& a) { return SelTestDmiDi(c, I16(a[0]), I16(a[1]), U8(a[2])); }
+bool DmiAdx(SelContext& c, const SelArgs& a) { return SelTestDmiAdx(c, I16(a[0]), I16(a[1]), U8(a[2])); }
+bool NprLevel(SelContext& c, const SelArgs& a) { return SelTestNprLevel(c, I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3])); }
+bool NprCross(SelContext& c, const SelArgs& a) { return SelTestNprCross(c, I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3])); }
+bool VolRatio(SelContext& c, const SelArgs& a) { return SelTestVolRatio(c, I16(a[0]), I16(a[1]), U8(a[2])); }
+bool VolRatioN(SelContext& c, const SelArgs& a) {
+  return SelTestVolRatioN(c, I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3]));
+}
+bool VolNewLow(SelContext& c, const SelArgs& a) { return SelTestVolNewLow(c, I16(a[0]), I16(a[1])); }
+bool VolNewHigh(SelContext& c, const SelArgs& a) { return SelTestVolNewHigh(c, I16(a[0]), I16(a[1])); }
+bool KdTurn(SelContext& c, const SelArgs& a) { return SelTestKdTurn(c, I16(a[0]), I16(a[1]), U8(a[2])); }
+bool RsiTurn(SelContext& c, const SelArgs& a) { return SelTestRsiTurn(c, I16(a[0]), I16(a[1]), U8(a[2])); }
+bool BiasTurn(SelContext& c, const SelArgs& a) { return SelTestBiasTurn(c, I16(a[0]), I16(a[1]), U8(a[2])); }
+bool MacdBarTurn(SelContext& c, const SelArgs& a) {
+  return SelTestMacdBarTurn(c, I16(a[0]), I16(a[1]), I16(a[2]), I16(a[3]), U8(a[4]));
+}
+bool WrCross(SelContext& c, const SelArgs& a) { return SelTestWrCross(c, I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3])); }
+bool BollWidth(SelContext& c, const SelArgs& a) { return SelTestBollWidth(c, I16(a[0]), I16(a[1]), U8(a[2])); }
+bool Psy(SelContext& c, const SelArgs& a) { return SelTestPsy(c, I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3])); }
+bool ObvHighLow(SelContext& c, const SelArgs& a) { return SelTestObvHighLow(c, I16(a[0]), I16(a[1]), U8(a[2])); }
+bool Cr(SelContext& c, const SelArgs& a) { return SelTestCr(c, I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3])); }
+bool Vr(SelContext& c, const SelArgs& a) { return SelTestVr(c, I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3])); }
+bool Osc(SelContext& c, const SelArgs& a) { return SelTestOsc(c, I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3])); }
+bool Expma(SelContext& c, const SelArgs& a) { return SelTestExpma(c, I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3])); }
+bool ExpmaCross(SelContext& c, const SelArgs& a) {
+  return SelTestExpmaCross(c, I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3]));
+}
+bool Wvad(SelContext& c, const SelArgs& a) { return SelTestWvad(c, I16(a[0]), I16(a[1]), U8(a[2])); }
+bool Dma(SelContext& c, const SelArgs& a) { return SelTestDma(c, I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3])); }
+bool MainFlow(SelContext& c, const SelArgs& a) { return SelTestMainFlow(c, I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3])); }
+bool DarkHorse(SelContext& c, const SelArgs& a) { return SelTestDarkHorse(c, I16(a[0]), I16(a[1]), U8(a[2])); }
+bool DarkHorse2(SelContext& c, const SelArgs& a) { return SelTestDarkHorse2(c, I16(a[0]), U8(a[1])); }
 
 const std::vector<Entry>& Entries() {
   static const std::vector<Entry> kEntries = {
@@ -71,19 +119,19 @@ const std::vector<Entry>& Entries() {
       {5, "SelTestPriceTrend", {F::P4, F::O1, F::P2}, PriceTrend},
       {6, "SelTestMaTrend", {F::P4, F::P1, F::O1, F::P2}, MaTrend},
       {7, "SelTestVolMaTrend", {F::P4, F::P1, F::O1, F::P2}, VolMaTrend},
-      {8, "SelTestKdLevel", {F::P4, F::P1, F::P5, F::O1}},
-      {9, "SelTestKdCross", {F::P4, F::P1, F::P2}},
-      {10, "SelTestRsiLevel", {F::P4, F::P1, F::P5, F::O1}},
-      {11, "SelTestRsiCross", {F::P4, F::P1, F::P2, F::O1}},
-      {12, "SelTestWrLevel", {F::P4, F::P1, F::P5, F::O1}},
-      {13, "SelTestMacd", {F::P4, F::P1, F::P2, F::P3, F::O1}},
-      {14, "SelTestSar", {F::P4, F::P1, F::P2, F::O1}},
-      {15, "SelTestBollMid", {F::P4, F::P1, F::O1}},
-      {16, "SelTestBollLower", {F::P4, F::P1, F::O1}},
-      {17, "SelTestBias", {F::P4, F::P1, F::O1}},
-      {18, "SelTestCci", {F::P2, F::P4, F::P1, F::O1}},
-      {19, "SelTestDmiDi", {F::P4, F::P1, F::O1}},
-      {20, "SelTestDmiAdx", {F::P4, F::P1, F::O1}},
+      {8, "SelTestKdLevel", {F::P4, F::P1, F::P5, F::O1}, KdLevel},
+      {9, "SelTestKdCross", {F::P4, F::P1, F::P2}, KdCross},
+      {10, "SelTestRsiLevel", {F::P4, F::P1, F::P5, F::O1}, RsiLevel},
+      {11, "SelTestRsiCross", {F::P4, F::P1, F::P2, F::O1}, RsiCross},
+      {12, "SelTestWrLevel", {F::P4, F::P1, F::P5, F::O1}, WrLevel},
+      {13, "SelTestMacd", {F::P4, F::P1, F::P2, F::P3, F::O1}, Macd},
+      {14, "SelTestSar", {F::P4, F::P1, F::P2, F::O1}, Sar},
+      {15, "SelTestBollMid", {F::P4, F::P1, F::O1}, BollMid},
+      {16, "SelTestBollLower", {F::P4, F::P1, F::O1}, BollLower},
+      {17, "SelTestBias", {F::P4, F::P1, F::O1}, Bias},
+      {18, "SelTestCci", {F::P2, F::P4, F::P1, F::O1}, Cci},
+      {19, "SelTestDmiDi", {F::P4, F::P1, F::O1}, DmiDi},
+      {20, "SelTestDmiAdx", {F::P4, F::P1, F::O1}, DmiAdx},
       {21, "SelTestCandleRuns", {F::P4, F::P1, F::O1, F::P2, F::O2, F::P3, F::O3}, CandleRuns},
       {22, "SelTestUpperShadow", {F::P4, F::P2}, UpperShadow},
       {23, "SelTestLowerShadow", {F::P4, F::P2}, LowerShadow},
@@ -114,30 +162,30 @@ const std::vector<Entry>& Entries() {
       {48, "SelTestFloatValue", {F::P1, F::O1}},
       {49, "SelTestTowerThree", {}},
       {50, "SelTestTowerTwo", {}},
-      {51, "SelTestNprLevel", {F::P4, F::P1, F::P5, F::O1}},
-      {52, "SelTestNprCross", {F::P4, F::P1, F::P2, F::O1}},
-      {53, "SelTestVolRatio", {F::P2, F::P5, F::O1}},
-      {54, "SelTestVolRatioN", {F::P4, F::P2, F::P5, F::O1}},
-      {55, "SelTestVolNewLow", {F::P2, F::P4}},
-      {56, "SelTestVolNewHigh", {F::P2, F::P4}},
-      {57, "SelTestKdTurn", {F::P1, F::P4, F::O1}},
-      {58, "SelTestRsiTurn", {F::P1, F::P4, F::O1}},
-      {59, "SelTestBiasTurn", {F::P1, F::P4, F::O1}},
-      {124, "SelTestMacdBarTurn", {F::P4, F::P1, F::P2, F::P3, F::O1}},
-      {125, "SelTestWrCross", {F::P4, F::P1, F::P2, F::O1}},
-      {126, "SelTestBollWidth", {F::P4, F::P1, F::O1}},
-      {127, "SelTestPsy", {F::P4, F::P1, F::P5, F::O1}},
-      {128, "SelTestObvHighLow", {F::P2, F::P4, F::O1}},
-      {129, "SelTestCr", {F::P4, F::P1, F::P5, F::O1}},
-      {130, "SelTestVr", {F::P4, F::P1, F::P5, F::O1}},
-      {131, "SelTestOsc", {F::P4, F::P1, F::P5, F::O1}},
-      {132, "SelTestExpma", {F::P4, F::P1, F::P5, F::O1}},
-      {133, "SelTestExpmaCross", {F::P4, F::P1, F::P2, F::O1}},
-      {134, "SelTestWvad", {F::P4, F::P1, F::O1}},
-      {135, "SelTestDma", {F::P4, F::P1, F::P2, F::O1}},
-      {136, "SelTestMainFlow", {F::P4, F::P1, F::P2, F::O1}},
-      {137, "SelTestDarkHorse", {F::P4, F::P1, F::O1}},
-      {138, "SelTestDarkHorse2", {F::P4, F::O1}},
+      {51, "SelTestNprLevel", {F::P4, F::P1, F::P5, F::O1}, NprLevel},
+      {52, "SelTestNprCross", {F::P4, F::P1, F::P2, F::O1}, NprCross},
+      {53, "SelTestVolRatio", {F::P2, F::P5, F::O1}, VolRatio},
+      {54, "SelTestVolRatioN", {F::P4, F::P2, F::P5, F::O1}, VolRatioN},
+      {55, "SelTestVolNewLow", {F::P2, F::P4}, VolNewLow},
+      {56, "SelTestVolNewHigh", {F::P2, F::P4}, VolNewHigh},
+      {57, "SelTestKdTurn", {F::P1, F::P4, F::O1}, KdTurn},
+      {58, "SelTestRsiTurn", {F::P1, F::P4, F::O1}, RsiTurn},
+      {59, "SelTestBiasTurn", {F::P1, F::P4, F::O1}, BiasTurn},
+      {124, "SelTestMacdBarTurn", {F::P4, F::P1, F::P2, F::P3, F::O1}, MacdBarTurn},
+      {125, "SelTestWrCross", {F::P4, F::P1, F::P2, F::O1}, WrCross},
+      {126, "SelTestBollWidth", {F::P4, F::P1, F::O1}, BollWidth},
+      {127, "SelTestPsy", {F::P4, F::P1, F::P5, F::O1}, Psy},
+      {128, "SelTestObvHighLow", {F::P2, F::P4, F::O1}, ObvHighLow},
+      {129, "SelTestCr", {F::P4, F::P1, F::P5, F::O1}, Cr},
+      {130, "SelTestVr", {F::P4, F::P1, F::P5, F::O1}, Vr},
+      {131, "SelTestOsc", {F::P4, F::P1, F::P5, F::O1}, Osc},
+      {132, "SelTestExpma", {F::P4, F::P1, F::P5, F::O1}, Expma},
+      {133, "SelTestExpmaCross", {F::P4, F::P1, F::P2, F::O1}, ExpmaCross},
+      {134, "SelTestWvad", {F::P4, F::P1, F::O1}, Wvad},
+      {135, "SelTestDma", {F::P4, F::P1, F::P2, F::O1}, Dma},
+      {136, "SelTestMainFlow", {F::P4, F::P1, F::P2, F::O1}, MainFlow},
+      {137, "SelTestDarkHorse", {F::P4, F::P1, F::O1}, DarkHorse},
+      {138, "SelTestDarkHorse2", {F::P4, F::O1}, DarkHorse2},
       {139, "SelTestListedDays", {F::P1, F::O1}},
       {140, "SelTestPakBigTradeDay", {F::P4, F::P5}},
       {141, "SelTestMainProfit", {F::P4, F::P1, F::O1}},

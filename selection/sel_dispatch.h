@@ -27,7 +27,7 @@ enum class SelField : std::uint8_t { P1, P2, P3, P4, P5, O1, O2, O3, Mode0, Mode
 inline constexpr int kSelMaxArgs = 7;
 using SelArgs = std::array<int, kSelMaxArgs>;
 // A built test called with the gathered arguments.
-using SelInvoke = bool (*)(const SelContext& c, const SelArgs& a);
+using SelInvoke = bool (*)(SelContext& c, const SelArgs& a);
 
 struct SelDispatchRow {
   std::string_view Test;  // the test's name

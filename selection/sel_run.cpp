@@ -9,6 +9,7 @@
 #include "platform/events.h"
 #include "platform/gbk.h"
 #include "selection/sel_dispatch.h"
+#include "selection/sel_indicator_tests.h"
 #include "store/quote_rec.h"
 
 namespace velmo::selection {
@@ -65,7 +66,10 @@ SelRunResult SelEngine::DO_SELECT(const store::Market& m, const DataRoot& root, 
   SelStop.store(0);
 
   // Copies of what the run reads: the list and ranges, the rows, the day.
-  const std::vector<store::CondRec> conds(chosen.ChosenConds.begin(), chosen.ChosenConds.begin() + chosen.ChosenCount);
+  std::vector<store::CondRec> conds(chosen.ChosenConds.begin(), chosen.ChosenConds.begin() + chosen.ChosenCount);
+  // The P4 that types 124-126 correct is corrected here, before the workers
+  // start, never by a worker.
+  for (store::CondRec& c : conds) NormaliseSelP4(c);
   const std::vector<std::uint8_t> codes = SelRangeCodes(list4);
   const int quoteCount = std::max(m.QuoteCount, 0);
   const int sorted = std::clamp(m.SortedCount, 0, std::max(m.QuoteTable.HighestRow(), 0));
