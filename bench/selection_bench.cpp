@@ -3,13 +3,16 @@
 // trend and pattern families on day and week bars, warm file cache.  Goals:
 // under 0.3 s on 8 threads, at least 5 times the speed of one thread (the
 // two are measured side by side), and no allocation per security after the
-// first run (allocs/run is the same over 2,500 and 5,000 securities).  Items
+// first run (allocs/run is the same over 2,500 and 5,000 securities); the
+// same with five indicator tests, under 0.6 s.  Items
 // are securities; cpu_ms/run is the work of all threads, so on a machine
 // shared with other work the real time over it shows the cores the run got.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/data_root.h"
 #include "platform/record_file.h"
+#include "selection/sel_dispatch.h"
 #include "selection/sel_run.h"
 #include "store/bar_rec.h"
 #include "store/day_file.h"
@@ -111,34 +115,48 @@ SelectionMarket& market() {
   return s;
 }
 
+CondRec Cond(int type, std::array<std::int16_t, 5> p, std::uint8_t o1, int period, int join) {
+  CondRec c;
+  c.Type = static_cast<std::int16_t>(type);
+  c.Text = "条件";
+  c.P = p;
+  c.Options = {o1, 1, 1};
+  c.Period = static_cast<std::int16_t>(period);
+  c.Join = static_cast<std::uint8_t>(join);
+  return c;
+}
+
 selection::ChosenList FiveConditions() {
   selection::ChosenList l;
-  const auto cond = [](int type, std::array<std::int16_t, 5> p, std::uint8_t o1, int period, int join) {
-    CondRec c;
-    c.Type = static_cast<std::int16_t>(type);
-    c.Text = "条件";
-    c.P = p;
-    c.Options = {o1, 1, 1};
-    c.Period = static_cast<std::int16_t>(period);
-    c.Join = static_cast<std::uint8_t>(join);
-    return c;
-  };
-  l.ChosenConds[0] = cond(6, {10, 0, 0, 3, 0}, 1, 0, 2);   // 10-day average rising over 3 days, or
-  l.ChosenConds[1] = cond(1, {5, 20, 0, 5, 0}, 1, 0, 1);   // a 5/20-day golden cross within 5 days
-  l.ChosenConds[2] = cond(22, {0, 0, 0, 4, 0}, 1, 1, 2);   // a long upper shadow in the last 4 weeks, or
-  l.ChosenConds[3] = cond(26, {0, 0, 0, 10, 0}, 1, 0, 1);  // more yang than yin days in the last 10
-  l.ChosenConds[4] = cond(30, {0, 0, 0, 3, 0}, 1, 0, 1);   // and the close the highest of 3 days
+  l.ChosenConds[0] = Cond(6, {10, 0, 0, 3, 0}, 1, 0, 2);   // 10-day average rising over 3 days, or
+  l.ChosenConds[1] = Cond(1, {5, 20, 0, 5, 0}, 1, 0, 1);   // a 5/20-day golden cross within 5 days
+  l.ChosenConds[2] = Cond(22, {0, 0, 0, 4, 0}, 1, 1, 2);   // a long upper shadow in the last 4 weeks, or
+  l.ChosenConds[3] = Cond(26, {0, 0, 0, 10, 0}, 1, 0, 1);  // more yang than yin days in the last 10
+  l.ChosenConds[4] = Cond(30, {0, 0, 0, 3, 0}, 1, 0, 1);   // and the close the highest of 3 days
+  l.ChosenCount = 5;
+  return l;
+}
+
+// Five indicator tests, each computing its indicator over the 81-bar window:
+// a KD golden cross, a MACD cross or a DMI cross within 5 days, or the RSI
+// above 50 over 3 days, and yesterday's volume ratio above 1.2.
+selection::ChosenList FiveIndicators() {
+  selection::ChosenList l;
+  l.ChosenConds[0] = Cond(9, {9, 0, 0, 5, 0}, 1, 0, 2);
+  l.ChosenConds[1] = Cond(13, {12, 26, 9, 5, 0}, 1, 0, 2);
+  l.ChosenConds[2] = Cond(19, {14, 0, 0, 5, 0}, 1, 0, 2);
+  l.ChosenConds[3] = Cond(10, {6, 0, 0, 3, 50}, 2, 0, 1);
+  l.ChosenConds[4] = Cond(53, {0, 1, 0, 0, 120}, 1, 0, 1);
   l.ChosenCount = 5;
   return l;
 }
 
 // Args: threads, securities examined (SortedCount).
-void BM_DoSelect5000Securities(benchmark::State& state) {
+void DoSelect(benchmark::State& state, const selection::ChosenList& list) {
   SelectionMarket& s = market();
   const int threads = static_cast<int>(state.range(0));
   s.m.SortedCount = static_cast<int>(state.range(1));
   const std::vector<std::string> ranges = {"上证A股基金", "深证A股基金"};
-  const selection::ChosenList list = FiveConditions();
   selection::SelEngine engine(threads);
   // Warm: the files in the cache, every worker's buffers grown.
   selection::SelRunResult res = engine.DO_SELECT(s.m, s.root, list, ranges, 0);
@@ -159,11 +177,43 @@ void BM_DoSelect5000Securities(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(1));
   s.m.SortedCount = kSecurities;
 }
+void BM_DoSelect5000Securities(benchmark::State& state) { DoSelect(state, FiveConditions()); }
 BENCHMARK(BM_DoSelect5000Securities)
     ->Args({1, kSecurities})
     ->Args({8, kSecurities})
     ->Args({8, kSecurities / 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Goal: under 0.6 s on 8 threads, no allocation per security after the first
+// run.
+void BM_DoSelectIndicators5000Securities(benchmark::State& state) { DoSelect(state, FiveIndicators()); }
+BENCHMARK(BM_DoSelectIndicators5000Securities)
+    ->Args({1, kSecurities})
+    ->Args({8, kSecurities})
+    ->Args({8, kSecurities / 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One security's five indicator tests over its loaded day bars (every
+// condition judged, the joins aside).  Goal: under 50 us.
+void BM_FiveIndicatorTestsOneSecurity(benchmark::State& state) {
+  SelectionMarket& s = market();
+  selection::SelContext c;
+  selection::SelDay day;
+  day.Day = BarDayOf(s.m);
+  const selection::ChosenList list = FiveIndicators();
+  c.BeginSecurity(1, s.m.QuoteTable[1]);
+  if (!selection::PrepareCondition(c, list.ChosenConds[0], day, s.root)) state.SkipWithError("no bars");
+  std::array<CondRec, 5> conds{};
+  std::copy_n(list.ChosenConds.begin(), 5, conds.begin());
+  int passed = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 5; ++i) passed += selection::select1(c, conds[static_cast<std::size_t>(i)], i) ? 1 : 0;
+    benchmark::DoNotOptimize(passed);
+  }
+  state.SetItemsProcessed(state.iterations() * 5);
+}
+BENCHMARK(BM_FiveIndicatorTestsOneSecurity)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
