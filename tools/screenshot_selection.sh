@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The selection engine on a demo market, looked at by eye: velmo-select runs
-# one list per family of tests (averages, trends, candle patterns) over a
-# fresh demo folder and prints each list's hits; then the workstation starts
-# on the same folder under a virtual 1280x1024 display and opens the chart of
-# each of the first three hits of the pattern list (the code typed into the
-# keyboard wizard, Return), one picture each.
+# one list per family of tests (averages, trends, candle patterns, and a KD
+# cross, a MACD cross, an RSI level and a volume ratio) over a fresh demo
+# folder and prints each list's hits; then the workstation starts on the same
+# folder under a virtual 1280x1024 display and opens the chart of the first
+# three hits of the pattern list, then the first hit of the KD, MACD and RSI
+# lists with that indicator typed into the current indicator window (code,
+# Return), one picture each.
 #   tools/screenshot_selection.sh [out-prefix] [demo-data options...]
-# Pictures: <prefix>-hit1.png .. <prefix>-hit3.png and the hit lists in
-# <prefix>-hits.txt (default prefix: selection).  The demo options default to
+# Pictures: <prefix>-hit1.png .. <prefix>-hit3.png, <prefix>-KDJ.png,
+# <prefix>-MACD.png, <prefix>-RSI.png and the hit lists in <prefix>-hits.txt
+# (default prefix: selection).  The demo options default to
 # --securities 5000 --years 10.  Needs xvfb-run, openbox, xdotool and
 # ImageMagick, and a build of Velmo, velmo-select, velmo-feed and
 # velmo-demo-data.
@@ -38,8 +41,20 @@ cat >"$work/patterns.sel" <<'LIST'
 type=21 p1=1 o1=2 p2=0 p3=3 o3=1 p4=0   # 多阴多阳: one yin, then three yang
 type=26 p4=10 p2=0 p5=6                  # 阳多阴少: at least 6 yang of the last 10
 LIST
+cat >"$work/KDJ.sel" <<'LIST'
+type=9 p1=9 p4=3                # 随机KD指标之二: K crossing above D within 3 days
+LIST
+cat >"$work/MACD.sel" <<'LIST'
+type=13 p1=12 p2=26 p3=9 p4=3 o1=1   # 异同平滑MACD: DIF crossing above DEA within 3 days
+LIST
+cat >"$work/RSI.sel" <<'LIST'
+type=10 p1=6 p4=3 p5=70 o1=2    # 强弱指标RSI之一: RSI(6) at or above 70 the 3 days before
+LIST
+cat >"$work/volratio.sel" <<'LIST'
+type=53 p2=1 p5=150 o1=1        # 昨日量比选股: yesterday's volume above 1.5 times the day before
+LIST
 : >"$prefix-hits.txt"
-for list in averages trends patterns; do
+for list in averages trends patterns KDJ MACD RSI volratio; do
   echo "== $list" | tee -a "$prefix-hits.txt"
   ./build/tools/velmo-select "$VELMO_ROOT" "$work/$list.sel" >"$work/$list.out"
   awk '!/^#/ && n++ < 20' "$work/$list.out" | tee -a "$prefix-hits.txt"
@@ -47,6 +62,11 @@ for list in averages trends patterns; do
 done
 codes=$(awk -F'\t' '!/^#/ && n++ < 3 { printf "%s ", $1 }' "$work/patterns.out")
 [ -n "$codes" ] || { echo "no pattern hits to show" >&2; exit 1; }
+# Each indicator list's first hit, as code:indicator.
+for ind in KDJ MACD RSI; do
+  first=$(awk -F'\t' '!/^#/ { print $1; exit }' "$work/$ind.out")
+  [ -n "$first" ] && codes="$codes $first:$ind"
+done
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   p="$1"; shift
@@ -57,15 +77,29 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   xdotool search --sync --onlyvisible --name "即时行情" >/dev/null
   sleep 4
   n=0
-  for code in "$@"; do
-    n=$((n + 1))
+  for item in "$@"; do
+    code="${item%%:*}"
+    ind="${item#*:}"
     xdotool type --delay 150 "$code"
     sleep 1
     xdotool key Return
     sleep 4
-    import -window root "$p-hit$n.png"
+    if [ "$ind" = "$item" ]; then
+      n=$((n + 1))
+      import -window root "$p-hit$n.png"
+    else
+      # The lowest indicator window becomes the current one, then takes the
+      # indicator.
+      xdotool mousemove 500 860 click 1
+      sleep 1
+      xdotool type --delay 150 "$ind"
+      sleep 1
+      xdotool key Return
+      sleep 3
+      import -window root "$p-$ind.png"
+    fi
   done
   kill "$app" "$feed" "$wm" 2>/dev/null || true
   wait 2>/dev/null || true
 ' _ "$prefix" $codes
-ls "$prefix"-hit*.png
+ls "$prefix"-*.png
