@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -294,6 +295,24 @@ TEST(SelRun, AStopAfterNRowsListsOnlyTheirHits) {
   const SelRunResult again = engine.DO_SELECT(s.m, s.t.root(), ListOf({}), kDefaultRanges, 0);
   EXPECT_FALSE(again.Stopped);
   EXPECT_EQ(again.Hits.size(), 30u);
+}
+
+TEST(SelRun, TheWorkersSeeP4OfOneForTheTypesThatCorrectIt) {
+  ShareMarket s(6);
+  SelEngine engine(3);
+  std::atomic<int> seen{0}, corrected{0};
+  SelRunHooks h;
+  h.Select1 = [&](SelContext&, store::CondRec& cond, int) {
+    seen.fetch_add(1);
+    if (cond.P[3] == (cond.Type == 128 ? 0 : 1)) corrected.fetch_add(1);
+    return true;
+  };
+  const SelRunResult res = engine.DO_SELECT(
+      s.m, s.t.root(), ListOf({Cond(126, {20, 0, 0, 0, 0}), Cond(124, {12, 26, 9, 0, 0}), Cond(128, {0, 0, 0, 0, 0})}),
+      kDefaultRanges, 0, h);
+  EXPECT_TRUE(res.Outcome.ok());
+  EXPECT_EQ(seen.load(), 18);
+  EXPECT_EQ(corrected.load(), 18) << "124 and 126 judged with 1, OBV since listing with its 0";
 }
 
 TEST(SelRun, RowsAboveSortedCountAndOutsideTheRangesStayFalse) {
