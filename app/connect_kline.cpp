@@ -34,15 +34,7 @@ void connectKline(Wiring& w) {
   };
 
   w.kline.SetLastVisibleBar = [&view](std::int16_t last) { view.State.VisibleRange.LastBar = last; };
-  chart::KlineSeam& k = w.chartSeams.Kline;
-  k.ResetAtLoad = [&view] { view.ResetAtLoad(); };
-  k.DrawKlineWindow = [&view] { view.Draw(); };
-  k.RepaintKChart = [&view](int pane) { view.RepaintKChart(pane); };
-  k.PaintPane = [&view](int pane) { view.PaintPane(pane); };
-  k.DrawChartTitles = [&view](int position) { view.DrawTitles(position); };
-  k.RedrawOverlay = [&view] { view.RedrawOverlay(); };
-  k.WithWindow = [&view](const std::function<void(chart::KlineWindow&)>& step) { view.With(step); };
-  k.CyclePeriod = [&view](int direction) { view.CyclePeriod(direction); };
+  view.Connect(w.chartSeams.Kline);
 }
 
 // After the chart window's own step ("chart" runs before "kline" at this order).

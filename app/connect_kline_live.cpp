@@ -1,12 +1,9 @@
-// The K-line view's live side: the received quote of the shown security
-// merged into its last bar and the panes redrawn (the quote intake's
-// RefreshKline through the chart's front view), the selected-bar cursor with
-// its line kept in every pane, the bottom-signal glyphs of the bar painter,
-// and the side quote list with its live rows.
-//
-// Besides the seams, the commands that reach the cursor and the side list
-// from the window: Left, Right and Esc of the K-line view, a left release on
-// the price pane, 带行情窗口 and its toolbar button, the side list's scroll bar.
+// The K-line view's live side bound to the window: the side quote list on
+// selPic with its scroll bar and live rows, and the commands that reach the
+// chart's K-line view (chart/kline_view.h) from the window's controls: Left,
+// Right and Esc, a left release on the price pane, the side-list button.
+// (The live refresh, the cursor and the bottom-signal glyphs are the view's
+// own.)
 #include <QScrollBar>
 #include <memory>
 
@@ -73,17 +70,11 @@ void connectKlineLive(Wiring& w) {
   };
 
   chart::KlineSeam& k = w.chartSeams.Kline;
-  k.RefreshKline = [&view] { view.Refresh(); };
-  k.MoveKlineCursor = [&view](int code) { view.MoveCursor(code); };
-  k.HideKlineCursor = [&view] { view.HideCursor(); };
   k.ShowSideList = [&p] { p.WithSideList([](chart::SideList& l) { chart::ShowSideList(l); }); };
   k.PaintSideList = [&p] { p.WithSideList([](chart::SideList& l) { chart::PaintSideList(l); }); };
   k.SideListRows = [&p] { return int{p.SideListRows}; };
   k.UpdateSideListRow = [&p](int row) {
     p.WithSideList([row](chart::SideList& l) { chart::UpdateSideListRow(l, ClampToI16(row)); });
-  };
-  view.Hooks.DrawBottomGlyph = [&view](float x, std::int16_t bar, int kind) {
-    view.With([&](chart::KlineWindow& v) { chart::DrawBottomGlyph(v, x, bar, kind); });
   };
 
   chart::ChartWindowHost& host = *w.chartHost;

@@ -44,6 +44,24 @@ KlineView::KlineView(ChartEnv env) : env_(env) {
     if (seams.Overlays.DayInfoLoaded()) seams.Overlays.CloseDayInfo();
   };
   CursorHooks.DrawPanelTrack = [&seams] { seams.Trades.DrawPanelTrack(); };
+  // The bar painter's bottom-signal glyphs, on the view as it stands.
+  Hooks.DrawBottomGlyph = [this](float x, std::int16_t bar, int kind) {
+    With([&](KlineWindow& w) { chart::DrawBottomGlyph(w, x, bar, kind); });
+  };
+}
+
+void KlineView::Connect(KlineSeam& k) {
+  k.ResetAtLoad = [this] { ResetAtLoad(); };
+  k.DrawKlineWindow = [this] { Draw(); };
+  k.RepaintKChart = [this](int pane) { RepaintKChart(pane); };
+  k.PaintPane = [this](int pane) { PaintPane(pane); };
+  k.DrawChartTitles = [this](int position) { DrawTitles(position); };
+  k.RedrawOverlay = [this] { RedrawOverlay(); };
+  k.WithWindow = [this](const std::function<void(KlineWindow&)>& step) { With(step); };
+  k.CyclePeriod = [this](int direction) { CyclePeriod(direction); };
+  k.RefreshKline = [this] { Refresh(); };
+  k.MoveKlineCursor = [this](int code) { MoveCursor(code); };
+  k.HideKlineCursor = [this] { HideCursor(); };
 }
 
 const KlineSecurity& KlineView::Security() {

@@ -32,6 +32,10 @@ class KlineView {
   KlineView(const KlineView&) = delete;
   KlineView& operator=(const KlineView&) = delete;
 
+  // The chart's K-line seam served by this view (the side list's members
+  // are the side list's).
+  void Connect(KlineSeam& k);
+
   KlineViewState State;
   KlineBuffers Buffers;
   KlineCursorMarks Cursor;
