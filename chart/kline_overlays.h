@@ -106,7 +106,9 @@ inline constexpr std::string_view kOverlayNClock = "NClock";
 inline constexpr std::string_view kOverlayVolumeAccumulation = "VolumeAccumulation";
 inline constexpr std::string_view kOverlayBasisLine = "BasisLine";
 inline constexpr std::string_view kOverlayDarkHorseLine = "DarkHorseLine";
-// The brand line of kind 1..6 ("BrandLine1".."BrandLine6").
+// The brand line of kind 1..6 ("BrandLine1".."BrandLine6": 1 DrawCyc,
+// 2 DrawPoBu, 3 DrawQuXi, 4 DrawLife, 5 DrawFsl, 6 DrawXiol) over the visible
+// bars on the price pane.
 std::string BrandLineOverlay(int kind);
 
 // The places the chart keeps for the overlays of its own switches and menu
