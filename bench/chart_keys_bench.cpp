@@ -90,7 +90,8 @@ struct HeldKey {
     };
   }
   KlineWindow Window() {
-    return KlineWindow{m.Kline, security = KlineSecurityOf(m), m.Settings.CurPeriod, m.Settings, chart, windows, cmds, view, buffers, hooks, overlays, images.Panes(), images.IndicatorPanes(), {}, {}};
+    return KlineWindow{m.Kline, security = KlineSecurityOf(m), m.Settings.CurPeriod, m.Settings, chart, windows,
+                       cmds, view, buffers, hooks, overlays, images.Panes(), images.IndicatorPanes(), {}, {}};
   }
   ChartCommandEnv Commands() {
     return ChartCommandEnv{ChartEnv{m, table, windows, chart, cmds, screenClass, seams}, view,

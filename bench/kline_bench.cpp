@@ -53,7 +53,8 @@ struct DayChart {
     images.SetBackColor(0);
   }
   KlineWindow Window() {
-    return KlineWindow{m.Kline, security = KlineSecurityOf(m), m.Settings.CurPeriod, m.Settings, chart, windows, cmds, view, buffers, hooks, overlays, images.Panes(), images.IndicatorPanes(), {}, {}};
+    return KlineWindow{m.Kline, security = KlineSecurityOf(m), m.Settings.CurPeriod, m.Settings, chart, windows,
+                       cmds, view, buffers, hooks, overlays, images.Panes(), images.IndicatorPanes(), {}, {}};
   }
 };
 

@@ -81,7 +81,8 @@ struct LiveDayChart {
     DrawCursorLines(w, marks, view.CursorBar);
   }
   KlineWindow Window() {
-    KlineWindow w{m.Kline, security = KlineSecurityOf(m), m.Settings.CurPeriod, m.Settings, chart, windows, cmds, view, buffers, hooks, overlays, images.Panes(), images.IndicatorPanes(), {}, {}};
+    KlineWindow w{m.Kline, security = KlineSecurityOf(m), m.Settings.CurPeriod, m.Settings, chart, windows,
+                  cmds, view, buffers, hooks, overlays, images.Panes(), images.IndicatorPanes(), {}, {}};
     w.CursorMarks = &marks;
     return w;
   }

@@ -53,7 +53,8 @@ struct GlyphTest : ::testing::Test {
     m.CurMarket = m.QuoteTable[row].MarketCode;
   }
   KlineWindow Window() {
-    return KlineWindow{m.Kline, security = KlineSecurityOf(m), m.Settings.CurPeriod, m.Settings, chart, windows, cmds, view, buffers, hooks, overlays, panes.Panes(), {}, bottom, risk};
+    return KlineWindow{m.Kline, security = KlineSecurityOf(m), m.Settings.CurPeriod, m.Settings, chart, windows,
+                       cmds, view, buffers, hooks, overlays, panes.Panes(), {}, bottom, risk};
   }
 };
 

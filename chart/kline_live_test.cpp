@@ -348,7 +348,8 @@ struct RefreshTest : ::testing::Test, KlineWindowParts {
     Clear();
   }
   KlineWindow Window() {
-    KlineWindow w{m.Kline, security = KlineSecurityOf(m), m.Settings.CurPeriod, m.Settings, chart, windows, cmds, view, buffers, hooks, overlays, panes.Panes(), {&A[0], &A[1], &A[2], &A[3]}, {}, {}};
+    KlineWindow w{m.Kline, security = KlineSecurityOf(m), m.Settings.CurPeriod, m.Settings, chart, windows,
+                  cmds, view, buffers, hooks, overlays, panes.Panes(), {&A[0], &A[1], &A[2], &A[3]}, {}, {}};
     w.CursorMarks = &marks;
     return w;
   }

@@ -119,7 +119,10 @@ struct KlineWindowParts {
   KlineOverlayTable overlays;
   KlineSecurity security;
   RecordingPanes panes;
-  KlineWindow Window() { return KlineWindow{m.Kline, security = KlineSecurityOf(m), m.Settings.CurPeriod, m.Settings, chart, windows, cmds, view, buffers, hooks, overlays, panes.Panes(), {}, {}, {}}; }
+  KlineWindow Window() {
+    return KlineWindow{m.Kline, security = KlineSecurityOf(m), m.Settings.CurPeriod, m.Settings, chart, windows,
+                       cmds, view, buffers, hooks, overlays, panes.Panes(), {}, {}, {}};
+  }
 };
 
 }  // namespace velmo::chart::testing_support

@@ -42,7 +42,8 @@ struct WindowTest : ::testing::Test {
     m.CurCode = store::CodeText(m.QuoteTable[row].Code);
   }
   KlineWindow Window() {
-    return KlineWindow{m.Kline, security = KlineSecurityOf(m), m.Settings.CurPeriod, m.Settings, chart, windows, cmds, view, buffers, hooks, overlays, panes.Panes(), {&A[0], &A[1], &A[2], &A[3]}, {}, {}};
+    return KlineWindow{m.Kline, security = KlineSecurityOf(m), m.Settings.CurPeriod, m.Settings, chart, windows,
+                       cmds, view, buffers, hooks, overlays, panes.Panes(), {&A[0], &A[1], &A[2], &A[3]}, {}, {}};
   }
   // Every hook logs its name (and the arguments that matter).
   void LogEveryHook() {

@@ -64,7 +64,8 @@ struct CursorImages : ::testing::Test {
     DrawKlineWindow(w);
   }
   KlineWindow Window() {
-    KlineWindow w{m.Kline, security = KlineSecurityOf(m), m.Settings.CurPeriod, m.Settings, chart, windows, cmds, view, buffers, hooks, overlays, images.Panes(), images.IndicatorPanes(),
+    KlineWindow w{m.Kline, security = KlineSecurityOf(m), m.Settings.CurPeriod, m.Settings, chart, windows,
+                  cmds, view, buffers, hooks, overlays, images.Panes(), images.IndicatorPanes(),
                   {},     {}};
     w.CursorMarks = &marks;
     return w;
