@@ -80,8 +80,10 @@ void connectCommandSeam(CommandParts& p) {
   c.LoadLines = [&w] {
     if (w.kline.LoadLines) w.kline.LoadLines();
   };
-  c.DrawFloatChips = [&w](int bar) { w.klineWindow.DrawFloatChips(ClampToI16(bar)); };
-  c.DrawHexagramPanel = [&w](int bar) { w.klineWindow.DrawHexagramPanel(ClampToI16(bar)); };
+  c.DrawFloatChips = [&w](int bar) { w.chartHost->Kline.PaintOverlay(chart::kOverlayFloatChips, ClampToI16(bar)); };
+  c.DrawHexagramPanel = [&w](int bar) {
+    w.chartHost->Kline.PaintOverlay(chart::kOverlayHexagramPanel, ClampToI16(bar));
+  };
   // The line the indicator windows' redraw drew at the kept bar, drawn once
   // more in each open window.
   c.EraseIndicatorCursorLines = [&w] {
@@ -102,13 +104,6 @@ void connectChartKeys(Wiring& w) {
   if (!w.chartHost) return;
   CommandParts& p = w.Keep(std::make_unique<CommandParts>(w));
   connectCommandSeam(p);
-
-  // The panes' paint order of the K-line view.
-  w.chartSeams.Kline.PaintPane = [&w](int pane) {
-    w.chartSeams.Kline.WithWindow([pane](chart::KlineWindow& kw) {
-      pane == 1 ? chart::PaintPricePane(kw) : chart::PaintVolumePane(kw);
-    });
-  };
 
   // 大盘指数 in the minute view takes the index record by its code.
   w.chartSeams.Store.SelectByCodeText = [&w] { store::SelectByCodeText(w.ws.Market); };

@@ -49,7 +49,7 @@ void connectChartPanes(Wiring& w) {
         indicators::DrawIndicator(win->picA[static_cast<std::size_t>(window)]->canvas(), window + 1, id, view,
                                   ws.Indicators, ws.Chart.PaneLineValues, w.indicatorHooks);
     // The window was cleared: its cursor line is the one just drawn, if any.
-    w.klineCursor.SetIndicatorWindow(window, chart::CursorMark{f.CursorLine, f.X, f.Top, f.Bottom});
+    w.chartHost->Kline.Cursor.SetIndicatorWindow(window, chart::CursorMark{f.CursorLine, f.X, f.Top, f.Bottom});
   };
   // The caller (the overlay redraw) has set the XOR pen and pane 0.
   s.DrawOverlayIndicator = [&w, &index](int id) {
@@ -69,9 +69,14 @@ void connectChartPanes(Wiring& w) {
     indicators::DrawBuySellMarks(win->picK->canvas(), rule, view, ws.Indicators, ws.IndRules, ws.Chart.PaneLineValues);
   };
 
+  if (!w.chartHost) return;
+  // The marks are a row of the K-line redraw's overlays, drawn with the rule
+  // of the chart's switches.
+  w.chartHost->Kline.Overlays.Add(chart::OverlayRow(
+      chart::kOverlayBuySellMarks, [&s](const chart::OverlayFrame& f) { s.DrawBuySellMarks(f.Chart.IndicationRuleNo); }));
+
   // The stepping keys of the K-line view; every other key goes on to the
   // chart's own handling.
-  if (!w.chartHost) return;
   chart::FrmKlineHooks& keys = w.chartHost->FormHooks;
   // 买卖指示 turns the marks on or off and redraws.  Turning them on opens
   // the indication dialog (FrmInd) of the overlays when that is connected;

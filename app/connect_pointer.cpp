@@ -14,7 +14,7 @@
 #include "chart/kept_lines.h"
 #include "chart/kline_frame.h"
 #include "chart/kline_pointer.h"
-#include "chart/kline_window.h"
+#include "chart/kline_view.h"
 #include "chart/minute_pointer.h"
 #include "minute/minute_view.h"
 #include "platform/dialogs.h"
@@ -44,6 +44,8 @@ struct PointerParts {
   chart::frmKline* handlersOn = nullptr;
 
   chart::frmKline* Window() const { return w.chartHost ? w.chartHost->Window() : nullptr; }
+  // The chart's K-line view (there whenever a window is).
+  chart::KlineView& Kline() const { return w.chartHost->Kline; }
 
   // The current security's market and numeric code (from its quote row).
   bool Current(std::uint8_t& market, std::int32_t& code) const {
@@ -85,7 +87,7 @@ struct PointerParts {
 
   chart::KlinePointer KlineOf(chart::frmKline& f) {
     Workstation& ws = w.ws;
-    chart::KlinePointer p{*w.klineViewState, ws.Chart, ws.Market.Kline, gesture, klineHooks,
+    chart::KlinePointer p{Kline().State, ws.Chart, ws.Market.Kline, gesture, klineHooks,
                           &f.picK->canvas(), &f.picN->canvas(), {}};
     for (std::size_t i = 0; i < p.picA.size(); ++i) p.picA[i] = &f.picA[i]->canvas();
     p.PanMode = ws.ChartCommands.Checked("Kmenu_MoveP");
@@ -104,7 +106,7 @@ struct PointerParts {
     return p;
   }
   chart::KlineLinesView KlineLinesOf(chart::frmKline& f) {
-    return chart::KlineLinesView{*w.klineViewState, w.ws.Market.Kline, w.ws.Market.Settings.CurPeriod,
+    return chart::KlineLinesView{Kline().State, w.ws.Market.Kline, w.ws.Market.Settings.CurPeriod,
                                  &f.picK->canvas()};
   }
   chart::MinuteLinesView MinuteLinesOf(chart::frmKline& f) {
@@ -113,7 +115,7 @@ struct PointerParts {
       v.Bottom = w.minuteViewState->MinuteScale.Bottom;
       v.Span = w.minuteViewState->MinuteScale.Span;
     }
-    v.TitleHeight = w.klineViewState->PaneTitleHeight;
+    v.TitleHeight = Kline().State.PaneTitleHeight;
     v.DataDate = w.ws.Market.DataDate;
     v.DynaP = &f.DynaP->canvas();
     return v;
@@ -137,7 +139,7 @@ struct PointerParts {
   // earlier window's figures are dropped with it.
   bool Ensure() {
     chart::frmKline* f = Window();
-    if (!f || !w.klineViewState) return false;
+    if (!f) return false;
     if (handlersOn == f) return true;
     Forget();
     handlersOn = f;
@@ -167,23 +169,23 @@ struct PointerParts {
     f(p);
   }
 
+  // The pan drag's redraw of frame and bars (without the signal marks).
   void PanRedraw(int first, int last) {
-    chart::frmKline* f = Window();
-    if (!f || !w.klineViewState || !w.klineBuffers) return;
-    Workstation& ws = w.ws;
-    chart::KlineWindow v{ws.Market, ws.Chart, ws.Windows, ws.ChartCommands, *w.klineViewState, *w.klineBuffers,
-                         w.klineWindow, chart::KlinePanes{&f->picK->canvas(), &f->picN->canvas(), &f->Picscale->canvas()},
-                         {}, {}, {}};
-    const chart::KlineBarOptions options = chart::BarOptionsOf(v);
-    chart::KlinePaint paint{*w.klineViewState, ws.Market.Kline, v.Panes, ws.Market.Settings.ColorTable, options};
-    store::RangeExtremes(ws.Market.Kline, ClampToI16(first), ClampToI16(last));
-    chart::DrawKlineFrame(paint, ws.Market.CurMarket);
-    chart::DrawKChart(paint, ClampToI16(first), ClampToI16(last));
+    if (!w.chartHost) return;
+    Kline().With([first, last](chart::KlineWindow& v) {
+      chart::KlineBarOptions options = chart::BarOptionsOf(v);
+      options.BottomSignals = {};
+      options.RiskWarnings = {};
+      chart::KlinePaint paint{v.View, v.Bars, v.Panes, v.Settings.ColorTable, options};
+      store::RangeExtremes(v.Bars, ClampToI16(first), ClampToI16(last));
+      chart::DrawKlineFrame(paint, v.Security.Market);
+      chart::DrawKChart(paint, ClampToI16(first), ClampToI16(last));
+    });
   }
 
   void DrawKeptLines() {
     chart::frmKline* f = Window();
-    if (!f || !w.klineViewState) return;
+    if (!f) return;
     chart::DrawKeptLines(lines, KlineLinesOf(*f), runs);
   }
 
@@ -229,8 +231,8 @@ void connectHooks(PointerParts& p) {
   chart::KlinePointerHooks& k = p.klineHooks;
   k.ShowDayInfo = [&w](int bar) { w.chartSeams.Overlays.ShowDayInfo(bar); };
   k.DrawPanelTrack = [&w] { w.chartSeams.Trades.DrawPanelTrack(); };
-  k.DrawFloatChips = [&w](int bar) { w.klineWindow.DrawFloatChips(ClampToI16(bar)); };
-  k.DrawHexagramPanel = [&w](int bar) { w.klineWindow.DrawHexagramPanel(ClampToI16(bar)); };
+  k.DrawFloatChips = [&p](int bar) { p.Kline().PaintOverlay(chart::kOverlayFloatChips, ClampToI16(bar)); };
+  k.DrawHexagramPanel = [&p](int bar) { p.Kline().PaintOverlay(chart::kOverlayHexagramPanel, ClampToI16(bar)); };
   k.ShowRegionStats = [&w](int first, int last) { w.drawing.ShowRegionStats(first, last); };
   k.DrawKlineWindow = [&w] { w.chartSeams.Kline.DrawKlineWindow(); };
   k.PanRedraw = [&p](int first, int last) { p.PanRedraw(first, last); };
@@ -263,13 +265,19 @@ void connectPointer(Wiring& w) {
   PointerParts& p = w.Keep(std::make_unique<PointerParts>(w));
   connectHooks(p);
 
-  // The K-line redraw's steps: the kept drawings, nothing for a cross-hair
-  // (the price pane shows none), and the XOR record after the panes.
-  w.klineWindow.DrawKeptLines = [&p] { p.DrawKeptLines(); };
-  w.klineWindow.LostMousemove = [] {};
-  w.klineWindow.AfterRedraw = [&p] {
-    p.OnKline([](chart::KlinePointer& k) { chart::ShowCursorLines(k); });
-  };
+  if (w.chartHost) {
+    // The K-line redraw's steps: the kept drawings (an overlay row), nothing
+    // for a cross-hair (the price pane shows none), and the XOR record after
+    // the panes.
+    chart::KlineView& kline = w.chartHost->Kline;
+    kline.Overlays.Add(chart::OverlayRow(chart::kOverlayKeptLines, [&p](const chart::OverlayFrame& f) {
+      chart::DrawKeptLines(p.lines, chart::KlineLinesView{f.View, f.Bars, f.View.DrawPeriod, f.Panes.picK}, p.runs);
+    }));
+    kline.Hooks.LostMousemove = [] {};
+    kline.Hooks.AfterRedraw = [&p] {
+      p.OnKline([](chart::KlinePointer& k) { chart::ShowCursorLines(k); });
+    };
+  }
   w.kline.LoadLines = [&p] { p.LoadLines(); };
   w.drawing.DrawAngleFan = [&p] {
     chart::frmKline* f = p.Window();
@@ -287,10 +295,6 @@ void connectPointer(Wiring& w) {
   s.Kline.DrawKlineWindow = [&p, next = s.Kline.DrawKlineWindow] {
     p.Ensure();
     next();
-  };
-  s.Kline.PaintPane = [&p, next = s.Kline.PaintPane](int pane) {
-    next(pane);
-    p.OnKline([](chart::KlinePointer& k) { chart::ShowCursorLines(k); });
   };
   s.Minute.DrawMinuteChart = [&p, next = s.Minute.DrawMinuteChart] {
     p.Ensure();

@@ -22,7 +22,7 @@ namespace {
 
 struct ToolbarParts {
   ToolbarParts(chart::ChartEnv e, Wiring& w)
-      : env(e), tools{env, *w.klineViewState, w.klineWindow, state, w.toolSeams} {}
+      : env(e), tools{env, w.chartHost->Kline.State, w.chartHost->Kline, state, w.toolSeams} {}
   chart::ChartEnv env;
   chart::ToolsState state;
   chart::ToolsEnv tools;
@@ -50,7 +50,7 @@ constexpr PanelItem kPanelItems[] = {
 };
 
 void connectToolbar(Wiring& w) {
-  if (w.chartHost == nullptr || w.klineViewState == nullptr) return;
+  if (w.chartHost == nullptr) return;
   Workstation& ws = w.ws;
   ToolbarParts& p = w.Keep(std::make_unique<ToolbarParts>(
       chart::ChartEnv{ws.Market, ws.Indicators, ws.Windows, ws.Chart, ws.ChartCommands, ws.Receive.ScreenClass,
@@ -89,11 +89,11 @@ void connectToolbar(Wiring& w) {
   };
 
   // The redraw's point-and-figure step: base and box anew from the range.
-  w.klineWindow.DrawOXChart = [&w, &p](std::int16_t) {
+  host.Kline.Overlays.Add(chart::OverlayRow(chart::kOverlayOXChart, [&w, &p](const chart::OverlayFrame&) {
     chart::frmKline* f = w.chartHost->Window();
     if (chart::ChartPanelsQt* panels = PanelsOf(w, p); f != nullptr && panels != nullptr)
       chart::RedrawOXChart(p.tools, *f, *panels);
-  };
+  }));
 
   // The rules behind the bottom-signal glyphs, in their order (each runs once
   // its subsystem has connected it).
@@ -109,16 +109,17 @@ void connectToolbar(Wiring& w) {
   // The K-line view's glyph painters and its selected-bar cursor: a command
   // that moves CursorBar takes the old line away and draws the new one.
   w.toolSeams.DrawBottomSignals = [&w](std::int16_t first, std::int16_t last, int mode) {
-    w.withKlineView([&](chart::KlineWindow& v) { chart::DrawBottomSignals(v, first, last, ClampToI16(mode)); });
+    w.chartHost->Kline.With([&](chart::KlineWindow& v) { chart::DrawBottomSignals(v, first, last, ClampToI16(mode)); });
   };
   w.toolSeams.DrawRiskWarnings = [&w](std::int16_t first, std::int16_t last, int mode) {
-    w.withKlineView(
+    w.chartHost->Kline.With(
         [&](chart::KlineWindow& v) { chart::DrawRiskWarnings(v, w.klineSignals, first, last, ClampToI16(mode)); });
   };
   w.toolSeams.DrawCursorLine = [&w] {
-    w.withKlineView([&](chart::KlineWindow& v) {
-      chart::EraseCursorLines(v, w.klineCursor);
-      chart::DrawCursorLines(v, w.klineCursor, v.View.CursorBar);
+    chart::KlineView& kline = w.chartHost->Kline;
+    kline.With([&](chart::KlineWindow& v) {
+      chart::EraseCursorLines(v, kline.Cursor);
+      chart::DrawCursorLines(v, kline.Cursor, v.View.CursorBar);
     });
   };
 

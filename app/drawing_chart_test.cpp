@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/wiring.h"
+#include "chart/forms/chart_window_qt.h"
 #include "app/chart_session_test_fixture.h"
 #include "app/workstation_app.h"
 #include "chart/forms/frm_kline.h"
@@ -91,7 +92,7 @@ TEST(DrawingChart, SelectZoomRangeAndKeptDrawingsInTheRunningChart) {
   Session run(true);
   chart::frmKline* k = OpenDayChart(run);
   ASSERT_NE(k, nullptr);
-  chart::KlineViewState& view = *run.app->Wires().klineViewState;
+  chart::KlineViewState& view = run.app->Wires().chartHost->Kline.State;
   QWidget* K = k->picK;
   const int last = view.VisibleRange.LastBar;
   ASSERT_GT(last, 100);
@@ -183,7 +184,7 @@ TEST(DrawingChart, PanFromTheMenuDragsTheBarsAndLeavesNoStrayLines) {
   Session run(true);
   chart::frmKline* k = OpenDayChart(run);
   ASSERT_NE(k, nullptr);
-  chart::KlineViewState& view = *run.app->Wires().klineViewState;
+  chart::KlineViewState& view = run.app->Wires().chartHost->Kline.State;
   QWidget* K = k->picK;
   const int last = view.VisibleRange.LastBar, first = view.VisibleRange.FirstBar;
   ASSERT_GT(first, 40);
@@ -234,7 +235,7 @@ TEST(DrawingChart, UnwritableLineFileIsToldAndTheDrawingStays) {
   run.ws().Market.Settings.CurPeriod = store::ChartPeriod::kDay;
   chart::frmKline* k = OpenChart(run);
   ASSERT_NE(k, nullptr);
-  chart::KlineViewState& view = *run.app->Wires().klineViewState;
+  chart::KlineViewState& view = run.app->Wires().chartHost->Kline.State;
   Menu(*k, "Kmenu_LineSave");
   Menu(*k, "Kmenu_LineA1");
   const int f = view.VisibleRange.FirstBar;

@@ -139,50 +139,47 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("chartSeams.Trades", w.chartSeams.Trades, ShowBigTradeList);
   VELMO_HOOK("chartSeams.Windows", w.chartSeams.Windows, ShowF10Text);
   VELMO_HOOK("chartSeams.Windows", w.chartSeams.Windows, ShowPickResult);
-  // The K-line redraw's neighbours.
-  VELMO_HOOK("klineWindow", w.klineWindow, ShowPicOX);
-  VELMO_HOOK("klineWindow", w.klineWindow, HidePanelTracker);
-  VELMO_HOOK("klineWindow", w.klineWindow, UnloadRegionStats);
-  VELMO_HOOK("klineWindow", w.klineWindow, ClearF10Text);
-  VELMO_HOOK("klineWindow", w.klineWindow, HideDataWindow);
-  VELMO_HOOK("klineWindow", w.klineWindow, LostMousemove);
-  VELMO_HOOK("klineWindow", w.klineWindow, SetCaption);
-  VELMO_HOOK("klineWindow", w.klineWindow, DrawKeptLines);
-  VELMO_HOOK("klineWindow", w.klineWindow, AfterRedraw);
+  // The K-line redraw's neighbours (the chart's K-line view holds them).
+  const chart::KlineWindowHooks fallback;
+  const chart::KlineWindowHooks& kh = w.chartHost != nullptr ? w.chartHost->Kline.Hooks : fallback;
+  VELMO_HOOK("klineWindow", kh, ShowPicOX);
+  VELMO_HOOK("klineWindow", kh, HidePanelTracker);
+  VELMO_HOOK("klineWindow", kh, UnloadRegionStats);
+  VELMO_HOOK("klineWindow", kh, ClearF10Text);
+  VELMO_HOOK("klineWindow", kh, HideDataWindow);
+  VELMO_HOOK("klineWindow", kh, LostMousemove);
+  VELMO_HOOK("klineWindow", kh, SetCaption);
+  VELMO_HOOK("klineWindow", kh, AfterRedraw);
   // The price pane's pointer and the kept drawings.
   VELMO_HOOK("drawing", w.drawing, ShowRegionStats);
   VELMO_HOOK("drawing", w.drawing, escline);
   VELMO_HOOK("drawing", w.drawing, SetCursorBar);
   VELMO_HOOK("drawing", w.drawing, DrawAngleFan);
-  VELMO_HOOK("klineWindow", w.klineWindow, LoadKline);
-  VELMO_HOOK("klineWindow", w.klineWindow, DrawQuotePanel);
-  VELMO_HOOK("klineWindow", w.klineWindow, DrawSidePanel);
-  VELMO_HOOK("klineWindow", w.klineWindow, SizePaneLineValues);
-  VELMO_HOOK("klineWindow", w.klineWindow, DrawIndicator);
-  VELMO_HOOK("klineWindow", w.klineWindow, DrawOverlayIndicator);
-  VELMO_HOOK("klineWindow", w.klineWindow, PaneLineValue);
-  VELMO_HOOK("klineWindow", w.klineWindow, DrawBuySellMarks);
-  VELMO_HOOK("klineWindow", w.klineWindow, DrawPriceAverages);
-  VELMO_HOOK("klineWindow", w.klineWindow, DrawVolumeAverages);
-  VELMO_HOOK("klineWindow", w.klineWindow, DrawMainLifeLine);
-  VELMO_HOOK("klineWindow", w.klineWindow, DrawPriceVolumeBands);
-  VELMO_HOOK("klineWindow", w.klineWindow, DrawHexagramPanel);
-  VELMO_HOOK("klineWindow", w.klineWindow, DrawNClock);
-  VELMO_HOOK("klineWindow", w.klineWindow, DrawVolumeAccumulation);
-  VELMO_HOOK("klineWindow", w.klineWindow, DrawOXChart);
-  VELMO_HOOK("klineWindow", w.klineWindow, DrawFloatChips);
-  VELMO_HOOK("klineWindow", w.klineWindow, DrawTradeChips);
-  VELMO_HOOK("klineWindow", w.klineWindow, DrawDivergenceOverlay);
-  VELMO_HOOK("klineWindow", w.klineWindow, DrawBollOverlay);
-  VELMO_HOOK("klineWindow", w.klineWindow, DrawBasisLine);
-  VELMO_HOOK("klineWindow", w.klineWindow, DrawChannelOverlay);
-  VELMO_HOOK("klineWindow", w.klineWindow, DrawDarkHorseLine);
-  VELMO_HOOK("klineWindow", w.klineWindow, DrawBrandLine);
-  VELMO_HOOK("klineWindow", w.klineWindow, DrawBottomGlyph);
+  VELMO_HOOK("klineWindow", kh, DrawQuotePanel);
+  VELMO_HOOK("klineWindow", kh, DrawSidePanel);
+  VELMO_HOOK("klineWindow", kh, SizePaneLineValues);
+  VELMO_HOOK("klineWindow", kh, DrawIndicator);
+  VELMO_HOOK("klineWindow", kh, DrawOverlayIndicator);
+  VELMO_HOOK("klineWindow", kh, PaneLineValue);
+  VELMO_HOOK("klineWindow", kh, DrawPriceAverages);
+  VELMO_HOOK("klineWindow", kh, DrawVolumeAverages);
+  VELMO_HOOK("klineWindow", kh, DrawBottomGlyph);
   VELMO_HOOK("klineSignals", w.klineSignals, BottomSignals);
   VELMO_HOOK("klineSignals", w.klineSignals, RiskWarnings);
   VELMO_HOOK("klineSignals", w.klineSignals, DrawArrowMark);
-  VELMO_HOOK("klineWindow", w.klineWindow, DrawSarOverlay);
+  // The K-line redraw's overlay rows: a place the chart keeps is wired once a
+  // subsystem has added its row; a row of a later subsystem's own is listed
+  // as wired.
+  if (w.chartHost != nullptr) {
+    const chart::KlineOverlayTable& t = w.chartHost->Kline.Overlays;
+    for (const chart::OverlayPlace& place : chart::OverlayPlaces())
+      c.AddPointer("overlays." + std::string(place.Name), t.Find(place.Name));
+    for (const chart::KlineOverlay& row : t.Rows()) {
+      const auto places = chart::OverlayPlaces();
+      if (std::none_of(places.begin(), places.end(), [&](const chart::OverlayPlace& p) { return p.Name == row.Name; }))
+        c.AddPointer("overlays." + row.Name, &row);
+    }
+  }
   // The toolbar's, the analysis menu's and the panels' own neighbours.
   VELMO_HOOK("toolSeams", w.toolSeams, PaintOXChart);
   VELMO_HOOK("toolSeams", w.toolSeams, SpiralForecast);
@@ -271,20 +268,25 @@ constexpr AwaitingHook kAwaiting[] = {
     // Overlays and classic analyses that the K-line redraw draws in its order.
     {"klineWindow.DrawPriceAverages", "analysis"},
     {"klineWindow.DrawVolumeAverages", "analysis"},
-    {"klineWindow.DrawMainLifeLine", "analysis"},
-    {"klineWindow.DrawPriceVolumeBands", "analysis"},
-    {"klineWindow.DrawHexagramPanel", "analysis"},
-    {"klineWindow.DrawNClock", "analysis"},
-    {"klineWindow.DrawVolumeAccumulation", "analysis"},
-    {"klineWindow.DrawFloatChips", "analysis"},
-    {"klineWindow.DrawTradeChips", "analysis"},
-    {"klineWindow.DrawDivergenceOverlay", "analysis"},
-    {"klineWindow.DrawBollOverlay", "analysis"},
-    {"klineWindow.DrawBasisLine", "analysis"},
-    {"klineWindow.DrawChannelOverlay", "analysis"},
-    {"klineWindow.DrawDarkHorseLine", "analysis"},
-    {"klineWindow.DrawBrandLine", "analysis"},
-    {"klineWindow.DrawSarOverlay", "analysis"},
+    {"overlays.MainLifeLine", "analysis"},
+    {"overlays.PriceVolumeBands", "analysis"},
+    {"overlays.HexagramPanel", "analysis"},
+    {"overlays.NClock", "analysis"},
+    {"overlays.VolumeAccumulation", "analysis"},
+    {"overlays.FloatChips", "analysis"},
+    {"overlays.TradeChips", "analysis"},
+    {"overlays.Divergence", "analysis"},
+    {"overlays.Boll", "analysis"},
+    {"overlays.BasisLine", "analysis"},
+    {"overlays.Channel", "analysis"},
+    {"overlays.DarkHorseLine", "analysis"},
+    {"overlays.Sar", "analysis"},
+    {"overlays.BrandLine1", "analysis"},
+    {"overlays.BrandLine2", "analysis"},
+    {"overlays.BrandLine3", "analysis"},
+    {"overlays.BrandLine4", "analysis"},
+    {"overlays.BrandLine5", "analysis"},
+    {"overlays.BrandLine6", "analysis"},
     // The classic analyses the panels show and the CDP captions of the
     // day-information pop-up.
     {"toolSeams.PaintOXChart", "analysis"},

@@ -50,8 +50,6 @@ namespace velmo {
 
 namespace chart {
 class ChartWindowHost;
-struct KlineViewState;
-struct KlineBuffers;
 }
 namespace minute {
 struct MinuteViewState;
@@ -111,21 +109,13 @@ struct Wiring {
   // (K-line rendering), the user formulas and the panel indicators it hands on.
   indicators::KlineViewHooks klineView;
   indicators::IndicatorHooks indicatorHooks;
-  // What the K-line view's full redraw calls of its neighbours, in its order
-  // (app/connect_kline.cpp fills what exists).
-  chart::KlineWindowHooks klineWindow;
   // What the toolbar, the analysis menu's switches and the classic-analysis
   // panels call beyond the redraw's painters (app/connect_toolbar.cpp).
   chart::ToolSeams toolSeams;
-  // The K-line view's cursor lines on screen, kept with the panes they are in
-  // (every painter of those panes keeps them current), and the signal rules'
-  // arrays its glyphs read.
-  chart::KlineCursorMarks klineCursor;
+  // The signal rules' arrays the K-line view's glyphs read.  (The K-line
+  // view itself, with its state, cursor lines, hooks and overlay table, is
+  // the chart's: chartHost->Kline.)
   chart::KlineSignalHooks klineSignals;
-  // Runs a function on the K-line view of the chart window as it stands;
-  // nothing while there is no window (app/connect_kline.cpp sets it).
-  std::function<void(const std::function<void(chart::KlineWindow&)>&)> withKlineView =
-      [](const std::function<void(chart::KlineWindow&)>&) {};
 
   // --- Parts that other subsystems reach, set by the step that makes them.
   receive::StartupEnv* startEnv = nullptr;
@@ -134,10 +124,8 @@ struct Wiring {
   receive::vmMForm* strip = nullptr;  // the status strip
   quotes::FrmHq* hq = nullptr;        // the quote window
   chart::ChartWindowHost* chartHost = nullptr;  // the chart window's host
-  // The K-line view's state and buffers (K-line rendering) and the minute
-  // view's (minute chart), for the chart's pointer and kept drawings.
-  chart::KlineViewState* klineViewState = nullptr;
-  chart::KlineBuffers* klineBuffers = nullptr;
+  // The minute view's state (minute chart), for the chart's pointer and kept
+  // drawings.
   minute::MinuteViewState* minuteViewState = nullptr;
   // The price pane's pointer and the kept drawings (app/connect_pointer.cpp).
   chart::DrawingSeam drawing;

@@ -32,6 +32,8 @@ struct HeldKey {
   KlineViewState view;
   KlineBuffers buffers;
   KlineWindowHooks hooks;
+  KlineOverlayTable overlays;
+  KlineSecurity security;
   KlineImages images{1100, 420, 140, 20, 110};
   store::PaneLineValues values;
   indicators::KlineViewHooks viewHooks;
@@ -88,7 +90,8 @@ struct HeldKey {
     };
   }
   KlineWindow Window() {
-    return KlineWindow{m, chart, windows, cmds, view, buffers, hooks, images.Panes(), images.IndicatorPanes(), {}, {}};
+    return KlineWindow{m.Kline, security = KlineSecurityOf(m), m.Settings.CurPeriod, m.Settings, chart, windows,
+                       cmds, view, buffers, hooks, overlays, images.Panes(), images.IndicatorPanes(), {}, {}};
   }
   ChartCommandEnv Commands() {
     return ChartCommandEnv{ChartEnv{m, table, windows, chart, cmds, screenClass, seams}, view,

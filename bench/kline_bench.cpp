@@ -32,6 +32,8 @@ struct DayChart {
   store::WindowState windows;
   ChartCommandState cmds;
   KlineWindowHooks hooks;
+  KlineOverlayTable overlays;
+  KlineSecurity security;
   KlineImages images{1100, 460, 150};
 
   DayChart() {
@@ -51,7 +53,8 @@ struct DayChart {
     images.SetBackColor(0);
   }
   KlineWindow Window() {
-    return KlineWindow{m, chart, windows, cmds, view, buffers, hooks, images.Panes(), images.IndicatorPanes(), {}, {}};
+    return KlineWindow{m.Kline, security = KlineSecurityOf(m), m.Settings.CurPeriod, m.Settings, chart, windows,
+                       cmds, view, buffers, hooks, overlays, images.Panes(), images.IndicatorPanes(), {}, {}};
   }
 };
 

@@ -31,6 +31,8 @@ struct LiveDayChart {
   store::WindowState windows;
   ChartCommandState cmds;
   KlineWindowHooks hooks;
+  KlineOverlayTable overlays;
+  KlineSecurity security;
   KlineImages images{1100, 460, 150};
   KlineCursorMarks marks;
   store::IndicatorTable table;
@@ -79,7 +81,8 @@ struct LiveDayChart {
     DrawCursorLines(w, marks, view.CursorBar);
   }
   KlineWindow Window() {
-    KlineWindow w{m, chart, windows, cmds, view, buffers, hooks, images.Panes(), images.IndicatorPanes(), {}, {}};
+    KlineWindow w{m.Kline, security = KlineSecurityOf(m), m.Settings.CurPeriod, m.Settings, chart, windows,
+                  cmds, view, buffers, hooks, overlays, images.Panes(), images.IndicatorPanes(), {}, {}};
     w.CursorMarks = &marks;
     return w;
   }
@@ -95,7 +98,7 @@ void BM_LiveQuoteOfTheShownSecurity(benchmark::State& state) {
   q.PrevClose = q.Open = q.High = q.Low = mid;
   q.Volume = 50000;
   q.Amount = 6e5f;
-  RefreshKline(w, c.marks);  // the first refresh may size what it keeps
+  RefreshKline(w, c.m, c.marks);  // the first refresh may size what it keeps
   std::int64_t k = 0;
   const std::uint64_t allocsBefore = bench::AllocationCount();
   for (auto _ : state) {
@@ -103,7 +106,7 @@ void BM_LiveQuoteOfTheShownSecurity(benchmark::State& state) {
     q.Last = mid + ((k & 1) ? 10 : 0);
     q.Volume = 50000 + static_cast<std::int32_t>(k & 1) * 100;
     q.Amount = 6e5f + static_cast<float>(k & 1) * 1200.0f;
-    RefreshKline(w, c.marks);
+    RefreshKline(w, c.m, c.marks);
     benchmark::DoNotOptimize(c.images.picK.image().constBits());
   }
   state.counters["allocs_per_quote"] = benchmark::Counter(

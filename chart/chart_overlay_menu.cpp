@@ -54,17 +54,20 @@ constexpr BrandItem kBrand[] = {
     {"Kmenu_Fsl", 5, &store::OverlaySwitches::DivideLineOn},  {"Kmenu_Xiol", 6, &store::OverlaySwitches::XiolOn},
 };
 
-// The XOR overlays whose mark is their state, with their painter.
+// The XOR overlays whose mark is their state, with their overlay row.
 struct XorItem {
   std::string_view Item;
-  std::function<void()> KlineWindowHooks::*Painter;
+  std::string_view Overlay;
 };
 const XorItem kXor[] = {
-    {"Kmenu_tarn", &KlineWindowHooks::DrawChannelOverlay},
-    {"Kmenu_Boll", &KlineWindowHooks::DrawBollOverlay},
-    {"Kmenu_RsiAdd", &KlineWindowHooks::DrawDivergenceOverlay},
-    {"Kmenu_SARAdd", &KlineWindowHooks::DrawSarOverlay},
+    {"Kmenu_tarn", kOverlayChannel},
+    {"Kmenu_Boll", kOverlayBoll},
+    {"Kmenu_RsiAdd", kOverlayDivergence},
+    {"Kmenu_SARAdd", kOverlaySar},
 };
+
+void Paint(const ToolsEnv& t, std::string_view overlay, std::int16_t bar) { t.kline.PaintOverlay(overlay, bar); }
+void Paint(const ToolsEnv& t, std::string_view overlay) { Paint(t, overlay, t.view.VisibleRange.LastBar); }
 
 // Flips the item's mark; true when it is now set.
 bool InvertMark(const ToolsEnv& t, std::string_view item) {
@@ -87,9 +90,9 @@ void ChipItem(const ToolsEnv& t, bool floatChips) {
   PlaceChipCursor(t);
   if (floatChips) {
     c.SetPressed(13, true);
-    t.painters.DrawFloatChips(t.view.CursorBar);
+    Paint(t, kOverlayFloatChips, t.view.CursorBar);
   } else {
-    t.painters.DrawTradeChips(t.view.CursorBar);
+    Paint(t, kOverlayTradeChips, t.view.CursorBar);
   }
 }
 
@@ -108,10 +111,10 @@ void DrawPeriodAverages(const ToolsEnv& t, bool volume) {
   store::ChartState& c = t.e.chart();
   if (volume)
     DrawVolumeAverageLines(t.e.m.Settings, t.view.DrawPeriod, t.view.VisibleRange, c.CurVolAvgLine,
-                           t.painters.DrawVolumeAverages);
+                           t.kline.Hooks.DrawVolumeAverages);
   else
     DrawPriceAverageLines(t.e.m.Settings, t.view.DrawPeriod, t.view.VisibleRange, c.CurAvgLine,
-                          t.painters.DrawPriceAverages);
+                          t.kline.Hooks.DrawPriceAverages);
 }
 
 void PlaceChipCursor(const ToolsEnv& t) {
@@ -132,7 +135,7 @@ bool OverlayMenuClick(const ToolsEnv& t, std::string_view item) {
     sw = static_cast<std::uint8_t>(1 - sw);
     cmd.SetChecked(item, sw == 1);
     if (sw == 1)
-      t.painters.DrawBrandLine(b.Kind, first, last);
+      Paint(t, BrandLineOverlay(b.Kind));
     else
       FullRedraw(t);
     return true;
@@ -140,7 +143,7 @@ bool OverlayMenuClick(const ToolsEnv& t, std::string_view item) {
   for (const XorItem& x : kXor) {
     if (item != x.Item) continue;
     InvertMark(t, item);
-    (t.painters.*x.Painter)();
+    Paint(t, x.Overlay);
     return true;
   }
 
@@ -168,12 +171,12 @@ bool OverlayMenuClick(const ToolsEnv& t, std::string_view item) {
     }
   } else if (item == "Kmenu_CBavg") {
     c.MainLifeLineOn = InvertMark(t, item) ? -1 : 0;
-    t.painters.DrawMainLifeLine(first, last);
+    Paint(t, kOverlayMainLifeLine);
   } else if (item == "kmenu_price") {
     c.SupportPressureOn = c.SupportPressureOn == 0 ? -1 : 0;
     cmd.SetChecked(item, c.SupportPressureOn == -1);
     if (c.SupportPressureOn == -1)
-      t.painters.DrawPriceVolumeBands();
+      Paint(t, kOverlayPriceVolumeBands);
     else
       FullRedraw(t);
   } else if (item == "KmenuDpri") {
@@ -215,7 +218,7 @@ bool OverlayMenuClick(const ToolsEnv& t, std::string_view item) {
     cmd.SetChecked(item, c.RiskWarningOn == 1);
   } else if (item == "Kmenu_Endavg") {
     cmd.SetPressed(5, InvertMark(t, item));
-    t.painters.DrawDarkHorseLine();
+    Paint(t, kOverlayDarkHorseLine);
   } else if (item == "Kmenu_Cmfb") {
     ChipItem(t, true);
   } else if (item == "Kmenu_Cjfb") {
@@ -224,7 +227,7 @@ bool OverlayMenuClick(const ToolsEnv& t, std::string_view item) {
     // The basis line is drawn with the copy pen: a second call would not take
     // it away, the full redraw leaves it out.
     if (InvertMark(t, item))
-      t.painters.DrawBasisLine();
+      Paint(t, kOverlayBasisLine);
     else
       FullRedraw(t);
   } else if (item == "Kmenu_cdp") {

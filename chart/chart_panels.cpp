@@ -154,7 +154,7 @@ void Kmenu_NClock_Click(const ToolsEnv& t, ChartForm& f, ToolsForm& tf) {
   tf.SetText(ToolPart::TxtCk, std::to_string(c.NClockDays));
   TxtCk_Change(t, tf);
   SwitchPanel(c, 0, -1, 0);
-  t.painters.DrawNClock(c.NClockDays);
+  t.kline.PaintOverlay(kOverlayNClock, t.view.VisibleRange.LastBar);
   tf.Focus(ToolPart::CmdCk);
 }
 
@@ -171,7 +171,7 @@ void F71Line_Click(const ToolsEnv& t, ChartForm& f, ToolsForm& tf) {
     c->Line(0, 0, c->ScaleWidth(), c->ScaleHeight(), QBColor(15), LineKind::FilledBox);
   }
   SwitchPanel(t.e.sw(), 0, 0, -1);
-  t.painters.DrawVolumeAccumulation();
+  t.kline.PaintOverlay(kOverlayVolumeAccumulation, t.view.VisibleRange.LastBar);
 }
 
 void Kmenu_Roll_Click(const ToolsEnv& t, ChartForm& f, ToolsForm& tf) {
@@ -203,7 +203,7 @@ void Kmenu_Roll_Click(const ToolsEnv& t, ChartForm& f, ToolsForm& tf) {
 void Kmenu_yffb_Click(const ToolsEnv& t, ChartForm& f, ToolsForm& tf) {
   OpenHexagram(t, f, tf);
   t.e.commands().SetPressed(12, true);
-  t.painters.DrawHexagramPanel(t.view.VisibleRange.LastBar);
+  t.kline.PaintOverlay(kOverlayHexagramPanel, t.view.VisibleRange.LastBar);
 }
 
 void HexagramButton(const ToolsEnv& t, ChartForm& f, ToolsForm& tf, bool pressed) {
@@ -214,7 +214,7 @@ void HexagramButton(const ToolsEnv& t, ChartForm& f, ToolsForm& tf, bool pressed
   }
   if (t.e.sw().HexagramPanelOn == -1) return;
   OpenHexagram(t, f, tf);
-  t.painters.DrawHexagramPanel(t.view.VisibleRange.LastBar);
+  t.kline.PaintOverlay(kOverlayHexagramPanel, t.view.VisibleRange.LastBar);
 }
 
 void CmdOX_Click(const ToolsEnv& t, ChartForm& f) {
@@ -233,7 +233,7 @@ void TxtCk_Enter(const ToolsEnv& t, ToolsForm& tf) {
   const std::optional<std::int16_t> days = Whole16(BoxValue(tf, ToolPart::TxtCk));
   if (BoxValue(tf, ToolPart::TxtCk) > 1 && days) {
     t.e.chart().NClockDays = *days;
-    t.painters.DrawNClock(t.e.chart().NClockDays);
+    t.kline.PaintOverlay(kOverlayNClock, t.view.VisibleRange.LastBar);
   }
   tf.Focus(ToolPart::CmdCk);
   t.e.windows.ChartTextEditing = 0;
@@ -245,7 +245,7 @@ void CmdCk_Click(const ToolsEnv& t, ToolsForm& tf) {
   if (value > 1 && days) {
     store::ChartState& c = t.e.chart();
     c.NClockDays = *days;
-    if (c.NClockDays < t.e.m.Kline.BarCount - 2) t.painters.DrawNClock(c.NClockDays);
+    if (c.NClockDays < t.e.m.Kline.BarCount - 2) t.kline.PaintOverlay(kOverlayNClock, t.view.VisibleRange.LastBar);
   }
   t.e.windows.ChartTextEditing = 0;
 }

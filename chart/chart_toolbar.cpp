@@ -75,7 +75,7 @@ bool ToolbarButtonClick(const ToolsEnv& t, ChartForm& f, ToolsForm& tf, int butt
     case 5:
       if (cmd.Checked("Kmenu_Endavg") == pressed) return true;
       return RunSteps({[&] { return Done([&] { cmd.SetChecked("Kmenu_Endavg", pressed); }); },
-                       [&] { return Done([&] { t.painters.DrawDarkHorseLine(); }); }});
+                       [&] { return Done([&] { t.kline.PaintOverlay(kOverlayDarkHorseLine, t.view.VisibleRange.LastBar); }); }});
     case 6:
       // The chart-mode switch shows the side list itself while it is on.
       if (pressed) {
@@ -114,7 +114,7 @@ bool ToolbarButtonClick(const ToolsEnv& t, ChartForm& f, ToolsForm& tf, int butt
         return RunSteps({[&] { return Done([&] { cmd.SetChecked("Kmenu_Cmfb", true); }); },
                          [&] { return Done([&] { cmd.SetChecked("Kmenu_Cjfb", false); }); },
                          [&] { return Done([&] { PlaceChipCursor(t); }); },
-                         [&] { return Done([&] { t.painters.DrawFloatChips(t.view.CursorBar); }); }});
+                         [&] { return Done([&] { t.kline.PaintOverlay(kOverlayFloatChips, t.view.CursorBar); }); }});
       return RunSteps({[&] { return Done([&] { cmd.SetChecked("Kmenu_Cmfb", false); }); },
                        [&] { return Done([&] { e.seams.Minute.DrawQuotePanel(); }); }});
     case 14: return e.seams.Windows.Open("FrmSele");

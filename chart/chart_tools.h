@@ -1,8 +1,8 @@
 #pragma once
 // What the chart's toolbar, its analysis-menu switches and its two floating
-// panels (PicOX, FrmeRoll) work on: the chart environment, the K-line view's
-// own state, the painters the full redraw also calls (KlineWindowHooks), the
-// few neighbour calls only these commands make (ToolSeams, each doing
+// panels (PicOX, FrmeRoll) work on: the chart environment, the K-line view
+// with its overlay rows (the painters the full redraw also calls), the few
+// neighbour calls only these commands make (ToolSeams, each doing
 // nothing by default), and the controls they touch beyond ChartForm
 // (ToolsForm).
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "chart/chart_env.h"
 #include "chart/chart_form.h"
 #include "chart/kline_state.h"
+#include "chart/kline_view.h"
 #include "chart/kline_window.h"
 #include "platform/canvas.h"
 
@@ -27,8 +28,8 @@ struct ToolsState {
 };
 
 struct ToolSeams {
-  // Overlays and classic analyses (the overlays' painters are the full
-  // redraw's, KlineWindowHooks).
+  // Overlays and classic analyses (the overlays' painters are the K-line
+  // view's overlay rows).
   // The point-and-figure chart of the visible bars into PicOX, with a base
   // and a box both above 0 (the chart settles the defaults and the boxes).
   std::function<void(float base, float box, std::int16_t reversal)> PaintOXChart = [](float, float, std::int16_t) {};
@@ -89,7 +90,8 @@ class ToolsForm {
 struct ToolsEnv {
   ChartEnv e;
   KlineViewState& view;
-  const KlineWindowHooks& painters;
+  // The chart's K-line view: its overlay rows and average-line painters.
+  KlineView& kline;
   ToolsState& st;
   const ToolSeams& seams;
 };

@@ -71,36 +71,48 @@ struct ToolsFixture : ChartFixture {
     View.VisibleRange = {201, 300};
     Tf.Log = &Calls;
     auto log = [this](std::string s) { return [this, s] { Calls.push_back(s); }; };
-    auto range = [this](std::string s) {
-      return [this, s](std::int16_t a, std::int16_t b) {
-        Calls.push_back(s + " " + std::to_string(a) + ".." + std::to_string(b));
-      };
-    };
-    auto bar = [this](std::string s) {
-      return [this, s](std::int16_t b) { Calls.push_back(s + " " + std::to_string(b)); };
-    };
-    Painters.DrawPriceAverages = [this](std::int16_t, std::int16_t, std::int16_t days, std::int32_t) {
+    Kline.Surfaces = [](KlineSurfaces&) { return true; };
+    Kline.Hooks.DrawPriceAverages = [this](std::int16_t, std::int16_t, std::int16_t days, std::int32_t) {
       Calls.push_back("price avg " + std::to_string(Chart.CurAvgLine) + " days " + std::to_string(days));
     };
-    Painters.DrawVolumeAverages = [this](std::int16_t, std::int16_t, std::int16_t days, std::int32_t) {
+    Kline.Hooks.DrawVolumeAverages = [this](std::int16_t, std::int16_t, std::int16_t days, std::int32_t) {
       Calls.push_back("vol avg " + std::to_string(Chart.CurVolAvgLine) + " days " + std::to_string(days));
     };
-    Painters.DrawMainLifeLine = range("DrawMainLifeLine");
-    Painters.DrawPriceVolumeBands = log("DrawPriceVolumeBands");
-    Painters.DrawHexagramPanel = bar("DrawHexagramPanel");
-    Painters.DrawNClock = bar("DrawNClock");
-    Painters.DrawVolumeAccumulation = log("DrawVolumeAccumulation");
-    Painters.DrawFloatChips = bar("DrawFloatChips");
-    Painters.DrawTradeChips = bar("DrawTradeChips");
-    Painters.DrawDivergenceOverlay = log("DrawDivergenceOverlay");
-    Painters.DrawBollOverlay = log("DrawBollOverlay");
-    Painters.DrawBasisLine = log("DrawBasisLine");
-    Painters.DrawChannelOverlay = log("DrawChannelOverlay");
-    Painters.DrawDarkHorseLine = log("DrawDarkHorseLine");
-    Painters.DrawBrandLine = [this](int kind, std::int16_t a, std::int16_t b) {
-      Calls.push_back("DrawBrandLine " + std::to_string(kind) + " " + std::to_string(a) + ".." + std::to_string(b));
+    // Every overlay place has a row that logs what it was handed.
+    auto range = [](const OverlayFrame& f) {
+      return " " + std::to_string(f.View.VisibleRange.FirstBar) + ".." + std::to_string(f.View.VisibleRange.LastBar);
     };
-    Painters.DrawSarOverlay = log("DrawSarOverlay");
+    auto bar = [](const OverlayFrame& f) { return " " + std::to_string(f.Bar); };
+    auto none = [](const OverlayFrame&) { return std::string(); };
+    const std::pair<std::string_view, std::function<std::string(const OverlayFrame&)>> rows[] = {
+        {"DrawMainLifeLine", range},
+        {"DrawPriceVolumeBands", none},
+        {"DrawHexagramPanel", bar},
+        {"DrawNClock", [](const OverlayFrame& f) { return " " + std::to_string(f.Chart.NClockDays); }},
+        {"DrawVolumeAccumulation", none},
+        {"DrawFloatChips", bar},
+        {"DrawTradeChips", bar},
+        {"DrawDivergenceOverlay", none},
+        {"DrawBollOverlay", none},
+        {"DrawBasisLine", none},
+        {"DrawChannelOverlay", none},
+        {"DrawDarkHorseLine", none},
+        {"DrawSarOverlay", none},
+    };
+    const std::string_view places[] = {kOverlayMainLifeLine, kOverlayPriceVolumeBands, kOverlayHexagramPanel,
+                                       kOverlayNClock,       kOverlayVolumeAccumulation, kOverlayFloatChips,
+                                       kOverlayTradeChips,   kOverlayDivergence,       kOverlayBoll,
+                                       kOverlayBasisLine,    kOverlayChannel,          kOverlayDarkHorseLine,
+                                       kOverlaySar};
+    for (std::size_t i = 0; i < std::size(places); ++i) {
+      Kline.Overlays.Add(OverlayRow(places[i], [this, name = std::string(rows[i].first), text = rows[i].second](
+                                                   const OverlayFrame& f) { Calls.push_back(name + text(f)); }));
+    }
+    for (int kind = 1; kind <= 6; ++kind) {
+      Kline.Overlays.Add(OverlayRow(BrandLineOverlay(kind), [this, kind, range](const OverlayFrame& f) {
+        Calls.push_back("DrawBrandLine " + std::to_string(kind) + range(f));
+      }));
+    }
     Tools.PaintOXChart = [this](float base, float box, std::int16_t rev) {
       Calls.push_back("PaintOXChart " + std::to_string(base) + " " + std::to_string(box) + " " + std::to_string(rev));
     };
@@ -134,14 +146,16 @@ struct ToolsFixture : ChartFixture {
     Seams.Windows.ShowF10Text = log("ShowF10Text");
   }
 
-  ToolsEnv Env() { return ToolsEnv{ChartFixture::Env(), View, Painters, St, Tools}; }
+  ToolsEnv Env() { return ToolsEnv{ChartFixture::Env(), View, Kline, St, Tools}; }
   // Calls logged after position `from`.
   std::vector<std::string> CallsSince(std::size_t from) const {
     return std::vector<std::string>(Calls.begin() + static_cast<std::ptrdiff_t>(from), Calls.end());
   }
 
-  KlineViewState View;
-  KlineWindowHooks Painters;
+  // The chart's K-line view over the fixture's state, its panes always there
+  // (none drawn on), every overlay place with a logging row.
+  KlineView Kline{ChartFixture::Env()};
+  KlineViewState& View = Kline.State;
   ToolsState St;
   ToolSeams Tools;
   RecordingForm F;

@@ -23,7 +23,7 @@ Canvas* CursorPane(const KlineWindow& w, int pane) {
   if (pane == 1) return w.Panes.picN;
   const int window = pane - 2;
   if (window < 0 || window >= kIndicatorPanes) return nullptr;
-  if (window > w.Market.Settings.IndicatorWindows) return nullptr;
+  if (window > w.Settings.IndicatorWindows) return nullptr;
   return w.picA[static_cast<std::size_t>(window)];
 }
 
@@ -77,7 +77,7 @@ void MoveKlineCursor(KlineWindow& w, KlineCursorMarks& marks, const KlineCursorH
   // while no pop-up is there.
   std::int16_t position = static_cast<std::int16_t>(s.CursorBar - s.VisibleRange.FirstBar + 1);
   DrawWindowTitles(w, position);
-  if (w.Market.Settings.PanelTrackOn == -1) hooks.DrawPanelTrack();
+  if (w.Settings.PanelTrackOn == -1) hooks.DrawPanelTrack();
 }
 
 void HideKlineCursor(KlineWindow& w, KlineCursorMarks& marks, const KlineCursorHooks& hooks) {

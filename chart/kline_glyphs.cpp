@@ -50,7 +50,7 @@ void VolumeMark(Canvas& N, const GlyphKind& g, float x, std::int32_t date) {
 
 void PriceMark(KlineWindow& w, Canvas& K, const GlyphKind& g, float x, const store::BarRec& b) {
   const KlineViewState& s = w.View;
-  double y = PriceY(s, w.Market.Kline.RangeLow, b.Low);
+  double y = PriceY(s, w.Bars.RangeLow, b.Low);
   if (!std::isfinite(y)) return;
   if (g.KeptInside) {
     const double lowest = s.PriceAxisBottom - K.TextHeight("W");
@@ -71,9 +71,9 @@ void PriceMark(KlineWindow& w, Canvas& K, const GlyphKind& g, float x, const sto
 }
 
 void Glyph(KlineWindow& w, float x, std::int16_t bar, int kind) {
-  if (!ShowsSignalMarks(w.Market.CurMarket, w.Market.Settings.CurPeriod)) return;
+  if (!ShowsSignalMarks(w.Security.Market, w.Period)) return;
   if (kind < 1 || kind > 3 || !std::isfinite(x)) return;
-  const store::BarSet& k = w.Market.Kline;
+  const store::BarSet& k = w.Bars;
   if (bar < 1 || bar > k.BarCount || static_cast<std::size_t>(bar) >= k.Bars.size()) return;
   const store::BarRec& b = k.Bars[static_cast<std::size_t>(bar)];
   const GlyphKind& g = kKinds[kind - 1];
@@ -95,7 +95,7 @@ void DrawBottomGlyph(KlineWindow& w, float x, std::int16_t bar, int kind) { Glyp
 
 void DrawBottomSignals(KlineWindow& w, std::int16_t first, std::int16_t last, std::int16_t flag) {
   if (first >= last || flag != 1 || w.Chart.BottomSignalOn != 1) return;
-  if (!ShowsSignalMarks(w.Market.CurMarket, w.Market.Settings.CurPeriod)) return;
+  if (!ShowsSignalMarks(w.Security.Market, w.Period)) return;
   float x = w.View.BodyHalfWidth + 1.0f;
   for (int i = first; i <= last; ++i, x += w.View.BarPitch)
     Glyph(w, x, static_cast<std::int16_t>(i), SignalAt(w.BottomSignals, i));
@@ -104,7 +104,7 @@ void DrawBottomSignals(KlineWindow& w, std::int16_t first, std::int16_t last, st
 void DrawRiskWarnings(KlineWindow& w, const KlineSignalHooks& hooks, std::int16_t first, std::int16_t last,
                       std::int16_t flag) {
   if (first >= last || flag != 1 || w.Chart.RiskWarningOn != 1) return;
-  if (!ShowsSignalMarks(w.Market.CurMarket, w.Market.Settings.CurPeriod)) return;
+  if (!ShowsSignalMarks(w.Security.Market, w.Period)) return;
   for (int i = first; i <= last; ++i)
     if (SignalAt(w.RiskWarnings, i) == 1) hooks.DrawArrowMark(static_cast<std::int16_t>(i - w.View.VisibleRange.FirstBar + 1));
 }

@@ -20,6 +20,8 @@ struct GlyphTest : ::testing::Test {
   store::WindowState windows;
   ChartCommandState cmds;
   KlineWindowHooks hooks;
+  KlineOverlayTable overlays;
+  KlineSecurity security;
   RecordingPanes panes;
   std::vector<std::uint8_t> bottom, risk;
   KlineSignalHooks signalHooks;
@@ -51,7 +53,8 @@ struct GlyphTest : ::testing::Test {
     m.CurMarket = m.QuoteTable[row].MarketCode;
   }
   KlineWindow Window() {
-    return KlineWindow{m, chart, windows, cmds, view, buffers, hooks, panes.Panes(), {}, bottom, risk};
+    return KlineWindow{m.Kline, security = KlineSecurityOf(m), m.Settings.CurPeriod, m.Settings, chart, windows,
+                       cmds, view, buffers, hooks, overlays, panes.Panes(), {}, bottom, risk};
   }
 };
 

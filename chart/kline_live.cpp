@@ -168,7 +168,7 @@ bool BeyondScale(const store::BarSet& k, const BarRec& b) {
 }
 
 void LastAverageSegments(KlineWindow& w, std::int16_t last) {
-  const store::Settings& s = w.Market.Settings;
+  const store::Settings& s = w.Settings;
   const std::int16_t slot = w.View.DrawPeriod;
   if (slot < 0 || slot >= store::kAvgLinePeriodSlots) return;
   if (w.Chart.PriceAvgOn == -1) {
@@ -192,12 +192,12 @@ void LastAverageSegments(KlineWindow& w, std::int16_t last) {
 }
 
 void IndicatorWindows(KlineWindow& w, KlineCursorMarks& marks) {
-  const int windows = std::min<int>(w.Market.Settings.IndicatorWindows, kIndicatorPanes - 1);
+  const int windows = std::min<int>(w.Settings.IndicatorWindows, kIndicatorPanes - 1);
   const std::int16_t saved = w.Chart.CurPane;
   for (int i = 0; i <= windows; ++i) {
     w.Chart.CurPane = static_cast<std::int16_t>(i + 1);
     marks.Forget(i + 2);  // the repaint clears the window
-    w.Hooks.DrawIndicator(i, w.Market.Settings.PaneIndicator[static_cast<std::size_t>(i + 1)]);
+    w.Hooks.DrawIndicator(i, w.Settings.PaneIndicator[static_cast<std::size_t>(i + 1)]);
   }
   w.Chart.CurPane = saved;
 }
@@ -261,11 +261,11 @@ LiveMergeResult MergeLiveBar(store::Market& m, VisibleRange& range, std::uint8_t
   return r;
 }
 
-void RefreshKline(KlineWindow& w, KlineCursorMarks& marks) {
+void RefreshKline(KlineWindow& w, store::Market& m, KlineCursorMarks& marks) {
   KlineViewState& s = w.View;
-  store::BarSet& k = w.Market.Kline;
+  store::BarSet& k = w.Bars;
   const VisibleRange shown = s.VisibleRange;
-  const LiveMergeResult r = MergeLiveBar(w.Market, s.VisibleRange, w.Chart.RightsMode);
+  const LiveMergeResult r = MergeLiveBar(m, s.VisibleRange, w.Chart.RightsMode);
   if (!Checked(w, "Kmenu_Cmfb") && !Checked(w, "Kmenu_Cjfb")) w.Hooks.DrawQuotePanel();
   const std::int16_t cursor = s.CursorBar;
   const std::int16_t last = s.VisibleRange.LastBar;
@@ -285,7 +285,7 @@ void RefreshKline(KlineWindow& w, KlineCursorMarks& marks) {
       EraseCursorLine(w, marks, 0);
       EraseCursorLine(w, marks, 1);
       const KlineBarOptions options = BarOptionsOf(w);
-      KlinePaint paint{s, k, w.Panes, w.Market.Settings.ColorTable, options};
+      KlinePaint paint{s, k, w.Panes, w.Settings.ColorTable, options};
       DrawKChart(paint, last, last);
       LastAverageSegments(w, last);
       IndicatorWindows(w, marks);

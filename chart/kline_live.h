@@ -75,6 +75,7 @@ LiveMergeResult MergeLiveBar(store::Market& m, VisibleRange& range, std::uint8_t
 // A bar begun, a one-bar view, or a last bar beyond the scale of the view
 // runs the full redraw instead of the in-place steps.  The selected bar is
 // kept, with its line in every pane.
-void RefreshKline(KlineWindow& w, KlineCursorMarks& marks);
+// `m` is the market whose current security `w` shows (its bars are w.Bars).
+void RefreshKline(KlineWindow& w, store::Market& m, KlineCursorMarks& marks);
 
 }  // namespace velmo::chart

@@ -348,7 +348,8 @@ struct RefreshTest : ::testing::Test, KlineWindowParts {
     Clear();
   }
   KlineWindow Window() {
-    KlineWindow w{m, chart, windows, cmds, view, buffers, hooks, panes.Panes(), {&A[0], &A[1], &A[2], &A[3]}, {}, {}};
+    KlineWindow w{m.Kline, security = KlineSecurityOf(m), m.Settings.CurPeriod, m.Settings, chart, windows,
+                  cmds, view, buffers, hooks, overlays, panes.Panes(), {&A[0], &A[1], &A[2], &A[3]}, {}, {}};
     w.CursorMarks = &marks;
     return w;
   }
@@ -373,7 +374,7 @@ struct RefreshTest : ::testing::Test, KlineWindowParts {
 TEST_F(RefreshTest, TheNewestBarIsReplacedInPlace) {
   Receive(Inside(), 1000);
   KlineWindow w = Window();
-  RefreshKline(w, marks);
+  RefreshKline(w, m, marks);
   EXPECT_EQ(m.Kline.Bars[300].Volume, 1000);
   EXPECT_EQ(m.CurQuote, m.QuoteTable[2]);
   const std::vector<std::string> want = {"quote panel", "average 300..300 5", "indicator 0 pane 1",
@@ -388,7 +389,7 @@ TEST_F(RefreshTest, AScrolledViewUpdatesTheBarsAndDrawsNoBar) {
   view.VisibleRange = {200, 290};
   Receive(Inside(), 1000);
   KlineWindow w = Window();
-  RefreshKline(w, marks);
+  RefreshKline(w, m, marks);
   EXPECT_EQ(m.Kline.Bars[300].Volume, 1000);
   EXPECT_EQ(view.VisibleRange.LastBar, 290);
   const std::vector<std::string> want = {"quote panel", "side panel"};
@@ -403,7 +404,7 @@ TEST_F(RefreshTest, ABarBeyondTheScaleRedrawsTheWholeViewAndKeepsTheCursor) {
   view.CursorBar = 290;
   DrawCursorLines(w, marks, 290);
   Receive(static_cast<std::int32_t>(m.Kline.RangeHigh * 1000) + 5000, 1000);
-  RefreshKline(w, marks);
+  RefreshKline(w, m, marks);
   EXPECT_EQ(log.front(), "quote panel");
   EXPECT_NE(std::find(log.begin(), log.end(), "full redraw"), log.end());
   EXPECT_EQ(view.CursorBar, 290);
@@ -415,7 +416,7 @@ TEST_F(RefreshTest, AChipDistributionKeepsTheQuotePanel) {
   cmds.SetChecked("Kmenu_Cjfb", true);
   Receive(Inside(), 1000);
   KlineWindow w = Window();
-  RefreshKline(w, marks);
+  RefreshKline(w, m, marks);
   EXPECT_EQ(std::count(log.begin(), log.end(), "quote panel"), 0);
 }
 
@@ -423,7 +424,7 @@ TEST_F(RefreshTest, ABadQuoteDrawsNoBar) {
   Receive(Inside(), -5);
   const BarRec before = m.Kline.Bars[300];
   KlineWindow w = Window();
-  RefreshKline(w, marks);
+  RefreshKline(w, m, marks);
   EXPECT_EQ(m.Kline.Bars[300], before);
   EXPECT_TRUE(BarFigures(panes.K, view.PaneTitleHeight).empty());
 }

@@ -116,8 +116,13 @@ struct KlineWindowParts {
   store::WindowState windows;
   ChartCommandState cmds;
   KlineWindowHooks hooks;
+  KlineOverlayTable overlays;
+  KlineSecurity security;
   RecordingPanes panes;
-  KlineWindow Window() { return KlineWindow{m, chart, windows, cmds, view, buffers, hooks, panes.Panes(), {}, {}, {}}; }
+  KlineWindow Window() {
+    return KlineWindow{m.Kline, security = KlineSecurityOf(m), m.Settings.CurPeriod, m.Settings, chart, windows,
+                       cmds, view, buffers, hooks, overlays, panes.Panes(), {}, {}, {}};
+  }
 };
 
 }  // namespace velmo::chart::testing_support

@@ -16,7 +16,6 @@ constexpr std::int16_t kLastPeriod = store::ChartPeriod::kYear;
 constexpr int kCycleSearched = 12;  // positions 0..12; 13 is never matched
 
 bool On(std::int16_t minusOneSwitch) { return minusOneSwitch == -1; }
-bool OnAt1(int oneSwitch) { return oneSwitch == 1; }
 bool Checked(const KlineWindow& w, std::string_view item) { return w.Commands.Checked(item); }
 
 const store::PriceAvgLines* PriceLinesOf(const store::Settings& s, std::int16_t slot) {
@@ -29,39 +28,51 @@ const store::VolAvgLines* VolLinesOf(const store::Settings& s, std::int16_t slot
 }
 
 KlinePaint PaintOf(KlineWindow& w, const KlineBarOptions& o) {
-  return KlinePaint{w.View, w.Market.Kline, w.Panes, w.Market.Settings.ColorTable, o};
+  return KlinePaint{w.View, w.Bars, w.Panes, w.Settings.ColorTable, o};
 }
 
 void PriceAverageLines(KlineWindow& w) {
-  DrawPriceAverageLines(w.Market.Settings, w.View.DrawPeriod, w.View.VisibleRange, w.Chart.CurAvgLine,
+  DrawPriceAverageLines(w.Settings, w.View.DrawPeriod, w.View.VisibleRange, w.Chart.CurAvgLine,
                         w.Hooks.DrawPriceAverages);
 }
 
 void VolumeAverageLines(KlineWindow& w) {
-  DrawVolumeAverageLines(w.Market.Settings, w.View.DrawPeriod, w.View.VisibleRange, w.Chart.CurVolAvgLine,
+  DrawVolumeAverageLines(w.Settings, w.View.DrawPeriod, w.View.VisibleRange, w.Chart.CurVolAvgLine,
                          w.Hooks.DrawVolumeAverages);
+}
+
+void Overlays(KlineWindow& w, int from, int to) {
+  PaintOverlays(w.Overlays, OverlayFrameOf(w, w.View.VisibleRange.LastBar), w.Commands, from, to);
 }
 
 }  // namespace
 
-std::string KlineCaption(const store::Market& m) {
+KlineSecurity KlineSecurityOf(const store::Market& m) {
+  KlineSecurity s{m.CurMarket, m.CurCode, std::string(store::kQuoteNameSize, ' ')};
+  if (const store::QuoteRec* r = m.QuoteTable.Row(m.CurIdx)) {
+    s.Name = GbkToUtf8Lossy(std::string_view(r->Name.data(), r->Name.size()));
+  }
+  return s;
+}
+
+std::string KlineCaption(const KlineSecurity& s) {
   std::string c(kChartCaptionPrefix);
   c.append(10, ' ');
-  std::string name(store::kQuoteNameSize, ' ');
-  if (const store::QuoteRec* r = m.QuoteTable.Row(m.CurIdx)) {
-    name = GbkToUtf8Lossy(std::string_view(r->Name.data(), r->Name.size()));
-  }
-  if (!store::IsIndexMarket(m.CurMarket)) c.append(m.CurCode).append("  ");
-  return c.append(name);
+  if (!store::IsIndexMarket(s.Market)) c.append(s.Code).append("  ");
+  return c.append(s.Name);
+}
+
+OverlayFrame OverlayFrameOf(const KlineWindow& w, std::int16_t bar) {
+  return OverlayFrame{w.Panes, w.View, w.Bars, w.Chart, bar};
 }
 
 KlineBarOptions BarOptionsOf(const KlineWindow& w) {
   KlineBarOptions o;
   o.ChartStyle = w.Chart.ChartStyle;
-  o.CurPeriod = w.Market.Settings.CurPeriod;
+  o.CurPeriod = w.Period;
   // Only the day chart of a security shows the signal marks; the bar painter
   // draws the risk marker itself, so its switch is off elsewhere.
-  const bool marks = ShowsSignalMarks(w.Market.CurMarket, w.Market.Settings.CurPeriod);
+  const bool marks = ShowsSignalMarks(w.Security.Market, w.Period);
   o.BottomSignalSwitch = marks ? w.Chart.BottomSignalOn : 0;
   o.RiskWarningSwitch = marks ? w.Chart.RiskWarningOn : std::int16_t{0};
   o.BottomSignals = w.BottomSignals;
@@ -71,7 +82,7 @@ KlineBarOptions BarOptionsOf(const KlineWindow& w) {
 }
 
 void DrawWindowTitles(KlineWindow& w, std::int16_t& position) {
-  const store::Settings& s = w.Market.Settings;
+  const store::Settings& s = w.Settings;
   KlineTitleInputs in{w.Buffers,
                       PriceLinesOf(s, w.View.DrawPeriod),
                       VolLinesOf(s, w.View.DrawPeriod),
@@ -86,8 +97,7 @@ void DrawKlineWindow(KlineWindow& w) {
   const KlineWindowHooks& h = w.Hooks;
   store::ChartState& c = w.Chart;
   KlineViewState& s = w.View;
-  store::Market& m = w.Market;
-  store::BarSet& k = m.Kline;
+  store::BarSet& k = w.Bars;
 
   h.HidePanelTracker();                                     // 1
   h.UnloadRegionStats();                                    // 2
@@ -102,7 +112,7 @@ void DrawKlineWindow(KlineWindow& w) {
   } else {
     c.VisibleBars = ClampVisibleBars(c.VisibleBars);
   }
-  s.DrawPeriod = m.Settings.CurPeriod;                      // 6
+  s.DrawPeriod = w.Period;                                  // 6
   c.PanDragged = 0;
   h.HideDataWindow();
   const RangeResult range =                                 // 7
@@ -117,44 +127,38 @@ void DrawKlineWindow(KlineWindow& w) {
     k.RangeMaxVolume = 0;
   } else {
     store::RangeExtremes(k, first, last);
+    WidenPriceRange(w.Overlays, OverlayFrameOf(w, last), w.Commands, k.RangeLow, k.RangeHigh);
   }
   const KlineBarOptions options = BarOptionsOf(w);
   KlinePaint paint = PaintOf(w, options);
-  DrawKlineFrame(paint, m.CurMarket);                       // 10
+  DrawKlineFrame(paint, w.Security.Market);                 // 10
   if (w.CursorMarks != nullptr) w.CursorMarks->ForgetAll();
-  h.SetCaption(KlineCaption(m));                            // 11
+  h.SetCaption(KlineCaption(w.Security));                   // 11
   PaintKRange(paint, first, last);                          // 12
-  if (OnAt1(c.KeepLinesOn)) h.DrawKeptLines();              // 13
+  Overlays(w, 0, OverlayOrder::kQuotePanel);                // 13
   const bool floatChips = Checked(w, "Kmenu_Cmfb"), tradeChips = Checked(w, "Kmenu_Cjfb");
   if (!floatChips && !tradeChips) h.DrawQuotePanel();       // 14
   const int lastPosition = std::max(0, last - first) + kSparePositions + 1;
   h.SizePaneLineValues(lastPosition,                        // 15
-                       std::max<int>(5, m.Settings.IndicatorWindows + 2));
+                       std::max<int>(5, w.Settings.IndicatorWindows + 2));
   w.Buffers.MaValues.Recreate(kMaValueLastRow, lastPosition);        // 16
   w.Buffers.VolMaValues.Recreate(kVolMaValueLastRow, lastPosition);
   if (On(c.PriceAvgOn)) PriceAverageLines(w);               // 17
   if (On(c.VolAvgOn)) VolumeAverageLines(w);                // 18
-  if (On(c.MainLifeLineOn)) h.DrawMainLifeLine(first, last);  // 19
-  const int windows = std::min<int>(m.Settings.IndicatorWindows, kIndicatorPanes - 1);
+  Overlays(w, OverlayOrder::kQuotePanel, OverlayOrder::kIndicators);  // 19
+  const int windows = std::min<int>(w.Settings.IndicatorWindows, kIndicatorPanes - 1);
   for (int i = 0; i <= windows; ++i) {                      // 20
     const std::int16_t saved = c.CurPane;
     c.CurPane = static_cast<std::int16_t>(i + 1);
-    h.DrawIndicator(i, m.Settings.PaneIndicator[static_cast<std::size_t>(i + 1)]);
+    h.DrawIndicator(i, w.Settings.PaneIndicator[static_cast<std::size_t>(i + 1)]);
     c.CurPane = saved;
   }
   h.DrawSidePanel();                                        // 21
-  if (On(c.IndicationSwitch)) h.DrawBuySellMarks(c.IndicationRuleNo);  // 22
-  if (On(c.SupportPressureOn)) h.DrawPriceVolumeBands();               // 23
-  if (On(c.HexagramPanelOn)) h.DrawHexagramPanel(s.CursorBar > 0 ? s.CursorBar : last);  // 24
-  if (On(c.NClockOn)) h.DrawNClock(c.NClockDays);           // 25
-  if (On(c.VolAccumOn)) {                                   // 26
-    h.ShowPicOX();
-    h.DrawVolumeAccumulation();
-  }
-  if (On(c.OXChartOn)) h.DrawOXChart(c.OXReversal);         // 27
-  if (floatChips) h.DrawFloatChips(last);                   // 28
-  if (tradeChips) h.DrawTradeChips(last);                   // 29
-  DrawCheckedPriceOverlays(w);                              // 30..36
+  Overlays(w, OverlayOrder::kIndicators, OverlayOrder::kVolumeAccumulationPanel);  // 22..25
+  if (On(c.VolAccumOn)) h.ShowPicOX();                      // 26
+  Overlays(w, OverlayOrder::kVolumeAccumulationPanel, OverlayOrder::kOverlayIndicator);  // 26..35
+  if (On(c.IndOverlayOn)) RedrawOverlay(w);                 // 36
+  Overlays(w, OverlayOrder::kOverlayIndicator, OverlayOrder::kEnd);
   std::int16_t position = static_cast<std::int16_t>(last - first + 1);  // 37
   DrawWindowTitles(w, position);
   c.DragAnchorX = c.DragAnchorY = -1.0f;                    // 38
@@ -162,21 +166,12 @@ void DrawKlineWindow(KlineWindow& w) {
   h.AfterRedraw();
 }
 
-void DrawCheckedPriceOverlays(KlineWindow& w) {
-  const KlineWindowHooks& h = w.Hooks;
-  const store::ChartState& c = w.Chart;
-  const std::int16_t first = w.View.VisibleRange.FirstBar, last = w.View.VisibleRange.LastBar;
-  if (Checked(w, "Kmenu_RsiAdd")) h.DrawDivergenceOverlay();
-  if (Checked(w, "Kmenu_Boll")) h.DrawBollOverlay();
-  if (Checked(w, "Kmenu_JCfx")) h.DrawBasisLine();
-  if (Checked(w, "Kmenu_tarn")) h.DrawChannelOverlay();
-  if (Checked(w, "Kmenu_Endavg")) h.DrawDarkHorseLine();
-  if (Checked(w, "Kmenu_SARAdd")) h.DrawSarOverlay();
-  if (On(c.IndOverlayOn)) RedrawOverlay(w);
-  const int brand[6] = {c.CostAvgOn, c.WaterfallOn, c.TrendLinesOn, c.LifeLineOn, c.DivideLineOn, c.XiolOn};
-  for (int kind = 1; kind <= 6; ++kind) {
-    if (OnAt1(brand[kind - 1])) h.DrawBrandLine(kind, first, last);
-  }
+void DrawPriceOverlays(KlineWindow& w, int from) {
+  const OverlayFrame frame = OverlayFrameOf(w, w.View.VisibleRange.LastBar);
+  PaintPaneOverlays(w.Overlays, frame, w.Commands, OverlayPane::Price, from, OverlayOrder::kOverlayIndicator);
+  if (On(w.Chart.IndOverlayOn) && from <= OverlayOrder::kOverlayIndicator) RedrawOverlay(w);
+  PaintPaneOverlays(w.Overlays, frame, w.Commands, OverlayPane::Price, std::max(from, OverlayOrder::kOverlayIndicator),
+                    OverlayOrder::kEnd);
 }
 
 void DrawPriceAverageLines(KlineWindow& w) { PriceAverageLines(w); }
@@ -212,19 +207,12 @@ std::int16_t CycledPeriod(std::int16_t cur, const std::array<std::int16_t, 14>& 
   return next;
 }
 
-void CyclePeriod(KlineWindow& w, std::int16_t direction) {
-  store::Settings& s = w.Market.Settings;
-  s.CurPeriod = CycledPeriod(s.CurPeriod, s.PeriodCycle, direction);
-  w.Hooks.LoadKline();
-  DrawKlineWindow(w);
-}
-
 void RedrawOverlay(KlineWindow& w) {
   Canvas* K = w.Panes.picK;
   if (K != nullptr) K->SetDrawMode(DrawMode::Xor);
   const std::int16_t saved = w.Chart.CurPane;
   w.Chart.CurPane = 0;
-  w.Hooks.DrawOverlayIndicator(w.Market.Settings.PaneIndicator[0]);
+  w.Hooks.DrawOverlayIndicator(w.Settings.PaneIndicator[0]);
   if (K != nullptr) K->SetDrawMode(DrawMode::Copy);
   w.Chart.CurPane = saved;
 }

@@ -4,10 +4,11 @@
 // lays the panes out and then calls the full redraw, is the chart window's:
 // chart/chart_window.h.)
 //
-// The steps that belong to subsystems not part of the K-line painter (the
-// chart window's controls, the minute chart, average lines and overlays,
-// indicator windows, panels, F10 text) are reached through KlineWindowHooks,
-// each doing nothing by default, called in their place in the order.
+// The steps that belong to subsystems not part of the K-line painter are
+// reached in their place in the order: the overlays and classic analyses
+// through the overlay table (chart/kline_overlays.h), the chart window's
+// controls, the indicator windows, panels and average lines through
+// KlineWindowHooks, each doing nothing by default.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,7 @@
 
 #include "chart/chart_menu.h"
 #include "chart/kline_frame.h"
+#include "chart/kline_overlays.h"
 #include "chart/kline_painter.h"
 #include "chart/kline_state.h"
 #include "chart/kline_titles.h"
@@ -29,8 +31,9 @@ struct KlineCursorMarks;
 
 inline constexpr std::string_view kChartCaptionPrefix = "银帆《澄川》[精研版Ver 2.12]-[技术分析]";
 
-// Steps of the neighbours, in the order the redraw calls them.  Bar indexes
-// are 1-based into Bars.
+// Steps of the neighbours that are not overlays, in the order the redraw
+// calls them (the overlays and classic analyses are rows of the overlay
+// table, chart/kline_overlays.h).  Bar indexes are 1-based into Bars.
 struct KlineWindowHooks {
   // Chart window: its controls and pop-ups.
   std::function<void()> ShowPicOX = [] {};
@@ -43,9 +46,6 @@ struct KlineWindowHooks {
   // The cross-hair of the last pointer move erased, when one is shown.
   std::function<void()> LostMousemove = [] {};
   std::function<void(const std::string&)> SetCaption = [](const std::string&) {};
-  std::function<void()> DrawKeptLines = [] {};
-  // Market data store: LoadKline(0) for CurPeriod.
-  std::function<void()> LoadKline = [] {};
   // Quote panels.
   std::function<void()> DrawQuotePanel = [] {};
   std::function<void()> DrawSidePanel = [] {};
@@ -56,32 +56,13 @@ struct KlineWindowHooks {
   std::function<void(int window, std::int16_t indicator)> DrawIndicator = [](int, std::int16_t) {};
   std::function<void(std::int16_t indicator)> DrawOverlayIndicator = [](std::int16_t) {};
   std::function<float(int line, int position, int pane)> PaneLineValue;
-  std::function<void(std::int16_t rule)> DrawBuySellMarks = [](std::int16_t) {};
-  // Overlays and classic analyses (CurAvgLine / CurVolAvgLine set before each).
+  // One average line over bars first..last (CurAvgLine / CurVolAvgLine set
+  // before each): the full redraw draws every line of the period slot, the
+  // live refresh the last segment, the menu item the lines once more.
   std::function<void(std::int16_t first, std::int16_t last, std::int16_t days, std::int32_t colour)>
       DrawPriceAverages = [](std::int16_t, std::int16_t, std::int16_t, std::int32_t) {};
   std::function<void(std::int16_t first, std::int16_t last, std::int16_t days, std::int32_t colour)>
       DrawVolumeAverages = [](std::int16_t, std::int16_t, std::int16_t, std::int32_t) {};
-  std::function<void(std::int16_t first, std::int16_t last)> DrawMainLifeLine = [](std::int16_t, std::int16_t) {};
-  std::function<void()> DrawPriceVolumeBands = [] {};
-  std::function<void(std::int16_t bar)> DrawHexagramPanel = [](std::int16_t) {};
-  std::function<void(std::int16_t days)> DrawNClock = [](std::int16_t) {};
-  std::function<void()> DrawVolumeAccumulation = [] {};
-  std::function<void(std::int16_t reversal)> DrawOXChart = [](std::int16_t) {};
-  std::function<void(std::int16_t bar)> DrawFloatChips = [](std::int16_t) {};
-  std::function<void(std::int16_t bar)> DrawTradeChips = [](std::int16_t) {};
-  std::function<void()> DrawDivergenceOverlay = [] {};
-  std::function<void()> DrawBollOverlay = [] {};
-  std::function<void()> DrawBasisLine = [] {};
-  std::function<void()> DrawChannelOverlay = [] {};
-  std::function<void()> DrawDarkHorseLine = [] {};
-  // The SAR overlay (XOR), repeated like the other mark-only overlays so its
-  // mark never stands without its line.
-  std::function<void()> DrawSarOverlay = [] {};
-  // The six brand lines, kind 1 DrawCyc, 2 DrawPoBu, 3 DrawQuXi, 4 DrawLife,
-  // 5 DrawFsl, 6 DrawXiol, over bars first..last on the price pane.
-  std::function<void(int kind, std::int16_t first, std::int16_t last)> DrawBrandLine =
-      [](int, std::int16_t, std::int16_t) {};
   // Bottom-signal glyphs 1..3 (signal painter).
   std::function<void(float x, std::int16_t bar, int kind)> DrawBottomGlyph;
   // Chart window: the pointer's record of XOR figures brought up to date with
@@ -89,15 +70,31 @@ struct KlineWindowHooks {
   std::function<void()> AfterRedraw = [] {};
 };
 
-// One K-line view: the state it draws from and into, its panes and hooks.
+// The security a view shows: its market code, code and name.
+struct KlineSecurity {
+  int Market = 0;    // store::MarketCode
+  std::string Code;  // six digits
+  std::string Name;  // the 8-byte name field in UTF-8, blanks included
+};
+// The current security of the market (blank name when CurIdx is no row).
+KlineSecurity KlineSecurityOf(const store::Market& m);
+
+// One K-line view: the bars and security it shows, the state it draws from
+// and into, its panes, hooks and overlays.  Nothing here is the chart's
+// current security: a second chart or a pane of the multi-stock view hands
+// its own bars, security and view state.
 struct KlineWindow {
-  store::Market& Market;  // bars, current security, CurPeriod and the tables of Settings
+  store::BarSet& Bars;  // Bars, BarCount, the range extremes, RightsFactor
+  const KlineSecurity& Security;
+  std::int16_t Period;               // the bars' period (a CurPeriod code)
+  const store::Settings& Settings;   // colour, average-line and indicator tables
   store::ChartState& Chart;  // the chart's switches, VisibleBars, CurPane, drag state
   store::WindowState& Windows;  // PanMode
   const ChartCommandState& Commands;  // check marks of the overlay menu items
   KlineViewState& View;
   KlineBuffers& Buffers;
   const KlineWindowHooks& Hooks;
+  const KlineOverlayTable& Overlays;
   KlinePanes Panes;
   std::array<Canvas*, kIndicatorPanes> picA{};
   // One byte per bar (index = bar), from the signal rules.
@@ -108,9 +105,12 @@ struct KlineWindow {
   KlineCursorMarks* CursorMarks = nullptr;
 };
 
+// What the window's overlays are handed, for bar `bar`.
+OverlayFrame OverlayFrameOf(const KlineWindow& w, std::int16_t bar);
+
 // The caption: the prefix, ten blanks, then an index's name or a stock's code,
 // two blanks and name (the 8-byte name field, blanks included).
-std::string KlineCaption(const store::Market& m);
+std::string KlineCaption(const KlineSecurity& s);
 
 // The full redraw of the K-line view.
 void DrawKlineWindow(KlineWindow& w);
@@ -120,17 +120,13 @@ void DrawKlineWindow(KlineWindow& w);
 // codes outside the period table become the day.
 std::int16_t CycledPeriod(std::int16_t curPeriod, const std::array<std::int16_t, 14>& cycle,
                           std::int16_t direction);
-// CurPeriod := CycledPeriod(...), then LoadKline and the full redraw.
-void CyclePeriod(KlineWindow& w, std::int16_t direction);
 
 // The overlay indicator PaneIndicator(0) on the price pane with the XOR pen.
 void RedrawOverlay(KlineWindow& w);
 
-// The price pane's overlays in the full redraw's order: those whose menu
-// item carries its check mark (divergence, Bollinger, basis, channel, dark
-// horse), the overlay indicator when on, then the six brand lines whose
-// switch is 1, over the visible range.
-void DrawCheckedPriceOverlays(KlineWindow& w);
+// The price pane's overlay rows with Order from `from` on, in the full
+// redraw's order, the overlay indicator (when on) in its place.
+void DrawPriceOverlays(KlineWindow& w, int from);
 // The price and volume average lines of period slot DrawPeriod, CurAvgLine
 // (CurVolAvgLine) set before each.
 void DrawPriceAverageLines(KlineWindow& w);

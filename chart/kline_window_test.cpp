@@ -21,6 +21,8 @@ struct WindowTest : ::testing::Test {
   store::WindowState windows;
   ChartCommandState cmds;
   KlineWindowHooks hooks;
+  KlineOverlayTable overlays;
+  KlineSecurity security;
   RecordingPanes panes;
   RecordingCanvas A[4] = {RecordingCanvas{749, 100}, RecordingCanvas{749, 100}, RecordingCanvas{749, 100},
                           RecordingCanvas{749, 100}};
@@ -40,7 +42,8 @@ struct WindowTest : ::testing::Test {
     m.CurCode = store::CodeText(m.QuoteTable[row].Code);
   }
   KlineWindow Window() {
-    return KlineWindow{m, chart, windows, cmds, view, buffers, hooks, panes.Panes(), {&A[0], &A[1], &A[2], &A[3]}, {}, {}};
+    return KlineWindow{m.Kline, security = KlineSecurityOf(m), m.Settings.CurPeriod, m.Settings, chart, windows,
+                       cmds, view, buffers, hooks, overlays, panes.Panes(), {&A[0], &A[1], &A[2], &A[3]}, {}, {}};
   }
   // Every hook logs its name (and the arguments that matter).
   void LogEveryHook() {
@@ -52,8 +55,6 @@ struct WindowTest : ::testing::Test {
     hooks.HideDataWindow = note("HideDataWindow");
     hooks.LostMousemove = note("LostMousemove");
     hooks.SetCaption = [this](const std::string& c) { caption = c; log.push_back("caption"); };
-    hooks.DrawKeptLines = note("DrawKeptLines");
-    hooks.LoadKline = note("LoadKline");
     hooks.DrawQuotePanel = note("DrawQuotePanel");
     hooks.DrawSidePanel = note("DrawSidePanel");
     hooks.SizePaneLineValues = [this](int pos, int pane) {
@@ -66,7 +67,6 @@ struct WindowTest : ::testing::Test {
     hooks.DrawOverlayIndicator = [this](std::int16_t id) {
       log.push_back("DrawOverlayIndicator " + std::to_string(id) + (panes.K.DrawMode() == DrawMode::Xor ? " xor" : ""));
     };
-    hooks.DrawBuySellMarks = [this](std::int16_t r) { log.push_back("DrawBuySellMarks " + std::to_string(r)); };
     hooks.DrawPriceAverages = [this](std::int16_t f, std::int16_t l, std::int16_t d, std::int32_t) {
       log.push_back("DrawPriceAverages " + std::to_string(chart.CurAvgLine) + " " + std::to_string(f) + ".." +
                     std::to_string(l) + " " + std::to_string(d));
@@ -74,21 +74,32 @@ struct WindowTest : ::testing::Test {
     hooks.DrawVolumeAverages = [this](std::int16_t, std::int16_t, std::int16_t d, std::int32_t) {
       log.push_back("DrawVolumeAverages " + std::to_string(chart.CurVolAvgLine) + " " + std::to_string(d));
     };
-    hooks.DrawMainLifeLine = [this](std::int16_t, std::int16_t) { log.push_back("DrawMainLifeLine"); };
-    hooks.DrawPriceVolumeBands = note("DrawPriceVolumeBands");
-    hooks.DrawHexagramPanel = [this](std::int16_t b) { log.push_back("DrawHexagramPanel " + std::to_string(b)); };
-    hooks.DrawNClock = [this](std::int16_t d) { log.push_back("DrawNClock " + std::to_string(d)); };
-    hooks.DrawVolumeAccumulation = note("DrawVolumeAccumulation");
-    hooks.DrawOXChart = [this](std::int16_t r) { log.push_back("DrawOXChart " + std::to_string(r)); };
-    hooks.DrawFloatChips = [this](std::int16_t b) { log.push_back("DrawFloatChips " + std::to_string(b)); };
-    hooks.DrawTradeChips = [this](std::int16_t b) { log.push_back("DrawTradeChips " + std::to_string(b)); };
-    hooks.DrawDivergenceOverlay = note("DrawDivergenceOverlay");
-    hooks.DrawBollOverlay = note("DrawBollOverlay");
-    hooks.DrawBasisLine = note("DrawBasisLine");
-    hooks.DrawChannelOverlay = note("DrawChannelOverlay");
-    hooks.DrawDarkHorseLine = note("DrawDarkHorseLine");
-    hooks.DrawSarOverlay = note("DrawSarOverlay");
-    hooks.DrawBrandLine = [this](int kind, std::int16_t, std::int16_t) { log.push_back("DrawBrandLine " + std::to_string(kind)); };
+    // A row at every overlay place, logging its painter's name and what the
+    // row was handed.
+    auto row = [this](std::string_view place, std::string name,
+                      std::function<std::string(const OverlayFrame&)> arg = nullptr) {
+      overlays.Add(OverlayRow(place, [this, name, arg](const OverlayFrame& f) {
+        log.push_back(arg ? name + " " + arg(f) : name);
+      }));
+    };
+    auto bar = [](const OverlayFrame& f) { return std::to_string(f.Bar); };
+    row(kOverlayKeptLines, "DrawKeptLines");
+    row(kOverlayMainLifeLine, "DrawMainLifeLine");
+    row(kOverlayBuySellMarks, "DrawBuySellMarks", [](const OverlayFrame& f) { return std::to_string(f.Chart.IndicationRuleNo); });
+    row(kOverlayPriceVolumeBands, "DrawPriceVolumeBands");
+    row(kOverlayHexagramPanel, "DrawHexagramPanel", bar);
+    row(kOverlayNClock, "DrawNClock", [](const OverlayFrame& f) { return std::to_string(f.Chart.NClockDays); });
+    row(kOverlayVolumeAccumulation, "DrawVolumeAccumulation");
+    row(kOverlayOXChart, "DrawOXChart", [](const OverlayFrame& f) { return std::to_string(f.Chart.OXReversal); });
+    row(kOverlayFloatChips, "DrawFloatChips", bar);
+    row(kOverlayTradeChips, "DrawTradeChips", bar);
+    row(kOverlayDivergence, "DrawDivergenceOverlay");
+    row(kOverlayBoll, "DrawBollOverlay");
+    row(kOverlayBasisLine, "DrawBasisLine");
+    row(kOverlayChannel, "DrawChannelOverlay");
+    row(kOverlayDarkHorseLine, "DrawDarkHorseLine");
+    row(kOverlaySar, "DrawSarOverlay");
+    for (int kind = 1; kind <= 6; ++kind) row(BrandLineOverlay(kind), "DrawBrandLine " + std::to_string(kind));
   }
   void AllSwitchesOn() {
     for (std::int16_t* s : {&chart.PriceAvgOn, &chart.VolAvgOn, &chart.MainLifeLineOn, &chart.IndicationSwitch,
@@ -192,12 +203,12 @@ TEST_F(WindowTest, HexagramPanelFollowsTheCursorInPanMode) {
 
 TEST_F(WindowTest, CaptionForAStockAndForBothIndexMarkets) {
   const std::string prefix = std::string(kChartCaptionPrefix) + std::string(10, ' ');
-  EXPECT_EQ(KlineCaption(m), prefix + "600000  浦发银行");
+  EXPECT_EQ(KlineCaption(KlineSecurityOf(m)), prefix + "600000  浦发银行");
   Current(1);
-  EXPECT_EQ(KlineCaption(m), prefix + "上证指数");
+  EXPECT_EQ(KlineCaption(KlineSecurityOf(m)), prefix + "上证指数");
   m.CurMarket = store::MarketCode::kSzCompositeView;
   m.QuoteTable[1] = store::testing_support::MakeQuote(399106, store::MarketCode::kIndex, "深综指");
-  EXPECT_EQ(KlineCaption(m), prefix + "深综指  ");  // the name field's blanks stay
+  EXPECT_EQ(KlineCaption(KlineSecurityOf(m)), prefix + "深综指  ");  // the name field's blanks stay
 }
 
 TEST_F(WindowTest, NoBarsShowTheEmptyFrameAndCaption) {
@@ -268,21 +279,6 @@ TEST(KlineCyclePeriod, CycleTable) {
   all.fill(-1);
   all[0] = -1;
   EXPECT_EQ(CycledPeriod(-1, all, 0), 0);  // -1 found at 0: the next is -1, so the day
-}
-
-TEST_F(WindowTest, CyclePeriodLoadsAndRedraws) {
-  LogEveryHook();
-  m.Settings.PeriodCycle.fill(-1);
-  m.Settings.PeriodCycle[0] = 0;
-  m.Settings.PeriodCycle[1] = 3;
-  m.Settings.CurPeriod = 0;
-  KlineWindow w = Window();
-  CyclePeriod(w, 0);
-  EXPECT_EQ(m.Settings.CurPeriod, 3);
-  ASSERT_GE(log.size(), 2u);
-  EXPECT_EQ(log[0], "LoadKline");
-  EXPECT_EQ(log[1], "HidePanelTracker");
-  EXPECT_EQ(Texts(panes.S).back(), "5分钟");
 }
 
 }  // namespace

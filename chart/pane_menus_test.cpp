@@ -148,23 +148,27 @@ struct PaintTest : ::testing::Test, testing_support::KlineWindowParts {
     m.Settings.AvgLineTable[0].Lines[2].Days = 10;
     m.Settings.VolAvgLineTable[0].Count = 1;
     m.Settings.VolAvgLineTable[0].Lines[1].Days = 5;
-    auto note = [this](std::string s) { return [this, s] { log.push_back(s); }; };
     hooks.DrawPriceAverages = [this](std::int16_t, std::int16_t, std::int16_t d, std::int32_t) {
       log.push_back("avg " + std::to_string(chart.CurAvgLine) + " " + std::to_string(d));
     };
     hooks.DrawVolumeAverages = [this](std::int16_t, std::int16_t, std::int16_t d, std::int32_t) {
       log.push_back("volavg " + std::to_string(d));
     };
-    hooks.DrawMainLifeLine = [this](std::int16_t, std::int16_t) { log.push_back("life"); };
-    hooks.DrawBuySellMarks = [this](std::int16_t r) { log.push_back("marks " + std::to_string(r)); };
-    hooks.DrawPriceVolumeBands = note("bands");
-    hooks.DrawDivergenceOverlay = note("divergence");
-    hooks.DrawBollOverlay = note("boll");
-    hooks.DrawBasisLine = note("basis");
-    hooks.DrawChannelOverlay = note("channel");
-    hooks.DrawDarkHorseLine = note("darkhorse");
+    auto row = [this](std::string_view place, std::string text) {
+      overlays.Add(OverlayRow(place, [this, text](const OverlayFrame&) { log.push_back(text); }));
+    };
+    row(kOverlayMainLifeLine, "life");
+    overlays.Add(OverlayRow(kOverlayBuySellMarks, [this](const OverlayFrame& f) {
+      log.push_back("marks " + std::to_string(f.Chart.IndicationRuleNo));
+    }));
+    row(kOverlayPriceVolumeBands, "bands");
+    row(kOverlayDivergence, "divergence");
+    row(kOverlayBoll, "boll");
+    row(kOverlayBasisLine, "basis");
+    row(kOverlayChannel, "channel");
+    row(kOverlayDarkHorseLine, "darkhorse");
     hooks.DrawOverlayIndicator = [this](std::int16_t) { log.push_back("overlay"); };
-    hooks.DrawBrandLine = [this](int kind, std::int16_t, std::int16_t) { log.push_back("brand " + std::to_string(kind)); };
+    for (int kind = 1; kind <= 6; ++kind) row(BrandLineOverlay(kind), "brand " + std::to_string(kind));
     chart.MainLifeLineOn = -1;
     chart.IndicationSwitch = -1;
     chart.IndicationRuleNo = 3;

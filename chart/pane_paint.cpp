@@ -10,13 +10,13 @@ namespace velmo::chart {
 namespace {
 
 KlinePaint PaintOf(KlineWindow& w, const KlineBarOptions& o) {
-  return KlinePaint{w.View, w.Market.Kline, w.Panes, w.Market.Settings.ColorTable, o};
+  return KlinePaint{w.View, w.Bars, w.Panes, w.Settings.ColorTable, o};
 }
 
 void FrameAndBars(KlineWindow& w, std::int16_t pane) {
   const KlineBarOptions options = BarOptionsOf(w);
   KlinePaint paint = PaintOf(w, options);
-  DrawKlinePaneFrame(paint, pane, w.Market.CurMarket);
+  DrawKlinePaneFrame(paint, pane, w.Security.Market);
   RepaintKChart(paint, pane);
 }
 
@@ -35,19 +35,15 @@ void DrawPaneCursorLine(const KlineViewState& view, Canvas& pane) {
 }
 
 void PaintPricePane(KlineWindow& w) {
-  const KlineWindowHooks& h = w.Hooks;
   const store::ChartState& c = w.Chart;
   const VisibleRange r = w.View.VisibleRange;
   FrameAndBars(w, 1);
   if (c.PriceAvgOn == -1) DrawPriceAverageLines(w);
-  if (c.MainLifeLineOn == -1) h.DrawMainLifeLine(r.FirstBar, r.LastBar);
-  if (c.IndicationSwitch == -1) h.DrawBuySellMarks(c.IndicationRuleNo);
-  if (c.SupportPressureOn == -1) h.DrawPriceVolumeBands();
-  DrawCheckedPriceOverlays(w);
+  DrawPriceOverlays(w, 0);
   std::int16_t position;
   if (w.View.CursorBar <= 0) {
     position = w.Chart.VisibleBars;
-    if (w.Market.Kline.BarCount <= position) position = static_cast<std::int16_t>(w.Market.Kline.BarCount);
+    if (w.Bars.BarCount <= position) position = static_cast<std::int16_t>(w.Bars.BarCount);
     DrawWindowTitles(w, position);
   } else {
     position = static_cast<std::int16_t>(w.View.CursorBar - r.FirstBar + 1);

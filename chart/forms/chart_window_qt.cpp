@@ -1,10 +1,35 @@
 #include "chart/forms/chart_window_qt.h"
 
+#include <QTextEdit>
+
 #include "chart/chart_window.h"
 
 namespace velmo::chart {
 
-ChartWindowHost::ChartWindowHost(ChartEnv env) : env_(env) {}
+ChartWindowHost::ChartWindowHost(ChartEnv env) : env_(env), Kline(env) {
+  Kline.Surfaces = [this](KlineSurfaces& s) {
+    frmKline* f = window_.data();
+    if (f == nullptr) return false;
+    s.Panes = KlinePanes{&f->picK->canvas(), &f->picN->canvas(), &f->Picscale->canvas()};
+    for (std::size_t i = 0; i < s.picA.size(); ++i) s.picA[i] = &f->picA[i]->canvas();
+    return true;
+  };
+  // The redraw's steps on the window's own controls.
+  KlineWindowHooks& h = Kline.Hooks;
+  auto visible = [this](Control c, bool shown) {
+    if (window_) window_->SetVisible(c, shown);
+  };
+  h.ShowPicOX = [visible] { visible(Control::PicOX, true); };
+  h.HidePanelTracker = [visible] { visible(Control::PakPic, false); };
+  h.HideDataWindow = [visible] { visible(Control::labtm, false); };
+  h.ClearF10Text = [this, visible] {
+    if (window_) window_->F10Txt->clear();
+    visible(Control::F10Txt, false);
+  };
+  h.SetCaption = [this](const std::string& caption) {
+    if (window_) window_->SetCaption(caption);
+  };
+}
 
 ChartWindowHost::~ChartWindowHost() { delete window_.data(); }
 

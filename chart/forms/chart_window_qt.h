@@ -14,6 +14,7 @@
 
 #include "chart/chart_env.h"
 #include "chart/forms/frm_kline.h"
+#include "chart/kline_view.h"
 #include "platform/command_table.h"
 #include "quotes/neighbour_hooks.h"
 
@@ -54,6 +55,12 @@ class ChartWindowHost {
 
  private:
   ChartEnv env_;
+
+ public:
+  // The chart's K-line view, drawing on the window's panes while they exist.
+  KlineView Kline;
+
+ private:
   QPointer<frmKline> window_;
 };
 

@@ -27,6 +27,8 @@ struct CursorImages : ::testing::Test {
   store::WindowState windows;
   ChartCommandState cmds;
   KlineWindowHooks hooks;
+  KlineOverlayTable overlays;
+  KlineSecurity security;
   KlineCursorMarks marks;
   KlineCursorHooks cursorHooks;
 
@@ -62,7 +64,8 @@ struct CursorImages : ::testing::Test {
     DrawKlineWindow(w);
   }
   KlineWindow Window() {
-    KlineWindow w{m,      chart, windows, cmds, view, buffers, hooks, images.Panes(), images.IndicatorPanes(),
+    KlineWindow w{m.Kline, security = KlineSecurityOf(m), m.Settings.CurPeriod, m.Settings, chart, windows,
+                  cmds, view, buffers, hooks, overlays, images.Panes(), images.IndicatorPanes(),
                   {},     {}};
     w.CursorMarks = &marks;
     return w;
@@ -90,7 +93,7 @@ TEST_F(CursorImages, HidingTheCursorRestoresEveryPixelOfEveryPane) {
         view.CursorBar = static_cast<std::int16_t>(static_cast<int>(rng() % 140) - 10);
         MoveKlineCursor(w, marks, cursorHooks, -1);
         break;
-      default: RefreshKline(w, marks); break;
+      default: RefreshKline(w, m, marks); break;
     }
     ASSERT_GT(view.CursorBar, 0);
   }

@@ -1,0 +1,105 @@
+#pragma once
+// KlineView: the chart window's own K-line view, owned by the chart.  It
+// keeps the view's state (range, pitch, cursor, geometry), the average-line
+// buffers, the cursor lines on screen, the overlay table and the hooks of
+// the redraw, and runs the view's steps (KlineWindow, chart/kline_window.h)
+// over the current security's bars while the window is there.  The window's
+// host hands it the panes (Surfaces); without a window every step does
+// nothing.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "chart/chart_env.h"
+#include "chart/kline_cursor.h"
+#include "chart/kline_glyphs.h"
+#include "chart/kline_overlays.h"
+#include "chart/kline_window.h"
+#include "store/quote_rec.h"
+
+namespace velmo::chart {
+
+// The window's canvases while it is there.
+struct KlineSurfaces {
+  KlinePanes Panes;
+  std::array<Canvas*, kIndicatorPanes> picA{};
+};
+
+class KlineView {
+ public:
+  explicit KlineView(ChartEnv env);
+  KlineView(const KlineView&) = delete;
+  KlineView& operator=(const KlineView&) = delete;
+
+  // The chart's K-line seam served by this view (the side list's members
+  // are the side list's).
+  void Connect(KlineSeam& k);
+
+  KlineViewState State;
+  KlineBuffers Buffers;
+  KlineCursorMarks Cursor;
+  KlineOverlayTable Overlays;
+  KlineWindowHooks Hooks;
+  KlineCursorHooks CursorHooks;
+  // The signal rules' arrays the glyphs read (nullptr: none).
+  const KlineSignalHooks* Signals = nullptr;
+  // Fills the window's canvases; false while there is no window.
+  std::function<bool(KlineSurfaces&)> Surfaces = [](KlineSurfaces&) { return false; };
+
+  // Runs `step` on the view over the current security's bars; false (and
+  // nothing run) while there is no window.
+  bool With(const std::function<void(KlineWindow&)>& step);
+
+  // The full redraw.
+  void Draw();
+  // The paint event of the price (1) or volume (any other) pane.
+  void PaintPane(int pane);
+  // The bars of one pane drawn again with the same geometry (1 price).
+  void RepaintKChart(int pane);
+  // The titles at visible position `position` (-1: the last visible bar).
+  void DrawTitles(int position);
+  // The overlay indicator on the price pane with the XOR pen.
+  void RedrawOverlay();
+  // The period after (0) or before (1) CurPeriod in the period cycle, its
+  // bars loaded and drawn.
+  void CyclePeriod(int direction);
+  // The start of every chart load: BarPitch 5, DrawPeriod 0.
+  void ResetAtLoad();
+  // The live refresh after a received quote of the shown security.
+  void Refresh();
+  // The selected-bar cursor moved by `code` (chart/kline_cursor.h), or hidden.
+  void MoveCursor(int code);
+  void HideCursor();
+  // A left release on the price pane at x: the cursor on the bar under it.
+  void PlaceCursor(double x);
+  // Left, Right and Esc of the K-line view (no shift, no text over the
+  // chart): the cursor moved or hidden.  False when the key is not one of
+  // these or moves nothing.
+  bool KeyDown(int keyCode, int shift);
+  // A release of `button` on the price pane: the left one (1) in the K-line
+  // view places the cursor.
+  void PriceMouseUp(int button, double x);
+  // The toolbar's side-list button (6): 带行情窗口 switched, its mark and
+  // button set; the caller lays the view out again.  False for any other
+  // button.
+  bool SideListButton(int button);
+  // One overlay row drawn once for `bar` (a cursor move's chips, a menu item
+  // drawing its overlay again to take it away); nothing without the row or
+  // the window.
+  void PaintOverlay(std::string_view name, std::int16_t bar);
+  // Whether a full redraw has left a range to draw over (the indicator
+  // windows show frame and legend only before one).
+  bool HasShownRange() const;
+
+ private:
+  // The current security, its name converted again only when it changed.
+  const KlineSecurity& Security();
+
+  ChartEnv env_;
+  KlineSecurity security_;
+  std::array<char, store::kQuoteNameSize> nameField_{};
+  int nameRow_ = -1;
+};
+
+}  // namespace velmo::chart
