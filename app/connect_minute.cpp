@@ -116,11 +116,14 @@ struct MinuteParts {
 
   // The minute view's keys, while no F10 or news text covers the chart.
   bool KeyDown(int keyCode, int shift) {
-    if (!MinuteViewShown() || w.ws.Chart.TextViewOn != 0 || !Window()) return false;
-    minute::MinuteKeyResult r = minute::MinuteKeyResult::NotHandled;
-    WithView([&](minute::MinuteView& v) { r = minute::MinuteKeyDown(v, keyCode, shift); });
-    if (r == minute::MinuteKeyResult::CloseChart) w.chart.Close();
-    return r != minute::MinuteKeyResult::NotHandled;
+    return minute::MinuteWindowKeyDown(
+        w.ws.Windows, w.ws.Chart, keyCode, shift,
+        [this](int key, int sh) {
+          minute::MinuteKeyResult r = minute::MinuteKeyResult::NotHandled;
+          WithView([&](minute::MinuteView& v) { r = minute::MinuteKeyDown(v, key, sh); });
+          return r;
+        },
+        [this] { w.chart.Close(); });
   }
 };
 
@@ -190,11 +193,8 @@ void connectMinute(Wiring& w) {
   };
 
   if (!w.chartHost) return;
-  chart::FrmKlineHooks& f = w.chartHost->FormHooks;
   w.chartHost->Commands.AddEach(MinuteParts::Items(), "minute", [&p](std::string_view item) { p.MenuClick(item); });
-  f.KeyDown = [&p, next = f.KeyDown](int keyCode, int shift) {
-    if (!p.KeyDown(keyCode, shift)) next(keyCode, shift);
-  };
+  w.chartHost->Keys.Add("minute", [&p](int keyCode, int shift) { return p.KeyDown(keyCode, shift); });
 }
 
 const bool registered = RegisterConnectStep({"minute", ConnectOrder::kNeighbours, connectMinute});

@@ -57,6 +57,7 @@ void CommandTable::AddEach(const std::vector<std::string_view>& items, std::stri
 }
 
 bool CommandTable::Run(std::string_view item) const {
+  if (busy_ && busy_()) return false;
   const Entry* e = Lookup(item);
   if (e == nullptr) return false;
   if (e->row.Family) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velmo {
@@ -41,8 +42,10 @@ class CommandTable {
   void AddEach(const std::vector<std::string_view>& items, std::string_view owner,
                const std::function<void(std::string_view item)>& run);
 
-  // Runs the row of `item`; false when it has none.
+  // Runs the row of `item`; false when it has none.  While `busy` answers
+  // true (a day job pumping events) nothing runs.
   bool Run(std::string_view item) const;
+  void RefuseWhile(std::function<bool()> busy) { busy_ = std::move(busy); }
   // The row's command (a family's is run through Run), or nullptr.
   const Command* Find(std::string_view item) const;
   // The subsystem that handles `item`, or empty.
@@ -61,6 +64,7 @@ class CommandTable {
   const Entry* Lookup(std::string_view item) const;
   std::vector<Entry> entries_;
   std::vector<std::string> refused_;
+  std::function<bool()> busy_;
 };
 
 }  // namespace velmo

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/handler_table.h"
 #include "platform/window_registry.h"
 
 namespace velmo {
@@ -59,6 +60,24 @@ TEST(WindowRegistry, OpensWhatIsThereAndSaysSoOtherwise) {
   EXPECT_EQ(opened, 1);
   ASSERT_EQ(r.Refused().size(), 1u);
   EXPECT_EQ(r.Refused()[0], "FrmMag1 (reports)");
+}
+
+TEST(HandlerTable, AsksTheNewestRowFirstAndStopsAtTheOneThatTakesTheKey) {
+  KeyTable t;
+  std::string asked;
+  t.Add("indicators", [&](int key, int) { asked += "i"; return key == 106; });
+  t.Add("minute", [&](int key, int shift) { asked += "m"; return key == 37 && shift == 0; });
+  t.Add("guard", [&](int, int) { asked += "g"; return false; });
+  EXPECT_TRUE(t.Run(37, 0));
+  EXPECT_EQ(asked, "gm");
+  asked.clear();
+  EXPECT_TRUE(t.Run(106, 0));
+  EXPECT_EQ(asked, "gmi");
+  asked.clear();
+  EXPECT_FALSE(t.Run(37, 1));  // nobody takes it: the caller passes it on
+  EXPECT_EQ(asked, "gmi");
+  ASSERT_EQ(t.Rows().size(), 3u);
+  EXPECT_EQ(t.Rows()[0].Owner, "guard");
 }
 
 }  // namespace

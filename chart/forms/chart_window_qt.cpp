@@ -17,6 +17,12 @@ frmKline& ChartWindowHost::Touch() {
       window_.clear();
       user();
     };
+    hooks.KeyDown = [this, rest = FormHooks.KeyDown](int keyCode, int shift) {
+      if (!Keys.Run(keyCode, shift)) rest(keyCode, shift);
+    };
+    hooks.ButtonClick = [this, rest = FormHooks.ButtonClick](int button) {
+      if (!Buttons.Run(button)) rest(button);
+    };
     hooks.FrameChanged = [this] { ShowChartMode(env_.windows.MinuteChartFlag); };
     window_->Hooks = hooks;
     window_->Form_Load();

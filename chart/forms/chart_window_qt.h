@@ -15,6 +15,7 @@
 #include "chart/chart_env.h"
 #include "chart/forms/frm_kline.h"
 #include "platform/command_table.h"
+#include "platform/handler_table.h"
 #include "quotes/neighbour_hooks.h"
 
 namespace velmo::chart {
@@ -51,6 +52,10 @@ class ChartWindowHost {
   // The commands of the window's menus by item name (FormHooks.MenuClick runs
   // them); each subsystem adds its own items' rows from its connect step.
   CommandTable Commands;
+  // The subsystems' keys and toolbar buttons, asked newest row first before
+  // FormHooks.KeyDown and FormHooks.ButtonClick, which get what no row took.
+  KeyTable Keys;
+  ButtonTable Buttons;
 
  private:
   ChartEnv env_;
