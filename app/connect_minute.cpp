@@ -76,18 +76,15 @@ struct MinuteParts {
     if (w.chartHost) w.chartHost->ShowChartMode(w.ws.Windows.MinuteChartFlag);
   }
 
-  // Inverts a menu item's check mark and returns the new mark.
-  bool InvertMark(const char* item) {
-    const bool on = !w.ws.ChartCommands.Checked(item);
-    w.ws.ChartCommands.SetChecked(item, on);
+  // The check marks shown again (the rulers' and the overlay's read their
+  // switches).
+  void ShowMarks() {
     if (chart::frmKline* win = Window()) win->ShowCommandState(w.ws.ChartCommands);
-    return on;
   }
 
-  // The minute view's menu items (走势图量价累积 is the analysis menu's).
-  static std::vector<std::string_view> Items() {
-    return {"Kmenu_Grac", "Kmenu_min2kchg", "KdayWinGp", "KdayWinKp", "KdayAddIndex", "KdayWinG1", "KdayWinG2"};
-  }
+  // The minute view's menu items beside its three switches below (走势图量价累积
+  // is the analysis menu's).
+  static std::vector<std::string_view> Items() { return {"Kmenu_Grac", "Kmenu_min2kchg", "KdayWinG1", "KdayWinG2"}; }
   void MenuClick(std::string_view item) {
     store::ChartState& c = w.ws.Chart;
     if (item == "Kmenu_Grac") {  // 分时图: also redraws a minute view already shown
@@ -96,16 +93,6 @@ struct MinuteParts {
     } else if (item == "Kmenu_min2kchg") {  // 分时与K线切换 (F5)
       w.ws.Windows.MinuteChartFlag = static_cast<std::int16_t>(~w.ws.Windows.MinuteChartFlag);
       ShowChartMode();
-    } else if (item == "KdayWinGp") {  // 涨跌停幅度 (Ctrl+P)
-      c.LimitScaleOn = InvertMark("KdayWinGp") ? -1 : 0;
-      ShowChartMode();
-    } else if (item == "KdayWinKp") {  // 开盘价标尺
-      c.OpenRulerOn = InvertMark("KdayWinKp") ? -1 : 0;
-      ShowChartMode();
-    } else if (item == "KdayAddIndex") {  // 指数走势叠加
-      c.IndexOverlayOn = InvertMark("KdayAddIndex") ? 1 : 0;
-      if (c.IndexOverlayOn == 1) minute::FindOverlayRows(w.ws.Market, switches);
-      if (MinuteViewShown()) WithView([](minute::MinuteView& v) { minute::DrawMinuteChart(v); });
     } else if (item == "KdayWinG1" || item == "KdayWinG2") {  // 常规窗口 / 指标窗口
       const std::int16_t kind = item == "KdayWinG2" ? 1 : 0;
       if (c.MinuteWindowKind == kind) return;
@@ -194,6 +181,31 @@ void connectMinute(Wiring& w) {
 
   if (!w.chartHost) return;
   w.chartHost->Commands.AddEach(MinuteParts::Items(), "minute", [&p](std::string_view item) { p.MenuClick(item); });
+  store::ChartState& c = w.ws.Chart;
+  w.chartHost->Commands.Add("KdayWinGp", "minute",  // 涨跌停幅度 (Ctrl+P)
+                            {.Run =
+                                 [&p, &c] {
+                                   minute::ToggleRuler(c.LimitScaleOn);
+                                   p.ShowMarks();
+                                   p.ShowChartMode();
+                                 },
+                             .Checked = [&c] { return minute::RulerShown(c.LimitScaleOn); }});
+  w.chartHost->Commands.Add("KdayWinKp", "minute",  // 开盘价标尺
+                            {.Run =
+                                 [&p, &c] {
+                                   minute::ToggleRuler(c.OpenRulerOn);
+                                   p.ShowMarks();
+                                   p.ShowChartMode();
+                                 },
+                             .Checked = [&c] { return minute::RulerShown(c.OpenRulerOn); }});
+  w.chartHost->Commands.Add("KdayAddIndex", "minute",  // 指数走势叠加: redrawn when the minute view is shown
+                            {.Run =
+                                 [&p, &c] {
+                                   minute::ToggleIndexOverlay(c.IndexOverlayOn, p.w.ws.Market, p.switches);
+                                   p.ShowMarks();
+                                   if (p.MinuteViewShown()) p.WithView([](minute::MinuteView& v) { minute::DrawMinuteChart(v); });
+                                 },
+                             .Checked = [&c] { return minute::IndexOverlayShown(c.IndexOverlayOn); }});
   w.chartHost->Keys.Add("minute", [&p](int keyCode, int shift) { return p.KeyDown(keyCode, shift); });
 }
 

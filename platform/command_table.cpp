@@ -73,6 +73,16 @@ const Command* CommandTable::Find(std::string_view item) const {
   return e != nullptr && !e->row.Family ? &e->command : nullptr;
 }
 
+std::optional<bool> CommandTable::Checked(std::string_view item) const {
+  const Command* c = Find(item);
+  return c != nullptr && c->Checked ? std::optional<bool>(c->Checked()) : std::nullopt;
+}
+
+std::optional<bool> CommandTable::Enabled(std::string_view item) const {
+  const Command* c = Find(item);
+  return c != nullptr && c->Enabled ? std::optional<bool>(c->Enabled()) : std::nullopt;
+}
+
 std::string_view CommandTable::Owner(std::string_view item) const {
   const Entry* e = Lookup(item);
   return e != nullptr ? std::string_view(e->row.Owner) : std::string_view{};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/handler_table.h"
@@ -23,6 +24,20 @@ TEST(CommandTable, RunsTheOneRowOfAnItemAndRefusesASecond) {
   EXPECT_EQ(t.Refused()[0], "Kmenu_avg (minute)");
   EXPECT_FALSE(t.Run("Kmenu_Navg"));  // no row: nothing runs
   EXPECT_EQ(t.Find("Kmenu_Navg"), nullptr);
+}
+
+TEST(CommandTable, ARowSaysItsItemsMarkAndEnabledStateOnlyWhenItHasAReader) {
+  CommandTable t;
+  std::int16_t limit = 0;
+  ASSERT_TRUE(t.Add("KdayWinGp", "minute",
+                    {.Run = [&] { limit = limit != 0 ? 0 : -1; }, .Checked = [&] { return limit != 0; }}));
+  ASSERT_TRUE(t.Add("Kmenu_Grac", "minute", {.Run = [] {}}));
+  EXPECT_EQ(t.Checked("KdayWinGp"), false);
+  t.Run("KdayWinGp");
+  EXPECT_EQ(t.Checked("KdayWinGp"), true);
+  EXPECT_EQ(t.Enabled("KdayWinGp"), std::nullopt);  // the window's own state
+  EXPECT_EQ(t.Checked("Kmenu_Grac"), std::nullopt);
+  EXPECT_EQ(t.Checked("Kmenu_Navg"), std::nullopt);  // no row
 }
 
 TEST(CommandTable, AFamilyTakesItsNumberedItemsOnly) {

@@ -11,6 +11,7 @@ ChartWindowHost::~ChartWindowHost() { delete window_.data(); }
 frmKline& ChartWindowHost::Touch() {
   if (!window_) {
     window_ = new frmKline(env_);
+    window_->Commands = &Commands;
     FrmKlineHooks hooks = FormHooks;
     hooks.Closed = [this, user = FormHooks.Closed] {
       if (window_) window_->deleteLater();
