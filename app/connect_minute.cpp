@@ -182,22 +182,19 @@ void connectMinute(Wiring& w) {
   if (!w.chartHost) return;
   w.chartHost->Commands.AddEach(MinuteParts::Items(), "minute", [&p](std::string_view item) { p.MenuClick(item); });
   store::ChartState& c = w.ws.Chart;
-  w.chartHost->Commands.Add("KdayWinGp", "minute",  // 涨跌停幅度 (Ctrl+P)
-                            {.Run =
-                                 [&p, &c] {
-                                   minute::ToggleRuler(c.LimitScaleOn);
-                                   p.ShowMarks();
-                                   p.ShowChartMode();
-                                 },
-                             .Checked = [&c] { return minute::RulerShown(c.LimitScaleOn); }});
-  w.chartHost->Commands.Add("KdayWinKp", "minute",  // 开盘价标尺
-                            {.Run =
-                                 [&p, &c] {
-                                   minute::ToggleRuler(c.OpenRulerOn);
-                                   p.ShowMarks();
-                                   p.ShowChartMode();
-                                 },
-                             .Checked = [&c] { return minute::RulerShown(c.OpenRulerOn); }});
+  // 涨跌停幅度 (Ctrl+P) and 开盘价标尺.
+  const auto ruler = [&p](std::string_view item, std::int16_t& on) {
+    p.w.chartHost->Commands.Add(item, "minute",
+                                {.Run =
+                                     [&p, &on] {
+                                       minute::ToggleRuler(on);
+                                       p.ShowMarks();
+                                       p.ShowChartMode();
+                                     },
+                                 .Checked = [&on] { return minute::RulerShown(on); }});
+  };
+  ruler("KdayWinGp", c.LimitScaleOn);
+  ruler("KdayWinKp", c.OpenRulerOn);
   w.chartHost->Commands.Add("KdayAddIndex", "minute",  // 指数走势叠加: redrawn when the minute view is shown
                             {.Run =
                                  [&p, &c] {
