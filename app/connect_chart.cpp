@@ -7,7 +7,6 @@
 #include "chart/chart_front_view.h"
 #include "chart/chart_window.h"
 #include "chart/forms/chart_window_qt.h"
-#include "platform/rounding.h"
 #include "platform/twips.h"
 #include "quotes/forms/frm_hq.h"
 #include "receive/forms/vm_mform.h"
@@ -35,9 +34,6 @@ void connectStore(Wiring& w) {
   s.LoadKline = [&w, &ws, &root] { store::LoadKline(ws.Market, root, ws.Market.Settings.CurPeriod, w.kline); };
   s.LoadMinuteLine = [&ws, &root] { store::LoadMinuteLine(ws.Market, ws.Market.CurSlot, root); };
   s.AdjustRights = [&ws](std::uint8_t mode) { store::AdjustRights(ws.Market.Kline, mode); };
-  s.RangeExtremes = [&ws](int first, int last) {
-    store::RangeExtremes(ws.Market.Kline, ClampToI16(first), ClampToI16(last));
-  };
   w.kline.BottomSignalSwitch = [&ws] { return int{ws.Chart.BottomSignalOn}; };
   w.kline.RiskWarningSwitch = [&ws] { return int{ws.Chart.RiskWarningOn}; };
   w.kline.KeepLinesSwitch = [&ws] { return int{ws.Chart.KeepLinesOn}; };

@@ -109,11 +109,11 @@ void connectChartKeys(Wiring& w) {
   w.chartSeams.Store.SelectByCodeText = [&w] { store::SelectByCodeText(w.ws.Market); };
 
   chart::FrmKlineHooks& f = w.chartHost->FormHooks;
-  f.KeyDown = [&p, next = f.KeyDown](int keyCode, int shift) {
+  w.chartHost->Keys.Add("chart", [&p](int keyCode, int shift) {
     bool handled = false;
     p.With([&](const chart::ChartCommandEnv& k) { handled = chart::ChartKeyDown(k, keyCode, shift); });
-    if (!handled) next(keyCode, shift);
-  };
+    return handled;
+  });
   w.chartHost->Commands.AddEach(chart::PeriodMenuItems(), "chart", [&p](std::string_view item) {
     p.With([item](const chart::ChartCommandEnv& k) { (void)chart::PeriodMenuClick(k, item); });
   });

@@ -75,9 +75,6 @@ void connectChartPanes(Wiring& w) {
   w.chartHost->Kline.Overlays.Add(chart::OverlayRow(
       chart::kOverlayBuySellMarks, [&s](const chart::OverlayFrame& f) { s.DrawBuySellMarks(f.Chart.IndicationRuleNo); }));
 
-  // The stepping keys of the K-line view; every other key goes on to the
-  // chart's own handling.
-  chart::FrmKlineHooks& keys = w.chartHost->FormHooks;
   // 买卖指示 turns the marks on or off and redraws.  Turning them on opens
   // the indication dialog (FrmInd) of the overlays when that is connected;
   // until then the marks are those of the chosen rule of the rule list as it
@@ -90,10 +87,10 @@ void connectChartPanes(Wiring& w) {
                                 if (chart::frmKline* win = ChartWindow(w)) win->ShowCommandState(w.ws.ChartCommands);
                               });
                             }});
-  keys.KeyDown = [&ws, &s, next = keys.KeyDown](int keyCode, int shift) {
-    if (!indicators::IndicatorStepKey(ws.Market.Settings, ws.Chart, ws.Windows, keyCode, shift, s.DrawIndicator))
-      next(keyCode, shift);
-  };
+  // The stepping keys of the K-line view.
+  w.chartHost->Keys.Add("indicators", [&ws, &s](int keyCode, int shift) {
+    return indicators::IndicatorStepKey(ws.Market.Settings, ws.Chart, ws.Windows, keyCode, shift, s.DrawIndicator);
+  });
 }
 
 const bool definitions = RegisterConnectStep({"indicators", ConnectOrder::kReceive, connectDefinitions});

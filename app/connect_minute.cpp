@@ -76,18 +76,15 @@ struct MinuteParts {
     if (w.chartHost) w.chartHost->ShowChartMode(w.ws.Windows.MinuteChartFlag);
   }
 
-  // Inverts a menu item's check mark and returns the new mark.
-  bool InvertMark(const char* item) {
-    const bool on = !w.ws.ChartCommands.Checked(item);
-    w.ws.ChartCommands.SetChecked(item, on);
+  // The check marks shown again (the rulers' and the overlay's read their
+  // switches).
+  void ShowMarks() {
     if (chart::frmKline* win = Window()) win->ShowCommandState(w.ws.ChartCommands);
-    return on;
   }
 
-  // The minute view's menu items (走势图量价累积 is the analysis menu's).
-  static std::vector<std::string_view> Items() {
-    return {"Kmenu_Grac", "Kmenu_min2kchg", "KdayWinGp", "KdayWinKp", "KdayAddIndex", "KdayWinG1", "KdayWinG2"};
-  }
+  // The minute view's menu items beside its three switches below (走势图量价累积
+  // is the analysis menu's).
+  static std::vector<std::string_view> Items() { return {"Kmenu_Grac", "Kmenu_min2kchg", "KdayWinG1", "KdayWinG2"}; }
   void MenuClick(std::string_view item) {
     store::ChartState& c = w.ws.Chart;
     if (item == "Kmenu_Grac") {  // 分时图: also redraws a minute view already shown
@@ -96,16 +93,6 @@ struct MinuteParts {
     } else if (item == "Kmenu_min2kchg") {  // 分时与K线切换 (F5)
       w.ws.Windows.MinuteChartFlag = static_cast<std::int16_t>(~w.ws.Windows.MinuteChartFlag);
       ShowChartMode();
-    } else if (item == "KdayWinGp") {  // 涨跌停幅度 (Ctrl+P)
-      c.LimitScaleOn = InvertMark("KdayWinGp") ? -1 : 0;
-      ShowChartMode();
-    } else if (item == "KdayWinKp") {  // 开盘价标尺
-      c.OpenRulerOn = InvertMark("KdayWinKp") ? -1 : 0;
-      ShowChartMode();
-    } else if (item == "KdayAddIndex") {  // 指数走势叠加
-      c.IndexOverlayOn = InvertMark("KdayAddIndex") ? 1 : 0;
-      if (c.IndexOverlayOn == 1) minute::FindOverlayRows(w.ws.Market, switches);
-      if (MinuteViewShown()) WithView([](minute::MinuteView& v) { minute::DrawMinuteChart(v); });
     } else if (item == "KdayWinG1" || item == "KdayWinG2") {  // 常规窗口 / 指标窗口
       const std::int16_t kind = item == "KdayWinG2" ? 1 : 0;
       if (c.MinuteWindowKind == kind) return;
@@ -116,11 +103,14 @@ struct MinuteParts {
 
   // The minute view's keys, while no F10 or news text covers the chart.
   bool KeyDown(int keyCode, int shift) {
-    if (!MinuteViewShown() || w.ws.Chart.TextViewOn != 0 || !Window()) return false;
-    minute::MinuteKeyResult r = minute::MinuteKeyResult::NotHandled;
-    WithView([&](minute::MinuteView& v) { r = minute::MinuteKeyDown(v, keyCode, shift); });
-    if (r == minute::MinuteKeyResult::CloseChart) w.chart.Close();
-    return r != minute::MinuteKeyResult::NotHandled;
+    return minute::MinuteWindowKeyDown(
+        w.ws.Windows, w.ws.Chart, keyCode, shift,
+        [this](int key, int sh) {
+          minute::MinuteKeyResult r = minute::MinuteKeyResult::NotHandled;
+          WithView([&](minute::MinuteView& v) { r = minute::MinuteKeyDown(v, key, sh); });
+          return r;
+        },
+        [this] { w.chart.Close(); });
   }
 };
 
@@ -190,11 +180,30 @@ void connectMinute(Wiring& w) {
   };
 
   if (!w.chartHost) return;
-  chart::FrmKlineHooks& f = w.chartHost->FormHooks;
   w.chartHost->Commands.AddEach(MinuteParts::Items(), "minute", [&p](std::string_view item) { p.MenuClick(item); });
-  f.KeyDown = [&p, next = f.KeyDown](int keyCode, int shift) {
-    if (!p.KeyDown(keyCode, shift)) next(keyCode, shift);
+  store::ChartState& c = w.ws.Chart;
+  // 涨跌停幅度 (Ctrl+P) and 开盘价标尺.
+  const auto ruler = [&p](std::string_view item, std::int16_t& on) {
+    p.w.chartHost->Commands.Add(item, "minute",
+                                {.Run =
+                                     [&p, &on] {
+                                       minute::ToggleRuler(on);
+                                       p.ShowMarks();
+                                       p.ShowChartMode();
+                                     },
+                                 .Checked = [&on] { return minute::RulerShown(on); }});
   };
+  ruler("KdayWinGp", c.LimitScaleOn);
+  ruler("KdayWinKp", c.OpenRulerOn);
+  w.chartHost->Commands.Add("KdayAddIndex", "minute",  // 指数走势叠加: redrawn when the minute view is shown
+                            {.Run =
+                                 [&p, &c] {
+                                   minute::ToggleIndexOverlay(c.IndexOverlayOn, p.w.ws.Market, p.switches);
+                                   p.ShowMarks();
+                                   if (p.MinuteViewShown()) p.WithView([](minute::MinuteView& v) { minute::DrawMinuteChart(v); });
+                                 },
+                             .Checked = [&c] { return minute::IndexOverlayShown(c.IndexOverlayOn); }});
+  w.chartHost->Keys.Add("minute", [&p](int keyCode, int shift) { return p.KeyDown(keyCode, shift); });
 }
 
 const bool registered = RegisterConnectStep({"minute", ConnectOrder::kNeighbours, connectMinute});

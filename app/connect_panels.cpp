@@ -20,7 +20,6 @@
 #include "minute/quote_panel.h"
 #include "minute/side_panel.h"
 #include "minute/small_indicator.h"
-#include "platform/vkeys.h"
 
 namespace velmo {
 namespace {
@@ -177,14 +176,9 @@ void connectPanels(Wiring& w) {
   // "\" in either view.  The chart's key dispatcher may call StepSidePanel
   // itself; this takes the key first, so it steps once.
   if (!w.chartHost) return;
-  chart::FrmKlineHooks& keys = w.chartHost->FormHooks;
-  keys.KeyDown = [&w, next = keys.KeyDown](int keyCode, int shift) {
-    if (keyCode == vbKeyOemBackslash) {
-      w.chartSeams.Minute.StepSidePanel();
-      return;
-    }
-    next(keyCode, shift);
-  };
+  w.chartHost->Keys.Add("panels", [&w](int keyCode, int) {
+    return minute::SidePanelKey(keyCode, w.chartSeams.Minute.StepSidePanel);
+  });
 }
 
 const bool registered = RegisterConnectStep({"panels", ConnectOrder::kNeighbours, connectPanels});

@@ -286,7 +286,6 @@ void connectPointer(Wiring& w) {
     chart::DrawAngleFan(p.lines, p.MinuteLinesOf(*f));
   };
   w.drawing.escline = [&p] { p.OnKline([](chart::KlinePointer& k) { chart::escline(k); }); };
-  w.drawing.SetCursorBar = [&p](int bar) { p.OnKline([bar](chart::KlinePointer& k) { chart::SetCursorBar(k, bar); }); };
 
   // Around the neighbours' seams: the handlers on every new window, the
   // indicator windows' cursor lines as their painter draws them, and the

@@ -187,20 +187,14 @@ void connectSysMenu(Wiring& w) {
   host.Commands.AddEach(SysMenuParts::Items(), "sysmenu", [&p](std::string_view item) { p.MenuClick(item); });
 }
 
-// Outermost of the chart's command hooks: while a day job pumps events, the
-// chart's menus, keys and toolbar do nothing.
+// Asked first of the chart's commands, keys and toolbar buttons: while a day
+// job pumps events, they do nothing.
 void connectDayJobGuard(Wiring& w) {
   if (!w.chartHost) return;
-  chart::FrmKlineHooks& f = w.chartHost->FormHooks;
-  f.MenuClick = [next = f.MenuClick](const std::string& item) {
-    if (!JobRunning::Active()) next(item);
-  };
-  f.KeyDown = [next = f.KeyDown](int keyCode, int shift) {
-    if (!JobRunning::Active()) next(keyCode, shift);
-  };
-  f.ButtonClick = [next = f.ButtonClick](int button) {
-    if (!JobRunning::Active()) next(button);
-  };
+  chart::ChartWindowHost& host = *w.chartHost;
+  host.Commands.RefuseWhile([] { return JobRunning::Active(); });
+  host.Keys.Add("sysmenu", [](int, int) { return JobRunning::Active(); });
+  host.Buttons.Add("sysmenu", [](int) { return JobRunning::Active(); });
 }
 
 const bool registered = RegisterConnectStep({"sysmenu", ConnectOrder::kNeighbours, connectSysMenu});

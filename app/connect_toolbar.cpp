@@ -81,12 +81,11 @@ void connectToolbar(Wiring& w) {
     if (o.Item == "Kmenu_BuySelInd") continue;
     host.Commands.Add(o.Item, "toolbar", {.Run = [&p, item = o.Item] { (void)chart::OverlayMenuClick(p.tools, item); }});
   }
-  host.FormHooks.ButtonClick = [&w, &p, before = host.FormHooks.ButtonClick](int button) {
+  host.Buttons.Add("toolbar", [&w, &p](int button) {
     chart::frmKline* f = w.chartHost->Window();
     chart::ChartPanelsQt* panels = PanelsOf(w, p);
-    if (f == nullptr || panels == nullptr || button < 1 || button > chart::kToolbarButtons) return before(button);
-    chart::ToolbarButtonClick(p.tools, *f, *panels, button);
-  };
+    return f != nullptr && panels != nullptr && chart::ToolbarButtonTaken(p.tools, *f, *panels, button);
+  });
 
   // The redraw's point-and-figure step: base and box anew from the range.
   host.Kline.Overlays.Add(chart::OverlayRow(chart::kOverlayOXChart, [&w, &p](const chart::OverlayFrame&) {

@@ -22,7 +22,7 @@ class Census {
   void Add(std::string name, const Fn& now, const Fn& fresh) {
     hooks.push_back({std::move(name), IsConnected(now, fresh)});
   }
-  void AddPointer(std::string name, const void* p) { hooks.push_back({std::move(name), p != nullptr}); }
+  void AddPointer(std::string name, const void* p) { hooks.push_back({std::move(name), p != nullptr, true}); }
   std::vector<HookState> hooks;
 };
 
@@ -82,7 +82,6 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("chartSeams.Store", w.chartSeams.Store, LoadKline);
   VELMO_HOOK("chartSeams.Store", w.chartSeams.Store, LoadMinuteLine);
   VELMO_HOOK("chartSeams.Store", w.chartSeams.Store, AdjustRights);
-  VELMO_HOOK("chartSeams.Store", w.chartSeams.Store, RangeExtremes);
   VELMO_HOOK("chartSeams.Store", w.chartSeams.Store, SelectByCodeText);
   VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, HideTaskbarWindow);
   VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, ShowTaskbarWindow);
@@ -153,7 +152,6 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   // The price pane's pointer and the kept drawings.
   VELMO_HOOK("drawing", w.drawing, ShowRegionStats);
   VELMO_HOOK("drawing", w.drawing, escline);
-  VELMO_HOOK("drawing", w.drawing, SetCursorBar);
   VELMO_HOOK("drawing", w.drawing, DrawAngleFan);
   VELMO_HOOK("klineWindow", kh, DrawQuotePanel);
   VELMO_HOOK("klineWindow", kh, DrawSidePanel);
@@ -345,6 +343,17 @@ constexpr EmptyHook kEmptyOnPurpose[] = {
 }  // namespace
 
 std::span<const AwaitingHook> HooksAwaitingSubsystems() { return kAwaiting; }
+
+namespace {
+
+constexpr EmptyHook kWithoutCaller[] = {
+    {"chartSeams.Kline.RepaintKChart", "the K-line view's seam, which goes when the chart holds the view itself"},
+    {"drawing.escline", "offered to the chart's commands; only the drawing session test takes the line off with it"},
+};
+
+}  // namespace
+
+std::span<const EmptyHook> HooksWithoutCaller() { return kWithoutCaller; }
 
 namespace {
 

@@ -19,6 +19,7 @@ struct Wiring;
 struct HookState {
   std::string Name;  // "<struct member of Wiring>.<hook>", e.g. "chart.Show"
   bool Wired = false;
+  bool Window = false;  // a window pointer, not a function hook
 };
 
 // Every hook of `w`, in the order of app/wiring.h.
@@ -40,6 +41,11 @@ struct EmptyHook {
   std::string_view Reason;
 };
 std::span<const EmptyHook> HooksEmptyOnPurpose();
+
+// The function hooks that no code of the program calls, each with the reason;
+// every other function hook of the census has a caller (the census test reads
+// the sources for one).
+std::span<const EmptyHook> HooksWithoutCaller();
 
 // The chart window's menu items, from its menu table and its command table:
 // who handles each (empty: nobody yet), and the rows the command table and

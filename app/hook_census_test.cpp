@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <span>
 #include <string>
@@ -82,6 +85,70 @@ TEST(HookCensus, EveryFormTheMenusOpenIsRegisteredOrAwaitsItsSubsystem) {
     if (!f.Wired) missing.push_back(f.Name);
   ExpectAwaitedExactly(missing, WindowsAwaitingSubsystems(), "form");
   EXPECT_EQ(UnknownForms(w.app.Wires()), std::vector<std::string>{}) << "a form no menu opens";
+}
+
+// The member names the program's sources use other than by assigning them:
+// `x.Name` or `x->Name` not followed by a single "=", outside comments, in
+// every source file but the tests and the census itself.  A hook's caller
+// calls it or hands it on (`run(hooks.LoadLines)`); its connect step only
+// assigns it.
+std::set<std::string> MembersUsed(const std::filesystem::path& root) {
+  namespace fs = std::filesystem;
+  std::set<std::string> used;
+  const auto isIdent = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    const fs::path& p = it->path();
+    const std::string name = p.filename().string();
+    if (it->is_directory()) {
+      if (name.starts_with("build") || name.starts_with(".")) it.disable_recursion_pending();
+      continue;
+    }
+    if (!(name.ends_with(".cpp") || name.ends_with(".h")) || name.find("_test") != std::string::npos ||
+        name.starts_with("hook_census"))
+      continue;
+    std::ifstream in(p);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text.compare(i, 2, "//") == 0) {
+        i = text.find('\n', i);
+        if (i == std::string::npos) break;
+        continue;
+      }
+      std::size_t at;
+      if (text[i] == '.') at = i + 1;
+      else if (text.compare(i, 2, "->") == 0) at = i + 2;
+      else continue;
+      std::size_t end = at;
+      while (end < text.size() && isIdent(text[end])) ++end;
+      if (end == at) continue;
+      std::size_t next = end;
+      while (next < text.size() && (text[next] == ' ' || text[next] == '\n')) ++next;
+      const bool assigned = next < text.size() && text[next] == '=' && (next + 1 >= text.size() || text[next + 1] != '=');
+      if (!assigned) used.insert(text.substr(at, end - at));
+      i = end - 1;
+    }
+  }
+  return used;
+}
+
+TEST(HookCensus, EveryFunctionHookHasACallerOrSaysWhyNot) {
+  Wired w;
+  const std::set<std::string> used = MembersUsed(VELMO_SOURCE_ROOT);
+  std::set<std::string> uncalled;
+  for (const HookState& h : HookCensus(w.app.Wires())) {
+    if (h.Window) continue;
+    const std::string member = h.Name.substr(h.Name.rfind('.') + 1);
+    if (!used.count(member)) uncalled.insert(h.Name);
+  }
+  std::set<std::string> listed;
+  for (const EmptyHook& h : HooksWithoutCaller()) {
+    EXPECT_FALSE(h.Reason.empty()) << h.Hook;
+    listed.insert(std::string(h.Hook));
+  }
+  for (const std::string& name : uncalled)
+    EXPECT_TRUE(listed.count(name)) << name << " is filled but nothing calls it: connect a caller or remove it";
+  for (const std::string& name : listed)
+    EXPECT_TRUE(uncalled.count(name)) << name << " is listed as having no caller but has one (or is unknown)";
 }
 
 TEST(HookCensus, AFilledHookCountsAsWiredAndAnEmptyOneAsNot) {

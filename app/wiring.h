@@ -6,7 +6,9 @@
 // fills the hooks it serves.  Its menu items go into the chart window's
 // command table (chartHost->Commands, platform/command_table.h) and its
 // windows into the window registry (windows, platform/window_registry.h),
-// one row each: no step wraps another's handler.  The hook structs here are the seams between
+// its keys and toolbar buttons into the chart window's key and button tables
+// (chartHost->Keys, chartHost->Buttons, platform/handler_table.h), one row
+// each: no step wraps another's handler.  The hook structs here are the seams between
 // subsystems: the subsystem that calls a hook declares the struct, the one
 // that serves it fills it in, and a hook nobody fills keeps its do-nothing
 // default (app/hook_census.h lists those).

@@ -20,7 +20,6 @@ struct StoreSeam {
   std::function<void()> LoadKline = [] {};       // bars of CurPeriod for the current security
   std::function<void()> LoadMinuteLine = [] {};  // the current security's minute series
   std::function<void(std::uint8_t mode)> AdjustRights = [](std::uint8_t) {};
-  std::function<void(int first, int last)> RangeExtremes = [](int, int) {};
   std::function<void()> SelectByCodeText = [] {};
 };
 

@@ -45,6 +45,12 @@ bool Details(const ToolsEnv& t, int view) {
 
 std::span<const ToolbarCommand> ToolbarCommandTable() { return kCommands; }
 
+bool ToolbarButtonTaken(const ToolsEnv& t, ChartForm& f, ToolsForm& tf, int button) {
+  if (button < 1 || button > kToolbarButtons) return false;
+  (void)ToolbarButtonClick(t, f, tf, button);
+  return true;
+}
+
 bool ToolbarButtonClick(const ToolsEnv& t, ChartForm& f, ToolsForm& tf, int button) {
   const ChartEnv& e = t.e;
   store::ChartState& c = e.chart();

@@ -29,6 +29,10 @@ std::span<const ToolbarCommand> ToolbarCommandTable();
 // Button `button` clicked (its new pressed state already in the command
 // state for a check button).  Returns whether every step ran.
 bool ToolbarButtonClick(const ToolsEnv& t, ChartForm& f, ToolsForm& tf, int button);
+// The window's click of `button`: a number outside 1..kToolbarButtons is not
+// the toolbar's (false, nothing done); any other runs ToolbarButtonClick
+// (true, whether or not every step ran).
+bool ToolbarButtonTaken(const ToolsEnv& t, ChartForm& f, ToolsForm& tf, int button);
 
 // 工具栏: the mark flipped; shown again, the pressed states are set from the
 // switches; either way the current view is laid out and drawn again.

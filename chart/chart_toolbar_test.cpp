@@ -211,6 +211,19 @@ TEST(ToolbarButtons, EachButtonRunsItsOwnSteps) {
   }
 }
 
+TEST(ToolbarButtons, TheWindowsClickTakesTheToolbarsNumbersOnly) {
+  for (int n : {0, -1, kToolbarButtons + 1}) {
+    ToolsFixture fx;
+    ToolsEnv t = fx.Env();
+    EXPECT_FALSE(ToolbarButtonTaken(t, fx.F, fx.Tf, n)) << n;
+    EXPECT_THAT(fx.Calls, ElementsAre()) << n;
+  }
+  ToolsFixture fx;
+  ToolsEnv t = fx.Env();
+  EXPECT_TRUE(ToolbarButtonTaken(t, fx.F, fx.Tf, 2));  // the K-line view: the date menu
+  EXPECT_FALSE(fx.Calls.empty());
+}
+
 TEST(ToolbarButtons, ACommandStopsAtAFailedStepAndKeepsWhatItDid) {
   ToolsFixture fx;
   const WindowRegistry none;  // no such window

@@ -12,10 +12,8 @@ struct DrawingSeam {
   // first..last (either order).
   std::function<void(int first, int last)> ShowRegionStats = [](int, int) {};
   // Offered: escline (the cursor line taken off every K-line pane where it
-  // is shown; the caller sets CursorBar), and the selection moved to a bar
-  // with its line (bar <= 0: none), both keeping the panes' XOR record.
+  // is shown, keeping the panes' XOR record; the caller sets CursorBar).
   std::function<void()> escline = [] {};
-  std::function<void(int bar)> SetCursorBar = [](int) {};
   // Offered: today's kept drawings on the minute price pane.
   std::function<void()> DrawAngleFan = [] {};
 };

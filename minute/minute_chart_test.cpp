@@ -348,5 +348,27 @@ TEST(FindOverlayRows, FirstIndexRowsOfEachExchange) {
   EXPECT_EQ(f.switches.OverlayRowSZ, 0);  // not found: none, so no overlay
 }
 
+TEST(MinuteSwitches, TheRulersAndTheOverlayFlipAndTheOverlayFindsItsRowsWhenTurnedOn) {
+  std::int16_t ruler = 0;
+  ToggleRuler(ruler);
+  EXPECT_EQ(ruler, -1);
+  EXPECT_TRUE(RulerShown(ruler));
+  ruler = 1;  // any value but 0 is on
+  ToggleRuler(ruler);
+  EXPECT_EQ(ruler, 0);
+  EXPECT_FALSE(RulerShown(ruler));
+
+  Fixture f;
+  std::int16_t overlay = -1;  // not 1: off
+  ToggleIndexOverlay(overlay, f.market, f.switches);
+  EXPECT_EQ(overlay, 1);
+  EXPECT_EQ(f.switches.OverlayRowSH, kRowSH);
+  f.switches.OverlayRowSH = 0;
+  ToggleIndexOverlay(overlay, f.market, f.switches);
+  EXPECT_EQ(overlay, 0);
+  EXPECT_FALSE(IndexOverlayShown(overlay));
+  EXPECT_EQ(f.switches.OverlayRowSH, 0);  // turned off: not looked for
+}
+
 }  // namespace
 }  // namespace velmo::minute

@@ -156,6 +156,15 @@ void RedrawCursorLine(MinuteView& v) {
   v.State.CursorHidden = false;
 }
 
+bool MinuteWindowKeyDown(const store::WindowState& w, const store::ChartState& c, int keyCode, int shift,
+                         const std::function<MinuteKeyResult(int keyCode, int shift)>& keyDown,
+                         const std::function<void()>& closeChart) {
+  if (w.MinuteChartFlag == 0 || c.TextViewOn != 0) return false;
+  const MinuteKeyResult r = keyDown(keyCode, shift);
+  if (r == MinuteKeyResult::CloseChart) closeChart();
+  return r != MinuteKeyResult::NotHandled;
+}
+
 MinuteKeyResult MinuteKeyDown(MinuteView& v, int keyCode, int shift) {
   const bool plain = (shift & vbShiftMask) == 0;
   switch (keyCode) {

@@ -8,8 +8,11 @@
 // The line is kept as a recorded XOR figure: moving or hiding it erases the
 // line drawn, wherever the clamps would now put it.
 #include <cstdint>
+#include <functional>
 
 #include "minute/minute_view.h"
+#include "store/chart_state.h"
+#include "store/window_state.h"
 
 namespace velmo::minute {
 
@@ -43,6 +46,14 @@ enum class MinuteKeyResult { NotHandled, Handled, CloseChart };
 // indicator-stepping keys (keypad / and [, keypad * and ]) step the small
 // indicator while the indicator pane is shown.
 MinuteKeyResult MinuteKeyDown(MinuteView& v, int keyCode, int shift);
+
+// The chart window's key preview for the minute view: nothing while the
+// K-line view is shown or a text covers the chart; else `keyDown` (the view's
+// MinuteKeyDown, NotHandled when there is no window to draw on), and the chart
+// window closed when it asks to.  Whether the key was taken.
+bool MinuteWindowKeyDown(const store::WindowState& w, const store::ChartState& c, int keyCode, int shift,
+                         const std::function<MinuteKeyResult(int keyCode, int shift)>& keyDown,
+                         const std::function<void()>& closeChart);
 
 // DynaP/DynaN/DynaA MouseUp: a left-button release while no drawing tool is
 // active puts the cursor at x.  Returns whether it did.

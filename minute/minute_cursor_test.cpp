@@ -173,6 +173,41 @@ TEST(MinuteKeys, ArrowsEscAndIndicatorSteps) {
                                                "DrawSmallIndicator 0"}));
 }
 
+TEST(MinuteKeys, TheWindowPassesKeysOnOnlyInTheMinuteViewWithNoTextAndClosesWhenAsked) {
+  struct Case {
+    const char* Name;
+    std::int16_t Flag;
+    std::int16_t Text;
+    MinuteKeyResult Answer;
+    bool Asked, Taken, Closed;
+  };
+  const Case cases[] = {
+      {"K-line view", 0, 0, MinuteKeyResult::Handled, false, false, false},
+      {"text over the chart", -1, 1, MinuteKeyResult::Handled, false, false, false},
+      {"not the view's key", -1, 0, MinuteKeyResult::NotHandled, true, false, false},
+      {"the view's key", -1, 0, MinuteKeyResult::Handled, true, true, false},
+      {"Esc with no cursor", 1, 0, MinuteKeyResult::CloseChart, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    store::WindowState w;
+    w.MinuteChartFlag = c.Flag;
+    store::ChartState chart;
+    chart.TextViewOn = c.Text;
+    bool asked = false, closed = false;
+    const bool taken = MinuteWindowKeyDown(
+        w, chart, vbKeyEscape, 0,
+        [&](int, int) {
+          asked = true;
+          return c.Answer;
+        },
+        [&] { closed = true; });
+    EXPECT_EQ(asked, c.Asked);
+    EXPECT_EQ(taken, c.Taken);
+    EXPECT_EQ(closed, c.Closed);
+  }
+}
+
 TEST(MinuteMouse, LeftReleaseWithoutToolPlacesTheCursor) {
   Fixture f;
   Series(f, 10);

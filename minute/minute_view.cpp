@@ -29,6 +29,13 @@ MinuteGeometry MeasureGeometry(const MinuteView& v) {
 
 namespace velmo::minute {
 
+void ToggleRuler(std::int16_t& on) { on = RulerShown(on) ? 0 : -1; }
+
+void ToggleIndexOverlay(std::int16_t& on, const store::Market& m, MinuteSwitches& s) {
+  on = IndexOverlayShown(on) ? 0 : 1;
+  if (on == 1) FindOverlayRows(m, s);
+}
+
 void FindOverlayRows(const store::Market& m, MinuteSwitches& s) {
   // A row not found is none: no overlay, rather than a row of an earlier table.
   s.OverlayRowSH = 0;

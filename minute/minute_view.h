@@ -154,4 +154,14 @@ namespace velmo::minute {
 // overlay of that exchange is then not drawn.
 void FindOverlayRows(const store::Market& m, MinuteSwitches& s);
 
+// 涨跌停幅度 and 开盘价标尺 (store::ChartState's LimitScaleOn, OpenRulerOn):
+// on (-1) when off, off when on (any value but 0).  Their check mark is
+// whether they are on.
+void ToggleRuler(std::int16_t& on);
+inline bool RulerShown(std::int16_t on) { return on != 0; }
+// 指数走势叠加 (IndexOverlayOn): on (1) when off, off when on (1); turned on,
+// the index rows are found again.
+void ToggleIndexOverlay(std::int16_t& on, const store::Market& m, MinuteSwitches& s);
+inline bool IndexOverlayShown(std::int16_t on) { return on == 1; }
+
 }  // namespace velmo::minute

@@ -6,6 +6,7 @@
 
 #include "minute/minute_draw.h"
 #include "platform/palette.h"
+#include "platform/vkeys.h"
 #include "platform/picture.h"
 #include "platform/rounding.h"
 #include "store/minute_line.h"
@@ -322,6 +323,12 @@ void DrawSideTrades(SidePanelView& v) {
     c->SetForeColor(QBColor(14));
     c->PrintLine(FormatPicture(tr.Volume, index ? " ######0" : "  ####0"));
   }
+}
+
+bool SidePanelKey(int keyCode, const std::function<void()>& step) {
+  if (keyCode != vbKeyOemBackslash) return false;
+  step();
+  return true;
 }
 
 }  // namespace velmo::minute

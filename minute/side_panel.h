@@ -16,6 +16,7 @@
 //   x(m) = L + m (W - L) / 240.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "platform/canvas.h"
@@ -111,5 +112,10 @@ void ShowSideStock(SidePanelView& v);
 void DrawSideMinuteChart(SidePanelView& v);
 void DrawSideMinuteFrame(SidePanelView& v);
 void DrawSideTrades(SidePanelView& v);
+
+// "\" in either view: the side panel stepped by `step`.  Whether it was that
+// key (the chart's own key handling may step the panel too; this key is asked
+// first, so the panel steps once).
+bool SidePanelKey(int keyCode, const std::function<void()>& step);
 
 }  // namespace velmo::minute

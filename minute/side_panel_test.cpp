@@ -9,6 +9,7 @@
 #include "minute/minute_test_fixture.h"
 #include "platform/palette.h"
 #include "platform/recording_canvas.h"
+#include "platform/vkeys.h"
 
 namespace velmo::minute {
 namespace {
@@ -37,6 +38,15 @@ struct SeriesFixture {
   }
   void Record(int minute, const store::MinuteRec& e) { store::StoreMinuteEntry(m.Minutes, r.Slot, minute, e); }
 };
+
+TEST(SidePanelKey, TheBackslashStepsThePanelAndNoOtherKeyDoes) {
+  int steps = 0;
+  const auto step = [&] { ++steps; };
+  EXPECT_FALSE(SidePanelKey(vbKeyOemPeriod, step));
+  EXPECT_EQ(steps, 0);
+  EXPECT_TRUE(SidePanelKey(vbKeyOemBackslash, step));
+  EXPECT_EQ(steps, 1);
+}
 
 TEST(LoadSideMinutes, AGapClimbsInEqualStepsAtThePriceOfTheMinuteThatEndsIt) {
   SeriesFixture f;

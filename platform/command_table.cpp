@@ -57,6 +57,7 @@ void CommandTable::AddEach(const std::vector<std::string_view>& items, std::stri
 }
 
 bool CommandTable::Run(std::string_view item) const {
+  if (busy_ && busy_()) return false;
   const Entry* e = Lookup(item);
   if (e == nullptr) return false;
   if (e->row.Family) {
@@ -70,6 +71,16 @@ bool CommandTable::Run(std::string_view item) const {
 const Command* CommandTable::Find(std::string_view item) const {
   const Entry* e = Lookup(item);
   return e != nullptr && !e->row.Family ? &e->command : nullptr;
+}
+
+std::optional<bool> CommandTable::Checked(std::string_view item) const {
+  const Command* c = Find(item);
+  return c != nullptr && c->Checked ? std::optional<bool>(c->Checked()) : std::nullopt;
+}
+
+std::optional<bool> CommandTable::Enabled(std::string_view item) const {
+  const Command* c = Find(item);
+  return c != nullptr && c->Enabled ? std::optional<bool>(c->Enabled()) : std::nullopt;
 }
 
 std::string_view CommandTable::Owner(std::string_view item) const {

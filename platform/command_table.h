@@ -9,18 +9,25 @@
 //   commands.AddFamily("KmPop(", "sysmenu", [&p](std::string_view item) { ... });
 //
 // A second row for an item is refused and noted (Refused()), so the census
-// can say every item has exactly one handler.  The items' check marks and
-// enabled states stay in the window's command state (chart::ChartCommandState),
-// which the handlers set.
+// can say every item has exactly one handler.  A row may say how its item's
+// check mark and enabled state are read (from the switch the command turns,
+// say); the window's menus ask the table, and an item whose row has no such
+// reader shows what the window's own command state holds
+// (chart::ChartCommandState, which its handler sets).
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velmo {
 
 struct Command {
   std::function<void()> Run;
+  // The item's check mark and enabled state; empty: not the row's to say.
+  std::function<bool()> Checked = {};
+  std::function<bool()> Enabled = {};
 };
 
 class CommandTable {
@@ -41,10 +48,16 @@ class CommandTable {
   void AddEach(const std::vector<std::string_view>& items, std::string_view owner,
                const std::function<void(std::string_view item)>& run);
 
-  // Runs the row of `item`; false when it has none.
+  // Runs the row of `item`; false when it has none.  While `busy` answers
+  // true (a day job pumping events) nothing runs.
   bool Run(std::string_view item) const;
+  void RefuseWhile(std::function<bool()> busy) { busy_ = std::move(busy); }
   // The row's command (a family's is run through Run), or nullptr.
   const Command* Find(std::string_view item) const;
+  // The item's check mark and enabled state as its row reads them; nothing
+  // when the row has no reader or the item no row.
+  std::optional<bool> Checked(std::string_view item) const;
+  std::optional<bool> Enabled(std::string_view item) const;
   // The subsystem that handles `item`, or empty.
   std::string_view Owner(std::string_view item) const;
 
@@ -61,6 +74,7 @@ class CommandTable {
   const Entry* Lookup(std::string_view item) const;
   std::vector<Entry> entries_;
   std::vector<std::string> refused_;
+  std::function<bool()> busy_;
 };
 
 }  // namespace velmo

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
+#include "platform/handler_table.h"
 #include "platform/window_registry.h"
 
 namespace velmo {
@@ -22,6 +24,20 @@ TEST(CommandTable, RunsTheOneRowOfAnItemAndRefusesASecond) {
   EXPECT_EQ(t.Refused()[0], "Kmenu_avg (minute)");
   EXPECT_FALSE(t.Run("Kmenu_Navg"));  // no row: nothing runs
   EXPECT_EQ(t.Find("Kmenu_Navg"), nullptr);
+}
+
+TEST(CommandTable, ARowSaysItsItemsMarkAndEnabledStateOnlyWhenItHasAReader) {
+  CommandTable t;
+  std::int16_t limit = 0;
+  ASSERT_TRUE(t.Add("KdayWinGp", "minute",
+                    {.Run = [&] { limit = limit != 0 ? 0 : -1; }, .Checked = [&] { return limit != 0; }}));
+  ASSERT_TRUE(t.Add("Kmenu_Grac", "minute", {.Run = [] {}}));
+  EXPECT_EQ(t.Checked("KdayWinGp"), false);
+  t.Run("KdayWinGp");
+  EXPECT_EQ(t.Checked("KdayWinGp"), true);
+  EXPECT_EQ(t.Enabled("KdayWinGp"), std::nullopt);  // the window's own state
+  EXPECT_EQ(t.Checked("Kmenu_Grac"), std::nullopt);
+  EXPECT_EQ(t.Checked("Kmenu_Navg"), std::nullopt);  // no row
 }
 
 TEST(CommandTable, AFamilyTakesItsNumberedItemsOnly) {
@@ -59,6 +75,24 @@ TEST(WindowRegistry, OpensWhatIsThereAndSaysSoOtherwise) {
   EXPECT_EQ(opened, 1);
   ASSERT_EQ(r.Refused().size(), 1u);
   EXPECT_EQ(r.Refused()[0], "FrmMag1 (reports)");
+}
+
+TEST(HandlerTable, AsksTheNewestRowFirstAndStopsAtTheOneThatTakesTheKey) {
+  KeyTable t;
+  std::string asked;
+  t.Add("indicators", [&](int key, int) { asked += "i"; return key == 106; });
+  t.Add("minute", [&](int key, int shift) { asked += "m"; return key == 37 && shift == 0; });
+  t.Add("guard", [&](int, int) { asked += "g"; return false; });
+  EXPECT_TRUE(t.Run(37, 0));
+  EXPECT_EQ(asked, "gm");
+  asked.clear();
+  EXPECT_TRUE(t.Run(106, 0));
+  EXPECT_EQ(asked, "gmi");
+  asked.clear();
+  EXPECT_FALSE(t.Run(37, 1));  // nobody takes it: the caller passes it on
+  EXPECT_EQ(asked, "gmi");
+  ASSERT_EQ(t.Rows().size(), 3u);
+  EXPECT_EQ(t.Rows()[0].Owner, "guard");
 }
 
 }  // namespace

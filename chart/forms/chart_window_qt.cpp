@@ -36,11 +36,18 @@ ChartWindowHost::~ChartWindowHost() { delete window_.data(); }
 frmKline& ChartWindowHost::Touch() {
   if (!window_) {
     window_ = new frmKline(env_);
+    window_->Commands = &Commands;
     FrmKlineHooks hooks = FormHooks;
     hooks.Closed = [this, user = FormHooks.Closed] {
       if (window_) window_->deleteLater();
       window_.clear();
       user();
+    };
+    hooks.KeyDown = [this, rest = FormHooks.KeyDown](int keyCode, int shift) {
+      if (!Keys.Run(keyCode, shift)) rest(keyCode, shift);
+    };
+    hooks.ButtonClick = [this, rest = FormHooks.ButtonClick](int button) {
+      if (!Buttons.Run(button)) rest(button);
     };
     hooks.FrameChanged = [this] { ShowChartMode(env_.windows.MinuteChartFlag); };
     window_->Hooks = hooks;

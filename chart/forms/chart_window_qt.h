@@ -16,6 +16,7 @@
 #include "chart/forms/frm_kline.h"
 #include "chart/kline_view.h"
 #include "platform/command_table.h"
+#include "platform/handler_table.h"
 #include "quotes/neighbour_hooks.h"
 
 namespace velmo::chart {
@@ -52,6 +53,10 @@ class ChartWindowHost {
   // The commands of the window's menus by item name (FormHooks.MenuClick runs
   // them); each subsystem adds its own items' rows from its connect step.
   CommandTable Commands;
+  // The subsystems' keys and toolbar buttons, asked newest row first before
+  // FormHooks.KeyDown and FormHooks.ButtonClick, which get what no row took.
+  KeyTable Keys;
+  ButtonTable Buttons;
 
  private:
   ChartEnv env_;

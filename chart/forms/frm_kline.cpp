@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <QAction>
 #include <QApplication>
@@ -278,8 +279,10 @@ void frmKline::ShowCommandState(const ChartCommandState& state) {
     QAction* a = ActionNamed(std::string(table[i].Name));
     if (!a) continue;
     const ItemState& s = state.State(static_cast<int>(i));
-    if (a->isCheckable()) a->setChecked(s.Checked);
-    a->setEnabled(s.Enabled);
+    const std::optional<bool> checked = Commands ? Commands->Checked(table[i].Name) : std::nullopt;
+    const std::optional<bool> enabled = Commands ? Commands->Enabled(table[i].Name) : std::nullopt;
+    if (a->isCheckable()) a->setChecked(checked.value_or(s.Checked));
+    a->setEnabled(enabled.value_or(s.Enabled));
     a->setVisible(s.Visible);
   }
   for (int n = 1; n <= kToolbarButtons; ++n) {

@@ -24,6 +24,7 @@
 
 #include "chart/chart_env.h"
 #include "chart/chart_form.h"
+#include "platform/command_table.h"
 #include "platform/forms/frame_place.h"
 #include "platform/forms/picture_box.h"
 
@@ -62,6 +63,9 @@ class frmKline final : public QMainWindow, public ChartForm {
   ~frmKline() override;
 
   FrmKlineHooks Hooks;
+  // The commands of the menus (the host's), asked for each item's check mark
+  // and enabled state before the command state's own; none: the state alone.
+  const CommandTable* Commands = nullptr;
 
   // The panes.
   PictureBox* picK = nullptr;
