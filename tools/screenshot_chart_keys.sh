@@ -13,7 +13,7 @@
 # Ctrl+Left and Left, Page Down, F5 and F5 again, each state saved with
 # ImageMagick.
 # out-folder: default ./chart_keys_pictures; screen: default 1280x1024.
-# Needs xvfb-run, and a build of app_chart_keys_session_test (or of Velmo,
+# Needs xvfb-run, and a build of app_tests (or of Velmo,
 # velmo-feed and velmo-demo-data, xdotool and ImageMagick for --program).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +27,7 @@ screen="${2:-1280x1024}"
 mkdir -p "$out"
 if [[ $program == 0 ]]; then
   VELMO_KEYS_PNG_DIR="$out" QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 ${screen}x24" ./build/app/app_chart_keys_session_test >/dev/null
+    xvfb-run -a -s "-screen 0 ${screen}x24" ./build/app/app_tests --gtest_filter='ChartKeysSession.*' >/dev/null
   ls "$out"/*.png
   exit 0
 fi

@@ -6,12 +6,12 @@
 # menu and keeps a picture of the chart window per case.
 #   tools/screenshot_kline.sh [out-folder] [screen]
 # out-folder: default ./kline_pictures; screen: default 1280x1024.  Needs
-# xvfb-run and a build of app_kline_chart_test.
+# xvfb-run and a build of app_tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="$(realpath -m "${1:-kline_pictures}")"
 screen="${2:-1280x1024}"
 mkdir -p "$out"
 VELMO_KLINE_PNG_DIR="$out" QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 ${screen}x24" ./build/app/app_kline_chart_test >/dev/null
+  xvfb-run -a -s "-screen 0 ${screen}x24" ./build/app/app_tests --gtest_filter='KlineChart.*' >/dev/null
 ls "$out"/*.png

@@ -4,7 +4,7 @@
 #   tools/screenshot_quote_window.sh [program] [out.png]
 # program: the workstation (default build/app/Velmo, started with the feed
 # simulator as run.sh does), or the quote window's test binary
-# build/quotes/quotes_ui_frm_hq_test, which saves its own picture of the window
+# build/quotes/quotes_ui_tests, which saves its own picture of the window
 # (out.png and out-fmt1.png) instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +13,7 @@ out="$(realpath -m "${2:-quote_window.png}")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-if [[ "$(basename "$program")" == quotes_ui_frm_hq_test ]]; then
+if [[ "$(basename "$program")" == quotes_ui_tests ]]; then
   QT_QPA_PLATFORM=offscreen VELMO_FRMHQ_PNG="$out" "$program" --gtest_filter='FrmHq.LoadsTheDemoFolder*'
   echo "$out"
   exit 0

@@ -9,12 +9,12 @@
 # chart window per case.
 #   tools/screenshot_signals.sh [out-folder] [screen]
 # out-folder: default ./signal_pictures; screen: default 1280x1024.  Needs
-# xvfb-run and a build of app_signal_chart_test.
+# xvfb-run and a build of app_tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="$(realpath -m "${1:-signal_pictures}")"
 screen="${2:-1280x1024}"
 mkdir -p "$out"
 VELMO_SIGNALS_PNG_DIR="$out" QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 ${screen}x24" ./build/app/app_signal_chart_test >/dev/null
+  xvfb-run -a -s "-screen 0 ${screen}x24" ./build/app/app_tests --gtest_filter='SignalChart.*' >/dev/null
 ls "$out"/*.png
