@@ -5,6 +5,7 @@
 // state or the one being saved, whole, and the child of the next round goes
 // on from there.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,13 +85,25 @@ TEST(AccountKill, AKilledPostingProcessLosesNoConfirmedPostingAndLeavesNoHalfOne
       Post(t.root(), 1000u + static_cast<unsigned>(run), fds[1]);
     }
     ::close(fds[1]);
-    ::usleep(static_cast<useconds_t>(2000 + rng() % 40000));
+    // Wait for a few confirmed postings first, so every round makes progress
+    // however slow the disk or the machine; then kill at a random moment.
+    std::string said;
+    char buf[4096];
+    const int wanted = 1 + static_cast<int>(rng() % 3);
+    for (int seen = 0; seen < wanted;) {
+      pollfd p{fds[0], POLLIN, 0};
+      if (::poll(&p, 1, 30000) <= 0) break;
+      const ssize_t n = ::read(fds[0], buf, sizeof buf);
+      if (n <= 0) break;
+      said.append(buf, static_cast<std::size_t>(n));
+      seen = 0;
+      for (std::size_t c = said.find("C\n"); c != std::string::npos; c = said.find("C\n", c + 2)) ++seen;
+    }
+    ::usleep(static_cast<useconds_t>(rng() % 30000));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << WEXITSTATUS(status);
-    std::string said;
-    char buf[4096];
     for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(n));
     ::close(fds[0]);
     // The last digest confirmed, and the one being saved when it was killed.
