@@ -92,6 +92,9 @@ fi
 VELMO_ROOT="$run_folder" VELMO_FEED_PORT="$port" HOME="$work" \
   xvfb-run -a -s '-screen 0 1280x1024x24' \
   sh -c 'echo $$ >"$1"; exec "$2"' sh "$work/velmo.pid" "$velmo" >"$work/velmo.out" 2>"$work/velmo.err" &
+# The display comes first, which takes a while on a busy machine: the settle
+# time counts from Velmo's start.
+for _ in $(seq 300); do [ -s "$work/velmo.pid" ] && break; sleep 0.1; done
 sleep "$settle"
 vpid=$(cat "$work/velmo.pid" 2>/dev/null || true)
 [ -n "$vpid" ] && kill -0 "$vpid" 2>/dev/null ||
