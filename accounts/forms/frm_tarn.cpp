@@ -48,6 +48,13 @@ QLineEdit* addBox(QWidget* parent, ControlPlace at, const char* name, int maxLen
   return b;
 }
 
+QRadioButton* addOption(QWidget* parent, const char* caption, const char* name, QRect at) {
+  auto* o = new QRadioButton(u(caption), parent);
+  o->setObjectName(name);
+  o->setGeometry(at);
+  return o;
+}
+
 void setBoxText(QLineEdit* b, const std::string& text) {
   const QString t = u(text);
   if (b->text() != t) b->setText(t);
@@ -205,12 +212,8 @@ void FrmTarn::buildEntryTab(QWidget* page) {
   }
   auto* side = new QWidget(page);  // the buy/sell options as one group
   side->setGeometry(rectOf(onPage(1320, 1560, 1800, 375)));
-  Option1 = new QRadioButton(u("买入"), side);
-  Option1->setObjectName("Option1");
-  Option1->setGeometry(0, 0, 60, 25);
-  Option2 = new QRadioButton(u("卖出"), side);
-  Option2->setObjectName("Option2");
-  Option2->setGeometry(64, 0, 60, 25);
+  Option1 = addOption(side, "买入", "Option1", {0, 0, 60, 25});
+  Option2 = addOption(side, "卖出", "Option2", {64, 0, 60, 25});
   Option1->setChecked(true);
   connect(Option1, &QRadioButton::clicked, this, [this] { panel_.Option1_Click(); showPanel(); });
   connect(Option2, &QRadioButton::clicked, this, [this] { panel_.Option2_Click(); showPanel(); });
@@ -219,12 +222,8 @@ void FrmTarn::buildEntryTab(QWidget* page) {
 
   auto* quote = new QGroupBox(u("当前申买申卖价格"), page);
   quote->setGeometry(rectOf(onPage(3480, 540, 5640, 1560)));
-  Option3 = new QRadioButton(u("上海"), quote);
-  Option3->setObjectName("Option3");
-  Option3->setGeometry(12, 24, 56, 22);
-  Option4 = new QRadioButton(u("深圳"), quote);
-  Option4->setObjectName("Option4");
-  Option4->setGeometry(12, 52, 56, 22);
+  Option3 = addOption(quote, "上海", "Option3", {12, 24, 56, 22});
+  Option4 = addOption(quote, "深圳", "Option4", {12, 52, 56, 22});
   auto* markets = new QButtonGroup(quote);
   markets->addButton(Option3);
   markets->addButton(Option4);
