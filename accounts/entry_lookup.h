@@ -4,6 +4,7 @@
 // on the Shanghai side (MarketCode below 32) when it is 400000 or more,
 // else on the Shenzhen side (above 32), unless a side is chosen; the first
 // row of that side with that code.
+#include <cstdint>
 #include <string_view>
 
 #include "store/market.h"
@@ -12,7 +13,13 @@ namespace velmo::accounts {
 
 enum class EntrySide { ByCode, Shanghai, Shenzhen };  // neither option, 上海, 深圳
 
-// The QuoteTable row found, 0 when none.
+// The side of a MarketCode (below 32 Shanghai, above 32 Shenzhen; 32 is
+// neither), and the side a code's own value puts it on, which the holdings'
+// valuation uses.
+bool OnShanghaiSide(std::uint8_t marketCode);
+bool CodeSideIsShanghai(std::int32_t code);
+
+// The QuoteTable row found, 0 when none; through the code index.
 int LookupEntryCode(const store::Market& m, std::string_view text, EntrySide side);
 
 }  // namespace velmo::accounts

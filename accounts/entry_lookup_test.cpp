@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "accounts/account_test_fixture.h"
+#include "store/quote_code_index.h"
 
 namespace velmo::accounts {
 namespace {
@@ -25,9 +26,13 @@ TEST(EntryLookup, TheSideFollowsTheCodeUnlessOneIsChosen) {
       {"1", EntrySide::ByCode, 3},      {"2.4", EntrySide::ByCode, 4},    {"600000", EntrySide::Shenzhen, 0},
       {"abc", EntrySide::ByCode, 0},    {"0", EntrySide::ByCode, 0},      {"399001", EntrySide::ByCode, 0},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(LookupEntryCode(m, c.text, c.side), c.row);
+  // Scanned, and through the code index (one code held in both markets).
+  for (const bool indexed : {false, true}) {
+    if (indexed) store::RebuildCodeIndex(m);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.text) + (indexed ? " indexed" : " scanned"));
+      EXPECT_EQ(LookupEntryCode(m, c.text, c.side), c.row);
+    }
   }
 }
 

@@ -367,7 +367,6 @@ constexpr EmptyHook kCommandsWithoutRow[] = {
 
 // The forms the menus open that no subsystem has built yet.
 constexpr AwaitingHook kAwaitingWindows[] = {
-    {"FrmTarn", "accounts"},     // 银帆理财
     {"FrmSele", "selection"},    // 智能选股, the toolbar's condition selection
     {"FrmYj", "selection"},      // 易经卦象选股
     {"FrmSx", "selection"},      // 综合选股分析

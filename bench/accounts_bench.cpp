@@ -10,6 +10,11 @@
 #include <string>
 
 #include "accounts/account_book.h"
+#include "accounts/entry_lookup.h"
+#include "accounts/trade_list.h"
+#include "bench/qt_bench_app.h"
+#include "platform/forms/qt_canvas.h"
+#include "store/quote_code_index.h"
 #include "platform/data_root.h"
 #include "platform/dialogs.h"
 #include "platform/record_file.h"
@@ -128,5 +133,52 @@ void BM_AccountOpen(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AccountOpen)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A page of the trade list of an account of 10,000 postings, painted into
+// the list's image in its fixed-pitch font (the last page, as it is brought up).
+void BM_TradeListPage(benchmark::State& state) {
+  velmo::bench::NeedQtApp();
+  Account a;
+  store::Market m;
+  m.QuoteTable.Create(50);
+  for (int r = 1; r <= 50; ++r) {
+    m.QuoteTable[r].Code = 600000 + r;
+    m.QuoteTable[r].MarketCode = 17;
+  }
+  m.QuoteCount = 50;
+  (void)ApplyCash(a, 20031128, 100000000000);
+  for (int i = 1; a.TradeCount() < 10000; ++i)
+    (void)ApplyTrade(a, m, TradeInput{20031128, 1 + i % 50, (i / 50) % 2 == 1, 10.0f, 11.0f, 100, 0.5f});
+  QtCanvas pic(617, 289);
+  pic.SetFontName("Fixedsys");
+  pic.SetFontSize(10.5);
+  const ListGeometry g = ListGeometryOf(pic);
+  const ListScroll s = BringUpList(a.TradeCount(), g.PageRows);
+  for (auto _ : state) {
+    dspjynum(pic, g, a, s.Value, 1);
+    benchmark::DoNotOptimize(pic.image().constBits());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TradeListPage)->Unit(benchmark::kMicrosecond);
+
+// The entry panel's code look-up in a market of 5,000 securities and the
+// index rows, through the code index: codes of both sides, one of them not
+// there.
+void BM_EntryCodeLookup(benchmark::State& state) {
+  store::Market m;
+  m.QuoteTable.Create(5040);
+  for (int r = 1; r <= 5040; ++r) {
+    m.QuoteTable[r].Code = r <= 40 ? r : (r % 2 ? 600000 : 0) + r;
+    m.QuoteTable[r].MarketCode = r <= 40 ? 16 : (r % 2 ? 17 : 33);
+  }
+  m.QuoteCount = 5040;
+  store::RebuildCodeIndex(m);
+  const char* codes[] = {"604999", "005000", "000001", "399999"};
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(LookupEntryCode(m, codes[i++ % 4], EntrySide::ByCode));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EntryCodeLookup);
 
 }  // namespace

@@ -1,0 +1,409 @@
+#include "accounts/forms/frm_tarn.h"
+
+#include <cmath>
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/screen.h"
+#include "platform/twips.h"
+
+namespace velmo::accounts {
+namespace {
+
+constexpr double kFormWidth = 9690, kFormHeight = 6315;
+// The tab control's places count from its top, over the tabs; a Qt page
+// starts below them.
+constexpr double kTabHeadTwips = 390;
+// The lists' font: "System" stands for a fixed-pitch CJK face, so the columns
+// at multiples of "A" line up under Chinese heads.
+constexpr const char* kListFace = "Fixedsys";
+constexpr double kListPoints = 10.5;
+
+QString u(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+QRect rectOf(const ControlPlace& p) { return QRect(p.X, p.Y, p.W, p.H); }
+ControlPlace onPage(double left, double top, double width = 0, double height = 0) {
+  return TwipsPlace(left, top - kTabHeadTwips, width, height);
+}
+
+QLineEdit* addBox(QWidget* parent, ControlPlace at, const char* name, int maxLength = 0, bool masked = false) {
+  auto* b = new QLineEdit(parent);
+  b->setObjectName(name);
+  b->setGeometry(rectOf(at));
+  if (maxLength > 0) b->setMaxLength(maxLength);
+  if (masked) {
+    b->setEchoMode(QLineEdit::Password);
+    b->setStyleSheet("lineedit-password-character: 42");
+  }
+  return b;
+}
+
+QRadioButton* addOption(QWidget* parent, const char* caption, const char* name, QRect at) {
+  auto* o = new QRadioButton(u(caption), parent);
+  o->setObjectName(name);
+  o->setGeometry(at);
+  return o;
+}
+
+void setBoxText(QLineEdit* b, const std::string& text) {
+  const QString t = u(text);
+  if (b->text() != t) b->setText(t);
+}
+
+}  // namespace
+
+FrmTarn::FrmTarn(store::Market& m, const DataRoot& root, Dialogs& dialogs, PasswordHashCost cost)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::WindowStaysOnTopHint),
+      m_(m),
+      root_(root),
+      dialogs_(dialogs),
+      login_(root, dialogs, cost) {
+  setWindowTitle(u("澄川 - 资金股票帐户管理"));
+  setFont(MakeVbFont("宋体", 9));
+  setFixedSize(TwipsToPixels(kFormWidth), TwipsToPixels(kFormHeight));
+  buildStrip();
+  ZjTab = new QTabWidget(this);
+  ZjTab->setObjectName("ZjTab");
+  ZjTab->setGeometry(rectOf(TwipsPlace(120, 480, 9495, 5775)));
+  const char* captions[] = {"股票交易一览", "股票库存统计", "实际赢利一览", "资金存取", "密码修改", "交易计算及输入"};
+  std::array<QWidget*, 6> pages{};
+  for (int i = 0; i < 6; ++i) {
+    pages[static_cast<std::size_t>(i)] = new QWidget;
+    pages[static_cast<std::size_t>(i)]->installEventFilter(this);
+    ZjTab->addTab(pages[static_cast<std::size_t>(i)], u(captions[i]));
+  }
+  buildTradeTab(pages[0]);
+  buildListTabs(pages[1], pages[2]);
+  buildCashTab(pages[3]);
+  buildPasswordTab(pages[4]);
+  buildEntryTab(pages[5]);
+  connect(ZjTab, &QTabWidget::currentChanged, this, [this](int) {
+    const int before = lastTab_;
+    lastTab_ = ZjTab->currentIndex();
+    ZjTab_Click(before);
+  });
+  connect(ZjTab->tabBar(), &QTabBar::tabBarDoubleClicked, this, [this](int) { ZjTab_DblClick(); });
+
+  // Load: only the account number box until an account is looked up; the
+  // window centred (kept on the screen when the screen is smaller) and on top.
+  const QSize screen = ScreenSizePixels();
+  move(std::max(0, (screen.width() - width()) / 2), std::max(0, (screen.height() - height()) / 2));
+  jyGeom_ = ListGeometryOf(jyPic->canvas());
+  // A rate that is no rate, negative, or 100 and more (which no sale could
+  // pay) starts as 0.5.
+  if (!(m_.FeeRate >= 0.0f && m_.FeeRate < 100.0f)) m_.FeeRate = 0.5f;
+  panel_.Option1_Click();
+  panel_.iTxt[3].Enabled = true;  // chosen at load, not clicked
+  panel_.EntryQuoteIdx = 0;
+  showLogin();
+  showPanel();
+}
+
+void FrmTarn::buildStrip() {
+  Label1 = AddLabel(this, "输入资金帐号：", TwipsPlace(120, 120, 1320, 255), "Label1");
+  ZkTxt = addBox(this, TwipsPlace(1440, 0, 1455, 375), "ZkTxt");
+  Label2 = AddLabel(this, login_.Label2, TwipsPlace(3720, 120, 1230, 255), "Label2");
+  MaTxt = addBox(this, TwipsPlace(4950, 0, 855, 390), "MaTxt", 4, true);
+  const QFont system = MakeVbFont("System", 10.5);
+  for (QLineEdit* b : {ZkTxt, MaTxt}) b->setFont(system);
+  connect(ZkTxt, &QLineEdit::textEdited, this, [this](const QString& t) { login_.Type(LoginBox::ZkTxt, t.toStdString()); });
+  connect(MaTxt, &QLineEdit::textEdited, this, [this](const QString& t) { login_.Type(LoginBox::MaTxt, t.toStdString()); });
+  connect(ZkTxt, &QLineEdit::returnPressed, this, [this] { loginEnter(&AccountLogin::ZkTxt_Enter); });
+  connect(MaTxt, &QLineEdit::returnPressed, this, [this] { loginEnter(&AccountLogin::MaTxt_Enter); });
+}
+
+void FrmTarn::buildTradeTab(QWidget* page) {
+  jyPic = new PictureBox(page);
+  jyPic->setObjectName("jyPic");
+  jyPic->setGeometry(rectOf(onPage(120, 780, 9255, 4335)));
+  Canvas& c = jyPic->canvas();
+  c.SetFontName(kListFace);
+  c.SetFontSize(kListPoints);
+  c.SetBackColor(0xFFFFFF);
+  jyVSc = new QScrollBar(Qt::Vertical, jyPic);
+  jyVSc->setObjectName("jyVSc");
+  jyVSc->setGeometry(rectOf(TwipsPlace(9000, 0, 255, 4335)));
+  jyVSc->hide();
+  jyCmd = AddButton(page, "删除选定的交易记录", onPage(3360, 5220, 2175, 375), "jyCmd");
+  jyPic->MouseUp = [this](int b, int s, double x, double y) { jyPic_MouseUp(b, s, x, y); };
+  connect(jyVSc, &QScrollBar::valueChanged, this, [this](int) { jyVSc_Change(); });
+  connect(jyCmd, &QPushButton::clicked, this, [this] { jyCmd_Click(); });
+}
+
+void FrmTarn::buildListTabs(QWidget* kc, QWidget* yl) {
+  const auto picture = [](QWidget* page, const char* name, ControlPlace at) {
+    auto* p = new PictureBox(page);
+    p->setObjectName(name);
+    p->setGeometry(rectOf(at));
+    p->canvas().SetFontName(kListFace);
+    p->canvas().SetFontSize(kListPoints);
+    p->canvas().SetBackColor(0xFFFFFF);
+    return p;
+  };
+  kcPic1 = picture(kc, "kcPic1", onPage(120, 600, 9255, 4455));
+  kcPic2 = picture(kc, "kcPic2", onPage(120, 5100, 9255, 495));
+  ylPic = picture(yl, "ylPic", onPage(120, 660, 9255, 4455));
+  const struct {
+    const char* caption;
+    double x;
+  } dates[] = {{"起始日期:", 960}, {"结束日期:", 3120}, {"总赢利:", 5520}};
+  const QFont system = MakeVbFont("System", 10.5);
+  for (int i = 0; i < 3; ++i) {
+    AddLabel(yl, dates[i].caption, onPage(dates[i].x - 840, 5280, 840, 255));
+    ylTxt123[static_cast<std::size_t>(i)] =
+        addBox(yl, onPage(dates[i].x, 5220, 1455, 375), i == 0 ? "ylTxt1" : i == 1 ? "ylTxt2" : "ylTxt3", 9);
+    ylTxt123[static_cast<std::size_t>(i)]->setFont(system);
+  }
+  ylTxt123[2]->setReadOnly(true);
+}
+
+void FrmTarn::buildCashTab(QWidget* page) {
+  AddLabel(page, "资金存入为正数，取出为负数，请输入存取的数目", onPage(2760, 1860, 5400, 255));
+  ZjTxt = addBox(page, onPage(2760, 2220, 3975, 615), "ZjTxt");
+  ZjTxt->setFont(MakeVbFont("System", 10.5));
+  connect(ZjTxt, &QLineEdit::returnPressed, this, [this] { ZjTxt_Enter(); });
+}
+
+void FrmTarn::buildPasswordTab(QWidget* page) {
+  const struct {
+    const char* caption;
+    double y;
+    QLineEdit** box;
+    const char* name;
+    LoginBox id;
+    void (AccountLogin::*enter)();
+  } rows[] = {
+      {"输入原密码：", 1260, &MiTxt1, "MiTxt1", LoginBox::MiTxt1, &AccountLogin::MiTxt1_Enter},
+      {"输入新密码：", 2100, &MiTxt2, "MiTxt2", LoginBox::MiTxt2, &AccountLogin::MiTxt2_Enter},
+      {"确认新密码：", 2940, &MiTxt3, "MiTxt3", LoginBox::MiTxt3, &AccountLogin::MiTxt3_Enter},
+  };
+  for (const auto& r : rows) {
+    AddLabel(page, r.caption, onPage(3240 - 120, r.y + 120, 1320, 255));
+    *r.box = addBox(page, onPage(4440, r.y, 1575, 495), r.name, 4, true);
+    const LoginBox id = r.id;
+    const auto enter = r.enter;
+    connect(*r.box, &QLineEdit::textEdited, this, [this, id](const QString& t) { login_.Type(id, t.toStdString()); });
+    connect(*r.box, &QLineEdit::returnPressed, this, [this, enter] { loginEnter(enter); });
+  }
+}
+
+void FrmTarn::buildEntryTab(QWidget* page) {
+  const char* captions[] = {"交易日期：", "证券代码：", "买入价格：", "卖出价格：", "交易股数："};
+  const double rowY[] = {600, 1080, 2040, 2520, 3000};
+  for (int i = 0; i < 5; ++i) {
+    AddLabel(page, captions[i], onPage(240, rowY[i] + 60, 1080, 255));
+    QLineEdit* b = addBox(page, onPage(1320, rowY[i], 1680, 375), "iTxt",
+                          static_cast<int>(panel_.iTxt[static_cast<std::size_t>(i)].MaxChars));
+    b->setProperty("Index", i);
+    iTxt[static_cast<std::size_t>(i)] = b;
+    connect(b, &QLineEdit::textEdited, this, [this, i](const QString& t) { panel_.Type(i, t.toStdString()); });
+    connect(b, &QLineEdit::returnPressed, this, [this, i] { iTxt_Enter(i); });
+  }
+  auto* side = new QWidget(page);  // the buy/sell options as one group
+  side->setGeometry(rectOf(onPage(1320, 1560, 1800, 375)));
+  Option1 = addOption(side, "买入", "Option1", {0, 0, 60, 25});
+  Option2 = addOption(side, "卖出", "Option2", {64, 0, 60, 25});
+  Option1->setChecked(true);
+  connect(Option1, &QRadioButton::clicked, this, [this] { panel_.Option1_Click(); showPanel(); });
+  connect(Option2, &QRadioButton::clicked, this, [this] { panel_.Option2_Click(); showPanel(); });
+  Command1 = AddButton(page, "将输入转至帐户", onPage(240, 3600, 2760, 420), "Command1");
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+
+  auto* quote = new QGroupBox(u("当前申买申卖价格"), page);
+  quote->setGeometry(rectOf(onPage(3480, 540, 5640, 1560)));
+  Option3 = addOption(quote, "上海", "Option3", {12, 24, 56, 22});
+  Option4 = addOption(quote, "深圳", "Option4", {12, 52, 56, 22});
+  auto* markets = new QButtonGroup(quote);
+  markets->addButton(Option3);
+  markets->addButton(Option4);
+  connect(Option3, &QRadioButton::clicked, this, [this] { panel_.Side = EntrySide::Shanghai; });
+  connect(Option4, &QRadioButton::clicked, this, [this] { panel_.Side = EntrySide::Shenzhen; });
+  iLab1 = AddLabel(quote, "", {100, 20, 250, 22}, "iLab1");
+  iLab2 = AddLabel(quote, "", {100, 44, 250, 22}, "iLab2");
+  iLab3 = AddLabel(quote, "", {100, 68, 250, 22}, "iLab3");
+
+  AddLabel(page, "单向手续费率：", onPage(3600, 2280, 1320, 255));
+  sxfTxt = addBox(page, onPage(4920, 2220, 1080, 375), "sxfTxt", 6);
+  AddLabel(page, "%", onPage(6060, 2280, 240, 255));
+  connect(sxfTxt, &QLineEdit::textEdited, this, [this](const QString& t) { panel_.sxfTxt = t.toStdString(); });
+  connect(sxfTxt, &QLineEdit::editingFinished, this, [this] {
+    panel_.FeeConfirmed(m_.FeeRate);
+    showPanel();
+  });
+
+  const auto frame = [page](const char* caption, double x) {
+    auto* f = new QGroupBox(u(caption), page);
+    f->setGeometry(rectOf(onPage(x, 2760, 2760, 1560)));
+    return f;
+  };
+  QGroupBox* buy = frame("买入成本核算", 3480);
+  QGroupBox* sale = frame("卖出投资收益", 6360);
+  const auto calcBox = [](QGroupBox* f, const char* caption, int y, const char* name) {
+    AddLabel(f, caption, {8, y + 4, 72, 18});
+    QLineEdit* b = addBox(f, {80, y, 96, 24}, name);
+    b->setReadOnly(true);
+    return b;
+  };
+  BbTxt = calcBox(buy, "保本价格：", 26, "BbTxt");
+  BBTxt1 = calcBox(buy, "投入资金：", 62, "BBTxt1");
+  ylTxt = calcBox(sale, "实际赢利：", 26, "ylTxt");
+  BBTxt2 = calcBox(sale, "投资收益%：", 62, "BBTxt2");
+}
+
+bool FrmTarn::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick && watched == ZjTab->currentWidget()) ZjTab_DblClick();
+  return QWidget::eventFilter(watched, event);
+}
+
+void FrmTarn::loginEnter(void (AccountLogin::*handler)()) {
+  const bool wasOpen = login_.IsOpen();
+  (login_.*handler)();
+  if (!wasOpen && login_.IsOpen() && !login_.Problems.empty()) {
+    std::string text;
+    for (const std::string& p : login_.Problems) text += p + "\n";
+    dialogs_.MsgBox(text);
+  }
+  showLogin();
+}
+
+void FrmTarn::showLogin() {
+  const struct {
+    QLineEdit* w;
+    const LoginTextBox& b;
+    LoginBox id;
+  } boxes[] = {{ZkTxt, login_.ZkTxt, LoginBox::ZkTxt},    {MaTxt, login_.MaTxt, LoginBox::MaTxt},
+               {MiTxt1, login_.MiTxt1, LoginBox::MiTxt1}, {MiTxt2, login_.MiTxt2, LoginBox::MiTxt2},
+               {MiTxt3, login_.MiTxt3, LoginBox::MiTxt3}};
+  for (const auto& b : boxes) {
+    setBoxText(b.w, b.b.Text);
+    b.w->setEnabled(b.b.Enabled);
+  }
+  Label2->setText(u(login_.Label2));
+  ZjTab->setEnabled(login_.ZjTabEnabled);
+  for (const auto& b : boxes)
+    if (b.id == login_.Focus && b.w->isEnabled()) b.w->setFocus();
+}
+
+void FrmTarn::showPanel() {
+  for (std::size_t i = 0; i < 5; ++i) {
+    setBoxText(iTxt[i], panel_.iTxt[i].Text);
+    iTxt[i]->setEnabled(panel_.iTxt[i].Enabled);
+  }
+  Option1->setChecked(!panel_.Sell);
+  Option2->setChecked(panel_.Sell);
+  iLab1->setText(u(panel_.iLab1));
+  iLab2->setText(u(panel_.iLab2));
+  iLab3->setText(u(panel_.iLab3));
+  setBoxText(sxfTxt, panel_.sxfTxt);
+  for (auto [box, text] : {std::pair{BbTxt, &panel_.Calc.BbTxt}, std::pair{BBTxt1, &panel_.Calc.BBTxt1},
+                           std::pair{ylTxt, &panel_.Calc.ylTxt}, std::pair{BBTxt2, &panel_.Calc.BBTxt2}})
+    setBoxText(box, text->value_or(std::string()));
+  QLineEdit* focus = iTxt[static_cast<std::size_t>(std::clamp(panel_.Focus, 0, 4))];
+  if (ZjTab->currentIndex() == 5 && focus->isEnabled()) focus->setFocus();
+}
+
+void FrmTarn::ZjTab_Click(int) {
+  switch (ZjTab->currentIndex()) {
+    case 3:
+      ZjTxt->clear();
+      ZjTxt->setEnabled(true);
+      break;
+    case 4:
+      login_.PasswordTabChosen();
+      showLogin();
+      break;
+    case 5:
+      panel_.Reset(m_.FeeRate);
+      showPanel();
+      break;
+    default: break;
+  }
+}
+
+void FrmTarn::ZjTab_DblClick() {
+  switch (ZjTab->currentIndex()) {
+    case 0: bringUpTradeList(); break;
+    case 3:
+      ZjTxt->clear();
+      ZjTxt->setEnabled(true);
+      break;
+    default: break;  // the holdings and profit lists are brought up by their own parts
+  }
+}
+
+void FrmTarn::bringUpTradeList() {
+  const Account* a = login_.account();
+  if (a == nullptr) return;
+  const ListScroll s = BringUpList(a->TradeCount(), jyGeom_.PageRows);
+  jyVSc->blockSignals(true);
+  jyVSc->setRange(0, s.Max);
+  jyVSc->setPageStep(s.LargeChange);
+  jyVSc->setSingleStep(1);
+  jyVSc->setValue(s.Value);
+  jyVSc->blockSignals(false);
+  jyVSc->setVisible(s.Visible);
+  if (!s.Paint) return;
+  dspjynum(jyPic->canvas(), jyGeom_, *a, s.Value, selectedTradeRow_);
+  jyPic->update();
+}
+
+void FrmTarn::jyVSc_Change() {
+  const Account* a = login_.account();
+  if (a == nullptr) return;
+  dspjynum(jyPic->canvas(), jyGeom_, *a, jyVSc->value(), selectedTradeRow_);
+  jyPic->update();
+}
+
+void FrmTarn::jyPic_MouseUp(int, int, double, double y) {
+  const Account* a = login_.account();
+  if (a == nullptr) return;
+  const int offset = jyVSc->isVisible() ? jyVSc->value() : 0;
+  const int row = ListRowAt(y, jyGeom_, offset, a->TradeCount(), selectedTradeRow_);
+  if (row == 0) return;
+  dspjyone(jyPic->canvas(), jyGeom_, *a, selectedTradeRow_, offset, false);
+  dspjyone(jyPic->canvas(), jyGeom_, *a, row, offset, true);
+  selectedTradeRow_ = row;
+  jyPic->update();
+}
+
+void FrmTarn::jyCmd_Click() {
+  Account* a = login_.account();
+  if (a == nullptr) return;
+  const int offset = jyVSc->isVisible() ? jyVSc->value() : 0;
+  if (reverse(*a, selectedTradeRow_ + offset, env()) != Refusal::None) return;
+  dspjynum(jyPic->canvas(), jyGeom_, *a, offset, selectedTradeRow_);
+  jyPic->update();
+}
+
+void FrmTarn::ZjTxt_Enter() {
+  Account* a = login_.account();
+  if (a == nullptr) return;
+  if (postCash(*a, ZjTxt->text().toStdString(), env()) != Refusal::None) return;
+  ZjTxt->setText(u("存取完毕，可到《交易一览》查看"));
+  ZjTxt->setEnabled(false);
+}
+
+void FrmTarn::iTxt_Enter(int index) {
+  panel_.Enter(index, m_);
+  showPanel();
+}
+
+void FrmTarn::Command1_Click() {
+  Account* a = login_.account();
+  if (a == nullptr) return;
+  panel_.Command1_Click(*a, env());
+  showPanel();
+}
+
+}  // namespace velmo::accounts

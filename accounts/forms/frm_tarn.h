@@ -1,0 +1,116 @@
+#pragma once
+// FrmTarn: the account book window.  A strip at the top opens an account
+// (AccountLogin); below it the tab control ZjTab: the trade list, the
+// holdings, the realised profits, cash movements, the password change and
+// the entry panel with the cost calculator.  The window translates events
+// into calls on the view models (AccountLogin, EntryPanel) and the lists'
+// painters, and shows their state; every posting is saved as it is
+// confirmed, so closing the window writes nothing.
+#include <array>
+#include <memory>
+
+#include <QWidget>
+
+#include "accounts/account_login.h"
+#include "accounts/entry_panel.h"
+#include "accounts/trade_list.h"
+#include "platform/data_root.h"
+#include "platform/dialogs.h"
+#include "platform/forms/picture_box.h"
+#include "store/market.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTabWidget;
+
+namespace velmo::accounts {
+
+class FrmTarn final : public QWidget {
+ public:
+  // `m` is the live market: its QuoteTable, DataDate and FeeRate (which the
+  // fee box changes).  `cost`: the hashing cost of the login's checks.
+  FrmTarn(store::Market& m, const DataRoot& root, Dialogs& dialogs, PasswordHashCost cost = kPasswordHashCost);
+
+  // Top strip.
+  QLabel* Label1 = nullptr;
+  QLineEdit* ZkTxt = nullptr;
+  QLabel* Label2 = nullptr;
+  QLineEdit* MaTxt = nullptr;
+  QTabWidget* ZjTab = nullptr;
+  // 股票交易一览
+  PictureBox* jyPic = nullptr;
+  QScrollBar* jyVSc = nullptr;
+  QPushButton* jyCmd = nullptr;
+  // 股票库存统计, 实际赢利一览: their pictures (their lists are built apart).
+  PictureBox* kcPic1 = nullptr;
+  PictureBox* kcPic2 = nullptr;
+  PictureBox* ylPic = nullptr;
+  std::array<QLineEdit*, 3> ylTxt123{};
+  // 资金存取
+  QLineEdit* ZjTxt = nullptr;
+  // 密码修改
+  QLineEdit* MiTxt1 = nullptr;
+  QLineEdit* MiTxt2 = nullptr;
+  QLineEdit* MiTxt3 = nullptr;
+  // 交易计算及输入
+  std::array<QLineEdit*, 5> iTxt{};
+  QRadioButton* Option1 = nullptr;
+  QRadioButton* Option2 = nullptr;
+  QRadioButton* Option3 = nullptr;
+  QRadioButton* Option4 = nullptr;
+  QPushButton* Command1 = nullptr;
+  QLabel* iLab1 = nullptr;
+  QLabel* iLab2 = nullptr;
+  QLabel* iLab3 = nullptr;
+  QLineEdit* sxfTxt = nullptr;
+  QLineEdit* BbTxt = nullptr;
+  QLineEdit* BBTxt1 = nullptr;
+  QLineEdit* ylTxt = nullptr;
+  QLineEdit* BBTxt2 = nullptr;
+
+  // The handlers, by the events' names.
+  void ZjTab_Click(int previousTab);
+  void ZjTab_DblClick();
+  void jyPic_MouseUp(int button, int shift, double x, double y);
+  void jyVSc_Change();
+  void jyCmd_Click();
+  void Command1_Click();
+  void ZjTxt_Enter();
+  void iTxt_Enter(int index);
+
+  AccountLogin& login() { return login_; }
+  EntryPanel& panel() { return panel_; }
+  const ListGeometry& tradeGeometry() const { return jyGeom_; }
+  int SelectedTradeRow() const { return selectedTradeRow_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildStrip();
+  void buildTradeTab(QWidget* page);
+  void buildListTabs(QWidget* kc, QWidget* yl);
+  void buildCashTab(QWidget* page);
+  void buildPasswordTab(QWidget* page);
+  void buildEntryTab(QWidget* page);
+  void loginEnter(void (AccountLogin::*handler)());
+  void showLogin();
+  void showPanel();
+  void bringUpTradeList();
+  PostingEnv env() { return PostingEnv{root_, m_, dialogs_}; }
+
+  store::Market& m_;
+  const DataRoot& root_;
+  Dialogs& dialogs_;
+  AccountLogin login_;
+  EntryPanel panel_;
+  ListGeometry jyGeom_;
+  int selectedTradeRow_ = 1;
+  int lastTab_ = 0;
+};
+
+}  // namespace velmo::accounts

@@ -1,0 +1,81 @@
+#include "accounts/forms/frm_tarn.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <cmath>
+
+#include "accounts/account_test_fixture.h"
+
+namespace velmo::accounts {
+namespace {
+
+using namespace testing_support;
+
+class FrmTarnTest : public testing::Test {
+ protected:
+  void Open() {
+    f = std::make_unique<FrmTarn>(m, t.root(), dlg, kLeastPasswordHashCost);
+    f->login().Retry->Sleep = [](std::chrono::milliseconds) {};
+  }
+  // A new account 8001 with password 1234.
+  void Login() {
+    f->ZkTxt->setText("8001");
+    Q_EMIT f->ZkTxt->textEdited(f->ZkTxt->text());
+    Q_EMIT f->ZkTxt->returnPressed();
+    for (int i = 0; i < 2; ++i) {
+      f->MaTxt->setText("1234");
+      Q_EMIT f->MaTxt->textEdited(f->MaTxt->text());
+      Q_EMIT f->MaTxt->returnPressed();
+    }
+  }
+  TempRoot t;
+  store::Market m = ThreeSecurities();
+  ScriptedDialogs dlg;
+  std::unique_ptr<FrmTarn> f;
+};
+
+TEST_F(FrmTarnTest, OpensWithOnlyTheAccountBoxAndAUsableFeeRate) {
+  m.FeeRate = std::nanf("");
+  Open();
+  EXPECT_TRUE(f->ZkTxt->isEnabled());
+  EXPECT_FALSE(f->MaTxt->isEnabled());
+  EXPECT_FALSE(f->ZjTab->isEnabled());
+  EXPECT_EQ(f->ZjTab->currentIndex(), 0);
+  EXPECT_FLOAT_EQ(m.FeeRate, 0.5f);
+  EXPECT_TRUE(f->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(f->size(), QSize(646, 421));
+}
+
+TEST_F(FrmTarnTest, ADepositShowsInTheTradeListAndARowIsSelectedByItsBand) {
+  Open();
+  Login();
+  ASSERT_TRUE(f->ZjTab->isEnabled());
+  f->ZjTab->setCurrentIndex(3);
+  f->ZjTxt->setText("1000");
+  Q_EMIT f->ZjTxt->returnPressed();
+  EXPECT_FALSE(f->ZjTxt->isEnabled());
+  f->ZjTab->setCurrentIndex(3 - 1);
+  f->ZjTab->setCurrentIndex(3);  // chosen again: emptied and usable
+  EXPECT_TRUE(f->ZjTxt->isEnabled());
+  EXPECT_EQ(f->ZjTxt->text(), "");
+  f->ZjTxt->setText("-250.5");
+  Q_EMIT f->ZjTxt->returnPressed();
+  ASSERT_EQ(f->login().account()->TradeCount(), 2);
+  f->ZjTab->setCurrentIndex(0);
+  f->ZjTab_DblClick();
+  EXPECT_FALSE(f->jyVSc->isVisible());
+  const ListGeometry& g = f->tradeGeometry();
+  f->jyPic_MouseUp(1, 0, 10, 2.5 * g.RowHeight);
+  EXPECT_EQ(f->SelectedTradeRow(), 2);
+  f->jyPic_MouseUp(1, 0, 10, 3.5 * g.RowHeight);  // below the last posting
+  EXPECT_EQ(f->SelectedTradeRow(), 2);
+  // The page's row 2 in the picture: a dark blue band.
+  const QImage& img = f->jyPic->canvas().image();
+  EXPECT_EQ(img.pixel(img.width() - 2, static_cast<int>(2.5 * g.RowHeight)) & 0xFFFFFF, 0x000080u);
+}
+
+}  // namespace
+}  // namespace velmo::accounts

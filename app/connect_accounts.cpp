@@ -1,0 +1,32 @@
+// The account book: its window, which the chart's 资金管理 opens.  One window
+// at a time; every opening starts afresh, with no account open.
+#include <QPointer>
+#include <memory>
+
+#include "accounts/forms/frm_tarn.h"
+#include "app/wiring.h"
+
+namespace velmo {
+namespace {
+
+struct AccountParts {
+  QPointer<accounts::FrmTarn> window;
+};
+
+void connectAccounts(Wiring& w) {
+  AccountParts& p = w.Keep(std::make_unique<AccountParts>());
+  w.windows.Add("FrmTarn", "accounts", [&p, &w] {
+    if (!p.window) {
+      p.window = new accounts::FrmTarn(w.ws.Market, w.svc.root, w.svc.dialogs);
+      p.window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    p.window->show();
+    p.window->raise();
+    p.window->activateWindow();
+  });
+}
+
+const bool registered = RegisterConnectStep({"accounts", ConnectOrder::kNeighbours, connectAccounts});
+
+}  // namespace
+}  // namespace velmo
