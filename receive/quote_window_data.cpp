@@ -7,14 +7,24 @@
 
 namespace velmo::receive {
 
+bool StateFileBelievable(const Status& read, int savedCount, const store::SnapshotLoadReport& snapshot) {
+  if (!read.ok()) return false;
+  // A snapshot that could not be loaded gives nothing to compare with.
+  if (snapshot.builtFromIndexes) return true;
+  // A save keeps the snapshot's tail behind the records it writes, so the
+  // file may hold more than the count; never fewer, never none.
+  return savedCount >= 1 && savedCount <= snapshot.recordsInFile;
+}
+
 QuoteWindowDataReport LoadQuoteWindowData(store::Market& m, store::IndicatorTable& indicators,
                                           store::IndRuleTable& rules, store::CondCatalog& conditions,
                                           const DataRoot& root, const store::DefinitionHooks& definitions,
                                           const store::SettingsHooks& settings) {
   QuoteWindowDataReport rep;
   rep.StateFile = store::readCfg(m, root);
+  const int savedCount = m.SortedCount;  // the snapshot load replaces it
   rep.Snapshot = store::LoadQuoteSnapshot(m, root);
-  rep.Trades = store::ReconcileTradeChain(m, root);
+  rep.Trades = store::ReconcileTradeChain(m, root, StateFileBelievable(rep.StateFile, savedCount, rep.Snapshot));
   rep.QuoteRows = m.QuoteCount;
   rep.BuiltFromIndexes = rep.Snapshot.builtFromIndexes;
 

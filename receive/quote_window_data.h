@@ -26,10 +26,17 @@ struct QuoteWindowDataReport {
   store::DefinitionLoadReport Indicators, Rules, Conditions;
 };
 
+// Whether the state file's trade counters can be believed: it was read whole
+// and the count of snapshot records it gives (`savedCount`) is one the
+// snapshot on disk can have been saved with.  A zero-filled or random file
+// fails that; the trade counters are then rebuilt from the trade files.
+bool StateFileBelievable(const Status& read, int savedCount, const store::SnapshotLoadReport& snapshot);
+
 // In this order, every step run whatever the one before it did:
 //   1. readCfg (\cfg\winpara.cfg), then LoadQuoteSnapshot (the quote table,
 //      its trade indexes and the finance table), then ReconcileTradeChain
-//      (the trade counters and index cut back to what the trade file holds);
+//      (the trade counters and index cut back to what the trade file holds,
+//      or rebuilt from it when StateFileBelievable says no);
 //   2. the definition tables made anew with the built-in indicators and their
 //      rules (definitions: the indicator engine's fills), the trade ring
 //      emptied, LoadBigTradeIndex;
