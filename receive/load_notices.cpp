@@ -5,6 +5,7 @@
 #include "store/cond_catalog.h"
 #include "store/ind_rule_table.h"
 #include "store/indicator_table.h"
+#include "store/minute_store.h"
 #include "store/quote_snapshot.h"
 #include "store/settings_file.h"
 #include "store/state_file.h"
@@ -25,12 +26,16 @@ std::string joined(const std::vector<std::string>& items, std::string_view sep, 
   return out;
 }
 
-void definitionNotice(std::vector<std::string>& out, std::string_view file, const store::DefinitionLoadReport& r) {
+void definitionNotice(std::vector<std::string>& out, std::string_view file, const store::DefinitionLoadReport& r,
+                      const DataRoot& root) {
   const std::string f(file);
   if (!r.status.ok()) {
     out.push_back(f + " 无法读取，沿用内置定义：" + r.status.message());
     return;
   }
+  if (r.RecordsZeroed > 0) out.push_back(f + " 中 " + n(r.RecordsZeroed) + " 条记录全为零字节（已损坏），沿用原有定义");
+  if (r.RecordsBeyondEnd > 0 && r.LastCutFrom == -2 && FileExists(root.Resolve(file)))
+    out.push_back(f + " 不完整，缺 " + n(r.RecordsBeyondEnd) + " 条记录，沿用原有定义");
   // Blank records the table refused are entries the file leaves empty (the
   // definitions in memory stand), not damage; values out of range are.
   const auto bad = static_cast<long long>(r.Rejected.size());
@@ -86,6 +91,7 @@ std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool f
 
   const store::SettingsLoadReport& st = loaded.Settings;
   const std::string settings(store::kSettingsFilePath);
+  const std::size_t settingsFirst = out.size();
   if (!st.status.ok()) {
     out.push_back(settings + " 无法读取，设置用默认值：" + st.status.message());
   } else if (FileExists(root.Resolve(store::kSettingsFilePath))) {
@@ -94,10 +100,25 @@ std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool f
     if (!st.Rejected.empty()) out.push_back(settings + " 中 " + n(static_cast<long long>(st.Rejected.size())) +
                                             " 项设置超出范围，已恢复默认值：" + joined(st.Rejected, "、", 4));
   }
+  if (loaded.DataDateFromSnapshot) {
+    const std::string date = "数据日期按 " + snap + " 取 " + n(loaded.Snapshot.headerDataDate);
+    if (out.size() > settingsFirst) out.back() += "；" + date;
+    else out.push_back(settings + " 中没有有效的数据日期，" + date);
+  }
 
-  definitionNotice(out, store::kIndicatorFilePath, loaded.Indicators);
-  definitionNotice(out, store::kIndRuleFilePath, loaded.Rules);
-  definitionNotice(out, store::kCondCatalogFilePath, loaded.Conditions);
+  definitionNotice(out, store::kIndicatorFilePath, loaded.Indicators, root);
+  definitionNotice(out, store::kIndRuleFilePath, loaded.Rules, root);
+  definitionNotice(out, store::kCondCatalogFilePath, loaded.Conditions, root);
+  if (!loaded.Settings.HqFmtNotice.empty()) out.push_back(loaded.Settings.HqFmtNotice);
+
+  const store::MinuteLoadReport& mn = loaded.Minutes;
+  const std::string minutes(store::kMinuteFilePath);
+  if (mn.partialTail) out.push_back(minutes + " 末尾不成记录，已略去");
+  if (mn.cutToMaximum) out.push_back(minutes + " 超出上限的部分未读入");
+  if (mn.fromFile && mn.flagBytesMissing > 0)
+    out.push_back(std::string(store::kMinuteFlagFilePath) + " 缺 " + n(mn.flagBytesMissing) + " 个标记，这些分时按无数据处理");
+  if (mn.zeroRecordsUnflagged > 0)
+    out.push_back(minutes + " 中 " + n(mn.zeroRecordsUnflagged) + " 条分时记录全为零（已损坏），按无数据处理");
   return out;
 }
 

@@ -1,5 +1,6 @@
 #include "receive/quote_window_data.h"
 
+#include "platform/clock.h"
 #include "store/big_trade_file.h"
 #include "store/quote_snapshot.h"
 #include "store/state_file.h"
@@ -46,6 +47,13 @@ QuoteWindowDataReport LoadQuoteWindowData(store::Market& m, store::IndicatorTabl
   s.ColorTable.VolumeColor = store::kPaletteBrown;
 
   rep.Settings = store::ReloadSettings(m, indicators, rules, conditions, root, settings);
+  // A settings file cut short or zero-filled gives no data date; the
+  // snapshot, saved with every trade flush, carries it too.  Without one the
+  // next exit save would write date 0 into both files for good.
+  if (!IsValidDate(m.DataDate) && IsValidDate(rep.Snapshot.headerDataDate)) {
+    m.DataDate = rep.Snapshot.headerDataDate;
+    rep.DataDateFromSnapshot = true;
+  }
   rep.Indicators = store::LoadIndicatorTable(indicators, root);
   if (definitions.RepairBuiltInEntries) definitions.RepairBuiltInEntries(indicators);
   rep.Rules = store::LoadIndRuleTable(rules, indicators, root);

@@ -10,6 +10,7 @@
 #include "store/ind_rule_table.h"
 #include "store/indicator_table.h"
 #include "store/market.h"
+#include "store/minute_store.h"
 #include "store/quote_snapshot.h"
 #include "store/settings_file.h"
 
@@ -23,6 +24,9 @@ struct QuoteWindowDataReport {
   store::SnapshotLoadReport Snapshot;
   store::TradeChainCheck Trades;  // ReconcileTradeChain
   store::SettingsLoadReport Settings;
+  bool DataDateFromSnapshot = false;  // the settings gave no valid data date
+  // Today's minute store, loaded later in the start-up (LoadTodayMinutes).
+  store::MinuteLoadReport Minutes;
   store::DefinitionLoadReport Indicators, Rules, Conditions;
 };
 

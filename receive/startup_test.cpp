@@ -23,6 +23,8 @@
 #include "store/settings_file.h"
 #include "store/state_file.h"
 #include "store/trade_file.h"
+#include "store/indicator_def.h"
+#include "store/minute_store.h"
 
 namespace velmo::receive {
 namespace {
@@ -540,6 +542,37 @@ TEST(Startup, LoadsTellWhatTheySkippedOrRepaired) {
        }},
       {"empty settings", [](StartRun& r) { r.temp.write(store::kSettingsFilePath, {}); },
        [](const fs::path&) { return std::string("\\Velmo.dat 为空或已损坏，设置用默认值"); }},
+      {"settings of one byte",
+       [](StartRun& r) { r.temp.write(store::kSettingsFilePath, std::vector<std::byte>(1)); },
+       [](const fs::path&) {
+         return std::string("\\Velmo.dat 为空或已损坏，设置用默认值；数据日期按 \\nhq\\hqsnap.bin 取 20260105");
+       }},
+      {"settings zero-filled",
+       [](StartRun& r) { r.temp.write(store::kSettingsFilePath, std::vector<std::byte>(store::kSettingsFileSize)); },
+       [](const fs::path&) {
+         return std::string(
+             "\\Velmo.dat 中 1 项设置超出范围，已恢复默认值：行情表字号 = 0；数据日期按 \\nhq\\hqsnap.bin 取 20260105");
+       }},
+      {"indicator file zero-filled",
+       [](StartRun& r) { r.temp.write(store::kIndicatorFilePath, std::vector<std::byte>(10 * store::kIndicatorDefSize)); },
+       [](const fs::path&) { return std::string("\\Velmo.PRA 中 10 条记录全为零字节（已损坏），沿用原有定义"); }},
+      {"indicator file cut to one record",
+       [](StartRun& r) {
+         auto img = ReadWholeFile(r.temp.root().Resolve(store::kIndicatorFilePath));
+         ASSERT_TRUE(img.ok());
+         img->resize(store::kIndicatorDefSize + 7);
+         r.temp.write(store::kIndicatorFilePath, *img);
+       },
+       [](const fs::path&) { return std::string("\\Velmo.PRA 不完整，缺 "); }},
+      {"minute store zero-filled",
+       [](StartRun& r) {
+         const std::size_t slots = kSnapshotRows * store::kMinutesPerSlot;
+         r.temp.write(store::kMinuteFilePath, std::vector<std::byte>(slots * store::kMinuteRecSize));
+         r.temp.write(store::kMinuteFlagFilePath, std::vector<std::byte>(slots + 1, std::byte{1}));
+       },
+       [](const fs::path&) {
+         return std::string("\\nhq\\twnhq.158 中 29280 条分时记录全为零（已损坏），按无数据处理");
+       }},
       {"settings with a table font of 8397 points",
        [](StartRun& r) {
          auto img = ReadWholeFile(r.temp.root().Resolve(store::kSettingsFilePath));
@@ -605,6 +638,19 @@ TEST(Startup, LoadsTellWhatTheySkippedOrRepaired) {
     const auto shown = run.windows.strip.texts(StatusPane::kEvents);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find(run.start.LoadNotices[0]), std::string::npos);
+  }
+}
+
+// A settings file without its data date takes the snapshot's, so the next
+// exit save does not write date 0 into both files.
+TEST(Startup, TheDataDateComesFromTheSnapshotWhenTheSettingsLoseIt) {
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, store::kSettingsFileSize}) {
+    SCOPED_TRACE(size);
+    StartRun run;
+    run.WriteFolder(20260105);
+    run.temp.write(store::kSettingsFilePath, std::vector<std::byte>(size));
+    ASSERT_EQ(run.Start(), StartupResult::Started);
+    EXPECT_EQ(run.market.DataDate, 20260105);
   }
 }
 

@@ -185,7 +185,10 @@ TEST(SettingsFile, ReloadReadsEveryFieldAtItsPositionAndTheSaveWritesTheSameByte
   State s;
   int loadedFormats = 0;
   SettingsHooks hooks;
-  hooks.LoadHqFmt = [&] { ++loadedFormats; };
+  hooks.LoadHqFmt = [&] {
+    ++loadedFormats;
+    return std::string();
+  };
   const SettingsLoadReport rep = ReloadSettings(s.M, s.Indicators, s.Rules, s.Conditions, tmp.root(), hooks);
   EXPECT_TRUE(rep.status.ok());
   EXPECT_TRUE(rep.Rejected.empty());

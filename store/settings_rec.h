@@ -203,6 +203,7 @@ struct SettingsLoadReport {
   int FieldsRead = 0;
   int FieldsNotInFile = 0;
   std::vector<std::string> Rejected;  // the setting's name and the file's value: "分析周期 = 77"
+  std::string HqFmtNotice;  // the column formats' load (SettingsHooks::LoadHqFmt), "" when clean
 };
 
 // The table of positions, one line per stored value (array fields expanded),
