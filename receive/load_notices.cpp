@@ -1,5 +1,6 @@
 #include "receive/load_notices.h"
 
+#include "platform/file_error_text.h"
 #include "platform/record_file.h"
 #include "receive/folder_refusal.h"
 #include "store/cond_catalog.h"
@@ -30,7 +31,7 @@ void definitionNotice(std::vector<std::string>& out, std::string_view file, cons
                       const DataRoot& root) {
   const std::string f(file);
   if (!r.status.ok()) {
-    out.push_back(f + " 无法读取，沿用内置定义：" + r.status.message());
+    out.push_back(f + " 无法读取，沿用内置定义：" + UserFileErrorText(r.status.message(), root.root()));
     return;
   }
   if (r.RecordsZeroed > 0) out.push_back(f + " 中 " + n(r.RecordsZeroed) + " 条记录全为零字节（已损坏），沿用原有定义");
@@ -70,7 +71,7 @@ std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool f
   const std::string state(store::kStateFilePath);
   if (!t.StateBelieved && (stateThere || t.RecordsInFile > 0)) {
     std::string line = state + (stateThere ? " 已损坏" : " 不存在");
-    if (stateThere && !loaded.StateFile.ok()) line += "（" + loaded.StateFile.message() + "）";
+    if (stateThere && !loaded.StateFile.ok()) line += "（" + UserFileErrorText(loaded.StateFile.message(), root.root()) + "）";
     line += "，分笔成交按成交文件重建：恢复 " + n(t.TradesKept) + " 笔（" + n(t.ChainsKept) + " 只证券）";
     for (const std::string& p : chainDamage(t)) line += "；" + p;
     out.push_back(line);
@@ -93,7 +94,7 @@ std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool f
   const std::string settings(store::kSettingsFilePath);
   const std::size_t settingsFirst = out.size();
   if (!st.status.ok()) {
-    out.push_back(settings + " 无法读取，设置用默认值：" + st.status.message());
+    out.push_back(settings + " 无法读取，设置用默认值：" + UserFileErrorText(st.status.message(), root.root()));
   } else if (FileExists(root.Resolve(store::kSettingsFilePath))) {
     if (st.FieldsRead == 0) out.push_back(settings + " 为空或已损坏，设置用默认值");
     else if (st.FieldsNotInFile > 0) out.push_back(settings + " 不完整，" + n(st.FieldsNotInFile) + " 项设置用默认值");

@@ -1,5 +1,6 @@
 #include "receive/receive_timer.h"
 
+#include "platform/file_error_text.h"
 #include "receive/rcv_dispatch.h"
 #include "store/minute_store.h"
 #include "store/trade_flush.h"
@@ -25,13 +26,14 @@ void Timer1_Timer(ReceiveEnv& env) {
   BusyGuard busy(env.state.RecvBusy);
   store::Market& m = env.market;
 
-  RcvDispatch(env);
-  // The writer thread's flush that has ended is taken back here, not only at
-  // the next trade, so a failure is told within the tick it is known.
+  // The writer thread's flush that has ended is taken back at every tick,
+  // not only at the next trade, so a failure is told within the tick after
+  // the write ends.
   if (m.Trades.Writer && m.Trades.Writer->InFlight()) {
     if (std::optional<Status> st = store::CollectTradeFlush(m); st && !*st && env.hooks.TradeFlushFailed)
       env.hooks.TradeFlushFailed(*st);
   }
+  RcvDispatch(env);
 
   m.MarketTime = HhmmFromSeconds(static_cast<double>(m.MarketSeconds));
   store::CheckSession(m, m.MarketTime);  // before the clamp: past 15:00 is out of session
@@ -42,7 +44,8 @@ void Timer1_Timer(ReceiveEnv& env) {
       m.LastMinuteTime = m.MarketTime;
       // A failed periodic save is retried at the next; the strip says so at once.
       if (Status st = store::MinuteTick(m, env.clock, env.root); !st && env.hooks.PrintStatus) {
-        const std::string line = std::string(kMinuteSaveFailedText) + "：" + st.message() + "；稍后再写";
+        const std::string line =
+            std::string(kMinuteSaveFailedText) + "：" + UserFileErrorText(st.message(), env.root.root()) + "；稍后再写";
         const StatusSegment seg{kRed, line};
         env.hooks.PrintStatus(StatusPane::kEvents, {&seg, 1});
       }

@@ -14,8 +14,8 @@ inline constexpr std::string_view kMinuteSaveFailedText = "分时数据未能写
 
 // A tick that starts while another still runs (an automatic open of day lets
 // window events run inside a tick) returns at once.  Steps, in order:
-//   1. RcvDispatch; a routine trade flush the writer thread has ended is
-//      taken back (hooks.TradeFlushFailed on a failure).
+//   1. A routine trade flush the writer thread has ended is taken back
+//      (hooks.TradeFlushFailed on a failure); then RcvDispatch.
 //   2. MarketTime = MarketSeconds as hhmm (rounded to the second, half to
 //      even); InSession from it; then MarketTime is clamped to 1500.
 //   3. In session, at the first tick of a new market minute: LastMinuteTime =

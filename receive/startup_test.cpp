@@ -554,8 +554,8 @@ TEST(Startup, LoadsTellWhatTheySkippedOrRepaired) {
              "\\Velmo.dat 中 1 项设置超出范围，已恢复默认值：行情表字号 = 0；数据日期按 \\nhq\\hqsnap.bin 取 20260105");
        }},
       {"indicator file zero-filled",
-       [](StartRun& r) { r.temp.write(store::kIndicatorFilePath, std::vector<std::byte>(10 * store::kIndicatorDefSize)); },
-       [](const fs::path&) { return std::string("\\Velmo.PRA 中 10 条记录全为零字节（已损坏），沿用原有定义"); }},
+       [](StartRun& r) { r.temp.write(store::kIndicatorFilePath, std::vector<std::byte>(31 * store::kIndicatorDefSize)); },
+       [](const fs::path&) { return std::string("\\Velmo.PRA 中 31 条记录全为零字节（已损坏），沿用原有定义"); }},
       {"indicator file cut to one record",
        [](StartRun& r) {
          auto img = ReadWholeFile(r.temp.root().Resolve(store::kIndicatorFilePath));

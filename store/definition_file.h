@@ -51,7 +51,7 @@ struct DefinitionLoadReport {
   int RecordsRead = 0;        // entries replaced from the file
   int RecordsBeyondEnd = 0;   // entries 0..last the file does not reach: kept
   int RecordsRefused = 0;     // records the table's check refused whole: the entry kept what it held
-  int RecordsZeroed = 0;      // records of nothing but zero bytes (damage): the entry kept what it held
+  int RecordsZeroed = 0;      // of those refused, records of nothing but zero bytes (damage)
   std::vector<std::string> Rejected;  // fields out of range: kept their earlier value
   int PasswordsMigrated = 0;  // indicator table only: clear-text passwords hashed
   int LastCutFrom = -2;       // the last index as given, when it was cut to the entries that exist
@@ -125,6 +125,7 @@ DefinitionLoadReport LoadDefinitionRecords(std::vector<T>& entries, int& last,
     if (std::all_of(rec.begin(), rec.end(), [](std::byte b) { return b == std::byte{0}; })) {
       // Never written by a save (text fields are blank-padded): damage.
       ++rep.RecordsZeroed;
+      ++rep.RecordsRefused;
       continue;
     }
     T value = decode(rec);
