@@ -1,6 +1,7 @@
 // Tick analysis: every changed quote merged into its row, with its trade
 // records.
 #include "app/wiring.h"
+#include "platform/file_error_text.h"
 #include "store/trade_flush.h"
 #include "ticks/tick_analysis.h"
 
@@ -25,13 +26,14 @@ void connectTicks(Wiring& w) {
   w.Keep(std::make_unique<store::TradeFlushWriter>(w.svc.root, w.ws.Market));
   // A trade ring that could not be written stays in memory for the next
   // flush; the strip says so.
-  w.receiveHooks.AnalyseTick =
-      ticks::TickAnalysisHook(w.svc.root, w.tradeHooks, recordBigTrade(w), [&hooks = w.receiveHooks](const Status& why) {
-        if (!hooks.PrintStatus) return;
-        const std::string line = ticks::TradeFlushFailedLine(why);
-        const receive::StatusSegment seg{12, line};
-        hooks.PrintStatus(receive::StatusPane::kEvents, {&seg, 1});
-      });
+  auto told = [&hooks = w.receiveHooks, &root = w.svc.root](const Status& why) {
+    if (!hooks.PrintStatus) return;
+    const std::string line = ticks::TradeFlushFailedLine(Status::Error(UserFileErrorText(why.message(), root.root())));
+    const receive::StatusSegment seg{12, line};
+    hooks.PrintStatus(receive::StatusPane::kEvents, {&seg, 1});
+  };
+  w.receiveHooks.TradeFlushFailed = told;
+  w.receiveHooks.AnalyseTick = ticks::TickAnalysisHook(w.svc.root, w.tradeHooks, recordBigTrade(w), told);
 }
 
 const bool registered = RegisterConnectStep({"ticks", ConnectOrder::kAnalysis, connectTicks});

@@ -218,8 +218,8 @@ TEST(WorkstationApp, ATradeFileThatCannotBeWrittenIsToldOnTheStripAndItsTradesKe
   store::Market& m = run.m();
   PictureBox& events = *run.app->StatusStrip().Pic[receive::StatusPane::kEvents];
   // A trade of a row of the page, with a flush due right after it when
-  // `flushDue`.  The flush goes to the writer thread; the first trade after
-  // the writer's end takes its outcome back and tells of a failure.
+  // `flushDue`.  The flush goes to the writer thread; the first receive tick
+  // after the writer's end takes its outcome back and tells of a failure.
   const auto trade = [&run, &m](int k, bool flushDue) {
     const store::QuoteRec& q = m.QuoteTable[run.v().ShownList[static_cast<std::size_t>(run.v().ShownTop + 1)]];
     if (flushDue) m.Trades.NextFlushAt = m.Trades.TradeRingCount + 1;
@@ -232,7 +232,7 @@ TEST(WorkstationApp, ATradeFileThatCannotBeWrittenIsToldOnTheStripAndItsTradesKe
 
   const QImage quiet = events.grab().toImage();
   trade(1, true);
-  ASSERT_TRUE(m.Trades.Writer && m.Trades.Writer->InFlight()) << "the flush went to the writer thread";
+  ASSERT_TRUE(m.Trades.Writer) << "the flush goes to the writer thread";
   store::WaitTradeWriter(m);
   trade(2, false);
   std::map<int, QImage> otherPanes;

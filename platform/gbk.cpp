@@ -75,6 +75,28 @@ std::string GbkCut(std::string_view gbk, std::size_t width) {
   return std::string(gbk.substr(0, i));
 }
 
+bool MendGbkText(std::span<char> text) {
+  bool changed = false;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char b = byte(i);
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    const bool lead = b >= 0x81 && b <= 0xFE;
+    const bool trail = i + 1 < text.size() && byte(i + 1) >= 0x40 && byte(i + 1) <= 0xFE && byte(i + 1) != 0x7F;
+    if (lead && trail) {
+      i += 2;
+      continue;
+    }
+    text[i] = '?';
+    changed = true;
+    ++i;
+  }
+  return changed;
+}
+
 void StoreGbkFieldRaw(std::span<std::byte> field, std::string_view gbk, char pad) {
   std::string cut = GbkCut(gbk, field.size());
   std::size_t i = 0;

@@ -35,6 +35,13 @@ std::string LoadGbkFieldRaw(std::span<const std::byte> field);
 // The field as UTF-8, cut at the first NUL and with trailing blanks removed.
 std::string LoadGbkField(std::span<const std::byte> field);
 
+// Mends GBK text in place without converting it: every byte that neither is
+// a single-byte character (0x00..0x7F) nor belongs to a double-byte one (lead
+// 0x81..0xFE, trail 0x40..0xFE but 0x7F) becomes '?', the mark the lossy
+// helpers show.  Returns whether anything changed.  Allocates nothing, for
+// the receive tick.
+bool MendGbkText(std::span<char> text);
+
 // Text up to the first NUL byte.
 std::string_view CutAtNul(std::string_view s);
 // Blanks (space, tab, CR, LF, NUL) removed at both ends / at the right end.

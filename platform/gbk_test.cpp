@@ -26,6 +26,26 @@ TEST(Gbk, BadSequencesFailStrictlyAndBecomeQuestionMarksLossily) {
   EXPECT_EQ(Utf8ToGbkLossy("a\xF0\x9F\x98\x80" "b"), "a?b");  // emoji has no GBK form
 }
 
+TEST(Gbk, MendingReplacesEveryByteOutsideACharacter) {
+  const struct {
+    const char* name;
+    std::string in, out;
+  } cases[] = {
+      {"sound name", "\xC6\xD6\xB7\xA2 A ", "\xC6\xD6\xB7\xA2 A "},
+      {"0x80 and 0xFF", "\x80" "AB\xFF", "?AB?"},
+      {"lead byte before a bad trail", "\xC6\x7F" "AB", "?\x7F" "AB"},
+      {"half a character at the end", "ABC\xC6", "ABC?"},
+      {"trail byte alone keeps its pair", "\xC6\xD6\xD6", "\xC6\xD6?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string s = c.in;
+    EXPECT_EQ(MendGbkText(s), c.in != c.out);
+    EXPECT_EQ(s, c.out);
+    EXPECT_TRUE(GbkToUtf8(s).ok());
+  }
+}
+
 TEST(Gbk, FixedFieldsCutAtAWholeCharacterAndPadWithBlanks) {
   std::array<std::byte, 8> field{};
   StoreGbkField(field, "浦发银行股份");  // 12 GBK bytes into 8

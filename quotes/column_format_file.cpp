@@ -98,7 +98,23 @@ HqFmtLoadReport LoadHqFmt(ColumnFormatSet& formats, const DataRoot& root) {
     report.status = bytes.status();
     return report;
   }
+  if (!bytes->empty() && std::all_of(bytes->begin(), bytes->end(), [](std::byte b) { return b == std::byte{0}; })) {
+    // Four formats of the code column alone at width 0: never a save's, damage.
+    formats = LoadDefaultColumnFormats();
+    HqFmtLoadReport report;
+    for (const char* name : kFormatNames) report.Defaulted.push_back(std::string(name) + ": 全为零字节");
+    return report;
+  }
   return DecodeHqFmt(*bytes, formats);
+}
+
+std::string HqFmtLoadNotice(const HqFmtLoadReport& r) {
+  const std::string file(kColumnFormatFilePath);
+  if (!r.status.ok()) return file + " 无法读取，栏目格式用默认值：" + r.status.message();
+  if (r.Defaulted.empty()) return {};
+  std::string line = file + " 中 " + std::to_string(r.Defaulted.size()) + " 个栏目格式有误，已用默认格式：";
+  for (std::size_t i = 0; i < r.Defaulted.size(); ++i) line += (i ? "、" : "") + r.Defaulted[i];
+  return line;
 }
 
 Status SaveHqFmt(const ColumnFormatSet& formats, const DataRoot& root) {
@@ -113,7 +129,7 @@ Status SaveHqFmt(const ColumnFormatSet& formats, const DataRoot& root) {
 }
 
 void ConnectHqFmtHooks(store::SettingsHooks& hooks, ViewState& v, const DataRoot& root) {
-  hooks.LoadHqFmt = [&v, &root] { LoadHqFmt(v.ColumnFormats, root); };
+  hooks.LoadHqFmt = [&v, &root] { return HqFmtLoadNotice(LoadHqFmt(v.ColumnFormats, root)); };
   hooks.SaveHqFmt = [&v, &root] { SaveHqFmt(v.ColumnFormats, root); };
 }
 

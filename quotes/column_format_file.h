@@ -54,10 +54,14 @@ struct HqFmtLoadReport {
 // Fewer than 8 bytes: every format gets its default.
 HqFmtLoadReport DecodeHqFmt(std::span<const std::byte> bytes, ColumnFormatSet& formats);
 
-// LoadHqFmt: fills `formats` from the file; a missing or unreadable file gives
-// every format its load default.  Changes neither the table's columns nor
+// LoadHqFmt: fills `formats` from the file; a missing or unreadable file, or
+// one of zero bytes alone, gives every format its load default.  Changes neither the table's columns nor
 // CurFormat.
 HqFmtLoadReport LoadHqFmt(ColumnFormatSet& formats, const DataRoot& root);
+
+// The events pane's line for a load that defaulted a format or could not
+// read the file; "" for a clean load.
+std::string HqFmtLoadNotice(const HqFmtLoadReport& r);
 
 // SaveHqFmt: writes `formats` from the file's first byte without shortening
 // it (created when missing).  A file that cannot be opened is left alone and

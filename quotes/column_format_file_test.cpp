@@ -168,5 +168,30 @@ TEST(ColumnFormatFile, HooksLoadAndSaveTheViewsFormats) {
   EXPECT_EQ(v.ColumnFormats[0], LoadDefaultColumnFormats()[0]);
 }
 
+TEST(ColumnFormatFile, AZeroFilledOrShortFileGivesTheDefaultsAndSaysSo) {
+  struct Case {
+    const char* name;
+    std::vector<std::byte> bytes;
+    std::string notice;  // its start
+  } cases[] = {
+      {"zero-filled", std::vector<std::byte>(248), "\\cfg\\XHQFMT.DAT 中 4 个栏目格式有误，已用默认格式：格式１: 全为零字节"},
+      {"cut inside the head", std::vector<std::byte>(5, std::byte{1}), "\\cfg\\XHQFMT.DAT 中 4 个栏目格式有误"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store::testing_support::TempRoot t;
+    t.write(kColumnFormatFilePath, c.bytes);
+    ColumnFormatSet formats{};
+    const std::string notice = HqFmtLoadNotice(LoadHqFmt(formats, t.root()));
+    EXPECT_EQ(notice.rfind(c.notice, 0), 0u) << notice;
+    EXPECT_EQ(formats, LoadDefaultColumnFormats());
+  }
+  // A clean load says nothing.
+  store::testing_support::TempRoot t;
+  ASSERT_TRUE(SaveHqFmt(LoadDefaultColumnFormats(), t.root()).ok());
+  ColumnFormatSet formats{};
+  EXPECT_EQ(HqFmtLoadNotice(LoadHqFmt(formats, t.root())), "");
+}
+
 }  // namespace
 }  // namespace velmo::quotes

@@ -1,6 +1,7 @@
 #include "quotes/exit_save.h"
 
 #include "platform/events.h"
+#include "platform/file_error_text.h"
 #include "quotes/column_format_file.h"
 #include "receive/startup.h"
 #include "store/finance_table.h"
@@ -73,9 +74,9 @@ std::vector<ExitSaveStep> ExitSaveSteps(ShutdownEnv& env) {
   return steps;
 }
 
-std::string SaveFailureText(const std::vector<SaveFailure>& failures) {
+std::string SaveFailureText(const std::vector<SaveFailure>& failures, const fs::path& dataRoot) {
   std::string text(kSaveFailedHead);
-  for (const SaveFailure& f : failures) text += "\r\n" + f.File + "：" + f.Reason;
+  for (const SaveFailure& f : failures) text += "\r\n" + f.File + "：" + UserFileErrorText(f.Reason, dataRoot);
   text += "\r\n\r\n";
   text += kSaveRetryQuestion;
   return text;
@@ -105,7 +106,7 @@ std::vector<SaveFailure> ExitSave(ShutdownEnv& env, const std::vector<ExitSaveSt
     if (failures.empty()) break;
     // Nothing is lost yet: the data is still in memory.  The failed steps
     // are safe to repeat (each writes its files whole again).
-    if (!IsYes(env.dialogs.MsgBox(SaveFailureText(failures), MsgBoxButtons::YesNo, "Velmo"))) break;
+    if (!IsYes(env.dialogs.MsgBox(SaveFailureText(failures, env.root.root()), MsgBoxButtons::YesNo, "Velmo"))) break;
     toRun = std::move(failed);
   }
   receive::ShowTaskbarWindow(env.market.Settings);

@@ -121,8 +121,9 @@ std::vector<SaveFailure> ExitSave(ShutdownEnv& env, const std::vector<ExitSaveSt
 inline std::vector<SaveFailure> ExitSave(ShutdownEnv& env) { return ExitSave(env, ExitSaveSteps(env)); }
 
 // The text of the failure question: kSaveFailedHead, then one line per
-// failure, "file：reason", then kSaveRetryQuestion.
-std::string SaveFailureText(const std::vector<SaveFailure>& failures);
+// failure, "file：reason" (the reason as UserFileErrorText shows it, paths
+// from `dataRoot`), then kSaveRetryQuestion.
+std::string SaveFailureText(const std::vector<SaveFailure>& failures, const fs::path& dataRoot);
 
 // The question (ExitQuestionFor with ClockTime and DayClosed): true on Yes.
 // Any other answer changes nothing.  While a day job runs (it lets window

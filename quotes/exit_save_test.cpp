@@ -195,7 +195,8 @@ TEST(ExitSave, AFailedWriteIsToldByFileAndNotCountedAsSaved) {
   // One message, after the box is gone, naming every file.
   ASSERT_EQ(t.h.dialogs.prompts().size(), 1u);
   const std::string& text = t.h.dialogs.prompts()[0].text;
-  EXPECT_EQ(text, SaveFailureText(failures));
+  EXPECT_EQ(text, SaveFailureText(failures, t.h.temp.root().root()));
+  EXPECT_EQ(text.find(t.h.temp.root().root().string()), std::string::npos) << text;
   EXPECT_EQ(text.rfind(kSaveFailedHead, 0), 0u);
   for (const std::string& f : files) EXPECT_NE(text.find(f), std::string::npos);
   EXPECT_EQ(t.log.back(), "UnloadSaveBox");

@@ -260,7 +260,10 @@ void ProcessIndexRecord(ReceiveEnv& env, int row, const IndexRec& rec) {
 }
 
 void HandleIndexRecord(ReceiveEnv& env, std::string_view codeText, IndexRec& rec,
-                       const std::array<char, 8>& nameGbk) {
+                       const std::array<char, 8>& arrivingName) {
+  // Bytes no GBK reader takes never reach the table or a file.
+  std::array<char, 8> nameGbk = arrivingName;
+  (void)MendGbkText(nameGbk);
   store::Market& m = env.market;
   const FrontViews& v = env.views;
   store::GetToday(m, env.clock);

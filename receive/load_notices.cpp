@@ -1,10 +1,12 @@
 #include "receive/load_notices.h"
 
+#include "platform/file_error_text.h"
 #include "platform/record_file.h"
 #include "receive/folder_refusal.h"
 #include "store/cond_catalog.h"
 #include "store/ind_rule_table.h"
 #include "store/indicator_table.h"
+#include "store/minute_store.h"
 #include "store/quote_snapshot.h"
 #include "store/settings_file.h"
 #include "store/state_file.h"
@@ -17,17 +19,43 @@ constexpr int kYellow = 14;
 
 std::string n(long long v) { return std::to_string(v); }
 
-void definitionNotice(std::vector<std::string>& out, std::string_view file, const store::DefinitionLoadReport& r) {
+// A list with `sep` between its items; past the first `shown`, "等".
+std::string joined(const std::vector<std::string>& items, std::string_view sep, std::size_t shown = SIZE_MAX) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size() && i < shown; ++i) out += (i ? std::string(sep) : "") + items[i];
+  if (items.size() > shown) out += " 等";
+  return out;
+}
+
+void definitionNotice(std::vector<std::string>& out, std::string_view file, const store::DefinitionLoadReport& r,
+                      const DataRoot& root) {
   const std::string f(file);
   if (!r.status.ok()) {
-    out.push_back(f + " 无法读取，沿用内置定义：" + r.status.message());
+    out.push_back(f + " 无法读取，沿用内置定义：" + UserFileErrorText(r.status.message(), root.root()));
     return;
   }
+  if (r.RecordsZeroed > 0) out.push_back(f + " 中 " + n(r.RecordsZeroed) + " 条记录全为零字节（已损坏），沿用原有定义");
+  if (r.RecordsBeyondEnd > 0 && r.LastCutFrom == -2 && FileExists(root.Resolve(file)))
+    out.push_back(f + " 不完整，缺 " + n(r.RecordsBeyondEnd) + " 条记录，沿用原有定义");
   // Blank records the table refused are entries the file leaves empty (the
   // definitions in memory stand), not damage; values out of range are.
   const auto bad = static_cast<long long>(r.Rejected.size());
   if (bad > 0) out.push_back(f + " 中 " + n(bad) + " 处取值有误，已略去，沿用原有定义");
   if (r.LastCutFrom != -2) out.push_back(f + " 的条目数 " + n(r.LastCutFrom) + " 超出实有条目，已截去");
+}
+
+// What the check of the trade chains cut or emptied, one part each.
+std::vector<std::string> chainDamage(const store::TradeChainCheck& t) {
+  std::vector<std::string> out;
+  if (t.Count < t.StateCount && t.StateBelieved) out.push_back("状态文件所计 " + n(t.StateCount - t.Count) + " 笔不在成交文件中");
+  if (t.ChainsCut > 0) out.push_back(n(t.ChainsCut) + " 只证券的成交链截回上次保存处（去掉 " + n(t.TradesCut) + " 笔）");
+  if (t.ChainsEmptied > 0)
+    out.push_back(n(t.ChainsEmptied) + " 只证券的成交链无法接续，已清空（原计 " + n(t.TradesEmptied) + " 笔）");
+  if (t.EntriesDamaged > 0)
+    out.push_back(std::string(store::kTradeIndexFilePath) + " 中 " + n(t.EntriesDamaged) + " 项已损坏，已清空");
+  if (t.ChainsFound > 0) out.push_back(n(t.ChainsFound) + " 只证券的成交链按成交价找回");
+  if (t.TradesUnowned > 0) out.push_back(n(t.TradesUnowned) + " 笔成交在成交索引中找不到所属证券");
+  return out;
 }
 
 }  // namespace
@@ -39,8 +67,17 @@ std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool f
     return out;  // nothing in it to be damaged
   }
   const bool stateThere = FileExists(root.Resolve(store::kStateFilePath));
-  if (stateThere && !loaded.StateFile.ok())
-    out.push_back(std::string(store::kStateFilePath) + " 不完整，缺少的计数按 0 处理：" + loaded.StateFile.message());
+  const store::TradeChainCheck& t = loaded.Trades;
+  const std::string state(store::kStateFilePath);
+  if (!t.StateBelieved && (stateThere || t.RecordsInFile > 0)) {
+    std::string line = state + (stateThere ? " 已损坏" : " 不存在");
+    if (stateThere && !loaded.StateFile.ok()) line += "（" + UserFileErrorText(loaded.StateFile.message(), root.root()) + "）";
+    line += "，分笔成交按成交文件重建：恢复 " + n(t.TradesKept) + " 笔（" + n(t.ChainsKept) + " 只证券）";
+    for (const std::string& p : chainDamage(t)) line += "；" + p;
+    out.push_back(line);
+  } else if (t.StateBelieved && t.repaired()) {
+    out.push_back("分笔成交按成交文件校正：" + joined(chainDamage(t), "；"));
+  }
 
   const store::SnapshotLoadReport& s = loaded.Snapshot;
   const std::string snap(store::kSnapshotPath);
@@ -53,29 +90,36 @@ std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool f
   if (s.slotsRepaired > 0) out.push_back(snap + " 中 " + n(s.slotsRepaired) + " 条记录的序号有误，已修复");
   if (s.recordsBeyondLimit > 0) out.push_back(snap + " 中超出上限的 " + n(s.recordsBeyondLimit) + " 条记录未读入");
 
-  const store::TradeChainCheck& t = loaded.Trades;
-  if (t.repaired()) {
-    std::string line = "分笔成交按成交文件校正：";
-    if (t.Count < t.StateCount) line += "状态文件所计 " + n(t.StateCount - t.Count) + " 笔不在成交文件中；";
-    if (t.ChainsCut > 0) line += n(t.ChainsCut) + " 只证券的成交链截回上次保存处；";
-    if (t.ChainsEmptied > 0) line += n(t.ChainsEmptied) + " 只证券的成交链无法接续，已清空；";
-    line.resize(line.size() - std::string_view("；").size());
-    out.push_back(line);
-  }
-
   const store::SettingsLoadReport& st = loaded.Settings;
   const std::string settings(store::kSettingsFilePath);
+  const std::size_t settingsFirst = out.size();
   if (!st.status.ok()) {
-    out.push_back(settings + " 无法读取，设置用默认值：" + st.status.message());
+    out.push_back(settings + " 无法读取，设置用默认值：" + UserFileErrorText(st.status.message(), root.root()));
   } else if (FileExists(root.Resolve(store::kSettingsFilePath))) {
     if (st.FieldsRead == 0) out.push_back(settings + " 为空或已损坏，设置用默认值");
     else if (st.FieldsNotInFile > 0) out.push_back(settings + " 不完整，" + n(st.FieldsNotInFile) + " 项设置用默认值");
-    if (!st.Rejected.empty()) out.push_back(settings + " 中 " + n(static_cast<long long>(st.Rejected.size())) + " 项取值有误，沿用原值");
+    if (!st.Rejected.empty()) out.push_back(settings + " 中 " + n(static_cast<long long>(st.Rejected.size())) +
+                                            " 项设置超出范围，已恢复默认值：" + joined(st.Rejected, "、", 4));
+  }
+  if (loaded.DataDateFromSnapshot) {
+    const std::string date = "数据日期按 " + snap + " 取 " + n(loaded.Snapshot.headerDataDate);
+    if (out.size() > settingsFirst) out.back() += "；" + date;
+    else out.push_back(settings + " 中没有有效的数据日期，" + date);
   }
 
-  definitionNotice(out, store::kIndicatorFilePath, loaded.Indicators);
-  definitionNotice(out, store::kIndRuleFilePath, loaded.Rules);
-  definitionNotice(out, store::kCondCatalogFilePath, loaded.Conditions);
+  definitionNotice(out, store::kIndicatorFilePath, loaded.Indicators, root);
+  definitionNotice(out, store::kIndRuleFilePath, loaded.Rules, root);
+  definitionNotice(out, store::kCondCatalogFilePath, loaded.Conditions, root);
+  if (!loaded.Settings.HqFmtNotice.empty()) out.push_back(loaded.Settings.HqFmtNotice);
+
+  const store::MinuteLoadReport& mn = loaded.Minutes;
+  const std::string minutes(store::kMinuteFilePath);
+  if (mn.partialTail) out.push_back(minutes + " 末尾不成记录，已略去");
+  if (mn.cutToMaximum) out.push_back(minutes + " 超出上限的部分未读入");
+  if (mn.fromFile && mn.flagBytesMissing > 0)
+    out.push_back(std::string(store::kMinuteFlagFilePath) + " 缺 " + n(mn.flagBytesMissing) + " 个标记，这些分时按无数据处理");
+  if (mn.zeroRecordsUnflagged > 0)
+    out.push_back(minutes + " 中 " + n(mn.zeroRecordsUnflagged) + " 条分时记录全为零（已损坏），按无数据处理");
   return out;
 }
 

@@ -1,5 +1,7 @@
 #include "receive/quote_intake.h"
 
+#include "platform/gbk.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -229,6 +231,8 @@ IntakeResult ApplyQuoteRecord(ReceiveEnv& env, QuoteRec& rec, std::uint8_t& clas
   store::Market& m = env.market;
   classByte = FixUpClass(rec.Code, classByte);
   rec.MarketCode = classByte;
+  // Bytes no GBK reader takes never reach the table or a file.
+  (void)MendGbkText(rec.Name);
 
   IntakeResult result;
   const int row = FindQuoteRow(m, rec.Code, classByte);

@@ -152,6 +152,16 @@ TEST(QuoteIntake, KnownSecurityUnchangedOnlyTakesTheName) {
   EXPECT_EQ(h.Row(h.rowSh).Name, GbkName("浦发新名"));
 }
 
+TEST(QuoteIntake, ANameThatIsNotGbkIsMendedBeforeItIsStored) {
+  Harness h;
+  QuoteRec rec = h.Row(h.rowSh);
+  rec.Open = 0;
+  rec.Name = {'\xC6', '\xD6', '\xFF', 'A', '\x80', ' ', ' ', '\xB7'};
+  std::uint8_t cls = 17;
+  EXPECT_EQ(ApplyQuoteRecord(h.env, rec, cls), IntakeResult::Unchanged);
+  EXPECT_EQ(h.Row(h.rowSh).Name, (std::array<char, 8>{'\xC6', '\xD6', '?', 'A', '?', ' ', ' ', '?'}));
+}
+
 TEST(QuoteIntake, NewCodeRegistersACleanRow) {
   Harness h;
   const int row = h.market.QuoteCount + 1;

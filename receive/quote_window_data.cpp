@@ -1,5 +1,6 @@
 #include "receive/quote_window_data.h"
 
+#include "platform/clock.h"
 #include "store/big_trade_file.h"
 #include "store/quote_snapshot.h"
 #include "store/state_file.h"
@@ -7,14 +8,24 @@
 
 namespace velmo::receive {
 
+bool StateFileBelievable(const Status& read, int savedCount, const store::SnapshotLoadReport& snapshot) {
+  if (!read.ok()) return false;
+  // A snapshot that could not be loaded gives nothing to compare with.
+  if (snapshot.builtFromIndexes) return true;
+  // A save keeps the snapshot's tail behind the records it writes, so the
+  // file may hold more than the count; never fewer, never none.
+  return savedCount >= 1 && savedCount <= snapshot.recordsInFile;
+}
+
 QuoteWindowDataReport LoadQuoteWindowData(store::Market& m, store::IndicatorTable& indicators,
                                           store::IndRuleTable& rules, store::CondCatalog& conditions,
                                           const DataRoot& root, const store::DefinitionHooks& definitions,
                                           const store::SettingsHooks& settings) {
   QuoteWindowDataReport rep;
   rep.StateFile = store::readCfg(m, root);
+  const int savedCount = m.SortedCount;  // the snapshot load replaces it
   rep.Snapshot = store::LoadQuoteSnapshot(m, root);
-  rep.Trades = store::ReconcileTradeChain(m, root);
+  rep.Trades = store::ReconcileTradeChain(m, root, StateFileBelievable(rep.StateFile, savedCount, rep.Snapshot));
   rep.QuoteRows = m.QuoteCount;
   rep.BuiltFromIndexes = rep.Snapshot.builtFromIndexes;
 
@@ -36,6 +47,13 @@ QuoteWindowDataReport LoadQuoteWindowData(store::Market& m, store::IndicatorTabl
   s.ColorTable.VolumeColor = store::kPaletteBrown;
 
   rep.Settings = store::ReloadSettings(m, indicators, rules, conditions, root, settings);
+  // A settings file cut short or zero-filled gives no data date; the
+  // snapshot, saved with every trade flush, carries it too.  Without one the
+  // next exit save would write date 0 into both files for good.
+  if (!IsValidDate(m.DataDate) && IsValidDate(rep.Snapshot.headerDataDate)) {
+    m.DataDate = rep.Snapshot.headerDataDate;
+    rep.DataDateFromSnapshot = true;
+  }
   rep.Indicators = store::LoadIndicatorTable(indicators, root);
   if (definitions.RepairBuiltInEntries) definitions.RepairBuiltInEntries(indicators);
   rep.Rules = store::LoadIndRuleTable(rules, indicators, root);

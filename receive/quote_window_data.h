@@ -10,6 +10,7 @@
 #include "store/ind_rule_table.h"
 #include "store/indicator_table.h"
 #include "store/market.h"
+#include "store/minute_store.h"
 #include "store/quote_snapshot.h"
 #include "store/settings_file.h"
 
@@ -23,13 +24,23 @@ struct QuoteWindowDataReport {
   store::SnapshotLoadReport Snapshot;
   store::TradeChainCheck Trades;  // ReconcileTradeChain
   store::SettingsLoadReport Settings;
+  bool DataDateFromSnapshot = false;  // the settings gave no valid data date
+  // Today's minute store, loaded later in the start-up (LoadTodayMinutes).
+  store::MinuteLoadReport Minutes;
   store::DefinitionLoadReport Indicators, Rules, Conditions;
 };
+
+// Whether the state file's trade counters can be believed: it was read whole
+// and the count of snapshot records it gives (`savedCount`) is one the
+// snapshot on disk can have been saved with.  A zero-filled or random file
+// fails that; the trade counters are then rebuilt from the trade files.
+bool StateFileBelievable(const Status& read, int savedCount, const store::SnapshotLoadReport& snapshot);
 
 // In this order, every step run whatever the one before it did:
 //   1. readCfg (\cfg\winpara.cfg), then LoadQuoteSnapshot (the quote table,
 //      its trade indexes and the finance table), then ReconcileTradeChain
-//      (the trade counters and index cut back to what the trade file holds);
+//      (the trade counters and index cut back to what the trade file holds,
+//      or rebuilt from it when StateFileBelievable says no);
 //   2. the definition tables made anew with the built-in indicators and their
 //      rules (definitions: the indicator engine's fills), the trade ring
 //      emptied, LoadBigTradeIndex;

@@ -12,6 +12,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/status.h"
 #include "store/bar_rec.h"
 #include "store/market.h"
 
@@ -39,6 +40,11 @@ struct ReceiveHooks {
   // Status strip: clear pane `pane` (StatusPane::) and print the segments on
   // one line, left to right.
   std::function<void(int pane, std::span<const StatusSegment> text)> PrintStatus;
+
+  // A routine flush of the trade set (any of its files) that failed, told on
+  // the strip; the receive tick takes the writer's outcome back as soon as it
+  // is there.  Null: not told.
+  std::function<void(const Status&)> TradeFlushFailed;
 
   // Tick analysis of a changed quote: derives the tick and merges the received
   // record into QuoteTable row `row` (trade records, big trades).

@@ -1,11 +1,15 @@
 #include "receive/receive_timer.h"
 
+#include "platform/file_error_text.h"
 #include "receive/rcv_dispatch.h"
 #include "store/minute_store.h"
+#include "store/trade_flush.h"
 
 namespace velmo::receive {
 
 namespace {
+
+constexpr int kRed = 12;
 
 struct BusyGuard {
   explicit BusyGuard(int& flag) : flag_(flag) { flag_ = 1; }
@@ -22,6 +26,13 @@ void Timer1_Timer(ReceiveEnv& env) {
   BusyGuard busy(env.state.RecvBusy);
   store::Market& m = env.market;
 
+  // The writer thread's flush that has ended is taken back at every tick,
+  // not only at the next trade, so a failure is told within the tick after
+  // the write ends.
+  if (m.Trades.Writer && m.Trades.Writer->InFlight()) {
+    if (std::optional<Status> st = store::CollectTradeFlush(m); st && !*st && env.hooks.TradeFlushFailed)
+      env.hooks.TradeFlushFailed(*st);
+  }
   RcvDispatch(env);
 
   m.MarketTime = HhmmFromSeconds(static_cast<double>(m.MarketSeconds));
@@ -31,7 +42,13 @@ void Timer1_Timer(ReceiveEnv& env) {
   if (m.InSession == -1) {
     if (m.MarketTime >= m.LastMinuteTime + 1) {
       m.LastMinuteTime = m.MarketTime;
-      store::MinuteTick(m, env.clock, env.root);  // a failed periodic save is retried at the next
+      // A failed periodic save is retried at the next; the strip says so at once.
+      if (Status st = store::MinuteTick(m, env.clock, env.root); !st && env.hooks.PrintStatus) {
+        const std::string line =
+            std::string(kMinuteSaveFailedText) + "：" + UserFileErrorText(st.message(), env.root.root()) + "；稍后再写";
+        const StatusSegment seg{kRed, line};
+        env.hooks.PrintStatus(StatusPane::kEvents, {&seg, 1});
+      }
     }
   } else if (m.DataDate == m.Today && m.LastMinuteTime < m.MarketTime) {
     m.LastMinuteTime = m.MarketTime;

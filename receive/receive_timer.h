@@ -4,15 +4,23 @@
 // security into the minute store whenever a new market minute begins.
 #include "receive/receive_state.h"
 
+#include <string_view>
+
 namespace velmo::receive {
+
+// The strip's line when a periodic save of the minute store fails, before the
+// reason.
+inline constexpr std::string_view kMinuteSaveFailedText = "分时数据未能写入";
 
 // A tick that starts while another still runs (an automatic open of day lets
 // window events run inside a tick) returns at once.  Steps, in order:
-//   1. RcvDispatch.
+//   1. A routine trade flush the writer thread has ended is taken back
+//      (hooks.TradeFlushFailed on a failure); then RcvDispatch.
 //   2. MarketTime = MarketSeconds as hhmm (rounded to the second, half to
 //      even); InSession from it; then MarketTime is clamped to 1500.
 //   3. In session, at the first tick of a new market minute: LastMinuteTime =
-//      MarketTime and MinuteTick.  Out of session, on a day whose data are
+//      MarketTime and MinuteTick (a failed periodic save told on the
+//      events pane).  Out of session, on a day whose data are
 //      today's, LastMinuteTime follows the market time without a minute.
 //      From 15:00 on LastMinuteTime is 1500.
 //   4. ClockTime = the PC clock as hhmm.

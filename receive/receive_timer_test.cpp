@@ -52,6 +52,25 @@ TEST(ReceiveTimer, MarketClockTicks) {
   }
 }
 
+// The periodic save of the minute store that fails is told on the events
+// pane at the tick it fails, with the reason in Chinese and the file as the
+// data folder names it.
+TEST(ReceiveTimer, AFailedPeriodicMinuteSaveIsToldAtOnce) {
+  Harness h;
+  fs::create_directories(h.temp.root().root() / "nhq" / "twnhq.158");  // cannot be written
+  h.market.MarketSeconds = 36000.0f;
+  h.market.LastMinuteTime = 959;
+  h.market.Minutes.MinuteSaveCounter = 10;  // this minute's tick saves
+  h.clock.SetSeconds(36000.0);
+  Timer1_Timer(h.env);
+  const auto told = h.On(StatusPane::kEvents);
+  ASSERT_EQ(told.size(), 1u);
+  const std::string& line = told[0].Segments.at(0).second;
+  EXPECT_EQ(line.rfind(std::string(kMinuteSaveFailedText) + "：", 0), 0u) << line;
+  EXPECT_NE(line.find("\\nhq\\twnhq.158"), std::string::npos) << line;
+  EXPECT_EQ(line.find(h.temp.root().root().string()), std::string::npos) << line;
+}
+
 TEST(ReceiveTimer, AMinuteTickRecordsEverySecurity) {
   Harness h;
   h.market.MarketSeconds = 36000.0f;

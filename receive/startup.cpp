@@ -134,7 +134,7 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   // the settings reload brought back are repaired before the window's load
   // draws its first page, so an old palette number never shows as a colour.
   setAverageLineStartValues(env.chart, m);
-  const QuoteWindowDataReport loaded = LoadQuoteWindowData(m, env.indicators, env.rules, env.conditions, env.root,
+  QuoteWindowDataReport loaded = LoadQuoteWindowData(m, env.indicators, env.rules, env.conditions, env.root,
                                                            hooks.Definitions, hooks.Settings);
   (void)RepairColors(s.ColorTable);
   hooks.LoadQuoteWindow();
@@ -151,7 +151,7 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   hooks.LayoutQuoteWindow();
   DoEvents();
   (void)LoadKeyList(m, env.indicators, env.keys, env.root);
-  (void)store::LoadTodayMinutes(m.Minutes, m.QuoteCount, env.root);
+  loaded.Minutes = store::LoadTodayMinutes(m.Minutes, m.QuoteCount, env.root);
   w.UnloadInitBox();
 
   // The minute position again: LastMinuteTime is now what the settings reload

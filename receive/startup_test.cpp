@@ -9,17 +9,22 @@
 #include <map>
 #include <memory>
 
+#include "platform/bytes.h"
 #include "platform/events.h"
 #include "receive/folder_refusal.h"
 #include "receive/load_notices.h"
 #include "platform/instance_lock.h"
 #include "platform/palette.h"
+#include "platform/record_image.h"
 #include "platform/recording_canvas.h"
 #include "platform/twips.h"
 #include "store/quote_snapshot.h"
 #include "store/quote_test_fixture.h"
 #include "store/settings_file.h"
 #include "store/state_file.h"
+#include "store/trade_file.h"
+#include "store/indicator_def.h"
+#include "store/minute_store.h"
 
 namespace velmo::receive {
 namespace {
@@ -167,6 +172,27 @@ struct StartRun {
     store::IndRuleTable r;
     store::CondCatalog c;
     ASSERT_TRUE(store::SaveAllSettings(saved, t, r, c, temp.root(), {}).ok());
+  }
+
+  // Six trades saved: rows 40 and 41 trade in turns (records 1, 3, 5 and 2,
+  // 4, 6), the index names both chains, the state file counts them.
+  void WriteTrades() {
+    std::vector<store::TradeRec> recs(6);
+    for (std::int32_t n = 1; n <= 6; ++n) {
+      store::TradeRec& r = recs[static_cast<std::size_t>(n - 1)];
+      r.Price = SnapshotRows(kSnapshotRows)[n % 2 ? 39 : 40].Low + n;
+      r.PrevTrade = n <= 2 ? -1 : n - 2;
+    }
+    temp.write(store::kTradeFilePath, EncodeRecordImage(recs, store::encodeTradeRec));
+    std::vector<store::TradeIdxRec> idx;
+    for (const store::QuoteRec& q : SnapshotRows(kSnapshotRows)) idx.push_back({q.Code, -1, 0});
+    idx[39] = {idx[39].Code, 5, 3};
+    idx[40] = {idx[40].Code, 6, 3};
+    temp.write(store::kTradeIndexFilePath, EncodeRecordImage(idx, store::encodeTradeIdxRec));
+    store::StateParams p;
+    p.SavedCount = kSnapshotRows;
+    p.TradeSeq = p.TradeFlushed = 6;
+    ASSERT_TRUE(store::WriteStateFile(temp.root(), p).ok());
   }
 
   StartupResult Start() { return RunStartup(env, windows, hooks); }
@@ -516,9 +542,82 @@ TEST(Startup, LoadsTellWhatTheySkippedOrRepaired) {
        }},
       {"empty settings", [](StartRun& r) { r.temp.write(store::kSettingsFilePath, {}); },
        [](const fs::path&) { return std::string("\\Velmo.dat 为空或已损坏，设置用默认值"); }},
+      {"settings of one byte",
+       [](StartRun& r) { r.temp.write(store::kSettingsFilePath, std::vector<std::byte>(1)); },
+       [](const fs::path&) {
+         return std::string("\\Velmo.dat 为空或已损坏，设置用默认值；数据日期按 \\nhq\\hqsnap.bin 取 20260105");
+       }},
+      {"settings zero-filled",
+       [](StartRun& r) { r.temp.write(store::kSettingsFilePath, std::vector<std::byte>(store::kSettingsFileSize)); },
+       [](const fs::path&) {
+         return std::string(
+             "\\Velmo.dat 中 1 项设置超出范围，已恢复默认值：行情表字号 = 0；数据日期按 \\nhq\\hqsnap.bin 取 20260105");
+       }},
+      {"indicator file zero-filled",
+       [](StartRun& r) { r.temp.write(store::kIndicatorFilePath, std::vector<std::byte>(31 * store::kIndicatorDefSize)); },
+       [](const fs::path&) { return std::string("\\Velmo.PRA 中 31 条记录全为零字节（已损坏），沿用原有定义"); }},
+      {"indicator file cut to one record",
+       [](StartRun& r) {
+         auto img = ReadWholeFile(r.temp.root().Resolve(store::kIndicatorFilePath));
+         ASSERT_TRUE(img.ok());
+         img->resize(store::kIndicatorDefSize + 7);
+         r.temp.write(store::kIndicatorFilePath, *img);
+       },
+       [](const fs::path&) { return std::string("\\Velmo.PRA 不完整，缺 "); }},
+      {"minute store zero-filled",
+       [](StartRun& r) {
+         const std::size_t slots = kSnapshotRows * store::kMinutesPerSlot;
+         r.temp.write(store::kMinuteFilePath, std::vector<std::byte>(slots * store::kMinuteRecSize));
+         r.temp.write(store::kMinuteFlagFilePath, std::vector<std::byte>(slots + 1, std::byte{1}));
+       },
+       [](const fs::path&) {
+         return std::string("\\nhq\\twnhq.158 中 29280 条分时记录全为零（已损坏），按无数据处理");
+       }},
+      {"settings with a table font of 8397 points",
+       [](StartRun& r) {
+         auto img = ReadWholeFile(r.temp.root().Resolve(store::kSettingsFilePath));
+         ASSERT_TRUE(img.ok());
+         storeI16(*img, 797, 8397);
+         r.temp.write(store::kSettingsFilePath, *img);
+       },
+       [](const fs::path&) {
+         return std::string("\\Velmo.dat 中 1 项设置超出范围，已恢复默认值：行情表字号 = 8397");
+       }},
       {"state file cut short",
        [](StartRun& r) { r.temp.write(store::kStateFilePath, std::vector<std::byte>(3)); },
-       [](const fs::path&) { return std::string("\\cfg\\winpara.cfg 不完整，缺少的计数按 0 处理："); }},
+       [](const fs::path&) {
+         return std::string("\\cfg\\winpara.cfg 已损坏（文件在成交计数之前结束），分笔成交按成交文件重建：恢复 0 笔");
+       }},
+      {"state file zero-filled, the trades on file",
+       [](StartRun& r) {
+         r.WriteTrades();
+         r.temp.write(store::kStateFilePath, std::vector<std::byte>(store::kStateFileSize));
+       },
+       [](const fs::path&) {
+         return std::string("\\cfg\\winpara.cfg 已损坏，分笔成交按成交文件重建：恢复 6 笔（2 只证券）");
+       }},
+      {"state file of one byte, the trades on file",
+       [](StartRun& r) {
+         r.WriteTrades();
+         r.temp.write(store::kStateFilePath, std::vector<std::byte>(1, std::byte{0x5a}));
+       },
+       [](const fs::path&) {
+         return std::string("\\cfg\\winpara.cfg 已损坏（文件在证券数之前结束），分笔成交按成交文件重建：恢复 6 笔（2 只证券）");
+       }},
+      {"trade file zero-filled",
+       [](StartRun& r) {
+         r.WriteTrades();
+         r.temp.write(store::kTradeFilePath, std::vector<std::byte>(6 * store::kTradeRecSize));
+       },
+       [](const fs::path&) {
+         return std::string("分笔成交按成交文件校正：2 只证券的成交链无法接续，已清空（原计 6 笔）；6 笔成交在成交索引中找不到所属证券");
+       }},
+      {"trade index of one byte",
+       [](StartRun& r) {
+         r.WriteTrades();
+         r.temp.write(store::kTradeIndexFilePath, std::vector<std::byte>(1));
+       },
+       [](const fs::path&) { return std::string("分笔成交按成交文件校正："); }},
       {"state file counting trades the trade file lacks",
        [](StartRun& r) {
          store::StateParams p;
@@ -539,6 +638,19 @@ TEST(Startup, LoadsTellWhatTheySkippedOrRepaired) {
     const auto shown = run.windows.strip.texts(StatusPane::kEvents);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find(run.start.LoadNotices[0]), std::string::npos);
+  }
+}
+
+// A settings file without its data date takes the snapshot's, so the next
+// exit save does not write date 0 into both files.
+TEST(Startup, TheDataDateComesFromTheSnapshotWhenTheSettingsLoseIt) {
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, store::kSettingsFileSize}) {
+    SCOPED_TRACE(size);
+    StartRun run;
+    run.WriteFolder(20260105);
+    run.temp.write(store::kSettingsFilePath, std::vector<std::byte>(size));
+    ASSERT_EQ(run.Start(), StartupResult::Started);
+    EXPECT_EQ(run.market.DataDate, 20260105);
   }
 }
 

@@ -12,13 +12,16 @@
 //   2. Record i + 1 is read into entry i for i = 0..last.  An entry whose record
 //      lies beyond the end of the file keeps what it held; a negative last index
 //      reads nothing; a missing file reads nothing (it is not created).
-//   3. Each record read is checked by the table's own rule: a field that would
+//   3. A record of zero bytes alone (no save writes one: its text is padded
+//      with blanks) is damage and leaves the entry as it was.  Each other
+//      record read is checked by the table's own rule: a field that would
 //      index a table out of range keeps the entry's earlier value; a record the
 //      rule refuses whole (counted in RecordsRefused) leaves the entry as it was.
 // A last index above kDefinitionLastMax (the settings loader never lets one
 // through) is a failed step: nothing is read and the table stays as it was.
 // Writing: entries 0..last as records 1..last + 1, in place; the file is never
 // shortened, so records behind the last index stay as they were.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -48,6 +51,7 @@ struct DefinitionLoadReport {
   int RecordsRead = 0;        // entries replaced from the file
   int RecordsBeyondEnd = 0;   // entries 0..last the file does not reach: kept
   int RecordsRefused = 0;     // records the table's check refused whole: the entry kept what it held
+  int RecordsZeroed = 0;      // of those refused, records of nothing but zero bytes (damage)
   std::vector<std::string> Rejected;  // fields out of range: kept their earlier value
   int PasswordsMigrated = 0;  // indicator table only: clear-text passwords hashed
   int LastCutFrom = -2;       // the last index as given, when it was cut to the entries that exist
@@ -118,6 +122,12 @@ DefinitionLoadReport LoadDefinitionRecords(std::vector<T>& entries, int& last,
       continue;
     }
     std::span<const std::byte, N> rec(data->data() + static_cast<std::size_t>(i) * N, N);
+    if (std::all_of(rec.begin(), rec.end(), [](std::byte b) { return b == std::byte{0}; })) {
+      // Never written by a save (text fields are blank-padded): damage.
+      ++rep.RecordsZeroed;
+      ++rep.RecordsRefused;
+      continue;
+    }
     T value = decode(rec);
     const int refused = rep.RecordsRefused;
     check(i, value, entries[static_cast<std::size_t>(i)], rep);

@@ -113,6 +113,15 @@ MinuteLoadReport LoadTodayMinutes(MinuteStore& s, std::int32_t quoteCount, const
   rep.flagBytesMissing = static_cast<std::int64_t>(want - got);
   // The position of a part record holds nothing valid whatever its flag says.
   if (rep.partialTail) s.Flags[static_cast<std::size_t>(s.MinuteSlots)] = 0;
+  // A recorded minute past a slot's first always carries its minute index; a
+  // flagged record of nothing but zeros is damage (a zero-filled file), so it
+  // counts as not recorded rather than as a price of 0.
+  for (std::int32_t pos = 1; pos <= s.MinuteSlots; ++pos) {
+    const auto at = static_cast<std::size_t>(pos);
+    if (s.Flags[at] == 0 || (pos - 1) % kMinutesPerSlot == 0 || !(s.Entries[at] == MinuteRec{})) continue;
+    s.Flags[at] = 0;
+    ++rep.zeroRecordsUnflagged;
+  }
   return rep;
 }
 

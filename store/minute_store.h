@@ -102,6 +102,7 @@ struct MinuteLoadReport {
   bool partialTail = false;   // the minute file ended in part of a record (left zero, unflagged)
   bool cutToMaximum = false;  // the minute file was longer than any slot can address
   std::int64_t flagBytesMissing = 0;  // flags not in the flag file (left 0)
+  std::int64_t zeroRecordsUnflagged = 0;  // flagged records of nothing but zeros, taken as not recorded
 };
 
 // Loads both files (one bulk read each).  A missing or empty minute file gives

@@ -130,6 +130,7 @@ bool readIntoRows(Market& m, const fs::path& path, SnapshotLoadReport& rep, int&
   while (walked < static_cast<std::size_t>(want) && m.QuoteTable[static_cast<int>(walked) + 1].MarketCode == MarketCode::kIndex)
     ++walked;
   if (walked < static_cast<std::size_t>(kBuiltinIndexCount)) return false;
+  rep.headerDataDate = loadI32(ConstBytes(rows), kOffDataDate);
   records = want;
   rep.recordSize = kQuoteRecSize;
   rep.recordsInFile = static_cast<int>(length / kQuoteRecSize);
@@ -163,6 +164,7 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
   const ConstBytes bytes(file);
   if (!straight) {
     rep.recordSize = isFiveLevel(bytes) ? kQuoteRecSize : kOldSnapshotRecSize;
+    if (isFiveLevel(bytes)) rep.headerDataDate = loadI32(bytes, kOffDataDate);
     // Only whole records are read; a part record at the end would give a row
     // of missing bytes.
     const int whole = static_cast<int>(file.size() / rep.recordSize);

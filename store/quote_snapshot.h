@@ -61,6 +61,7 @@ struct SnapshotLoadReport {
   int indexRowsInserted = 0;    // built-in indices the file lacked, inserted in the index block
   int sectionsClamped = 0;      // state-file section bounds cut to the rows in use
   int tradeIndexRecords = 0;    // whole records of \nhq\twcj.idx taken over
+  std::int32_t headerDataDate = 0;  // the header's DataDate (five-level files), else 0
 };
 
 // Creates QuoteTable (fixed room for the day), its counts and section types

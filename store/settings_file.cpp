@@ -76,7 +76,7 @@ SettingsLoadReport ReloadSettings(Market& m, IndicatorTable& indicators, IndRule
                                   const SettingsHooks& hooks) {
   SettingsValues b = valuesOf(m, &indicators, &rules, &conditions);
   SettingsLoadReport rep = readFields(b, kUseReload, root);
-  if (hooks.LoadHqFmt) hooks.LoadHqFmt();
+  if (hooks.LoadHqFmt) rep.HqFmtNotice = hooks.LoadHqFmt();
   return rep;
 }
 

@@ -2,6 +2,7 @@
 // The loads and saves of the settings file \Velmo.dat (the record and its
 // codec: store/settings_rec.h) on the market and the definition tables.
 #include <functional>
+#include <string>
 
 #include "platform/data_root.h"
 #include "platform/status.h"
@@ -18,7 +19,9 @@ struct CondCatalog;
 // ReloadSettings and written at the end of SaveAllSettings; the quote window
 // fills these.
 struct SettingsHooks {
-  std::function<void()> LoadHqFmt = [] {};
+  // Returns what the load dropped or defaulted, as the events pane tells it
+  // ("" for nothing).
+  std::function<std::string()> LoadHqFmt = [] { return std::string(); };
   std::function<void()> SaveHqFmt = [] {};
 };
 

@@ -135,6 +135,7 @@ std::vector<std::byte> ZeroImage() {
   std::vector<std::byte> img(kSettingsFileSize);
   put(img, 544, T::Int, 30);  // IndicatorLast
   put(img, 800, T::Int, 13);  // LastColumn
+  put(img, 798, T::Int, 12);  // TableFontSize
   return img;
 }
 
@@ -184,7 +185,10 @@ TEST(SettingsFile, ReloadReadsEveryFieldAtItsPositionAndTheSaveWritesTheSameByte
   State s;
   int loadedFormats = 0;
   SettingsHooks hooks;
-  hooks.LoadHqFmt = [&] { ++loadedFormats; };
+  hooks.LoadHqFmt = [&] {
+    ++loadedFormats;
+    return std::string();
+  };
   const SettingsLoadReport rep = ReloadSettings(s.M, s.Indicators, s.Rules, s.Conditions, tmp.root(), hooks);
   EXPECT_TRUE(rep.status.ok());
   EXPECT_TRUE(rep.Rejected.empty());
@@ -360,6 +364,10 @@ TEST(SettingsFile, AnIndexOutOfRangeTakesItsDefault) {
       {"AvgLineTable[3].Count 14", 1212, 14, [](const State& s) { return s.M.Settings.AvgLineTable[3].Count; }},
       {"AvgLineTable[3].Count -1", 1212, -1, [](const State& s) { return s.M.Settings.AvgLineTable[3].Count; }},
       {"VolAvgLineTable[3].Count 5", 1214, 5, [](const State& s) { return s.M.Settings.VolAvgLineTable[3].Count; }},
+      {"TableFontSize 8397 (a random damage)", 798, 8397, [](const State& s) { return s.M.Settings.TableFontSize; }},
+      {"TableFontSize 73", 798, kMaxTableFontSize + 1, [](const State& s) { return s.M.Settings.TableFontSize; }},
+      {"TableFontSize 5", 798, kMinTableFontSize - 1, [](const State& s) { return s.M.Settings.TableFontSize; }},
+      {"RecvDayMode 3", 516, 3, [](const State& s) { return s.M.Settings.RecvDayMode; }},
       {"IndicatorLast -2", 544, -2, [](const State& s) { return s.Indicators.IndicatorLast; }},
       {"IndicatorLast -1 (would hide the built-ins)", 544, -1, [](const State& s) { return s.Indicators.IndicatorLast; }},
       {"IndicatorLast 32767 (room overflows)", 544, 32767, [](const State& s) { return s.Indicators.IndicatorLast; }},
@@ -386,9 +394,22 @@ TEST(SettingsFile, AnIndexOutOfRangeTakesItsDefault) {
       EXPECT_EQ(rep.Rejected.size(), readHere ? 1u : 0u);
     }
   }
+  // The default, not what the setting held before the load.
+  {
+    TempRoot tmp;
+    auto img = ZeroImage();
+    put(img, 798, T::Int, 8397);
+    tmp.write(kSettingsFilePath, img);
+    State s;
+    s.M.Settings.TableFontSize = 20;
+    const SettingsLoadReport rep = LoadSettings(s.M, s.Indicators, s.Rules, tmp.root());
+    EXPECT_EQ(s.M.Settings.TableFontSize, 12);
+    EXPECT_EQ(rep.Rejected, std::vector<std::string>{"行情表字号 = 8397"});
+  }
   // The edges themselves are good values.
   TempRoot tmp;
   auto img = ZeroImage();
+  put(img, 798, T::Int, kMaxTableFontSize);
   put(img, 982, T::Int, 30);
   put(img, 744, T::Int, -1);
   put(img, 762, T::Int, -1);

@@ -42,7 +42,7 @@ struct Field {
   DiskType Type;
   std::uint8_t Use;
   AtFn At;
-  ValidFn Valid = nullptr;  // values that index a table; null: any value
+  ValidFn Valid = nullptr;  // values that size, count or index something; null: any value
   int Count = 1;
   int Stride = 0;
   int OuterCount = 1;
@@ -78,6 +78,28 @@ FieldRef condLast(Binding& b) { return carried(b.CondCatalogLast); }
 // it again).  Above kDefinitionLastMax the table's room no longer fits 16 bits.
 bool indicatorLastValid(const Binding&, std::int64_t v) { return v >= 0 && v <= kDefinitionLastMax; }
 bool lastIndexValid(const Binding&, std::int64_t v) { return v >= -1 && v <= kDefinitionLastMax; }
+// What the events pane calls each setting a load may reset.
+const char* labelOf(std::string_view name) {
+  static constexpr std::pair<std::string_view, const char*> kLabels[] = {
+      {"RecvDayMode", "日线接收方式"},
+      {"IndicatorLast", "指标表条目数"},
+      {"IndRuleLast", "指标规则条目数"},
+      {"CondCatalogLast", "条件选股条目数"},
+      {"IndicatorWindows", "指标窗口数"},
+      {"CurPeriod", "分析周期"},
+      {"PeriodCycle", "周期切换次序"},
+      {"TableFontSize", "行情表字号"},
+      {"LastColumn", "行情表栏目数"},
+      {"ColumnField", "行情表栏目"},
+      {"ColumnWidth", "行情表栏宽"},
+      {"PaneIndicator", "副图指标"},
+      {"AvgLineTable.Count", "均线条数"},
+      {"VolAvgLineTable.Count", "量均线条数"},
+  };
+  for (const auto& [n, label] : kLabels)
+    if (n == name) return label;
+  return nullptr;
+}
 
 // The one table of positions.  Every reader and writer walks it in this
 // (position) order.
@@ -88,7 +110,8 @@ const Field kFields[] = {
     {"DayOpened", 504, DiskType::Integer, kHALR, [](Binding& b, int, int) -> FieldRef { return carried(b.DayOpened); }},
     {"DayClosed", 508, DiskType::Integer, kHALR, [](Binding& b, int, int) -> FieldRef { return carried(b.DayClosed); }},
     {"RecvMinuteOn", 512, DiskType::Byte, kALR, [](Binding& b, int, int) -> FieldRef { return &S(b).RecvMinuteOn; }},
-    {"RecvDayMode", 516, DiskType::Integer, kALR, [](Binding& b, int, int) -> FieldRef { return &S(b).RecvDayMode; }},
+    {"RecvDayMode", 516, DiskType::Integer, kALR, [](Binding& b, int, int) -> FieldRef { return &S(b).RecvDayMode; },
+     [](const Binding&, std::int64_t v) { return v >= 0 && v <= 2; }},
     {"SessionTimes", 520, DiskType::Integer, kALR,
      [](Binding& b, int, int i) -> FieldRef { return b.SessionTimes ? carried(&(*b.SessionTimes)[static_cast<std::size_t>(i)]) : FieldRef{}; }, nullptr, 4, 4},
     {"BigTradeAlertOn", 536, DiskType::Integer, kALR, [](Binding& b, int, int) -> FieldRef { return &S(b).BigTradeAlertOn; }},
@@ -109,7 +132,8 @@ const Field kFields[] = {
     {"PeriodCycle", 752, DiskType::Integer, kALR,
      [](Binding& b, int, int i) -> FieldRef { return &S(b).PeriodCycle[static_cast<std::size_t>(i)]; },
      [](const Binding&, std::int64_t v) { return v >= -1 && v <= 12; }, 13, 2},
-    {"TableFontSize", 798, DiskType::Integer, kALR, [](Binding& b, int, int) -> FieldRef { return &S(b).TableFontSize; }},
+    {"TableFontSize", 798, DiskType::Integer, kALR, [](Binding& b, int, int) -> FieldRef { return &S(b).TableFontSize; },
+     [](const Binding&, std::int64_t v) { return v >= kMinTableFontSize && v <= kMaxTableFontSize; }},
     {"LastColumn", 800, DiskType::Integer, kALR, [](Binding& b, int, int) -> FieldRef { return &S(b).LastColumn; },
      [](const Binding&, std::int64_t v) { return v >= 0 && v <= kMaxLastColumn; }},
     {"ColumnField", 802, DiskType::Integer, kALR,
@@ -217,6 +241,25 @@ void writeEntry(Bytes img, const Field& f, std::size_t at, FieldRef ref) {
   }
 }
 
+// "行情表栏宽[7] = 100": the setting as the events pane names it, the value the
+// file held.
+std::string rejectedText(const Field& f, int outer, int inner, std::int64_t v) {
+  std::string n = entryName(f, outer, inner);
+  if (const char* label = labelOf(f.Name)) n.replace(0, std::string_view(f.Name).size(), label);
+  return n + " = " + std::to_string(v);
+}
+
+// The integer a reference holds; false for none or a float.
+template <typename P>
+bool readInteger(P p, std::int64_t& out) {
+  if constexpr (std::is_same_v<P, std::monostate> || std::is_same_v<P, float*>) {
+    return false;
+  } else {
+    out = *p;
+    return true;
+  }
+}
+
 }  // namespace
 
 SettingsLoadReport DecodeSettings(std::span<const std::byte> image, std::uint8_t use, SettingsValues& b) {
@@ -235,10 +278,14 @@ SettingsLoadReport DecodeSettings(std::span<const std::byte> image, std::uint8_t
       ++rep.FieldsRead;
       return;
     }
-    const std::int64_t v = loadInteger(img, at, f.Type);
+    std::int64_t v = loadInteger(img, at, f.Type);
     if (f.Valid && !f.Valid(b, v)) {
-      rep.Rejected.push_back(entryName(f, o, i) + " = " + std::to_string(v));
-      return;
+      rep.Rejected.push_back(rejectedText(f, o, i, v));
+      // The setting's default, where it is one of the settings; a table's
+      // last index keeps the table's own.
+      Settings defaults;
+      Binding d{&defaults};
+      if (!std::visit([&v](auto p) { return readInteger(p, v); }, f.At(d, o, i))) return;
     }
     std::visit(
         [v](auto p) {

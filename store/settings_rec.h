@@ -120,6 +120,10 @@ inline constexpr int kColumnSlots = 49;        // ColumnField / ColumnWidth entr
 inline constexpr int kStoredColumnSlots = 39;  // entries 0..38 are stored
 inline constexpr int kColumnFieldCodes = 44;   // field codes 0..43
 inline constexpr int kMaxLastColumn = 39;      // the header has labels for slots 0..39
+// The table font's sizes in points, as the font dialog lists them.  A size
+// far beyond any screen would have every figure glyph drawn at it.
+inline constexpr int kMinTableFontSize = 6;
+inline constexpr int kMaxTableFontSize = 72;
 // Widest column, in characters.  A column is (width + 1) widths of "0" and its
 // cell text is padded to the width, so a negative width or one far beyond any
 // screen row is never taken from the file.
@@ -184,18 +188,22 @@ struct Settings {
 };
 
 // What a settings load did.  Fields the file does not reach keep their values.
-// A value that would index a table out of range keeps its earlier value (the
-// default, or what the start-up load took from the same file) and is listed:
-//   IndicatorLast 0..kDefinitionLastMax; IndRuleLast, CondCatalogLast
-//   -1..kDefinitionLastMax; IndicatorWindows -1..3; CurPeriod 0..12;
-//   PeriodCycle -1..12; LastColumn 0..39 (0: the fixed column alone); ColumnField 0..43 (a field code);
-//   ColumnWidth 0..99; PaneIndicator 0..IndicatorLast (as just read);
-//   price average-line counts 0..13, volume ones 0..4.
+// A value that sizes, counts or indexes something and lies outside what its
+// dialog offers takes its default (Settings{}; the definition tables' last
+// indices keep the table's own) and is listed:
+//   RecvDayMode 0..2; IndicatorLast 0..kDefinitionLastMax; IndRuleLast,
+//   CondCatalogLast -1..kDefinitionLastMax; IndicatorWindows -1..3;
+//   CurPeriod 0..12; PeriodCycle -1..12; TableFontSize
+//   kMinTableFontSize..kMaxTableFontSize; LastColumn 0..39 (0: the fixed
+//   column alone); ColumnField 0..43 (a field code); ColumnWidth 0..99;
+//   PaneIndicator 0..IndicatorLast (as just read); price average-line counts
+//   0..13, volume ones 0..4.
 struct SettingsLoadReport {
   Status status;  // a file that exists but cannot be read
   int FieldsRead = 0;
   int FieldsNotInFile = 0;
-  std::vector<std::string> Rejected;  // "CurPeriod = 77"
+  std::vector<std::string> Rejected;  // the setting's name and the file's value: "分析周期 = 77"
+  std::string HqFmtNotice;  // the column formats' load (SettingsHooks::LoadHqFmt), "" when clean
 };
 
 // The table of positions, one line per stored value (array fields expanded),

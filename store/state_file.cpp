@@ -57,14 +57,13 @@ Status readCfg(Market& m, const DataRoot& root) {
   }
   const ConstBytes b(*data);
   const auto holds = [&](std::size_t off, std::size_t n) { return off + n <= b.size(); };
-  const auto stop = [](const char* what) {
-    return Status::Error(std::string("state file ends before ") + what);
-  };
+  // Told on the events pane as it stands.
+  const auto stop = [](const char* what) { return Status::Error(std::string("文件在") + what + "之前结束"); };
 
   if (!holds(0, 2) || !holds(4, 8)) {
     if (holds(0, 2)) m.SortedCount = loadI16(b, 0);
     m.Trades.TradeSeq = m.Trades.TradeFlushed = 0;
-    return stop(holds(0, 2) ? "the trade counters" : "the saved count");
+    return stop(holds(0, 2) ? "成交计数" : "证券数");
   }
   m.SortedCount = loadI16(b, 0);
   // TradeFlushed on file is not taken.  Once read the counters are kept: a
@@ -74,14 +73,14 @@ Status readCfg(Market& m, const DataRoot& root) {
   for (int i = 1; i <= kSectionCount; ++i) {
     SectionEntry& s = m.SectionTable[static_cast<std::size_t>(i)];
     const std::size_t off = sectionOffset(i);
-    if (!holds(off, 2)) return stop("a section");
+    if (!holds(off, 2)) return stop("板块表");
     s.SectionFirst = loadI16(b, off);
-    if (!holds(off + 2, 2)) return stop("a section");
+    if (!holds(off + 2, 2)) return stop("板块表");
     s.SectionLast = loadI16(b, off + 2);
-    if (!holds(off + 4, 1)) return stop("a section");
+    if (!holds(off + 4, 1)) return stop("板块表");
     s.SectionType = loadU8(b, off + 4);
   }
-  if (!holds(62, 4)) return stop("the fee rate");
+  if (!holds(62, 4)) return stop("费率");
   m.FeeRate = loadF32(b, 62);
   return Status::Ok();
 }

@@ -260,63 +260,246 @@ void LoadTradeDetail(Market& m, int mode, const DataRoot& root) {
   c.CurTradeLoaded = read;
 }
 
-TradeChainCheck ReconcileTradeChain(Market& m, const DataRoot& root) {
+namespace {
+
+constexpr std::size_t kPriceOffset = 2;
+constexpr std::size_t kPrevTradeOffset = 91;
+constexpr std::int32_t kNoRecord = 0;  // "no previous trade" mark of TradeLinks (the file's -1)
+
+// What the check needs of every whole record of the trade file, n = 1..the
+// records read (index 0 unused): its previous trade (kNoRecord for a first
+// trade; a value that cannot be one, not below n, is kept so the walk sees
+// the break) and its price.
+struct TradeLinks {
+  std::vector<std::int32_t> Prev = std::vector<std::int32_t>(1, kNoRecord);
+  std::vector<std::int32_t> Price = std::vector<std::int32_t>(1, 0);
+  std::int32_t Records() const { return static_cast<std::int32_t>(Prev.size() - 1); }
+  bool LinksDown(std::int32_t n) const {
+    const std::int32_t p = Prev[static_cast<std::size_t>(n)];
+    return p == kNoRecord || (p >= 1 && p < n);
+  }
+};
+
+// Read in windows; a read that fails keeps the records before it.
+TradeLinks readTradeLinks(const fs::path& path, std::int32_t records) {
+  TradeLinks l;
+  auto f = RecordFile::Open(path, kTradeRecSize, OpenMode::ReadOnly);
+  if (!f || records <= 0) return l;
+  l.Prev.reserve(static_cast<std::size_t>(records) + 1);
+  l.Price.reserve(static_cast<std::size_t>(records) + 1);
+  constexpr std::int32_t kWindow = 8192;
+  std::vector<std::byte> buf;
+  for (std::int32_t first = 1; first <= records; first += kWindow) {
+    const std::int32_t cnt = std::min(kWindow, records - first + 1);
+    buf.resize(static_cast<std::size_t>(cnt) * kTradeRecSize);
+    if (!f->ReadAt(static_cast<std::int64_t>(first - 1) * static_cast<std::int64_t>(kTradeRecSize) + 1, buf))
+      return l;
+    const ConstBytes b(buf);
+    for (std::int32_t k = 0; k < cnt; ++k) {
+      const std::size_t at = static_cast<std::size_t>(k) * kTradeRecSize;
+      const std::int32_t prev = loadI32(b, at + kPrevTradeOffset);
+      l.Prev.push_back(prev == -1 ? kNoRecord : (prev == kNoRecord ? -1 : prev));
+      l.Price.push_back(loadI32(b, at + kPriceOffset));
+    }
+  }
+  return l;
+}
+
+// A chain on file, followed down from its newest record.
+struct ChainOnFile {
+  std::int64_t Records = 0;  // 0: it breaks
+  std::int32_t LowPrice = 0, HighPrice = 0;
+};
+ChainOnFile followChain(const TradeLinks& l, std::int32_t top) {
+  ChainOnFile c;
+  c.LowPrice = INT32_MAX;
+  c.HighPrice = INT32_MIN;
+  for (std::int32_t b = top; b != kNoRecord; b = l.Prev[static_cast<std::size_t>(b)]) {
+    if (b > l.Records() || !l.LinksDown(b)) return ChainOnFile{};
+    ++c.Records;
+    c.LowPrice = std::min(c.LowPrice, l.Price[static_cast<std::size_t>(b)]);
+    c.HighPrice = std::max(c.HighPrice, l.Price[static_cast<std::size_t>(b)]);
+  }
+  return c;
+}
+
+// Chains on file that no entry reaches any more (an index cut or damaged, a
+// trade file cut before an entry's newest records) are given back to the
+// entry that lost its chain when that is the only one it can be: each of
+// the security's trades lies within its day's low and high as the snapshot
+// holds them (the snapshot is saved after the trades it covers), and a
+// security owns one chain.  A chain that fits two or more securities stays
+// unowned; so the records are never given to the wrong security.
+void matchLostChains(Market& m, const TradeLinks& links, const std::vector<bool>& claimed,
+                     const std::vector<std::pair<std::size_t, std::int32_t>>& lost, TradeChainCheck& rep) {
+  TradeChain& c = m.Trades;
+  std::vector<const QuoteRec*> bySlot(c.TradeIndex.size(), nullptr);
+  const int rows = std::min(m.QuoteCount, m.QuoteTable.HighestRow());
+  for (int row = 1; row <= rows; ++row) {
+    const QuoteRec& q = m.QuoteTable[row];
+    if (q.Slot >= 1 && static_cast<std::size_t>(q.Slot) < bySlot.size()) bySlot[static_cast<std::size_t>(q.Slot)] = &q;
+  }
+  struct Lost {
+    std::size_t slot;
+    std::int32_t counted;
+    const QuoteRec* q;
+    bool taken = false;
+  };
+  std::vector<Lost> owners;
+  for (const auto& [slot, counted] : lost)
+    if (const QuoteRec* q = bySlot[slot]; q && q->High > 0 && q->Low <= q->High) owners.push_back({slot, counted, q});
+  struct Orphan {
+    std::int32_t top;
+    ChainOnFile chain;
+    std::vector<std::size_t> fits;  // positions in owners
+    bool done = false;
+  };
+  std::vector<Orphan> orphans;
+  for (std::int32_t y = 1; y < static_cast<std::int32_t>(claimed.size()); ++y) {
+    if (claimed[static_cast<std::size_t>(y)]) continue;
+    const ChainOnFile chain = followChain(links, y);
+    if (chain.Records == 0) continue;
+    Orphan o{y, chain, {}};
+    for (std::size_t k = 0; k < owners.size(); ++k)
+      if (owners[k].q->Low <= chain.LowPrice && chain.HighPrice <= owners[k].q->High) o.fits.push_back(k);
+    if (!o.fits.empty()) orphans.push_back(std::move(o));
+  }
+  for (bool progress = true; progress;) {
+    progress = false;
+    for (Orphan& o : orphans) {
+      if (o.done) continue;
+      std::erase_if(o.fits, [&](std::size_t k) { return owners[k].taken; });
+      if (o.fits.size() != 1) {
+        o.done = o.fits.empty();
+        continue;
+      }
+      Lost& owner = owners[o.fits.front()];
+      owner.taken = true;
+      o.done = progress = true;
+      TradeIdxRec& e = c.TradeIndex[owner.slot];
+      e.Code = owner.q->Code;
+      e.LastTrade = o.top;
+      e.TradeCount = static_cast<std::int32_t>(std::min<std::int64_t>(o.chain.Records, INT32_MAX));
+      ++rep.ChainsKept;
+      ++rep.ChainsFound;
+      rep.TradesKept += o.chain.Records;
+      if (owner.counted > 0) {
+        // Emptied above, now kept up to its last record on file.
+        --rep.ChainsEmptied;
+        rep.TradesEmptied -= owner.counted;
+        ++rep.ChainsCut;
+        rep.TradesCut += std::max<std::int64_t>(owner.counted - o.chain.Records, 0);
+      }
+    }
+  }
+  rep.TradesUnowned = std::max<std::int64_t>(rep.Count - rep.TradesKept, 0);
+}
+
+}  // namespace
+
+TradeChainCheck ReconcileTradeChain(Market& m, const DataRoot& root, bool stateBelieved) {
   (void)FinishTradeFlush(m);  // the file as its last writer left it
   TradeChain& c = m.Trades;
   TradeChainCheck rep;
+  rep.StateBelieved = stateBelieved;
   rep.StateCount = c.TradeSeq;
   const fs::path path = root.Resolve(kTradeFilePath);
   rep.RecordsInFile = std::max<std::int64_t>(FileLength(path), 0) / static_cast<std::int64_t>(kTradeRecSize);
-  const std::int32_t count = static_cast<std::int32_t>(std::clamp<std::int64_t>(c.TradeSeq, 0, rep.RecordsInFile));
+  // Record numbers are 32-bit.
+  const TradeLinks links =
+      readTradeLinks(path, static_cast<std::int32_t>(std::min<std::int64_t>(rep.RecordsInFile, INT32_MAX - 1)));
+  const std::int32_t readable = links.Records();
+
+  std::int32_t count = stateBelieved ? static_cast<std::int32_t>(std::clamp<std::int64_t>(c.TradeSeq, 0, readable))
+                                     : readable;
+  if (!stateBelieved) {
+    // The newest record of any chain that links back whole.
+    std::int32_t newest = 0;
+    for (std::size_t slot = 1; slot < c.TradeIndex.size(); ++slot) {
+      const std::int32_t last = c.TradeIndex[slot].LastTrade;
+      if (last > newest && last <= readable && followChain(links, last).Records > 0) newest = last;
+    }
+    count = newest;
+  }
   rep.Count = count;
   c.TradeSeq = c.TradeFlushed = count;
 
-  // The records beyond the count that entries name, read once.
-  std::int32_t highest = count;
-  for (const TradeIdxRec& e : c.TradeIndex) highest = std::max(highest, e.LastTrade);
-  highest = static_cast<std::int32_t>(std::min<std::int64_t>(highest, rep.RecordsInFile));
-  std::vector<std::byte> beyond;
-  if (highest > count) {
-    if (auto f = RecordFile::Open(path, kTradeRecSize, OpenMode::ReadOnly)) {
-      beyond.resize(static_cast<std::size_t>(highest - count) * kTradeRecSize);
-      if (!f->ReadAt(static_cast<std::int64_t>(count) * static_cast<std::int64_t>(kTradeRecSize) + 1, beyond))
-        beyond.clear();
-    }
+  // Which records within the count another record follows: a chain's newest
+  // record never is one of them.  Newest records claimed by an entry are
+  // marked too, so a second entry naming the same one is damaged.
+  std::vector<bool> followed(static_cast<std::size_t>(count) + 1, false);
+  for (std::int32_t n = 1; n <= count; ++n) {
+    const std::int32_t p = links.Prev[static_cast<std::size_t>(n)];
+    if (p >= 1 && p < n) followed[static_cast<std::size_t>(p)] = true;
   }
-  const auto readBeyond = [&](std::int32_t n, TradeRec& out) {
-    const std::size_t at = static_cast<std::size_t>(n - count - 1) * kTradeRecSize;
-    if (n <= count || at + kTradeRecSize > beyond.size()) return false;
-    out = decodeTradeRec(std::span<const std::byte, kTradeRecSize>(beyond.data() + at, kTradeRecSize));
-    return true;
-  };
+  std::vector<bool> claimed = followed;
 
+  // An entry's newest record within `count`, walking down over the records
+  // beyond it (`passed`); top kNoRecord with passed > 0: every trade lay
+  // beyond; top -1: the walk broke.
+  struct Walk {
+    std::int32_t top = -1;
+    std::int32_t passed = 0;
+  };
+  const auto walkToCount = [&](std::int32_t last) {
+    Walk w;
+    std::int32_t b = last;
+    while (b > count) {
+      if (b > readable || !links.LinksDown(b)) return Walk{};
+      b = links.Prev[static_cast<std::size_t>(b)];
+      ++w.passed;
+    }
+    w.top = b;
+    return w;
+  };
+  const auto empty = [](TradeIdxRec& e) {
+    e.LastTrade = -1;
+    e.TradeCount = 0;
+  };
+  // Entries whose chain is lost: the trades they counted (0 for none).
+  std::vector<std::pair<std::size_t, std::int32_t>> lost;
   for (std::size_t slot = 1; slot < c.TradeIndex.size(); ++slot) {
     TradeIdxRec& e = c.TradeIndex[slot];
-    if (e.LastTrade <= count) continue;
-    std::int32_t b = e.LastTrade;
-    std::int32_t passed = 0;
-    bool followed = true;
-    while (b > count) {
-      TradeRec rec;
-      // A security's previous trade always has a smaller number.
-      if (!readBeyond(b, rec) || rec.PrevTrade >= b) {
-        followed = false;
-        break;
-      }
-      b = rec.PrevTrade;
-      ++passed;
+    if (e.LastTrade == -1 && e.TradeCount == 0) {
+      lost.emplace_back(slot, 0);
+      continue;
     }
-    if (followed && b > 0) {
-      e.LastTrade = b;
-      e.TradeCount = std::max(e.TradeCount - passed, 1);
+    if (e.LastTrade < 1) {
+      // 0, below -1, or -1 with a count: no record of a chain is named.
+      ++rep.EntriesDamaged;
+      empty(e);
+      lost.emplace_back(slot, 0);
+      continue;
+    }
+    const Walk w = walkToCount(e.LastTrade);
+    if (w.top == kNoRecord && w.passed > 0) {
+      // Every trade of the security lies beyond the count.
       ++rep.ChainsCut;
-    } else {
-      if (followed) ++rep.ChainsCut;
-      else ++rep.ChainsEmptied;
-      e.LastTrade = -1;
-      e.TradeCount = 0;
+      rep.TradesCut += w.passed;
+      empty(e);
+      continue;
     }
+    const ChainOnFile chain =
+        w.top >= 1 && !claimed[static_cast<std::size_t>(w.top)] ? followChain(links, w.top) : ChainOnFile{};
+    if (chain.Records == 0) {
+      ++rep.ChainsEmptied;
+      rep.TradesEmptied += std::max(e.TradeCount, 0);
+      lost.emplace_back(slot, std::max(e.TradeCount, 0));
+      empty(e);
+      continue;
+    }
+    if (w.passed > 0) {
+      ++rep.ChainsCut;
+      rep.TradesCut += w.passed;
+    }
+    claimed[static_cast<std::size_t>(w.top)] = true;
+    e.LastTrade = w.top;
+    e.TradeCount = static_cast<std::int32_t>(std::min<std::int64_t>(chain.Records, INT32_MAX));
+    ++rep.ChainsKept;
+    rep.TradesKept += chain.Records;
   }
+  rep.TradesUnowned = std::max<std::int64_t>(count - rep.TradesKept, 0);
+  if (rep.TradesUnowned > 0) matchLostChains(m, links, claimed, lost, rep);
   return rep;
 }
 

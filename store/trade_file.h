@@ -134,26 +134,53 @@ TradeSaveReport SaveTradesByFile(Market& m, const DataRoot& root, const TradeHoo
 
 // What the start-up's check of the trade chain against its files found.
 struct TradeChainCheck {
+  bool StateBelieved = true;       // false: the counters were rebuilt from the files
   std::int32_t StateCount = 0;     // TradeSeq as the state file gave it
   std::int64_t RecordsInFile = 0;  // whole records of \nhq\twcj.128
   std::int32_t Count = 0;          // TradeSeq (= TradeFlushed) believed
-  int ChainsCut = 0;      // index entries cut back to their last record within Count
-  int ChainsEmptied = 0;  // entries whose chain could not be followed back, emptied
-  bool repaired() const { return Count != StateCount || ChainsCut > 0 || ChainsEmptied > 0; }
+  int ChainsKept = 0;              // chains that link back whole, as kept
+  std::int64_t TradesKept = 0;     // the records those chains hold
+  int ChainsCut = 0;               // chains cut back to their last record within Count
+  std::int64_t TradesCut = 0;      // the records they lost
+  int ChainsEmptied = 0;           // chains that could not be followed back, emptied
+  std::int64_t TradesEmptied = 0;  // the records their entries counted
+  int EntriesDamaged = 0;          // index entries naming no possible record, emptied
+  int ChainsFound = 0;             // of those kept, chains no entry reached, given back by price
+  // Records 1..Count that no kept chain reaches (their index entries were
+  // lost or damaged).
+  std::int64_t TradesUnowned = 0;
+  bool repaired() const {
+    return !StateBelieved || Count != StateCount || ChainsCut > 0 || ChainsEmptied > 0 || EntriesDamaged > 0 ||
+           ChainsFound > 0 || TradesUnowned > 0;
+  }
 };
 
 // Makes the trade counters and the trade index agree with the trade file,
 // after readCfg and the snapshot load (which loads TradeIndex) and before any
-// trade is recorded.  The records believed are 1..Count, the smaller of the
-// state file's counter and the file's whole records: the state file is
-// written last in a save, so it never counts records the file lacks, and
-// records behind it are left from an interrupted save (or an older day) and
-// will be written over.  An index entry naming a record beyond Count (an
-// index saved after the state file of the last completed save) is followed
-// back through the file to the security's last record within Count, and its
-// count lowered by the records passed; one that cannot be followed is
-// emptied.  So no chain reaches a record that the next trade overwrites.
-TradeChainCheck ReconcileTradeChain(Market& m, const DataRoot& root);
+// trade is recorded.  Every chain is checked record by record: it is kept
+// when it links back whole (each record whole in the file, each previous
+// trade of a smaller number, the first one -1) from a newest record that no
+// other record of the believed range follows; else it is emptied.
+//
+// `stateBelieved`: the records believed are 1..Count, the smaller of the state
+// file's counter and the file's whole records: the state file is written last
+// in a save, so it never counts records the file lacks, and records behind it
+// are left from an interrupted save (or an older day) and will be written
+// over.  An index entry naming a record beyond Count (an index saved after
+// the state file of the last completed save) is followed back through the
+// file to the security's last record within Count.  So no chain reaches a
+// record that the next trade overwrites.
+//
+// Not believed (a state file damaged or missing): the counters are rebuilt
+// from the file and the index, Count being the newest record of any chain
+// that links back whole.
+//
+// Chains on file that no entry reaches any more go back to the one security
+// that lost its chain and whose day's low and high (snapshot) hold every
+// price of the chain; a chain that fits more than one stays unowned.
+//
+// Each kept entry's TradeCount is the number of records its chain holds.
+TradeChainCheck ReconcileTradeChain(Market& m, const DataRoot& root, bool stateBelieved = true);
 
 // Fills CurTrades with the trades of the security in CurSlot, oldest first:
 // mode 1 the newest SideTradeRows of them (all when fewer), any other mode all

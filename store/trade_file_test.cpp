@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/record_image.h"
 #include "store/market.h"
@@ -332,6 +333,92 @@ TEST(CreateTradeIndexes, ReadsTheIndexFileAsFarAsItReaches) {
   EXPECT_EQ(b.Trades.TradeIndex[39], (TradeIdxRec{39, -1, 0}));
   EXPECT_EQ(b.BigTrades.BigTradeIndex[39], (BigTradeIdxRec{39, MarketCode::kIndex, -1, 0}));
   EXPECT_EQ(b.Trades.TradeIndex[40], TradeIdxRec{});
+}
+
+// Twelve trades of three securities taking turns: slot s (1..3) trades
+// records s, s + 3, s + 6, s + 9, each at a price inside its own day's range
+// only, and the index names each chain whole.
+struct ReconcileFixture : TradeFixture {
+  std::vector<std::byte> file;
+  ReconcileFixture() {
+    std::vector<TradeRec> recs;
+    for (std::int32_t n = 1; n <= 12; ++n) {
+      const int slot = 1 + (n - 1) % 3;
+      TradeRec r = Trade(n);
+      r.Price = m.QuoteTable[slot].Low + n;
+      r.PrevTrade = n <= 3 ? -1 : n - 3;
+      recs.push_back(r);
+    }
+    file = EncodeTrades(recs);
+    c().TradeIndex[1] = {1, 10, 4};
+    c().TradeIndex[2] = {600000, 11, 4};
+    c().TradeIndex[3] = {1, 12, 4};
+    c().TradeSeq = c().TradeFlushed = 12;
+  }
+  TradeChain& c() { return m.Trades; }
+};
+
+TEST(ReconcileTradeChain, KeepsEveryChainUpToItsLastWholeLinkedRecordAndCountsWhatWasLost) {
+  using Entries = std::array<TradeIdxRec, 3>;  // slots 1..3 after the check
+  struct Case {
+    const char* name;
+    std::function<void(ReconcileFixture&)> damage;
+    bool believed;
+    std::int32_t count;
+    Entries want;
+    int cut, emptied, found, damaged;
+    std::int64_t unowned;
+  } cases[] = {
+      {"sound", [](ReconcileFixture&) {}, true, 12, {{{1, 10, 4}, {600000, 11, 4}, {1, 12, 4}}}, 0, 0, 0, 0, 0},
+      {"index saved after the state file", [](ReconcileFixture& f) { f.c().TradeSeq = 9; }, true, 9,
+       {{{1, 7, 3}, {600000, 8, 3}, {1, 9, 3}}}, 3, 0, 0, 0, 0},
+      {"state file not believed: rebuilt from file and index",
+       [](ReconcileFixture& f) { f.c().TradeSeq = 0; }, false, 12,
+       {{{1, 10, 4}, {600000, 11, 4}, {1, 12, 4}}}, 0, 0, 0, 0, 0},
+      {"trade file cut inside record 8",
+       [](ReconcileFixture& f) { f.file.resize(7 * kTradeRecSize + 40); }, true, 7,
+       {{{1, 7, 3}, {600000, 5, 2}, {1, 6, 2}}}, 3, 0, 3, 0, 0},
+      {"trade file zero-filled", [](ReconcileFixture& f) { std::fill(f.file.begin(), f.file.end(), std::byte{0}); },
+       true, 12, {{{1, -1, 0}, {600000, -1, 0}, {1, -1, 0}}}, 0, 3, 0, 0, 12},
+      {"record 5 zeroed", [](ReconcileFixture& f) {
+         std::fill_n(f.file.begin() + 4 * kTradeRecSize, kTradeRecSize, std::byte{0});
+       }, true, 12, {{{1, 10, 4}, {600000, 2, 1}, {1, 12, 4}}}, 1, 0, 1, 0, 3},
+      {"index cut after its first entry",
+       [](ReconcileFixture& f) {
+         f.c().TradeIndex[2] = {600000, -1, 0};
+         f.c().TradeIndex[3] = {1, -1, 0};
+       },
+       true, 12, {{{1, 10, 4}, {600000, 11, 4}, {1, 12, 4}}}, 0, 0, 2, 0, 0},
+      {"index zero-filled",
+       [](ReconcileFixture& f) { for (int s = 1; s <= 3; ++s) f.c().TradeIndex[static_cast<std::size_t>(s)] = {0, 0, 0}; },
+       true, 12, {{{1, 10, 4}, {600000, 11, 4}, {1, 12, 4}}}, 0, 0, 3, 3, 0},
+      {"two entries naming one chain",
+       [](ReconcileFixture& f) { f.c().TradeIndex[3] = {1, 11, 4}; }, true, 12,
+       {{{1, 10, 4}, {600000, 11, 4}, {1, 12, 4}}}, 1, 0, 1, 0, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ReconcileFixture f;
+    k.damage(f);
+    f.t.write(kTradeFilePath, f.file);
+    const TradeChainCheck r = ReconcileTradeChain(f.m, f.t.root(), k.believed);
+    EXPECT_EQ(r.Count, k.count);
+    EXPECT_EQ(f.c().TradeSeq, k.count);
+    EXPECT_EQ(f.c().TradeFlushed, k.count);
+    for (std::size_t s = 1; s <= 3; ++s) EXPECT_EQ(f.c().TradeIndex[s], k.want[s - 1]) << "slot " << s;
+    EXPECT_EQ(r.ChainsCut, k.cut);
+    EXPECT_EQ(r.ChainsEmptied, k.emptied);
+    EXPECT_EQ(r.ChainsFound, k.found);
+    EXPECT_EQ(r.EntriesDamaged, k.damaged);
+    EXPECT_EQ(r.TradesUnowned, k.unowned);
+    EXPECT_EQ(r.repaired(), std::string_view(k.name) != "sound");
+    // Whatever the damage, every kept chain is on file and walks down whole.
+    for (int s = 1; s <= 3; ++s) {
+      f.m.CurSlot = s;
+      LoadTradeDetail(f.m, 2, f.t.root());
+      EXPECT_EQ(f.c().CurTradeCount, k.want[static_cast<std::size_t>(s - 1)].TradeCount) << "slot " << s;
+    }
+  }
 }
 
 TEST(SaveTrades, WritesBehindTheFlushedRecordsAndTheWholeIndex) {
