@@ -19,17 +19,22 @@ void relativePaths(std::string& s, const fs::path& dataRoot) {
   std::string root = dataRoot.lexically_normal().string();
   while (root.size() > 1 && root.back() == '/') root.pop_back();
   if (root.empty() || root == "/") return;
+  std::string out;
+  std::size_t copied = 0;
   for (std::size_t at = s.find(root); at != std::string::npos; at = s.find(root, at + 1)) {
     const std::size_t after = at + root.size();
     if (after < s.size() && s[after] != '/' && s[after] != ':' && s[after] != ' ') continue;
     std::size_t end = after;
     while (end < s.size() && s[end] != ':' && s[end] != ' ' && s[end] != ',' && s[end] != ';') ++end;
-    std::string rel = s.substr(after, end - after);
-    for (char& c : rel)
-      if (c == '/') c = '\\';
-    if (rel.empty()) rel = "\\";
-    s.replace(at, end - at, rel);
+    out.append(s, copied, at - copied);
+    if (end == after) out += '\\';
+    for (std::size_t i = after; i < end; ++i) out += s[i] == '/' ? '\\' : s[i];
+    copied = end;
+    at = end - 1;
   }
+  if (copied == 0) return;
+  out.append(s, copied, std::string::npos);
+  s = std::move(out);
 }
 
 }  // namespace
