@@ -280,11 +280,8 @@ constexpr AwaitingHook kAwaiting[] = {
     {"overlays.DarkHorseLine", "analysis"},
     {"overlays.Sar", "analysis"},
     {"overlays.BrandLine1", "analysis"},
-    {"overlays.BrandLine2", "analysis"},
-    {"overlays.BrandLine3", "analysis"},
     {"overlays.BrandLine4", "analysis"},
     {"overlays.BrandLine5", "analysis"},
-    {"overlays.BrandLine6", "analysis"},
     // The classic analyses the panels show and the CDP captions of the
     // day-information pop-up.
     {"toolSeams.PaintOXChart", "analysis"},
