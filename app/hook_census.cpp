@@ -297,19 +297,11 @@ constexpr AwaitingHook kAwaiting[] = {
     {"chartSeams.Overlays.ShowDayInfo", "analysis"},
     {"chartSeams.Overlays.ShowIndicationDialog", "analysis"},
     {"startHooks.LoadHexagramTable", "analysis"},
-    // Trade details: the detail window, the panel records and indicators and
-    // the big-trade windows.
-    {"front.Detail", "ticks"},
+    // Trade details: the panel records, indicators and windows.
     {"indicatorHooks.DrawPanelStrength", "ticks"},
     {"indicatorHooks.DrawPanelBigTrades", "ticks"},
-    {"chartSeams.Trades.BigTradeListLoaded", "ticks"},
-    {"chartSeams.Trades.CloseBigTradeList", "ticks"},
-    {"chartSeams.Trades.ShowDetails", "ticks"},
     {"chartSeams.Trades.ShowPanelAnalysis", "ticks"},
     {"chartSeams.Trades.DrawPanelTrack", "ticks"},
-    {"chartSeams.Trades.ShowDayBigTrades", "ticks"},
-    {"chartSeams.Trades.ClearBigTradeList", "ticks"},
-    {"chartSeams.Trades.ShowBigTradeList", "ticks"},
     // Market reports, news and F10.
     {"reports.ShowF10Text", "reports"},
     {"reports.ShowNewsFile", "reports"},
