@@ -94,7 +94,11 @@ void TradeWindowParts::ShowDetails(int view) {
     hooks.HideTaskbarWindow = [this] { w.chartSeams.Receive.HideTaskbarWindow(); };
     hooks.ShowStatusStrip = [this](bool shown) { w.chartSeams.Receive.ShowStatusStrip(shown); };
     hooks.StripHeight = [this] { return w.chartSeams.Receive.StripHeight(); };
-    hooks.Unloaded = [this] { mx = nullptr; };
+    // Esc or the close box goes back to the chart window behind.
+    hooks.Unloaded = [this] {
+      mx = nullptr;
+      FocusChart();
+    };
     mx = new ticks::FrmMx(std::move(env), std::move(hooks));
   } else {
     // Opened again while open: the scroll bars of the new view.
