@@ -113,6 +113,18 @@ TEST(HexagramTable, APartialLastRecordReadsZeroForItsMissingBytes) {
   EXPECT_EQ(t.Entries[2].Reserved, (std::array<std::byte, 10>{}));
 }
 
+TEST(HexagramTable, AnyLengthOrByteLoadsWithoutFault) {
+  const std::vector<std::byte> good = File(3);
+  for (std::size_t len = 0; len <= good.size(); ++len) {
+    std::vector<std::byte> f(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(len));
+    for (std::size_t at = 0; at < f.size(); at += 7) f[at] = std::byte{0xFF};  // no GBK character
+    HexagramTable t;
+    const int n = LoadHexagramTable(f, t);
+    EXPECT_EQ(n, t.Count);
+    EXPECT_LE(n, 3);
+  }
+}
+
 TEST(HexagramTable, AMissingFileLeavesTheTableEmpty) {
   const auto dir = std::filesystem::temp_directory_path() / "velmo_hexagram_missing";
   std::filesystem::remove_all(dir);
