@@ -268,9 +268,6 @@ constexpr AwaitingHook kAwaiting[] = {
     {"klineWindow.DrawVolumeAverages", "analysis"},
     {"overlays.MainLifeLine", "analysis"},
     {"overlays.PriceVolumeBands", "analysis"},
-    {"overlays.HexagramPanel", "analysis"},
-    {"overlays.NClock", "analysis"},
-    {"overlays.VolumeAccumulation", "analysis"},
     {"overlays.FloatChips", "analysis"},
     {"overlays.TradeChips", "analysis"},
     {"overlays.Divergence", "analysis"},
@@ -282,10 +279,7 @@ constexpr AwaitingHook kAwaiting[] = {
     {"overlays.BrandLine1", "analysis"},
     {"overlays.BrandLine4", "analysis"},
     {"overlays.BrandLine5", "analysis"},
-    // The classic analyses the panels show and the CDP captions of the
-    // day-information pop-up.
-    {"toolSeams.PaintOXChart", "analysis"},
-    {"toolSeams.SpiralForecast", "analysis"},
+    // The CDP captions of the day-information pop-up.
     {"toolSeams.InqCaption", "analysis"},
     // The range-statistics pop-up opened by the price pane's right drag.
     {"drawing.ShowRegionStats", "analysis"},
@@ -296,7 +290,6 @@ constexpr AwaitingHook kAwaiting[] = {
     {"chartSeams.Overlays.CloseRegionStats", "analysis"},
     {"chartSeams.Overlays.ShowDayInfo", "analysis"},
     {"chartSeams.Overlays.ShowIndicationDialog", "analysis"},
-    {"startHooks.LoadHexagramTable", "analysis"},
     // Trade details: the panel records, indicators and windows.
     {"indicatorHooks.DrawPanelStrength", "ticks"},
     {"indicatorHooks.DrawPanelBigTrades", "ticks"},
