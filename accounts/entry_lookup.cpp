@@ -14,10 +14,14 @@ bool CodeSideIsShanghai(std::int32_t code) { return code >= 400000; }
 
 int LookupEntryCode(const store::Market& m, std::string_view text, EntrySide side) {
   const std::int32_t v = RoundHalfEven(ParseLeadingNumber(text));
-  if (v < 1) return 0;
   bool shanghai = CodeSideIsShanghai(v);
   if (side == EntrySide::Shanghai) shanghai = true;
   if (side == EntrySide::Shenzhen) shanghai = false;
+  return LookupCodeOnSide(m, v, shanghai);
+}
+
+int LookupCodeOnSide(const store::Market& m, std::int32_t v, bool shanghai) {
+  if (v < 1) return 0;
   const auto onSide = [shanghai](std::uint8_t mc) { return mc != 32 && OnShanghaiSide(mc) == shanghai; };
   const bool indexed = m.CodeIndex.RowsIndexed == m.QuoteCount && m.CodeIndex.TableRows == m.QuoteTable.HighestRow();
   if (!indexed) {

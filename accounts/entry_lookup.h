@@ -21,5 +21,8 @@ bool CodeSideIsShanghai(std::int32_t code);
 
 // The QuoteTable row found, 0 when none; through the code index.
 int LookupEntryCode(const store::Market& m, std::string_view text, EntrySide side);
+// The first row of code `v` (1 or more) on one side, 0 when none: the look-up
+// of the entry panel and of the holdings' valuation.
+int LookupCodeOnSide(const store::Market& m, std::int32_t v, bool shanghai);
 
 }  // namespace velmo::accounts

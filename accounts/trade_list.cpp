@@ -1,5 +1,6 @@
 #include "accounts/trade_list.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gbk.h"
@@ -56,15 +57,28 @@ std::string fenText(std::int64_t fen) { return FormatPicture(static_cast<double>
 
 }  // namespace
 
+int LeadingDigitCount(std::span<const char> codeField) {
+  std::size_t d = 0;
+  while (d < 6 && d < codeField.size() && codeField[d] >= '0' && codeField[d] <= '9') ++d;
+  return static_cast<int>(d);
+}
+
+std::string ListCodeText(std::span<const char> codeField) {
+  std::string code(codeField.data(), static_cast<std::size_t>(LeadingDigitCount(codeField)));
+  code.resize(6, ' ');
+  return code;
+}
+
+std::string ListNameText(std::span<const char> nameField) {
+  return GbkToUtf8Lossy(FieldText(nameField.first(std::min<std::size_t>(8, nameField.size()))));
+}
+
 std::array<std::string, kTradeColumns> TradeCellTexts(const TradeRow& row) {
   const AccountTradeRec& r = row.Rec;
   std::array<std::string, kTradeColumns> t;
   t[0] = FormatPicture(r.Date, "00000000");
-  std::string code;
-  for (std::size_t i = 0; i < 6 && i < r.Code.size() && r.Code[i] >= '0' && r.Code[i] <= '9'; ++i) code += r.Code[i];
-  code.resize(6, ' ');
-  t[1] = code;
-  t[2] = GbkToUtf8Lossy(FieldText(std::span<const char>(r.Name).first(8)));
+  t[1] = ListCodeText(r.Code);
+  t[2] = ListNameText(r.Name);
   t[3] = r.Mark == 'B' ? "买" : "卖";
   t[4] = FormatPictureSingle(r.Price, "##0.00#");
   t[5] = FormatPicture(r.Quantity, "######0");

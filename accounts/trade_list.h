@@ -12,6 +12,7 @@
 // record is the scroll bar's value plus one; SelectedTradeRow is a row on
 // the page (1-based), not a record.
 #include <array>
+#include <span>
 #include <string>
 
 #include "accounts/account_book.h"
@@ -34,7 +35,8 @@ int ListPageRows(double height, double rowHeight);
 // The scroll bar of a list brought up.
 struct ListScroll {
   bool Paint = false;    // false: nothing painted, the picture keeps its image
-  bool Visible = false;  // jyVSc shown
+  bool Visible = false;  // the bar shown
+  int Min = 0;
   int Max = 0;
   int LargeChange = 1;
   int Value = 0;         // the first-record offset painted with
@@ -46,6 +48,13 @@ ListScroll BringUpList(int count, int pageRows);
 // The row a click at `y` selects, 0 when it is ignored: the head band, a
 // band below the page or below the last record, or the row already selected.
 int ListRowAt(double y, const ListGeometry& g, int offset, int count, int selectedRow);
+
+// The cells every list shows of a record: the code's leading digit
+// characters (at most six, up to the first byte that is not 0..9), padded
+// with blanks to six; the first eight bytes of the name, as UTF-8.
+int LeadingDigitCount(std::span<const char> codeField);
+std::string ListCodeText(std::span<const char> codeField);
+std::string ListNameText(std::span<const char> nameField);
 
 inline constexpr int kTradeColumns = 9;
 inline constexpr std::array<int, kTradeColumns> kTradeColumnAt = {0, 10, 18, 28, 33, 40, 48, 60, 71};

@@ -1,5 +1,6 @@
 // The account book: its window, which the chart's 资金管理 opens.  One window
-// at a time; every opening starts afresh, with no account open.
+// at a time; every opening starts afresh, with no account open.  Its holdings
+// page follows the live quotes.
 #include <QPointer>
 #include <memory>
 
@@ -24,6 +25,10 @@ void connectAccounts(Wiring& w) {
     p.window->raise();
     p.window->activateWindow();
   });
+  // The holdings' valuation follows the live quotes, once per receive tick.
+  w.receiveHooks.PacketsHandled = [&p](const store::Market&) {
+    if (p.window) p.window->QuotesTaken();
+  };
 }
 
 const bool registered = RegisterConnectStep({"accounts", ConnectOrder::kNeighbours, connectAccounts});

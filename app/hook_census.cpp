@@ -46,6 +46,7 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("receiveHooks", w.receiveHooks, SaveRecvDayFile);
   VELMO_HOOK("receiveHooks", w.receiveHooks, MergeRecvDayBar);
   VELMO_HOOK("receiveHooks", w.receiveHooks, UpdateFinanceFromText);
+  VELMO_HOOK("receiveHooks", w.receiveHooks, PacketsHandled);
   c.Add("recordBigTrade", w.recordBigTrade, ticks::RecordBigTradeFn{});
   c.AddPointer("tradeHooks.Snapshot", w.tradeHooks.Snapshot);
   VELMO_HOOK("snapshotHooks", w.snapshotHooks, FlushBigTrades);

@@ -64,6 +64,11 @@ struct ReceiveHooks {
   // text `fileName` of the Shanghai (exchange 1) or Shenzhen (exchange 2) news
   // folder.  The name has been checked: six digits and ".txt".
   std::function<void(store::Market&, std::string_view fileName, int exchange)> UpdateFinanceFromText;
+
+  // Once at the end of a receive tick that handled packets: a window showing
+  // figures of many securities at once (the account book's holdings) looks
+  // then whether any of them changed, and repaints once for all of them.
+  std::function<void(const store::Market&)> PacketsHandled;
 };
 
 }  // namespace velmo::receive

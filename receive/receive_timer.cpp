@@ -33,7 +33,7 @@ void Timer1_Timer(ReceiveEnv& env) {
     if (std::optional<Status> st = store::CollectTradeFlush(m); st && !*st && env.hooks.TradeFlushFailed)
       env.hooks.TradeFlushFailed(*st);
   }
-  RcvDispatch(env);
+  const int handled = RcvDispatch(env);
 
   m.MarketTime = HhmmFromSeconds(static_cast<double>(m.MarketSeconds));
   store::CheckSession(m, m.MarketTime);  // before the clamp: past 15:00 is out of session
@@ -56,6 +56,7 @@ void Timer1_Timer(ReceiveEnv& env) {
   if (m.MarketTime >= 1500) m.LastMinuteTime = 1500;
 
   m.ClockTime = HhmmFromSeconds(env.clock.Seconds());
+  if (handled > 0 && env.hooks.PacketsHandled) env.hooks.PacketsHandled(m);
 }
 
 }  // namespace velmo::receive

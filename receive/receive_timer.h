@@ -24,6 +24,7 @@ inline constexpr std::string_view kMinuteSaveFailedText = "分时数据未能写
 //      today's, LastMinuteTime follows the market time without a minute.
 //      From 15:00 on LastMinuteTime is 1500.
 //   4. ClockTime = the PC clock as hhmm.
+//   5. When step 1 handled packets: hooks.PacketsHandled.
 void Timer1_Timer(ReceiveEnv& env);
 
 }  // namespace velmo::receive

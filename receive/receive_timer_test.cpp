@@ -122,5 +122,19 @@ TEST(ReceiveTimer, NoPacketsLeaveTheMarketClock) {
   EXPECT_EQ(h.market.MarketTime, 1106);
 }
 
+// A window that shows many securities looks once per tick that brought
+// packets, however many: not per quote, and not on an empty tick.
+TEST(ReceiveTimer, PacketsHandledIsCalledOnceForATickThatHadAny) {
+  Harness h;
+  int calls = 0;
+  h.hooks.PacketsHandled = [&](const store::Market&) { ++calls; };
+  Timer1_Timer(h.env);
+  EXPECT_EQ(calls, 0);
+  h.Queue(Bytes(Quote(17, "600000", 10.5f)));
+  h.Queue(Bytes(Quote(17, "600000", 10.6f)));
+  Timer1_Timer(h.env);
+  EXPECT_EQ(calls, 1);
+}
+
 }  // namespace
 }  // namespace velmo::receive

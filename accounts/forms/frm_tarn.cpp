@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "accounts/profit_list.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/screen.h"
 #include "platform/twips.h"
@@ -100,6 +101,8 @@ FrmTarn::FrmTarn(store::Market& m, const DataRoot& root, Dialogs& dialogs, Passw
   const QSize screen = ScreenSizePixels();
   move(std::max(0, (screen.width() - width()) / 2), std::max(0, (screen.height() - height()) / 2));
   jyGeom_ = ListGeometryOf(jyPic->canvas());
+  kcGeom_ = ListGeometryOf(kcPic1->canvas());
+  ylGeom_ = ListGeometryOf(ylPic->canvas());
   // A rate that is no rate, negative, or 100 and more (which no sale could
   // pay) starts as 0.5.
   if (!(m_.FeeRate >= 0.0f && m_.FeeRate < 100.0f)) m_.FeeRate = 0.5f;
@@ -151,9 +154,19 @@ void FrmTarn::buildListTabs(QWidget* kc, QWidget* yl) {
     p->canvas().SetBackColor(0xFFFFFF);
     return p;
   };
+  const auto scrollBar = [this](PictureBox* pic, const char* name, void (FrmTarn::*change)()) {
+    auto* bar = new QScrollBar(Qt::Vertical, pic);
+    bar->setObjectName(name);
+    bar->setGeometry(rectOf(TwipsPlace(9000, 0, 255, 4455)));
+    bar->hide();
+    connect(bar, &QScrollBar::valueChanged, this, [this, change](int) { (this->*change)(); });
+    return bar;
+  };
   kcPic1 = picture(kc, "kcPic1", onPage(120, 600, 9255, 4455));
+  kcVSc = scrollBar(kcPic1, "kcVSc", &FrmTarn::kcVSc_Change);
   kcPic2 = picture(kc, "kcPic2", onPage(120, 5100, 9255, 495));
   ylPic = picture(yl, "ylPic", onPage(120, 660, 9255, 4455));
+  ylVSc = scrollBar(ylPic, "ylVSc", &FrmTarn::ylVSc_Change);
   const struct {
     const char* caption;
     double x;
@@ -166,6 +179,10 @@ void FrmTarn::buildListTabs(QWidget* kc, QWidget* yl) {
     ylTxt123[static_cast<std::size_t>(i)]->setFont(system);
   }
   ylTxt123[2]->setReadOnly(true);
+  ylTxt123[1]->setEnabled(false);  // until a start date is entered
+  ylTxt123[2]->setEnabled(false);
+  connect(ylTxt123[0], &QLineEdit::returnPressed, this, [this] { ylTxt1_Enter(); });
+  connect(ylTxt123[1], &QLineEdit::returnPressed, this, [this] { ylTxt2_Enter(); });
 }
 
 void FrmTarn::buildCashTab(QWidget* page) {
@@ -334,11 +351,99 @@ void FrmTarn::ZjTab_Click(int) {
 void FrmTarn::ZjTab_DblClick() {
   switch (ZjTab->currentIndex()) {
     case 0: bringUpTradeList(); break;
+    case 1: bringUpHoldings(); break;
+    case 2: bringUpProfits(); break;
     case 3:
       ZjTxt->clear();
       ZjTxt->setEnabled(true);
       break;
-    default: break;  // the holdings and profit lists are brought up by their own parts
+    default: break;
+  }
+}
+
+namespace {
+void setUpBar(QScrollBar* bar, const ListScroll& s) {
+  bar->blockSignals(true);
+  bar->setRange(s.Min, s.Max);
+  bar->setPageStep(s.LargeChange);
+  bar->setSingleStep(1);
+  bar->setValue(s.Value);
+  bar->blockSignals(false);
+  bar->setVisible(s.Visible);
+}
+}  // namespace
+
+void FrmTarn::bringUpHoldings() {
+  const Account* a = login_.account();
+  if (a == nullptr) return;
+  const ListScroll s = BringUpList(OpenPositionCount(*a), kcGeom_.PageRows);
+  setUpBar(kcVSc, s);
+  if (s.Paint) paintHoldings(s.Value);
+}
+
+void FrmTarn::paintHoldings(int first) {
+  const Account* a = login_.account();
+  if (a == nullptr) return;
+  dspstknum(kcPic1->canvas(), kcPic2->canvas(), kcGeom_, *a, m_, first, &holdingsWatch_);
+  holdingsPainted_ = true;
+  kcPic1->update();
+  kcPic2->update();
+}
+
+void FrmTarn::kcVSc_Change() { paintHoldings(kcVSc->value()); }
+
+void FrmTarn::QuotesTaken() {
+  if (!holdingsPainted_ || !isVisible() || ZjTab->currentIndex() != 1 || !HoldingsQuotesChanged(m_, holdingsWatch_))
+    return;
+  const Account* a = login_.account();
+  // Positions opened or closed since the page was painted: brought up anew.
+  if (a == nullptr || static_cast<std::size_t>(OpenPositionCount(*a)) != holdingsWatch_.Entries.size())
+    return bringUpHoldings();
+  paintHoldings(kcVSc->isVisible() ? kcVSc->value() : 0);
+}
+
+void FrmTarn::bringUpProfits() {
+  const Account* a = login_.account();
+  if (a == nullptr) return;
+  const ListScroll s = BringUpProfitList(a->ProfitCount(), ylGeom_.PageRows);
+  setUpBar(ylVSc, s);
+  if (s.Paint) paintProfits(s.Value);
+}
+
+void FrmTarn::paintProfits(int first) {
+  const Account* a = login_.account();
+  if (a == nullptr) return;
+  dspwinnum(ylPic->canvas(), ylGeom_, *a, first);
+  ylPic->update();
+}
+
+void FrmTarn::ylVSc_Change() { paintProfits(ylVSc->value()); }
+
+void FrmTarn::ylTxt1_Enter() {
+  if (ylTxt123[0]->text().isEmpty()) return;
+  ylTxt123[1]->setEnabled(true);
+  ylTxt123[1]->setFocus();
+}
+
+void FrmTarn::ylTxt2_Enter() {
+  const Account* a = login_.account();
+  if (a == nullptr) return;
+  const ProfitRangeEntry r = ProfitRangeEnter(*a, ylTxt123[0]->text().toStdString(), ylTxt123[1]->text().toStdString());
+  switch (r.Result) {
+    case ProfitRangeEntry::Outcome::Nothing: return;
+    case ProfitRangeEntry::Outcome::BadStart:
+    case ProfitRangeEntry::Outcome::BadEnd: {
+      // Refused: the sum shown stays; the box that holds no date takes the focus.
+      QLineEdit* bad = ylTxt123[r.Result == ProfitRangeEntry::Outcome::BadStart ? 0 : 1];
+      bad->setFocus();
+      bad->selectAll();
+      return;
+    }
+    case ProfitRangeEntry::Outcome::Summed:
+      ylTxt123[2]->setText(u(r.Total));
+      ylTxt123[2]->setEnabled(true);
+      ylTxt123[2]->setFocus();
+      return;
   }
 }
 
@@ -346,13 +451,7 @@ void FrmTarn::bringUpTradeList() {
   const Account* a = login_.account();
   if (a == nullptr) return;
   const ListScroll s = BringUpList(a->TradeCount(), jyGeom_.PageRows);
-  jyVSc->blockSignals(true);
-  jyVSc->setRange(0, s.Max);
-  jyVSc->setPageStep(s.LargeChange);
-  jyVSc->setSingleStep(1);
-  jyVSc->setValue(s.Value);
-  jyVSc->blockSignals(false);
-  jyVSc->setVisible(s.Visible);
+  setUpBar(jyVSc, s);
   if (!s.Paint) return;
   dspjynum(jyPic->canvas(), jyGeom_, *a, s.Value, selectedTradeRow_);
   jyPic->update();

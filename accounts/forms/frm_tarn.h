@@ -13,6 +13,7 @@
 
 #include "accounts/account_login.h"
 #include "accounts/entry_panel.h"
+#include "accounts/holdings_list.h"
 #include "accounts/trade_list.h"
 #include "platform/data_root.h"
 #include "platform/dialogs.h"
@@ -45,10 +46,13 @@ class FrmTarn final : public QWidget {
   PictureBox* jyPic = nullptr;
   QScrollBar* jyVSc = nullptr;
   QPushButton* jyCmd = nullptr;
-  // 股票库存统计, 实际赢利一览: their pictures (their lists are built apart).
+  // 股票库存统计
   PictureBox* kcPic1 = nullptr;
+  QScrollBar* kcVSc = nullptr;
   PictureBox* kcPic2 = nullptr;
+  // 实际赢利一览
   PictureBox* ylPic = nullptr;
+  QScrollBar* ylVSc = nullptr;
   std::array<QLineEdit*, 3> ylTxt123{};
   // 资金存取
   QLineEdit* ZjTxt = nullptr;
@@ -81,10 +85,19 @@ class FrmTarn final : public QWidget {
   void Command1_Click();
   void ZjTxt_Enter();
   void iTxt_Enter(int index);
+  void kcVSc_Change();
+  void ylVSc_Change();
+  void ylTxt1_Enter();
+  void ylTxt2_Enter();
+  // Once per receive tick that took packets: the holdings page, while it is
+  // in front, is painted again when a price it was valued at has changed.
+  void QuotesTaken();
 
   AccountLogin& login() { return login_; }
   EntryPanel& panel() { return panel_; }
   const ListGeometry& tradeGeometry() const { return jyGeom_; }
+  const ListGeometry& holdingsGeometry() const { return kcGeom_; }
+  const ListGeometry& profitGeometry() const { return ylGeom_; }
   int SelectedTradeRow() const { return selectedTradeRow_; }
 
  protected:
@@ -101,6 +114,10 @@ class FrmTarn final : public QWidget {
   void showLogin();
   void showPanel();
   void bringUpTradeList();
+  void bringUpHoldings();
+  void paintHoldings(int first);
+  void bringUpProfits();
+  void paintProfits(int first);
   PostingEnv env() { return PostingEnv{root_, m_, dialogs_}; }
 
   store::Market& m_;
@@ -109,6 +126,11 @@ class FrmTarn final : public QWidget {
   AccountLogin login_;
   EntryPanel panel_;
   ListGeometry jyGeom_;
+  ListGeometry kcGeom_;
+  ListGeometry ylGeom_;
+  // What the holdings page shows was valued from; painted: it shows a page.
+  HoldingsWatch holdingsWatch_;
+  bool holdingsPainted_ = false;
   int selectedTradeRow_ = 1;
   int lastTab_ = 0;
 };

@@ -77,5 +77,61 @@ TEST_F(FrmTarnTest, ADepositShowsInTheTradeListAndARowIsSelectedByItsBand) {
   EXPECT_EQ(img.pixel(img.width() - 2, static_cast<int>(2.5 * g.RowHeight)) & 0xFFFFFF, 0x000080u);
 }
 
+// The holdings page follows the live quotes while it is in front: a new
+// price of a held security repaints it, and nothing does on another tab.
+TEST_F(FrmTarnTest, TheHoldingsPageFollowsTheQuotesWhileItIsInFront) {
+  Open();
+  f->show();
+  Login();
+  Account& a = *f->login().account();
+  ASSERT_EQ(ApplyCash(a, kDataDate, 100'000'00), Refusal::None);
+  ASSERT_EQ(ApplyTrade(a, m, TradeInput{kDataDate, kPufa, false, 10.0f, 0, 1000, 0.5f}), Refusal::None);
+  m.QuoteTable[kPufa].PrevClose = 10000;
+  f->ZjTab->setCurrentIndex(1);
+  f->ZjTab_DblClick();
+  EXPECT_FALSE(f->kcVSc->isVisible());
+  const QImage before = f->kcPic1->canvas().image().copy();
+  const QImage strip = f->kcPic2->canvas().image().copy();
+  f->QuotesTaken();  // nothing changed
+  EXPECT_EQ(f->kcPic1->canvas().image(), before);
+  m.QuoteTable[kPufa].Last = 10500;
+  f->QuotesTaken();
+  EXPECT_NE(f->kcPic1->canvas().image(), before);
+  EXPECT_NE(f->kcPic2->canvas().image(), strip);
+  const QImage live = f->kcPic1->canvas().image().copy();
+  f->ZjTab->setCurrentIndex(0);
+  m.QuoteTable[kPufa].Last = 10600;
+  f->QuotesTaken();
+  f->ZjTab->setCurrentIndex(1);
+  EXPECT_EQ(f->kcPic1->canvas().image(), live);
+}
+
+TEST_F(FrmTarnTest, TheDateRangeIsSummedIntoYlTxt3AndARefusedDateKeepsTheSum) {
+  Open();
+  Login();
+  Account& a = *f->login().account();
+  ASSERT_EQ(ApplyCash(a, kDataDate, 100'000'00), Refusal::None);
+  ASSERT_EQ(ApplyTrade(a, m, TradeInput{20031201, kPufa, false, 10.0f, 0, 1000, 0.5f}), Refusal::None);
+  ASSERT_EQ(ApplyTrade(a, m, TradeInput{20031202, kPufa, true, 10.0f, 11.0f, 1000, 0.5f}), Refusal::None);
+  ASSERT_EQ(a.ProfitCount(), 1);
+  f->ZjTab->setCurrentIndex(2);
+  f->ZjTab_DblClick();
+  EXPECT_FALSE(f->ylVSc->isVisible());
+  QLineEdit* from = f->ylTxt123[0];
+  QLineEdit* to = f->ylTxt123[1];
+  QLineEdit* sum = f->ylTxt123[2];
+  EXPECT_FALSE(to->isEnabled());
+  from->setText("20031201");
+  Q_EMIT from->returnPressed();
+  EXPECT_TRUE(to->isEnabled());
+  to->setText("0");
+  Q_EMIT to->returnPressed();
+  EXPECT_TRUE(sum->isEnabled());
+  EXPECT_EQ(sum->text(), "895.00");  // 11000 x 0.995 - 10000 x 1.005
+  from->setText("2003");
+  Q_EMIT to->returnPressed();
+  EXPECT_EQ(sum->text(), "895.00");
+}
+
 }  // namespace
 }  // namespace velmo::accounts
