@@ -175,7 +175,7 @@ void FrmTarn::buildListTabs(QWidget* kc, QWidget* yl) {
   for (int i = 0; i < 3; ++i) {
     AddLabel(yl, dates[i].caption, onPage(dates[i].x - 840, 5280, 840, 255));
     ylTxt123[static_cast<std::size_t>(i)] =
-        addBox(yl, onPage(dates[i].x, 5220, 1455, 375), i == 0 ? "ylTxt1" : i == 1 ? "ylTxt2" : "ylTxt3", 9);
+        addBox(yl, onPage(dates[i].x, 5220, 1215, 375), i == 0 ? "ylTxt1" : i == 1 ? "ylTxt2" : "ylTxt3", 9);
     ylTxt123[static_cast<std::size_t>(i)]->setFont(system);
   }
   ylTxt123[2]->setReadOnly(true);
