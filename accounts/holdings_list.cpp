@@ -1,5 +1,6 @@
 #include "accounts/holdings_list.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "accounts/entry_lookup.h"
