@@ -1,8 +1,8 @@
 // The brand lines in the running workstation, on a demo security's day
-// chart: 玄隼瀑布线, 玄隼趋势线 and 薛斯通道叠加 each switched on and off from
-// the analysis menu, then all three, then the channel off again.  The
-// channel is drawn with the XOR pen: drawing it twice gives the price pane's
-// picture back pixel for pixel.  VELMO_BRAND_PNG_DIR=<folder> keeps a picture
+// chart: each of the six switched on and off from the analysis menu, then
+// all six, then the channel off again.  The channel is drawn with the XOR
+// pen: drawing it twice gives the price pane's picture back pixel for pixel.
+// No line changes the bars.  VELMO_BRAND_PNG_DIR=<folder> keeps a picture
 // of the chart window at each step (tools/screenshot_brand_lines.sh).
 #include <QApplication>
 #include <QImage>
@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/chart_session_test_fixture.h"
 #include "app/wiring.h"
@@ -56,9 +57,13 @@ TEST(BrandLinesChart, EachLineComesOnFromItsItemAndTheChannelComesOffAgain) {
     const char* item;
     const char* picture;
     std::uint8_t store::OverlaySwitches::*on;
-  } items[] = {{"Kmenu_PoBu", "brand-waterfall", &store::OverlaySwitches::WaterfallOn},
+  } items[] = {{"Kmenu_Cyc", "brand-cost", &store::OverlaySwitches::CostAvgOn},
+               {"Kmenu_PoBu", "brand-waterfall", &store::OverlaySwitches::WaterfallOn},
                {"Kmenu_QuXi", "brand-trend", &store::OverlaySwitches::TrendLinesOn},
+               {"Kmenu_Life", "brand-life", &store::OverlaySwitches::LifeLineOn},
+               {"Kmenu_Fsl", "brand-divide", &store::OverlaySwitches::DivideLineOn},
                {"Kmenu_Xiol", "brand-channel", &store::OverlaySwitches::XiolOn}};
+  const std::vector<store::BarRec> bars = ws.Market.Kline.Bars;
   for (const Item& i : items) {
     SCOPED_TRACE(i.item);
     EXPECT_NE(c.Click(i.item), plain);
@@ -69,10 +74,9 @@ TEST(BrandLinesChart, EachLineComesOnFromItsItemAndTheChannelComesOffAgain) {
     EXPECT_EQ(ws.Chart.*i.on, 0);
   }
 
-  // The chart with the trend and waterfall lines, from a full redraw; the
-  // channel over it, and off again.
-  c.Click("Kmenu_PoBu");
-  c.Click("Kmenu_QuXi");
+  // The chart with the five copy-pen lines, from a full redraw; the channel
+  // over it, and off again.
+  for (const char* item : {"Kmenu_Cyc", "Kmenu_PoBu", "Kmenu_QuXi", "Kmenu_Life", "Kmenu_Fsl"}) c.Click(item);
   c.Redraw();
   const QImage withoutChannel = c.Price();
   c.Keep("brand-without-channel");
@@ -80,6 +84,7 @@ TEST(BrandLinesChart, EachLineComesOnFromItsItemAndTheChannelComesOffAgain) {
   c.Keep("brand-all");
   EXPECT_EQ(c.Click("Kmenu_Xiol"), withoutChannel);
   c.Keep("brand-channel-off");
+  EXPECT_TRUE(ws.Market.Kline.Bars == bars);
 }
 
 TEST(BrandLinesChart, TheChannelDrawnTwiceGivesThePictureBack) {

@@ -1,8 +1,9 @@
-// The brand lines on the price pane: one overlay row per routine built
-// (玄隼瀑布线, 玄隼趋势线 and 薛斯通道叠加 so far), at the chart's place for
-// its kind, so the full redraw, the price pane's repaint and the analysis
-// menu's items draw them by their switches.  The routines share one set of
-// scratch value buffers, kept for the run.
+// The brand lines on the price pane: one overlay row per routine (玄隼成本均线,
+// 玄隼瀑布线, 玄隼趋势线, 玄隼生命线, 玄隼分水线 and 薛斯通道叠加), at the
+// chart's place for its kind, so the full redraw, the price pane's repaint
+// and the analysis menu's items draw them by their switches.  The routines
+// share one set of scratch value buffers, kept for the run; the cost lines
+// read the float of the current security's quote row.
 #include "app/connect_brand_lines.h"
 
 #include "analysis/brand/brand_lines.h"
@@ -14,7 +15,12 @@ namespace {
 
 void connectBrandLines(Wiring& w) {
   if (w.chartHost == nullptr) return;
-  AddBrandLineRows(w.chartHost->Kline.Overlays, w.Keep(std::make_unique<analysis::OverlayLineBufs>()));
+  const store::Market& market = w.ws.Market;
+  AddBrandLineRows(w.chartHost->Kline.Overlays, w.Keep(std::make_unique<analysis::OverlayLineBufs>()),
+                   [&market] {
+                     const store::QuoteRec* row = market.QuoteTable.Row(market.CurIdx);
+                     return row != nullptr ? row->FloatShares : 0;
+                   });
 }
 
 // After the chart window's step, which makes the window's host (steps of one
@@ -23,18 +29,20 @@ const bool registered = RegisterConnectStep({"brand_lines", ConnectOrder::kNeigh
 
 }  // namespace
 
-analysis::BrandView BrandViewOf(const chart::OverlayFrame& f) {
+analysis::BrandView BrandViewOf(const chart::OverlayFrame& f, std::int32_t floatShares) {
   const chart::KlineViewState& v = f.View;
   return analysis::BrandView{{f.Bars.Bars, f.Bars.BarCount},
                              {v.BarPitch, v.BodyHalfWidth, v.PaneTitleHeight, f.Bars.RangeLow, v.RangeSpan},
                              v.VisibleRange.FirstBar,
-                             v.VisibleRange.LastBar};
+                             v.VisibleRange.LastBar,
+                             floatShares};
 }
 
-void AddBrandLineRows(chart::KlineOverlayTable& overlays, analysis::OverlayLineBufs& scratch) {
+void AddBrandLineRows(chart::KlineOverlayTable& overlays, analysis::OverlayLineBufs& scratch,
+                      FloatSharesReader floatShares) {
   for (const analysis::BrandLineRoutine& r : analysis::BrandLineRoutines()) {
-    auto paint = [&scratch, draw = r.Draw](const chart::OverlayFrame& f) {
-      if (f.Panes.picK != nullptr) draw(*f.Panes.picK, BrandViewOf(f), scratch);
+    auto paint = [&scratch, floatShares, draw = r.Draw](const chart::OverlayFrame& f) {
+      if (f.Panes.picK != nullptr) draw(*f.Panes.picK, BrandViewOf(f, floatShares ? floatShares() : 0), scratch);
     };
     overlays.Add(chart::OverlayRow(chart::BrandLineOverlay(r.Kind), paint));
   }

@@ -277,9 +277,6 @@ constexpr AwaitingHook kAwaiting[] = {
     {"overlays.Channel", "analysis"},
     {"overlays.DarkHorseLine", "analysis"},
     {"overlays.Sar", "analysis"},
-    {"overlays.BrandLine1", "analysis"},
-    {"overlays.BrandLine4", "analysis"},
-    {"overlays.BrandLine5", "analysis"},
     // The CDP captions of the day-information pop-up.
     {"toolSeams.InqCaption", "analysis"},
     // The range-statistics pop-up opened by the price pane's right drag.

@@ -1,9 +1,14 @@
 // The brand lines on real images, 250 visible bars of 5,000 day bars: the
 // waterfall, trend and channel routines together (each walks the series
-// from bar 1; goal under 1.5 ms, no allocation after the first call), and
-// the full redraw of the day chart with the three on, through the overlay
-// rows the workstation adds (goal under 8 ms).
+// from bar 1; goal under 1.5 ms, no allocation after the first call), the
+// life lines alone (goal under 1 ms), all six routines, and the full redraw
+// of the day chart with all six on, through the overlay rows the
+// workstation adds (goal under 8 ms).
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 #include "analysis/brand/brand_lines.h"
 #include "app/connect_brand_lines.h"
@@ -17,6 +22,8 @@
 namespace {
 
 using namespace velmo;
+
+constexpr std::int32_t kBrandBenchFloat = 60000;  // units of 10,000 shares
 
 struct BrandDayChart {
   chart::KlineImages images{1100, 460, 150};
@@ -40,9 +47,10 @@ struct BrandDayChart {
     settings.ColorTable = fixture::TestColors();
     settings.IndicatorWindows = -1;
     chart.VisibleBars = 250;
-    chart.WaterfallOn = chart.TrendLinesOn = chart.XiolOn = 1;
+    chart.CostAvgOn = chart.WaterfallOn = chart.TrendLinesOn = chart.LifeLineOn = chart.DivideLineOn = 1;
+    chart.XiolOn = 1;
     view.VisibleRange.LastBar = 5000;
-    AddBrandLineRows(overlays, scratch);
+    AddBrandLineRows(overlays, scratch, [] { return kBrandBenchFloat; });
   }
   chart::KlineWindow Window() {
     return chart::KlineWindow{k,        security, store::ChartPeriod::kDay, settings, chart, windows, commands,
@@ -51,22 +59,36 @@ struct BrandDayChart {
   }
 };
 
-void BM_BrandLinesThree250Of5000(benchmark::State& state) {
+// The routines of `kinds` over the 250 visible bars, drawn once before the
+// timing so that the buffers have their size.
+void BrandRoutinesOver250Of5000(benchmark::State& state, std::initializer_list<int> kinds) {
   BrandDayChart c;
   chart::KlineWindow w = c.Window();
   chart::DrawKlineWindow(w);  // the geometry and range of the 250 bars
-  const analysis::BrandView v = BrandViewOf(chart::OverlayFrameOf(w, c.view.VisibleRange.LastBar));
-  for (const analysis::BrandLineRoutine& r : analysis::BrandLineRoutines()) r.Draw(c.images.picK, v, c.scratch);
+  const analysis::BrandView v =
+      BrandViewOf(chart::OverlayFrameOf(w, c.view.VisibleRange.LastBar), kBrandBenchFloat);
+  std::vector<analysis::BrandLineDraw> draws;
+  for (const analysis::BrandLineRoutine& r : analysis::BrandLineRoutines())
+    if (std::find(kinds.begin(), kinds.end(), r.Kind) != kinds.end()) draws.push_back(r.Draw);
+  for (analysis::BrandLineDraw draw : draws) draw(c.images.picK, v, c.scratch);
   const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) {
-    for (const analysis::BrandLineRoutine& r : analysis::BrandLineRoutines()) r.Draw(c.images.picK, v, c.scratch);
+    for (analysis::BrandLineDraw draw : draws) draw(c.images.picK, v, c.scratch);
     benchmark::DoNotOptimize(c.images.picK.image().constBits());
   }
   state.counters["allocs_per_call"] = benchmark::Counter(
       static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
   state.SetItemsProcessed(state.iterations() * 250);
 }
+
+void BM_BrandLinesThree250Of5000(benchmark::State& state) { BrandRoutinesOver250Of5000(state, {2, 3, 6}); }
 BENCHMARK(BM_BrandLinesThree250Of5000)->Unit(benchmark::kMillisecond);
+
+void BM_DrawLife250Of5000(benchmark::State& state) { BrandRoutinesOver250Of5000(state, {4}); }
+BENCHMARK(BM_DrawLife250Of5000)->Unit(benchmark::kMillisecond);
+
+void BM_BrandLinesSix250Of5000(benchmark::State& state) { BrandRoutinesOver250Of5000(state, {1, 2, 3, 4, 5, 6}); }
+BENCHMARK(BM_BrandLinesSix250Of5000)->Unit(benchmark::kMillisecond);
 
 void BM_DrawKlineWindowBrandLinesOn(benchmark::State& state) {
   BrandDayChart c;

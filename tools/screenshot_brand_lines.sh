@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Pictures of the brand lines in the workstation under a virtual X display: a
-# demo security's day chart plain, with 玄隼瀑布线, 玄隼趋势线 and 薛斯通道叠加
-# each on, with the first two (brand-without-channel), with all three, and
-# with the channel switched off again (brand-channel-off).  The workstation's
+# demo security's day chart plain, with 玄隼成本均线 (brand-cost), 玄隼瀑布线,
+# 玄隼趋势线, 玄隼生命线 (brand-life), 玄隼分水线 (brand-divide) and
+# 薛斯通道叠加 each on, with the five but the channel (brand-without-channel),
+# with all six (brand-all), and with the channel switched off again
+# (brand-channel-off).  The workstation's
 # brand-line test switches them from the analysis menu and keeps a picture of
 # the chart window at each step; this script then checks that the last
 # picture equals the chart without the channel, pixel for pixel.

@@ -46,6 +46,12 @@ std::span<const float> OverlayLineBufs::Entries(int buffer) const {
   return buf_[static_cast<std::size_t>(buffer)];
 }
 
+std::span<float> OverlayLineBufs::BarScratch(std::int32_t last) {
+  const std::size_t entries = static_cast<std::size_t>(std::max<std::int32_t>(0, last)) + 1;
+  if (barScratch_.size() < entries) barScratch_.resize(entries);
+  return std::span(barScratch_).first(entries);
+}
+
 float BrandLineY(float value, int height, const BrandScale& s) {
   const double h = height;
   return static_cast<float>(h - (static_cast<double>(value) - s.RangeLow) / s.RangeSpan * (h - s.PaneTitleHeight));

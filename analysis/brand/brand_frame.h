@@ -50,12 +50,16 @@ struct BrandScale {
   float RangeSpan = 1;  // never 0 from the redraw; 0 draws nothing
 };
 
-// One call's input: bars, scale and the visible bars First..Last.
+// One call's input: bars, scale and the visible bars First..Last, and the
+// current security's float (the cost lines' turnover reads it).
 struct BrandView {
   BrandBars Bars;
   BrandScale Scale;
   std::int32_t First = 1;
   std::int32_t Last = 0;
+  // Float shares of the security's quote row, units of 10,000 shares; 0 or
+  // less when none is on record.
+  std::int32_t FloatShares = 0;
 
   // First..Last is at least one bar and lies inside the bars.
   bool Computable() const { return First >= 1 && First <= Last && Last <= Bars.Count(); }
@@ -65,7 +69,9 @@ inline constexpr int kOverlayLineBufs = 10;
 
 // OverlayLineBuf1..OverlayLineBuf10: scratch for one routine's call.  Entry j
 // of a buffer holds its line's value at the j-th visible bar (j = 1 the first
-// visible bar); entries without a value are 0.
+// visible bar); entries before a line's first value are 0, and an entry that
+// is not finite marks a bar where the line has no value (no segment to or
+// from it).
 class OverlayLineBufs {
  public:
   // Buffers 1..count made anew, all zero, with entries 0..(last - first + 10)
@@ -78,13 +84,21 @@ class OverlayLineBufs {
   // Entries of buffer 1..10 (empty for any other number).
   std::span<const float> Entries(int buffer) const;
 
+  // Room for a routine's own copy of a per-bar input (entries 0..last,
+  // contents left as they were), so that a routine that mends an input works
+  // on its copy and never on the bars.  Memory is kept as for the buffers.
+  std::span<float> BarScratch(std::int32_t last);
+
  private:
   std::array<std::vector<float>, kOverlayLineBufs + 1> buf_;
+  std::vector<float> barScratch_;
 };
 
-// E := (2 x close + (n - 1) x E) / (n + 1): the average's factor is 2 / (n + 1).
-inline float EmaStep(float e, float close, int n) {
-  return static_cast<float>((2.0 * close + (n - 1) * static_cast<double>(e)) / (n + 1));
+// E := (2 x input + (n - 1) x E) / (n + 1): the average's factor is
+// 2 / (n + 1).  The input is a double so that a product (an amount, a
+// turnover) enters unrounded; a float input is widened exactly.
+inline float EmaStep(float e, double input, int n) {
+  return static_cast<float>((2.0 * input + (n - 1) * static_cast<double>(e)) / (n + 1));
 }
 
 // The exponential averages of the close over lengths[k], seeded with the

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -13,7 +15,8 @@ namespace velmo::analysis {
 namespace {
 
 // A series of `count` bars (Bars[0] the zero bar) closing on a slow wave,
-// each bar's high and low half a yuan either side of its close.
+// each bar's high and low half a yuan either side of its close, its average
+// price a little above the close and its volume varying.
 std::vector<store::BarRec> Wave(int count, float base = 20.0f) {
   std::vector<store::BarRec> bars(1);
   for (int i = 1; i <= count; ++i) {
@@ -22,16 +25,20 @@ std::vector<store::BarRec> Wave(int count, float base = 20.0f) {
     b.Open = b.Close - 0.1f;
     b.High = b.Close + 0.5f;
     b.Low = b.Close - 0.5f;
+    b.Average = b.Close + 0.05f;
+    b.Volume = 100000 + 7000 * (i % 11);
     bars.push_back(b);
   }
   return bars;
 }
 
-std::vector<store::BarRec> Flat(int count, float price) {
+// Every price of every bar `price`, every volume `volume`.
+std::vector<store::BarRec> Flat(int count, float price, std::int32_t volume = 10000) {
   std::vector<store::BarRec> bars(1);
   for (int i = 1; i <= count; ++i) {
     store::BarRec b;
-    b.Open = b.High = b.Low = b.Close = price;
+    b.Open = b.High = b.Low = b.Close = b.Average = price;
+    b.Volume = volume;
     bars.push_back(b);
   }
   return bars;
@@ -69,11 +76,16 @@ struct Routine {
   BrandLineDraw draw;
   std::int32_t firstLastBar;  // the lowest last visible bar that draws
   int lines;
+  int bands = 0;  // lines of them with values from the third visible bar on
+
+  // The segments drawn over `visible` bars that all have values.
+  std::size_t Segments(int visible) const {
+    return static_cast<std::size_t>((lines - bands) * (visible - 1) + bands * std::max(0, visible - 3));
+  }
 };
 const Routine kRoutines[] = {
-    {"DrawPoBu", DrawPoBu, 97, 6},
-    {"DrawQuXi", DrawQuXi, 49, 10},
-    {"DrawXiol", DrawXiol, 31, 4},
+    {"DrawCyc", DrawCyc, 35, 5},  {"DrawPoBu", DrawPoBu, 97, 6},      {"DrawQuXi", DrawQuXi, 49, 10},
+    {"DrawLife", DrawLife, 2, 6}, {"DrawFsl", DrawFsl, 71, 4, 2}, {"DrawXiol", DrawXiol, 31, 4},
 };
 
 TEST(BrandLines, EachRoutineDrawsFromItsLastVisibleBarOnAndNotOneBarBefore) {
@@ -81,12 +93,15 @@ TEST(BrandLines, EachRoutineDrawsFromItsLastVisibleBarOnAndNotOneBarBefore) {
   for (const Routine& r : kRoutines) {
     SCOPED_TRACE(r.name);
     OverlayLineBufs bufs;
-    // The channel leaves the pen alone below its bar.
-    const Drawn below = Draw(r.draw, ViewOf(bars, r.firstLastBar - 4, r.firstLastBar - 1), bufs, DrawMode::Xor);
-    const Drawn at = Draw(r.draw, ViewOf(bars, r.firstLastBar - 3, r.firstLastBar), bufs);
+    // The channel leaves the pen alone below its bar.  (The life lines have
+    // no minimum: one bar below their first is a single visible bar.)
+    const std::int32_t first = std::max(1, r.firstLastBar - 3);
+    const Drawn below =
+        Draw(r.draw, ViewOf(bars, std::max(1, r.firstLastBar - 4), r.firstLastBar - 1), bufs, DrawMode::Xor);
+    const Drawn at = Draw(r.draw, ViewOf(bars, first, r.firstLastBar), bufs);
     EXPECT_TRUE(below.ops.empty());
     EXPECT_EQ(below.penAfter, DrawMode::Xor);
-    EXPECT_EQ(at.lines.size(), static_cast<std::size_t>(3 * r.lines));
+    EXPECT_EQ(at.lines.size(), r.Segments(r.firstLastBar - first + 1));
     EXPECT_EQ(at.penAfter, DrawMode::Copy);
   }
 }
@@ -113,7 +128,9 @@ TEST(BrandLines, SegmentsBeginAtTheSecondVisibleBarInTheLinesOrder) {
     BrandLineDraw draw;
     std::vector<VbColor> colors;  // of the first bar's segments, in order
   } cases[] = {
+      {"DrawCyc", DrawCyc, {QBColor(11), QBColor(13), QBColor(14), QBColor(7), QBColor(15)}},
       {"DrawPoBu", DrawPoBu, {QBColor(11), QBColor(13), QBColor(14), QBColor(10), QBColor(7), QBColor(15)}},
+      {"DrawLife", DrawLife, {QBColor(10), QBColor(11), QBColor(13), QBColor(14), QBColor(7), QBColor(15)}},
       {"DrawQuXi",
        DrawQuXi,
        {QBColor(1), QBColor(2), QBColor(3), QBColor(4), QBColor(5), QBColor(6), QBColor(7), QBColor(14), QBColor(13),
@@ -266,15 +283,15 @@ TEST(BrandLines, OneTwoAndAllBarsOnScreen) {
     EXPECT_TRUE(one.lines.empty());
     EXPECT_EQ(one.penAfter, DrawMode::Copy);
     for (int k = 1; k <= r.lines; ++k) EXPECT_EQ(bufs.Entries(k).size(), 11u);
-    // Two bars: one segment per line.
-    EXPECT_EQ(Draw(r.draw, ViewOf(bars, 199, 200), bufs).lines.size(), static_cast<std::size_t>(r.lines));
+    // Two bars: one segment per line (the divide line's bands have none yet).
+    EXPECT_EQ(Draw(r.draw, ViewOf(bars, 199, 200), bufs).lines.size(), r.Segments(2));
     for (int k = 1; k <= r.lines; ++k) EXPECT_EQ(bufs.Entries(k).size(), 12u);
   }
 }
 
 // What cannot be computed draws nothing and reads nothing out of range.
 TEST(BrandLines, BadInputDrawsNothing) {
-  const auto wave = Wave(120), zero = Flat(120, 0.0f), negative = Flat(120, -3.0f);
+  const auto wave = Wave(120), zero = Flat(120, 0.0f), negative = Flat(120, -3.0f), noVolume = Flat(120, 0.0f, 0);
   const auto single = Wave(1);
   BrandScale noSpan = kScale;
   noSpan.RangeSpan = 0.0f;
@@ -301,13 +318,343 @@ TEST(BrandLines, BadInputDrawsNothing) {
       EXPECT_TRUE(d.lines.empty());
       EXPECT_EQ(d.penAfter, DrawMode::Copy);
     }
-    // Zero and negative closes compute; their lines lie below the pane,
-    // where the pane cuts them off.
-    for (const auto* bars : {&zero, &negative}) {
+    // Zero and negative closes, zero volumes: what computes lies below the
+    // pane, where the pane cuts it off; no pixel is not finite.
+    for (const auto* bars : {&zero, &negative, &noVolume}) {
       OverlayLineBufs bufs;
-      for (const CanvasOp& op : Draw(r.draw, ViewOf(*bars, 100, 120), bufs).lines) EXPECT_GT(op.y2, 300.0);
+      for (const CanvasOp& op : Draw(r.draw, ViewOf(*bars, 100, 120), bufs).lines) {
+        EXPECT_GT(op.y2, 300.0);
+        EXPECT_TRUE(std::isfinite(op.y1) && std::isfinite(op.y2) && std::isfinite(op.x1) && std::isfinite(op.x2));
+      }
     }
   }
+}
+
+
+// --- The cost, life and divide lines.
+
+TEST(BrandLines, AnAveragePriceOutsideHalfToFiveTimesTheCloseIsTakenAsTheClose) {
+  struct Case {
+    const char* name;
+    float close, average, used;
+  } cases[] = {
+      {"an average of 0", 10.0f, 0.0f, 10.0f},
+      {"exactly half the close", 10.0f, 5.0f, 5.0f},
+      {"exactly five times the close", 10.0f, 50.0f, 50.0f},
+      {"just below half", 10.0f, 4.99f, 10.0f},
+      {"just above five times", 10.0f, 50.01f, 10.0f},
+      {"inside", 10.0f, 12.0f, 12.0f},
+      {"a close of 0", 0.0f, 1.0f, 0.0f},
+      {"a negative close", -3.0f, 0.0f, -3.0f},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    store::BarRec b;
+    b.Close = t.close;
+    b.Average = t.average;
+    EXPECT_EQ(RepairedAverage(b), t.used);
+  }
+}
+
+TEST(BrandLines, TheTurnoverFactorIsVolumeOverFloatAndAboveOneTakesTheSmallFactor) {
+  EXPECT_EQ(CostFloatShares(1234), 12340000.0f);
+  EXPECT_EQ(CostFloatShares(0), 50000000.0f);
+  EXPECT_EQ(CostFloatShares(-7), 50000000.0f);
+  struct Case {
+    const char* name;
+    std::int32_t volume;
+    float factor;
+  } cases[] = {
+      {"below one", 1000000, 0.02f}, {"exactly one", 50000000, 1.0f}, {"above one", 60000000, 0.005f}};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    EXPECT_EQ(TurnoverFactor(t.volume, CostFloatShares(0)), t.factor);
+  }
+  // In the lines: a bar whose volume is the whole float sets the turnover
+  // cost to its average price; one above it barely moves it.
+  auto bars = Flat(60, 10.0f, 1000);
+  bars[50].Average = bars[50].Close = 12.0f;
+  bars[50].Volume = 50000000;
+  bars[51].Average = bars[51].Close = 20.0f;
+  bars[51].Volume = 60000000;
+  OverlayLineBufs bufs;
+  BrandView v = ViewOf(bars, 41, 60);
+  v.FloatShares = 0;  // none on record: 50,000,000 shares
+  ASSERT_EQ(CostValues(v, bufs), 20);
+  EXPECT_EQ(bufs.Get(5, 10), 12.0f);
+  EXPECT_EQ(bufs.Get(5, 11), static_cast<float>(double{0.005f} * 20.0 + (1.0 - double{0.005f}) * 12.0));
+}
+
+TEST(BrandLines, EqualPricesPutTheCostLifeAndDivideLinesWhereTheirFormulasSay) {
+  const float p = 12.5f;
+  const auto bars = Flat(150, p);
+  OverlayLineBufs bufs;
+  // Every cost line on the price at every bar, from bar 1 on.
+  ASSERT_EQ(CostValues(ViewOf(bars, 1, 150), bufs), 150);
+  for (int k = 1; k <= 5; ++k)
+    for (int j = 1; j <= 150; ++j) ASSERT_FLOAT_EQ(bufs.Get(k, j), p) << k << " " << j;
+  // Life lines 3..6 on the price everywhere; the 14- and 30-bar means climb
+  // from p / 14 and p / 30 until their windows are full.
+  ASSERT_EQ(LifeValues(ViewOf(bars, 1, 150), bufs), 150);
+  for (int j = 1; j <= 150; ++j) {
+    for (int k = 3; k <= 6; ++k) ASSERT_FLOAT_EQ(bufs.Get(k, j), p) << k << " " << j;
+    if (j >= 14) {
+      ASSERT_FLOAT_EQ(bufs.Get(1, j), p) << j;
+    }
+    if (j >= 30) {
+      ASSERT_FLOAT_EQ(bufs.Get(2, j), p) << j;
+    }
+  }
+  EXPECT_FLOAT_EQ(bufs.Get(1, 1), p / 14);
+  EXPECT_LT(bufs.Get(1, 13), p);
+  EXPECT_LT(bufs.Get(2, 29), p);
+  // From bar 60 on: D = M = p and the bands at 1.1 p and 0.9 p.
+  ASSERT_EQ(DivideValues(ViewOf(bars, 60, 150), bufs), 91);
+  for (int j = 1; j <= 91; ++j) {
+    ASSERT_FLOAT_EQ(bufs.Get(1, j), p);
+    ASSERT_FLOAT_EQ(bufs.Get(2, j), p);
+    if (j < 3) continue;
+    ASSERT_FLOAT_EQ(bufs.Get(3, j), static_cast<float>(1.1 * p));
+    ASSERT_FLOAT_EQ(bufs.Get(4, j), static_cast<float>(0.9 * p));
+  }
+}
+
+// The divide line and the 45-bar mean begin at the second visible bar, the
+// bands (values from the third) at the fourth, their first segment starting
+// at the third.
+TEST(BrandLines, TheDivideLinesBandsBeginAtTheFourthVisibleBar) {
+  const auto bars = Wave(200);
+  OverlayLineBufs bufs;
+  const auto lines = Draw(DrawFsl, ViewOf(bars, 120, 200), bufs).lines;
+  ASSERT_EQ(lines.size(), 2u * 80 + 2u * 78);
+  const auto xOf = [](int j) { return kScale.BodyHalfWidth + 1.0 + (j - 1) * kScale.BarPitch; };
+  const std::vector<VbColor> first = {QBColor(13), QBColor(14), QBColor(13), QBColor(14), QBColor(13),
+                                      QBColor(14), QBColor(15), QBColor(15)};
+  for (std::size_t k = 0; k < first.size(); ++k) EXPECT_EQ(lines[k].color, first[k]) << k;
+  EXPECT_DOUBLE_EQ(lines[6].x1, xOf(3));
+  EXPECT_FLOAT_EQ(static_cast<float>(lines[6].x2), static_cast<float>(xOf(4)));
+  EXPECT_EQ(bufs.Get(3, 2), 0.0f);
+  EXPECT_GT(bufs.Get(3, 3), 0.0f);
+}
+
+// The first x of a segment drawn in `color`, or -1.
+double FirstSegmentX(const std::vector<CanvasOp>& lines, VbColor color) {
+  for (const CanvasOp& op : lines)
+    if (op.color == color) return op.x1;
+  return -1;
+}
+std::size_t SegmentsIn(const std::vector<CanvasOp>& lines, VbColor color) {
+  return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const CanvasOp& op) {
+    return op.color == color;
+  }));
+}
+
+// A denominator of 0 (the series opens with bars of no volume, or of no
+// price): the line has no value there and no segment to or from it, and
+// picks up at the first bar whose denominator is positive.
+TEST(BrandLines, ZeroDenominatorsSkipTheirBarsWithoutSegments) {
+  const auto xOf = [](int j) { return kScale.BodyHalfWidth + 1.0 + (j - 1) * kScale.BarPitch; };
+  {
+    SCOPED_TRACE("cost lines over volume averages of 0");
+    auto bars = Flat(100, 15.0f);
+    for (int i = 1; i <= 40; ++i) bars[i].Volume = 0;
+    OverlayLineBufs bufs;
+    const auto lines = Draw(DrawCyc, ViewOf(bars, 31, 100), bufs).lines;  // bar 41 at j = 11
+    for (int j = 1; j <= 10; ++j) EXPECT_TRUE(std::isnan(bufs.Get(1, j))) << j;
+    EXPECT_FLOAT_EQ(bufs.Get(1, 11), 15.0f);
+    for (int c : {11, 13, 14, 7}) {
+      EXPECT_EQ(SegmentsIn(lines, QBColor(c)), 59u) << c;
+      EXPECT_DOUBLE_EQ(FirstSegmentX(lines, QBColor(c)), xOf(11)) << c;
+    }
+    EXPECT_EQ(SegmentsIn(lines, QBColor(15)), 69u);  // the turnover cost has a value throughout
+  }
+  {
+    SCOPED_TRACE("divide line over volume averages of 0");
+    auto bars = Flat(150, 8.0f);
+    for (int i = 1; i <= 80; ++i) bars[i].Volume = 0;
+    OverlayLineBufs bufs;
+    const auto lines = Draw(DrawFsl, ViewOf(bars, 61, 150), bufs).lines;  // bar 81 at j = 21
+    EXPECT_TRUE(std::isnan(bufs.Get(1, 20)));
+    EXPECT_FLOAT_EQ(bufs.Get(1, 21), 8.0f);  // W starts on the weighted prices
+    EXPECT_TRUE(std::isnan(bufs.Get(3, 22)));
+    EXPECT_FLOAT_EQ(bufs.Get(3, 23), static_cast<float>(1.1 * 8.0));
+    EXPECT_EQ(SegmentsIn(lines, QBColor(13)), 69u);
+    EXPECT_DOUBLE_EQ(FirstSegmentX(lines, QBColor(13)), xOf(21));
+    EXPECT_EQ(SegmentsIn(lines, QBColor(15)), 2u * 67);
+    EXPECT_DOUBLE_EQ(FirstSegmentX(lines, QBColor(15)), xOf(23));
+    EXPECT_EQ(SegmentsIn(lines, QBColor(14)), 89u);  // the 45-bar mean does not depend on it
+  }
+  {
+    SCOPED_TRACE("life lines over price and amount sums of 0");
+    auto bars = Flat(120, 9.0f);
+    for (int i = 1; i <= 40; ++i) bars[i] = store::BarRec{};  // no price, no volume
+    OverlayLineBufs bufs;
+    const auto lines = Draw(DrawLife, ViewOf(bars, 31, 120), bufs).lines;  // bar 41 at j = 11
+    for (int k = 4; k <= 6; ++k) {
+      EXPECT_TRUE(std::isnan(bufs.Get(k, 10))) << k;
+      EXPECT_FALSE(std::isnan(bufs.Get(k, 11))) << k;
+    }
+    // At bar 41 the bar's average is the window's whole sum and the whole
+    // amount so far: each factor is 1 and takes the cap, from G = WP(1) = 0.
+    for (int k = 4; k <= 6; ++k) EXPECT_FLOAT_EQ(bufs.Get(k, 11), 0.05f * 9.0f) << k;
+    for (int c : {14, 7, 15}) {
+      EXPECT_EQ(SegmentsIn(lines, QBColor(c)), 79u) << c;
+      EXPECT_DOUBLE_EQ(FirstSegmentX(lines, QBColor(c)), xOf(11)) << c;
+    }
+    for (const CanvasOp& op : lines) ASSERT_TRUE(std::isfinite(op.y1) && std::isfinite(op.y2));
+  }
+}
+
+// A factor of 1 or more takes 0.05; one below 1 stays, however far above
+// 0.05.  Bar 1 trades nothing, bar 2 is the whole amount so far (factor 1),
+// bar 3 half of it (factor 0.5).
+TEST(BrandLines, TheLifeLinesFactorOfOneOrMoreIsCapped) {
+  auto bars = Flat(3, 10.0f, 0);
+  bars[2] = Flat(1, 12.0f, 7000)[1];
+  bars[3] = Flat(1, 14.0f, 6000)[1];  // the same amount as bar 2
+  OverlayLineBufs bufs;
+  ASSERT_EQ(LifeValues(ViewOf(bars, 1, 3), bufs), 3);
+  EXPECT_TRUE(std::isnan(bufs.Get(6, 1)));
+  const float g2 = static_cast<float>(12.0 * 0.05f + (1.0 - 0.05f) * 10.0);
+  EXPECT_EQ(bufs.Get(6, 2), g2);
+  EXPECT_EQ(bufs.Get(6, 3), static_cast<float>(14.0 * 0.5 + 0.5 * g2));
+}
+
+TEST(BrandLines, NoRoutineChangesTheBars) {
+  auto bars = Wave(300);
+  bars[1].Average = 0;  // mended by the cost and life lines
+  for (int i = 5; i <= 300; i += 17) bars[i].Average = bars[i].Close * (i % 2 == 0 ? 0.2f : 7.0f);
+  std::vector<std::byte> before(bars.size() * sizeof(store::BarRec));
+  std::memcpy(before.data(), bars.data(), before.size());
+  for (const Routine& r : kRoutines) {
+    SCOPED_TRACE(r.name);
+    OverlayLineBufs bufs;
+    Draw(r.draw, ViewOf(bars, 200, 300), bufs);
+    Draw(r.draw, ViewOf(bars, 1, 300), bufs);
+    EXPECT_EQ(std::memcmp(before.data(), bars.data(), before.size()), 0);
+  }
+}
+
+// --- The cost, life and divide values against their formulas, recomputed
+// naively in float on a copy of the bars whose average prices are mended in
+// place, every window summed anew oldest first.
+
+void Mend(store::BarRec& b) {
+  if (b.Close * 0.5f > b.Average || b.Close * 5.0f < b.Average) b.Average = b.Close;
+}
+float Step(float e, double input, int n) { return static_cast<float>((2.0 * input + (n - 1) * double{e}) / (n + 1)); }
+
+std::vector<std::array<float, 5>> NaiveCost(std::vector<store::BarRec> b, int first, int last, float fs) {
+  const int ns[4] = {13, 21, 34, 55};
+  float em[4], ev[4];
+  for (int k = 0; k < 4; ++k) {
+    em[k] = static_cast<float>(double{b[1].Average} * b[1].Volume);  // bar 1 before mending
+    ev[k] = static_cast<float>(b[1].Volume);
+  }
+  float t = b[1].Average;
+  std::vector<std::array<float, 5>> out;
+  for (int i = 1; i <= last; ++i) {
+    Mend(b[i]);
+    for (int k = 0; k < 4; ++k) {
+      em[k] = Step(em[k], double{b[i].Average} * b[i].Volume, ns[k]);
+      ev[k] = Step(ev[k], b[i].Volume, ns[k]);
+    }
+    float u = static_cast<float>(double(b[i].Volume) / fs);
+    if (u > 1) u = 0.005f;
+    t = static_cast<float>(double{u} * b[i].Average + (1.0 - u) * t);
+    if (i >= first) out.push_back({static_cast<float>(double{em[0]} / ev[0]), static_cast<float>(double{em[1]} / ev[1]),
+                                   static_cast<float>(double{em[2]} / ev[2]), static_cast<float>(double{em[3]} / ev[3]), t});
+  }
+  return out;
+}
+
+std::vector<std::array<float, 6>> NaiveLife(std::vector<store::BarRec> b, int first, int last) {
+  const auto wp = [&](int i) { return (3.0 * b[i].High + b[i].Low + b[i].Open + 2.0 * b[i].Close) / 7.0; };
+  float e = b[1].Close, g[3], traded = 0;
+  g[0] = g[1] = g[2] = static_cast<float>(wp(1));
+  std::vector<std::array<float, 6>> out;
+  for (int i = 1; i <= last; ++i) {
+    Mend(b[i]);
+    e = Step(e, b[i].Close, 300);
+    const double a = b[i].Average;
+    const int windows[2] = {34, 100};
+    for (int k = 0; k < 2; ++k) {
+      double sum = 0;
+      for (int m = i - windows[k] + 1; m <= i; ++m) sum += m >= 1 ? b[m].Average : b[1].Average;
+      float f = static_cast<float>(a / sum);
+      if (f >= 1) f = 0.05f;
+      g[k] = static_cast<float>(wp(i) * f + (1.0 - f) * g[k]);
+    }
+    traded = static_cast<float>(traded + a * b[i].Volume);
+    float f = static_cast<float>(a * b[i].Volume / traded);
+    if (f >= 1) f = 0.05f;
+    g[2] = static_cast<float>(wp(i) * f + (1.0 - f) * g[2]);
+    if (i >= first)
+      out.push_back({static_cast<float>(WindowMean(b, i, 14, &store::BarRec::Close)),
+                     static_cast<float>(WindowMean(b, i, 30, &store::BarRec::Close)), e, g[0], g[1], g[2]});
+  }
+  return out;
+}
+
+std::vector<std::array<float, 4>> NaiveDivide(const std::vector<store::BarRec>& b, int first, int last) {
+  float ec = b[1].Close, et13 = static_cast<float>(double{b[1].Close} * b[1].Volume), et60 = et13;
+  float ev13 = static_cast<float>(b[1].Volume), ev60 = ev13;
+  const auto update = [&](int i) {
+    const double t = double{b[i].Close} * b[i].Volume;
+    ec = Step(ec, b[i].Close, 30);
+    et13 = Step(et13, t, 13);
+    ev13 = Step(ev13, b[i].Volume, 13);
+    et60 = Step(et60, t, 60);
+    ev60 = Step(ev60, b[i].Volume, 60);
+  };
+  for (int i = 1; i < first; ++i) update(i);
+  float p13 = static_cast<float>(double{et13} / ev13), p60 = static_cast<float>(double{et60} / ev60);
+  float w = static_cast<float>((double{p13} + p60) / 2);
+  std::vector<std::array<float, 4>> out;
+  std::vector<float> d(1);
+  for (int i = first; i <= last; ++i) {
+    update(i);
+    p13 = static_cast<float>(double{et13} / ev13);
+    p60 = static_cast<float>(double{et60} / ev60);
+    w = static_cast<float>((double{p13} + p60 + 2.0 * w) / 4);
+    d.push_back(static_cast<float>(((2.0 * ec + WindowMean(b, i, 60, &store::BarRec::Close)) / 3 + w) / 2));
+    const std::size_t j = d.size() - 1;
+    const double sum = j >= 3 ? double{d[j]} + d[j - 1] + d[j - 2] : 0.0;
+    out.push_back({d[j], static_cast<float>(WindowMean(b, i, 45, &store::BarRec::Close)),
+                   j >= 3 ? static_cast<float>(sum * 1.1 / 3) : 0.0f, j >= 3 ? static_cast<float>(sum * 0.9 / 3) : 0.0f});
+  }
+  return out;
+}
+
+TEST(BrandLines, CostLifeAndDivideValuesMatchTheFormulas) {
+  auto bars = Wave(260);
+  bars[1].Average = 0;  // bar 1 mended: the seeds take it as it stands
+  for (int i = 7; i <= 260; i += 23) bars[i].Average = bars[i].Close * (i % 2 == 0 ? 0.3f : 6.0f);
+  for (int i = 90; i <= 96; ++i) bars[i].Volume = 40000000;  // above a float of 30,000,000 shares
+  const int first = 151, last = 260;
+  OverlayLineBufs bufs;
+
+  BrandView v = ViewOf(bars, first, last);
+  v.FloatShares = 3000;
+  ASSERT_EQ(CostValues(v, bufs), last - first + 1);
+  const auto cost = NaiveCost(bars, first, last, 30000000.0f);
+  for (std::size_t j = 1; j <= cost.size(); ++j)
+    for (int k = 0; k < 5; ++k) ASSERT_EQ(bufs.Get(k + 1, static_cast<std::int32_t>(j)), cost[j - 1][k]) << j << " " << k;
+
+  for (int from : {1, first}) {
+    SCOPED_TRACE(from);
+    ASSERT_EQ(LifeValues(ViewOf(bars, from, last), bufs), last - from + 1);
+    const auto life = NaiveLife(bars, from, last);
+    for (std::size_t j = 1; j <= life.size(); ++j)
+      for (int k = 0; k < 6; ++k)
+        ASSERT_EQ(bufs.Get(k + 1, static_cast<std::int32_t>(j)), life[j - 1][k]) << j << " " << k;
+  }
+
+  ASSERT_EQ(DivideValues(ViewOf(bars, first, last), bufs), last - first + 1);
+  const auto divide = NaiveDivide(bars, first, last);
+  for (std::size_t j = 1; j <= divide.size(); ++j)
+    for (int k = 0; k < 4; ++k)
+      ASSERT_EQ(bufs.Get(k + 1, static_cast<std::int32_t>(j)), divide[j - 1][k]) << j << " " << k;
 }
 
 }  // namespace
