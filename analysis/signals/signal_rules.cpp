@@ -47,9 +47,24 @@ void Store4(float* out, Lanes4 x) { __builtin_memcpy(out, &x, sizeof x); }
 
 // out[l] = the mean of v[l..l+Len-1], for l = 0..count-1 (count a multiple
 // of 4), each summed oldest value first.
+// Sixteen windows at a time keep four chains of additions going at once.
 template <int Len>
 void LaneMeans(const float* v, int count, float* out) {
-  for (int g = 0; g < count; g += 4) {
+  int g = 0;
+  for (; g + 16 <= count; g += 16) {
+    Lanes4 s0 = {}, s1 = {}, s2 = {}, s3 = {};
+    for (int k = 0; k < Len; ++k) {
+      s0 += Load4(v + g + k);
+      s1 += Load4(v + g + 4 + k);
+      s2 += Load4(v + g + 8 + k);
+      s3 += Load4(v + g + 12 + k);
+    }
+    Store4(out + g, s0 / static_cast<float>(Len));
+    Store4(out + g + 4, s1 / static_cast<float>(Len));
+    Store4(out + g + 8, s2 / static_cast<float>(Len));
+    Store4(out + g + 12, s3 / static_cast<float>(Len));
+  }
+  for (; g < count; g += 4) {
     Lanes4 sum = {};
     for (int k = 0; k < Len; ++k) sum += Load4(v + g + k);
     Store4(out + g, sum / static_cast<float>(Len));
