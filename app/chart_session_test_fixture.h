@@ -3,12 +3,17 @@
 // days of 5-minute bars), for the tests that drive the chart window; and the
 // chart window shown, when one is (header only).
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "app/demo_session.h"
 #include "chart/forms/frm_kline.h"
+#include "platform/palette.h"
 #include "quotes/forms/frm_hq.h"
 
 namespace velmo::testing_support {
@@ -30,6 +35,25 @@ inline chart::frmKline* OpenChartFromQuoteTable(DemoSession& run) {
   QApplication::sendEvent(run.app->QuoteWindow().HqPic, &enter);
   QApplication::processEvents();
   return ShownChart();
+}
+
+// Pixels of QBColor n in a pane's image.
+inline int PixelsOf(const QImage& image, int n) {
+  const VbColor c = ResolveVbColor(QBColor(n));
+  const QRgb rgb = static_cast<QRgb>(RedOf(c) << 16 | GreenOf(c) << 8 | BlueOf(c));
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFFu) == rgb;
+  return count;
+}
+
+// A picture of the chart window as <name>.png in the folder the variable
+// `folderVariable` names, when it is set (to look at).
+inline void KeepChartPicture(chart::frmKline& k, const char* folderVariable, const std::string& name) {
+  if (const char* dir = std::getenv(folderVariable)) {
+    QApplication::processEvents();
+    EXPECT_TRUE(k.grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png")));
+  }
 }
 
 }  // namespace velmo::testing_support

@@ -268,9 +268,6 @@ constexpr AwaitingHook kAwaiting[] = {
     {"klineWindow.DrawVolumeAverages", "analysis"},
     {"overlays.MainLifeLine", "analysis"},
     {"overlays.PriceVolumeBands", "analysis"},
-    {"overlays.HexagramPanel", "analysis"},
-    {"overlays.NClock", "analysis"},
-    {"overlays.VolumeAccumulation", "analysis"},
     {"overlays.FloatChips", "analysis"},
     {"overlays.TradeChips", "analysis"},
     {"overlays.Divergence", "analysis"},
@@ -280,15 +277,9 @@ constexpr AwaitingHook kAwaiting[] = {
     {"overlays.DarkHorseLine", "analysis"},
     {"overlays.Sar", "analysis"},
     {"overlays.BrandLine1", "analysis"},
-    {"overlays.BrandLine2", "analysis"},
-    {"overlays.BrandLine3", "analysis"},
     {"overlays.BrandLine4", "analysis"},
     {"overlays.BrandLine5", "analysis"},
-    {"overlays.BrandLine6", "analysis"},
-    // The classic analyses the panels show and the CDP captions of the
-    // day-information pop-up.
-    {"toolSeams.PaintOXChart", "analysis"},
-    {"toolSeams.SpiralForecast", "analysis"},
+    // The CDP captions of the day-information pop-up.
     {"toolSeams.InqCaption", "analysis"},
     // The range-statistics pop-up opened by the price pane's right drag.
     {"drawing.ShowRegionStats", "analysis"},
@@ -299,20 +290,11 @@ constexpr AwaitingHook kAwaiting[] = {
     {"chartSeams.Overlays.CloseRegionStats", "analysis"},
     {"chartSeams.Overlays.ShowDayInfo", "analysis"},
     {"chartSeams.Overlays.ShowIndicationDialog", "analysis"},
-    {"startHooks.LoadHexagramTable", "analysis"},
-    // Trade details: the detail window, the panel records and indicators and
-    // the big-trade windows.
-    {"front.Detail", "ticks"},
+    // Trade details: the panel records, indicators and windows.
     {"indicatorHooks.DrawPanelStrength", "ticks"},
     {"indicatorHooks.DrawPanelBigTrades", "ticks"},
-    {"chartSeams.Trades.BigTradeListLoaded", "ticks"},
-    {"chartSeams.Trades.CloseBigTradeList", "ticks"},
-    {"chartSeams.Trades.ShowDetails", "ticks"},
     {"chartSeams.Trades.ShowPanelAnalysis", "ticks"},
     {"chartSeams.Trades.DrawPanelTrack", "ticks"},
-    {"chartSeams.Trades.ShowDayBigTrades", "ticks"},
-    {"chartSeams.Trades.ClearBigTradeList", "ticks"},
-    {"chartSeams.Trades.ShowBigTradeList", "ticks"},
     // Market reports, news and F10.
     {"reports.ShowF10Text", "reports"},
     {"reports.ShowNewsFile", "reports"},

@@ -160,7 +160,8 @@ TEST(HookCensus, AFilledHookCountsAsWiredAndAnEmptyOneAsNot) {
   };
   EXPECT_EQ(state("front.QuoteTable"), 1);   // a window
   EXPECT_EQ(state("front.Chart"), 1);        // the chart window's
-  EXPECT_EQ(state("front.Detail"), 0);       // no window
+  EXPECT_EQ(state("front.Detail"), 1);       // the detail window's
+  EXPECT_EQ(state("front.MultiStock"), 0);   // no window
   EXPECT_EQ(state("chart.Show"), 1);         // a default lambda replaced
   EXPECT_EQ(state("chart.Close"), 1);        // the struct's default lambda replaced
   EXPECT_EQ(state("chartSeams.Kline.DrawKlineWindow"), 1);  // the K-line view's
@@ -168,7 +169,8 @@ TEST(HookCensus, AFilledHookCountsAsWiredAndAnEmptyOneAsNot) {
   EXPECT_EQ(state("klineWindow.DrawPriceAverages"), 0);  // the struct's default lambda
   EXPECT_EQ(state("receiveHooks.PrintStatus"), 1);
   EXPECT_EQ(state("snapshotHooks.FlushBigTrades"), 1);  // an empty function filled
-  EXPECT_EQ(state("chartSeams.Trades.ShowDayBigTrades"), 0);  // the struct's default lambda
+  EXPECT_EQ(state("chartSeams.Trades.ShowDayBigTrades"), 1);
+  EXPECT_EQ(state("chartSeams.Trades.DrawPanelTrack"), 0);  // the struct's default lambda
 }
 
 }  // namespace

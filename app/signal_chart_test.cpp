@@ -29,21 +29,10 @@ struct SignalSession : DemoSession {
 };
 
 void Keep(chart::frmKline& k, const std::string& name) {
-  if (const char* dir = std::getenv("VELMO_SIGNALS_PNG_DIR")) {
-    QApplication::processEvents();
-    EXPECT_TRUE(k.grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png")));
-  }
+  testing_support::KeepChartPicture(k, "VELMO_SIGNALS_PNG_DIR", name);
 }
 
-// Pixels of QBColor n in a pane.
-int PixelsOf(const QImage& image, int n) {
-  const VbColor c = ResolveVbColor(QBColor(n));
-  const QRgb rgb = static_cast<QRgb>(RedOf(c) << 16 | GreenOf(c) << 8 | BlueOf(c));
-  int count = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFFu) == rgb;
-  return count;
-}
+using testing_support::PixelsOf;
 
 // Shows row `row` in `item`'s period (through another period, so that the
 // chart loads and redraws even when it shows that period already).

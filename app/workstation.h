@@ -3,6 +3,7 @@
 // program creates one at start; tests create their own of the parts they
 // need.  Each subsystem keeps its state in its own struct here (one member
 // each); procedures take the members they touch by reference.
+#include "analysis/classic/hexagram_table.h"
 #include "analysis/signals/signal_state.h"
 #include "chart/chart_menu.h"
 #include "formula/formula_state.h"
@@ -55,6 +56,8 @@ struct Workstation {
   // Overlays and classic analyses: the signal arrays behind the day chart's
   // bottom-signal and risk-warning glyphs.
   analysis::SignalState Signals;
+  // The hexagram table (\vmyjfb.cfg), read once at start-up.
+  analysis::HexagramTable Hexagrams;
 };
 
 }  // namespace velmo

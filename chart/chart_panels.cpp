@@ -17,6 +17,8 @@ constexpr float kVolAccumLines = 24.0f;
 constexpr std::int16_t kDefaultNClockDays = 15;
 constexpr std::int16_t kDefaultReversal = 2;
 constexpr std::int16_t kMaxReversal = 3;
+constexpr float kSmallestBox = 0.001f;
+constexpr float kBoxesPerBase = 10000.0f;
 
 // A typed value as a whole 16-bit number, or nothing when it is not one.
 std::optional<std::int16_t> Whole16(double v) {
@@ -265,6 +267,10 @@ void CmdGz_Click(const ToolsEnv& t, ChartForm& f, ToolsForm& tf) {
   if (reversal < 0) reversal = 0;
   if (base < 0.0f) base = 0.0f;
   if (box < 0.0f) box = 0.0f;
+  // A box too small for the base (under a ten-thousandth of it, or under
+  // 0.001) would take the chart thousands of steps a bar: the old box stays.
+  const float usedBase = base > 0.0f ? base : t.e.m.Kline.RangeLow;
+  if (box > 0.0f && (box < kSmallestBox || box < usedBase / kBoxesPerBase)) box = t.st.OXBox;
   c.OXReversal = reversal;
   t.st.OXBase = base;
   t.st.OXBox = box;

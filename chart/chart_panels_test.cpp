@@ -83,6 +83,9 @@ TEST_F(PanelTest, ThePointAndFigureRowKeepsItsLimits) {
       {"negative base falls back to RangeLow", "0.2", "3", "-5", 0.2f, 8.5f, 3},
       {"negative box falls back to a hundredth", "-1", "3", "10", 0.1f, 10.0f, 3},
       {"no number: the defaults", "x", "x", "x", 0.085f, 8.5f, 2},
+      {"a box under 0.001 keeps the old one", "1e-9", "2", "9", 0.085f, 9.0f, 2},
+      {"a box under a ten-thousandth of the base keeps the old one", "0.01", "2", "9000", 0.085f, 9000.0f, 2},
+      {"a ten-thousandth of the base is taken", "0.9", "2", "9000", 0.9f, 9000.0f, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -21,15 +21,7 @@ rate="${2:-120}"
 mkdir -p "$(dirname "$prefix")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
-export VELMO_ROOT="$work/demo"
-./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
-printf '\x01\x00' | dd of="$VELMO_ROOT/Velmo.dat" bs=1 seek=535 conv=notrunc status=none
-# Local time 10:00 now, for both programs.
-now=$(date -u +%s)
-shift_s=$(( (now % 86400) - 36000 ))
-sign=+; [ "$shift_s" -ge 0 ] || { sign=-; shift_s=$(( -shift_s )); }
-export TZ=$(printf 'SHOT%s%d:%02d' "$sign" $((shift_s / 3600)) $(((shift_s % 3600) / 60)))
+. tools/big_trade_shot_setup.sh
 
 xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
   set -u

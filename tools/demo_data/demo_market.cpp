@@ -28,6 +28,7 @@
 #include "tools/demo_data/demo_day_data.h"
 #include "tools/demo_data/demo_ext4.h"
 #include "tools/demo_data/demo_ext6.h"
+#include "tools/demo_data/demo_hexagrams.h"
 #include "tools/demo_data/demo_news.h"
 #include "tools/demo_data/demo_rng.h"
 #include "tools/demo_data/demo_view_files.h"
@@ -408,6 +409,8 @@ Status WriteDemoFolder(const std::filesystem::path& folder, const DemoMarket& ma
   if (Status s = store::WritePinyinInitialTable(root); !s) return s;
   // The keyboard index and the column formats a workstation would have written.
   if (Status s = WriteDemoViewFiles(m, root); !s) return s;
+  // The hexagram table the chart's hexagram panel reads.
+  if (Status s = WriteDemoHexagramTable(root); !s) return s;
 
   // The other quote system's files of the day, for the data tool's imports;
   // the 6-digit set last, so the big-trade text of the day is its own.

@@ -1,0 +1,98 @@
+// The trade windows in the running workstation: opened from the chart's
+// items and keys, closed by Esc and by the chart's own closing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+#include "app/chart_session_test_fixture.h"
+#include "ticks/big_trades.h"
+#include "ticks/forms/frm_end.h"
+#include "ticks/forms/frm_jsb.h"
+#include "ticks/forms/frm_mx.h"
+
+namespace velmo {
+namespace {
+
+using testing_support::ChartSession;
+using testing_support::OpenChartFromQuoteTable;
+using testing_support::ShownWindow;
+
+void Press(QWidget* target, int key) {
+  QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(target, &e);
+  QApplication::processEvents();
+}
+
+TEST(TradeWindowsSession, TheChartOpensTheDetailWindowAndEscGoesBackToIt) {
+  ChartSession run;
+  chart::frmKline* k = OpenChartFromQuoteTable(run);
+  ASSERT_NE(k, nullptr);
+  k->ActionNamed("Kmenu_Cjmx")->trigger();
+  QApplication::processEvents();
+  auto* mx = ShownWindow<ticks::FrmMx>();
+  ASSERT_NE(mx, nullptr);
+  Workstation& ws = run.ws();
+  EXPECT_EQ(ws.Windows.ActiveView, store::ActiveViewOf::kTrades);
+  EXPECT_EQ(mx->windowTitle().toStdString().rfind("银帆《澄川》[精研版Ver 2.12]-[成交明细]       " + ws.Market.CurCode, 0), 0u);
+  EXPECT_FALSE(mx->VSc1->isHidden());
+  EXPECT_TRUE(mx->VSc2->isHidden());
+  EXPECT_EQ(mx->logic().Trades().Count, ws.Market.Trades.CurTradeCount);
+  Press(mx->Pic, Qt::Key_Escape);
+  EXPECT_EQ(ws.Windows.ActiveView, store::ActiveViewOf::kChart);
+  EXPECT_EQ(ShownWindow<ticks::FrmMx>(), nullptr);
+  EXPECT_NE(testing_support::ShownChart(), nullptr);
+}
+
+TEST(TradeWindowsSession, BigTradesOfADateWithoutAFileAreAMessageAndAnEmptyList) {
+  ChartSession run;
+  chart::frmKline* k = OpenChartFromQuoteTable(run);
+  ASSERT_NE(k, nullptr);
+  k->ActionNamed("Kmenu_jsbEnd")->trigger();
+  QApplication::processEvents();
+  ASSERT_FALSE(run.dialogs.prompts().empty());
+  EXPECT_EQ(run.dialogs.prompts().back().text, ticks::kNoBigTradesText);
+  auto* jsb = ShownWindow<ticks::FrmJsb>();
+  ASSERT_NE(jsb, nullptr);
+  EXPECT_EQ(jsb->VSc->maximum(), 0);
+  EXPECT_EQ(jsb->windowTitle().toStdString(),
+            "《澄川》当日大手笔明细，日期：" + std::to_string(run.ws().Market.DataDate));
+}
+
+TEST(TradeWindowsSession, EndShowsTheSelectedDaysBigTradesUntilTheChartCloses) {
+  ChartSession run;
+  chart::frmKline* k = OpenChartFromQuoteTable(run);
+  ASSERT_NE(k, nullptr);
+  store::Market& m = run.ws().Market;
+  Press(k->picK, Qt::Key_Left);  // the cursor on the last bar
+  const int bar = m.Kline.BarCount;
+  ASSERT_GT(bar, 0);
+  Press(k->picK, Qt::Key_End);  // no big trades that day: nothing
+  EXPECT_EQ(ShownWindow<ticks::FrmEnd>(), nullptr);
+  EXPECT_EQ(run.ws().Chart.BigTradeListShown, 0);
+
+  // Thirteen big trades of the security on that day.
+  m.DataDate = m.Kline.Bars[static_cast<std::size_t>(bar)].Date;
+  store::LoadBigTradeIndex(m, run.tmp.root());
+  const ticks::BigTradeEnv env{run.tmp.root(), {}, {}};
+  for (int i = 0; i < 13; ++i) ticks::RecordBigTrade(m, m.CurIdx, 30000 + i, 10000, env);
+  Press(k->picK, Qt::Key_End);
+  auto* end = ShownWindow<ticks::FrmEnd>();
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(run.ws().Chart.BigTradeListShown, 1);
+  EXPECT_EQ(end->VSc1->maximum(), 2);
+  EXPECT_FALSE(end->VSc1->isHidden());
+  EXPECT_EQ(end->windowTitle().toStdString(), "澄川大手笔" + std::to_string(m.DataDate));
+  EXPECT_EQ(end->width(), 191);  // as designed: 2865 x 3780 twips
+  EXPECT_EQ(end->height(), 252);
+
+  // The chart's closing closes it.
+  k->close();
+  QApplication::processEvents();
+  EXPECT_EQ(ShownWindow<ticks::FrmEnd>(), nullptr);
+  EXPECT_EQ(run.ws().Chart.BigTradeListShown, 0);
+}
+
+}  // namespace
+}  // namespace velmo

@@ -1,0 +1,57 @@
+#include "ticks/forms/frm_jsb.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QScrollBar>
+
+#include "store/quote_test_fixture.h"
+
+namespace velmo::ticks {
+namespace {
+
+using store::testing_support::ThreeSecurityMarket;
+
+void Fill(BigTradeListState& list, int rows) {
+  list.BigTradeList.assign(static_cast<std::size_t>(rows) + 10, {});
+  for (int i = 0; i < rows; ++i)
+    list.BigTradeList[static_cast<std::size_t>(i)] = {{-1, 1000, 10050, store::kBigTradeMarkUp, 50000}, 2};
+  list.Count = rows;
+}
+
+TEST(FrmJsb, ANewShorterListStartsAtItsTopWithTheScrollRangeItNeeds) {
+  const store::Market m = ThreeSecurityMarket(20);
+  BigTradeListState list;
+  Fill(list, 100);
+  FrmJsb w(m, list);
+  w.ListLoaded(20031128);
+  ASSERT_GT(w.P, 10);
+  EXPECT_EQ(w.VSc->maximum(), 100 - w.P + 1);
+  EXPECT_EQ(w.windowTitle().toStdString(), "《澄川》当日大手笔明细，日期：20031128");
+  w.VSc->setValue(w.VSc->maximum());
+  EXPECT_EQ(w.FirstRow, 100 - w.P + 1);
+
+  Fill(list, 5);
+  w.ListLoaded(20031127);
+  EXPECT_EQ(w.FirstRow, 0);
+  EXPECT_EQ(w.VSc->maximum(), 0);
+  EXPECT_EQ(w.VSc->value(), 0);
+}
+
+TEST(FrmJsb, EnterInTheDateBoxAsksForTheDateItsTextBeginsWith) {
+  const store::Market m = ThreeSecurityMarket(20);
+  BigTradeListState list;
+  FrmJsb w(m, list);
+  std::vector<std::int32_t> asked;
+  w.ShowBigTradeList = [&](std::int32_t d) { asked.push_back(d); };
+  for (const char* text : {"20031128", "1128.6x", "abc", "9E9"}) {
+    w.Text1->setText(QString::fromUtf8(text));
+    w.Text1_KeyPress(65);  // not Enter: nothing
+    w.Text1_KeyPress(13);
+  }
+  EXPECT_EQ(asked, (std::vector<std::int32_t>{20031128, 1129, 0, 0}));
+  EXPECT_EQ(w.Text1->maxLength(), 9);
+}
+
+}  // namespace
+}  // namespace velmo::ticks
