@@ -5,6 +5,7 @@
 // VELMO_ANALYSIS_PNG_DIR=<folder> keeps a picture of the chart window for
 // each, to look at.
 #include <QApplication>
+#include <QGroupBox>
 #include <QImage>
 #include <QListWidget>
 #include <gtest/gtest.h>

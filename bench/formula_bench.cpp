@@ -1,10 +1,13 @@
 // The formula language over long bar series: a few-line formula with MA, REF,
 // HHV, LLV and IF (goal: under 5 ms for 10,000 bars); the same MA as a formula
 // and as a plain running-sum average over the bars; "A:REF(A,1)+CLOSE" at
-// 10,000 and 30,000 bars (linear: the time per bar stays the same).
+// 10,000 and 30,000 bars (linear: the time per bar stays the same); MA, HHV
+// and SUM nested 14 deep with N = 2,500 over 2,608 day bars (goal: well under
+// 100 ms, so that such a formula never freezes the chart).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "formula/evaluator.h"
@@ -40,13 +43,15 @@ void RunOver(benchmark::State& state, const char* text) {
   formula::FormulaState fs;
   formula::LoadFunctionCatalogue(fs);
   fs.Data.Bars = bars;
+  bool stopped = false;
   for (auto _ : state) {
     fs.Data.BarCount = count;
     const Status st = formula::RunFormula(fs, text, 1, count);
-    benchmark::DoNotOptimize(st.ok());
+    stopped = !st.ok();
     benchmark::DoNotOptimize(fs.ValueTable.data());
   }
   state.SetItemsProcessed(state.iterations() * count);
+  state.counters["stopped"] = stopped ? 1 : 0;
 }
 
 void BM_FormulaFewLines(benchmark::State& state) {
@@ -81,5 +86,32 @@ BENCHMARK(BM_PlainMa)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_FormulaRefChain(benchmark::State& state) { RunOver(state, "A:REF(A,1)+CLOSE;"); }
 BENCHMARK(BM_FormulaRefChain)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+// NAME(NAME(...NAME(CLOSE,2500)...,2500),2500), `depth` calls.
+std::string NestedWindows(const char* name, int depth) {
+  std::string text = "CLOSE";
+  for (int i = 0; i < depth; ++i) text = std::string(name) + "(" + text + ",2500)";
+  return "A:" + text + ";";
+}
+
+void BM_FormulaNestedWindows(benchmark::State& state) {
+  static const char* const kNames[] = {"MA", "HHV", "SUM"};
+  const std::string text = NestedWindows(kNames[state.range(1)], 14);
+  RunOver(state, text.c_str());
+  state.SetLabel(kNames[state.range(1)]);
+}
+BENCHMARK(BM_FormulaNestedWindows)->Args({2608, 0})->Args({2608, 1})->Args({2608, 2})->Unit(benchmark::kMillisecond);
+
+// Formulas the bar-by-bar walk takes whose cost has no bound of its own: the
+// run stops at its work limit (goal: well under 100 ms).
+void BM_FormulaCostlyWalk(benchmark::State& state) {
+  static const char* const kTexts[] = {
+      "A:STD(STD(STD(STD(CLOSE,2500),2500),2500),2500);",
+      "A:COUNT(COUNT(COUNT(CLOSE>0,2500)>0,2500)>0,2500);",
+      "A:EMA(MA(MA(MA(MA(CLOSE,2500),2500),2500),2500),5);",
+  };
+  RunOver(state, kTexts[state.range(1)]);
+}
+BENCHMARK(BM_FormulaCostlyWalk)->Args({2608, 0})->Args({2608, 1})->Args({2608, 2})->Unit(benchmark::kMillisecond);
 
 }  // namespace

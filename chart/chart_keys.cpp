@@ -21,6 +21,24 @@ bool Selected(const ChartCommandEnv& k) { return k.view.CursorBar > 0; }
 
 // --- Esc -------------------------------------------------------------------
 
+// The selected bar goes, and with it the pop-ups that show that bar: the
+// day information (which takes the cursor line with it) and the day's big
+// trades.
+void DropSelection(const ChartCommandEnv& k) {
+  store::ChartState& c = k.e.chart();
+  if (k.e.windows.DayInfoShown == 1) {
+    k.e.seams.Overlays.CloseDayInfo();
+    k.e.windows.DayInfoShown = 0;
+  } else {
+    k.e.seams.Kline.HideKlineCursor();
+  }
+  if (c.BigTradeListShown == 1) {
+    k.e.seams.Trades.CloseBigTradeList();
+    c.BigTradeListShown = 0;
+  }
+  k.view.CursorBar = -1;
+}
+
 // First stage: the minute cursor or the selected bar goes, or else the
 // window closes.  True when the window closed.
 bool EscFirst(const ChartCommandEnv& k) {
@@ -31,8 +49,7 @@ bool EscFirst(const ChartCommandEnv& k) {
       return false;
     }
   } else if (Selected(k)) {
-    k.e.seams.Kline.HideKlineCursor();
-    k.view.CursorBar = -1;
+    DropSelection(k);
     return false;
   }
   k.cmd.CloseChart();
@@ -48,18 +65,7 @@ void EscSecond(const ChartCommandEnv& k) {
     c.TextViewOn = 0;
     return;
   }
-  if (!Selected(k)) return;
-  if (k.e.windows.DayInfoShown == 1) {
-    k.e.seams.Overlays.CloseDayInfo();
-    k.e.windows.DayInfoShown = 0;
-  } else {
-    k.e.seams.Kline.HideKlineCursor();
-  }
-  if (c.BigTradeListShown == 1) {
-    k.e.seams.Trades.CloseBigTradeList();
-    c.BigTradeListShown = 0;
-  }
-  k.view.CursorBar = -1;
+  if (Selected(k)) DropSelection(k);
 }
 
 // --- Zoom, paging, one step -----------------------------------------------

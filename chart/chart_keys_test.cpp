@@ -190,17 +190,26 @@ TEST(ChartKeys, EscHidesTheTextThenTheCursorThenClosesTheWindow) {
   }
 }
 
-TEST(ChartKeys, EscDropsALeftoverSelectionThroughItsPopUps) {
-  CommandFixture f;
-  f.Windows.MinuteChartFlag = -1;
-  f.MinuteCursor = true;
-  f.View.CursorBar = 40;
-  f.Windows.DayInfoShown = 1;
-  f.Chart.BigTradeListShown = 1;
-  Key(f, vbKeyEscape);
-  EXPECT_EQ(f.Calls, (Calls{"HideMinuteCursor", "CloseDayInfo", "CloseBigTradeList"}));
-  EXPECT_EQ(f.Windows.DayInfoShown, 0);
-  EXPECT_EQ(f.Chart.BigTradeListShown, 0);
+// In the K-line view and as a leftover under the minute view, the selected
+// bar goes with the pop-ups that show it.
+TEST(ChartKeys, EscDropsASelectionThroughItsPopUps) {
+  for (const bool minute : {true, false}) {
+    SCOPED_TRACE(minute ? "minute view" : "K-line view");
+    CommandFixture f;
+    f.Windows.MinuteChartFlag = minute ? -1 : 0;
+    f.MinuteCursor = minute;
+    f.View.CursorBar = 40;
+    f.Windows.DayInfoShown = 1;
+    f.Chart.BigTradeListShown = 1;
+    Key(f, vbKeyEscape);
+    const Calls popUps = {"CloseDayInfo", "CloseBigTradeList"};
+    Calls expected = minute ? Calls{"HideMinuteCursor"} : Calls{};
+    expected.insert(expected.end(), popUps.begin(), popUps.end());
+    EXPECT_EQ(f.Calls, expected);
+    EXPECT_EQ(f.Windows.DayInfoShown, 0);
+    EXPECT_EQ(f.Chart.BigTradeListShown, 0);
+    EXPECT_EQ(f.View.CursorBar, -1);
+  }
 }
 
 TEST(ChartKeys, LeftAndRightPlaceMoveAndScrollTheCursor) {

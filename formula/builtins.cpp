@@ -97,6 +97,9 @@ inline CacheCell CellOf(FormulaState& fs, std::int32_t slot, std::int32_t bar) {
 
 // The argument's value at `bar` (moves CurBar and the cursor).
 inline float XAt(FormulaState& fs, const ArgRef& a, std::int32_t bar) {
+  // A value read counts as work, so windows read bar by bar are bounded too;
+  // past the limit nothing more is evaluated.
+  if (++fs.Work > fs.WorkLimit) return 0.0f;
   if (a.Slot >= 0) {
     const CacheCell c = CellOf(fs, a.Slot, bar);
     if (c.Flag) {
@@ -125,6 +128,7 @@ void KeepValue(FormulaState& fs, const ArgRef& a, std::int32_t bar, float v) {
 // first, as the loop would) and the rest is read straight from it.
 template <typename Use>
 void ForEarlierBars(FormulaState& fs, const ArgRef& a, std::int32_t bar, std::int32_t n, Use&& use) {
+  if (fs.Work > fs.WorkLimit) return;  // the run is being stopped
   std::int32_t k = 1;
   if (a.Slot >= 0 && n > 1) {
     const auto slot = static_cast<std::size_t>(a.Slot);
@@ -138,7 +142,9 @@ void ForEarlierBars(FormulaState& fs, const ArgRef& a, std::int32_t bar, std::in
           if (!fs.WindowCache[slot].Flags[static_cast<std::size_t>(j)]) (void)XAt(fs, a, j);
       }
       const float* v = fs.WindowCache[slot].Values.data();
+      const std::int32_t from = k;
       for (; k < n && bar - k >= lo; ++k) use(v[bar - k]);
+      fs.Work += k - from;
     }
   }
   for (; k < n; ++k) use(XAt(fs, a, bar - k));

@@ -34,9 +34,13 @@ struct Node {
   Rel Relation = Rel::None;
   // The bars the node is evaluated at: exactly, from bar 0 on (Mask), and
   // their hull, below bar 0 too (L..H; empty when H < L).
+  // L is never below 0: every bar before the data reads the same values
+  // (data 0, variables 0), so a node's value at any bar below 0 is one
+  // number, Below, and windows reaching there read it instead of a column.
   std::int32_t L = 0, H = -1;
   std::vector<std::uint8_t> Mask;
   std::vector<float> Col;  // values at L..H
+  float Below = 0.0f;
 };
 
 struct Columns {
@@ -49,6 +53,7 @@ struct Columns {
   int chain = 0, nesting = 0, refNesting = 0;
 
   std::vector<std::vector<std::uint8_t>> demand;  // per variable: the bars it is evaluated at
+  std::vector<float> padded;                       // a window's column behind its values before bar 0
 
   explicit Columns(FormulaState& s) : fs(s), root(static_cast<std::size_t>(s.VarCount), -1) {
     demand.resize(static_cast<std::size_t>(s.VarCount));
@@ -262,12 +267,12 @@ struct Columns {
 
   bool Spread(std::int32_t id, std::vector<std::vector<std::uint8_t>>& demand) {
     Node& n = nodes[static_cast<std::size_t>(id)];
-    if (n.L < -kWindowBarsBefore) return false;
     const std::size_t bars = static_cast<std::size_t>(fs.ValueBars);
-    // Child c evaluated at this node's bars, from `back` bars lower on.
+    // Child c evaluated at this node's bars, from `back` bars lower on (bars
+    // below 0 read its Below).
     auto at = [&](std::int32_t c, std::int32_t back) -> Node& {
       Node& k = nodes[static_cast<std::size_t>(c)];
-      k.L = n.L - back;
+      k.L = std::max(n.L - back, 0);
       k.H = n.H;
       k.Mask.assign(n.Mask.begin(), n.Mask.end());
       return k;
@@ -334,13 +339,60 @@ struct Columns {
     }
   }
 
+  // The value of a window over N bars that all read `x` (the same steps as
+  // at any other bar).
+  static float WindowOfOne(std::int16_t fn, std::int32_t N, float x) {
+    if (fn == Fn::HHV || fn == Fn::LLV) return x;
+    float sum = x;
+    for (std::int32_t k = 1; k < N; ++k) sum += x;
+    if (fn == Fn::SUM) return sum;
+    return N == 0 ? 0.0f : (N < 0 ? x / static_cast<float>(N) : sum / static_cast<float>(N));
+  }
+
+  // A window where it lies wholly in the child's column: x[i - k] for
+  // k = 0 .. N - 1 (N >= 1) joined newest first by `join`, as the walk joins
+  // them, then `finish`.  Sixteen bars go side by side, each on its own lane
+  // in that order, so each result is the one the walk makes; the lanes only
+  // stop waiting for one another.
+  template <typename Join, typename Finish>
+  static void WindowRun(const float* x, std::size_t from, std::size_t to, std::int32_t N, Join join, Finish finish,
+                        float* out) {
+    using Lanes4 = float __attribute__((vector_size(16)));
+    auto load = [](const float* v) {
+      Lanes4 r;
+      __builtin_memcpy(&r, v, sizeof r);
+      return r;
+    };
+    auto store = [](float* o, Lanes4 v) { __builtin_memcpy(o, &v, sizeof v); };
+    std::size_t i = from;
+    for (; i + 16 <= to; i += 16) {
+      Lanes4 s0 = load(x + i), s1 = load(x + i + 4), s2 = load(x + i + 8), s3 = load(x + i + 12);
+      for (std::int32_t k = 1; k < N; ++k) {
+        const float* p = x + i - k;
+        s0 = join(s0, load(p));
+        s1 = join(s1, load(p + 4));
+        s2 = join(s2, load(p + 8));
+        s3 = join(s3, load(p + 12));
+      }
+      store(out + i, finish(s0));
+      store(out + i + 4, finish(s1));
+      store(out + i + 8, finish(s2));
+      store(out + i + 12, finish(s3));
+    }
+    for (; i < to; ++i) {
+      float r = x[i];
+      for (std::int32_t k = 1; k < N; ++k) r = join(r, x[i - static_cast<std::size_t>(k)]);
+      out[i] = finish(r);
+    }
+  }
+
   void Evaluate(std::int32_t id, const std::vector<std::int32_t>& varL) {
     Node& n = nodes[static_cast<std::size_t>(id)];
     const std::int32_t L = n.L;
     const auto size = static_cast<std::size_t>(n.H - n.L + 1);
-    auto child = [&](std::int32_t c) -> const std::vector<float>& {
+    auto child = [&](std::int32_t c) -> const Node& {
       Evaluate(c, varL);
-      return nodes[static_cast<std::size_t>(c)].Col;
+      return nodes[static_cast<std::size_t>(c)];
     };
     std::vector<float>& col = n.Col;  // the other nodes' columns never move this one
     col.assign(size, 0.0f);
@@ -349,9 +401,11 @@ struct Columns {
     switch (n.Kind) {
       case NodeKind::Number:
         std::fill(col.begin(), col.end(), n.Value);
+        n.Below = n.Value;
         break;
       case NodeKind::Data:
         for (std::size_t i = 0; i < size; ++i) col[i] = DataAt(fn, L + static_cast<std::int32_t>(i));
+        n.Below = 0.0f;
         break;
       case NodeKind::Var: {
         const Node& r = nodes[static_cast<std::size_t>(root[static_cast<std::size_t>(n.Var)])];
@@ -361,16 +415,20 @@ struct Columns {
           if (b >= 0 && b < fs.ValueBars && b >= vl && b - vl < static_cast<std::int32_t>(r.Col.size()))
             col[i] = r.Col[static_cast<std::size_t>(b - vl)];
         }
+        n.Below = 0.0f;
         break;
       }
       case NodeKind::Negate: {
-        const std::vector<float>& a = child(n.A);
-        for (std::size_t i = 0; i < size; ++i) col[i] = -a[i];
+        const Node& a = child(n.A);
+        for (std::size_t i = 0; i < size; ++i) col[i] = -a.Col[i];
+        n.Below = -a.Below;
         break;
       }
       case NodeKind::Binary: {
-        const std::vector<float>& a = child(n.A);
-        const std::vector<float>& b = child(n.B);
+        const Node& na = child(n.A);
+        const Node& nb = child(n.B);
+        const std::vector<float>& a = na.Col;
+        const std::vector<float>& b = nb.Col;
         switch (n.Op) {
           case '+': for (std::size_t i = 0; i < size; ++i) col[i] = a[i] + b[i]; break;
           case '-': for (std::size_t i = 0; i < size; ++i) col[i] = a[i] - b[i]; break;
@@ -382,59 +440,72 @@ struct Columns {
             }
             break;
         }
+        n.Below = na.Below;
+        ApplyBinaryOp(n.Op, n.Below, nb.Below);
         break;
       }
       case NodeKind::Window: {
-        const std::vector<float>& c = child(n.A);
-        // c starts N - 1 bars lower: x[i] is X at this node's i-th bar, x[i - k] k bars earlier.
-        const float* x = c.data() + (N > 1 ? N - 1 : 0);
-        const auto at = [&](std::size_t i, std::int32_t k) { return x[static_cast<std::ptrdiff_t>(i) - k]; };
-        if (fn == Fn::HHV) {
-          for (std::size_t i = 0; i < size; ++i) {
-            float best = at(i, 0);
-            for (std::int32_t k = 1; k < N; ++k) best = at(i, k) > best ? at(i, k) : best;
-            col[i] = best;
-          }
-        } else if (fn == Fn::LLV) {
-          for (std::size_t i = 0; i < size; ++i) {
-            float best = at(i, 0);
-            for (std::int32_t k = 1; k < N; ++k) best = at(i, k) < best ? at(i, k) : best;
-            col[i] = best;
-          }
-        } else {
-          for (std::size_t i = 0; i < size; ++i) {
-            float sum = at(i, 0);
-            for (std::int32_t k = 1; k < N; ++k) sum += at(i, k);
-            if (fn == Fn::SUM) col[i] = sum;
-            else col[i] = N == 0 ? 0.0f : (N < 0 ? at(i, 0) / static_cast<float>(N) : sum / static_cast<float>(N));
-          }
+        const Node& c = child(n.A);
+        const float below = c.Below;
+        // xi[i - k] is X k bars before this node's i-th bar: the child's
+        // column, behind a run of Below where the windows reach below bar 0.
+        const float* xi = c.Col.data() + (L - c.L);
+        const std::int32_t pad = std::max<std::int32_t>(c.L - (L - std::max(N - 1, 0)), 0);
+        if (pad > 0) {
+          padded.assign(static_cast<std::size_t>(pad), below);
+          padded.insert(padded.end(), c.Col.begin(), c.Col.end());
+          xi = padded.data() + pad + (L - c.L);
         }
+        const auto higher = [](auto best, auto v) { return v > best ? v : best; };
+        const auto lower = [](auto best, auto v) { return v < best ? v : best; };
+        const auto add = [](auto sum, auto v) { return sum + v; };
+        const float fN = static_cast<float>(N);
+        const auto same = [](auto v) { return v; };
+        const auto mean = [fN](auto sum) { return sum / fN; };
+        if (fn == Fn::HHV) {
+          WindowRun(xi, 0, size, N, higher, same, col.data());
+        } else if (fn == Fn::LLV) {
+          WindowRun(xi, 0, size, N, lower, same, col.data());
+        } else if (fn == Fn::SUM) {
+          WindowRun(xi, 0, size, N, add, same, col.data());
+        } else if (N >= 1) {
+          WindowRun(xi, 0, size, N, add, mean, col.data());
+        } else {
+          for (std::size_t i = 0; i < size; ++i) col[i] = N == 0 ? 0.0f : xi[i] / fN;
+        }
+        n.Below = WindowOfOne(fn, N, below);
         break;
       }
       case NodeKind::If: {
         // Every part is evaluated, in order, whichever is taken.
-        const std::vector<float>& a = child(n.A);
-        const float* b = n.B >= 0 ? child(n.B).data() : nullptr;  // none: no relation
-        const std::vector<float>& yes = child(n.C);
-        const std::vector<float>& no = child(n.D);
-        for (std::size_t i = 0; i < size; ++i) {
-          bool cond = false;
+        const Node& na = child(n.A);
+        const Node* nb = n.B >= 0 ? &child(n.B) : nullptr;  // none: no relation
+        const Node& yes = child(n.C);
+        const Node& no = child(n.D);
+        auto holds = [&](float a, float b) {
           switch (n.Relation) {
-            case Rel::None: cond = a[i] != 0.0f; break;
-            case Rel::Gt: cond = a[i] > b[i]; break;
-            case Rel::Ge: cond = a[i] >= b[i]; break;
-            case Rel::Lt: cond = a[i] < b[i]; break;
-            case Rel::Le: cond = a[i] <= b[i]; break;
-            case Rel::Ne: cond = a[i] != b[i]; break;
-            case Rel::Eq: cond = a[i] == b[i]; break;
+            case Rel::None: return a != 0.0f;
+            case Rel::Gt: return a > b;
+            case Rel::Ge: return a >= b;
+            case Rel::Lt: return a < b;
+            case Rel::Le: return a <= b;
+            case Rel::Ne: return a != b;
+            case Rel::Eq: return a == b;
           }
-          col[i] = cond ? yes[i] : no[i];
-        }
+          return false;
+        };
+        for (std::size_t i = 0; i < size; ++i)
+          col[i] = holds(na.Col[i], nb ? nb->Col[i] : 0.0f) ? yes.Col[i] : no.Col[i];
+        n.Below = holds(na.Below, nb ? nb->Below : 0.0f) ? yes.Below : no.Below;
         break;
       }
       case NodeKind::Ref: {
-        const std::vector<float>& c = child(n.A);  // starts N bars lower
-        std::copy(c.begin(), c.begin() + static_cast<std::ptrdiff_t>(size), col.begin());
+        const Node& c = child(n.A);  // read N bars lower
+        for (std::size_t i = 0; i < size; ++i) {
+          const std::int32_t b = L + static_cast<std::int32_t>(i) - N;
+          col[i] = b >= 0 ? c.Col[static_cast<std::size_t>(b - c.L)] : c.Below;
+        }
+        n.Below = c.Below;
         break;
       }
     }
@@ -443,14 +514,14 @@ struct Columns {
 
 }  // namespace
 
-bool EvaluateColumns(FormulaState& fs, std::int32_t lo, std::int32_t hi) {
-  if (lo < 0 || hi < lo || hi >= fs.ValueBars) return false;
+ColumnRun EvaluateColumns(FormulaState& fs, std::int32_t lo, std::int32_t hi) {
+  if (lo < 0 || hi < lo || hi >= fs.ValueBars) return ColumnRun::NotColumns;
   Columns c(fs);
   for (std::int32_t v = 0; v < fs.VarCount; ++v) {
     if (fs.VarTable[static_cast<std::size_t>(v)].Kind != kKindOutput) continue;
-    if (!c.Variable(v)) return false;
+    if (!c.Variable(v)) return ColumnRun::NotColumns;
   }
-  if (c.order.empty()) return false;
+  if (c.order.empty()) return ColumnRun::NotColumns;
 
   // Where each variable is evaluated: the output lines at lo..hi, and where
   // their readers read them.
@@ -471,8 +542,15 @@ bool EvaluateColumns(FormulaState& fs, std::int32_t lo, std::int32_t hi) {
     r.H = static_cast<std::int32_t>(d.rend() - last) - 1;
     r.Mask = d;
     varL[static_cast<std::size_t>(*it)] = r.L;
-    if (!c.Spread(c.root[static_cast<std::size_t>(*it)], demand)) return false;
+    if (!c.Spread(c.root[static_cast<std::size_t>(*it)], demand)) return ColumnRun::NotColumns;
   }
+  // What the run would read: every node's bars, a window's N times over.
+  std::int64_t work = 0;
+  for (const Node& n : c.nodes) {
+    const std::int64_t size = std::max<std::int64_t>(std::int64_t{n.H} - n.L + 1, 0);
+    work += n.Kind == NodeKind::Window ? size * std::max<std::int64_t>(n.N, 1) : size;
+  }
+  if (work > kColumnWorkLimit) return ColumnRun::TooMuchWork;
 
   // From here the formula is evaluated: the window keys as the walk makes
   // them, then the values.
@@ -493,7 +571,7 @@ bool EvaluateColumns(FormulaState& fs, std::int32_t lo, std::int32_t hi) {
     }
   }
   fs.CurBar = hi;
-  return true;
+  return ColumnRun::Done;
 }
 
 }  // namespace velmo::formula::detail

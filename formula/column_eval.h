@@ -15,9 +15,18 @@
 
 namespace velmo::formula::detail {
 
+enum class ColumnRun : std::uint8_t {
+  Done,
+  NotColumns,   // outside the set above: nothing changed
+  TooMuchWork,  // its windows would read more values than a run may: nothing changed
+};
+
+// The values a run in columns may read: with the windows summed side by side
+// this stays well under 100 ms.
+inline constexpr std::int64_t kColumnWorkLimit = 1'000'000'000;
+
 // Evaluates the compiled formula's output lines at bars lo..hi (within
-// 0..ValueBars - 1, lo <= hi) into ValueTable.  False, with nothing changed,
-// when the formula is outside the set above.
-bool EvaluateColumns(FormulaState& fs, std::int32_t lo, std::int32_t hi);
+// 0..ValueBars - 1, lo <= hi) into ValueTable.
+ColumnRun EvaluateColumns(FormulaState& fs, std::int32_t lo, std::int32_t hi);
 
 }  // namespace velmo::formula::detail

@@ -100,6 +100,10 @@ TEST(ColumnEvaluation, GivesTheWalksValuesCellsAndKeys) {
       {"A:(B:CLOSE)+1;", false},                           // a definition inside
       {"A:CLOSE+;", false},
       {"A:CLOSE;B:OPEN;", true},                           // B has no room: A alone
+      // Windows nested far before bar 1, where every bar reads one value.
+      {"A:MA(MA(MA(CLOSE+1,30),40),50)+SUM(HHV(CLOSE,25),35);\r\nB:MA(-(CLOSE+3)/2,80)+MA(5,90)-LLV(1-LOW,70);", true},
+      {"A:IF(MA(CLOSE,70)>0,REF(MA(CLOSE+2,45),20),LLV(1-CLOSE,64));\r\nB:SUM(IF(CLOSE>OPEN,1,-1),75);", true},
+      {"A:MA(MA(CLOSE,4),32767);", true},                   // beyond the walk's window cache
   };
   for (const Case& c : cases) {
     for (const auto& [lo, hi] : {std::pair{1, 60}, std::pair{22, 41}}) {
@@ -112,7 +116,7 @@ TEST(ColumnEvaluation, GivesTheWalksValuesCellsAndKeys) {
       FormulaState fs;
       Load(fs, bars);
       ASSERT_TRUE(testing_support::CompileText(fs, c.Text).ok());
-      EXPECT_EQ(detail::EvaluateColumns(fs, lo, hi), c.Columns);
+      EXPECT_EQ(detail::EvaluateColumns(fs, lo, hi) == detail::ColumnRun::Done, c.Columns);
     }
   }
 }

@@ -10,10 +10,15 @@ namespace velmo::formula::detail {
 inline constexpr std::int32_t kMaxEvalDepth = 1000;  // nested statements
 inline constexpr std::int32_t kMaxVarDepth = 200;    // nested variable evaluations
 inline constexpr std::int32_t kCatchUpDepth = 16;    // from here, fill earlier bars in order
-// Statements a run may evaluate: far above what any formula of 1000 tokens
-// needs with the caches, low enough that a run ends within seconds.
-inline constexpr std::int64_t kWorkBase = 2'000'000;
-inline constexpr std::int64_t kWorkPerBar = 5'000;
+// The work a run may do, in values read: a statement evaluated counts as
+// kStatementWork of them (about what it costs beside a read from the cache).
+// The limit grows with the bars, far above what a formula of 1000 tokens
+// needs with the caches, and stops at kWorkMost, which a run reaches in well
+// under 100 ms.
+inline constexpr std::int64_t kStatementWork = 16;
+inline constexpr std::int64_t kWorkBase = 2'000'000 * kStatementWork;
+inline constexpr std::int64_t kWorkPerBar = 5'000 * kStatementWork;
+inline constexpr std::int64_t kWorkMost = 1'250'000 * kStatementWork;
 
 // Slots from TokenCount on, and every slot outside the table, read as empty.
 inline char FirstAt(const FormulaState& fs, std::int32_t t) {

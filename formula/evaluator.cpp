@@ -149,7 +149,7 @@ Status CompileFormula(FormulaState& fs) {
   const auto rows = static_cast<std::int64_t>(fs.Data.Bars.size()) - 1;
   fs.Data.BarCount = static_cast<std::int32_t>(std::clamp<std::int64_t>(fs.Data.BarCount, 0, std::max<std::int64_t>(rows, 0)));
   fs.ValueBars = fs.Data.BarCount + 1;
-  fs.WorkLimit = kWorkBase + kWorkPerBar * static_cast<std::int64_t>(fs.ValueBars);
+  fs.WorkLimit = std::min(kWorkBase + kWorkPerBar * static_cast<std::int64_t>(fs.ValueBars), kWorkMost);
   const std::size_t cells = static_cast<std::size_t>(fs.VarCount) * static_cast<std::size_t>(fs.ValueBars);
   fs.ValueTable.assign(cells, 0.0f);
   fs.ValueState.assign(cells, 0);
@@ -166,7 +166,7 @@ Status CompileFormula(FormulaState& fs) {
 }
 
 void EvalStatement(FormulaState& fs, float& result) {
-  if (fs.EvalDepth >= kMaxEvalDepth || ++fs.Work > fs.WorkLimit) {
+  if (fs.EvalDepth >= kMaxEvalDepth || (fs.Work += kStatementWork) > fs.WorkLimit) {
     // Nesting or work beyond reason: no value, move on.
     ++fs.TokenCursor;
     return;
@@ -364,13 +364,17 @@ Status RunFormula(FormulaState& fs, std::string_view text, std::int32_t first, s
   } done{fs.Evaluating};
   const std::int32_t lo = std::max<std::int32_t>(first, 0);
   const std::int32_t hi = std::min<std::int32_t>(last, fs.ValueBars - 1);
-  // Most formulas take the whole range at once; the rest are walked bar by bar.
-  if (!EvaluateColumns(fs, lo, hi)) WalkOutputLines(fs, lo, hi);
+  // Most formulas take the whole range at once; the rest are walked bar by
+  // bar.  Either way a run that would take too long is stopped and says so.
+  const ColumnRun columns = EvaluateColumns(fs, lo, hi);
+  if (columns == ColumnRun::TooMuchWork) return Status::Error(std::string(kFormulaStopped));
+  if (columns == ColumnRun::NotColumns) WalkOutputLines(fs, lo, hi);
+  if (fs.Work > fs.WorkLimit) return Status::Error(std::string(kFormulaStopped));
   return Status::Ok();
 }
 
 void WalkOutputLines(FormulaState& fs, std::int32_t lo, std::int32_t hi) {
-  for (std::int32_t b = lo; b <= hi; ++b) {
+  for (std::int32_t b = lo; b <= hi && fs.Work <= fs.WorkLimit; ++b) {
     fs.CurBar = b;
     for (std::int32_t i = 0; i < fs.VarCount; ++i) {
       if (fs.VarTable[static_cast<std::size_t>(i)].Kind != kKindOutput) continue;

@@ -77,7 +77,9 @@ float CallBuiltin(FormulaState& fs, std::int16_t number);
 // (CR LF is appended) and evaluates every output line at bars first..last
 // (clamped to 0..BarCount) in ascending order, as the chart's run does; the
 // values are then in ValueTable (see FormulaValue).  Turned away while another
-// run evaluates.
+// run evaluates.  A run whose work passes its limit (see WorkLimit) is stopped
+// with kFormulaStopped; the values it has made are kept, the rest are 0.
+inline constexpr std::string_view kFormulaStopped = "公式计算量过大,已停止计算";
 Status RunFormula(FormulaState& fs, std::string_view text, std::int32_t first, std::int32_t last);
 
 // The output lines of the compiled formula evaluated bar by bar at lo..hi

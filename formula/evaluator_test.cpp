@@ -279,6 +279,25 @@ TEST(Evaluator, BadInputGivesAValueOrAnErrorNeverACrash) {
   EXPECT_FLOAT_EQ(f.Value("Z", 3), 12);
 }
 
+// Windows nested 14 deep take the whole range at once, however far before
+// bar 1 they reach; a formula the walk takes whose work passes the run's
+// limit is stopped and says so, and the next formula runs as usual.
+TEST(Evaluator, AFormulaPastItsWorkLimitIsStoppedWithAMessage) {
+  auto nested = [](const std::string& inner, int depth) {
+    std::string t = inner;
+    for (int i = 0; i < depth; ++i) t = "MA(" + t + ",2500)";
+    return t;
+  };
+  FormulaBench f(TenBars());
+  ASSERT_TRUE(f.Run("X:" + nested("CLOSE", 14) + ";").ok());
+  const Status stopped = f.Run("X:EMA(" + nested("CLOSE", 5) + ",5);");
+  ASSERT_FALSE(stopped.ok());
+  EXPECT_EQ(stopped.message(), kFormulaStopped);
+  EXPECT_FALSE(f.State->Evaluating);
+  ASSERT_TRUE(f.Run("X:EMA(CLOSE,3);").ok());
+  EXPECT_NE(f.Value("X", 10), 0);
+}
+
 TEST(Evaluator, NoBarsAtAll) {
   FormulaBench f(std::vector<store::BarRec>(1));
   ASSERT_TRUE(f.Run("X:MA(CLOSE,5)+REF(CLOSE,-1)+EMA(CLOSE,3)+ZIG(3,5)").ok());

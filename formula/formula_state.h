@@ -144,8 +144,9 @@ struct FormulaState {
   std::int32_t EvalDepth = 0;  // nesting of EvalStatement
   std::int32_t VarDepth = 0;   // nesting of variable evaluations
   std::int32_t YieldTick = 0;
-  // Statements evaluated in this run, and the most a run may evaluate: past
-  // it every statement gives 0 at once, so no formula runs without end.
+  // The work of this run (statements evaluated and values read), and the
+  // most a run may do: past it every statement gives 0 at once, the run ends
+  // soon after and says it was stopped, so no formula freezes the window.
   std::int64_t Work = 0;
   std::int64_t WorkLimit = 0;
 };

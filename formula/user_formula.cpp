@@ -85,13 +85,19 @@ bool Evaluate(FormulaState& fs, UserFormulaCache& cache, UserFormulaCache::Run& 
     if (file) text = std::move(file->Text);
   }
   run.Lines.clear();
+  run.Stopped.clear();
   run.Min = -100000.0f;
   run.Max = 100000.0f;
   if (Trim(text).empty()) return true;
   if (fs.Evaluating) return false;
   ++cache.Compiles;
   const Status st = RunFormula(fs, text, run.First, run.Last);
-  if (!st) return !fs.Evaluating;
+  if (!st) {
+    // A run stopped for its cost is kept with its message, so the pane says
+    // why it is empty and the next paint does not run it again.
+    if (st.message() == kFormulaStopped) run.Stopped = st.message();
+    return !fs.Evaluating;
+  }
   float max = -100000.0f, min = 100000.0f;
   for (std::int32_t i = 0; i < fs.VarCount; ++i) {
     if (fs.VarTable[static_cast<std::size_t>(i)].Kind != kKindOutput) continue;
@@ -157,6 +163,12 @@ void RunUserFormula(FormulaState& fs, UserFormulaCache& cache, const DataRoot& r
     }
   }
   const UserFormulaCache::Run& run = *it;
+  if (!run.Stopped.empty() && target) {
+    target->SetCurrentX(2);
+    target->SetCurrentY(2);
+    target->SetForeColor(ResolveVbColor(target->BackColor()) ^ 0xFFFFFF);
+    target->Print(code + " " + run.Stopped);
+  }
   if (run.Lines.empty()) return;
 
   float min = run.Min;

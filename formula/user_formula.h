@@ -48,6 +48,7 @@ struct UserFormulaCache {
     int First = 0, Last = -1;
     std::vector<std::vector<float>> Lines;  // output lines, visible position 0..
     float Min = 0, Max = 0;                 // over every output line
+    std::string Stopped;                    // why the run was stopped (then no lines)
   };
   std::vector<Run> Runs;
   // What the runs cost so far: file reads and compile passes.
