@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/rounding.h"
+#include "store/settings_rec.h"
 #include "quotes/quote_page.h"
 
 namespace velmo::quotes {
@@ -51,8 +52,10 @@ std::optional<VbColor> AskColor(FrmColorState& d, Dialogs& dialogs) {
 VbColor PaletteColor(int n) { return QBColor(n); }
 
 std::int16_t FontPointSize(double points) {
-  if (!std::isfinite(points)) return 1;
-  return std::clamp<std::int16_t>(RoundHalfEven16(points), 1, 32767);
+  constexpr auto kLeast = static_cast<std::int16_t>(store::kMinTableFontSize);
+  constexpr auto kMost = static_cast<std::int16_t>(store::kMaxTableFontSize);
+  if (!std::isfinite(points)) return kLeast;
+  return std::clamp<std::int16_t>(RoundHalfEven16(points), kLeast, kMost);
 }
 
 std::optional<int> RecomputeVisibleRows(const TableMetrics& m) {

@@ -37,7 +37,8 @@ inline constexpr VbColor kKBackStandardColor = RGB(224, 224, 224);
 
 // A point size from the font dialog as the table keeps it: the nearest whole
 // number of points, a half to the even neighbour (10.5 -> 10, 11.5 -> 12),
-// at least 1 and at most 32767.
+// held to the sizes the settings keep (kMinTableFontSize..kMaxTableFontSize),
+// so that no choice becomes a size the next start refuses.
 std::int16_t FontPointSize(double points);
 
 // The quote table's measures after the header was laid out again, all in the

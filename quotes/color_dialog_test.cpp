@@ -31,8 +31,10 @@ TEST(ColorSettings, FontPointSizeRoundsHalfToEven) {
     double points;
     int want;
   };
-  const Case cases[] = {{10.5, 10}, {11.5, 12}, {9, 9}, {9.4, 9}, {0.2, 1}, {-3, 1}, {1e9, 32767},
-                        {std::numeric_limits<double>::quiet_NaN(), 1}};
+  // Held to the sizes the settings keep (6..72), which the next start accepts.
+  const Case cases[] = {{10.5, 10}, {11.5, 12}, {9, 9},     {9.4, 9},    {0.2, 6},
+                        {-3, 6},    {6.4, 6},   {72.4, 72}, {72.6, 72}, {1e9, 72},
+                        {std::numeric_limits<double>::quiet_NaN(), 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.points);
     EXPECT_EQ(FontPointSize(c.points), c.want);
