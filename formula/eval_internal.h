@@ -12,13 +12,10 @@ inline constexpr std::int32_t kMaxVarDepth = 200;    // nested variable evaluati
 inline constexpr std::int32_t kCatchUpDepth = 16;    // from here, fill earlier bars in order
 // The work a run may do, in values read: a statement evaluated counts as
 // kStatementWork of them (about what it costs beside a read from the cache).
-// The limit grows with the bars, far above what a formula of 1000 tokens
-// needs with the caches, and stops at kWorkMost, which a run reaches in well
-// under 100 ms.
+// Far above what a formula of 1000 tokens needs with the caches over a long
+// history, and reached in well under 100 ms.
 inline constexpr std::int64_t kStatementWork = 16;
-inline constexpr std::int64_t kWorkBase = 2'000'000 * kStatementWork;
-inline constexpr std::int64_t kWorkPerBar = 5'000 * kStatementWork;
-inline constexpr std::int64_t kWorkMost = 1'250'000 * kStatementWork;
+inline constexpr std::int64_t kWorkLimit = 1'250'000 * kStatementWork;
 
 // Slots from TokenCount on, and every slot outside the table, read as empty.
 inline char FirstAt(const FormulaState& fs, std::int32_t t) {

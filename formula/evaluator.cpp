@@ -149,7 +149,7 @@ Status CompileFormula(FormulaState& fs) {
   const auto rows = static_cast<std::int64_t>(fs.Data.Bars.size()) - 1;
   fs.Data.BarCount = static_cast<std::int32_t>(std::clamp<std::int64_t>(fs.Data.BarCount, 0, std::max<std::int64_t>(rows, 0)));
   fs.ValueBars = fs.Data.BarCount + 1;
-  fs.WorkLimit = std::min(kWorkBase + kWorkPerBar * static_cast<std::int64_t>(fs.ValueBars), kWorkMost);
+  fs.WorkLimit = kWorkLimit;
   const std::size_t cells = static_cast<std::size_t>(fs.VarCount) * static_cast<std::size_t>(fs.ValueBars);
   fs.ValueTable.assign(cells, 0.0f);
   fs.ValueState.assign(cells, 0);
