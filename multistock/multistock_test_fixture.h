@@ -4,15 +4,18 @@
 // minutes in the minute store, and a view over panes of the surface type the
 // test chooses, whose labels are logged.
 #include <array>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "multistock/multistock_view.h"
+#include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "store/minute_store.h"
 #include "store/quote_code_index.h"
 #include "store/quote_test_fixture.h"
+#include "store/window_state.h"
 
 namespace velmo::multistock::testing {
 
@@ -85,6 +88,28 @@ struct Fixture {
     market.Panes.PaneQuoteIdx[p] = row;
   }
   C& pane(int i) { return panes[static_cast<std::size_t>(i)]; }
+};
+
+// What the window is given: a market of `securities` rows (rows 4 on are
+// Shanghai shares 600004..), the shared window variables, the view's state,
+// a data folder with no files, and the list of every row in table order.
+struct WindowMarket {
+  store::Market market = store::testing_support::ThreeSecurityMarket(20);
+  store::WindowState windows;
+  MultiStockState state;
+  DataRoot root{std::filesystem::temp_directory_path()};
+  std::vector<std::int16_t> list{0};
+
+  explicit WindowMarket(int securities) {
+    for (int r = 4; r <= securities; ++r)
+      market.QuoteTable[r] = store::testing_support::MakeQuote(600000 + r, store::MarketCode::kShA, "沪股", 10000,
+                                                               static_cast<std::int16_t>(r));
+    market.QuoteCount = securities;
+    store::RebuildCodeIndex(market);
+    store::SizeMinuteStore(market.Minutes, (securities + 1) * store::kMinutesPerSlot);
+    for (int r = 1; r <= securities; ++r) list.push_back(static_cast<std::int16_t>(r));
+    windows.MinuteChartFlag = -1;
+  }
 };
 
 }  // namespace velmo::multistock::testing

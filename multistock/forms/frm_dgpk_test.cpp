@@ -96,26 +96,14 @@ TEST(PaneXor, ClearedPaneIsNotErasedAgain) {
 }
 
 // The window over a market of 12 securities (rows 4..12 added to the three).
-struct FormFixture {
-  store::Market market = store::testing_support::ThreeSecurityMarket(20);
-  store::WindowState windows;
-  MultiStockState state;
-  DataRoot root{std::filesystem::temp_directory_path()};
-  std::vector<std::int16_t> list{0};
+struct FormFixture : testing::WindowMarket {
   int shownTop = 0;
   std::vector<int> wizard, modes;
   int hqdisp = 0, shown = 0;
   std::unique_ptr<FrmDgpk> w;
 
-  FormFixture(int securities = 12) {
-    for (int r = 4; r <= securities; ++r)
-      market.QuoteTable[r] = store::testing_support::MakeQuote(600000 + r, store::MarketCode::kShA, "沪股", 10000, static_cast<std::int16_t>(r));
-    market.QuoteCount = securities;
-    store::RebuildCodeIndex(market);
-    store::SizeMinuteStore(market.Minutes, (securities + 1) * store::kMinutesPerSlot);
-    for (int r = 1; r <= securities; ++r) list.push_back(static_cast<std::int16_t>(r));
+  FormFixture(int securities = 12) : WindowMarket(securities) {
     market.Panes.PaneCount = 6;
-    windows.MinuteChartFlag = -1;
     FrmDgpkHooks h;
     h.ShownList = [this] { return ShownListView{list, static_cast<int>(list.size()) - 1, shownTop}; };
     h.OpenKeyWizard = [this](int c) { wizard.push_back(c); };
