@@ -8,6 +8,8 @@
 
 #include "app/demo_session.h"
 #include "app/wiring.h"
+#include "chart/forms/chart_window_qt.h"
+#include "chart/forms/frm_kline.h"
 #include "multistock/forms/frm_dgpk.h"
 #include "quotes/forms/frm_hq.h"
 #include "quotes/key_wizard.h"
@@ -89,6 +91,21 @@ TEST(MultiStockSession, TheWizardReplacesTheSelectedPaneAndOtherwiseOpensTheChar
   QApplication::processEvents();
   EXPECT_EQ(testing_support::ShownWindow<multistock::FrmDgpk>(), nullptr);
   EXPECT_EQ(ws.Market.CurIdx, row);
+}
+
+TEST(MultiStockSession, EscapeLoadsTheChartAgainThatTheToolbarClosed) {
+  MultiStockSession t;
+  ASSERT_NE(t.view, nullptr);
+  t.w.chart.Close();  // as the toolbar's button 3 leaves it
+  QApplication::processEvents();
+  ASSERT_EQ(t.w.chartHost->Window(), nullptr);
+  t.s.ws().Windows.ActiveView = store::ActiveViewOf::kMultiStock;
+  t.view->Escape();
+  QApplication::processEvents();
+  ASSERT_NE(t.w.chartHost->Window(), nullptr);
+  EXPECT_TRUE(t.w.chartHost->Window()->isVisible());
+  EXPECT_EQ(t.s.ws().Windows.ActiveView, store::ActiveViewOf::kChart);
+  EXPECT_EQ(testing_support::ShownWindow<multistock::FrmDgpk>(), nullptr);
 }
 
 }  // namespace
