@@ -304,12 +304,6 @@ constexpr AwaitingHook kAwaiting[] = {
     // The selection engine.
     {"reports.ShowPickResult", "selection"},
     {"chartSeams.Windows.ShowPickResult", "selection"},
-    // The multi-stock view.
-    {"front.MultiStock", "multistock"},
-    {"wizardHooks.CloseMultiStock", "multistock"},
-    {"wizardHooks.gPic_lab", "multistock"},
-    {"wizardHooks.dgDynaP", "multistock"},
-    {"wizardHooks.dgKline", "multistock"},
 };
 
 // Events of the quote window that have nothing more to do than the window's
@@ -352,7 +346,6 @@ constexpr AwaitingHook kAwaitingWindows[] = {
     {"FrmSx", "selection"},      // 综合选股分析
     {"FrmSrh", "reports"},       // 信息搜索
     {"FrmF10", "reports"},       // 新闻阅读, F10
-    {"FrmDgpk", "multistock"},   // 多股走势
 };
 
 }  // namespace

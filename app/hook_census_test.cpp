@@ -161,7 +161,7 @@ TEST(HookCensus, AFilledHookCountsAsWiredAndAnEmptyOneAsNot) {
   EXPECT_EQ(state("front.QuoteTable"), 1);   // a window
   EXPECT_EQ(state("front.Chart"), 1);        // the chart window's
   EXPECT_EQ(state("front.Detail"), 1);       // the detail window's
-  EXPECT_EQ(state("front.MultiStock"), 0);   // no window
+  EXPECT_EQ(state("front.MultiStock"), 1);   // the multi-stock view's
   EXPECT_EQ(state("chart.Show"), 1);         // a default lambda replaced
   EXPECT_EQ(state("chart.Close"), 1);        // the struct's default lambda replaced
   EXPECT_EQ(state("chartSeams.Kline.DrawKlineWindow"), 1);  // the K-line view's

@@ -2,14 +2,6 @@
 
 namespace velmo::minute {
 
-void XorFigure::DrawOn(Canvas& c) const {
-  switch (kind) {
-    case Kind::None: break;
-    case Kind::Point: c.PSet(x1, y1, color); break;
-    case Kind::Line: c.Line(x1, y1, x2, y2, color); break;
-  }
-}
-
 MinuteGeometry GeometryOf(const MinuteView& v) {
   return v.State.GeometrySet ? v.State.Geometry : MeasureGeometry(v);
 }

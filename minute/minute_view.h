@@ -14,6 +14,7 @@
 
 #include "minute/minute_geometry.h"
 #include "platform/canvas.h"
+#include "platform/xor_figure.h"
 #include "store/market.h"
 #include "store/settings_file.h"
 
@@ -31,19 +32,6 @@ struct MinuteSwitches {
   std::int16_t KeepLinesOn = 0;      // 保留图形划线: 1 on
   std::int16_t MinuteIndWindow = 0;  // 1 while the view has the indicator pane DynaA
   std::int16_t SmallIndicatorKind = 0;  // 0 MACD .. 5 N-RATE, shown in DynaA
-};
-
-// One XOR figure as it was drawn, so that an erase draws exactly it again.
-struct XorFigure {
-  enum class Kind : std::uint8_t { None, Point, Line };
-  Kind kind = Kind::None;
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  VbColor color = 0;
-
-  bool drawn() const { return kind != Kind::None; }
-  // Draws the figure with the canvas's current pen (nothing when none).
-  void DrawOn(Canvas& c) const;
-  bool operator==(const XorFigure&) const = default;
 };
 
 // The minute panes a cursor line crosses.

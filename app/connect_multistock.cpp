@@ -1,0 +1,94 @@
+// The multi-stock view FrmDgpk: opened by the chart's 多股走势 and its
+// toolbar's button 3 (through the window registry), refreshed by the receive
+// loop while it is in front, reached by the keyboard wizard for the selected
+// pane, and given the focus back by the status strip.  One window at a time;
+// every opening runs its load afresh.
+#include <QPointer>
+#include <memory>
+
+#include "app/wiring.h"
+#include "multistock/forms/frm_dgpk.h"
+#include "quotes/forms/frm_hq.h"
+#include "receive/forms/vm_mform.h"
+
+namespace velmo {
+namespace {
+
+// The view as the receive loop sees it: nothing while the window is closed.
+struct MultiStockParts final : receive::MultiStockView {
+  explicit MultiStockParts(Wiring& wiring) : w(wiring) {}
+  // The window refers to the parts and the workstation: it goes first.
+  ~MultiStockParts() override { delete window.data(); }
+  Wiring& w;
+  multistock::MultiStockState state;
+  QPointer<multistock::FrmDgpk> window;
+
+  void newdgDynaP(int pane) override {
+    if (window) window->newdgDynaP(pane);
+  }
+  void dgDspNewHq(int pane) override {
+    if (window) window->dgDspNewHq(pane);
+  }
+
+  multistock::FrmDgpkHooks Hooks() {
+    multistock::FrmDgpkHooks h;
+    h.ShownList = [this] {
+      const quotes::ViewState& v = w.ws.Quotes;
+      return multistock::ShownListView{v.ShownList, v.ShownCount, v.ShownTop};
+    };
+    h.OpenKeyWizard = [this](int key) { w.stripEvents.OpenKeyWizard(key, 0); };
+    h.hqdisp = [this] {
+      if (w.hq) w.hq->hqdisp();
+    };
+    h.ShowChartMode = [this](int flag) { w.chart.ShowChartMode(flag); };
+    h.ShowChart = [this] { w.chart.Show(); };
+    h.StripHeight = [this] { return w.strip ? w.strip->frameGeometry().height() : 0; };
+    return h;
+  }
+
+  void Open() {
+    if (!window) {
+      window = new multistock::FrmDgpk(w.ws.Market, w.ws.Windows, state, w.svc.root, Hooks());
+      window->setAttribute(Qt::WA_DeleteOnClose);
+      window->Form_Load();
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    window->setFocus();
+  }
+};
+
+void connectMultiStock(Wiring& w) {
+  MultiStockParts& p = w.Keep(std::make_unique<MultiStockParts>(w));
+  w.windows.Add("FrmDgpk", "multistock", [&p] { p.Open(); });
+  w.front.MultiStock = &p;
+
+  quotes::KeyWizardHooks& k = w.wizardHooks;
+  k.CloseMultiStock = [&p] {
+    if (p.window) p.window->close();
+  };
+  k.gPic_lab = [&p](int pane) {
+    if (p.window) p.window->gPic_lab(pane);
+  };
+  k.dgDynaP = [&p](int pane) {
+    if (p.window) p.window->dgDynaP(pane);
+  };
+  k.dgKline = [&p](int pane) {
+    if (p.window) p.window->dgKline(pane);
+  };
+
+  // The strip gives the focus back to the view while it is in front; other
+  // windows stay with the step before.
+  w.stripEvents.FocusWindow = [&p, before = w.stripEvents.FocusWindow](int activeView) {
+    if (activeView != store::ActiveViewOf::kMultiStock) return before(activeView);
+    if (!p.window) return;
+    p.window->activateWindow();
+    p.window->setFocus();
+  };
+}
+
+const bool registered = RegisterConnectStep({"multistock", ConnectOrder::kNeighbours, connectMultiStock});
+
+}  // namespace
+}  // namespace velmo

@@ -1,0 +1,117 @@
+// The multi-stock view's live path and its layout, on real Qt surfaces:
+//  - one received record of one minute pane, within the minute and the
+//    scale (goal: under 0.1 ms, allocs_per_record 0);
+//  - one receive tick in which each of nine minute panes gets a record and
+//    one of them a new high (a full redraw), with the window's repaint
+//    (goal: under 8 ms);
+//  - Dg_init of nine minute panes of 240 minutes each (goal: under 30 ms).
+#include <benchmark/benchmark.h>
+
+#include "bench/qt_bench_app.h"
+
+#include <QApplication>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "alloc_count.h"
+#include "multistock/forms/frm_dgpk.h"
+#include "multistock/multistock_test_fixture.h"
+#include "multistock/pane_painter.h"
+#include "platform/forms/qt_canvas.h"
+#include "store/minute_line.h"
+
+namespace {
+
+using namespace velmo;
+using namespace velmo::multistock;
+
+// A day of 240 minutes wandering around `base`.
+std::vector<std::int32_t> msBenchDay(std::int32_t base, int seed) {
+  std::vector<std::int32_t> prices;
+  std::int32_t p = base;
+  for (int i = 0; i <= 240; ++i) {
+    p += ((i * 7919 + seed * 31) % 11) * 4 - 20;
+    prices.push_back(p);
+  }
+  return prices;
+}
+
+void BM_MsNewdgDynaPOnePane(benchmark::State& state) {
+  bench::NeedQtApp();
+  multistock::testing::Fixture<QtCanvas> f;
+  f.pane(0).Resize(420, 330);
+  // The window's labels keep what they show and set only what changed; the
+  // fixture's log would copy every text.
+  f.labels = PaneLabels{};
+  multistock::testing::RecordDay(f.market, 2, msBenchDay(10000, 1));
+  f.Show(0, 2);
+  gPic_lab(f.view, 0);
+  store::LoadPaneMinuteLine(f.market, 0);
+  dgDynaP(f.view, 0);
+  store::QuoteRec& q = f.market.QuoteTable[2];
+  const std::int32_t mid = (q.High + q.Low) / 2;
+  std::int64_t k = 0;
+  const std::uint64_t before = bench::AllocationCount();
+  for (auto _ : state) {
+    ++k;
+    q.Last = mid + ((k & 1) ? 20 : -20);
+    q.Volume += 100;
+    newdgDynaP(f.view, 0);
+    benchmark::ClobberMemory();
+  }
+  state.counters["allocs_per_record"] = benchmark::Counter(
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MsNewdgDynaPOnePane)->Unit(benchmark::kMicrosecond);
+
+// The window over twelve securities with a day of minutes each, nine panes.
+struct MsBenchWindow : multistock::testing::WindowMarket {
+  std::unique_ptr<FrmDgpk> w;
+
+  MsBenchWindow() : WindowMarket(12) {
+    for (int r = 1; r <= 12; ++r) {
+      multistock::testing::RecordDay(market, r, msBenchDay(r == 1 ? 1500000 : 10000, r));
+    }
+    market.Panes.PaneCount = 9;
+    FrmDgpkHooks h;
+    h.ShownList = [this] { return ShownListView{list, 12, 0}; };
+    w = std::make_unique<FrmDgpk>(market, windows, state, root, h);
+    w->Form_Load();
+    w->show();
+    QApplication::processEvents();
+  }
+};
+
+void BM_MsReceiveTickNinePanes(benchmark::State& state) {
+  bench::NeedQtApp();
+  MsBenchWindow b;
+  std::int64_t k = 0;
+  for (auto _ : state) {
+    ++k;
+    for (int pane = 0; pane < 9; ++pane) {
+      store::QuoteRec& q = b.market.QuoteTable[b.market.Panes.PaneQuoteIdx[static_cast<std::size_t>(pane)]];
+      if (pane == k % 9) {
+        q.Last = q.High = q.High + 1;  // a new high: this pane is drawn anew
+      } else {
+        q.Last = (q.High + q.Low) / 2 + ((k & 1) ? 10 : -10);
+      }
+      q.Volume += 100;
+      b.w->newdgDynaP(pane);
+    }
+    QApplication::processEvents();  // the tick's one repaint
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MsReceiveTickNinePanes)->Unit(benchmark::kMillisecond);
+
+void BM_MsDgInitNineMinutePanes(benchmark::State& state) {
+  bench::NeedQtApp();
+  MsBenchWindow b;
+  for (auto _ : state) b.w->Dg_init();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MsDgInitNineMinutePanes)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,30 @@
+#include "multistock/dg_init.h"
+
+#include <algorithm>
+
+#include "multistock/pane_painter.h"
+#include "multistock/pane_table.h"
+#include "store/index_bars.h"
+#include "store/minute_line.h"
+
+namespace velmo::multistock {
+
+int FillPanes(MultiStockView& v, const DataRoot& root, std::span<const std::int16_t> shownList, int shownCount,
+              int minuteChartFlag, const MultiStockHooks& hooks) {
+  store::Market& m = v.Market;
+  const int count = std::clamp(m.Panes.PaneCount, 0, kMaxPanes);
+  for (int i = 0; i < count; ++i) gPic_lab(v, i);
+  const int filled = AssignPanes(m, v.State.PageStart, shownList, shownCount);
+  for (int i = 0; i < filled; ++i) {
+    if (minuteChartFlag == -1) {
+      store::LoadPaneMinuteLine(m, i);
+      dgDynaP(v, i);
+    } else {
+      store::LoadPaneKline(m, root, m.Settings.CurPeriod, static_cast<std::int16_t>(i));
+      hooks.dgKline(i);
+    }
+  }
+  return filled;
+}
+
+}  // namespace velmo::multistock

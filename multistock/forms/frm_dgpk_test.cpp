@@ -1,0 +1,224 @@
+#include "multistock/forms/frm_dgpk.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <vector>
+
+#include "multistock/multistock_test_fixture.h"
+#include "multistock/pane_painter.h"
+#include "platform/forms/qt_canvas.h"
+#include "platform/forms/qt_colors.h"
+#include "store/minute_line.h"
+
+namespace velmo::multistock {
+namespace {
+
+// A minute pane on a real image: 360 x 240 pixels.
+struct ImageFixture : testing::Fixture<QtCanvas> {
+  ImageFixture() {
+    for (auto& p : panes) {
+      p.Resize(360, 240);
+      p.SetBackColor(vbBlack);
+    }
+  }
+  void Load(const std::vector<std::int32_t>& prices) {
+    testing::RecordDay(market, 2, prices);
+    Show(0, 2);
+    gPic_lab(view, 0);
+    store::LoadPaneMinuteLine(market, 0);
+    dgDynaP(view, 0);
+  }
+  void Receive(std::int32_t last, std::int32_t addVolume) {
+    store::QuoteRec& q = market.QuoteTable[2];
+    q.Last = last;
+    q.Volume += addVolume;
+    q.Amount += static_cast<float>(addVolume) * static_cast<float>(last) / 1000.0f;
+    newdgDynaP(view, 0);
+  }
+  QImage image() { return pane(0).image().copy(); }
+};
+
+TEST(PaneXor, SameMinuteRecordsThenEraseLeaveThePictureOfNoLiveFigures) {
+  ImageFixture once;
+  once.Load({10000, 10400, 10200, 10100});
+  EraseLiveFigures(once.view, 0);
+  const QImage withoutLive = once.image();
+
+  ImageFixture f;
+  f.Load({10000, 10400, 10200, 10100});
+  EXPECT_NE(f.image(), withoutLive);
+  // Within the range, so no full redraw; volumes that overlap the bar before.
+  for (auto [last, vol] : {std::pair{10300, 400}, {10050, 900}, {10390, 50}, {10150, 3000}}) f.Receive(last, vol);
+  EraseLiveFigures(f.view, 0);
+  EXPECT_EQ(f.image(), withoutLive);
+}
+
+TEST(PaneXor, NewMinuteKeepsTheOldFiguresAndErasesToThem) {
+  ImageFixture f;
+  f.Load({10000, 10400, 10200, 10100});
+  f.Receive(10300, 400);
+  const QImage beforeNewMinute = f.image();
+  f.market.LastMinuteTime = store::MinIdxToTime(4);
+  f.Receive(10250, 700);
+  EXPECT_EQ(f.market.Panes.PaneLength[0], 4);
+  EXPECT_NE(f.image(), beforeNewMinute);
+  EraseLiveFigures(f.view, 0);
+  EXPECT_EQ(f.image(), beforeNewMinute);
+  EraseLiveFigures(f.view, 0);  // nothing recorded: nothing drawn
+  EXPECT_EQ(f.image(), beforeNewMinute);
+}
+
+TEST(PaneXor, OnlyMinuteZeroErasedRestoresTheFrameOfThePlot) {
+  ImageFixture f;
+  testing::RecordDay(f.market, 2, {10000});
+  f.market.QuoteTable[2].High = 10100;  // a range for the scale
+  f.Show(0, 2);
+  gPic_lab(f.view, 0);
+  const QImage frame = f.image();
+  store::LoadPaneMinuteLine(f.market, 0);
+  dgDynaP(f.view, 0);
+  f.Receive(10050, 300);
+  EraseLiveFigures(f.view, 0);
+  // Above the time labels and left of the scale strip the picture is the frame.
+  const PaneGeometry g = PaneGeometryOf(f.pane(0), 16);
+  const QRect plot(0, 0, static_cast<int>(g.P), static_cast<int>(g.yB) + 1);
+  EXPECT_EQ(f.image().copy(plot), frame.copy(plot));
+}
+
+TEST(PaneXor, ClearedPaneIsNotErasedAgain) {
+  ImageFixture f;
+  f.Load({10000, 10400, 10200});
+  gPic_lab(f.view, 0);
+  const QImage frame = f.image();
+  EraseLiveFigures(f.view, 0);
+  EXPECT_EQ(f.image(), frame);
+}
+
+// The window over a market of 12 securities (rows 4..12 added to the three).
+struct FormFixture : testing::WindowMarket {
+  int shownTop = 0;
+  std::vector<int> wizard, modes;
+  int hqdisp = 0, shown = 0;
+  std::unique_ptr<FrmDgpk> w;
+
+  FormFixture(int securities = 12) : WindowMarket(securities) {
+    market.Panes.PaneCount = 6;
+    FrmDgpkHooks h;
+    h.ShownList = [this] { return ShownListView{list, static_cast<int>(list.size()) - 1, shownTop}; };
+    h.OpenKeyWizard = [this](int c) { wizard.push_back(c); };
+    h.hqdisp = [this] { ++hqdisp; };
+    h.ShowChartMode = [this](int flag) { modes.push_back(flag); };
+    h.ShowChart = [this] { ++shown; };
+    h.StripHeight = [] { return 24; };
+    w = std::make_unique<FrmDgpk>(market, windows, state, root, h);
+  }
+  int Visible() const {
+    int n = 0;
+    for (PictureBox* b : w->gPic) n += b->isVisibleTo(w.get());
+    return n;
+  }
+  QColor LabelBack(int pane) const { return w->Labmq[static_cast<std::size_t>(pane)]->palette().color(QPalette::Window); }
+};
+
+TEST(FrmDgpk, LoadLaysOutSixPanesFromTheTablesFirstRow) {
+  FormFixture f;
+  f.shownTop = 2;
+  f.w->Form_Load();
+  EXPECT_EQ(f.windows.ActiveView, store::ActiveViewOf::kMultiStock);
+  EXPECT_EQ(f.state.PageStart, 2);
+  EXPECT_EQ(f.Visible(), 6);
+  EXPECT_EQ(f.market.Panes.PaneQuoteIdx[0], 3);
+  EXPECT_EQ(f.market.Panes.PaneQuoteIdx[5], 8);
+  EXPECT_EQ(f.w->gPic[4]->y(), f.w->gPic[3]->y() + f.w->gPic[3]->height());
+  EXPECT_EQ(f.w->gPic[1]->x(), f.w->width() / 2);
+  EXPECT_EQ(f.w->Labpr[0]->x(), f.w->Labmq[0]->fontMetrics().horizontalAdvance(QString::fromUtf8("股票名称")) +
+                                    2 * f.w->Labmq[0]->margin() + 2 * f.w->Labmq[0]->frameWidth());
+  EXPECT_FALSE(f.w->Labmq[0]->text().isEmpty());  // the name written by the drawing
+}
+
+TEST(FrmDgpk, PagingAndPaneCounts) {
+  FormFixture f(10);
+  f.w->Form_Load();
+  f.w->Form_KeyDown(34, 0);
+  EXPECT_EQ(f.state.PageStart, 6);
+  EXPECT_EQ(f.market.Panes.PaneQuoteIdx[3], 10);
+  EXPECT_EQ(f.market.Panes.PaneCode[4], -1);  // past the list: no security
+  f.w->Form_KeyDown(34, 0);
+  EXPECT_EQ(f.state.PageStart, 6);
+  f.w->DgWinSet_Click(9);
+  EXPECT_EQ(f.state.PageStart, 6);  // kept
+  EXPECT_EQ(f.Visible(), 9);
+  f.w->Form_KeyDown(33, 0);
+  EXPECT_EQ(f.state.PageStart, 0);
+  f.w->DgWinSet_Click(2);
+  EXPECT_EQ(f.Visible(), 2);
+  EXPECT_EQ(f.market.Panes.PaneCode[2], -1);  // hidden panes match no record
+}
+
+TEST(FrmDgpk, KeysReachTheWizardAndTheCursor) {
+  FormFixture f;
+  f.w->Form_Load();
+  f.w->Form_KeyDown(101, 0);  // keypad 5
+  f.w->Form_KeyDown(53, 1);
+  f.w->Form_KeyDown(65, 0);   // letters do nothing
+  EXPECT_EQ(f.wizard, (std::vector<int>{53, 53}));
+}
+
+TEST(FrmDgpk, SelectionColoursAndItsFateAtANewLayout) {
+  FormFixture f;
+  f.w->Form_Load();
+  const QColor back = ToQColor(f.market.Settings.ColorTable.QuoteBackColor);
+  f.w->Labmq_Click(3);
+  EXPECT_EQ(f.windows.SelectedPane, 3);
+  EXPECT_EQ(f.LabelBack(3), ToQColor(QBColor(1)));
+  f.w->Labmq_Click(1);
+  EXPECT_EQ(f.LabelBack(3), ToQColor(QBColor(0)));
+  EXPECT_EQ(f.LabelBack(1), ToQColor(QBColor(1)));
+  f.w->Labmq_Click(-1);
+  EXPECT_EQ(f.windows.SelectedPane, 1);
+  f.w->DgWinSet_Click(4);  // still shown: kept and highlighted again
+  EXPECT_EQ(f.windows.SelectedPane, 1);
+  EXPECT_EQ(f.LabelBack(1), ToQColor(QBColor(1)));
+  f.w->Labmq_Click(3);
+  f.w->DgWinSet_Click(2);  // pane 3 hidden: dropped
+  EXPECT_EQ(f.windows.SelectedPane, -1);
+  EXPECT_EQ(f.LabelBack(3), back);
+}
+
+TEST(FrmDgpk, EscapeGoesToTheChartAndTheCloseBoxToTheTable) {
+  FormFixture f;
+  f.w->Form_Load();
+  f.windows.MinuteChartFlag = 0;
+  f.windows.PanMode = -1;
+  f.w->Labmq_Click(2);
+  f.w->Form_KeyDown(27, 0);
+  EXPECT_EQ(f.windows.ActiveView, store::ActiveViewOf::kChart);
+  EXPECT_EQ(f.windows.PanMode, 0);
+  EXPECT_EQ(f.windows.SelectedPane, -1);
+  EXPECT_EQ(f.modes, (std::vector<int>{0}));
+  EXPECT_EQ(f.shown, 1);
+  EXPECT_EQ(f.hqdisp, 1);
+
+  FormFixture g;
+  g.w->Form_Load();
+  g.windows.PanMode = -1;  // minute mode: the pan switch stays
+  g.w->Escape();
+  EXPECT_EQ(g.windows.PanMode, -1);
+  g.w->Form_Load();
+  g.w->close();
+  EXPECT_EQ(g.windows.ActiveView, store::ActiveViewOf::kQuoteTable);
+  EXPECT_EQ(g.shown, 1);
+}
+
+TEST(FrmDgpk, EmptyListAndTinyWindowDrawEmptyFrames) {
+  FormFixture f;
+  f.list = {0};
+  f.w->Form_Load();
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(f.market.Panes.PaneCode[static_cast<std::size_t>(i)], -1);
+  f.w->setGeometry(0, 0, 3, 2);
+  f.w->DgWinSet_Click(9);
+}
+
+}  // namespace
+}  // namespace velmo::multistock

@@ -1,0 +1,239 @@
+#include "multistock/pane_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "multistock/multistock_test_fixture.h"
+#include "platform/recording_canvas.h"
+#include "store/minute_line.h"
+
+namespace velmo::multistock {
+namespace {
+
+using Kind = CanvasOpKind;
+
+struct PainterFixture : testing::Fixture<RecordingCanvas> {
+  PainterFixture() {
+    for (auto& p : panes) p.Resize(300, 200);
+  }
+  // Pane 0 shows 600000 (row 2) with the day `prices`, loaded.
+  void Load(const std::vector<std::int32_t>& prices, int pane = 0, int row = 2) {
+    testing::RecordDay(market, row, prices);
+    Show(pane, row);
+    store::LoadPaneMinuteLine(market, pane);
+  }
+  std::vector<CanvasOp> Ops(int pane, Kind k) const {
+    std::vector<CanvasOp> out;
+    for (const CanvasOp& op : panes[static_cast<std::size_t>(pane)].ops())
+      if (op.kind == k) out.push_back(op);
+    return out;
+  }
+};
+
+// 300 x 200 pixels, label 16 high, text 16 x 7: th 19.2, mw 42, U 164.8,
+// P 257, yD 121.472.
+TEST(gPic_lab, FrameAxisAndGrids) {
+  PainterFixture f;
+  gPic_lab(f.view, 0);
+  const VbColor ink = QBColor(12);
+  const auto& ops = f.pane(0).ops();
+  ASSERT_GE(ops.size(), 5u);
+  EXPECT_EQ(ops[0].kind, Kind::Cls);
+  EXPECT_EQ(ops[1], (CanvasOp{Kind::Box, 0, 16, 299, 198, 0, ink}));
+  EXPECT_EQ(ops[2], (CanvasOp{Kind::Line, 0, 200 - 19.2, 257, 200 - 19.2, 0, ink}));
+  EXPECT_DOUBLE_EQ(ops[3].y1, 16 + 0.64 * (200 - 19.2 - 16));
+  const auto points = f.Ops(0, Kind::PSet);
+  // Six dotted rows at x = 1, 3, .., 257 and three columns at y = 16, 18, .., 178.
+  EXPECT_EQ(points.size(), 6u * 129u + 3u * 82u);
+  EXPECT_EQ(points.front().x1, 1);
+  EXPECT_DOUBLE_EQ(points.front().y1, 16 + 164.8 * 0.64 / 5);
+  EXPECT_DOUBLE_EQ(points.back().x1, 3 * 257 / 4.0);
+  EXPECT_EQ(points.back().y1, 178);
+  const auto lines = f.Ops(0, Kind::Line);
+  EXPECT_EQ(lines.back(), (CanvasOp{Kind::Line, 257, 16, 257, 198, 0, ink}));
+}
+
+TEST(gPic_lab, NarrowPaneKeepsItsSolidLinesOnly) {
+  PainterFixture f;
+  f.pane(0).Resize(43, 200);  // mw + 1
+  gPic_lab(f.view, 0);
+  for (const CanvasOp& op : f.Ops(0, Kind::PSet)) EXPECT_NE(op.y1, 16 + 164.8 * 0.64 / 5);  // columns only
+  EXPECT_EQ(f.Ops(0, Kind::Line).size(), 3u);
+  EXPECT_EQ(f.Ops(0, Kind::Box).size(), 1u);
+  f.pane(1).Resize(0, 0);  // a pane made tiny draws what it can
+  gPic_lab(f.view, 1);
+  gPic_lab(f.view, 9);  // no such pane
+}
+
+TEST(QuoteLineOf, TextsAndColoursPerCase) {
+  store::ColorTable colors;
+  struct Case {
+    const char* name;
+    std::int32_t last, prev, bid, ask, lots;
+    int panes;
+    const char* text;
+    VbColor color;
+  } cases[] = {
+      {"a rise, six panes", 10500, 10000, 10490, 10500, 35, 6, " 10.50↑35手5.00%（买10.49，10.50卖）", colors.UpColor},
+      {"a rise, nine panes", 10500, 10000, 10490, 10500, 35, 9, " 10.50↑35手5.00%(10.49/10.50)", colors.UpColor},
+      {"a fall", 9800, 10000, 10490, 10500, 35, 4, " 9.80↓35手-2.00%（买10.49，10.50卖）", colors.DownColor},
+      {"unchanged counts as a rise", 10000, 10000, 9990, 10000, 2, 2, " 10.00↑2手0.00%（买9.99，10.00卖）", colors.UpColor},
+      {"no previous close: no change", 10000, 0, 9990, 10000, 2, 6, " 10.00↑2手（买9.99，10.00卖）", colors.UpColor},
+      // Not -100.00 % at 0.00: a security without a trade shows its book only.
+      {"no trade yet", 0, 10000, 0, 0, 0, 6, " （买0.00，0.00卖）", colors.TitleColor},
+      {"no trade yet, nine panes", 0, 10000, 9990, 0, 0, 9, " (9.99/0.00)", colors.TitleColor},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store::QuoteRec r;
+    r.Last = c.last;
+    r.PrevClose = c.prev;
+    r.BidPrice[0] = c.bid;
+    r.AskPrice[0] = c.ask;
+    r.CurVol = c.lots;
+    const QuoteLineText q = QuoteLineOf(r, c.panes, colors);
+    EXPECT_EQ(q.Text(), c.text);
+    EXPECT_EQ(q.Color, c.color);
+  }
+}
+
+TEST(dgDspNewHq, NameKeepsItsBlanksAndAPaneWithoutSecurityWritesNothing) {
+  PainterFixture f;
+  f.market.QuoteTable[2].Name = {'A', 'B', ' ', ' ', ' ', ' ', ' ', ' '};
+  f.Show(0, 2);
+  dgDspNewHq(f.view, 0);
+  EXPECT_EQ(f.log.Name[0], "AB      ");
+  EXPECT_EQ(f.log.Quote[0], " 10.00↑0手1.01%（买9.99，10.01卖）");
+  f.market.Panes.PaneCode[1] = -1;
+  dgDspNewHq(f.view, 1);
+  EXPECT_EQ(f.log.Calls, 2);
+}
+
+TEST(dgDynaP, LinesLastMinuteInXorAndLabels) {
+  PainterFixture f;
+  f.Load({10000, 11000, 10500});  // minutes 0..2, high 11000, low 10000
+  gPic_lab(f.view, 0);
+  f.pane(0).clear();
+  dgDynaP(f.view, 0);
+  const double yD = 16 + 0.64 * 164.8, hP = 0.64 * 164.8, s = 257.0 / 240;
+  auto Y = [&](double p) { return yD - (p - 10000) / 1000 * hP; };
+  const auto lines = f.Ops(0, Kind::Line);
+  // Three minutes of price, average and bar.
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[0], (CanvasOp{Kind::Line, 0, Y(10000), s, Y(10000), 0, QBColor(14)}));
+  EXPECT_EQ(lines[1].color, QBColor(15));
+  EXPECT_EQ(lines[6], (CanvasOp{Kind::Line, 2 * s, Y(11000), 3 * s, Y(10500), 0, QBColor(14), {}, DrawMode::Xor}));
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(lines[static_cast<std::size_t>(i)].drawMode, DrawMode::Copy) << i;
+  EXPECT_EQ(lines[8].drawMode, DrawMode::Xor);
+  const PaneDraw& d = f.state.Draw[0];
+  EXPECT_FLOAT_EQ(d.PanePrevPriceY, static_cast<float>(Y(11000)));
+  EXPECT_FLOAT_EQ(d.PaneLastPriceY, static_cast<float>(Y(10500)));
+  EXPECT_EQ(d.PaneLastVolume, 3000);
+  EXPECT_EQ(d.LivePrice.x1, 2 * s);
+
+  std::vector<std::string> texts;
+  for (const CanvasOp& op : f.Ops(0, Kind::Print)) texts.push_back(op.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"10.80", "10.60", "10.40", "10.20", "10.00", "667", "333", "09:30",
+                                             "10:30", "11:30", "14:00", "15:00"}));
+  const auto prints = f.Ops(0, Kind::Print);
+  EXPECT_DOUBLE_EQ(prints[0].x1, 259);
+  EXPECT_DOUBLE_EQ(prints[0].y1, 16 + hP / 5 - 8);
+  EXPECT_EQ(prints[0].color, QBColor(12));
+  EXPECT_DOUBLE_EQ(prints[8].x1, 64);  // (P - 1) / 4
+  EXPECT_DOUBLE_EQ(prints[11].x1, 258);
+  EXPECT_DOUBLE_EQ(prints[11].y1, 16 + 164.8 + 1);
+  EXPECT_EQ(f.log.Quote[0].substr(0, 6), " 10.50");
+  EXPECT_EQ(f.pane(0).DrawMode(), DrawMode::Copy);
+}
+
+TEST(dgDynaP, IndexPaneHasNoAverageLine) {
+  PainterFixture f;
+  f.Load({1500000, 1510000, 1490000}, 0, 1);
+  dgDynaP(f.view, 0);
+  const auto lines = f.Ops(0, Kind::Line);
+  EXPECT_EQ(lines.size(), 6u);
+  for (const CanvasOp& op : lines) EXPECT_NE(op.color, QBColor(15));
+  EXPECT_FALSE(f.state.Draw[0].LiveAverage.drawn());
+}
+
+TEST(dgDynaP, NothingWithoutARange) {
+  PainterFixture f;
+  f.Load({10000, 10000});  // high equals low
+  dgDynaP(f.view, 0);
+  EXPECT_TRUE(f.pane(0).ops().empty());
+  EXPECT_EQ(f.log.Calls, 0);
+}
+
+TEST(newdgDynaP, SameMinuteReplacesTheLastFiguresNewMinuteAddsOne) {
+  PainterFixture f;
+  f.Load({10000, 11000, 10500});
+  dgDynaP(f.view, 0);
+  store::QuoteRec& q = f.market.QuoteTable[2];
+  const PaneDraw before = f.state.Draw[0];
+  f.pane(0).clear();
+  q.Last = 10600;
+  q.Volume += 500;
+  newdgDynaP(f.view, 0);
+  auto lines = f.Ops(0, Kind::Line);
+  // The three recorded figures again, then the three new ones, all XOR.
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0].y2, before.LivePrice.y2);
+  for (const CanvasOp& op : lines) EXPECT_EQ(op.drawMode, DrawMode::Xor);
+  EXPECT_EQ(f.market.Panes.PaneLength[0], 2);
+  EXPECT_EQ(f.market.Panes.PaneMinuteLine[2].Price, 10600);
+  // The bar stands for the whole minute so far: 1000 + 500 shares.
+  const PaneDraw& d = f.state.Draw[0];
+  EXPECT_FLOAT_EQ(d.BarBase, 2000);
+  EXPECT_EQ(d.PaneLastVolume, 3500);
+
+  f.pane(0).clear();
+  f.market.LastMinuteTime = store::MinIdxToTime(5);  // minutes 3, 4 skipped
+  newdgDynaP(f.view, 0);
+  lines = f.Ops(0, Kind::Line);
+  ASSERT_EQ(lines.size(), 3u);  // nothing erased
+  const double s = 257.0 / 240;
+  EXPECT_DOUBLE_EQ(lines[0].x1, 5 * s);
+  EXPECT_DOUBLE_EQ(lines[0].x2, 6 * s);
+  EXPECT_FLOAT_EQ(static_cast<float>(lines[0].y1), d.PanePrevPriceY);
+  EXPECT_EQ(f.market.Panes.PaneLength[0], 5);
+  EXPECT_FLOAT_EQ(d.BarBase, 3500);
+  EXPECT_EQ(f.log.Quote[0].substr(0, 6), " 10.60");
+}
+
+TEST(newdgDynaP, ANewHighRedrawsInFull) {
+  PainterFixture f;
+  f.Load({10000, 11000, 10500});
+  dgDynaP(f.view, 0);
+  f.pane(0).clear();
+  store::QuoteRec& q = f.market.QuoteTable[2];
+  q.Last = q.High = 11500;
+  newdgDynaP(f.view, 0);
+  ASSERT_FALSE(f.pane(0).ops().empty());
+  EXPECT_EQ(f.pane(0).ops()[0].kind, Kind::Cls);
+  EXPECT_EQ(f.market.Panes.PaneHigh[0], 11500.0f);
+  EXPECT_EQ(f.Ops(0, Kind::Print).size(), 12u);
+}
+
+TEST(newdgDynaP, UntradedSecurityReturnsUntilItHasARange) {
+  PainterFixture f;
+  f.Show(0, 2);
+  store::QuoteRec& q = f.market.QuoteTable[2];
+  q.High = q.Low = q.Last = 0;
+  store::LoadPaneMinuteLine(f.market, 0);
+  newdgDynaP(f.view, 0);  // no trade: nothing
+  EXPECT_TRUE(f.pane(0).ops().empty());
+  q.High = q.Low = q.Last = 10000;
+  newdgDynaP(f.view, 0);  // a first trade: the frame alone
+  EXPECT_TRUE(f.Ops(0, Kind::Print).empty());
+  f.pane(0).clear();
+  newdgDynaP(f.view, 0);  // the same price: nothing
+  EXPECT_TRUE(f.pane(0).ops().empty());
+  q.High = q.Last = 10100;
+  newdgDynaP(f.view, 0);  // a range: the lines
+  EXPECT_FALSE(f.Ops(0, Kind::Print).empty());
+}
+
+}  // namespace
+}  // namespace velmo::multistock
