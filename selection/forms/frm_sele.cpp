@@ -73,6 +73,7 @@ FrmSele::FrmSele(FrmSeleEnv env)
   TreeView1->setHeaderHidden(true);
   TreeView1->setColumnCount(1);
   TreeView1->setRootIsDecorated(true);
+  TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
   buildPanel();
 
   Command1 = button(this, "条件加入", 3600, 360, 975, 375, "Command1");
@@ -109,8 +110,11 @@ FrmSele::FrmSele(FrmSeleEnv env)
   buildResultPanel();
 
   connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n, int) { TreeView1_NodeClick(n); });
-  connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* n, QTreeWidgetItem*) {
-    if (n) TreeView1_NodeClick(n);
+  // A node chosen by the keys as by the mouse; the current node a view sets
+  // when it takes the focus is not chosen (no item current before a click).
+  connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, [this] {
+    const QList<QTreeWidgetItem*> chosen = TreeView1->selectedItems();
+    if (!chosen.isEmpty()) TreeView1_NodeClick(chosen.front());
   });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -87,6 +88,12 @@ TEST(FrmSele, OpensWithItsControlsInPlaceAndTheRunButtonsOff) {
   for (QWidget* p : w.Pic) EXPECT_TRUE(p->isHidden());
   for (QGroupBox* g : w.Frme) EXPECT_TRUE(g->isHidden());
   EXPECT_TRUE(f.panels.empty()) << "no panel until a click";
+  // Shown, the tree takes the focus and a current node: still no item chosen.
+  w.show();
+  w.TreeView1->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(f.state.CurCatItem, 0);
+  EXPECT_TRUE(f.panels.empty());
 }
 
 TEST(FrmSele, TreeClicksAddsAndDeletesGoThroughTheDialog) {
