@@ -3,6 +3,8 @@
 // and its line in List2; goal under 1 ms).
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <vector>
 #include <QListWidget>
 
 #include "bench/qt_bench_app.h"

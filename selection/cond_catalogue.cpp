@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
+#include <string>
 
 #include "platform/gbk.h"
 #include "platform/utf8.h"

@@ -1,6 +1,8 @@
 #include "selection/cond_describe.h"
 
 #include <cstdlib>
+#include <iterator>
+#include <string>
 #include <optional>
 
 #include "platform/gbk.h"

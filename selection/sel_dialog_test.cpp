@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
 #include "platform/events.h"
 #include "selection/cond_describe.h"
 #include "store/bar_test_fixture.h"

@@ -1,5 +1,8 @@
 #include "selection/forms/frm_sele.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
