@@ -166,6 +166,8 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("klineSignals", w.klineSignals, BottomSignals);
   VELMO_HOOK("klineSignals", w.klineSignals, RiskWarnings);
   VELMO_HOOK("klineSignals", w.klineSignals, DrawArrowMark);
+  VELMO_HOOK("selectionHooks", w.selectionHooks, HexagramNames);
+  VELMO_HOOK("selectionHooks", w.selectionHooks, DispSel);
   // The K-line redraw's overlay rows: a place the chart keeps is wired once a
   // subsystem has added its row; a row of a later subsystem's own is listed
   // as wired.
@@ -304,6 +306,10 @@ constexpr AwaitingHook kAwaiting[] = {
     // The selection engine.
     {"reports.ShowPickResult", "selection"},
     {"chartSeams.Windows.ShowPickResult", "selection"},
+    // The selection dialog's hexagram item names (the hexagram table) and its
+    // parameter panels.
+    {"selectionHooks.HexagramNames", "analysis"},
+    {"selectionHooks.DispSel", "selection"},
 };
 
 // Events of the quote window that have nothing more to do than the window's
@@ -341,7 +347,6 @@ constexpr EmptyHook kCommandsWithoutRow[] = {
 
 // The forms the menus open that no subsystem has built yet.
 constexpr AwaitingHook kAwaitingWindows[] = {
-    {"FrmSele", "selection"},    // 智能选股, the toolbar's condition selection
     {"FrmYj", "selection"},      // 易经卦象选股
     {"FrmSx", "selection"},      // 综合选股分析
     {"FrmSrh", "reports"},       // 信息搜索

@@ -39,6 +39,7 @@
 #include "receive/receive_state.h"
 #include "receive/startup.h"
 #include "reports/report_engine.h"
+#include "selection/sel_dialog.h"
 #include "store/kline_loader.h"
 #include "store/quote_snapshot.h"
 #include "store/trade_file.h"
@@ -118,6 +119,9 @@ struct Wiring {
   // view itself, with its state, cursor lines, hooks and overlay table, is
   // the chart's: chartHost->Kline.)
   chart::KlineSignalHooks klineSignals;
+  // --- Seams of the selection dialog: the hexagram names of its catalogue and
+  // the condition panels it shows.
+  selection::SelDialogHooks selectionHooks;
 
   // --- Parts that other subsystems reach, set by the step that makes them.
   receive::StartupEnv* startEnv = nullptr;

@@ -13,6 +13,7 @@
 #include "receive/recv_day_merge.h"
 #include "receive/startup.h"
 #include "reports/report_engine.h"
+#include "selection/sel_dialog.h"
 #include "store/chart_state.h"
 #include "store/cond_catalog.h"
 #include "store/ind_rule_table.h"
@@ -58,6 +59,8 @@ struct Workstation {
   analysis::SignalState Signals;
   // The hexagram table (\vmyjfb.cfg), read once at start-up.
   analysis::HexagramTable Hexagrams;
+  // Selection dialog: the chosen conditions and what else outlives a closing.
+  selection::SelDialogState Selection;
 };
 
 }  // namespace velmo

@@ -1,0 +1,55 @@
+// The selection dialog in the running workstation: the chart's 智能选股 opens
+// it modeless, a second opening only brings it forward, a run over the demo
+// market lists its hits, and a closing and reopening starts with an empty
+// chosen list.
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "app/chart_session_test_fixture.h"
+#include "app/wiring.h"
+#include "chart/forms/frm_kline.h"
+#include "selection/forms/frm_sele.h"
+
+namespace velmo {
+namespace {
+
+using testing_support::ShownWindow;
+
+TEST(SelectionDialog, OpensFromTheChartRunsAndStartsAfreshAfterAClose) {
+  testing_support::ChartSession run;
+  chart::frmKline* k = testing_support::OpenChartFromQuoteTable(run);
+  ASSERT_NE(k, nullptr);
+  k->Hooks.MenuClick("Kmenu_StockSelect");
+  QApplication::processEvents();
+  selection::FrmSele* w = ShownWindow<selection::FrmSele>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->isModal());
+
+  w->Command1->click();  // the first item, before any tree click
+  ASSERT_EQ(w->List2->count(), 1);
+  k->Hooks.MenuClick("Kmenu_StockSelect");
+  QApplication::processEvents();
+  EXPECT_EQ(ShownWindow<selection::FrmSele>(), w);
+  EXPECT_EQ(w->List2->count(), 1) << "no Load while it is open";
+
+  w->Command9->click();
+  EXPECT_TRUE(run.dialogs.prompts().empty());
+  EXPECT_EQ(w->Lab1->text().toInt(), run.ws().Market.SortedCount);
+  EXPECT_EQ(w->List3->count(), w->Lab2->text().toInt());
+  EXPECT_EQ(static_cast<std::size_t>(w->List3->count()), w->dialog().List3.size());
+
+  w->Command8->click();
+  QApplication::processEvents();
+  k->Hooks.MenuClick("Kmenu_StockSelect");
+  QApplication::processEvents();
+  w = ShownWindow<selection::FrmSele>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->List2->count(), 0);
+  EXPECT_EQ(run.ws().Selection.Chosen.ChosenCount, 0);
+  w->close();
+}
+
+}  // namespace
+}  // namespace velmo

@@ -1,0 +1,325 @@
+#include "selection/forms/frm_sele.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTreeWidget>
+
+#include "platform/events.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/screen.h"
+#include "platform/twips.h"
+#include "selection/cond_describe.h"
+
+namespace velmo::selection {
+namespace {
+
+constexpr double kFormWidth = 9165, kFormHeight = 6825;
+// The buttons of parts not built yet stay disabled whatever the list holds:
+// the condition sets (调入条件, 保存条件), showing and saving a result (显示结果,
+// 保存结果) and the history selection (历史选股).
+constexpr bool kSetsBuilt = false;
+constexpr bool kResultsBuilt = false;
+
+QString u(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QRect rectOf(const ControlPlace& p) { return QRect(p.X, p.Y, p.W, p.H); }
+
+QLabel* label(QWidget* parent, const char* caption, double left, double top, const char* name) {
+  QLabel* l = AddLabel(parent, caption, TwipsPlace(left, top), name);
+  l->adjustSize();
+  return l;
+}
+
+QPushButton* button(QWidget* parent, const char* caption, double left, double top, double w, double h,
+                    const char* name) {
+  QPushButton* b = AddButton(parent, caption, TwipsPlace(left, top, w, h), name);
+  b->setAutoDefault(false);
+  return b;
+}
+
+QRadioButton* option(QWidget* parent, const char* caption, ControlPlace at, const char* name) {
+  auto* o = new QRadioButton(u(caption), parent);
+  o->setObjectName(name);
+  PlaceControl(o, at);
+  if (at.W == 0) o->adjustSize();
+  return o;
+}
+
+}  // namespace
+
+FrmSele::FrmSele(FrmSeleEnv env)
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      env_(std::move(env)),
+      model_(env_.state, env_.catalogue, env_.dialogs) {
+  setObjectName("FrmSele");
+  setWindowTitle(u("智能选股"));
+  setFont(MakeVbFont("宋体", 9));
+  setFixedSize(TwipsToPixels(kFormWidth), TwipsToPixels(kFormHeight));
+
+  Label1 = label(this, "选股指标列表：", 120, 120, "Label1");
+  TreeView1 = new QTreeWidget(this);
+  TreeView1->setObjectName("TreeView1");
+  TreeView1->setGeometry(rectOf(TwipsPlace(0, 360, 3495, 3855)));
+  TreeView1->setHeaderHidden(true);
+  TreeView1->setColumnCount(1);
+  TreeView1->setRootIsDecorated(true);
+  TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
+  buildPanel();
+
+  Command1 = button(this, "条件加入", 3600, 360, 975, 375, "Command1");
+  Command2 = button(this, "条件删除", 3600, 840, 975, 375, "Command2");
+  Command3 = button(this, "调入条件", 3600, 1320, 975, 375, "Command3");
+  Command4 = button(this, "保存条件", 3600, 1800, 975, 375, "Command4");
+  Command9 = button(this, "开始选股", 3600, 2280, 975, 375, "Command9");
+  Command8 = button(this, "退出选股", 3600, 2760, 975, 375, "Command8");
+  Label3 = label(this, "选股周期：", 3600, 3240, "Label3");
+  Combo1 = new QComboBox(this);
+  Combo1->setObjectName("Combo1");
+  Combo1->setGeometry(rectOf(TwipsPlace(3600, 3480, 1095, 300)));
+  Combo1->setMaxVisibleItems(14);
+  Command11 = button(this, "中止\n选股", 4200, 3960, 615, 615, "Command11");
+
+  Label2 = label(this, "选用条件列表：", 4680, 120, "Label2");
+  Optn1 = option(this, "条件与", TwipsPlace(6120, 120 - 30), "Optn1");
+  Optn2 = option(this, "条件或", TwipsPlace(7080, 120 - 30), "Optn2");
+  List2 = AddListBox(this, TwipsPlace(4680, 360, 4335, 2400), font(), 1, "List2");
+
+  Frame1 = new QGroupBox(this);
+  Frame1->setObjectName("Frame1");
+  Frame1->setGeometry(rectOf(TwipsPlace(4920, 2880, 4095, 1695)));
+  Label4 = label(Frame1, "设定选股范围：", 120, 240, "Label4");
+  Combo2 = new QComboBox(Frame1);
+  Combo2->setObjectName("Combo2");
+  Combo2->setGeometry(rectOf(TwipsPlace(120, 480, 1215, 300)));
+  List4 = AddListBox(Frame1, TwipsPlace(1680, 240, 1935, 1320), font(), 1, "List4");
+
+  Command5 = button(this, "显示结果", 4200, 4680, 1095, 375, "Command5");
+  Command6 = button(this, "保存结果", 4200, 5160, 1095, 375, "Command6");
+  Command7 = button(this, "条件测试", 4200, 5640, 1095, 375, "Command7");
+  Command10 = button(this, "历史选股", 4200, 6120, 1095, 375, "Command10");
+  buildResultPanel();
+
+  connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n, int) { TreeView1_NodeClick(n); });
+  // A node chosen by the keys as by the mouse; the current node a view sets
+  // when it takes the focus is not chosen (no item current before a click).
+  connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, [this] {
+    const QList<QTreeWidgetItem*> chosen = TreeView1->selectedItems();
+    if (!chosen.isEmpty()) TreeView1_NodeClick(chosen.front());
+  });
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  connect(Command8, &QPushButton::clicked, this, [this] { close(); });
+  connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+  connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
+  connect(Combo2, qOverload<int>(&QComboBox::activated), this, [this](int) { Combo2_Click(); });
+  connect(List4, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { List4_DblClick(); });
+}
+
+void FrmSele::buildPanel() {
+  Dpic = new PictureBox(this);
+  Dpic->setObjectName("Dpic");
+  Dpic->setGeometry(rectOf(TwipsPlace(0, 4320, 4095, 2295)));
+  Dpic->canvas().SetBackColor(0xC0C0C0);
+  Dpic->canvas().Cls();
+  const struct {
+    double left, top, width;
+  } boxes[7] = {{120, 240, 735}, {120, 720, 735}, {120, 1200, 735}, {120, 1680, 975},
+                {1680, 240, 735}, {2760, 360, 735}, {2760, 1440, 735}};
+  constexpr double kBarWidth = 255, kBoxHeight = 255;
+  for (std::size_t i = 0; i < std::size(boxes); ++i) {
+    const std::string n = std::to_string(i + 1);
+    QWidget* p = new QWidget(Dpic);
+    p->setObjectName(u("Pic" + n));
+    p->setGeometry(rectOf(TwipsPlace(boxes[i].left, boxes[i].top, boxes[i].width, kBoxHeight)));
+    auto* t = new QLineEdit(p);
+    t->setObjectName(u("Text" + n));
+    t->setGeometry(rectOf(TwipsPlace(0, 0, boxes[i].width - kBarWidth, kBoxHeight)));
+    auto* v = new QScrollBar(Qt::Vertical, p);
+    v->setObjectName(u("VSc" + n));
+    v->setGeometry(rectOf(TwipsPlace(boxes[i].width - kBarWidth, 0, kBarWidth, kBoxHeight)));
+    v->setRange(i == 4 ? -100 : 0, 32767);
+    Pic[i] = p;
+    Text[i] = t;
+    VSc[i] = v;
+  }
+  const struct {
+    double left, top;
+    const char *first, *second;
+  } frames[3] = {{1560, 720, "上方", "下方"}, {2760, 720, "金叉", "死叉"}, {1560, 1440, "阳线", "阴线"}};
+  for (std::size_t f = 0; f < std::size(frames); ++f) {
+    auto* g = new QGroupBox(Dpic);
+    g->setObjectName(u("Frme" + std::to_string(f + 1)));
+    g->setGeometry(rectOf(TwipsPlace(frames[f].left, frames[f].top, 975, 615)));
+    Option[2 * f] = option(g, frames[f].first, TwipsPlace(120, 120, 735, 210), ("Option" + std::to_string(2 * f + 1)).c_str());
+    Option[2 * f + 1] =
+        option(g, frames[f].second, TwipsPlace(120, 360, 735, 210), ("Option" + std::to_string(2 * f + 2)).c_str());
+    Frme[f] = g;
+  }
+}
+
+void FrmSele::buildResultPanel() {
+  PicResult = new QFrame(this);
+  PicResult->setObjectName("Pic");
+  PicResult->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  PicResult->setGeometry(rectOf(TwipsPlace(5400, 4680, 3615, 2175)));
+  Label5 = label(PicResult, "总股票数：", 120, 120, "Label5");
+  Lab1 = label(PicResult, "", 1080, 120, "Lab1");
+  Label6 = label(PicResult, "已选中数：", 1800, 120, "Label6");
+  Lab2 = label(PicResult, "", 2640, 120, "Lab2");
+  for (QLabel* l : {Lab1, Lab2}) l->setMinimumWidth(TwipsToPixels(700));
+  List3 = AddListBox(PicResult, TwipsPlace(0, 360, 3615, 1320), font(), 4, "List3");
+  PBar = new QProgressBar(PicResult);
+  PBar->setObjectName("PBar");
+  PBar->setGeometry(rectOf(TwipsPlace(0, 1680, 3615, 135)));
+  PBar->setRange(0, 100);
+  PBar->setValue(0);
+  PBar->setTextVisible(false);
+}
+
+void FrmSele::Form_Load() {
+  // 1. Centred on the screen.
+  const QSize screen = ScreenSizePixels();
+  move(std::max(0, (screen.width() - width()) / 2), std::max(0, (screen.height() - height()) / 2));
+  // 2, 3. The period and range lists, nothing chosen.
+  Combo1->clear();
+  for (std::string_view p : kSelPeriodNames) Combo1->addItem(u(p));
+  Combo1->setCurrentIndex(-1);
+  Combo2->clear();
+  for (const SelRangeEntry& r : kSelRange) Combo2->addItem(u(r.Text));
+  Combo2->setCurrentIndex(-1);
+  // 4..10 in the model; the list fonts, the hidden panel.
+  hexagrams_ = env_.hooks.HexagramNames ? env_.hooks.HexagramNames() : std::vector<HexagramItem>{};
+  model_.Form_Load(hexagrams_);
+  List4->setFont(MakeVbFont("宋体", 11));
+  ShowList4();
+  Optn1->setChecked(true);
+  for (QWidget* p : Pic) p->hide();
+  for (QGroupBox* f : Frme) f->hide();
+  TreeView1->setFont(MakeVbFont("宋体", 11));
+  List2->clear();
+  TreeView1->clear();
+  const store::CondCatalog& c = env_.catalogue;
+  for (const CatalogueCategory& cat : model_.Tree) {
+    auto* root = new QTreeWidgetItem(TreeView1, QStringList{u(cat.Text)});
+    root->setData(0, Qt::UserRole, -1);
+    for (int i : cat.Items) {
+      auto* node = new QTreeWidgetItem(root, QStringList{u(CatalogueNodeText(c.Entries[static_cast<std::size_t>(i)]))});
+      node->setData(0, Qt::UserRole, i);
+    }
+  }
+  ShowButtons();
+  ShowResult();
+}
+
+void FrmSele::TreeView1_NodeClick(QTreeWidgetItem* node) {
+  if (!node) return;
+  model_.TreeView1_NodeClick(node->data(0, Qt::UserRole).toInt());
+  const int item = env_.state.CurCatItem;
+  if (item >= 0 && env_.hooks.DispSel) env_.hooks.DispSel(*this, item);
+}
+
+void FrmSele::Command1_Click() {
+  model_.Optn1 = Optn1->isChecked();
+  if (!model_.Command1_Click(Combo1->currentIndex(), hexagrams_)) return;
+  List2->addItem(u(model_.List2.back()));
+  ShowButtons();
+}
+
+void FrmSele::Command2_Click() {
+  const int k = List2->currentRow();
+  if (!List2->currentItem() || !List2->currentItem()->isSelected()) return;
+  if (!model_.Command2_Click(k)) return;
+  delete List2->takeItem(k);
+  List2->setCurrentRow(-1);
+  ShowButtons();
+}
+
+void FrmSele::Command9_Click() {
+  if (running_) return;
+  running_ = true;
+  ShowButtons();
+  SelRunHooks hooks;
+  hooks.SetLab1 = [this](int total) {
+    Lab1->setText(QString::number(total));
+    Lab2->clear();
+    List3->clear();
+  };
+  hooks.SetPBar = [this](int percent) { PBar->setValue(percent); };
+  hooks.SetLab2 = [this](int hits) { Lab2->setText(QString::number(hits)); };
+  model_.Command9_Click(env_.engine, env_.market, env_.root, hooks);
+  running_ = false;
+  ShowResult();
+  ShowButtons();
+  if (closeAfterRun_) {
+    closeAfterRun_ = false;
+    close();
+  }
+}
+
+void FrmSele::Command11_Click() { SelDialog::Command11_Click(env_.engine); }
+
+void FrmSele::Combo2_Click() {
+  model_.Combo2_Click(Combo2->currentIndex());
+  ShowList4();
+}
+
+void FrmSele::List4_DblClick() {
+  if (!List4->currentItem()) return;
+  model_.List4_DblClick(List4->currentRow());
+  ShowList4();
+}
+
+void FrmSele::closeEvent(QCloseEvent* event) {
+  if (running_) {
+    // The run pumps events from inside its click; the window goes once the
+    // run has ended.
+    event->ignore();
+    if (IsYes(env_.dialogs.MsgBox("正在选股，要中止选股并退出吗？", MsgBoxButtons::YesNo))) {
+      closeAfterRun_ = true;
+      Command11_Click();
+    }
+    return;
+  }
+  // Unload: the chart's bars of the current security again.
+  if (env_.LoadKline) env_.LoadKline();
+  event->accept();
+}
+
+void FrmSele::ShowButtons() {
+  const SelButtons& b = model_.Buttons;
+  Command3->setEnabled(kSetsBuilt && b.Command3);
+  Command4->setEnabled(kSetsBuilt && b.Command4);
+  Command5->setEnabled(kResultsBuilt && b.Command5);
+  Command6->setEnabled(kResultsBuilt && b.Command6);
+  Command10->setEnabled(kResultsBuilt && b.Command10);
+  Command7->setEnabled(b.Command7);
+  Command9->setEnabled(b.Command9);
+}
+
+void FrmSele::ShowList4() {
+  List4->clear();
+  for (const std::string& line : model_.List4) List4->addItem(u(line));
+}
+
+void FrmSele::ShowResult() {
+  Lab1->setText(model_.Lab1 >= 0 ? QString::number(model_.Lab1) : QString());
+  Lab2->setText(model_.Lab2 >= 0 ? QString::number(model_.Lab2) : QString());
+  List3->clear();
+  for (const std::string& name : model_.List3) List3->addItem(u(name));
+  PBar->setValue(0);
+}
+
+}  // namespace velmo::selection

@@ -1,0 +1,174 @@
+#include "selection/forms/frm_sele.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include "platform/events.h"
+#include "store/bar_test_fixture.h"
+
+namespace velmo::selection {
+namespace {
+
+struct Window {
+  store::testing_support::ThreeSecurities s;
+  SelDialogState state;
+  store::CondCatalog catalogue;
+  ScriptedDialogs dialogs;
+  SelEngine engine{1};
+  SelDialogHooks hooks;
+  int reloads = 0;
+  std::vector<int> panels;
+  std::unique_ptr<FrmSele> w;
+
+  Window() {
+    hooks.DispSel = [this](FrmSele&, int index) { panels.push_back(index); };
+    w = std::make_unique<FrmSele>(
+        FrmSeleEnv{state, catalogue, s.m, s.t.root(), dialogs, engine, hooks, [this] { ++reloads; }});
+    w->Form_Load();
+  }
+  QTreeWidgetItem* Node(int category, int item) const {
+    QTreeWidgetItem* root = w->TreeView1->topLevelItem(category);
+    return item < 0 ? root : root->child(item);
+  }
+  void Add(int category, int item) {
+    w->TreeView1->setCurrentItem(Node(category, item));
+    w->Command1->click();
+  }
+  std::vector<std::string> List2() const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < w->List2->count(); ++i) lines.push_back(w->List2->item(i)->text().toStdString());
+    return lines;
+  }
+};
+
+TEST(FrmSele, OpensWithItsControlsInPlaceAndTheRunButtonsOff) {
+  Window f;
+  FrmSele& w = *f.w;
+  EXPECT_EQ(w.windowTitle().toStdString(), "智能选股");
+  EXPECT_FALSE(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(w.size(), QSize(611, 455));  // 9165 x 6825 twips
+  EXPECT_EQ(w.TreeView1->geometry(), QRect(0, 24, 233, 257));
+  EXPECT_EQ(w.Command1->geometry(), QRect(240, 24, 65, 25));
+  EXPECT_EQ(w.List2->geometry(), QRect(312, 24, 289, 160));
+  EXPECT_EQ(w.PBar->geometry(), QRect(0, 112, 241, 9));
+
+  ASSERT_EQ(w.TreeView1->topLevelItemCount(), 9);
+  int items = 0;
+  for (int c = 0; c < 9; ++c) {
+    QTreeWidgetItem* root = w.TreeView1->topLevelItem(c);
+    EXPECT_FALSE(root->isExpanded());
+    EXPECT_EQ(root->data(0, Qt::UserRole).toInt(), -1);
+    for (int k = 0; k < root->childCount(); ++k)
+      EXPECT_EQ(root->child(k)->data(0, Qt::UserRole).toInt(), items++) << "node data is the catalogue index";
+  }
+  EXPECT_EQ(items, 144);
+  EXPECT_EQ(f.Node(0, 0)->text(0).toStdString(), "股价与均线");
+
+  ASSERT_EQ(w.Combo1->count(), 14);
+  EXPECT_EQ(w.Combo1->currentIndex(), -1);
+  EXPECT_EQ(w.Combo1->itemText(12).toStdString(), "季K线");
+  EXPECT_EQ(w.Combo1->itemText(13).toStdString(), "年K线");
+  EXPECT_EQ(w.Combo2->count(), 5);
+  EXPECT_EQ(w.Combo2->currentIndex(), -1);
+  ASSERT_EQ(w.List4->count(), 2);
+  EXPECT_EQ(w.List4->item(1)->text().toStdString(), "深证A股基金");
+  EXPECT_TRUE(w.Optn1->isChecked());
+  for (QPushButton* b : {w.Command3, w.Command4, w.Command5, w.Command6, w.Command7, w.Command9, w.Command10})
+    EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+  for (QPushButton* b : {w.Command1, w.Command2, w.Command8, w.Command11}) EXPECT_TRUE(b->isEnabled());
+  for (QWidget* p : w.Pic) EXPECT_TRUE(p->isHidden());
+  for (QGroupBox* g : w.Frme) EXPECT_TRUE(g->isHidden());
+  EXPECT_TRUE(f.panels.empty()) << "no panel until a click";
+  // Shown, the tree takes the focus and a current node: still no item chosen.
+  w.show();
+  w.TreeView1->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(f.state.CurCatItem, 0);
+  EXPECT_TRUE(f.panels.empty());
+}
+
+TEST(FrmSele, TreeClicksAddsAndDeletesGoThroughTheDialog) {
+  Window f;
+  FrmSele& w = *f.w;
+  w.TreeView1_NodeClick(f.Node(2, -1));  // a category
+  EXPECT_EQ(f.state.CurCatItem, -1);
+  w.Command1->click();
+  EXPECT_EQ(w.List2->count(), 0);
+  EXPECT_TRUE(f.panels.empty());
+
+  f.Add(0, 0);
+  w.Combo1->setCurrentIndex(1);
+  w.Optn2->setChecked(true);
+  f.Add(2, 8);  // 异同平滑MACD on week bars, OR
+  f.Add(4, 0);
+  EXPECT_EQ(f.panels, (std::vector<int>{0, 21, 55}));
+  EXPECT_EQ(f.List2(), f.w->dialog().List2);
+  EXPECT_EQ(f.List2()[1], "( 12, 26, 9)MACD之DIF在 3日内上穿DEA线(周K线)");
+  EXPECT_EQ(f.state.Chosen.ChosenConds[1].Join, 2);
+  EXPECT_TRUE(w.Command9->isEnabled());
+  EXPECT_TRUE(w.Command7->isEnabled());
+  EXPECT_FALSE(w.Command4->isEnabled()) << "the condition sets are not here yet";
+
+  w.Command2->click();  // nothing selected
+  EXPECT_EQ(w.List2->count(), 3);
+  w.List2->setCurrentRow(1);
+  w.Command2->click();
+  EXPECT_EQ(f.List2(), f.w->dialog().List2);
+  EXPECT_EQ(f.state.Chosen.ChosenCount, 2);
+  EXPECT_EQ(f.state.Chosen.ChosenConds[1].Type, 21);
+}
+
+TEST(FrmSele, ARunListsTheHitsAndTheirCount) {
+  Window f;
+  FrmSele& w = *f.w;
+  f.Add(0, 1);  // 量与均量线: both securities of the fixture pass
+  w.Command9->click();
+  ASSERT_EQ(w.List3->count(), 2);
+  EXPECT_EQ(w.Lab1->text(), QString::number(f.s.m.SortedCount));
+  EXPECT_EQ(w.Lab2->text(), "2");
+  EXPECT_EQ(w.PBar->value(), 0);
+  EXPECT_FALSE(w.Command5->isEnabled()) << "showing a result is not here yet";
+}
+
+TEST(FrmSele, ClosingDuringARunStopsItFirstThenReloadsTheChartsBars) {
+  Window f;
+  FrmSele& w = *f.w;
+  f.Add(0, 1);
+  w.show();
+  f.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+  bool asked = false;
+  SetEventPump([&] {
+    if (asked) return;
+    asked = true;
+    EXPECT_TRUE(w.Running());
+    w.close();
+    EXPECT_TRUE(w.isVisible()) << "kept open while the run goes on";
+    EXPECT_EQ(f.reloads, 0);
+  });
+  w.Command9->click();
+  SetEventPump({});
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(f.dialogs.prompts().size(), 1u);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(f.reloads, 1);
+  // A close with no run goes at once, and reloads the bars too.
+  w.show();
+  w.Command8->click();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(f.reloads, 2);
+}
+
+}  // namespace
+}  // namespace velmo::selection

@@ -1,0 +1,130 @@
+#pragma once
+// The selection dialog FrmSele without its widgets: what its Load sets up,
+// the chosen-condition list List2 kept line for line in step with the slots
+// of ChosenConds, "条件加入" and "条件删除", the range lists, the run buttons'
+// enabling and "开始选股" / "中止选股" over the engine.  The window shows this
+// state and hands its events here.
+//
+// What outlives a closing of the dialog (CurCatItem, the chosen slots,
+// CurChosen, SelHistDate and the last result) is SelDialogState, which the
+// workstation keeps; a SelDialog lives for one opening.
+//
+// Commands that would change what a run reads are refused while a job runs
+// (JobRunning): the add, the delete, a second start.  The run itself works on
+// its own copies.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/data_root.h"
+#include "platform/dialogs.h"
+#include "platform/status.h"
+#include "quotes/block_files.h"
+#include "selection/chosen_list.h"
+#include "selection/cond_catalogue.h"
+#include "selection/sel_run.h"
+#include "store/cond_catalog.h"
+#include "store/market.h"
+
+namespace velmo::selection {
+
+class FrmSele;
+
+// The state of the dialog that outlives its closing.
+struct SelDialogState {
+  // The catalogue item the panel edits; -1 none.  0 at the program's start,
+  // so the first add before any tree click adds "股价与均线".
+  int CurCatItem = 0;
+  ChosenList Chosen;
+  std::int32_t SelHistDate = 0;
+  // The last run's marks by quote-table row, for showing and saving a result.
+  quotes::SelResultMask SelResultMask;
+};
+
+// What the dialog reaches of its neighbours; an empty hook does nothing.
+struct SelDialogHooks {
+  // The hexagram table's entries 1..64 (name and text fields), read at each
+  // opening; empty: the hexagram items are built from empty entries.
+  std::function<std::vector<HexagramItem>()> HexagramNames;
+  // FrmSele.DispSel: the parameter panel of catalogue item `index` drawn into
+  // the form's Dpic and its boxes; empty: the panel stays blank.
+  std::function<void(FrmSele& form, int index)> DispSel;
+};
+
+// The buttons whose enabling changes, as the dialog's Load and the list's
+// changes set them ("条件加入", "条件删除", "退出选股" and "中止选股" stay enabled).
+struct SelButtons {
+  bool Command3 = true;    // 调入条件
+  bool Command4 = false;   // 保存条件
+  bool Command5 = false;   // 显示结果
+  bool Command6 = false;   // 保存结果
+  bool Command7 = false;   // 条件测试 (no action of its own)
+  bool Command9 = false;   // 开始选股
+  bool Command10 = false;  // 历史选股
+};
+
+// The range list's two lines at load: the first two of Combo2.
+inline constexpr int kSelDefaultRanges = 2;
+
+class SelDialog {
+ public:
+  SelDialog(SelDialogState& state, store::CondCatalog& catalogue, Dialogs& dialogs);
+
+  // The Load event's own steps: the ranges (the first two), "条件与" chosen,
+  // the buttons, the chosen list emptied (CurChosen -1, its slot gone) and the
+  // catalogue rebuilt with its tree.  CurCatItem is kept.
+  void Form_Load(std::span<const HexagramItem> hexagrams);
+
+  // A click on a tree node: the node's catalogue index, -1 for a category.
+  void TreeView1_NodeClick(int catalogueIndex);
+
+  // "条件加入": the current catalogue item, with the period chosen in Combo1
+  // (-1: none, the item keeps its own) and the join the AND/OR buttons show,
+  // copied into slot ChosenCount and described.  False when nothing was
+  // added: no current item, 80 conditions chosen (said in a message), a run
+  // under way.
+  bool Command1_Click(int combo1Index, std::span<const HexagramItem> hexagrams);
+  // "条件删除": line `line` of List2 and its slot removed (-1 or a line past
+  // the list: nothing).  CurChosen follows its condition, -1 when it was the
+  // one removed.
+  bool Command2_Click(int line);
+
+  // Combo2's entry `index` appended to List4 unless it is there; List4's
+  // line `line` removed.
+  void Combo2_Click(int index);
+  void List4_DblClick(int line);
+
+  // "开始选股": a run as of today over the chosen list and ranges.  Shows a
+  // refusal in a message box and returns it; else fills List3, Lab1, Lab2,
+  // the result marks and enables the result buttons.
+  Status Command9_Click(SelEngine& engine, const store::Market& m, const DataRoot& root,
+                        const SelRunHooks& hooks = {});
+  // "中止选股".
+  static void Command11_Click(SelEngine& engine) { engine.SelStop.store(1); }
+
+  // The AND/OR buttons Optn1 / Optn2: true for "条件与".
+  bool Optn1 = true;
+
+  std::vector<std::string> List2;
+  std::vector<std::string> List4;
+  std::vector<std::string> List3;
+  int Lab1 = -1;  // -1: empty
+  int Lab2 = -1;
+  SelButtons Buttons;
+  CatalogueTree Tree;
+
+  SelDialogState& State() { return state_; }
+  const ChosenList& Chosen() const { return state_.Chosen; }
+  store::CondCatalog& Catalogue() { return catalogue_; }
+
+ private:
+  void EnableListButtons(bool on);
+
+  SelDialogState& state_;
+  store::CondCatalog& catalogue_;
+  Dialogs& dialogs_;
+};
+
+}  // namespace velmo::selection
