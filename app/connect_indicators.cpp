@@ -4,11 +4,10 @@
 // chart's indicator windows picA(0..3) and price-pane overlay, drawn over the
 // K-line view on every paint, full redraw and live refresh, with the keys that
 // step a window through the built-in indicators; the buy/sell marks of the
-// indication rule on the price pane and its menu item.
+// indication rule on the price pane.
 #include <memory>
 
 #include "app/wiring.h"
-#include "chart/chart_overlay_menu.h"
 #include "chart/forms/chart_window_qt.h"
 #include "indicators/buy_sell_marks.h"
 #include "indicators/catalogue.h"
@@ -75,18 +74,7 @@ void connectChartPanes(Wiring& w) {
   w.chartHost->Kline.Overlays.Add(chart::OverlayRow(
       chart::kOverlayBuySellMarks, [&s](const chart::OverlayFrame& f) { s.DrawBuySellMarks(f.Chart.IndicationRuleNo); }));
 
-  // 买卖指示 turns the marks on or off and redraws.  Turning them on opens
-  // the indication dialog (FrmInd) of the overlays when that is connected;
-  // until then the marks are those of the chosen rule of the rule list as it
-  // stands (rule 0 at first).
   Workstation& ws = w.ws;
-  const chart::ChartEnv& env = w.Keep(std::make_unique<chart::ChartEnv>(chart::ChartEnv{
-      ws.Market, ws.Indicators, ws.Windows, ws.Chart, ws.ChartCommands, ws.Receive.ScreenClass, w.chartSeams}));
-  w.chartHost->Commands.Add("Kmenu_BuySelInd", "indicators", {.Run = [&w, &env] {
-                              chart::BuySellIndicationToggle(env, [&w] {
-                                if (chart::frmKline* win = ChartWindow(w)) win->ShowCommandState(w.ws.ChartCommands);
-                              });
-                            }});
   // The stepping keys of the K-line view.
   w.chartHost->Keys.Add("indicators", [&ws, &s](int keyCode, int shift) {
     return indicators::IndicatorStepKey(ws.Market.Settings, ws.Chart, ws.Windows, keyCode, shift, s.DrawIndicator);

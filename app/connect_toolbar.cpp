@@ -74,9 +74,7 @@ void connectToolbar(Wiring& w) {
                         open(p.tools, f, panels);
                       })});
   }
-  // 买卖指示 waits for its rule dialog to switch the marks on; until that
-  // dialog exists the indicator engine's row switches them with the chosen
-  // rule of the rule list.
+  // 买卖指示's row is the indication dialog's (its mark follows the switch).
   for (const chart::OverlayItem& o : chart::OverlayItemTable()) {
     if (o.Item == "Kmenu_BuySelInd") continue;
     host.Commands.Add(o.Item, "toolbar", {.Run = [&p, item = o.Item] { (void)chart::OverlayMenuClick(p.tools, item); }});

@@ -289,7 +289,6 @@ constexpr AwaitingHook kAwaiting[] = {
     {"chartSeams.Overlays.RegionStatsLoaded", "analysis"},
     {"chartSeams.Overlays.CloseRegionStats", "analysis"},
     {"chartSeams.Overlays.ShowDayInfo", "analysis"},
-    {"chartSeams.Overlays.ShowIndicationDialog", "analysis"},
     // Trade details: the panel records, indicators and windows.
     {"indicatorHooks.DrawPanelStrength", "ticks"},
     {"indicatorHooks.DrawPanelBigTrades", "ticks"},

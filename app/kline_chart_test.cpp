@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/chart_session_test_fixture.h"
+#include "app/indication_test_fixture.h"
 #include "app/workstation_app.h"
 #include "chart/forms/frm_kline.h"
 #include "chart/kline_painter.h"
@@ -188,14 +189,20 @@ TEST(KlineChart, IndicatorWindowsAndBuySellMarks) {
     shown.push_back(window);
     Keep(*k, c.name);
   }
-  // 买卖指示 with the BOLL rule: arrows on the price pane, gone when it is
-  // switched off again.
+  // 买卖指示 with the BOLL rule confirmed in the dialog: arrows on the price
+  // pane, gone when it is switched off again.
   m.Settings.PaneIndicator[1] = 22;
-  run.ws().Chart.IndicationRuleNo = 14;
   ASSERT_EQ(run.ws().IndRules.Entries[14].Id, 22);
   k->Hooks.MenuClick("Kmenu_BuySelInd");
   QApplication::processEvents();
+  EXPECT_EQ(run.ws().Chart.IndicationSwitch, 0);  // not before 确认
+  analysis::FrmInd* ind = testing_support::IndicationDialog();
+  ASSERT_NE(ind, nullptr);
+  ASSERT_TRUE(testing_support::ChooseRule(*ind, "BOLL"));
+  ind->OkCmd->click();
+  QApplication::processEvents();
   EXPECT_EQ(run.ws().Chart.IndicationSwitch, -1);
+  EXPECT_EQ(run.ws().Chart.IndicationRuleNo, 14);
   EXPECT_TRUE(run.ws().ChartCommands.Checked("Kmenu_BuySelInd"));
   const QImage with = k->picK->canvas().image().copy();
   Keep(*k, "marks-boll");

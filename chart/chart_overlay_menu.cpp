@@ -264,17 +264,6 @@ bool OverlayMenuClick(const ToolsEnv& t, std::string_view item) {
   return true;
 }
 
-void BuySellIndicationToggle(const ChartEnv& e, const std::function<void()>& showState) {
-  const std::string_view item = "Kmenu_BuySelInd";
-  std::int16_t& on = e.chart().IndicationSwitch;
-  on = on == -1 ? 0 : -1;
-  e.commands().SetChecked(item, on == -1);
-  e.commands().SetPressed(23, on == -1);
-  showState();
-  if (on == -1) e.seams.Overlays.ShowIndicationDialog();
-  if (e.windows.MinuteChartFlag == 0) e.seams.Kline.DrawKlineWindow();
-}
-
 bool RunSteps(std::initializer_list<std::function<bool()>> steps) {
   for (const std::function<bool()>& step : steps) {
     try {

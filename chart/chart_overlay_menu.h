@@ -35,13 +35,6 @@ std::span<const OverlayItem> OverlayItemTable();
 // The item's click; false for an item not in the table (left to others).
 bool OverlayMenuClick(const ToolsEnv& t, std::string_view item);
 
-// 买卖指示 as the workstation runs it until its rule dialog switches the marks
-// on (OverlayMenuClick's way): IndicationSwitch flips between -1 and 0 with
-// the item's mark and button 23, `showState` shows them, turning on opens the
-// indication dialog, and the K-line view, when shown, is drawn again with
-// the arrows of the chosen rule (or without).
-void BuySellIndicationToggle(const ChartEnv& e, const std::function<void()>& showState);
-
 // Draws the price (or volume) average lines of the period the chart shows
 // over the visible range, as 股价移动平均线 and toolbar button 4 do.
 void DrawPeriodAverages(const ToolsEnv& t, bool volume);

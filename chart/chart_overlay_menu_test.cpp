@@ -245,24 +245,5 @@ TEST(RunSteps, AFailedStepSkipsTheRestAndKeepsWhatWasDone) {
   EXPECT_TRUE(RunSteps({[&] { done.push_back(5); return true; }}));
 }
 
-TEST(OverlayMenu, BuySellIndicationFlipsWithItsMarksAndRedrawsOnlyTheKlineView) {
-  ToolsFixture fx;
-  int shown = 0;
-  const ChartEnv e = fx.ChartFixture::Env();
-  BuySellIndicationToggle(e, [&] { ++shown; });
-  EXPECT_EQ(fx.Chart.IndicationSwitch, -1);
-  EXPECT_TRUE(fx.Commands.Checked("Kmenu_BuySelInd"));
-  EXPECT_TRUE(fx.Commands.Pressed(23));
-  EXPECT_THAT(fx.Calls, ElementsAre("ShowIndicationDialog", "DrawKlineWindow"));
-  fx.Calls.clear();
-  fx.Windows.MinuteChartFlag = -1;  // the minute view: the marks change, nothing is drawn
-  BuySellIndicationToggle(e, [&] { ++shown; });
-  EXPECT_EQ(fx.Chart.IndicationSwitch, 0);
-  EXPECT_FALSE(fx.Commands.Checked("Kmenu_BuySelInd"));
-  EXPECT_FALSE(fx.Commands.Pressed(23));
-  EXPECT_THAT(fx.Calls, ElementsAre());
-  EXPECT_EQ(shown, 2);
-}
-
 }  // namespace
 }  // namespace velmo::chart
