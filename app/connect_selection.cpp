@@ -7,6 +7,7 @@
 
 #include <QPointer>
 
+#include "analysis/classic/hexagram_table.h"
 #include "app/wiring.h"
 #include "selection/forms/frm_sele.h"
 
@@ -43,6 +44,15 @@ struct SelectionParts {
 void connectSelection(Wiring& w) {
   SelectionParts& p = w.Keep(std::make_unique<SelectionParts>(w));
   w.windows.Add("FrmSele", "selection", [&p] { p.Open(); });
+  // The hexagram items are named from the table the start-up read: entries
+  // 1..64 in order.
+  w.selectionHooks.HexagramNames = [&t = w.ws.Hexagrams] {
+    std::vector<selection::HexagramItem> items;
+    items.reserve(analysis::kHexagramEntries);
+    for (int n = 1; n <= analysis::kHexagramEntries; ++n)
+      items.push_back({t.Entries[static_cast<std::size_t>(n)].Name, t.Entries[static_cast<std::size_t>(n)].Text});
+    return items;
+  };
 }
 
 const bool registered = RegisterConnectStep({"selection", ConnectOrder::kNeighbours, connectSelection});

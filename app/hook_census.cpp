@@ -307,7 +307,6 @@ constexpr AwaitingHook kAwaiting[] = {
     {"chartSeams.Windows.ShowPickResult", "selection"},
     // The selection dialog's hexagram item names (the hexagram table) and its
     // parameter panels.
-    {"selectionHooks.HexagramNames", "analysis"},
     {"selectionHooks.DispSel", "selection"},
 };
 

@@ -3,8 +3,10 @@
 // market lists its hits, and a closing and reopening starts with an empty
 // chosen list.
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "app/chart_session_test_fixture.h"
@@ -26,6 +28,18 @@ TEST(SelectionDialog, OpensFromTheChartRunsAndStartsAfreshAfterAClose) {
   selection::FrmSele* w = ShownWindow<selection::FrmSele>();
   ASSERT_NE(w, nullptr);
   EXPECT_FALSE(w->isModal());
+
+  // The hexagram items are named from the table the start-up read.
+  const std::string first = run.ws().Hexagrams.Entries[1].Name;
+  ASSERT_FALSE(first.empty());
+  bool named = false;
+  for (int c = 0; c < w->TreeView1->topLevelItemCount(); ++c) {
+    const QTreeWidgetItem* category = w->TreeView1->topLevelItem(c);
+    for (int i = 0; i < category->childCount(); ++i)
+      if (category->child(i)->data(0, Qt::UserRole).toInt() == selection::kFirstHexagramIndex)
+        named = category->child(i)->text(0).toStdString().starts_with(first.substr(0, 3));
+  }
+  EXPECT_TRUE(named);
 
   w->Command1->click();  // the first item, before any tree click
   ASSERT_EQ(w->List2->count(), 1);
