@@ -4,6 +4,7 @@
 // the chart window for each case, to look at.
 #include <QApplication>
 #include <QImage>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
