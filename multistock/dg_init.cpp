@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "multistock/kline_pane.h"
+#include "multistock/pane_cursor.h"
 #include "multistock/pane_painter.h"
 #include "multistock/pane_table.h"
 #include "store/index_bars.h"
@@ -10,7 +12,7 @@
 namespace velmo::multistock {
 
 int FillPanes(MultiStockView& v, const DataRoot& root, std::span<const std::int16_t> shownList, int shownCount,
-              int minuteChartFlag, const MultiStockHooks& hooks) {
+              int minuteChartFlag) {
   store::Market& m = v.Market;
   const int count = std::clamp(m.Panes.PaneCount, 0, kMaxPanes);
   for (int i = 0; i < count; ++i) gPic_lab(v, i);
@@ -21,9 +23,10 @@ int FillPanes(MultiStockView& v, const DataRoot& root, std::span<const std::int1
       dgDynaP(v, i);
     } else {
       store::LoadPaneKline(m, root, m.Settings.CurPeriod, static_cast<std::int16_t>(i));
-      hooks.dgKline(i);
+      dgKline(v, i);
     }
   }
+  for (int i = 0; i < count; ++i) ShowPaneCursor(v, i);
   return filled;
 }
 

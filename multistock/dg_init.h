@@ -12,8 +12,9 @@ namespace velmo::multistock {
 // Frames every pane of the layout (gPic_lab), gives the panes the securities
 // of list positions PageStart + 1 onwards (AssignPanes) and loads and draws
 // each in turn: the minute chart when minuteChartFlag is -1, else the bars of
-// CurPeriod and hooks.dgKline.  Answers the number of panes filled.
+// CurPeriod and dgKline; then the shared cursor again in every pane at
+// PaneCursorBar.  Answers the number of panes filled.
 int FillPanes(MultiStockView& v, const DataRoot& root, std::span<const std::int16_t> shownList, int shownCount,
-              int minuteChartFlag, const MultiStockHooks& hooks);
+              int minuteChartFlag);
 
 }  // namespace velmo::multistock

@@ -40,10 +40,18 @@ struct PaneDraw {
   std::uint32_t LiveClears = 0;
 };
 
+// The shared cursor's line as a pane has it on screen, with the surface's
+// clear count when it was drawn (pane_cursor.h).
+struct PaneCursorMark {
+  XorFigure Line;
+  std::uint32_t Clears = 0;
+};
+
 struct MultiStockState {
   int PageStart = 0;       // ShownList offset of pane 0 (16-bit)
-  int PaneCursorBar = -1;  // the shared bar cursor, -1 none
+  int PaneCursorBar = -1;  // the shared bar cursor's slot, -1 none
   std::array<PaneDraw, kMaxPanes> Draw{};
+  std::array<PaneCursorMark, kMaxPanes> Cursor{};
 };
 
 // The window's labels, as the painters write them.  Name: the 8 GBK bytes of
@@ -52,14 +60,6 @@ struct MultiStockState {
 struct PaneLabels {
   std::function<void(int pane, std::string_view gbkName)> SetName = [](int, std::string_view) {};
   std::function<void(int pane, std::string_view text, VbColor color)> SetQuote = [](int, std::string_view, VbColor) {};
-};
-
-// The next multi-stock issue's drawings: a pane's K-line chart from the bars
-// just loaded into PaneBars, and the shared bar cursor (direction 1 left, 0
-// right).  Until then they do nothing: K-line panes keep their frame.
-struct MultiStockHooks {
-  std::function<void(int pane)> dgKline = [](int) {};
-  std::function<void(int direction)> dgMoveCur = [](int) {};
 };
 
 struct MultiStockView {

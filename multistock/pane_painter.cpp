@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "multistock/pane_cursor.h"
 #include "multistock/pane_table.h"
 #include "platform/picture.h"
 #include "platform/rounding.h"
@@ -74,6 +75,7 @@ void fullRedraw(MultiStockView& v, int pane) {
   if (PaneRow(v.Market, pane) == 0) return;  // nothing left to load: the frame alone
   store::LoadPaneMinuteLine(v.Market, pane);
   dgDynaP(v, pane);
+  ShowPaneCursor(v, pane);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include "multistock/dg_init.h"
+#include "multistock/kline_pane.h"
+#include "multistock/pane_cursor.h"
 #include "multistock/pane_painter.h"
 #include "multistock/pane_table.h"
 #include "platform/forms/keys.h"
@@ -142,7 +144,7 @@ void FrmDgpk::Dg_init() {
     Labmq_Click(selected);
   }
   const ShownListView list = hooks_.ShownList();
-  FillPanes(view_, root_, list.List, list.Count, windows_.MinuteChartFlag, hooks_.Draw);
+  FillPanes(view_, root_, list.List, list.Count, windows_.MinuteChartFlag);
 }
 
 void FrmDgpk::Form_KeyDown(int keyCode, int) {
@@ -160,8 +162,8 @@ void FrmDgpk::Form_KeyDown(int keyCode, int) {
       return;
     }
     case DgKey::Wizard: hooks_.OpenKeyWizard(a.WizardChar); return;
-    case DgKey::CursorLeft: hooks_.Draw.dgMoveCur(1); return;
-    case DgKey::CursorRight: hooks_.Draw.dgMoveCur(0); return;
+    case DgKey::CursorLeft: dgMoveCur(1); return;
+    case DgKey::CursorRight: dgMoveCur(0); return;
     case DgKey::Escape: Escape(); return;
     case DgKey::None: return;
   }
@@ -242,8 +244,15 @@ void FrmDgpk::SetQuote(int pane, std::string_view text, VbColor color) {
 
 void FrmDgpk::gPic_lab(int pane) { multistock::gPic_lab(view_, pane); }
 void FrmDgpk::dgDspNewHq(int pane) { multistock::dgDspNewHq(view_, pane); }
-void FrmDgpk::dgDynaP(int pane) { multistock::dgDynaP(view_, pane); }
+void FrmDgpk::dgDynaP(int pane) {
+  multistock::dgDynaP(view_, pane);
+  ShowPaneCursor(view_, pane);
+}
 void FrmDgpk::newdgDynaP(int pane) { multistock::newdgDynaP(view_, pane); }
-void FrmDgpk::dgKline(int pane) { hooks_.Draw.dgKline(pane); }
+void FrmDgpk::dgKline(int pane) {
+  multistock::dgKline(view_, pane);
+  ShowPaneCursor(view_, pane);
+}
+void FrmDgpk::dgMoveCur(int direction) { multistock::dgMoveCur(view_, direction); }
 
 }  // namespace velmo::multistock

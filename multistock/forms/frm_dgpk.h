@@ -49,8 +49,6 @@ struct FrmDgpkHooks {
   std::function<void()> ShowChart = [] {};
   // Height of the status strip, pixels.
   std::function<int()> StripHeight = [] { return 0; };
-  // The K-line pane and the shared cursor.
-  MultiStockHooks Draw;
 };
 
 class FrmDgpk final : public QWidget {
@@ -74,12 +72,15 @@ class FrmDgpk final : public QWidget {
   // a K-line chart).
   void Escape();
 
-  // The pane procedures the receive path and the keyboard wizard call.
+  // The pane procedures the receive path and the keyboard wizard call; the
+  // wizard's dgDynaP and dgKline show the shared cursor again in the pane
+  // they redrew.
   void gPic_lab(int pane);
   void dgDspNewHq(int pane);
   void dgDynaP(int pane);
   void newdgDynaP(int pane);
   void dgKline(int pane);
+  void dgMoveCur(int direction);
 
   MultiStockView& View() { return view_; }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "multistock/multistock_test_fixture.h"
+#include "multistock/kline_pane.h"
+#include "multistock/pane_cursor.h"
 #include "multistock/pane_painter.h"
 #include "platform/forms/qt_canvas.h"
 #include "platform/forms/qt_colors.h"
@@ -93,6 +95,51 @@ TEST(PaneXor, ClearedPaneIsNotErasedAgain) {
   const QImage frame = f.image();
   EraseLiveFigures(f.view, 0);
   EXPECT_EQ(f.image(), frame);
+}
+
+// Takes the shared cursor's line off every pane by drawing each pane's
+// recorded line again, as the next key would.
+void EraseCursor(MultiStockView& v) {
+  for (int i = 0; i < kMaxPanes; ++i) {
+    Canvas* c = v.gPic[static_cast<std::size_t>(i)];
+    const PaneCursorMark& mark = v.State.Cursor[static_cast<std::size_t>(i)];
+    if (!c || mark.Clears != c->Clears()) continue;
+    c->SetDrawMode(DrawMode::Xor);
+    mark.Line.DrawOn(*c);
+    c->SetDrawMode(DrawMode::Copy);
+  }
+}
+
+TEST(PaneCursorXor, MovingThenErasingRestoresEveryPixelOfEveryPane) {
+  testing::Fixture<QtCanvas> f;
+  f.market.Panes.PaneCount = 9;
+  f.market.Settings.ColorTable.YangColor = QBColor(12);
+  f.market.Settings.ColorTable.YinColor = QBColor(11);
+  std::vector<QImage> before;
+  for (int i = 0; i < 9; ++i) {
+    f.pane(i).Resize(301, 200);
+    f.pane(i).SetBackColor(vbBlack);
+    f.Show(i, 1 + i % 3);
+    std::vector<store::BarRec> bars(1);
+    for (int b = 1; b <= 20 + 10 * i; ++b) {
+      const float o = 10 + static_cast<float>((b * 7 + i) % 5), c = 10 + static_cast<float>((b * 3 + i) % 6);
+      bars.push_back(store::BarRec{20240100 + b, o, std::max(o, c) + 1, std::min(o, c) - 1, c, 0, 100 * b, 0});
+    }
+    f.market.Kline.PaneBars = bars;
+    f.market.Panes.PaneLength[static_cast<std::size_t>(i)] = static_cast<int>(bars.size()) - 1;
+    gPic_lab(f.view, i);
+    dgKline(f.view, i);
+    before.push_back(f.pane(i).image().copy());
+  }
+  dgMoveCur(f.view, 1);
+  const int first = f.state.PaneCursorBar;
+  for (int dir : {1, 1, 0, 1, 1}) dgMoveCur(f.view, dir);
+  EXPECT_EQ(f.state.PaneCursorBar, first - 3);
+  for (int i = 0; i < 9; ++i) EXPECT_NE(f.pane(i).image(), before[static_cast<std::size_t>(i)]);
+  for (int k = 0; k < 60; ++k) dgMoveCur(f.view, 0);  // to the right end, and stopped there
+  EXPECT_GE(f.state.PaneCursorBar, first);
+  EraseCursor(f.view);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(f.pane(i).image(), before[static_cast<std::size_t>(i)]) << "pane " << i;
 }
 
 // The window over a market of 12 securities (rows 4..12 added to the three).
@@ -218,6 +265,33 @@ TEST(FrmDgpk, EmptyListAndTinyWindowDrawEmptyFrames) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(f.market.Panes.PaneCode[static_cast<std::size_t>(i)], -1);
   f.w->setGeometry(0, 0, 3, 2);
   f.w->DgWinSet_Click(9);
+}
+
+TEST(FrmDgpk, TheCursorIsDrawnAgainAfterAPageChangeAndMovesWithoutAStrayLine) {
+  FormFixture f(14);
+  f.windows.MinuteChartFlag = 0;
+  f.market.Settings.CurPeriod = store::ChartPeriod::kDay;
+  f.w->Form_Load();
+  for (int k = 0; k < 3; ++k) f.w->Form_KeyDown(37, 0);
+  const int slot = f.state.PaneCursorBar;
+  ASSERT_GT(slot, 1);
+  f.w->Form_KeyDown(34, 0);  // page down: every pane drawn anew, the line with it
+  EXPECT_EQ(f.state.PaneCursorBar, slot);
+  f.w->Form_KeyDown(37, 0);
+  EXPECT_EQ(f.state.PaneCursorBar, slot - 1);
+  std::vector<QImage> withLine;
+  for (PictureBox* b : f.w->gPic) withLine.push_back(b->canvas().image().copy());
+  EraseCursor(f.w->View());
+  std::vector<QImage> erased;
+  for (PictureBox* b : f.w->gPic) erased.push_back(b->canvas().image().copy());
+  f.state.PaneCursorBar = -1;
+  f.w->Dg_init();  // the same page without a cursor
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    const auto ui = static_cast<std::size_t>(i);
+    EXPECT_NE(withLine[ui], erased[ui]);
+    EXPECT_EQ(f.w->gPic[ui]->canvas().image(), erased[ui]);
+  }
 }
 
 }  // namespace
