@@ -4,7 +4,10 @@
 //  - one receive tick in which each of nine minute panes gets a record and
 //    one of them a new high (a full redraw), with the window's repaint
 //    (goal: under 8 ms);
-//  - Dg_init of nine minute panes of 240 minutes each (goal: under 30 ms).
+//  - Dg_init of nine minute panes of 240 minutes each (goal: under 30 ms);
+//  - Dg_init of nine K-line panes of ten-year day files in the week period
+//    (goal: under 50 ms);
+//  - one step of the shared cursor over nine panes (goal: under 1 ms).
 #include <benchmark/benchmark.h>
 
 #include "bench/qt_bench_app.h"
@@ -19,6 +22,9 @@
 #include "multistock/multistock_test_fixture.h"
 #include "multistock/pane_painter.h"
 #include "platform/forms/qt_canvas.h"
+#include "multistock/pane_cursor.h"
+#include "store/bars.h"
+#include "store/day_file.h"
 #include "store/minute_line.h"
 
 namespace {
@@ -113,5 +119,65 @@ void BM_MsDgInitNineMinutePanes(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_MsDgInitNineMinutePanes)->Unit(benchmark::kMillisecond);
+
+// The same window over ten years of day bars per security (2,500 files'
+// bars each), K-line panes in the week period.
+struct MsBenchKlineWindow : multistock::testing::WindowMarket {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "velmo_ms_kline_bench";
+  DataRoot days{dir};
+  std::unique_ptr<FrmDgpk> w;
+
+  MsBenchKlineWindow() : WindowMarket(12) {
+    std::filesystem::remove_all(dir);
+    std::vector<store::BarRec> bars;
+    for (int i = 0; i < 2500; ++i) {
+      const float o = 10 + static_cast<float>((i * 7919) % 300) / 100, c = 10 + static_cast<float>((i * 104729) % 300) / 100;
+      const std::int32_t date = 20100101 + (i / 240) * 10000 + ((i / 20) % 12) * 100 + i % 20;
+      bars.push_back(store::BarRec{date, o, std::max(o, c) + 0.2f, std::min(o, c) - 0.2f, c, 0, 100000 + i, 0});
+    }
+    for (int r = 1; r <= 12; ++r) {
+      const store::QuoteRec& q = market.QuoteTable[r];
+      const auto path = store::BarFilePath(store::BarFileKind::Day, q.MarketCode, store::CodeText(q.Code));
+      if (!path) continue;
+      if (auto file = days.ResolveForWrite(*path)) (void)store::WriteBarFile(*file, bars);
+    }
+    market.DataDate = 20200101;
+    market.Panes.PaneCount = 9;
+    market.Settings.CurPeriod = store::ChartPeriod::kWeek;
+    windows.MinuteChartFlag = 0;
+    FrmDgpkHooks h;
+    h.ShownList = [this] { return ShownListView{list, 12, 0}; };
+    w = std::make_unique<FrmDgpk>(market, windows, state, days, h);
+    w->Form_Load();
+    w->show();
+    QApplication::processEvents();
+  }
+  ~MsBenchKlineWindow() {
+    w.reset();
+    std::filesystem::remove_all(dir);
+  }
+};
+
+void BM_MsDgInitNineKlinePanesWeek(benchmark::State& state) {
+  bench::NeedQtApp();
+  MsBenchKlineWindow b;
+  for (auto _ : state) b.w->Dg_init();
+  state.counters["bars_pane0"] = b.market.Panes.PaneLength[0];
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MsDgInitNineKlinePanesWeek)->Unit(benchmark::kMillisecond);
+
+void BM_MsCursorStepNinePanes(benchmark::State& state) {
+  bench::NeedQtApp();
+  MsBenchKlineWindow b;
+  b.w->dgMoveCur(1);
+  std::int64_t k = 0;
+  for (auto _ : state) {
+    b.w->dgMoveCur((++k / 20) & 1);  // twenty slots left, twenty right
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MsCursorStepNinePanes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Pictures of the multi-stock view's K-line panes and shared cursor in the
+# running workstation: a fresh demo folder with the feed simulator under a
+# virtual X display; Enter opens the selected row in the K-line chart and the
+# toolbar's third button opens the view.
+#   tools/screenshot_multistock_kline.sh [out-prefix]
+# Pictures: -4day, -cur1 (first Left: the right end), -cur2 (40 slots left),
+# -cur3 (80 more, near the left end), -pgdn (PageDown, the cursor drawn
+# again), -9day, -9week, -4week (after "." in the chart), -short (the next
+# period again, fewer bars than slots).  Needs xvfb-run, xdotool and
+# ImageMagick.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+prefix="$(realpath -m "${1:-multistock-kline}")"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export VELMO_ROOT="$work/demo"
+./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
+xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
+  prefix="$1"
+  shot() { sleep "${2:-2}"; import -window root "$prefix-$1.png"; }
+  panes() {  # the pop-up on pane 0, its n-th item
+    xdotool mousemove 200 200 click 3
+    sleep 1
+    for ((k = 0; k < $1; k++)); do xdotool key Down; done
+    xdotool key Return
+  }
+  left() { for ((k = 0; k < $1; k++)); do xdotool key Left; done; }
+  view() { xdotool mousemove 19 97 click 1; sleep 3; }
+  ./build/tools/velmo-feed "$VELMO_ROOT" & feed=$!
+  ./build/app/Velmo & app=$!
+  sleep 8
+  xdotool key Return
+  sleep 3
+  view
+  panes 2; shot 4day
+  left 1; shot cur1
+  left 40; shot cur2
+  left 80; shot cur3
+  xdotool key Next; shot pgdn
+  xdotool key Prior
+  panes 4; shot 9day
+  xdotool key Escape; sleep 2
+  xdotool key period; sleep 2
+  view; shot 9week
+  panes 2; shot 4week
+  xdotool key Escape; sleep 2
+  xdotool key period; sleep 2
+  view; shot short
+  kill "$app" "$feed" 2>/dev/null || true
+  wait 2>/dev/null || true
+' _ "$prefix"
+ls "$prefix"-*.png
