@@ -6,8 +6,8 @@
 #   tools/screenshot_multistock_kline.sh [out-prefix]
 # Pictures: -4day, -cur1 (first Left: the right end), -cur2 (40 slots left),
 # -cur3 (80 more, near the left end), -pgdn (PageDown, the cursor drawn
-# again), -9day, -9week, -4week (after "." in the chart), -short (the next
-# period again, fewer bars than slots).  Needs xvfb-run, xdotool and
+# again), -9day, -9week, -chart (the chart after Ctrl+W: week), -4week, -short (Ctrl+M:
+# the month period, fewer bars than slots).  Needs xvfb-run, xdotool and
 # ImageMagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,12 +40,14 @@ xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
   xdotool key Next; shot pgdn
   xdotool key Prior
   panes 4; shot 9day
-  xdotool key Escape; sleep 2
-  xdotool key period; sleep 2
+  chart_period() {  # back in the chart, then its period by the menu shortcut
+    xdotool key Escape; sleep 3
+    xdotool key "$1"; sleep 3
+  }
+  chart_period ctrl+w; shot chart 0
   view; shot 9week
   panes 2; shot 4week
-  xdotool key Escape; sleep 2
-  xdotool key period; sleep 2
+  chart_period ctrl+m
   view; shot short
   kill "$app" "$feed" 2>/dev/null || true
   wait 2>/dev/null || true
