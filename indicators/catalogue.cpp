@@ -200,6 +200,35 @@ void ListTunableIndicators(const store::IndicatorTable& indicators, store::IndRu
   }
 }
 
+int RepairIndRules(const store::IndicatorTable& indicators, store::IndRuleTable& rules) {
+  store::IndRuleTable defaults;
+  defaults.Entries.resize(rules.Entries.size());
+  ListTunableIndicators(indicators, defaults);
+  auto badLevel = [](float v) { return !(v >= 0.0f && v < store::kIndLevelLimit); };
+  const int last = std::min(rules.IndRuleLast, static_cast<int>(rules.Entries.size()) - 1);
+  int mended = 0;
+  for (int i = 0; i <= last; ++i) {
+    store::IndRule& r = rules.Entries[static_cast<std::size_t>(i)];
+    const auto d = std::find_if(defaults.Entries.begin(), defaults.Entries.begin() + (defaults.IndRuleLast + 1),
+                                [&](const store::IndRule& e) { return e.Id == r.Id; });
+    if (d == defaults.Entries.begin() + (defaults.IndRuleLast + 1)) continue;
+    bool changed = false;
+    for (std::size_t p = 0; p < r.Params.size(); ++p) {
+      if (d->Params[p] >= 1 && r.Params[p] < 1) {
+        r.Params[p] = d->Params[p];
+        changed = true;
+      }
+    }
+    if (d->Param5 >= 0.0f && (badLevel(r.Param5) || badLevel(r.Param6))) {
+      r.Param5 = d->Param5;
+      r.Param6 = d->Param6;
+      changed = true;
+    }
+    mended += changed ? 1 : 0;
+  }
+  return mended;
+}
+
 store::DefinitionHooks EngineDefinitionHooks() {
   store::DefinitionHooks h;
   h.InitIndicatorTable = [](store::IndicatorTable& t) { InitIndicatorTable(t); };
@@ -208,6 +237,7 @@ store::DefinitionHooks EngineDefinitionHooks() {
   };
   h.SetIndicatorScaleKind = [](store::IndicatorTable& t) { SetIndicatorScaleKind(t); };
   h.RepairBuiltInEntries = [](store::IndicatorTable& t) { (void)RepairBuiltInEntries(t); };
+  h.RepairIndRules = [](const store::IndicatorTable& t, store::IndRuleTable& r) { (void)RepairIndRules(t, r); };
   return h;
 }
 

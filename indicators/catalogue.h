@@ -108,6 +108,12 @@ void SetIndicatorScaleKind(store::IndicatorTable& t);
 // IndRuleLast becomes the number of rules - 1 (-1 for none).  Rules beyond
 // the table's room are not written.
 void ListTunableIndicators(const store::IndicatorTable& indicators, store::IndRuleTable& rules);
+// Mends, in memory, the rules 0..IndRuleLast to which the rule file gave
+// values the rule dialog never stores: a period below 1 where the default
+// rule of that indicator has one, or, for a rule with levels, a level that
+// is not a number, below 0 or not below kIndLevelLimit.  Such a value takes
+// the default ListTunableIndicators gives its id.  Returns the rules mended.
+int RepairIndRules(const store::IndicatorTable& indicators, store::IndRuleTable& rules);
 // The three above as the quote window's load calls them, and the mending of
 // damaged built-in entries after the indicator file is read.
 store::DefinitionHooks EngineDefinitionHooks();

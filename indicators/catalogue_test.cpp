@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,39 @@ TEST(RuleList, OnlySlotZeroIsCopiedAndNoTunableEntryGivesAnEmptyList) {
   for (auto& d : t.Entries) d.Kind = 1;
   ListTunableIndicators(t, rules);
   EXPECT_EQ(rules.IndRuleLast, -1);
+}
+
+// A damaged rule file's periods below 1 and levels the dialog never stores
+// take their indicator's defaults; every other value stays as loaded.
+TEST(RuleList, RulesWithValuesTheirDialogNeverStoresTakeTheDefaults) {
+  const store::IndicatorTable t = Started();
+  store::IndRuleTable defaults;
+  ListTunableIndicators(t, defaults);
+  auto at = [](store::IndRuleTable& r, int id) -> store::IndRule& {
+    return *std::find_if(r.Entries.begin(), r.Entries.end(), [id](const store::IndRule& e) { return e.Id == id; });
+  };
+  store::IndRuleTable rules = defaults;
+  at(rules, 1).Params[0] = 0;  // KDJ, levels 20/80
+  at(rules, 1).Params[1] = -3;
+  at(rules, 1).Param5 = std::numeric_limits<float>::quiet_NaN();
+  at(rules, 2).Param6 = store::kIndLevelLimit;  // RSI: at the limit
+  at(rules, 3).Param5 = -0.5f;
+  at(rules, 14).Param5 = 999.5f;  // kept: inside the range
+  at(rules, 14).Params[0] = 7;
+  at(rules, 0).Param5 = 5000;  // MACD has no levels: not read, kept
+  rules.Entries[static_cast<std::size_t>(rules.IndRuleLast)].Id = 60;  // no such rule: kept
+  rules.Entries[static_cast<std::size_t>(rules.IndRuleLast)].Params[0] = -1;
+
+  EXPECT_EQ(RepairIndRules(t, rules), 3);
+  for (const int id : {1, 2, 3}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(at(rules, id), at(defaults, id));
+  }
+  EXPECT_EQ(at(rules, 14).Param5, 999.5f);
+  EXPECT_EQ(at(rules, 14).Params[0], 7);
+  EXPECT_EQ(at(rules, 0).Param5, 5000);
+  EXPECT_EQ(rules.Entries[static_cast<std::size_t>(rules.IndRuleLast)].Params[0], -1);
+  EXPECT_EQ(RepairIndRules(t, defaults), 0);  // the defaults need no mending
 }
 
 TEST(Catalogue, TheQuoteWindowsLoadOrderBuildsTheTablesOnAFreshFolder) {

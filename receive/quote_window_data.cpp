@@ -57,6 +57,7 @@ QuoteWindowDataReport LoadQuoteWindowData(store::Market& m, store::IndicatorTabl
   rep.Indicators = store::LoadIndicatorTable(indicators, root);
   if (definitions.RepairBuiltInEntries) definitions.RepairBuiltInEntries(indicators);
   rep.Rules = store::LoadIndRuleTable(rules, indicators, root);
+  if (definitions.RepairIndRules) definitions.RepairIndRules(indicators, rules);
   rep.Conditions = store::LoadCondCatalog(conditions, root);
 
   s.RecvMinuteOn = 0;

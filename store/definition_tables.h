@@ -31,6 +31,11 @@ struct DefinitionHooks {
   // which a damaged indicator file gave values no built-in has (in memory
   // only; the file changes with the next save).
   std::function<void(IndicatorTable&)> RepairBuiltInEntries = [](IndicatorTable&) {};
+  // Run right after LoadIndRuleTable: gives rules to which a damaged rule
+  // file gave values their dialog never stores the defaults of their
+  // indicator (in memory only, as above).
+  std::function<void(const IndicatorTable&, IndRuleTable&)> RepairIndRules = [](const IndicatorTable&,
+                                                                                   IndRuleTable&) {};
 };
 
 // Makes the three tables anew with their rooms (indicators and rules 0..80,

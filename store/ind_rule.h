@@ -23,6 +23,9 @@ namespace velmo::store {
 
 inline constexpr std::size_t kIndRuleSize = 68;
 
+// Buy and sell levels are kept below this (the rule dialog's scroll range).
+inline constexpr float kIndLevelLimit = 1000.0f;
+
 struct IndRule {
   std::int16_t Id = 0;
   std::string Code;

@@ -49,7 +49,7 @@ void ShowStored(IndEdit& e, int n, const store::IndRule& r) { SetBoxText(e, n, I
 
 }  // namespace
 
-int IndBoxMax(int n) { return IsLevel(n) ? 1000 : 32767; }
+int IndBoxMax(int n) { return IsLevel(n) ? static_cast<int>(store::kIndLevelLimit) : 32767; }
 
 std::string IndFieldText(double v) { return v > 0 ? NumberText(v) : std::string(); }
 
