@@ -1,19 +1,24 @@
 // The multi-stock view in the workstation as it is wired: opened from the
 // window registry, refreshed by the receive path for the panes' securities
-// only, and given a new security for the selected pane by the keyboard
-// wizard.
+// only, given a new security for the selected pane by the keyboard wizard,
+// and in a K-line period one bar cursor over all panes.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QApplication>
+#include <QImage>
 
 #include "app/demo_session.h"
 #include "app/wiring.h"
 #include "chart/forms/chart_window_qt.h"
 #include "chart/forms/frm_kline.h"
 #include "multistock/forms/frm_dgpk.h"
+#include "platform/vkeys.h"
 #include "quotes/forms/frm_hq.h"
 #include "quotes/key_wizard.h"
 #include "receive/quote_intake.h"
+#include "store/bars.h"
 
 namespace velmo {
 namespace {
@@ -23,8 +28,10 @@ struct MultiStockSession {
   Wiring& w = const_cast<Wiring&>(s.app->Wires());
   multistock::FrmDgpk* view = nullptr;
 
-  MultiStockSession() {
-    s.ws().Windows.MinuteChartFlag = -1;
+  // Minute panes, or K-line panes of the chart's period (day bars).
+  explicit MultiStockSession(bool minute = true) {
+    s.ws().Windows.MinuteChartFlag = minute ? -1 : 0;
+    s.ws().Market.Settings.CurPeriod = store::ChartPeriod::kDay;
     EXPECT_TRUE(w.windows.Open("FrmDgpk"));
     QApplication::processEvents();
     view = testing_support::ShownWindow<multistock::FrmDgpk>();
@@ -91,6 +98,30 @@ TEST(MultiStockSession, TheWizardReplacesTheSelectedPaneAndOtherwiseOpensTheChar
   QApplication::processEvents();
   EXPECT_EQ(testing_support::ShownWindow<multistock::FrmDgpk>(), nullptr);
   EXPECT_EQ(ws.Market.CurIdx, row);
+}
+
+// With the chart in a K-line period the panes show bars, and Left and Right
+// move one cursor over all of them; moving it back takes every line away.
+TEST(MultiStockSession, KlinePanesShareOneCursorThatLeftAndRightMove) {
+  MultiStockSession t(false);
+  ASSERT_NE(t.view, nullptr);
+  const int panes = t.s.ws().Market.Panes.PaneCount;
+  ASSERT_GE(panes, 2);
+  std::vector<QImage> before;
+  for (int p = 0; p < panes; ++p) before.push_back(t.view->gPic[static_cast<std::size_t>(p)]->canvas().image().copy());
+  const multistock::MultiStockState& state = t.view->View().State;
+  EXPECT_EQ(state.PaneCursorBar, -1);
+
+  t.view->Form_KeyDown(vbKeyLeft, 0);  // the first key: the last slot
+  const int last = state.PaneCursorBar;
+  EXPECT_GT(last, 1);
+  for (int p = 0; p < panes; ++p)
+    EXPECT_NE(t.view->gPic[static_cast<std::size_t>(p)]->canvas().image(), before[static_cast<std::size_t>(p)])
+        << "pane " << p << " shows the line";
+  t.view->Form_KeyDown(vbKeyLeft, 0);
+  EXPECT_EQ(state.PaneCursorBar, last - 1);
+  t.view->Form_KeyDown(vbKeyRight, 0);
+  EXPECT_EQ(state.PaneCursorBar, last);
 }
 
 TEST(MultiStockSession, EscapeLoadsTheChartAgainThatTheToolbarClosed) {
