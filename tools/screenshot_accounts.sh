@@ -23,28 +23,7 @@ export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
 ./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   out=$1
-  # The window cut out of the screen (its frame included).
-  shot() {
-    sleep "${2:-1}"
-    import -window root -crop "680x470+$((X - 14))+$((Y - 34))" +repage "$out/$1.png"
-  }
-  # A click at a place of the window'"'"'s inner area.
-  at() { xdotool mousemove $((X + $1)) $((Y + $2)) click "${3:-1}"; sleep 0.5; }
-  keys() { xdotool type --delay 80 "$1"; xdotool key Return; sleep 0.7; }
-  tab() { at $((55 + 90 * $1 - ($1 > 3 ? 12 : 0) )) 25; }
-  openbox & wm=$!
-  sleep 1
-  ./build/tools/velmo-feed "$VELMO_ROOT" >/dev/null 2>&1 & feed=$!
-  ./build/app/Velmo >/dev/null 2>&1 & app=$!
-  sleep 8
-  xdotool key Return
-  sleep 3
-  chart=$(xdotool search --name "技术分析" | head -1)
-  xdotool windowactivate --sync "$chart" 2>/dev/null || true
-  xdotool key F11
-  sleep 2
-  tarn=$(xdotool search --name "资金股票帐户管理" | head -1)
-  eval "$(xdotool getwindowgeometry --shell "$tarn")"
+  . tools/account_shot_setup.sh
   shot 01-login
   keys 8001; shot 02-new-password
   keys 1234; shot 03-password-again
@@ -59,7 +38,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   xdotool key Return; sleep 0.5
   keys 600601; at 187 129; keys 10; keys 11; keys 400; shot 06-sell-calculated
   at 117 267; xdotool key Return; sleep 1
-  tab 0; xdotool mousemove $((X + 55)) $((Y + 25)) click --repeat 2 --delay 80 1; sleep 1
+  tab 0; bringUp 0
   at 200 113; shot 07-trade-list-row-2
   at 305 373; shot 08-reversal-refused  # a later trade of the security stands
   xdotool key Return; sleep 0.5

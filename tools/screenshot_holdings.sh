@@ -34,27 +34,7 @@ post sell 000004 12 500 20031204
 post sell 600603 9.5 1000 20031202
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   out=$1
-  shot() {
-    sleep "${2:-1}"
-    import -window root -crop "680x470+$((X - 14))+$((Y - 34))" +repage "$out/$1.png"
-  }
-  at() { xdotool mousemove $((X + $1)) $((Y + $2)) click "${3:-1}"; sleep 0.5; }
-  keys() { xdotool type --delay 80 "$1"; xdotool key Return; sleep 0.7; }
-  tab() { at $((55 + 90 * $1 - ($1 > 3 ? 12 : 0) )) 25; }
-  bringUp() { xdotool mousemove $((X + 55 + 90 * $1)) $((Y + 25)) click --repeat 2 --delay 80 1; sleep 1; }
-  openbox & wm=$!
-  sleep 1
-  ./build/tools/velmo-feed "$VELMO_ROOT" >/dev/null 2>&1 & feed=$!
-  ./build/app/Velmo >/dev/null 2>&1 & app=$!
-  sleep 8
-  xdotool key Return
-  sleep 3
-  chart=$(xdotool search --name "技术分析" | head -1)
-  xdotool windowactivate --sync "$chart" 2>/dev/null || true
-  xdotool key F11
-  sleep 2
-  tarn=$(xdotool search --name "资金股票帐户管理" | head -1)
-  eval "$(xdotool getwindowgeometry --shell "$tarn")"
+  . tools/account_shot_setup.sh
   keys 8001
   keys 1234; sleep 3  # the password check takes its time
   tab 1; bringUp 1; shot 01-holdings 2
