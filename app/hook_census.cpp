@@ -266,19 +266,6 @@ namespace {
 // Grouped by the subsystem that connects them; that subsystem's connect step
 // takes its lines out.
 constexpr AwaitingHook kAwaiting[] = {
-    // Overlays and classic analyses that the K-line redraw draws in its order.
-    {"klineWindow.DrawPriceAverages", "analysis"},
-    {"klineWindow.DrawVolumeAverages", "analysis"},
-    {"overlays.MainLifeLine", "analysis"},
-    {"overlays.PriceVolumeBands", "analysis"},
-    {"overlays.FloatChips", "analysis"},
-    {"overlays.TradeChips", "analysis"},
-    {"overlays.Divergence", "analysis"},
-    {"overlays.Boll", "analysis"},
-    {"overlays.BasisLine", "analysis"},
-    {"overlays.Channel", "analysis"},
-    {"overlays.DarkHorseLine", "analysis"},
-    {"overlays.Sar", "analysis"},
     // The CDP captions of the day-information pop-up.
     {"toolSeams.InqCaption", "analysis"},
     // The range-statistics pop-up opened by the price pane's right drag.

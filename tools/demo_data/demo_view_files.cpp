@@ -6,6 +6,7 @@
 #include "quotes/column_catalogue.h"
 #include "quotes/column_format_file.h"
 #include "quotes/column_layouts.h"
+#include "platform/palette.h"
 #include "receive/key_index.h"
 
 namespace velmo::demo {
@@ -53,6 +54,23 @@ void ApplyDemoTableWidths(store::Settings& s) {
   for (int slot = 0; slot <= f.LastSlot && slot < quotes::kFormatSlots; ++slot) {
     const int field = f.Fields[static_cast<std::size_t>(slot)];
     if (quotes::IsFieldCode(field)) s.ColumnWidth[static_cast<std::size_t>(field)] = f.Widths[static_cast<std::size_t>(slot)];
+  }
+}
+
+void ApplyDemoAverageLines(store::Settings& s) {
+  constexpr std::array<std::int16_t, 4> kPriceDays = {5, 10, 20, 60};
+  constexpr std::array<int, 4> kPriceColors = {15, 14, 13, 10};  // palette colours
+  constexpr std::array<std::int16_t, 2> kVolumeDays = {5, 10};
+  constexpr std::array<int, 2> kVolumeColors = {15, 14};
+  for (store::PriceAvgLines& t : s.AvgLineTable) {
+    t = {};
+    t.Count = static_cast<std::int16_t>(kPriceDays.size());
+    for (std::size_t n = 0; n < kPriceDays.size(); ++n) t.Lines[n + 1] = {kPriceDays[n], QBColor(kPriceColors[n])};
+  }
+  for (store::VolAvgLines& t : s.VolAvgLineTable) {
+    t = {};
+    t.Count = static_cast<std::int16_t>(kVolumeDays.size());
+    for (std::size_t n = 0; n < kVolumeDays.size(); ++n) t.Lines[n + 1] = {kVolumeDays[n], QBColor(kVolumeColors[n])};
   }
 }
 

@@ -22,6 +22,11 @@ quotes::ColumnFormatSet DemoColumnFormats();
 // it; the other field codes keep theirs.
 void ApplyDemoTableWidths(store::Settings& s);
 
+// The average lines of every period slot as a user sets them up once in
+// 均线设定: price lines of 5, 10, 20 and 60 bars, volume lines of 5 and 10,
+// in colours that read on the black chart.
+void ApplyDemoAverageLines(store::Settings& s);
+
 // \KeyIdx.158 for the sorted market `m` (the pinyin table must be written
 // first) and \cfg\XHQFMT.DAT with DemoColumnFormats.
 Status WriteDemoViewFiles(const store::Market& m, const DataRoot& root);
