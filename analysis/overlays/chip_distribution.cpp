@@ -77,11 +77,11 @@ void ChipLines(ChipVariant variant, const ChipView& v, std::int32_t bar, const C
     const std::int64_t bin = m.Bins[static_cast<std::size_t>(k)];
     if (bin < 1) continue;
     const float kStep = static_cast<float>(k) * m.Step;
-    ChipLine line;
-    line.Length = std::max(0.0f, static_cast<float>(static_cast<double>(bin) / static_cast<double>(longest) * width));
-    line.Y = std::max(0.0f, h - (kStep / v.RangeSpan) * (h - v.PaneTitleHeight));
-    line.Color = v.RangeLow + kStep > close ? kChipAboveColor : kChipAtOrBelowColor;
-    if (std::isfinite(line.Y) && std::isfinite(line.Length)) lines.push_back(line);
+    const float y = h - (kStep / v.RangeSpan) * (h - v.PaneTitleHeight);
+    const auto length = static_cast<float>(static_cast<double>(bin) / static_cast<double>(longest) * width);
+    if (!std::isfinite(y) || !std::isfinite(length)) continue;
+    lines.push_back({std::max(0.0f, y), std::max(0.0f, length),
+                     v.RangeLow + kStep > close ? kChipAboveColor : kChipAtOrBelowColor});
   }
 }
 

@@ -112,6 +112,14 @@ TEST(ChipDistribution, BadBarsAddNothingToTheBins) {
   ChipWalk(ChipVariant::Float, c.View(), 3, m);
   EXPECT_EQ(c.Sum(m), 0);
   EXPECT_EQ(m.WalkTotal, 10);
+  // A scale of no height draws no line rather than one at a made-up height.
+  c.bars.push_back(Bar(10, 10, 10, 400));
+  ChipView noScale = c.View();
+  noScale.RangeSpan = 0;
+  ChipWalk(ChipVariant::Float, noScale, 4, m);
+  std::vector<ChipLine> lines;
+  ChipLines(ChipVariant::Float, noScale, 4, m, 120, lines);
+  EXPECT_TRUE(lines.empty());
 }
 
 TEST(ChipDistribution, ABinAtTheCloseTakesTheAtOrBelowColourAndTheLongestSpansThePanel) {
