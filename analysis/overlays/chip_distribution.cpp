@@ -10,17 +10,17 @@
 namespace velmo::analysis {
 namespace {
 
-constexpr ChipVariantSpec kFloat{210, 1, 210, true};
-constexpr ChipVariantSpec kTrade{100, 3, 110, false};
+constexpr ChipVariantRules kFloat{210, 1, 210, true};
+constexpr ChipVariantRules kTrade{100, 3, 110, false};
 constexpr int kThreeDecimalMarket = store::MarketCode::kShB;  // quoted to three decimals
 
-float StepOf(const ChipVariantSpec& spec, const ChipView& v) {
+float StepOf(const ChipVariantRules& rules, const ChipView& v) {
   const float least = v.Security.Market == kThreeDecimalMarket ? 0.001f : 0.01f;
-  return std::max((v.RangeHigh - v.RangeLow) / static_cast<float>(spec.Bins), least);
+  return std::max((v.RangeHigh - v.RangeLow) / static_cast<float>(rules.Bins), least);
 }
 
-float FloatOf(const ChipVariantSpec& spec, const ChipSecurity& s) {
-  if (spec.IndexFloat && store::IsIndexMarket(s.Market)) return kIndexChipFloat;
+float FloatOf(const ChipVariantRules& rules, const ChipSecurity& s) {
+  if (rules.IndexFloat && store::IsIndexMarket(s.Market)) return kIndexChipFloat;
   return s.FloatShares > 0 ? static_cast<float>(s.FloatShares) : kMissingChipFloat;
 }
 
@@ -32,20 +32,20 @@ int BinOf(float p, const ChipView& v, float step, int last) {
 
 }  // namespace
 
-const ChipVariantSpec& SpecOf(ChipVariant v) { return v == ChipVariant::Float ? kFloat : kTrade; }
+const ChipVariantRules& RulesOf(ChipVariant v) { return v == ChipVariant::Float ? kFloat : kTrade; }
 
 void ChipWalk(ChipVariant variant, const ChipView& v, std::int32_t bar, ChipModel& m) {
-  const ChipVariantSpec& spec = SpecOf(variant);
-  const int last = spec.DrawnLast;
+  const ChipVariantRules& rules = RulesOf(variant);
+  const int last = rules.DrawnLast;
   // One more slot than bins: the running difference of the spread.
   m.Bins.assign(static_cast<std::size_t>(last) + 2, 0);
   m.WalkTotal = 0;
   m.LastWalked = 0;
-  m.Step = StepOf(spec, v);
-  m.Float = FloatOf(spec, v.Security);
+  m.Step = StepOf(rules, v);
+  m.Float = FloatOf(rules, v.Security);
   m.Computable = std::isfinite(m.Step) && std::isfinite(v.RangeLow) && std::isfinite(v.RangeHigh);
   if (!m.Computable) return;
-  const double enough = static_cast<double>(m.Float) * 100.0 * spec.FloatTimes;
+  const double enough = static_cast<double>(m.Float) * 100.0 * rules.FloatTimes;
   std::vector<std::int64_t>& diff = m.Bins;
   for (std::int32_t i = std::min(bar, v.Bars.LastHeld()); i >= 1; --i) {
     const store::BarRec& b = v.Bars.Bar(i);
@@ -67,7 +67,7 @@ void ChipLines(ChipVariant variant, const ChipView& v, std::int32_t bar, const C
                std::vector<ChipLine>& lines) {
   lines.clear();
   if (!m.Computable) return;
-  const int last = std::min<int>(SpecOf(variant).DrawnLast, static_cast<int>(m.Bins.size()) - 1);
+  const int last = std::min<int>(RulesOf(variant).DrawnLast, static_cast<int>(m.Bins.size()) - 1);
   std::int64_t longest = 0;
   for (int k = 0; k <= last; ++k) longest = std::max(longest, m.Bins[static_cast<std::size_t>(k)]);
   if (longest == 0) longest = 1;

@@ -36,13 +36,13 @@ namespace velmo::analysis {
 
 enum class ChipVariant : std::uint8_t { Float, Trade };
 
-struct ChipVariantSpec {
+struct ChipVariantRules {
   int Bins;          // K: bins over the visible price range
   int FloatTimes;    // the walk ends at the float x this
   int DrawnLast;     // bins 0..DrawnLast are drawn
   bool IndexFloat;   // an index takes a float of kIndexChipFloat
 };
-const ChipVariantSpec& SpecOf(ChipVariant v);
+const ChipVariantRules& RulesOf(ChipVariant v);
 
 inline constexpr float kMissingChipFloat = 8000;  // units of 10,000 shares, when none is on record
 inline constexpr float kIndexChipFloat = 9900;
