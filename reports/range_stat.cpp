@@ -8,6 +8,7 @@
 #include <span>
 #include <system_error>
 
+#include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/gbk.h"
 #include "platform/picture.h"
@@ -196,14 +197,6 @@ std::string showItem(int column, float key, const ShowEntry& e, const store::Mar
 
 }  // namespace
 
-bool IsCalendarDate(std::int32_t yyyymmdd) {
-  const int year = yyyymmdd / 10000, month = yyyymmdd / 100 % 100, day = yyyymmdd % 100;
-  if (yyyymmdd <= 0 || year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
-}
-
 void MhqCounSH_Click(RangeStatEnv& env) {
   if (JobRunning::Active()) return;
   RangeStatHead stored;
@@ -212,7 +205,7 @@ void MhqCounSH_Click(RangeStatEnv& env) {
   if (!start) return;
   const std::optional<std::int32_t> end = askDate(env.dialogs, kRangeStatEndPrompt, stored.EndDate);
   if (!end) return;
-  if (*end < *start || !IsCalendarDate(*start) || !IsCalendarDate(*end)) {
+  if (*end < *start || !IsValidDate(*start) || !IsValidDate(*end)) {
     env.dialogs.MsgBox(kRangeStatBadDates, MsgBoxButtons::OK);
     return;
   }

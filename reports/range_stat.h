@@ -60,10 +60,6 @@ struct RangeStatEnv {
   RangeStatProgress& progress;
 };
 
-// A yyyymmdd date of the calendar: year 1..9999, month 1..12, a day its month
-// has (29 February in leap years).
-bool IsCalendarDate(std::int32_t yyyymmdd);
-
 // FrmHq.MhqCounSH_Click (区域分析): asks for the start and the end date, the
 // dates of the file's head as defaults ("00000000"), and builds.  Cancel, an
 // empty answer or a date of 0 or less ends the command; an answer that is no

@@ -101,12 +101,6 @@ TEST(RangeStat, PiecesAreSixCharactersWide) {
   EXPECT_EQ(RangeStatPiece(0.0f, "#0.00%"), "0.00% ");
 }
 
-TEST(RangeStat, OnlyDatesOfTheCalendarAreDates) {
-  for (const std::int32_t d : {20260101, 20241229, 20240229, 20000229, 20261231}) EXPECT_TRUE(IsCalendarDate(d)) << d;
-  for (const std::int32_t d : {20261301, 20260001, 20260100, 20260230, 20250229, 19000229, 20260431, 0, -20260101, 123})
-    EXPECT_FALSE(IsCalendarDate(d)) << d;
-}
-
 // A market of three Shanghai A shares (rows 3..5), one Shanghai B share (row
 // 6) and two Shenzhen A shares (rows 7, 8), with day files for rows 3, 4, 6
 // and 7.
