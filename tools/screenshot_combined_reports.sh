@@ -6,7 +6,7 @@
 #   05      the second date box of 区域分析 (统计 menu)
 #   06..09  the range statistics of 沪市A股, 沪市B股, 深市A股 and 深市B股
 #   10      the chart in front after a double-click on the first item of
-#           深市B股's amount list, 11 after Down stepped to the next
+#           深市B股's amount list, 11 after PgDn stepped to the next
 #           security of that ranked list
 #   tools/screenshot_combined_reports.sh [out-folder]
 # out-folder: default ./combined_report_pictures.  Needs xvfb-run, openbox,
@@ -39,7 +39,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   sleep 1
   ./build/tools/velmo-feed "$VELMO_ROOT" >/dev/null 2>&1 & feed=$!
   ./build/app/Velmo >/dev/null 2>&1 & app=$!
-  sleep 12
+  sleep 20
   hq=$(xdotool search --name "即时行情显示" | head -1)
   page 36; shot 01-panel-page-shanghai 2; close_zhbd
   page 37; shot 02-panel-page-shenzhen 2; close_zhbd
@@ -57,10 +57,10 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   stat_menu 4; shot 09-range-shenzhen-b 2
   z=$(xdotool search --name "区域统计分析" | head -1)
   # The first item of the top right list (the amount list).
-  read -r zw _ < <(xdotool getwindowgeometry "$z" | sed -n "s/.*Geometry: \([0-9]*\)x.*/\1/p")
-  xdotool mousemove --window "$z" $((zw * 2 / 3 + 60)) 38 click --repeat 2 --delay 80 1
+  eval "$(xdotool getwindowgeometry --shell "$z")"
+  xdotool mousemove --window "$z" $((WIDTH * 2 / 3 + 60)) 38 click --repeat 2 --delay 80 1
   shot 10-chart-after-double-click 3
-  xdotool key Down; shot 11-chart-next-of-the-list 3
+  xdotool key Next; shot 11-chart-next-of-the-list 3
   kill "$app" "$feed" "$wm" 2>/dev/null || true
   wait 2>/dev/null || true
 ' _ "$out"
