@@ -8,10 +8,10 @@
 // selected index to List_DblClick.
 //
 // Layout at load: 0.95 x 0.8 of the screen, whole window, centred; every list
-// a third of the inside wide; the labels each half their height below the
-// edge of their row; the lists' font 11 points.  The two rows share the
-// inside's height less the three label heights, so the bottom lists end at
-// the inside's edge.
+// a third of the inside wide, under its label; the top labels half their
+// height below the top, the top lists two label heights down; the lists' font
+// 11 points.  The two rows of lists share the inside's height less three label
+// heights, so the bottom lists end at the inside's edge.
 //
 // ZhbdWindowQt is the window as the fillers use it (reports/combined_window.h):
 // it loads the form on first use and again after a close; closing unloads it.
