@@ -284,8 +284,6 @@ constexpr AwaitingHook kAwaiting[] = {
     // Market reports, news and F10.
     {"reports.ShowF10Text", "reports"},
     {"reports.ShowNewsFile", "reports"},
-    // The combined report pages and their window.
-    {"combinedPages.BuildCombinedPage", "reports"},
     // The market overview panel's figures.
     {"reports.InsProc", "reports"},
     {"chartSeams.Windows.ShowF10Text", "reports"},
