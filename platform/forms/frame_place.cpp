@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -13,9 +14,34 @@ FramePlacer::FramePlacer(QWidget* window, std::function<void()> replaced)
   window_->installEventFilter(this);
 }
 
+namespace {
+
+// The native window's own margins, read afresh: the widget's frame size is
+// refreshed only by a move, and a window placed at the screen's corner
+// before its frame came is never moved by the window manager.
+QMargins EdgesOf(const QWidget& window) {
+  if (const QWindow* native = window.windowHandle()) {
+    const QMargins f = native->frameMargins();
+    return {std::max(0, f.left()), std::max(0, f.top()), std::max(0, f.right()), std::max(0, f.bottom())};
+  }
+  const QRect outer = window.frameGeometry(), inner = window.geometry();
+  return {std::max(0, inner.left() - outer.left()), std::max(0, inner.top() - outer.top()),
+          std::max(0, outer.right() - inner.right()), std::max(0, outer.bottom() - inner.bottom())};
+}
+
+// Puts the inside's top-left corner at `inside`.  QWidget::move places the
+// frame by the frame size the widget last heard of, which may be stale, so
+// the move is made good for what the widget believes.
+void MoveInside(QWidget& window, QPoint inside) {
+  const QPoint believed = window.geometry().topLeft() - window.pos();
+  window.move(inside - believed);
+}
+
+}  // namespace
+
 QSize FrameMargins(const QWidget& window) {
-  const QSize m = window.frameGeometry().size() - window.size();
-  return {std::max(0, m.width()), std::max(0, m.height())};
+  const QMargins e = EdgesOf(window);
+  return {e.left() + e.right(), e.top() + e.bottom()};
 }
 
 QSize FramePlacer::Margins() const {
@@ -43,10 +69,22 @@ void FramePlacer::Apply() {
     const QSize inside = InsideOf(frame_.size());
     if (fit_ == FrameFit::kFillFixed) window_->setFixedSize(inside);
     else window_->resize(inside);
-    window_->move(frame_.topLeft());
+  }
+  if (!window_->isVisible()) {
+    // Not shown yet: no frame to measure; Qt places the frame when it shows.
+    if (fit_ != FrameFit::kInsideFixed) {
+      window_->move(frame_.topLeft());
+    } else {
+      const QSize outer = window_->size() + m;
+      window_->move(frame_.right() + 1 - outer.width(), frame_.bottom() + 1 - outer.height());
+    }
   } else {
-    const QSize outer = window_->size() + m;
-    window_->move(frame_.right() + 1 - outer.width(), frame_.bottom() + 1 - outer.height());
+    const QMargins e = EdgesOf(*window_);
+    const QSize size = window_->size();
+    MoveInside(*window_, fit_ != FrameFit::kInsideFixed
+                             ? frame_.topLeft() + QPoint(e.left(), e.top())
+                             : QPoint(frame_.right() + 1 - e.right() - size.width(),
+                                      frame_.bottom() + 1 - e.bottom() - size.height()));
   }
   applying_ = false;
 }
@@ -61,12 +99,14 @@ void FramePlacer::Check() {
 bool FramePlacer::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_) {
     const QEvent::Type t = event->type();
-    if (t == QEvent::Move || t == QEvent::Resize) Check();
+    if (t == QEvent::Move || t == QEvent::Resize || t == QEvent::WindowActivate) Check();
     if (t == QEvent::Show) {
       Check();
       // A window manager tells its frame's size some time after the window
-      // shows, and Qt raises no event for it: look again a few times.
-      for (int ms : {50, 250, 1000}) QTimer::singleShot(ms, this, [this] { Check(); });
+      // shows, and Qt raises no event for it: look again a few times.  On a
+      // busy desktop that takes seconds; a window placed before its frame
+      // was known would keep its title bar above the screen's top edge.
+      for (int ms : {50, 250, 1000, 2000, 4000, 8000}) QTimer::singleShot(ms, this, [this] { Check(); });
     }
   }
   return QObject::eventFilter(watched, event);
