@@ -29,14 +29,6 @@ QMargins EdgesOf(const QWidget& window) {
           std::max(0, outer.right() - inner.right()), std::max(0, outer.bottom() - inner.bottom())};
 }
 
-// Puts the inside's top-left corner at `inside`.  QWidget::move places the
-// frame by the frame size the widget last heard of, which may be stale, so
-// the move is made good for what the widget believes.
-void MoveInside(QWidget& window, QPoint inside) {
-  const QPoint believed = window.geometry().topLeft() - window.pos();
-  window.move(inside - believed);
-}
-
 }  // namespace
 
 QSize FrameMargins(const QWidget& window) {
@@ -56,6 +48,7 @@ QSize FramePlacer::InsideOf(QSize size) const {
 
 void FramePlacer::Place(QRect frame, FrameFit fit) {
   frame_ = frame;
+  corrections_ = 0;
   fit_ = fit;
   placed_ = true;
   Apply();
@@ -70,28 +63,33 @@ void FramePlacer::Apply() {
     if (fit_ == FrameFit::kFillFixed) window_->setFixedSize(inside);
     else window_->resize(inside);
   }
-  if (!window_->isVisible()) {
-    // Not shown yet: no frame to measure; Qt places the frame when it shows.
-    if (fit_ != FrameFit::kInsideFixed) {
-      window_->move(frame_.topLeft());
-    } else {
-      const QSize outer = window_->size() + m;
-      window_->move(frame_.right() + 1 - outer.width(), frame_.bottom() + 1 - outer.height());
-    }
-  } else {
-    const QMargins e = EdgesOf(*window_);
-    const QSize size = window_->size();
-    MoveInside(*window_, fit_ != FrameFit::kInsideFixed
-                             ? frame_.topLeft() + QPoint(e.left(), e.top())
-                             : QPoint(frame_.right() + 1 - e.right() - size.width(),
-                                      frame_.bottom() + 1 - e.bottom() - size.height()));
-  }
+  // Where the inside goes; QWidget::move places the frame by the margins the
+  // native window has now.
+  const QMargins e = window_->isVisible() ? EdgesOf(*window_) : QMargins();
+  const QSize outer = window_->size() + (window_->isVisible() ? FrameMargins(*window_) : m);
+  const QPoint frameAt = fit_ != FrameFit::kInsideFixed
+                             ? frame_.topLeft()
+                             : QPoint(frame_.right() + 1 - outer.width(), frame_.bottom() + 1 - outer.height());
+  inside_ = frameAt + QPoint(e.left(), e.top());
+  window_->move(frameAt);
   applying_ = false;
 }
 
 void FramePlacer::Check() {
   if (!placed_ || applying_ || !window_->isVisible() || window_->isMinimized()) return;
-  if (Margins() == appliedMargins_) return;
+  if (Margins() == appliedMargins_) {
+    // A window manager may frame a window after it was placed without moving
+    // its inside (a window at the screen's corner keeps its title bar above
+    // the screen): the inside is moved where the frame puts it, a few times
+    // at most, in case the window manager will not have it there.
+    const QPoint now = window_->geometry().topLeft();
+    if (now == inside_ || corrections_ >= 3 || inside_ == QPoint(-1, -1)) return;
+    ++corrections_;
+    applying_ = true;
+    window_->move(window_->pos() + (inside_ - now));
+    applying_ = false;
+    return;
+  }
   Apply();
   if (replaced_) replaced_();
 }
