@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -128,6 +129,13 @@ TEST_F(Desktop, TheChartWindowStandsAboveTheStrip) {
     if (auto* c = dynamic_cast<chart::frmKline*>(w); c && c->isVisible()) k = c;
   ASSERT_NE(k, nullptr);
   EXPECT_EQ(k->frameGeometry().topLeft(), QPoint(0, 0));
+  // The title bar is on the screen: the inside stands below and right of the
+  // frame's edges as the window manager drew them, not at the screen's corner
+  // with the title bar above it.
+  ASSERT_NE(k->windowHandle(), nullptr);
+  const QMargins edges = k->windowHandle()->frameMargins();
+  if (g_windowManager) EXPECT_GT(edges.top(), 0) << "no title bar";
+  EXPECT_EQ(k->geometry().topLeft(), QPoint(edges.left(), edges.top()));
   ExpectClear(*k, "chart window");
   k->close();
 }

@@ -10,11 +10,11 @@ namespace velmo::chart {
 namespace {
 
 constexpr AccessoryProgram kAccessories[] = {
-    {"Kmenu_Calc", "C:\\WINDOWS\\CALC.EXE", {"gnome-calculator", "kcalc", "galculator", "xcalc"}},
-    {"Kmenu_NotePad", "C:\\WINDOWS\\NOTEPAD.EXe", {"gnome-text-editor", "gedit", "mousepad", "kwrite"}},
-    {"kmenu_freecell", "C:\\WINDOWS\\FREECELL.EXE", {"sol", "kpat", "pysolfc", ""}},
-    {"kmenu_winmine", "C:\\WINDOWS\\WINMINE.EXE", {"gnome-mines", "kmines", "xdemineur", ""}},
-    {"kmenu_sol", "C:\\WINDOWS\\sol.EXE", {"sol", "kpat", "pysolfc", ""}},
+    {"Kmenu_Calc", "计算器", "C:\\WINDOWS\\CALC.EXE", {"gnome-calculator", "kcalc", "galculator", "xcalc"}},
+    {"Kmenu_NotePad", "记事本", "C:\\WINDOWS\\NOTEPAD.EXe", {"gnome-text-editor", "gedit", "mousepad", "kwrite"}},
+    {"kmenu_freecell", "接龙", "C:\\WINDOWS\\FREECELL.EXE", {"sol", "kpat", "pysolfc", ""}},
+    {"kmenu_winmine", "扫雷", "C:\\WINDOWS\\WINMINE.EXE", {"gnome-mines", "kmines", "xdemineur", ""}},
+    {"kmenu_sol", "纸牌", "C:\\WINDOWS\\sol.EXE", {"sol", "kpat", "pysolfc", ""}},
 };
 
 // The windows the items open, by form name.
@@ -97,9 +97,20 @@ Status StartAccessory(ChartSystemEnv& s, std::string_view item) {
     std::vector<std::string> candidates;
     for (std::string_view c : a.Candidates)
       if (!c.empty()) candidates.emplace_back(c);
-    const std::string program = s.launcher.Find(candidates);
-    if (program.empty()) return Status::Error("none of its programs is installed");
-    return s.launcher.Start(program, {});
+    const std::string caption(a.Caption);
+    const auto tell = [&](const std::string& text) {
+      s.day.dialogs.MsgBox(text, MsgBoxButtons::OK, caption);
+      return Status::Error(text);
+    };
+    const std::string program = s.launcher.Find ? s.launcher.Find(candidates) : std::string();
+    if (program.empty()) {
+      std::string names;
+      for (const std::string& c : candidates) names += (names.empty() ? "" : "、") + c;
+      return tell("没有找到" + caption + "程序（" + names + "）");
+    }
+    const Status started = s.launcher.Start ? s.launcher.Start(program, {}) : Status::Error(program);
+    if (!started) return tell(caption + "打不开：" + program + "（" + started.message() + "）");
+    return started;
   }
   return Status::Error("no such accessory");
 }

@@ -29,6 +29,7 @@ inline constexpr std::string_view kFinanceQuestion = "确认进行财务数据�
 // first one installed being started.
 struct AccessoryProgram {
   std::string_view Item;
+  std::string_view Caption;
   std::string_view WindowsPath;
   std::array<std::string_view, 4> Candidates;
 };
@@ -83,7 +84,9 @@ Status Kmenu_AddKDay_Click(ChartSystemEnv& s, int mode);
 Status kMenu_Wt_Click(ChartSystemEnv& s);
 
 // An accessory item (计算器, 记事本, 接龙, 扫雷, 纸牌): the first installed
-// program of its candidates; none installed starts nothing.
+// program of its candidates.  When none is installed, or the one found does
+// not start, the user is told (naming the programs looked for) under the
+// item's caption, so the item never does nothing without a word.
 Status StartAccessory(ChartSystemEnv& s, std::string_view item);
 
 // Every item of this file by name: the system menu's, 选择股票, 智能选股,

@@ -222,7 +222,7 @@ TEST(ChartSystemMenu, TheRemoteOrderLineStartsWithoutAShell) {
   }
 }
 
-TEST(ChartSystemMenu, AProgramThatCannotStartSaysNothingAndChangesNothing) {
+TEST(ChartSystemMenu, AProgramThatCannotStartChangesNothing) {
   SystemHarness t;
   t.startResult = Status::Error("no such file");
   t.h.market.Settings.OrderCommand = "missing-order-program";
@@ -233,16 +233,33 @@ TEST(ChartSystemMenu, AProgramThatCannotStartSaysNothingAndChangesNothing) {
     EXPECT_TRUE(ChartSystemCommand(t.s, item)) << item;
   // Only the remote-order program and the one installed accessory were tried.
   EXPECT_EQ(t.started, (std::vector<std::string>{"missing-order-program", "xcalc"}));
-  EXPECT_TRUE(t.h.dialogs.prompts().empty());
   EXPECT_EQ(t.f.Commands, marks);
   EXPECT_EQ(t.h.market.Settings.OrderCommand, before.OrderCommand);
   EXPECT_EQ(t.f.Windows.ActiveView, store::ActiveViewOf::kChart);
 
+  // Each accessory says why it did not come up, naming what was looked for;
+  // the remote-order line is the user's own and stays quiet.
+  const std::vector<DialogPrompt>& told = t.h.dialogs.prompts();
+  ASSERT_EQ(told.size(), 5u);
+  EXPECT_EQ(told[0], (DialogPrompt{DialogKind::MsgBox, "计算器打不开：xcalc（no such file）", "计算器", ""}));
+  EXPECT_EQ(told[1], (DialogPrompt{DialogKind::MsgBox,
+                                   "没有找到记事本程序（gnome-text-editor、gedit、mousepad、kwrite）", "记事本", ""}));
+  EXPECT_EQ(told[3].title, "扫雷");
+  EXPECT_EQ(told[3].text, "没有找到扫雷程序（gnome-mines、kmines、xdemineur）");
+
   // The help file is the system's own: its absence is said.
   EXPECT_TRUE(ChartSystemCommand(t.s, "NsHelp"));
-  ASSERT_EQ(t.h.dialogs.prompts().size(), 1u);
-  EXPECT_EQ(t.h.dialogs.prompts()[0].title, "系统帮助");
+  ASSERT_EQ(told.size(), 6u);
+  EXPECT_EQ(told[5].title, "系统帮助");
   EXPECT_EQ(t.started.size(), 2u);
+}
+
+TEST(ChartSystemMenu, AnInstalledAccessoryStartsWithoutAWord) {
+  SystemHarness t;
+  t.installed = {"gedit", "mousepad"};
+  EXPECT_TRUE(ChartSystemCommand(t.s, "Kmenu_NotePad"));
+  EXPECT_EQ(t.started, (std::vector<std::string>{"gedit"}));
+  EXPECT_TRUE(t.h.dialogs.prompts().empty());
 }
 
 TEST(ChartSystemMenu, AnItemWhoseWindowIsNotThereIsDisabled) {

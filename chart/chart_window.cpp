@@ -156,6 +156,9 @@ void f_init(const ChartEnv& e, ChartForm& f) {
   const KlineLayout out = f_init(MeasureLayoutInputs(e, f), f.Geometry(), e.chart().SidePanelRows);
   f.ApplyGeometry(out.Geometry);
   e.chart().SidePanelRows = out.SidePanelRows;
+  // The trade loader fills the side panel's list with as many of the day's
+  // newest trades as it has rows; without them a chart opens on an empty list.
+  e.m.Trades.SideTradeRows = out.SidePanelRows;
   f.SetBackColor(Control::labtm, QBColor(1));
   f.SetForeColor(Control::labtm, QBColor(15));
   if (e.windows.DayInfoShown == 1) {

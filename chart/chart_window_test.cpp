@@ -212,6 +212,15 @@ TEST(ChartLoad, LayoutClosesTheDayInformationAndBigTradeList) {
   EXPECT_FALSE(fx.DayInfoLoaded);
 }
 
+TEST(ChartLoad, TheTradeLoaderFillsAsManyRowsAsTheSidePanelHas) {
+  ChartFixture fx;
+  fx.Market.Trades.SideTradeRows = 0;
+  RecordingForm f;
+  Form_Load(fx.Env(), f);
+  ASSERT_GT(fx.Chart.SidePanelRows, 0);
+  EXPECT_EQ(fx.Market.Trades.SideTradeRows, fx.Chart.SidePanelRows);
+}
+
 TEST(ChartSettings, OutOfRangeFieldsTakeTheirDefaults) {
   ChartFixture fx;
   store::Settings& s = fx.Market.Settings;

@@ -8,6 +8,7 @@
 
 #include "formula/evaluator.h"
 #include "formula/formula_file.h"
+#include "indicators/scale_labels.h"
 #include "platform/gbk.h"
 #include "platform/palette.h"
 #include "platform/rounding.h"
@@ -85,6 +86,7 @@ bool Evaluate(FormulaState& fs, UserFormulaCache& cache, UserFormulaCache::Run& 
     if (file) text = std::move(file->Text);
   }
   run.Lines.clear();
+  run.Names.clear();
   run.Stopped.clear();
   run.Min = -100000.0f;
   run.Max = 100000.0f;
@@ -101,6 +103,7 @@ bool Evaluate(FormulaState& fs, UserFormulaCache& cache, UserFormulaCache::Run& 
   float max = -100000.0f, min = 100000.0f;
   for (std::int32_t i = 0; i < fs.VarCount; ++i) {
     if (fs.VarTable[static_cast<std::size_t>(i)].Kind != kKindOutput) continue;
+    run.Names.push_back(std::string(Trim(fs.VarTable[static_cast<std::size_t>(i)].Name)));
     std::vector<float>& line = run.Lines.emplace_back();
     line.reserve(static_cast<std::size_t>(std::max(run.Last - run.First + 1, 0)));
     for (int b = run.First; b <= run.Last; ++b) {
@@ -114,6 +117,40 @@ bool Evaluate(FormulaState& fs, UserFormulaCache& cache, UserFormulaCache::Run& 
   run.Min = min;
   run.Max = max;
   return true;
+}
+
+// The colour of output line `line` (0-based): palette 5, 6, 7, then 10..15;
+// 0 when the line has none and is not drawn.
+int LineColor(std::size_t line) {
+  const int c = kFirstColor + static_cast<int>(line);
+  const int skipped = c >= 8 ? c + 2 : c;
+  return skipped <= kLastColor ? skipped : 0;
+}
+
+void TitleWindow(Canvas& pane, const std::string& code, const UserFormulaCache::Run& run,
+                 const indicators::ChartView& view, bool fixed100) {
+  const double w = pane.TextWidth("A");
+  pane.SetCurrentX(2);
+  pane.SetCurrentY(2);
+  pane.SetFontBold(true);
+  if (ResolveVbColor(pane.ForeColor()) == ResolveVbColor(pane.BackColor()))
+    pane.SetForeColor(ResolveVbColor(pane.BackColor()) ^ 0xFFFFFF);
+  pane.Print(code);
+  for (std::size_t k = 0; k < std::min<std::size_t>(run.Names.size(), 4); ++k) {
+    const int color = LineColor(k);
+    if (color == 0) break;
+    pane.SetForeColor(QBColor(color));
+    pane.SetCurrentX(2 + (20 + 15 * static_cast<double>(k)) * w - pane.TextWidth(run.Names[k] + ":"));
+    pane.SetCurrentY(2);
+    pane.Print(run.Names[k] + ":");
+  }
+  const indicators::ScaleLabelStyle style{static_cast<float>(view.Geometry.PaneTitleHeight), view.IndicatorWindows,
+                                          view.UpColor, view.DownColor};
+  if (fixed100) {
+    indicators::DrawScale100(pane, style);
+  } else {
+    indicators::DrawScaleMinMax(run.Max, run.Min, pane, style);
+  }
 }
 
 }  // namespace
@@ -185,6 +222,8 @@ void RunUserFormula(FormulaState& fs, UserFormulaCache& cache, const DataRoot& r
     min = 0;
     range = 100;
   }
+
+  if (d.Placement == 3 && target) TitleWindow(*target, code, run, view, d.Scale == 2);
 
   const int n = static_cast<int>(run.Lines.front().size());
   values.EnsurePositions(n);

@@ -10,7 +10,11 @@
 // lines; scale 2 draws every placement from 0 to 100.  Lines take palette
 // colours 5, 6, 7, 10, 11, ... 15 in table order (a tenth has none and is not
 // drawn); the first four are copied into PaneLineValues at the pane painted,
-// and the lines a formula of fewer lines lacks are set to 0 there.
+// and the lines a formula of fewer lines lacks are set to 0 there.  In an
+// indicator window the run is titled as a built-in indicator is: the
+// formula's code at the head, the first four lines' names in their colours
+// ending where the titles print their values, and the scale labels (0..100
+// for scale 2, else the smallest and largest value).
 //
 // A repaint costs a drawing only: the values of a run are kept, keyed by the
 // formula's file (its size and time: the manager's save changes both) and by
@@ -47,6 +51,7 @@ struct UserFormulaCache {
     std::uint64_t BarsKey = 0;
     int First = 0, Last = -1;
     std::vector<std::vector<float>> Lines;  // output lines, visible position 0..
+    std::vector<std::string> Names;         // each output line's name, as written
     float Min = 0, Max = 0;                 // over every output line
     std::string Stopped;                    // why the run was stopped (then no lines)
   };

@@ -5,6 +5,7 @@
 #include "formula/evaluator.h"
 #include "formula/formula_file.h"
 #include "formula/formula_test_fixture.h"
+#include "indicators/scale_labels.h"
 #include "platform/palette.h"
 #include "platform/recording_canvas.h"
 #include "store/definition_file.h"
@@ -121,6 +122,51 @@ TEST_F(RunFixture, PlacementAndScaleChooseThePaneAndTheMapping) {
       EXPECT_TRUE(window.ops().empty());  // not even framed
     }
   }
+}
+
+// The texts printed on a pane, in order.
+std::vector<CanvasOp> Prints(const RecordingCanvas& c) {
+  std::vector<CanvasOp> out;
+  for (const CanvasOp& op : c.ops())
+    if (op.kind == CanvasOpKind::Print) out.push_back(op);
+  return out;
+}
+
+TEST_F(RunFixture, AWindowIsTitledAsABuiltInIndicatorsWindowIs) {
+  Save("A:CLOSE;\r\nB:CLOSE+1;");
+  Run();
+  const std::vector<CanvasOp> prints = Prints(window);
+  ASSERT_GE(prints.size(), 3u);
+  EXPECT_EQ(prints[0].text, "USER");
+  EXPECT_TRUE(prints[0].fontBold);
+  const double a = window.TextWidth("A");
+  // Each line's name in its colour, ending where the titles print its value.
+  EXPECT_EQ(prints[1].text, "A:");
+  EXPECT_EQ(prints[1].color, QBColor(5));
+  EXPECT_DOUBLE_EQ(prints[1].x1 + window.TextWidth("A:"), 2 + 20 * a);
+  EXPECT_EQ(prints[2].text, "B:");
+  EXPECT_EQ(prints[2].color, QBColor(6));
+  EXPECT_DOUBLE_EQ(prints[2].x1 + window.TextWidth("B:"), 2 + 35 * a);
+
+  // The scale: the smallest and largest value of every line (10 and 17).
+  RecordingCanvas expected{200, static_cast<int>(kH)};
+  indicators::DrawScaleMinMax(17, 10, expected, {static_cast<float>(kTitle), 0, 0, 0});
+  const std::vector<CanvasOp> labels = Prints(expected);
+  ASSERT_FALSE(labels.empty());
+  ASSERT_EQ(prints.size(), 3 + labels.size());
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    EXPECT_EQ(prints[3 + i].text, labels[i].text) << i;
+    EXPECT_DOUBLE_EQ(prints[3 + i].y1, labels[i].y1) << i;
+  }
+
+  // Scale 2 labels 0..100 whatever the values.
+  window.clear();
+  cache.Clear();
+  Save("A:CLOSE;", 3, 2);
+  Run();
+  bool fifty = false;
+  for (const CanvasOp& op : Prints(window)) fifty = fifty || op.text == "50";
+  EXPECT_TRUE(fifty);
 }
 
 TEST_F(RunFixture, AWindowFormulaShownAsTheOverlayDrawsNothingButCopiesValues) {

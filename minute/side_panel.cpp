@@ -49,10 +49,11 @@ void PrintAt(Canvas& c, double x, double y, std::string_view text) {
   c.Print(text);
 }
 
-// A label right-aligned on the chart's left margin: it starts one width of
-// "0" per character left of L.
+// A label right-aligned on the chart's left margin by its own width (a "."
+// is narrower than a digit), and never over the panel's border at x = 0,
+// where a leading "1" would be lost in the line of the same colour.
 void MarginLabel(Canvas& c, const SideGeometry& g, double y, const std::string& text) {
-  PrintAt(c, g.L - c.TextWidth("0") * static_cast<double>(text.size()), y, text);
+  PrintAt(c, std::max(2.0, g.L - c.TextWidth(text)), y, text);
 }
 
 std::string FmtOrBlank(double v, std::string_view picture) {

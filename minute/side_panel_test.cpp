@@ -228,6 +228,21 @@ TEST(DrawSidePanel, ModesOneToThreeShowTheExchangesIndices) {
   }
 }
 
+TEST(DrawSidePanel, NoScaleLabelStartsOnThePanelsBorder) {
+  PanelFixture f;
+  f.Select(kRowStock);
+  SidePanelView v = f.View(1);
+  DrawSidePanel(v);
+  const double L = 7 * 7.0;
+  int labels = 0;
+  for (const CanvasOp& op : f.j.ops()) {
+    if (op.kind != CanvasOpKind::Print || op.x1 >= L || op.text.empty()) continue;
+    ++labels;
+    EXPECT_GE(op.x1, 2) << op.text;  // the border is the line at x = 0
+  }
+  EXPECT_GT(labels, 0);
+}
+
 TEST(DrawSidePanel, AnIndexShowsItsTradesInEveryModeInTheIndexLayout) {
   for (std::uint8_t market : {16, 32}) {
     for (std::int16_t mode = 0; mode <= 4; ++mode) {

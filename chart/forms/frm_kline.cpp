@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
+#include <QLayout>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -137,7 +138,7 @@ void frmKline::BuildToolbar() {
   Toolb->setOrientation(Qt::Vertical);
   Toolb->setMovable(false);
   Toolb->setFloatable(false);
-  // 24 buttons fit the window's height on a 768-pixel screen.
+  // The icon height is fitted to the window at each layout (FitToolbar).
   Toolb->setIconSize(kToolbarIconSize);
   Toolb->setStyleSheet(QStringLiteral("QToolButton { padding: 1px; margin: 0px; }"));
   for (const ToolbarButton& b : ChartToolbarTable()) {
@@ -375,9 +376,26 @@ void frmKline::ApplyGeometry(const ChartGeometry& g) {
     w->setGeometry(PixelRect(b));
     w->setVisible(b.Visible);
   }
+  FitToolbar(static_cast<int>(ScaleHeight()));
   Toolb->setGeometry(0, 0, Toolb->sizeHint().width(), static_cast<int>(ScaleHeight()));
   Toolb->raise();
   laying_ = false;
+}
+
+void frmKline::FitToolbar(int height) {
+  // Every button must be reachable: on a short window (a 768-pixel screen
+  // under a title bar) the icons lose height, never width, so the layout that
+  // measured the toolbar's width stays true and no button goes behind the
+  // overflow arrow.  Buttons added as widgets do not follow the toolbar's
+  // own icon size, so each is set.
+  constexpr int kSmallestIcon = 10;
+  for (int h = kToolbarIconSize.height(); h >= kSmallestIcon; --h) {
+    Toolb->setIconSize(QSize(kToolbarIconSize.width(), h));
+    for (int n = 1; n <= kToolbarButtons; ++n)
+      if (QToolButton* b = buttons_[static_cast<std::size_t>(n)]) b->setIconSize(QSize(kToolbarIconSize.width(), h));
+    Toolb->layout()->invalidate();  // the buttons' new size, not the cached one
+    if (Toolb->sizeHint().height() <= height) break;
+  }
 }
 
 bool frmKline::eventFilter(QObject* watched, QEvent* event) {

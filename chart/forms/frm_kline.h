@@ -141,6 +141,7 @@ class frmKline final : public QMainWindow, public ChartForm {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void FitToolbar(int height);
   void BuildMenus();
   void BuildToolbar();
   void ConnectPanes();

@@ -75,6 +75,34 @@ TEST(FrmKline, OpensWithEveryPaneWhereTheLayoutPutsIt) {
   EXPECT_EQ(c.Windows.ChartWindowShown, 1);
 }
 
+TEST(FrmKline, EveryToolbarButtonIsReachableOnAShortWindow) {
+  Chart c;
+  c.host.ShowChartMode(0);
+  c.host.Show();
+  Flush();
+  frmKline* w = c.host.Window();
+  ASSERT_NE(w, nullptr);
+  const int width = w->Toolb->width();
+  c.Windows.ChartDrawn = 1;  // a resize lays the window out again
+  for (int height : {900, 640, 520}) {
+    SCOPED_TRACE(height);
+    w->resize(w->width(), height);
+    Flush();
+    ASSERT_LE(w->Toolb->sizeHint().height(), w->Toolb->height());
+    for (QToolButton* b : w->Toolb->findChildren<QToolButton*>()) {
+      if (b->objectName() == QStringLiteral("qt_toolbar_ext_button")) {
+        EXPECT_FALSE(b->isVisible());
+        continue;
+      }
+      EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
+      EXPECT_LE(b->geometry().bottom(), w->Toolb->height());
+    }
+    // The layout measured the toolbar's width: it stays.
+    EXPECT_EQ(w->Toolb->width(), width);
+    EXPECT_EQ(w->picK->x(), width);
+  }
+}
+
 TEST(FrmKline, MenusShowTheCommandState) {
   Chart c;
   frmKline& w = c.host.Touch();

@@ -58,6 +58,8 @@ class FramePlacer : public QObject {
   FrameFit fit_ = FrameFit::kFill;
   QSize appliedMargins_;
   bool placed_ = false;
+  QPoint inside_{-1, -1};  // where the inside was put, on the screen; (-1, -1) before a frame was known
+  int corrections_ = 0;
   bool applying_ = false;
 };
 

@@ -19,9 +19,16 @@ namespace {
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // A dialog opened while another is up belongs to that one, so it shows in
-// front of it; one that stays on top hands that on, or it would open behind.
+// front of it.  A question must never open behind a window of the program
+// that stays on top (a progress box is one, and is rarely the active window):
+// while any is shown, the dialog stays on top too, and, opened last, in front.
 void FollowOwner(QDialog& d, QWidget* owner) {
-  if (owner && (owner->windowFlags() & Qt::WindowStaysOnTopHint)) d.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  bool onTop = owner && (owner->windowFlags() & Qt::WindowStaysOnTopHint);
+  for (const QWidget* w : QApplication::topLevelWidgets()) {
+    if (onTop) break;
+    onTop = w != &d && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint);
+  }
+  if (onTop) d.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
 }  // namespace

@@ -61,6 +61,27 @@ TEST(QtDialogs, ADialogOpenedFromAStayOnTopDialogIsItsChildAndStaysInFront) {
   EXPECT_TRUE(onTop);
 }
 
+TEST(QtDialogs, AQuestionOpensInFrontOfAProgressBoxThatIsNotItsOwner) {
+  QWidget main;
+  main.show();
+  // A progress box: on top, never the active window.
+  QWidget progress(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+  progress.show();
+  QApplication::setActiveWindow(&main);
+  QtDialogs dialogs(&main);
+  bool onTop = false;
+  WhenADialogOpens([&](QWidget* d) { onTop = d->windowFlags() & Qt::WindowStaysOnTopHint; });
+  dialogs.MsgBox("确认进行盘口保存吗？", MsgBoxButtons::YesNo, "Velmo");
+  EXPECT_TRUE(onTop);
+
+  // With nothing on top, a question is an ordinary window.
+  progress.hide();
+  onTop = true;
+  WhenADialogOpens([&](QWidget* d) { onTop = d->windowFlags() & Qt::WindowStaysOnTopHint; });
+  dialogs.MsgBox("确认进行分时保存吗？", MsgBoxButtons::YesNo, "Velmo");
+  EXPECT_FALSE(onTop);
+}
+
 TEST(QtDialogs, QtsOwnDialogsSpeakChinese) {
   if (!InstallChineseQtTranslations()) GTEST_SKIP() << "Qt's Chinese translations are not installed";
   QtDialogs dialogs;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include "platform/forms/frame_place.h"
@@ -65,10 +66,23 @@ void FrmKey::Form_Load() {
   const KeyBoxPlace p = KeyBoxAboveStrip(
       KeyBoxPlacement(screen.width(), screen.height(), ctx_.env.m.Settings.HideTaskBar, ctx_.strip.Height),
       PixelsToTwips(height()), ctx_.strip.Top);
+  Lst->setFont(MakeVbFont("宋体", kKeyListFontPoints));
+  // Wide enough for the widest line (a six-character code and a name field
+  // of eight Chinese characters) beside the scroll bar, in whatever face
+  // stands in for 宋体 here; the box grows to the left, its right edge stays.
+  const QString widest = QStringLiteral("000000 ") + QString(8, QChar(0x6C49));
+  const int need = Lst->fontMetrics().horizontalAdvance(widest) + Lst->verticalScrollBar()->sizeHint().width() +
+                   2 * Lst->frameWidth() + 8;
+  const int base = width();
+  if (need > base) {
+    setFixedSize(need, height());
+    Lst->resize(need, Lst->height());
+    Txt->resize(need, Txt->height());
+  }
   // The box keeps its inside; a title bar grows it upward, so it still ends
   // above the strip and its input line stays in sight.
-  placer_->Place(QRect(QPoint(TwipsToPixels(p.Left), TwipsToPixels(p.Top)), size()), FrameFit::kInsideFixed);
-  Lst->setFont(MakeVbFont("宋体", kKeyListFontPoints));
+  placer_->Place(QRect(QPoint(TwipsToPixels(p.Left) + base - width(), TwipsToPixels(p.Top)), size()),
+                 FrameFit::kInsideFixed);
 }
 
 void FrmKey::StartWith(const QString& text) {

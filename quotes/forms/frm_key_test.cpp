@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,6 +68,14 @@ TEST(FrmKeyWindow, OpensOnceWithTheFirstCharacterAndItsHits) {
   ASSERT_EQ(box->Lst->count(), 10);
   EXPECT_EQ(box->Lst->item(0)->text().trimmed(), QString::fromUtf8("60     深60分钟放量报道"));
   EXPECT_EQ(box->Lst->currentRow(), 0);
+  // Every line fits the list beside its scroll bar, in the face that stands
+  // in for 宋体 here.
+  for (int i = 0; i < box->Lst->count(); ++i) {
+    const QString line = box->Lst->item(i)->text().trimmed();
+    EXPECT_LE(box->Lst->fontMetrics().horizontalAdvance(line),
+              box->Lst->width() - box->Lst->verticalScrollBar()->sizeHint().width() - 2 * box->Lst->frameWidth())
+        << line.toStdString();
+  }
 
   const QSize screen = ScreenSizeTwips();
   // The whole box, frame included, ends where the designed inside would:
