@@ -41,11 +41,11 @@ std::vector<std::string> PakListRows(const PakTable& pak, int mode, std::int32_t
   return rows;
 }
 
-std::int32_t PakTypedStartDate(std::int32_t typed, std::int32_t firstBarDate, std::int32_t lastVisibleDate,
-                               std::int32_t current) {
+std::optional<std::int32_t> PakTypedStartDate(std::int32_t typed, std::int32_t firstBarDate,
+                                              std::int32_t lastVisibleDate) {
   if (typed <= firstBarDate) return firstBarDate;
   if (typed < lastVisibleDate) return typed;
-  return current;
+  return std::nullopt;
 }
 
 PakStatisticsResult PakStatistics(const PakTable& pak, std::int32_t s, std::int32_t e) {

@@ -3,6 +3,7 @@
 // in the form of PakMode, newest first down to the start date, the column
 // heads, the start date typed, and the position statistics over a range.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,9 @@ std::vector<std::string> PakListRows(const PakTable& pak, int mode, std::int32_t
 
 // The start date after "确认" with `typed` (the box's number): the first
 // bar's date when typed is not later than it, typed when earlier than the
-// last visible bar's date, else `current` (nothing changes).
-std::int32_t PakTypedStartDate(std::int32_t typed, std::int32_t firstBarDate, std::int32_t lastVisibleDate,
-                               std::int32_t current);
+// last visible bar's date; none (nothing changes) otherwise.
+std::optional<std::int32_t> PakTypedStartDate(std::int32_t typed, std::int32_t firstBarDate,
+                                              std::int32_t lastVisibleDate);
 
 struct PakStatisticsResult {
   std::string clLab;
