@@ -11,6 +11,7 @@
 // Everything here works on the buffers the caller passes: LoadPak and
 // RefreshTodayPak touch only the table given and read only the file and the
 // quote row given, so worker threads may each fill a table of their own.
+// The chart's current security and its cached ranks: ticks/pak_current.h.
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -20,7 +21,7 @@
 
 #include "platform/data_root.h"
 #include "platform/record_file.h"
-#include "store/market.h"
+#include "store/quote_rec.h"
 #include "store/pak_rec.h"
 
 namespace velmo::ticks {
@@ -76,25 +77,6 @@ void RefreshTodayPak(PakTable& t, const PakLiveDay& live);
 // Index rows are sorted with the rest and placed among the indices.
 // place[i] is row i's rank (place[0] 0).  Rows beyond 32767 are not ranked.
 void StrengthRanks(std::span<const store::QuoteRec> rows, std::vector<std::int32_t>& place);
-
-// The strength ranks of a quote table, from one run of StrengthRanks, kept
-// until a row's strength or MarketCode (or the row count) changes.
-class StrengthRankCache {
- public:
-  std::int16_t Rank(const store::Market& m, int row);
-
- private:
-  std::vector<std::int32_t> strength_;
-  std::vector<std::uint8_t> market_;
-  std::vector<std::int32_t> place_;
-  bool held_ = false;
-};
-
-// The StrengthRank of QuoteTable row `row` (0 for a row outside 1..QuoteCount).
-std::int16_t MarketStrengthRank(const store::Market& m, int row, StrengthRankCache& cache);
-
-// The live day of the current security (CurIdx) of `m`.
-PakLiveDay CurrentLiveDay(const store::Market& m, StrengthRankCache& cache);
 
 // The grade of a rank: 0 特强/特空 (16 or below), 1 较 (17..32), 2 略 (33..96),
 // 3 一般 (97 and above).

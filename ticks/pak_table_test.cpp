@@ -1,4 +1,4 @@
-#include "ticks/pak_table.h"
+#include "ticks/pak_current.h"
 
 #include <gtest/gtest.h>
 
