@@ -50,6 +50,8 @@ FrmPak::FrmPak(FrmPakEnv env)
 
   clFrm = new QGroupBox(QString::fromUtf8("统计"), this);
   clFrm->setObjectName("clFrm");
+  // It lies over the lower part of the list, hiding it.
+  clFrm->setAutoFillBackground(true);
   PlaceControl(clFrm, TwipsPlace(120, 5760, 3855, 1335));
   AddLabel(clFrm, "开始日期", TwipsPlace(120, 240), "Label4");
   clTxt1 = addBox(clFrm, TwipsPlace(840, 240, 1095, 300), "clTxt1");
@@ -115,7 +117,10 @@ void FrmPak::ModeButton(int mode) {
   clFrm->hide();
 }
 
-void FrmPak::Command4_Click() { clFrm->show(); }
+void FrmPak::Command4_Click() {
+  clFrm->show();
+  clFrm->raise();
+}
 void FrmPak::CmdClEsc_Click() { clFrm->hide(); }
 
 void FrmPak::CmdClOk_Click() {
