@@ -276,11 +276,6 @@ constexpr AwaitingHook kAwaiting[] = {
     {"chartSeams.Overlays.RegionStatsLoaded", "analysis"},
     {"chartSeams.Overlays.CloseRegionStats", "analysis"},
     {"chartSeams.Overlays.ShowDayInfo", "analysis"},
-    // Trade details: the panel records, indicators and windows.
-    {"indicatorHooks.DrawPanelStrength", "ticks"},
-    {"indicatorHooks.DrawPanelBigTrades", "ticks"},
-    {"chartSeams.Trades.ShowPanelAnalysis", "ticks"},
-    {"chartSeams.Trades.DrawPanelTrack", "ticks"},
     // Market reports, news and F10.
     {"reports.ShowF10Text", "reports"},
     {"reports.ShowNewsFile", "reports"},

@@ -170,7 +170,7 @@ TEST(HookCensus, AFilledHookCountsAsWiredAndAnEmptyOneAsNot) {
   EXPECT_EQ(state("receiveHooks.PrintStatus"), 1);
   EXPECT_EQ(state("snapshotHooks.FlushBigTrades"), 1);  // an empty function filled
   EXPECT_EQ(state("chartSeams.Trades.ShowDayBigTrades"), 1);
-  EXPECT_EQ(state("chartSeams.Trades.DrawPanelTrack"), 0);  // the struct's default lambda
+  EXPECT_EQ(state("chartSeams.Trades.DrawPanelTrack"), 1);  // the struct's default lambda replaced
 }
 
 }  // namespace

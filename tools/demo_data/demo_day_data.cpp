@@ -14,6 +14,7 @@
 #include "store/trade_file.h"
 #include "tools/demo_data/demo_history.h"
 #include "tools/demo_data/demo_intraday.h"
+#include "tools/demo_data/demo_pak.h"
 #include "tools/demo_data/demo_rng.h"
 #include "tools/demo_data/demo_signal_shape.h"
 
@@ -56,9 +57,9 @@ struct RowData {
   int dayBars = 0, fiveBars = 0, gaps = 0;
 };
 
-// The row's day file, 5-minute file and the data date's path.
+// The row's day file, panel file, 5-minute file and the data date's path.
 RowData buildRow(const store::QuoteRec& q, const DemoMarket& market, std::span<const std::int32_t> days,
-                 const BarPaths& paths) {
+                 const BarPaths& paths, const fs::path& pakFolder) {
   RowData out;
   const bool index = q.MarketCode == store::MarketCode::kIndex;
   const std::int32_t tick = DemoPriceTick(q);
@@ -79,6 +80,14 @@ RowData buildRow(const store::QuoteRec& q, const DemoMarket& market, std::span<c
   }
   out.dayBars = static_cast<int>(h.Days.size());
   out.gaps = h.Gaps;
+  if (DemoHasPanel(q) && h.Figures.size() > 1) {
+    DemoRng panelRng = stream(DemoStreamKind::Panel);
+    const std::span<const DemoDayFigures> past(h.Figures.data(), h.Figures.size() - 1);
+    if (Status s = store::WritePakFile(pakFolder / (code6 + ".pak"), DemoPakHistory(past, panelRng)); !s) {
+      out.status = s;
+      return out;
+    }
+  }
 
   DemoRng todayRng = stream(DemoStreamKind::Today);
   out.today = MakeDemoDay(h.Figures.back(), tick, DemoTradeCount(q), index, todayRng);
@@ -127,6 +136,8 @@ Status WriteDemoDayData(store::Market& m, const DataRoot& root, const DemoMarket
   const int rows = m.QuoteCount;
   const std::vector<std::int32_t> days = DemoTradingDays(market.DataDate, market.DayYears);
   BarPaths paths;
+  auto pakFolder = root.ResolveFolder("\\pak");
+  if (!pakFolder) return pakFolder.status();
   for (int row = 1; row <= rows; ++row) {
     const std::uint8_t mc = m.QuoteTable[row].MarketCode;
     if (Status s = paths.Add(root, store::BarFileKind::Day, mc); !s) return s;
@@ -141,7 +152,7 @@ Status WriteDemoDayData(store::Market& m, const DataRoot& root, const DemoMarket
   std::atomic<int> nextRow{1};
   const auto work = [&] {
     for (int row; (row = nextRow.fetch_add(1)) <= rows;)
-      data[static_cast<std::size_t>(row)] = buildRow(m.QuoteTable[row], market, days, paths);
+      data[static_cast<std::size_t>(row)] = buildRow(m.QuoteTable[row], market, days, paths, *pakFolder);
   };
   {
     const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);

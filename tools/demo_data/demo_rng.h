@@ -33,7 +33,7 @@ class DemoRng {
 };
 
 // What a stream is for; each purpose of each security has its own stream.
-enum class DemoStreamKind : std::uint64_t { History = 1, Today = 2, Books = 3, FiveMinuteDay = 4 };
+enum class DemoStreamKind : std::uint64_t { History = 1, Today = 2, Books = 3, FiveMinuteDay = 4, Panel = 5 };
 
 // The stream of one purpose of the security (code, class) under `seed`;
 // `extra` tells apart several streams of one purpose (a day number).

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Pictures of the panel analysis on a fresh demo folder, taken by the
+# workstation's own session tests under Xvfb: the panel window in its three
+# forms and with the position statistics, the indicators YZQD and YYDS in two
+# indicator windows of the day chart, and the tracker box on today's bar (the
+# live record), the day before and a week before.
+#   tools/screenshot_panel.sh [folder]
+# Needs xvfb-run and a build in ./build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out="$(realpath -m "${1:-panel_shots}")"
+mkdir -p "$out"
+VELMO_PAK_PNG_DIR="$out" xvfb-run -a -s '-screen 0 1280x1024x24' ./build/app/app_tests --gtest_filter='PakSession.*'
+ls "$out"/pak-*.png
