@@ -11,6 +11,7 @@
 #include "platform/recording_canvas.h"
 #include "platform/rounding.h"
 #include "selection/cond_catalogue.h"
+#include "selection/panels/panel_test_support.h"
 
 namespace velmo::selection {
 namespace {
@@ -27,11 +28,7 @@ struct Rig {
     BuildCondCatalog(catalogue, {});
     panel.Controls.SetMin(5, -100);  // as the dialog's controls start
   }
-  int IndexOf(int type) const {
-    for (int i = 0; i <= catalogue.CondCatalogLast; ++i)
-      if (catalogue.Entries[static_cast<std::size_t>(i)].Type == type) return i;
-    return -1;
-  }
+  int IndexOf(int type) const { return testing_support::IndexOfType(catalogue, type); }
   store::CondRec& Item(int type) { return catalogue.Entries[static_cast<std::size_t>(IndexOf(type))]; }
   // A tree click on the item of `type`.
   void Click(int type) {
