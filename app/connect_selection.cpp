@@ -10,6 +10,7 @@
 #include "analysis/classic/hexagram_table.h"
 #include "app/wiring.h"
 #include "selection/forms/frm_sele.h"
+#include "selection/panels/frm_panel.h"
 
 namespace velmo {
 namespace {
@@ -33,6 +34,7 @@ struct SelectionParts {
           // The Unload: the chart's bars of the current security again.
           [this] { w.chartSeams.Store.LoadKline(); }});
       window->setAttribute(Qt::WA_DeleteOnClose);
+      selection::AttachPanel(*window, ws.Selection, ws.Conditions, w.panelHooks);
       window->Form_Load();
     }
     window->show();
@@ -52,6 +54,10 @@ void connectSelection(Wiring& w) {
     for (int n = 1; n <= analysis::kHexagramEntries; ++n)
       items.push_back({t.Entries[static_cast<std::size_t>(n)].Name, t.Entries[static_cast<std::size_t>(n)].Text});
     return items;
+  };
+  // The parameter panel of the item clicked (-1: a category, the panel empty).
+  w.selectionHooks.DispSel = [](selection::FrmSele& form, int index) {
+    if (selection::FrmSelePanel* panel = selection::PanelOf(form)) panel->DispSel(index);
   };
 }
 

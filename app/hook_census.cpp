@@ -168,6 +168,7 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("klineSignals", w.klineSignals, DrawArrowMark);
   VELMO_HOOK("selectionHooks", w.selectionHooks, HexagramNames);
   VELMO_HOOK("selectionHooks", w.selectionHooks, DispSel);
+  VELMO_HOOK("panelHooks", w.panelHooks, DispSel1);
   // The K-line redraw's overlay rows: a place the chart keeps is wired once a
   // subsystem has added its row; a row of a later subsystem's own is listed
   // as wired.
@@ -285,9 +286,8 @@ constexpr AwaitingHook kAwaiting[] = {
     // The selection engine.
     {"reports.ShowPickResult", "selection"},
     {"chartSeams.Windows.ShowPickResult", "selection"},
-    // The selection dialog's hexagram item names (the hexagram table) and its
-    // parameter panels.
-    {"selectionHooks.DispSel", "selection"},
+    // The parameter panels of types 53 to 143 (the hexagram items among them).
+    {"panelHooks.DispSel1", "selection"},
 };
 
 // Events of the quote window that have nothing more to do than the window's

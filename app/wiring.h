@@ -39,6 +39,7 @@
 #include "receive/receive_state.h"
 #include "receive/startup.h"
 #include "reports/report_engine.h"
+#include "selection/panels/sel_panel.h"
 #include "selection/sel_dialog.h"
 #include "store/kline_loader.h"
 #include "store/quote_snapshot.h"
@@ -122,6 +123,7 @@ struct Wiring {
   // --- Seams of the selection dialog: the hexagram names of its catalogue and
   // the condition panels it shows.
   selection::SelDialogHooks selectionHooks;
+  selection::PanelHooks panelHooks;
 
   // --- Parts that other subsystems reach, set by the step that makes them.
   receive::StartupEnv* startEnv = nullptr;

@@ -49,7 +49,8 @@ struct SelDialogHooks {
   // opening; empty: the hexagram items are built from empty entries.
   std::function<std::vector<HexagramItem>()> HexagramNames;
   // FrmSele.DispSel: the parameter panel of catalogue item `index` drawn into
-  // the form's Dpic and its boxes; empty: the panel stays blank.
+  // the form's Dpic and its boxes (-1 after a click on a category: the panel
+  // emptied); empty: the panel stays blank.
   std::function<void(FrmSele& form, int index)> DispSel;
 };
 

@@ -227,8 +227,7 @@ void FrmSele::Form_Load() {
 void FrmSele::TreeView1_NodeClick(QTreeWidgetItem* node) {
   if (!node) return;
   model_.TreeView1_NodeClick(node->data(0, Qt::UserRole).toInt());
-  const int item = env_.state.CurCatItem;
-  if (item >= 0 && env_.hooks.DispSel) env_.hooks.DispSel(*this, item);
+  if (env_.hooks.DispSel) env_.hooks.DispSel(*this, env_.state.CurCatItem);
 }
 
 void FrmSele::Command1_Click() {

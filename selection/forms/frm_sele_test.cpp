@@ -106,14 +106,14 @@ TEST(FrmSele, TreeClicksAddsAndDeletesGoThroughTheDialog) {
   EXPECT_EQ(f.state.CurCatItem, -1);
   w.Command1->click();
   EXPECT_EQ(w.List2->count(), 0);
-  EXPECT_TRUE(f.panels.empty());
+  EXPECT_EQ(f.panels, std::vector<int>{-1}) << "the panel emptied";
 
   f.Add(0, 0);
   w.Combo1->setCurrentIndex(1);
   w.Optn2->setChecked(true);
   f.Add(2, 8);  // 异同平滑MACD on week bars, OR
   f.Add(4, 0);
-  EXPECT_EQ(f.panels, (std::vector<int>{0, 21, 55}));
+  EXPECT_EQ(f.panels, (std::vector<int>{-1, 0, 21, 55}));
   EXPECT_EQ(f.List2(), f.w->dialog().List2);
   EXPECT_EQ(f.List2()[1], "( 12, 26, 9)MACD之DIF在 3日内上穿DEA线(周K线)");
   EXPECT_EQ(f.state.Chosen.ChosenConds[1].Join, 2);

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Pictures of the selection dialog's parameter panel in the running
+# workstation: on a fresh demo folder, under a virtual X display with a window
+# manager, the chart window opens (Enter) and Ctrl+F3 opens 智能选股.  The tree
+# is walked with the keys, and the panel of each item is pictured:
+# <prefix>-type0.png, -type1, -type3 (the first category), -type8, -type12,
+# -type13 (技术指标选股).  Then, on the panel of 股价与均线, 7 is typed into
+# the days box (<prefix>-typed.png), the lower arrow of the average's box is
+# clicked (<prefix>-arrow.png) and 条件加入 adds it with its description
+# (<prefix>-added.png).
+#   tools/screenshot_sele_panels.sh [out-prefix]
+# Needs xvfb-run, openbox, xdotool and ImageMagick, and a build of Velmo and
+# velmo-demo-data.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+prefix="$(realpath -m "${1:-sele-panels}")"
+work="$(mktemp -d)"
+export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
+export VELMO_ROOT="$work/demo"
+trap 'rm -rf "$work"' EXIT
+./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" --securities 200 --years 1 >/dev/null
+
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  set -u
+  openbox & wm=$!; sleep 1
+  ./build/app/Velmo >/dev/null 2>&1 & app=$!
+  xdotool search --sync --onlyvisible --name "即时行情" >/dev/null
+  sleep 3
+  xdotool key Return; sleep 3
+  xdotool key ctrl+F3; sleep 2
+  sele=$(xdotool search --sync --onlyvisible --name "智能选股" | head -1)
+  xdotool windowactivate --sync "$sele"; sleep 0.5
+  at() { xdotool mousemove --window "$sele" "$1" "$2" click "${3:-1}"; sleep 0.4; }
+  keys() { for k in "$@"; do xdotool key "$k"; sleep 0.15; done; sleep 0.4; }
+  shot() { import -window "$sele" "$1-$2.png"; }
+  # The first category: opened, then its items 股价与均线 (type 0), 均线与均线
+  # (type 1) and 均量线与均量线 (type 3).
+  at 60 $((24 + 2 + $2 / 2))
+  keys Right Down; shot "$1" type0
+  keys Down Down; shot "$1" type1
+  keys Down; shot "$1" type3
+  # 技术指标选股: 随机KD指标之一 (8), 威廉指标%R (12), 异同平滑MACD (13).
+  keys Down Down Down Down Down Right Down; shot "$1" type8
+  keys Down Down Down Down Down Down; shot "$1" type12
+  keys Down Down; shot "$1" type13
+  # Back to 股价与均线: the tree closed to its categories, the first item.
+  keys Home Down; sleep 0.3; shot "$1" back
+  # In its panel (places for the demo font): 7 typed into the days box, the
+  # lower arrow of the average'"'"'s box, then 条件加入.
+  at 72 309; keys ctrl+a 7; shot "$1" typed
+  at 98 340; shot "$1" arrow
+  at 272 36; shot "$1" added
+  kill "$app" "$wm" 2>/dev/null || true
+  wait 2>/dev/null || true
+' _ "$prefix" "${VELMO_TREE_ROW:-18}"
+ls "$prefix"-*.png
