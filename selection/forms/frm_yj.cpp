@@ -141,7 +141,7 @@ void FrmYj::List3_DblClick() {
 }
 
 void FrmYj::CmdOK_Click() {
-  if (List1->currentRow() < 0 || !List1->currentItem()) return;
+  if (List1->currentRow() < 0 || !List1->currentItem() || running_) return;
   histDate_ = 0;
   selectFb(ChosenPattern());
 }
