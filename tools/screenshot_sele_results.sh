@@ -11,7 +11,6 @@
 #   <prefix>-sele-saved.png   智能选股 (Ctrl+F3) with one condition run and its
 #                             result saved as a block (保存结果, name typed);
 #   <prefix>-sele-shown.png   显示结果: the quote table with the result;
-#   <prefix>-block-menu.png   the block menu of the tab 选股类 with the new block;
 #   <prefix>-sele-history.png 历史选股 as of 20260115.
 #   tools/screenshot_sele_results.sh [out-prefix] [demo-data options...]
 # The demo options default to --securities 2000 --years 2.  Needs xvfb-run,
@@ -30,7 +29,7 @@ trap 'rm -rf "$work"' EXIT
 ./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" "${demo[@]}" >/dev/null
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  set -u
+  set -u; [ -n "${SHOT_TRACE:-}" ] && set -x
   at() { xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"; sleep 0.5; }
   win() { xdotool search --sync --onlyvisible --name "$1" | head -1; }
   openbox & wm=$!; sleep 1
@@ -39,9 +38,9 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   xdotool search --sync --onlyvisible --name "即时行情" >/dev/null
   sleep 5
   hq=$(win "即时行情")
-  # 统计 (the fourth menu title, reached from 系统 with Right) and its last
+  # 统计 (the sixth menu title, reached from 系统 with Right) and its last
   # item, 综合选股分析.
-  at "$hq" 20 10; xdotool key --delay 200 Right Right Right Up Return; sleep 1.5
+  at "$hq" 20 10; xdotool key --delay 200 Right Right Right Right Right Up Return; sleep 1.5
   sx=$(win "综合条件选股")
   xdotool windowactivate --sync "$sx"; sleep 0.3
   at "$sx" 150 16
@@ -80,12 +79,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   import -window root "$1-sele-saved.png"
   at "$sele" 316 324
   sleep 2; import -window root "$1-sele-shown.png"
-  # The tab 选股类 (the seventh under the table), right button: the block menu.
   xdotool windowactivate --sync "$hq"; sleep 0.3
-  eval "$(xdotool getwindowgeometry --shell "$hq")"
-  at "$hq" $((60 + 6 * 64)) $((HEIGHT - 12)) 3
-  sleep 1; import -window root "$1-block-menu.png"
-  xdotool key Escape; sleep 0.5
 
   # 历史选股 as of a date.
   xdotool key Return; sleep 3
