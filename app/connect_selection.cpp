@@ -1,33 +1,84 @@
 // Selection: the condition-selection dialog FrmSele, which the chart's 智能选股
-// item (Ctrl+F3) and toolbar button 14 open through the window registry.  One
-// window at a time; an opening while it is open only brings it to the front,
-// so its Load runs only after it was closed.  The engine is made at the first
-// opening and kept, so its buffers are grown once per program run.
+// item (Ctrl+F3) and toolbar button 14 open through the window registry, the
+// hexagram selection FrmYj (the chart's 易经卦象选股) and the combined range
+// selection FrmSx (the quote window's 综合选股分析).  One window of each at a
+// time; an opening while it is open only brings it to the front, so its Load
+// runs only after it was closed.  The engine is made at the first opening and
+// kept, so its buffers are grown once per program run.
 #include <memory>
 
 #include <QPointer>
 
 #include "analysis/classic/hexagram_table.h"
 #include "app/wiring.h"
+#include "quotes/forms/frm_hq.h"
 #include "selection/forms/frm_sele.h"
 #include "selection/panels/frm_panel.h"
+#include "selection/forms/frm_sx.h"
+#include "selection/forms/frm_yj.h"
+#include "selection/sel_combined.h"
 
 namespace velmo {
 namespace {
 
 struct SelectionParts {
   explicit SelectionParts(Wiring& wiring) : w(wiring) {}
-  ~SelectionParts() { delete window.data(); }
+  ~SelectionParts() {
+    delete window.data();
+    delete yj.data();
+    delete sx.data();
+  }
   SelectionParts(const SelectionParts&) = delete;
   SelectionParts& operator=(const SelectionParts&) = delete;
 
   Wiring& w;
   std::unique_ptr<selection::SelEngine> engine;
   QPointer<selection::FrmSele> window;
+  QPointer<selection::FrmYj> yj;
+  QPointer<selection::FrmSx> sx;
+
+  // The engine with the hexagram patterns the start-up read.
+  selection::SelEngine& Engine() {
+    if (!engine) {
+      engine = std::make_unique<selection::SelEngine>();
+      for (int n = 1; n <= analysis::kHexagramEntries; ++n)
+        engine->Hexagrams.Patterns[static_cast<std::size_t>(n)] = w.ws.Hexagrams.Entries[static_cast<std::size_t>(n)].Pattern;
+    }
+    return *engine;
+  }
+
+  static void Front(QWidget* form) {
+    form->show();
+    form->raise();
+    form->activateWindow();
+  }
+
+  void OpenYj() {
+    if (!yj) {
+      yj = new selection::FrmYj(selection::FrmYjEnv{w.ws.Market, w.svc.root, w.svc.dialogs, Engine(),
+                                                    w.selectionHooks.HexagramNames ? w.selectionHooks.HexagramNames()
+                                                                                   : std::vector<selection::HexagramItem>{},
+                                                    w.selectionHooks.ShowResult});
+      yj->setAttribute(Qt::WA_DeleteOnClose);
+      yj->Form_Load();
+    }
+    Front(yj);
+  }
+
+  void OpenSx() {
+    if (!sx) {
+      sx = new selection::FrmSx(w.ws.SxBounds, [this] {
+        if (w.hq) selection::ShowSelectC(w.ws.SxBounds, w.ws.Quotes, w.ws.Market, w.hq->ViewHooks);
+      });
+      sx->setAttribute(Qt::WA_DeleteOnClose);
+      sx->Form_Load();
+    }
+    Front(sx);
+  }
 
   void Open() {
     if (!window) {
-      if (!engine) engine = std::make_unique<selection::SelEngine>();
+      Engine();
       Workstation& ws = w.ws;
       window = new selection::FrmSele(selection::FrmSeleEnv{
           ws.Selection, ws.Conditions, ws.Market, w.svc.root, w.svc.dialogs, *engine, w.selectionHooks,
@@ -46,6 +97,15 @@ struct SelectionParts {
 void connectSelection(Wiring& w) {
   SelectionParts& p = w.Keep(std::make_unique<SelectionParts>(w));
   w.windows.Add("FrmSele", "selection", [&p] { p.Open(); });
+  w.windows.Add("FrmYj", "selection", [&p] { p.OpenYj(); });
+  w.windows.Add("FrmSx", "selection", [&p] { p.OpenSx(); });
+  // A result shown in the quote table: the chart window unloaded, the quote
+  // table in front, the marked rows its list (and the last selection).
+  w.selectionHooks.ShowResult = [&w](const quotes::SelResultMask& mask) {
+    w.chart.Close();
+    w.ws.Windows.ActiveView = store::ActiveViewOf::kQuoteTable;
+    if (w.hq) quotes::dspSel(w.ws.Quotes, w.ws.Market, w.svc.root, mask, w.hq->ViewHooks);
+  };
   // The hexagram items are named from the table the start-up read: entries
   // 1..64 in order.
   w.selectionHooks.HexagramNames = [&t = w.ws.Hexagrams] {

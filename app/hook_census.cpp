@@ -169,6 +169,7 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("selectionHooks", w.selectionHooks, HexagramNames);
   VELMO_HOOK("selectionHooks", w.selectionHooks, DispSel);
   VELMO_HOOK("panelHooks", w.panelHooks, DispSel1);
+  VELMO_HOOK("selectionHooks", w.selectionHooks, ShowResult);
   // The K-line redraw's overlay rows: a place the chart keeps is wired once a
   // subsystem has added its row; a row of a later subsystem's own is listed
   // as wired.
@@ -325,8 +326,6 @@ constexpr EmptyHook kCommandsWithoutRow[] = {
 
 // The forms the menus open that no subsystem has built yet.
 constexpr AwaitingHook kAwaitingWindows[] = {
-    {"FrmYj", "selection"},      // 易经卦象选股
-    {"FrmSx", "selection"},      // 综合选股分析
     {"FrmSrh", "reports"},       // 信息搜索
     {"FrmF10", "reports"},       // 新闻阅读, F10
 };

@@ -13,6 +13,7 @@
 #include "receive/recv_day_merge.h"
 #include "receive/startup.h"
 #include "reports/report_engine.h"
+#include "selection/sel_combined.h"
 #include "selection/sel_dialog.h"
 #include "store/chart_state.h"
 #include "store/cond_catalog.h"
@@ -61,6 +62,8 @@ struct Workstation {
   analysis::HexagramTable Hexagrams;
   // Selection dialog: the chosen conditions and what else outlives a closing.
   selection::SelDialogState Selection;
+  // The combined range selection's bounds, kept until the program ends.
+  selection::SxBounds SxBounds;
 };
 
 }  // namespace velmo

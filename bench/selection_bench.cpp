@@ -24,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/data_root.h"
 #include "platform/record_file.h"
+#include "selection/sel_combined.h"
 #include "selection/sel_dispatch.h"
 #include "selection/sel_run.h"
 #include "store/bar_rec.h"
@@ -215,5 +216,52 @@ void BM_FiveIndicatorTestsOneSecurity(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 5);
 }
 BENCHMARK(BM_FiveIndicatorTestsOneSecurity)->Unit(benchmark::kMicrosecond);
+
+// FrmYj.selectFb over the same market: one day-bar load and the six-bar
+// pattern of hexagram 1 per security.  Goal: under 0.3 s on 8 threads.
+void BM_SelectFb5000Securities(benchmark::State& state) {
+  SelectionMarket& s = market();
+  const std::vector<std::string> ranges = {"上证A股基金", "深证A股基金"};
+  selection::SelEngine engine(static_cast<int>(state.range(0)));
+  selection::SelRunResult res = engine.selectFb(s.m, s.root, ranges, 0, 0, "111111");
+  if (!res.Outcome.ok()) state.SkipWithError(res.Outcome.message().c_str());
+  for (auto _ : state) {
+    res = engine.selectFb(s.m, s.root, ranges, 0, 0, "111111");
+    benchmark::DoNotOptimize(res.Hits.data());
+  }
+  state.counters["hits"] = static_cast<double>(res.Hits.size());
+  state.counters["threads"] = engine.Threads();
+  state.SetItemsProcessed(state.iterations() * kSecurities);
+}
+BENCHMARK(BM_SelectFb5000Securities)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// FrmHq.SelectC's filter over 5,000 quote rows with every bound in use.
+// Goal: under 1 ms.
+void BM_SelectC5000Rows(benchmark::State& state) {
+  SelectionMarket& s = market();
+  Market m = s.m;
+  for (int row = 1; row <= kSecurities; ++row) {
+    QuoteRec& q = m.QuoteTable[row];
+    q.FloatShares = 1000 + row % 9000;
+    q.Eps = 100 + row % 900;
+    q.AvgVolume5 = 150000 + row % 100000;
+    q.YestVolume = 180000 + row % 70000;
+  }
+  m.ElapsedMinutes = 120;
+  selection::SxBounds b;
+  const float bounds[] = {5, 0.1f, 0.5f, 0.5f, 5, 500, 1, -1, 60, 9, 5, 5, 80, 9000, 200, 9};
+  std::copy(std::begin(bounds), std::end(bounds), b.Bound.begin());
+  b.Bound[selection::kSxEpsLower] = 0.05f;
+  b.Bound[selection::kSxEpsUpper] = 1.5f;
+  std::size_t hits = 0;
+  for (auto _ : state) {
+    const std::vector<int> rows = selection::SelectC(b, m);
+    hits = rows.size();
+    benchmark::DoNotOptimize(rows.data());
+  }
+  state.counters["hits"] = static_cast<double>(hits);
+  state.SetItemsProcessed(state.iterations() * kSecurities);
+}
+BENCHMARK(BM_SelectC5000Rows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -30,6 +30,7 @@
 namespace velmo::selection {
 
 struct SelCalculators;
+struct SelHexagramTable;
 
 inline constexpr int kSelPeriods = store::kCondPeriodCount;  // period list entries 0..13
 inline constexpr int kSelQuarterPeriod = 12;
@@ -96,6 +97,8 @@ struct SelContext {
   store::PaneLineValues Values;
   NullCanvas Canvas;
   const SelCalculators* Calcs = nullptr;  // nullptr: the indicator engine's own
+  // The hexagram patterns of the run (nullptr: no hexagram matches).
+  const SelHexagramTable* Hexagrams = nullptr;
   // The run's trading day and the minutes traded, for the volume ratios.
   std::int32_t DataDate = 0;
   std::int32_t ElapsedMinutes = 0;

@@ -4,6 +4,7 @@
 
 #include "platform/events.h"
 #include "selection/cond_describe.h"
+#include "selection/sel_results.h"
 
 namespace velmo::selection {
 
@@ -87,8 +88,33 @@ void SelDialog::List4_DblClick(int line) {
 
 Status SelDialog::Command9_Click(SelEngine& engine, const store::Market& m, const DataRoot& root,
                                  const SelRunHooks& hooks) {
+  return RunAsOf(engine, m, root, 0, hooks);
+}
+
+Status SelDialog::Command10_Click(SelEngine& engine, const store::Market& m, const DataRoot& root,
+                                  const SelRunHooks& hooks) {
   if (JobRunning::Active()) return Status::Error("选股正在进行，请稍候");
-  state_.SelHistDate = 0;
+  const std::int32_t date = HistDateOfAnswer(dialogs_.InputBox("请输入历史选股的日期"));
+  if (date == 0) return Status::Ok();
+  return RunAsOf(engine, m, root, date, hooks);
+}
+
+int SelDialog::Command6_Click(const store::Market& m, const DataRoot& root) {
+  if (List3.empty()) return -1;
+  const std::string name = ResultBlockName(dialogs_.InputBox("输入保存名称", "选股"));
+  if (name.empty()) return -1;
+  const Result<int> saved = store::SaveResultAsBlock(root, m, name, SelResultMembers(m, state_.SelResultMask));
+  if (!saved) {
+    dialogs_.MsgBox("保存结果失败：" + saved.status().message());
+    return -1;
+  }
+  return *saved;
+}
+
+Status SelDialog::RunAsOf(SelEngine& engine, const store::Market& m, const DataRoot& root, std::int32_t histDate,
+                          const SelRunHooks& hooks) {
+  if (JobRunning::Active()) return Status::Error("选股正在进行，请稍候");
+  state_.SelHistDate = histDate;
   SelRunHooks h = hooks;
   // Called once the run has started (a refused run keeps the last result).
   h.SetLab1 = [this, &hooks](int total) {

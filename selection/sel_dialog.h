@@ -52,6 +52,10 @@ struct SelDialogHooks {
   // the form's Dpic and its boxes (-1 after a click on a category: the panel
   // emptied); empty: the panel stays blank.
   std::function<void(FrmSele& form, int index)> DispSel;
+  // A result handed to the quote table ("显示结果", the hexagram window's
+  // List2): the chart window unloaded, ActiveView 1 and FrmHq.dspSel with the
+  // marks; empty: nothing is shown.
+  std::function<void(const quotes::SelResultMask& mask)> ShowResult;
 };
 
 // The buttons whose enabling changes, as the dialog's Load and the list's
@@ -102,6 +106,17 @@ class SelDialog {
   // the result marks and enables the result buttons.
   Status Command9_Click(SelEngine& engine, const store::Market& m, const DataRoot& root,
                         const SelRunHooks& hooks = {});
+  // "历史选股": asks for the date ("请输入历史选股的日期"); an accepted date
+  // (HistDateOfAnswer) becomes SelHistDate and the run starts as "开始选股"
+  // would; any other answer does nothing.
+  Status Command10_Click(SelEngine& engine, const store::Market& m, const DataRoot& root,
+                         const SelRunHooks& hooks = {});
+  // "保存结果": with a result listed, asks for the name ("输入保存名称", title
+  // "选股") and saves the marked securities as a new block and as the last
+  // selection.  A cancelled, empty or blank name saves nothing.  A failed
+  // step is said in a message box naming the file.  Returns the new block's
+  // number, -1 when nothing was saved.
+  int Command6_Click(const store::Market& m, const DataRoot& root);
   // "中止选股".
   static void Command11_Click(SelEngine& engine) { engine.SelStop.store(1); }
 
@@ -122,6 +137,8 @@ class SelDialog {
 
  private:
   void EnableListButtons(bool on);
+  Status RunAsOf(SelEngine& engine, const store::Market& m, const DataRoot& root, std::int32_t histDate,
+                 const SelRunHooks& hooks);
 
   SelDialogState& state_;
   store::CondCatalog& catalogue_;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "selection/sel_hexagram.h"
 #include "selection/sel_indicator_tests.h"
 #include "selection/sel_pattern_tests.h"
 #include "selection/sel_trend_tests.h"
@@ -108,6 +109,7 @@ bool Dma(SelContext& c, const SelArgs& a) { return SelTestDma(c, I16(a[0]), I16(
 bool MainFlow(SelContext& c, const SelArgs& a) { return SelTestMainFlow(c, I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3])); }
 bool DarkHorse(SelContext& c, const SelArgs& a) { return SelTestDarkHorse(c, I16(a[0]), I16(a[1]), U8(a[2])); }
 bool DarkHorse2(SelContext& c, const SelArgs& a) { return SelTestDarkHorse2(c, I16(a[0]), U8(a[1])); }
+bool Hexagram(SelContext& c, const SelArgs& a) { return SelTestHexagram(c.View(), c.Hexagrams, I16(a[0]), I16(a[1])); }
 
 const std::vector<Entry>& Entries() {
   static const std::vector<Entry> kEntries = {
@@ -203,6 +205,7 @@ std::array<SelDispatchRow, store::kCondTypeCount> MakeTable() {
     r.Args[0] = F::P4;  // the hexagram number
     r.Args[1] = F::P2;  // bars before the judged bar
     r.ArgCount = 2;
+    r.Invoke = Hexagram;
   }
   for (const Entry& e : Entries()) {
     SelDispatchRow& r = t[static_cast<std::size_t>(e.Type)];

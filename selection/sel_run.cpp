@@ -9,6 +9,7 @@
 #include "platform/events.h"
 #include "platform/gbk.h"
 #include "selection/sel_dispatch.h"
+#include "selection/sel_hexagram.h"
 #include "selection/sel_indicator_tests.h"
 #include "store/quote_rec.h"
 
@@ -48,34 +49,7 @@ SelEngine::SelEngine(int threads) : threads_(threads <= 0 ? MachineCores() : std
 
 SelEngine::~SelEngine() = default;
 
-SelRunResult SelEngine::DO_SELECT(const store::Market& m, const DataRoot& root, const ChosenList& chosen,
-                                  std::span<const std::string> list4, std::int32_t selHistDate,
-                                  const SelRunHooks& hooks) {
-  SelRunResult res;
-  // A run started from the event pump of another job (a second click) would
-  // disturb the first.
-  if (JobRunning::Active()) {
-    res.Outcome = Status::Error("选股正在进行，请稍候");
-    return res;
-  }
-  if (Status s = CheckChosenList(chosen); !s) {
-    res.Outcome = s;
-    return res;
-  }
-  const JobRunning running;
-  SelStop.store(0);
-
-  // Copies of what the run reads: the list and ranges, the rows, the day.
-  std::vector<store::CondRec> conds(chosen.ChosenConds.begin(), chosen.ChosenConds.begin() + chosen.ChosenCount);
-  // The P4 that types 124-126 correct is corrected here, before the workers
-  // start, never by a worker.
-  for (store::CondRec& c : conds) NormaliseSelP4(c);
-  const std::vector<std::uint8_t> codes = SelRangeCodes(list4);
-  const int quoteCount = std::max(m.QuoteCount, 0);
-  const int sorted = std::clamp(m.SortedCount, 0, std::max(m.QuoteTable.HighestRow(), 0));
-  rows_.resize(static_cast<std::size_t>(sorted) + 1);
-  for (int r = 1; r <= sorted; ++r) rows_[static_cast<std::size_t>(r)] = m.QuoteTable[r];
-
+SelDay SelEngine::takeDay(const store::Market& m, std::int32_t selHistDate, bool needsMinutes) {
   SelDay day;
   day.Day = store::BarDayOf(m);
   day.Day.Minutes = nullptr;
@@ -83,22 +57,31 @@ SelRunResult SelEngine::DO_SELECT(const store::Market& m, const DataRoot& root, 
   day.SelHistDate = selHistDate;
   // Today's minutes join intraday bars while the day is open; the receive
   // loop writes the store meanwhile, so the run reads a copy.
-  const bool needsMinutes =
-      day.Day.DayClosed == 0 && std::any_of(conds.begin(), conds.end(), [](const store::CondRec& c) {
-        return IsIntradayPeriod(c.Period) && c.Type != 36 && c.Type != 37;
-      });
-  if (needsMinutes) {
+  if (needsMinutes && day.Day.DayClosed == 0) {
     minutes_.Entries.assign(m.Minutes.Entries.begin(), m.Minutes.Entries.end());
     minutes_.Flags.assign(m.Minutes.Flags.begin(), m.Minutes.Flags.end());
     minutes_.MinuteSlots = m.Minutes.MinuteSlots;
     day.Day.Minutes = &minutes_;
   }
+  return day;
+}
 
+int SelEngine::takeRows(const store::Market& m) {
+  const int sorted = std::clamp(m.SortedCount, 0, std::max(m.QuoteTable.HighestRow(), 0));
+  rows_.resize(static_cast<std::size_t>(sorted) + 1);
+  for (int r = 1; r <= sorted; ++r) rows_[static_cast<std::size_t>(r)] = m.QuoteTable[r];
+  return sorted;
+}
+
+void SelEngine::runRows(const store::Market& m, int sorted, std::span<const std::uint8_t> codes,
+                        const SelRunHooks& hooks, const RowJudge& judge, SelRunResult& res) {
+  const int quoteCount = std::max(m.QuoteCount, 0);
   res.SelResultMask.assign(static_cast<std::size_t>(quoteCount) + 2, false);
   res.Lab1 = sorted;
   if (hooks.SetLab1) hooks.SetLab1(sorted);
   if (hooks.SetPBar) hooks.SetPBar(0);
   verdicts_.assign(static_cast<std::size_t>(sorted) + 1, kNotExamined);
+  for (const std::unique_ptr<SelContext>& c : contexts_) c->Hexagrams = &Hexagrams;
 
   std::atomic<int> next{1};
   std::atomic<int> examined{0};
@@ -107,10 +90,8 @@ SelRunResult SelEngine::DO_SELECT(const store::Market& m, const DataRoot& root, 
   std::condition_variable cv;
   int finished = 0;
 
-  const auto work = [&](SelContext& c) {
-    // The worker's own copy of the conditions, which the tests get by
-    // reference (copied once per run, not per security).
-    std::vector<store::CondRec> mine = conds;
+  const auto work = [&](int worker) {
+    SelContext& c = *contexts_[static_cast<std::size_t>(worker)];
     for (;;) {
       if (SelStop.load(std::memory_order_relaxed) == 1) break;
       const int r = next.fetch_add(1, std::memory_order_relaxed);
@@ -119,13 +100,7 @@ SelRunResult SelEngine::DO_SELECT(const store::Market& m, const DataRoot& root, 
       std::uint8_t verdict = kOutOfRange;
       if (std::find(codes.begin(), codes.end(), q.MarketCode) != codes.end()) {
         c.BeginSecurity(r, q);
-        std::span<const store::CondRec> list(conds);
-        const bool pass = JoinConditions(
-            list, [&](int i) { return PrepareCondition(c, conds[static_cast<std::size_t>(i)], day, root); },
-            [&](int i) {
-              store::CondRec& cond = mine[static_cast<std::size_t>(i)];
-              return hooks.Select1 ? hooks.Select1(c, cond, i) : select1(c, cond, i);
-            });
+        const bool pass = judge(worker, c);
         verdict = pass ? kPassed : kFailed;
         if (pass) hits.fetch_add(1, std::memory_order_relaxed);
       }
@@ -141,7 +116,7 @@ SelRunResult SelEngine::DO_SELECT(const store::Market& m, const DataRoot& root, 
   {
     std::vector<std::jthread> pool;
     pool.reserve(static_cast<std::size_t>(workers));
-    for (int i = 0; i < workers; ++i) pool.emplace_back(work, std::ref(*contexts_[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < workers; ++i) pool.emplace_back(work, i);
     // The window thread: progress and the event pump (at least once, so the
     // window is painted), until every worker has ended.
     for (;;) {
@@ -167,6 +142,87 @@ SelRunResult SelEngine::DO_SELECT(const store::Market& m, const DataRoot& root, 
   }
   if (hooks.SetLab2 && !res.Hits.empty()) hooks.SetLab2(static_cast<int>(res.Hits.size()));
   if (hooks.SetPBar) hooks.SetPBar(0);
+}
+
+SelRunResult SelEngine::DO_SELECT(const store::Market& m, const DataRoot& root, const ChosenList& chosen,
+                                  std::span<const std::string> list4, std::int32_t selHistDate,
+                                  const SelRunHooks& hooks) {
+  SelRunResult res;
+  // A run started from the event pump of another job (a second click) would
+  // disturb the first.
+  if (JobRunning::Active()) {
+    res.Outcome = Status::Error("选股正在进行，请稍候");
+    return res;
+  }
+  if (Status s = CheckChosenList(chosen); !s) {
+    res.Outcome = s;
+    return res;
+  }
+  const JobRunning running;
+  SelStop.store(0);
+
+  // Copies of what the run reads: the list and ranges, the rows, the day.
+  std::vector<store::CondRec> conds(chosen.ChosenConds.begin(), chosen.ChosenConds.begin() + chosen.ChosenCount);
+  // The P4 that types 124-126 correct is corrected here, before the workers
+  // start, never by a worker.
+  for (store::CondRec& c : conds) NormaliseSelP4(c);
+  const std::vector<std::uint8_t> codes = SelRangeCodes(list4);
+  const int sorted = takeRows(m);
+  const bool needsMinutes = std::any_of(conds.begin(), conds.end(), [](const store::CondRec& c) {
+    return IsIntradayPeriod(c.Period) && c.Type != 36 && c.Type != 37;
+  });
+  const SelDay day = takeDay(m, selHistDate, needsMinutes);
+  // Each worker's own copy of the conditions, which the tests get by
+  // reference (copied once per run, not per security).
+  std::vector<std::vector<store::CondRec>> mine(static_cast<std::size_t>(threads_), conds);
+  const std::span<const store::CondRec> list(conds);
+  runRows(m, sorted, codes, hooks,
+          [&](int worker, SelContext& c) {
+            std::vector<store::CondRec>& own = mine[static_cast<std::size_t>(worker)];
+            return JoinConditions(
+                list, [&](int i) { return PrepareCondition(c, conds[static_cast<std::size_t>(i)], day, root); },
+                [&](int i) {
+                  store::CondRec& cond = own[static_cast<std::size_t>(i)];
+                  return hooks.Select1 ? hooks.Select1(c, cond, i) : select1(c, cond, i);
+                });
+          },
+          res);
+  return res;
+}
+
+void SetHexagramWindow(std::span<const store::BarRec> bars, int count, std::int32_t histDate, int& firstBar,
+                       int& lastBar) {
+  SetDataWindow(bars, count, histDate, firstBar, lastBar);
+  firstBar = std::max(lastBar - kHexagramWindowBack, 1);
+}
+
+SelRunResult SelEngine::selectFb(const store::Market& m, const DataRoot& root, std::span<const std::string> list3,
+                                 int period, std::int32_t histDate, std::string_view pattern,
+                                 const SelRunHooks& hooks) {
+  SelRunResult res;
+  if (JobRunning::Active()) {
+    res.Outcome = Status::Error("选股正在进行，请稍候");
+    return res;
+  }
+  const JobRunning running;
+  SelStop.store(0);
+  const std::vector<std::uint8_t> codes = SelRangeCodes(list3);
+  const std::string shape(pattern);
+  const int sorted = takeRows(m);
+  const SelDay day = takeDay(m, histDate, IsIntradayPeriod(period));
+  runRows(m, sorted, codes, hooks,
+          [&](int, SelContext& c) {
+            if (!LoadSelPeriod(c, period, day, root)) return false;
+            c.Period = period;
+            const store::BarSet& s = c.Periods[static_cast<std::size_t>(period)].Set;
+            SetHexagramWindow(s.Bars, s.BarCount, histDate, c.FirstBar, c.LastBar);
+            // No bar on or before the date: nothing to judge.
+            if (c.LastBar < 1) return false;
+            const SelBars v = c.View();
+            if (!(v.Bar(c.LastBar).Close > 0.0f) || c.LastBar <= kSelHexagramLines) return false;
+            return HexagramBarsMatch(v, c.LastBar, shape);
+          },
+          res);
   return res;
 }
 

@@ -30,6 +30,7 @@
 #include "quotes/block_files.h"
 #include "selection/chosen_list.h"
 #include "selection/sel_context.h"
+#include "selection/sel_hexagram.h"
 #include "store/market.h"
 
 namespace velmo::selection {
@@ -101,6 +102,14 @@ struct SelRunResult {
   int LastExamined = 0;   // rows 1..LastExamined were examined
 };
 
+// The hexagram window's data window: the judged bar and the 50 before it.
+inline constexpr int kHexagramWindowBack = 50;
+// The hexagram window's judged bar: the last of 1..count (histDate 0) or the
+// last dated on or before histDate (0 when there is none); FirstBar 50 bars
+// before it, at least 1.
+void SetHexagramWindow(std::span<const store::BarRec> bars, int count, std::int32_t histDate, int& firstBar,
+                       int& lastBar);
+
 class SelEngine {
  public:
   // `threads`: the workers, 1 up to the machine's cores (0: the cores).
@@ -123,10 +132,35 @@ class SelEngine {
                          std::span<const std::string> list4, std::int32_t selHistDate,
                          const SelRunHooks& hooks = {});
 
+  // FrmYj.selectFb: the hexagram window's run over rows 1..SortedCount of the
+  // ranges of `list3`, on the bars of `period` (0..13 as the period list).
+  // Each security is judged at its last bar (histDate 0) or at its last bar
+  // dated on or before histDate; it passes when that bar has a close above 0,
+  // is bar 7 or later, and it and the five bars before it follow `pattern`.
+  // A security with no bar on or before histDate fails.  Refused (Outcome not
+  // ok) while another job runs.  List3 of the result holds the names of the
+  // passed rows, for the window's List2.
+  SelRunResult selectFb(const store::Market& m, const DataRoot& root, std::span<const std::string> list3, int period,
+                        std::int32_t histDate, std::string_view pattern, const SelRunHooks& hooks = {});
+
+  // The hexagram patterns the runs read (the start-up's table, copied in by
+  // the program before the first run).
+  SelHexagramTable Hexagrams;
+
   // The workers' contexts, for a look after a run (tests, measures).
   std::span<const std::unique_ptr<SelContext>> Contexts() const { return contexts_; }
 
  private:
+  // Judges the security c was begun on; `worker` indexes the pool.
+  using RowJudge = std::function<bool(int worker, SelContext& c)>;
+  SelDay takeDay(const store::Market& m, std::int32_t selHistDate, bool needsMinutes);
+  int takeRows(const store::Market& m);
+  // The pool over rows 1..sorted of the run's copy: rows whose MarketCode is
+  // in `codes` are judged, the rest fail; progress and the event pump on the
+  // calling thread; the result merged in table order.
+  void runRows(const store::Market& m, int sorted, std::span<const std::uint8_t> codes, const SelRunHooks& hooks,
+               const RowJudge& judge, SelRunResult& res);
+
   int threads_;
   std::vector<std::unique_ptr<SelContext>> contexts_;
   // Kept from run to run.

@@ -288,15 +288,43 @@ Status WriteBlockMembers(const DataRoot& root, const Market& m, int pos,
   return WriteBlockEntries(root, BlockMemberPath(pos), MemberEntries(m, pos, members));
 }
 
+namespace {
+
+// A failed step of a save as the user reads it: the file, then the cause.
+Status FileFailed(std::string_view systemPath, bool reading, const Status& cause) {
+  return Status::Error("文件" + std::string(systemPath) + (reading ? "读取失败：" : "写入失败：") + cause.message());
+}
+
+}  // namespace
+
 Result<int> SaveResultAsBlock(const DataRoot& root, const Market& m, std::string_view name,
                               std::span<const BlockMember> result) {
-  auto number = CreateBlock(root, name);
-  if (!number) return number;
-  // The same entries go into the block's file and into the last selection.
-  const auto entries = MemberEntries(m, *number, result);
-  if (Status st = WriteBlockEntries(root, BlockMemberPath(*number), entries); !st) return st;
+  const std::string trimmed = TrimmedName(name);
+  if (trimmed.empty()) return Result<int>::Error("empty block name");
+  auto recs = ReadBlockIndexForEdit(root);
+  if (!recs) return FileFailed(kBlockIndexPath, true, recs.status());
+  // Block 0's file is own-stock list 1: an index without records first gets
+  // its record 1, so a result never takes number 0.
+  if (recs->empty()) {
+    BlockIdxRec own;
+    own.Number = 0;
+    SetBlockName(own, kFirstOwnListName);
+    recs->push_back(own);
+  }
+  if (recs->size() > static_cast<std::size_t>(kMaxI16)) return Result<int>::Error("too many blocks");
+  const int number = static_cast<int>(recs->size());
+  // The members first: the index lists the block only once its file is
+  // whole.  The same entries go into the last selection.
+  const auto entries = MemberEntries(m, number, result);
+  const std::string members = BlockMemberPath(number);
+  if (Status st = WriteBlockEntries(root, members, entries); !st) return FileFailed(members, false, st);
+  BlockIdxRec r;
+  r.Number = static_cast<std::int16_t>(number);
+  SetBlockName(r, trimmed);
+  recs->push_back(r);
+  if (Status st = WriteBlockIndex(root, *recs); !st) return FileFailed(kBlockIndexPath, false, st);
   if (Status st = RewriteSystemFile(root, kLastSelectionPath, EncodeHeaderList(entries, ListHeader(0))); !st)
-    return st;
+    return FileFailed(kLastSelectionPath, false, st);
   return number;
 }
 

@@ -67,12 +67,20 @@ BlockDeleteRecovery FinishBlockDelete(const DataRoot& root);
 Status WriteBlockMembers(const DataRoot& root, const Market& m, int pos,
                          std::span<const BlockMember> members);
 
+// The name of index record 1, block 0 (own-stock list 1).
+inline constexpr std::string_view kFirstOwnListName = "自选股";
+
 // A selection result saved as a new block (the selection dialog's "保存结果"):
-// CreateBlock(name cut to 10 bytes), its member file from `result` as
-// WriteBlockMembers writes it but with the new number in every block field,
-// and "\blk\blksele.158" as {n, 88888} + the same entries.  The result
-// carries code and market, so no security is looked up by name.  Returns the
-// new block's number.
+// number n = the index's record count, its member file from `result` as
+// WriteBlockMembers writes it but with n in every block field, then the index
+// with record n + 1 {n, name cut to 10 bytes}, then "\blk\blksele.158" as
+// {count, 88888} + the same entries.  An index without records first gets
+// record 1 {0, "自选股"}, so the save never takes block 0 (whose file is
+// own-stock list 1) and never writes "\blk\blk000.158".  The member file is
+// written before the index, so no block is listed whose file was not written
+// whole.  A failed step ends the save with an error naming the file.  An
+// empty (or blank) name is refused.  The result carries code and market, so
+// no security is looked up by name.  Returns the new block's number.
 Result<int> SaveResultAsBlock(const DataRoot& root, const Market& m, std::string_view name,
                               std::span<const BlockMember> result);
 

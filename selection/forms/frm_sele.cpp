@@ -28,10 +28,9 @@ namespace {
 
 constexpr double kFormWidth = 9165, kFormHeight = 6825;
 // The buttons of parts not built yet stay disabled whatever the list holds:
-// the condition sets (调入条件, 保存条件), showing and saving a result (显示结果,
-// 保存结果) and the history selection (历史选股).
+// the condition sets (调入条件, 保存条件).
 constexpr bool kSetsBuilt = false;
-constexpr bool kResultsBuilt = false;
+constexpr bool kResultsBuilt = true;
 
 QString u(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -124,6 +123,9 @@ FrmSele::FrmSele(FrmSeleEnv env)
   connect(Command8, &QPushButton::clicked, this, [this] { close(); });
   connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
   connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
+  connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+  connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+  connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
   connect(Combo2, qOverload<int>(&QComboBox::activated), this, [this](int) { Combo2_Click(); });
   connect(List4, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { List4_DblClick(); });
 }
@@ -247,6 +249,28 @@ void FrmSele::Command2_Click() {
 }
 
 void FrmSele::Command9_Click() {
+  RunWith([this](const SelRunHooks& hooks) { model_.Command9_Click(env_.engine, env_.market, env_.root, hooks); });
+}
+
+void FrmSele::Command10_Click() {
+  RunWith([this](const SelRunHooks& hooks) { model_.Command10_Click(env_.engine, env_.market, env_.root, hooks); });
+}
+
+void FrmSele::Command5_Click() {
+  if (running_ || !model_.Buttons.Command5) return;
+  // The dialog goes first; the quote table then shows the marks.
+  const quotes::SelResultMask mask = env_.state.SelResultMask;
+  const auto show = env_.hooks.ShowResult;
+  close();
+  if (show) show(mask);
+}
+
+void FrmSele::Command6_Click() {
+  if (running_ || !model_.Buttons.Command6) return;
+  model_.Command6_Click(env_.market, env_.root);
+}
+
+void FrmSele::RunWith(const std::function<void(const SelRunHooks&)>& run) {
   if (running_) return;
   running_ = true;
   ShowButtons();
@@ -258,7 +282,7 @@ void FrmSele::Command9_Click() {
   };
   hooks.SetPBar = [this](int percent) { PBar->setValue(percent); };
   hooks.SetLab2 = [this](int hits) { Lab2->setText(QString::number(hits)); };
-  model_.Command9_Click(env_.engine, env_.market, env_.root, hooks);
+  run(hooks);
   running_ = false;
   ShowResult();
   ShowButtons();

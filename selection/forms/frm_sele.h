@@ -7,9 +7,8 @@
 // workstation's SelDialogState.
 //
 // The parameter panel is drawn by the DispSel hook when an item is clicked
-// (blank while the hook is empty).  Loading and saving condition sets,
-// showing and saving a result and the history selection are not here yet:
-// their buttons stay disabled.
+// (blank while the hook is empty).  Loading and saving condition sets are
+// not here yet: their buttons stay disabled.
 #include <array>
 #include <vector>
 
@@ -98,6 +97,9 @@ class FrmSele final : public QWidget {
   void Command2_Click();
   void Command9_Click();
   void Command11_Click();
+  void Command5_Click();   // 显示结果
+  void Command6_Click();   // 保存结果
+  void Command10_Click();  // 历史选股
   void Combo2_Click();
   void List4_DblClick();
 
@@ -114,6 +116,7 @@ class FrmSele final : public QWidget {
   void ShowButtons();
   void ShowList4();
   void ShowResult();
+  void RunWith(const std::function<void(const SelRunHooks&)>& run);
 
   FrmSeleEnv env_;
   SelDialog model_;

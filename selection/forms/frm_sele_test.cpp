@@ -139,7 +139,21 @@ TEST(FrmSele, ARunListsTheHitsAndTheirCount) {
   EXPECT_EQ(w.Lab1->text(), QString::number(f.s.m.SortedCount));
   EXPECT_EQ(w.Lab2->text(), "2");
   EXPECT_EQ(w.PBar->value(), 0);
-  EXPECT_FALSE(w.Command5->isEnabled()) << "showing a result is not here yet";
+  EXPECT_TRUE(w.Command5->isEnabled());
+  EXPECT_TRUE(w.Command6->isEnabled());
+  EXPECT_TRUE(w.Command10->isEnabled());
+  // "显示结果": the dialog unloads (the chart's bars again), then the marks go
+  // to the quote table.
+  std::vector<quotes::SelResultMask> shown;
+  f.hooks.ShowResult = [&](const quotes::SelResultMask& mask) {
+    EXPECT_FALSE(w.isVisible());
+    shown.push_back(mask);
+  };
+  w.show();
+  w.Command5->click();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], f.state.SelResultMask);
+  EXPECT_EQ(f.reloads, 1);
 }
 
 TEST(FrmSele, ClosingDuringARunStopsItFirstThenReloadsTheChartsBars) {
