@@ -20,6 +20,7 @@
 #include "analysis/forms/frm_inq.h"
 #include "analysis/forms/frm_qy.h"
 #include "app/chart_session_test_fixture.h"
+#include "app/wiring.h"
 #include "chart/forms/chart_window_qt.h"
 #include "store/day_file.h"
 
@@ -81,7 +82,6 @@ TEST(DayInfoChart, ThePopUpFollowsTheBarEditsItAndTheRangeStatisticsCloseIt) {
   const QImage before = k->picK->canvas().image().copy();
   const float close = m.Kline.Bars[static_cast<std::size_t>(bar - 1)].Close;
   TypeOver(*inq, 4, "0.5");
-  // A close of half a yuan, far below the bar's range, stretches the scale.
   const std::string want = analysis::PriceText(0.5f);
   EXPECT_EQ(inq->ValueText(4), want);
   EXPECT_FLOAT_EQ(m.Kline.Bars[static_cast<std::size_t>(bar - 1)].Close, 0.5f);

@@ -46,7 +46,7 @@ FrmInq::FrmInq()
 void FrmInq::Form_Load(int left, int top) {
   unloading_ = false;
   setFont(WindowFont(true));
-  setGeometry(left, top, kWidth, kHeight);
+  move(left, top);
 }
 
 void FrmInq::inqCaption(std::string_view title, bool cdp) {
@@ -55,6 +55,7 @@ void FrmInq::inqCaption(std::string_view title, bool cdp) {
   const QFontMetrics fm(font());
   const int a = fm.horizontalAdvance('A');
   const double line = 1.2 * fm.boundingRect(QString::fromUtf8("国")).height();
+  int bottom = 0;
   for (int i = 0; i < kInqRows; ++i) {
     QLabel* c = Label1[static_cast<std::size_t>(i)];
     QLabel* v = Label2[static_cast<std::size_t>(i)];
@@ -68,7 +69,10 @@ void FrmInq::inqCaption(std::string_view title, bool cdp) {
     const int left = c->x() + c->width() + a;
     v->setGeometry(left, top, std::max(0, width() - left), h);
     v->clear();
+    bottom = top + h;
   }
+  // The window grows when the font's rows are taller than its height holds.
+  setFixedSize(kWidth, std::max(kHeight, bottom + a / 3));
 }
 
 void FrmInq::ShowRows(const InqRowTexts& rows) {
