@@ -268,16 +268,6 @@ namespace {
 // Grouped by the subsystem that connects them; that subsystem's connect step
 // takes its lines out.
 constexpr AwaitingHook kAwaiting[] = {
-    // The CDP captions of the day-information pop-up.
-    {"toolSeams.InqCaption", "analysis"},
-    // The range-statistics pop-up opened by the price pane's right drag.
-    {"drawing.ShowRegionStats", "analysis"},
-    // Overlays and classic analyses.
-    {"chartSeams.Overlays.DayInfoLoaded", "analysis"},
-    {"chartSeams.Overlays.CloseDayInfo", "analysis"},
-    {"chartSeams.Overlays.RegionStatsLoaded", "analysis"},
-    {"chartSeams.Overlays.CloseRegionStats", "analysis"},
-    {"chartSeams.Overlays.ShowDayInfo", "analysis"},
     // Market reports, news and F10.
     {"reports.ShowF10Text", "reports"},
     {"reports.ShowNewsFile", "reports"},

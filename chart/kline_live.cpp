@@ -243,6 +243,7 @@ LiveMergeResult MergeLiveBar(store::Market& m, VisibleRange& range, std::uint8_t
   const store::QuoteRec before = m.CurQuote;
   m.CurQuote = *row;
   store::BarSet& k = m.Kline;
+  if (k.LiveMergeHeld) return {};  // the day editor's pending edits
   const bool followed = range.LastBar == k.BarCount;
   const std::int64_t highest = static_cast<std::int64_t>(k.Bars.size()) - 1;
   if (k.BarCount < 0 || k.BarCount > highest) return {};

@@ -64,7 +64,8 @@ LiveMergeResult MergeLiveBar(const LiveMergeInput& in);
 
 // CurQuote := QuoteTable(CurIdx), the merge written into Bars, BarCount and
 // LiveBarState, and LastBar of `range` kept on BarCount when it was there.
-// A CurIdx outside the table changes nothing.
+// A CurIdx outside the table, or bars held by the day editor
+// (BarSet::LiveMergeHeld), change nothing but CurQuote.
 LiveMergeResult MergeLiveBar(store::Market& m, VisibleRange& range, std::uint8_t rightsMode);
 
 // The live refresh of the K-line view after a received quote of the shown

@@ -219,6 +219,25 @@ TEST(MergeLiveBar, BadQuotesLeaveTheBarAsItWas) {
 // A simulated trading day of the current security: quotes arrive during each
 // minute, the minute tick stores what they left, and the chart's merge runs on
 // every quote.  Reloading the same minutes afterwards gives the same bars.
+// While the day editor holds the bars, a quote changes CurQuote alone.
+TEST(MergeLiveBar, BarsHeldByTheDayEditorAreLeftAlone) {
+  store::testing_support::TempRoot t;
+  store::Market m = store::testing_support::BarMarket(kDataDate);
+  m.Settings.CurPeriod = store::ChartPeriod::kDay;
+  store::LoadDayKline(m.Kline, m.KlineLoad, store::CurrentSecurity(m), store::BarDayOf(m), t.root());
+  ASSERT_EQ(m.Kline.BarCount, 1);
+  VisibleRange range{1, 1};
+  m.QuoteTable[2].Last += 500;
+  m.Kline.LiveMergeHeld = true;
+  const store::BarSet before = m.Kline;
+  EXPECT_FALSE(MergeLiveBar(m, range, 0).Merged);
+  EXPECT_EQ(m.Kline.Bars, before.Bars);
+  EXPECT_EQ(m.CurQuote, m.QuoteTable[2]);
+  m.Kline.LiveMergeHeld = false;
+  EXPECT_TRUE(MergeLiveBar(m, range, 0).Merged);
+  EXPECT_NE(m.Kline.Bars, before.Bars);
+}
+
 TEST(MergeLiveBar, AMergedDayEqualsItsReloadedMinutes) {
   for (std::int16_t period = store::ChartPeriod::kMin5; period <= store::ChartPeriod::kMin120; ++period) {
     SCOPED_TRACE(period);

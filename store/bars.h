@@ -90,6 +90,12 @@ struct BarSet {
   // The day editor's count of simulated days appended to Bars since the day
   // bars were loaded; the day loader resets it.
   int SimulatedDays = 0;
+  // Counts the chart's loads of Bars (LoadKline), so an editor of Bars can
+  // tell whether the bars it changed are still the ones shown.
+  std::uint64_t LoadGeneration = 0;
+  // Set while edits of Bars are pending (the day editor): the live merge then
+  // leaves Bars alone.  LoadKline clears it with the bars it replaces.
+  bool LiveMergeHeld = false;
 };
 
 // Makes `bars` anew: positions 0..highest, all zero (at least position 0).

@@ -30,6 +30,8 @@ void run(const std::function<void()>& f) {
 
 void LoadKline(Market& m, const DataRoot& root, std::int16_t curPeriod, const KlineHooks& hooks,
                std::int16_t /*value*/) {
+  ++m.Kline.LoadGeneration;
+  m.Kline.LiveMergeHeld = false;
   if (const QuoteRec* r = m.QuoteTable.Row(m.CurIdx)) {
     m.CurQuote = *r;
     m.CurCode = CodeText(m.CurQuote.Code);

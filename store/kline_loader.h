@@ -44,7 +44,8 @@ struct KlineHooks {
 
 // Loads the bars of the current security (CurIdx, CurMarket, CurCode, CurSlot,
 // set by the caller) for `curPeriod` (the chart's CurPeriod, a ChartPeriod
-// code), in this order:
+// code), in this order (first counting LoadGeneration and clearing
+// LiveMergeHeld, store/bars.h):
 //   1. CurQuote := QuoteTable(CurIdx); CurCode := its code as six digits;
 //   2. LoadBars of that security into Market::Kline with Market::KlineLoad
 //      (LiveBarState.BarMinutes := N after an intraday load); any other code

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Pictures of the day-information pop-up and the range statistics in the
+# workstation under a virtual X display: the pop-up beside the quote panel for
+# a stock, a close edited with its candle redrawn, a simulated day, the CDP
+# view, the statistics after a right drag, and an index's pop-up.  The
+# workstation's day-information test drives the chart and keeps a picture of
+# the screen per step.
+#   tools/screenshot_day_info.sh [out-folder] [screen]
+# out-folder: default ./day_info_pictures; screen: default 1280x1024.  Needs
+# xvfb-run and a build of app_tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out="$(realpath -m "${1:-day_info_pictures}")"
+screen="${2:-1280x1024}"
+mkdir -p "$out"
+VELMO_DAYINFO_PNG_DIR="$out" QT_QPA_PLATFORM=xcb \
+  xvfb-run -a -s "-screen 0 ${screen}x24" ./build/app/app_tests --gtest_filter='DayInfoChart.*' >/dev/null
+ls "$out"/*.png
