@@ -281,15 +281,6 @@ constexpr AwaitingHook kAwaiting[] = {
     {"indicatorHooks.DrawPanelBigTrades", "ticks"},
     {"chartSeams.Trades.ShowPanelAnalysis", "ticks"},
     {"chartSeams.Trades.DrawPanelTrack", "ticks"},
-    // Market reports, news and F10.
-    {"reports.ShowF10Text", "reports"},
-    {"reports.ShowNewsFile", "reports"},
-    // The market overview panel's figures.
-    {"reports.InsProc", "reports"},
-    {"chartSeams.Windows.ShowF10Text", "reports"},
-    // The selection engine.
-    {"reports.ShowPickResult", "selection"},
-    {"chartSeams.Windows.ShowPickResult", "selection"},
     // The selection dialog's hexagram item names (the hexagram table) and its
     // parameter panels.
     {"selectionHooks.DispSel", "selection"},
@@ -332,8 +323,6 @@ constexpr EmptyHook kCommandsWithoutRow[] = {
 constexpr AwaitingHook kAwaitingWindows[] = {
     {"FrmYj", "selection"},      // 易经卦象选股
     {"FrmSx", "selection"},      // 综合选股分析
-    {"FrmSrh", "reports"},       // 信息搜索
-    {"FrmF10", "reports"},       // 新闻阅读, F10
 };
 
 }  // namespace
