@@ -87,6 +87,12 @@ TEST(NewsSession, APickersListReplacesTheTableAndClosesTheChart) {
   EXPECT_EQ(v.ShownList[static_cast<std::size_t>(v.ShownCount)], 0);  // the code the market lacks
   EXPECT_EQ(s.app->QuoteWindow().windowTitle().toStdString(),
             "银帆《澄川》[精研版Ver 2.12]-[ " + std::to_string(s.ws().Market.DataDate) + " 穿云3000选股甲榜]");
+  // The blank row names no security: opening it does nothing.
+  ASSERT_LE(v.ShownCount, v.VisibleRows);
+  s.ws().Quotes.SelectedRow = v.ShownCount;
+  EXPECT_EQ(testing_support::OpenChartFromQuoteTable(s), nullptr);
+  s.ws().Quotes.SelectedRow = 1;
+  EXPECT_NE(testing_support::OpenChartFromQuoteTable(s), nullptr);
 }
 
 TEST(NewsSession, InsShowsTheOverviewPanel) {
