@@ -268,15 +268,6 @@ namespace {
 // Grouped by the subsystem that connects them; that subsystem's connect step
 // takes its lines out.
 constexpr AwaitingHook kAwaiting[] = {
-    // Market reports, news and F10.
-    {"reports.ShowF10Text", "reports"},
-    {"reports.ShowNewsFile", "reports"},
-    // The market overview panel's figures.
-    {"reports.InsProc", "reports"},
-    {"chartSeams.Windows.ShowF10Text", "reports"},
-    // The selection engine.
-    {"reports.ShowPickResult", "selection"},
-    {"chartSeams.Windows.ShowPickResult", "selection"},
     // The parameter panels of types 53 to 143 (the hexagram items among them).
     {"panelHooks.DispSel1", "selection"},
 };
@@ -314,16 +305,11 @@ constexpr EmptyHook kCommandsWithoutRow[] = {
     {"RightParaPro", "指标用法说明: never shown, no action"},
 };
 
-// The forms the menus open that no subsystem has built yet.
-constexpr AwaitingHook kAwaitingWindows[] = {
-    {"FrmSrh", "reports"},       // 信息搜索
-    {"FrmF10", "reports"},       // 新闻阅读, F10
-};
-
 }  // namespace
 
 std::span<const EmptyHook> CommandsWithoutRow() { return kCommandsWithoutRow; }
-std::span<const AwaitingHook> WindowsAwaitingSubsystems() { return kAwaitingWindows; }
+// Every form the menus open is built.
+std::span<const AwaitingHook> WindowsAwaitingSubsystems() { return {}; }
 
 std::vector<CommandState> CommandCensus(const Wiring& w) {
   std::vector<CommandState> items;

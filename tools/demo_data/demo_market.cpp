@@ -30,6 +30,7 @@
 #include "tools/demo_data/demo_ext6.h"
 #include "tools/demo_data/demo_hexagrams.h"
 #include "tools/demo_data/demo_news.h"
+#include "tools/demo_data/demo_news_days.h"
 #include "tools/demo_data/demo_rng.h"
 #include "tools/demo_data/demo_view_files.h"
 
@@ -423,6 +424,9 @@ Status WriteDemoFolder(const std::filesystem::path& folder, const DemoMarket& ma
   // F10 company texts of a few securities of every kind, for the financial
   // update from company texts.
   if (auto texts = WriteDemoCompanyTexts(root, market); !texts) return texts.status();
+  // News of the days before and the pickers' result lists.
+  if (Status s = WriteDemoNewsFiles(root, market); !s) return s;
+  if (Status s = WriteDemoPickLists(root, market); !s) return s;
   return Status::Ok();
 }
 

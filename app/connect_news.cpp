@@ -1,0 +1,126 @@
+// News and overview: the market overview panel of the quote window
+// (市场概况, Ins), the outside pickers' result lists, the F10 and news texts
+// over the chart (F10, toolbar button 11, the keyboard wizard's news
+// entries, the news browser), the news browser FrmF10 and the text search
+// FrmSrh of the window registry, and the scroll keys of the text over the
+// chart.
+#include <memory>
+
+#include <QPointer>
+#include <QTextEdit>
+
+#include "app/wiring.h"
+#include "chart/forms/chart_window_qt.h"
+#include "quotes/forms/frm_hq.h"
+#include "reports/forms/frm_f10.h"
+#include "reports/forms/frm_srh.h"
+#include "reports/forms/news_text_box.h"
+#include "reports/market_overview.h"
+#include "reports/news_files.h"
+#include "reports/pick_result_file.h"
+
+namespace velmo {
+namespace {
+
+struct NewsParts {
+  explicit NewsParts(Wiring& wiring) : w(wiring) {}
+  ~NewsParts() {
+    delete browser.data();
+    delete search.data();
+  }
+  NewsParts(const NewsParts&) = delete;
+  NewsParts& operator=(const NewsParts&) = delete;
+
+  Wiring& w;
+  QPointer<reports::FrmF10> browser;
+  QPointer<reports::FrmSrh> search;
+
+  chart::frmKline* Chart() const { return w.chartHost ? w.chartHost->Window() : nullptr; }
+
+  void InsProc() {
+    if (!w.hq) return;
+    Canvas& c = w.hq->ShowOverviewPanel();
+    const double strip = c.FromPixels(w.hq->PicIns1->height());
+    reports::PrintOverview(c, reports::OverviewLines(reports::SumOverview(w.ws.Quotes, w.ws.Market)),
+                           c.ScaleHeight() - strip);
+    w.hq->PicIns->Refresh();
+  }
+
+  void ShowPickResult(int list) {
+    if (!w.hq) return;
+    reports::PickEnv env{w.ws.Quotes, w.ws.Market, w.ws.Windows, w.svc.root, w.hq->ViewHooks,
+                         [this] { w.chart.Close(); }};
+    (void)reports::ShowPickResult(env, list);
+  }
+
+  // The text over the chart: the box placed by the K-line panes, whichever
+  // view the chart shows.
+  void ShowText(const std::optional<reports::TextView>& view) {
+    if (!view) return;
+    chart::frmKline* f = Chart();
+    if (!f || !f->F10Txt || !f->picK || !f->Picscale) return;
+    w.ws.Chart.TextViewOn = 1;
+    reports::ShowTextInBox(*f->F10Txt, reports::TextBoxPlace(f->picK->geometry(), f->Picscale->geometry()), *view);
+  }
+
+  void ShowF10Text() {
+    const store::Market& m = w.ws.Market;
+    const store::ChartState& c = w.ws.Chart;
+    ShowText(reports::LoadF10Text(w.svc.root, w.svc.dialogs, m.CurMarket, m.CurCode, w.ws.Startup.F10ColorScheme,
+                                  c.SideListOn, c.WideViewOn));
+  }
+
+  void ShowNewsFile(const std::string& name) {
+    ShowText(reports::LoadNewsText(w.svc.root, w.svc.dialogs, name, w.ws.Startup.F10ColorScheme));
+  }
+
+  void OpenBrowser() {
+    if (browser) browser->close();
+    browser = new reports::FrmF10(w.svc.root, w.ws.Startup.F10ColorScheme,
+                                  [this](const std::string& name) { ShowNewsFile(name); });
+    browser->Form_Load(w.ws.Windows.NewsCategory);
+    browser->show();
+    browser->raise();
+    browser->activateWindow();
+  }
+
+  void OpenSearch() {
+    // A window closed during its search goes once the search has unwound.
+    if (!search || search->Closing()) search = new reports::FrmSrh(w.ws.Market, w.svc.root, w.svc.dialogs);
+    search->show();
+    search->raise();
+    search->activateWindow();
+  }
+};
+
+void connectNews(Wiring& w) {
+  NewsParts& p = w.Keep(std::make_unique<NewsParts>(w));
+  w.reports.InsProc = [&p] { p.InsProc(); };
+  w.reports.ShowPickResult = [&p](int list) { p.ShowPickResult(list); };
+  w.reports.ShowF10Text = [&p] { p.ShowF10Text(); };
+  w.reports.ShowNewsFile = [&p](const std::string& name) { p.ShowNewsFile(name); };
+  w.chartSeams.Windows.ShowF10Text = [&p] { p.ShowF10Text(); };
+  w.chartSeams.Windows.ShowPickResult = [&p](int list) { p.ShowPickResult(list); };
+  w.windows.Add("FrmF10", "reports", [&p] { p.OpenBrowser(); });
+  w.windows.Add("FrmSrh", "reports", [&p] { p.OpenSearch(); });
+}
+
+// While a text covers the chart, the keys the chart leaves alone then
+// (PgUp, PgDn, Up, Down, Left, Right) scroll it.  Asked before the chart's own
+// key row, which takes those keys and does nothing with them.
+void connectNewsKeys(Wiring& w) {
+  if (!w.chartHost) return;
+  w.chartHost->Keys.Add("reports", [&w](int keyCode, int shift) {
+    if (shift != 0 || w.ws.Chart.TextViewOn != 1) return false;
+    chart::frmKline* f = w.chartHost->Window();
+    if (!f || !f->F10Txt || !f->F10Txt->isVisible()) return false;
+    return reports::ScrollTextBox(*f->F10Txt, keyCode);
+  });
+}
+
+const bool registered = RegisterConnectStep({"news", ConnectOrder::kNeighbours, connectNews});
+// After the chart's key row (ConnectOrder::kNeighbours + 1).
+const bool keys = RegisterConnectStep({"news", ConnectOrder::kNeighbours + 2, connectNewsKeys});
+
+}  // namespace
+}  // namespace velmo

@@ -1,0 +1,26 @@
+#pragma once
+// The chart window's text box F10Txt as the F10 and news texts use it:
+// placed over the chart from the top of the price pane to the bottom of the
+// date axis, as wide as the price pane; 宋体 at the text's size, the colours
+// of F10ColorScheme, lines wrapped at the box's width; the text loaded as
+// plain text (nothing in it is markup, no link is followed); read only, the
+// focus on the box.  The scroll keys the chart leaves alone while a text
+// shows scroll it.
+#include <QRect>
+
+#include "reports/news_files.h"
+
+class QTextEdit;
+
+namespace velmo::reports {
+
+// The box's place from the price pane's and the date axis's places.
+QRect TextBoxPlace(const QRect& picK, const QRect& picscale);
+
+void ShowTextInBox(QTextEdit& box, const QRect& place, const TextView& view);
+
+// PgUp, PgDn, Up, Down, Left, Right (virtual-key codes) scroll the box;
+// false for any other key.
+bool ScrollTextBox(QTextEdit& box, int keyCode);
+
+}  // namespace velmo::reports
