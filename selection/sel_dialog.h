@@ -41,6 +41,9 @@ struct SelDialogState {
   std::int32_t SelHistDate = 0;
   // The last run's marks by quote-table row, for showing and saving a result.
   quotes::SelResultMask SelResultMask;
+  // The password check of the protected condition set the chosen list was
+  // loaded from (empty: none), kept when the list is saved again.
+  std::string ChosenSetCheck;
 };
 
 // What the dialog reaches of its neighbours; an empty hook does nothing.
