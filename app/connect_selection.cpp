@@ -10,19 +10,39 @@
 #include "analysis/classic/hexagram_table.h"
 #include "app/wiring.h"
 #include "selection/forms/frm_sele.h"
+#include "selection/forms/frm_talk.h"
 
 namespace velmo {
 namespace {
 
 struct SelectionParts {
   explicit SelectionParts(Wiring& wiring) : w(wiring) {}
-  ~SelectionParts() { delete window.data(); }
+  ~SelectionParts() {
+    delete talk.data();
+    delete window.data();
+  }
   SelectionParts(const SelectionParts&) = delete;
   SelectionParts& operator=(const SelectionParts&) = delete;
 
   Wiring& w;
   std::unique_ptr<selection::SelEngine> engine;
   QPointer<selection::FrmSele> window;
+  // The condition-set window; its row of wrong passwords outlives it.
+  QPointer<selection::FrmTalk> talk;
+  std::shared_ptr<PasswordRetryDelay> talkRetry = std::make_shared<PasswordRetryDelay>();
+
+  void OpenTalk(bool saveMode) {
+    if (!talk) {
+      talk = new selection::FrmTalk(selection::FrmTalkEnv{
+          w.svc.root, w.svc.dialogs, w.ws.Selection,
+          [this](const selection::LoadedCondSet& set) {
+            if (window) window->LoadCondSet(set);
+          },
+          talkRetry});
+      talk->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    talk->Open(saveMode ? selection::TalkMode::Save : selection::TalkMode::Load);
+  }
 
   void Open() {
     if (!window) {
@@ -44,6 +64,7 @@ struct SelectionParts {
 void connectSelection(Wiring& w) {
   SelectionParts& p = w.Keep(std::make_unique<SelectionParts>(w));
   w.windows.Add("FrmSele", "selection", [&p] { p.Open(); });
+  w.selectionHooks.OpenCondSets = [&p](selection::FrmSele&, bool saveMode) { p.OpenTalk(saveMode); };
   // The hexagram items are named from the table the start-up read: entries
   // 1..64 in order.
   w.selectionHooks.HexagramNames = [&t = w.ws.Hexagrams] {

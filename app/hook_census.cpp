@@ -168,6 +168,7 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("klineSignals", w.klineSignals, DrawArrowMark);
   VELMO_HOOK("selectionHooks", w.selectionHooks, HexagramNames);
   VELMO_HOOK("selectionHooks", w.selectionHooks, DispSel);
+  VELMO_HOOK("selectionHooks", w.selectionHooks, OpenCondSets);
   // The K-line redraw's overlay rows: a place the chart keeps is wired once a
   // subsystem has added its row; a row of a later subsystem's own is listed
   // as wired.

@@ -54,6 +54,9 @@ struct SelDialogHooks {
   // FrmSele.DispSel: the parameter panel of catalogue item `index` drawn into
   // the form's Dpic and its boxes; empty: the panel stays blank.
   std::function<void(FrmSele& form, int index)> DispSel;
+  // "调入条件" (false) and "保存条件" (true): the condition-set window opened
+  // in that mode; empty: nothing opens.
+  std::function<void(FrmSele& form, bool saveMode)> OpenCondSets;
 };
 
 // The buttons whose enabling changes, as the dialog's Load and the list's

@@ -28,9 +28,8 @@ namespace {
 
 constexpr double kFormWidth = 9165, kFormHeight = 6825;
 // The buttons of parts not built yet stay disabled whatever the list holds:
-// the condition sets (调入条件, 保存条件), showing and saving a result (显示结果,
-// 保存结果) and the history selection (历史选股).
-constexpr bool kSetsBuilt = false;
+// showing and saving a result (显示结果, 保存结果) and the history selection
+// (历史选股).
 constexpr bool kResultsBuilt = false;
 
 QString u(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -121,6 +120,12 @@ FrmSele::FrmSele(FrmSeleEnv env)
   });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  connect(Command3, &QPushButton::clicked, this, [this] {
+    if (env_.hooks.OpenCondSets) env_.hooks.OpenCondSets(*this, false);
+  });
+  connect(Command4, &QPushButton::clicked, this, [this] {
+    if (env_.hooks.OpenCondSets) env_.hooks.OpenCondSets(*this, true);
+  });
   connect(Command8, &QPushButton::clicked, this, [this] { close(); });
   connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
   connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
@@ -282,6 +287,13 @@ void FrmSele::List4_DblClick() {
   ShowList4();
 }
 
+void FrmSele::LoadCondSet(const LoadedCondSet& set) {
+  if (!ApplyLoadedCondSet(model_, set, hexagrams_)) return;
+  List2->clear();
+  for (const std::string& line : model_.List2) List2->addItem(u(line));
+  ShowButtons();
+}
+
 void FrmSele::closeEvent(QCloseEvent* event) {
   if (running_) {
     // The run pumps events from inside its click; the window goes once the
@@ -300,8 +312,8 @@ void FrmSele::closeEvent(QCloseEvent* event) {
 
 void FrmSele::ShowButtons() {
   const SelButtons& b = model_.Buttons;
-  Command3->setEnabled(kSetsBuilt && b.Command3);
-  Command4->setEnabled(kSetsBuilt && b.Command4);
+  Command3->setEnabled(b.Command3);
+  Command4->setEnabled(b.Command4);
   Command5->setEnabled(kResultsBuilt && b.Command5);
   Command6->setEnabled(kResultsBuilt && b.Command6);
   Command10->setEnabled(kResultsBuilt && b.Command10);

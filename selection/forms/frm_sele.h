@@ -7,9 +7,10 @@
 // workstation's SelDialogState.
 //
 // The parameter panel is drawn by the DispSel hook when an item is clicked
-// (blank while the hook is empty).  Loading and saving condition sets,
-// showing and saving a result and the history selection are not here yet:
-// their buttons stay disabled.
+// (blank while the hook is empty).  "调入条件" and "保存条件" open the
+// condition-set window through the OpenCondSets hook.  Showing and saving a
+// result and the history selection are not here yet: their buttons stay
+// disabled.
 #include <array>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/data_root.h"
 #include "platform/dialogs.h"
 #include "platform/forms/picture_box.h"
+#include "selection/cond_set_talk.h"
 #include "selection/sel_dialog.h"
 #include "selection/sel_run.h"
 #include "store/market.h"
@@ -100,6 +102,9 @@ class FrmSele final : public QWidget {
   void Command11_Click();
   void Combo2_Click();
   void List4_DblClick();
+  // A condition set loaded in the condition-set window: the chosen list
+  // replaced and shown.
+  void LoadCondSet(const LoadedCondSet& set);
 
   SelDialog& dialog() { return model_; }
   // Whether a run of this dialog is under way.
