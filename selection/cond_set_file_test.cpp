@@ -148,7 +148,9 @@ TEST(CondExport, RefusesFilesItCannotTrust) {
     }
     const CondExportRead r = DecodeCondExport(b);
     EXPECT_EQ(r.Fault, c.want);
-    if (c.want == CondExportFault::Damaged) EXPECT_FALSE(r.Why.empty());
+    if (c.want == CondExportFault::Damaged) {
+      EXPECT_FALSE(r.Why.empty());
+    }
   }
   // A hexagram item must name a hexagram.
   x.Conds[1] = Cond(60, 0);
