@@ -17,6 +17,7 @@
 #include "selection/forms/frm_sx.h"
 #include "selection/forms/frm_yj.h"
 #include "selection/sel_combined.h"
+#include "selection/forms/frm_talk.h"
 
 namespace velmo {
 namespace {
@@ -24,6 +25,7 @@ namespace {
 struct SelectionParts {
   explicit SelectionParts(Wiring& wiring) : w(wiring) {}
   ~SelectionParts() {
+    delete talk.data();
     delete window.data();
     delete yj.data();
     delete sx.data();
@@ -76,6 +78,23 @@ struct SelectionParts {
     Front(sx);
   }
 
+  // The condition-set window; its row of wrong passwords outlives it.
+  QPointer<selection::FrmTalk> talk;
+  std::shared_ptr<PasswordRetryDelay> talkRetry = std::make_shared<PasswordRetryDelay>();
+
+  void OpenTalk(bool saveMode) {
+    if (!talk) {
+      talk = new selection::FrmTalk(selection::FrmTalkEnv{
+          w.svc.root, w.svc.dialogs, w.ws.Selection,
+          [this](const selection::LoadedCondSet& set) {
+            if (window) window->LoadCondSet(set);
+          },
+          talkRetry});
+      talk->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    talk->Open(saveMode ? selection::TalkMode::Save : selection::TalkMode::Load);
+  }
+
   void Open() {
     if (!window) {
       Engine();
@@ -106,6 +125,7 @@ void connectSelection(Wiring& w) {
     w.ws.Windows.ActiveView = store::ActiveViewOf::kQuoteTable;
     if (w.hq) quotes::dspSel(w.ws.Quotes, w.ws.Market, w.svc.root, mask, w.hq->ViewHooks);
   };
+  w.selectionHooks.OpenCondSets = [&p](selection::FrmSele&, bool saveMode) { p.OpenTalk(saveMode); };
   // The hexagram items are named from the table the start-up read: entries
   // 1..64 in order.
   w.selectionHooks.HexagramNames = [&t = w.ws.Hexagrams] {

@@ -170,6 +170,7 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_HOOK("selectionHooks", w.selectionHooks, DispSel);
   VELMO_HOOK("panelHooks", w.panelHooks, DispSel1);
   VELMO_HOOK("selectionHooks", w.selectionHooks, ShowResult);
+  VELMO_HOOK("selectionHooks", w.selectionHooks, OpenCondSets);
   // The K-line redraw's overlay rows: a place the chart keeps is wired once a
   // subsystem has added its row; a row of a later subsystem's own is listed
   // as wired.

@@ -23,6 +23,7 @@ const char* KindName(DialogKind k) {
     case DialogKind::ChooseFont: return "ChooseFont";
     case DialogKind::OpenFile: return "OpenFile";
     case DialogKind::SaveFile: return "SaveFile";
+    case DialogKind::PasswordBox: return "PasswordBox";
   }
   return "?";
 }
@@ -39,6 +40,10 @@ std::optional<std::string> Dialogs::InputBox(std::string_view prompt, std::strin
                                              std::string_view defaultText) {
   return ShowInputBox(std::string(prompt), title.empty() ? programTitle_ : std::string(title),
                       std::string(defaultText));
+}
+
+std::optional<std::string> Dialogs::PasswordBox(std::string_view prompt, std::string_view title) {
+  return ShowPasswordBox(std::string(prompt), title.empty() ? programTitle_ : std::string(title));
 }
 
 std::ostream& operator<<(std::ostream& os, const DialogPrompt& p) {
@@ -74,6 +79,11 @@ std::optional<std::string> ScriptedDialogs::ShowInputBox(const std::string& prom
                                                          const std::string& title,
                                                          const std::string& defaultText) {
   prompts_.push_back({DialogKind::InputBox, prompt, title, defaultText});
+  return Take(inputBox_);
+}
+
+std::optional<std::string> ScriptedDialogs::ShowPasswordBox(const std::string& prompt, const std::string& title) {
+  prompts_.push_back({DialogKind::PasswordBox, prompt, title, {}});
   return Take(inputBox_);
 }
 

@@ -49,6 +49,8 @@ class Dialogs {
   // The typed text, or nothing when the box was cancelled.
   std::optional<std::string> InputBox(std::string_view prompt, std::string_view title = {},
                                       std::string_view defaultText = {});
+  // An input box for a password: what is typed shows masked.
+  std::optional<std::string> PasswordBox(std::string_view prompt, std::string_view title = {});
   // Colours as 24-bit RGB values (red in the low byte).
   virtual std::optional<VbColor> ChooseColor(VbColor initial) = 0;
   virtual std::optional<FontChoice> ChooseFont(const FontChoice& initial) = 0;
@@ -66,12 +68,16 @@ class Dialogs {
   virtual std::optional<std::string> ShowInputBox(const std::string& prompt,
                                                   const std::string& title,
                                                   const std::string& defaultText) = 0;
+  // A Dialogs without a masked box of its own shows a plain one.
+  virtual std::optional<std::string> ShowPasswordBox(const std::string& prompt, const std::string& title) {
+    return ShowInputBox(prompt, title, {});
+  }
 
  private:
   std::string programTitle_ = "Velmo";
 };
 
-enum class DialogKind { MsgBox, InputBox, ChooseColor, ChooseFont, OpenFile, SaveFile };
+enum class DialogKind { MsgBox, InputBox, ChooseColor, ChooseFont, OpenFile, SaveFile, PasswordBox };
 
 // What a dialog showed: the message or prompt, the title of its window, and
 // for an input box its default text, for a file dialog its filter.
@@ -89,7 +95,8 @@ void PrintTo(const DialogPrompt& p, std::ostream* os);
 // Dialogs for tests: answers are taken in order from one queue per kind, and
 // every dialog shown is recorded.  A dialog without a scripted answer is
 // cancelled: a question answers No (an OK/Cancel box Cancel, an OK box OK),
-// the other dialogs give nothing.
+// the other dialogs give nothing.  A password box takes the input boxes'
+// answers and is recorded as a PasswordBox.
 class ScriptedDialogs final : public Dialogs {
  public:
   void AnswerMsgBox(MsgBoxAnswer a) { msgBox_.push_back(a); }
@@ -115,6 +122,7 @@ class ScriptedDialogs final : public Dialogs {
                           const std::string& title) override;
   std::optional<std::string> ShowInputBox(const std::string& prompt, const std::string& title,
                                           const std::string& defaultText) override;
+  std::optional<std::string> ShowPasswordBox(const std::string& prompt, const std::string& title) override;
 
  private:
   std::deque<MsgBoxAnswer> msgBox_;

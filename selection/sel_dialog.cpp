@@ -20,6 +20,7 @@ void SelDialog::Form_Load(std::span<const HexagramItem> hexagrams) {
   // whose slot is gone, names none.
   state_.Chosen.ChosenCount = 0;
   state_.Chosen.CurChosen = -1;
+  state_.ChosenSetCheck.clear();
   List2.clear();
   List3.clear();
   Lab1 = Lab2 = -1;
@@ -72,7 +73,10 @@ bool SelDialog::Command2_Click(int line) {
   if (c.CurChosen == line) c.CurChosen = -1;
   else if (c.CurChosen > line) --c.CurChosen;
   if (c.CurChosen >= c.ChosenCount) c.CurChosen = -1;
-  if (c.ChosenCount == 0) EnableListButtons(false);
+  if (c.ChosenCount == 0) {
+    EnableListButtons(false);
+    state_.ChosenSetCheck.clear();
+  }
   return true;
 }
 

@@ -41,6 +41,9 @@ struct SelDialogState {
   std::int32_t SelHistDate = 0;
   // The last run's marks by quote-table row, for showing and saving a result.
   quotes::SelResultMask SelResultMask;
+  // The password check of the protected condition set the chosen list was
+  // loaded from (empty: none), kept when the list is saved again.
+  std::string ChosenSetCheck;
 };
 
 // What the dialog reaches of its neighbours; an empty hook does nothing.
@@ -56,6 +59,9 @@ struct SelDialogHooks {
   // List2): the chart window unloaded, ActiveView 1 and FrmHq.dspSel with the
   // marks; empty: nothing is shown.
   std::function<void(const quotes::SelResultMask& mask)> ShowResult;
+  // "调入条件" (false) and "保存条件" (true): the condition-set window opened
+  // in that mode; empty: nothing opens.
+  std::function<void(FrmSele& form, bool saveMode)> OpenCondSets;
 };
 
 // The buttons whose enabling changes, as the dialog's Load and the list's

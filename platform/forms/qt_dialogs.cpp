@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -90,11 +91,21 @@ MsgBoxAnswer QtDialogs::ShowMsgBox(const std::string& text, MsgBoxButtons button
 std::optional<std::string> QtDialogs::ShowInputBox(const std::string& prompt,
                                                    const std::string& title,
                                                    const std::string& defaultText) {
+  return showInput(prompt, title, defaultText, false);
+}
+
+std::optional<std::string> QtDialogs::ShowPasswordBox(const std::string& prompt, const std::string& title) {
+  return showInput(prompt, title, {}, true);
+}
+
+std::optional<std::string> QtDialogs::showInput(const std::string& prompt, const std::string& title,
+                                                const std::string& defaultText, bool masked) {
   QInputDialog box(Owner());
   FollowOwner(box, box.parentWidget());
   box.setWindowTitle(Q(title));
   box.setLabelText(Q(prompt));
   box.setTextValue(Q(defaultText));
+  if (masked) box.setTextEchoMode(QLineEdit::Password);
   box.setOkButtonText(QStringLiteral("确定"));
   box.setCancelButtonText(QStringLiteral("取消"));
   WidenForTitle(box);

@@ -28,8 +28,11 @@ class QtDialogs final : public Dialogs {
                           const std::string& title) override;
   std::optional<std::string> ShowInputBox(const std::string& prompt, const std::string& title,
                                           const std::string& defaultText) override;
+  std::optional<std::string> ShowPasswordBox(const std::string& prompt, const std::string& title) override;
 
  private:
+  std::optional<std::string> showInput(const std::string& prompt, const std::string& title,
+                                       const std::string& defaultText, bool masked);
   // The dialog or window in front, which a new dialog belongs to.
   QWidget* Owner() const;
 

@@ -27,10 +27,6 @@ namespace velmo::selection {
 namespace {
 
 constexpr double kFormWidth = 9165, kFormHeight = 6825;
-// The buttons of parts not built yet stay disabled whatever the list holds:
-// the condition sets (调入条件, 保存条件).
-constexpr bool kSetsBuilt = false;
-constexpr bool kResultsBuilt = true;
 
 QString u(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -120,6 +116,12 @@ FrmSele::FrmSele(FrmSeleEnv env)
   });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  connect(Command3, &QPushButton::clicked, this, [this] {
+    if (env_.hooks.OpenCondSets) env_.hooks.OpenCondSets(*this, false);
+  });
+  connect(Command4, &QPushButton::clicked, this, [this] {
+    if (env_.hooks.OpenCondSets) env_.hooks.OpenCondSets(*this, true);
+  });
   connect(Command8, &QPushButton::clicked, this, [this] { close(); });
   connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
   connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
@@ -305,6 +307,13 @@ void FrmSele::List4_DblClick() {
   ShowList4();
 }
 
+void FrmSele::LoadCondSet(const LoadedCondSet& set) {
+  if (!ApplyLoadedCondSet(model_, set, hexagrams_)) return;
+  List2->clear();
+  for (const std::string& line : model_.List2) List2->addItem(u(line));
+  ShowButtons();
+}
+
 void FrmSele::closeEvent(QCloseEvent* event) {
   if (running_) {
     // The run pumps events from inside its click; the window goes once the
@@ -323,11 +332,11 @@ void FrmSele::closeEvent(QCloseEvent* event) {
 
 void FrmSele::ShowButtons() {
   const SelButtons& b = model_.Buttons;
-  Command3->setEnabled(kSetsBuilt && b.Command3);
-  Command4->setEnabled(kSetsBuilt && b.Command4);
-  Command5->setEnabled(kResultsBuilt && b.Command5);
-  Command6->setEnabled(kResultsBuilt && b.Command6);
-  Command10->setEnabled(kResultsBuilt && b.Command10);
+  Command3->setEnabled(b.Command3);
+  Command4->setEnabled(b.Command4);
+  Command5->setEnabled(b.Command5);
+  Command6->setEnabled(b.Command6);
+  Command10->setEnabled(b.Command10);
   Command7->setEnabled(b.Command7);
   Command9->setEnabled(b.Command9);
 }

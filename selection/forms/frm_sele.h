@@ -7,8 +7,8 @@
 // workstation's SelDialogState.
 //
 // The parameter panel is drawn by the DispSel hook when an item is clicked
-// (blank while the hook is empty).  Loading and saving condition sets are
-// not here yet: their buttons stay disabled.
+// (blank while the hook is empty).  "调入条件" and "保存条件" open the
+// condition-set window through the OpenCondSets hook.
 #include <array>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "platform/data_root.h"
 #include "platform/dialogs.h"
 #include "platform/forms/picture_box.h"
+#include "selection/cond_set_talk.h"
 #include "selection/sel_dialog.h"
 #include "selection/sel_run.h"
 #include "store/market.h"
@@ -102,6 +103,9 @@ class FrmSele final : public QWidget {
   void Command10_Click();  // 历史选股
   void Combo2_Click();
   void List4_DblClick();
+  // A condition set loaded in the condition-set window: the chosen list
+  // replaced and shown.
+  void LoadCondSet(const LoadedCondSet& set);
 
   SelDialog& dialog() { return model_; }
   // Whether a run of this dialog is under way.

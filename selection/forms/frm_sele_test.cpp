@@ -85,9 +85,9 @@ TEST(FrmSele, OpensWithItsControlsInPlaceAndTheRunButtonsOff) {
   ASSERT_EQ(w.List4->count(), 2);
   EXPECT_EQ(w.List4->item(1)->text().toStdString(), "深证A股基金");
   EXPECT_TRUE(w.Optn1->isChecked());
-  for (QPushButton* b : {w.Command3, w.Command4, w.Command5, w.Command6, w.Command7, w.Command9, w.Command10})
+  for (QPushButton* b : {w.Command4, w.Command5, w.Command6, w.Command7, w.Command9, w.Command10})
     EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-  for (QPushButton* b : {w.Command1, w.Command2, w.Command8, w.Command11}) EXPECT_TRUE(b->isEnabled());
+  for (QPushButton* b : {w.Command1, w.Command2, w.Command3, w.Command8, w.Command11}) EXPECT_TRUE(b->isEnabled());
   for (QWidget* p : w.Pic) EXPECT_TRUE(p->isHidden());
   for (QGroupBox* g : w.Frme) EXPECT_TRUE(g->isHidden());
   EXPECT_TRUE(f.panels.empty()) << "no panel until a click";
@@ -119,7 +119,7 @@ TEST(FrmSele, TreeClicksAddsAndDeletesGoThroughTheDialog) {
   EXPECT_EQ(f.state.Chosen.ChosenConds[1].Join, 2);
   EXPECT_TRUE(w.Command9->isEnabled());
   EXPECT_TRUE(w.Command7->isEnabled());
-  EXPECT_FALSE(w.Command4->isEnabled()) << "the condition sets are not here yet";
+  EXPECT_TRUE(w.Command4->isEnabled());
 
   w.Command2->click();  // nothing selected
   EXPECT_EQ(w.List2->count(), 3);

@@ -1,0 +1,83 @@
+#pragma once
+// The condition-set store: the index, the password checks beside it and
+// the set files (cond_set_file.h), read and changed as one set.
+//
+// A change (a save, a deletion, a password set or removed, an import) names
+// the whole new index with its checks and the set files it writes whole.
+// It is carried out in three steps:
+//   1. the journal \BLK\SELIDX.jnl, holding the new content of every file
+//      of the change, is written beside them and renamed into place (synced
+//      with its folder): from here on the change has happened;
+//   2. each file is rewritten whole from it, atomically;
+//   3. the journal is deleted.
+// Opening the store first carries out a journal it finds (a kill between
+// steps 1 and 3), so a kill at any instant leaves the old store or the new
+// one, never a mix.  A journal that cannot be carried out is read in place
+// of the files it names until it can.
+//
+// Passwords: the index's field holds 0 or 1 and the check (the platform's
+// Argon2id string of the password's decimal digits) lies in SELIDX.pwd.  A
+// protected record without a check holds the plain password of an older
+// store: the opening makes its check and writes the store anew.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/data_root.h"
+#include "platform/password_hash.h"
+#include "platform/status.h"
+#include "selection/cond_set_file.h"
+
+namespace velmo::selection {
+
+struct CondSetEntry {
+  CondSetIdxRec Rec;
+  std::string Check;  // the password's check; empty: not protected
+  bool Protected() const { return Rec.Password != 0; }
+};
+
+struct CondSetFileWrite {
+  int Number = 0;
+  std::vector<store::CondRec> Conds;
+};
+
+// The bytes a password is checked as: its decimal digits ("-12", "345").
+std::string CondSetPasswordText(std::int32_t password);
+
+class CondSetStore {
+ public:
+  explicit CondSetStore(const DataRoot& root, PasswordHashCost cost = kPasswordHashCost);
+
+  // Carries out an interrupted change, then reads the index and the checks.
+  // What could not be read whole is told in Problems.
+  void Open();
+
+  const std::vector<CondSetEntry>& Sets() const { return sets_; }
+  std::vector<std::string> Lines() const;
+  // The first position at or after `from` whose set has `number`; -1 none.
+  int Find(int number, int from = 0) const;
+
+  // The set file's whole records (a missing file: none); `partial` tells a
+  // partial record left out at its end.
+  std::vector<store::CondRec> ReadSet(int number, bool* partial = nullptr) const;
+
+  // One change as above.  On failure nothing has changed, on disk or here.
+  Status Commit(std::vector<CondSetEntry> sets, const std::vector<CondSetFileWrite>& files = {});
+
+  // A check of `password`; empty when hashing failed.
+  std::string MakeCheck(std::int32_t password) const;
+  bool Checks(const CondSetEntry& e, std::int32_t password) const;
+
+  std::vector<std::string> Problems;
+
+ private:
+  Result<std::vector<std::byte>> readFile(std::string_view systemPath) const;
+
+  const DataRoot& root_;
+  PasswordHashCost cost_;
+  std::vector<CondSetEntry> sets_;
+  // The files of a journal not yet carried out, by system path.
+  std::vector<std::pair<std::string, std::vector<std::byte>>> pending_;
+};
+
+}  // namespace velmo::selection

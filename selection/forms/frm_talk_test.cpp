@@ -1,0 +1,137 @@
+#include "selection/forms/frm_talk.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "platform/forms/screen.h"
+#include "selection/forms/frm_sele.h"
+#include "store/bar_test_fixture.h"
+#include "platform/twips.h"
+#include "selection/cond_set_test_fixture.h"
+
+namespace velmo::selection {
+namespace {
+
+using testing_support::TalkFixture;
+
+struct Window : TalkFixture {
+  std::vector<LoadedCondSet> loaded;
+  QPointer<FrmTalk> w;
+  Window() { Make(); }
+  ~Window() { delete w.data(); }
+  void Make() {
+    delete w.data();
+    w = new FrmTalk(FrmTalkEnv{t.root(), dialogs, sel, [this](const LoadedCondSet& s) { loaded.push_back(s); },
+                               retry, kLeastPasswordHashCost});
+  }
+  std::vector<std::string> Lines(QListWidget* l) const {
+    std::vector<std::string> out;
+    for (int i = 0; i < l->count(); ++i) out.push_back(l->item(i)->text().toStdString());
+    return out;
+  }
+};
+
+TEST(FrmTalk, EachModeShowsItsFrameInAWindowATimesTwelveTenthsItsSizeAtTheTopOfTheScreen) {
+  Window f;
+  f.w->Open(TalkMode::Save);
+  EXPECT_EQ(f.w->windowTitle().toStdString(), "保存智能选股条件");
+  EXPECT_TRUE(f.w->FmeSav->isVisible());
+  EXPECT_FALSE(f.w->FmeLoad->isVisible());
+  EXPECT_EQ(f.w->width(), RoundHalfEven(f.w->FmeSav->width() * 1.2));
+  EXPECT_EQ(f.w->height(), RoundHalfEven(f.w->FmeSav->height() * 1.2));
+  EXPECT_EQ(f.w->FmeSav->x(), (f.w->width() - f.w->FmeSav->width()) / 2);
+  EXPECT_EQ(f.w->FmeSav->y(), QFontMetrics(f.w->font()).height());
+  EXPECT_EQ(f.w->x(), (ScreenSizePixels().width() - f.w->width()) / 2);
+  EXPECT_EQ(f.w->y(), 0);
+  // The password box: masked, off and grey until 加密 is ticked.
+  EXPECT_EQ(f.w->TxtSavMima->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(f.w->TxtSavMima->maxLength(), 10);
+  EXPECT_EQ(f.w->TxtSavName->maxLength(), 20);
+  EXPECT_EQ(f.w->TxtSavIdx->maxLength(), 5);
+  EXPECT_FALSE(f.w->TxtSavMima->isEnabled());
+  EXPECT_EQ(f.w->TxtSavMima->palette().color(QPalette::Disabled, QPalette::Base), QColor(192, 192, 192));
+  f.w->ChkSav->click();
+  EXPECT_TRUE(f.w->TxtSavMima->isEnabled());
+  EXPECT_EQ(f.w->TxtSavMima->palette().color(QPalette::Active, QPalette::Base), QColor(255, 255, 255));
+
+  f.w->Open(TalkMode::Load);
+  EXPECT_EQ(f.w->windowTitle().toStdString(), "调入智能选股条件");
+  EXPECT_TRUE(f.w->FmeLoad->isVisible());
+  EXPECT_FALSE(f.w->FmeSav->isVisible());
+}
+
+TEST(FrmTalk, ASaveThroughTheBoxesClosesTheWindowAndTheNextOneListsIt) {
+  Window f;
+  f.Choose(2);
+  f.w->Open(TalkMode::Save);
+  f.w->TxtSavName->setText("两个");
+  f.w->TxtSavIdx->setText("abc");
+  f.w->CmdSavOk->click();
+  EXPECT_EQ(f.LastText(), "没有输入保存编号");
+  EXPECT_TRUE(f.w->isVisible());
+  f.w->TxtSavIdx->setText("42");
+  f.w->ChkSav->click();
+  f.w->TxtSavMima->setText("9876");
+  f.w->CmdSavOk->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(f.w.isNull() || !f.w->isVisible());
+  f.Make();
+  f.w->Open(TalkMode::Load);
+  EXPECT_EQ(f.Lines(f.w->LstLoad), (std::vector<std::string>{"00042* 两个                "}));
+  EXPECT_EQ(f.Lines(f.w->LstSav), f.Lines(f.w->LstLoad));
+  EXPECT_EQ(f.w->LstLoad->font(), MakeVbFont("宋体", 11));
+}
+
+TEST(FrmTalk, LoadHandsTheSelectedSetToTheDialogAndCloses) {
+  Window f;
+  f.Choose(3);
+  ASSERT_TRUE(f.Save("5", "a"));
+  ASSERT_TRUE(f.Save("6", "b"));
+  f.Make();
+  f.w->Open(TalkMode::Load);
+  f.w->CmdLoadOk->click();  // nothing selected
+  EXPECT_TRUE(f.loaded.empty());
+  f.w->LstLoad->setCurrentRow(0);
+  f.w->CmdLoadDel->click();
+  EXPECT_EQ(f.Lines(f.w->LstLoad).size(), 1u);
+  f.w->LstLoad->setCurrentRow(0);
+  f.w->CmdLoadOk->click();
+  ASSERT_EQ(f.loaded.size(), 1u);
+  EXPECT_EQ(f.loaded[0].Conds.size(), 3u);
+  EXPECT_EQ(f.loaded[0].Line.substr(0, 5), "00006");
+  EXPECT_FALSE(f.w->isVisible());
+}
+
+TEST(FrmTalk, TheDialogsTwoButtonsOpenItAndALoadedSetFillsTheChosenList) {
+  store::testing_support::ThreeSecurities s;
+  SelDialogState state;
+  store::CondCatalog catalogue;
+  ScriptedDialogs dialogs;
+  SelEngine engine{1};
+  SelDialogHooks hooks;
+  std::vector<bool> opened;
+  hooks.OpenCondSets = [&opened](FrmSele&, bool save) { opened.push_back(save); };
+  FrmSele sele(FrmSeleEnv{state, catalogue, s.m, s.t.root(), dialogs, engine, hooks, {}});
+  sele.Form_Load();
+  EXPECT_TRUE(sele.Command3->isEnabled());
+  EXPECT_FALSE(sele.Command4->isEnabled());
+  sele.Command3->click();
+  LoadedCondSet set{{testing_support::MadeCond(0), testing_support::MadeCond(1)}, true, "check", "00009* x"};
+  sele.LoadCondSet(set);
+  ASSERT_EQ(sele.List2->count(), 2);
+  EXPECT_EQ(sele.List2->item(1)->text().toStdString(), "本条件为加密条件");
+  EXPECT_EQ(state.Chosen.ChosenCount, 2);
+  EXPECT_TRUE(sele.Command4->isEnabled());
+  EXPECT_TRUE(sele.Command9->isEnabled());
+  sele.Command4->click();
+  EXPECT_EQ(opened, (std::vector<bool>{false, true}));
+}
+
+}  // namespace
+}  // namespace velmo::selection
