@@ -16,10 +16,13 @@
 #include <memory>
 #include <string>
 
+#include "app/wiring.h"
 #include "app/workstation_app.h"
+#include "chart/forms/chart_window_qt.h"
 #include "chart/forms/frm_cyc.h"
 #include "chart/forms/frm_kline.h"
 #include "chart/pane_menus.h"
+#include "minute/minute_view.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/process.h"
@@ -177,6 +180,97 @@ TEST(ChartKeysSession, PeriodsZoomPagingCursorStocksAndWindowCount) {
   cyc->Cmd_DateCansel_Click();
   // Esc without a selection closes the window.
   Press(k->picK, Qt::Key_Escape);
+  EXPECT_EQ(ShownChart(), nullptr);
+}
+
+
+// A mouse press and release on `w` at its middle, through the application,
+// so the focus moves as a user's click moves it.
+void ClickOn(QWidget* w) {
+  const QPointF at(w->width() / 2.0, w->height() / 2.0);
+  for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(t, at, w->mapToGlobal(at), Qt::LeftButton,
+                  t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  }
+  QApplication::processEvents();
+}
+
+// A key as the keyboard sends it: to whatever has the focus in the chart.
+void Type(chart::frmKline& k, int key, const QString& text = {}) {
+  QWidget* to = QApplication::focusWidget();
+  Press(to && to->window() == &k ? to : &k, key, Qt::NoModifier, text);
+}
+
+TEST(ChartKeysSession, KeysReachTheirViewWhateverWasClickedBefore) {
+  Session run;
+  Workstation& ws = run.ws();
+  ws.Market.Settings.IndicatorWindows = 1;
+  const minute::MinuteViewState& minute = *run.app->Wires().minuteViewState;
+  Press(run.app->QuoteWindow().HqPic, Qt::Key_Return);
+  chart::frmKline* k = ShownChart();
+  ASSERT_NE(k, nullptr);
+  QApplication::setActiveWindow(k);
+
+  // The K-line view: every pane clicked, the indicator window stepped.
+  for (QWidget* w : std::initializer_list<QWidget*>{k->picK, k->picN, k->picA[0], k->picJ, k->picD, k->selPic})
+    if (w->isVisible()) ClickOn(w);
+  ClickOn(k->picA[0]);
+  const std::int16_t shown = ws.Market.Settings.PaneIndicator[static_cast<std::size_t>(ws.Chart.CurPane)];
+  Type(*k, Qt::Key_BracketRight, "]");
+  EXPECT_NE(ws.Market.Settings.PaneIndicator[static_cast<std::size_t>(ws.Chart.CurPane)], shown);
+  Type(*k, Qt::Key_BracketLeft, "[");
+  EXPECT_EQ(ws.Market.Settings.PaneIndicator[static_cast<std::size_t>(ws.Chart.CurPane)], shown);
+
+  const auto minuteKeys = [&](const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_NE(ws.Windows.MinuteChartFlag, 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{k->DynaP, k->DynaN, k->picJ, k->picD})
+      if (w->isVisible()) ClickOn(w);
+    Type(*k, Qt::Key_Left);
+    EXPECT_GE(minute.MinuteCursor, 0) << "Left in the minute view";
+    const std::int16_t at = minute.MinuteCursor;
+    Type(*k, Qt::Key_Left);
+    EXPECT_EQ(minute.MinuteCursor, at - 1);
+    Type(*k, Qt::Key_Right);
+    EXPECT_EQ(minute.MinuteCursor, at);
+    Type(*k, Qt::Key_Escape);  // the cursor goes, the chart stays
+    EXPECT_EQ(minute.MinuteCursor, -1);
+    EXPECT_EQ(ShownChart(), k);
+    Type(*k, Qt::Key_Left);  // and comes back at the last minute
+    EXPECT_EQ(minute.MinuteCursor, at + 1);
+    Type(*k, Qt::Key_Escape);
+  };
+
+  // The minute view after those clicks.
+  Type(*k, Qt::Key_F5);
+  minuteKeys("after the K-line view's clicks");
+
+  // The chart closed and opened again, still in the minute view.
+  k->close();
+  QApplication::processEvents();
+  Press(run.app->QuoteWindow().HqPic, Qt::Key_Return);
+  k = ShownChart();
+  ASSERT_NE(k, nullptr);
+  QApplication::setActiveWindow(k);
+  if (ws.Windows.MinuteChartFlag == 0) Type(*k, Qt::Key_F5);
+  minuteKeys("after reopening");
+  // Esc with no cursor closes the window; opened again for the K-line view.
+  Type(*k, Qt::Key_Escape);
+  EXPECT_EQ(ShownChart(), nullptr);
+  Press(run.app->QuoteWindow().HqPic, Qt::Key_Return);
+  k = ShownChart();
+  ASSERT_NE(k, nullptr);
+  QApplication::setActiveWindow(k);
+
+  // And back in the K-line view the cursor keys still step the bar.
+  Type(*k, Qt::Key_F5);
+  ASSERT_EQ(ws.Windows.MinuteChartFlag, 0);
+  ClickOn(k->picA[0]);
+  Type(*k, Qt::Key_Left);
+  EXPECT_GT(run.app->Wires().chartHost->Kline.State.CursorBar, 0);
+  Type(*k, Qt::Key_Escape);
+  Type(*k, Qt::Key_Escape);
   EXPECT_EQ(ShownChart(), nullptr);
 }
 

@@ -2,6 +2,7 @@
 // combined pages and the range statistics of the menu 统计 fill it, the
 // quote table keeps its own list, and a double-click opens the chart on the
 // item's security with its ranked column as the stepping list.
+#include <QLabel>
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>

@@ -162,7 +162,12 @@ void connectMinute(Wiring& w) {
   m.DrawMinutePriceVolume = [&p] { p.WithView([](minute::MinuteView& v) { minute::DrawMinutePriceVolume(v); }); };
   m.MinuteCursorAtX = [&p](double x) { p.WithView([x](minute::MinuteView& v) { minute::MinuteCursorAtX(v, x); }); };
   m.MoveMinuteCursor = [&p](int d) { p.WithView([d](minute::MinuteView& v) { minute::MoveMinuteCursor(v, d); }); };
-  m.HideMinuteCursor = [&p] { p.WithView([](minute::MinuteView& v) { minute::HideMinuteCursor(v); }); };
+  // The chart's Esc takes the cursor off: the line goes and no minute stays
+  // under it, so the next Esc closes the window.
+  m.HideMinuteCursor = [&p] {
+    p.WithView([](minute::MinuteView& v) { minute::HideMinuteCursor(v); });
+    p.state.MinuteCursor = -1;
+  };
   m.MinuteCursorShown = [&p] { return p.state.MinuteCursor >= 0; };
   // The small indicator pane steps as its own keys step it.
   m.StepSmallIndicator = [&p](bool forward) {

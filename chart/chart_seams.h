@@ -88,6 +88,7 @@ struct MinuteSeam {
   std::function<void()> DrawMinutePriceVolume = [] {};
   std::function<void(double x)> MinuteCursorAtX = [](double) {};
   std::function<void(int direction)> MoveMinuteCursor = [](int) {};
+  // Takes the minute cursor off (line and tip box); MinuteCursorShown is then false.
   std::function<void()> HideMinuteCursor = [] {};
   // Whether the minute cursor is shown; the small indicator pane under the
   // minute chart stepped one kind on (forward) or back, wrapping.
