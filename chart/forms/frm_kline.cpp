@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "chart/chart_toolbar.h"
 #include "chart/chart_window.h"
 #include "chart/forms/toolbar_icons.h"
 #include "platform/forms/keys.h"
@@ -286,10 +287,18 @@ void frmKline::ShowCommandState(const ChartCommandState& state) {
     a->setEnabled(enabled.value_or(s.Enabled));
     a->setVisible(s.Visible);
   }
+  // A button follows its menu twin's enabled state: one whose window cannot
+  // open is greyed with its item, never a click that does nothing.
+  const std::span<const ToolbarCommand> twins = ToolbarCommandTable();
   for (int n = 1; n <= kToolbarButtons; ++n) {
     QToolButton* b = Button(n);
-    if (b && b->isCheckable()) b->setChecked(state.Pressed(n));
-    if (b && !b->isCheckable()) b->setDown(state.Pressed(n));
+    if (!b) continue;
+    if (b->isCheckable()) b->setChecked(state.Pressed(n));
+    else b->setDown(state.Pressed(n));
+    const std::string_view twin = twins[static_cast<std::size_t>(n - 1)].Twin;
+    if (twin.empty()) continue;
+    const std::optional<bool> enabled = Commands ? Commands->Enabled(twin) : std::nullopt;
+    b->setEnabled(enabled.value_or(state.Enabled(twin)));
   }
 }
 

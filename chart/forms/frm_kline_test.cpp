@@ -103,6 +103,24 @@ TEST(FrmKline, EveryToolbarButtonIsReachableOnAShortWindow) {
   }
 }
 
+TEST(FrmKline, AToolbarButtonFollowsItsMenuTwinsEnabledState) {
+  Chart c;
+  frmKline& w = c.host.Touch();
+  ChartCommandState& cmd = c.env.commands();
+  cmd.SetEnabled("Kmenu_NewsRead", false);  // 信息浏览: button 24
+  cmd.SetEnabled("Kmenu_4stock", true);     // 多股走势: button 3
+  w.ShowCommandState(cmd);
+  EXPECT_FALSE(w.Button(24)->isEnabled());
+  EXPECT_TRUE(w.Button(3)->isEnabled());
+  cmd.SetEnabled("Kmenu_NewsRead", true);
+  cmd.SetEnabled("Kmenu_4stock", false);
+  w.ShowCommandState(cmd);
+  EXPECT_TRUE(w.Button(24)->isEnabled());
+  EXPECT_FALSE(w.Button(3)->isEnabled());
+  // A button without a twin stays as it is.
+  EXPECT_TRUE(w.Button(7)->isEnabled());
+}
+
 TEST(FrmKline, MenusShowTheCommandState) {
   Chart c;
   frmKline& w = c.host.Touch();
