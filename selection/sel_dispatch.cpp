@@ -2,11 +2,13 @@
 
 #include <vector>
 
+#include "analysis/signals/signal_state.h"
 #include "selection/sel_hexagram.h"
 #include "selection/sel_indicator_tests.h"
 #include "selection/sel_panel_tests.h"
 #include "selection/sel_pattern_tests.h"
 #include "selection/sel_range_tests.h"
+#include "selection/sel_special_tests.h"
 #include "selection/sel_trend_tests.h"
 
 namespace velmo::selection {
@@ -151,6 +153,29 @@ bool PakBigTradeDay(SelContext& c, const SelArgs& a) {
   return c.Period == 0 && SelTestPakBigTradeDay(c.View(), c.Pak, I16(a[0]), I16(a[1]));
 }
 
+// The special tests.  Type 43 runs the bottom-signal rules over this
+// security's bars into the context's own array, whatever came before it.
+bool BottomSignal(SelContext& c, const SelArgs& a) {
+  const SelBars b = c.View();
+  return analysis::SelTestBottomSignal(I16(a[0]), analysis::SignalBars{b.Bars, b.BarCount}, b.LastBar, c.Signals);
+}
+bool LastPrice(SelContext& c, const SelArgs& a) { return SelTestLastPrice(c.View(), I16(a[0]), U8(a[1])); }
+bool VolLadder(SelContext& c, const SelArgs& a) { return SelTestVolLadder(c.View(), I16(a[0])); }
+bool VolLadder2(SelContext& c, const SelArgs& a) { return SelTestVolLadder2(c.View(), I16(a[0])); }
+bool BullBear(SelContext& c, const SelArgs& a) {
+  SelIndexView index;
+  if (c.Index) {
+    const store::BarSet& s = c.Index->Of(c.Period, c.Market);
+    index = SelIndexView{s.IndexBars, s.IndexBarCount};
+  }
+  return SelTestBullBear(c.View(), c.Market, index, I16(a[0]));
+}
+bool FloatValue(SelContext& c, const SelArgs& a) {
+  return SelTestFloatValue(c.View(), QuoteOf(c).FloatShares, I16(a[0]), U8(a[1]));
+}
+bool TowerThree(SelContext& c, const SelArgs&) { return SelTestTowerThree(c.View()); }
+bool TowerTwo(SelContext& c, const SelArgs&) { return SelTestTowerTwo(c.View()); }
+
 const std::vector<Entry>& Entries() {
   static const std::vector<Entry> kEntries = {
       {0, "SelTestPriceMa", {F::P4, F::P1, F::O1}, PriceMa},
@@ -196,14 +221,14 @@ const std::vector<Entry>& Entries() {
       {40, "SelTestPakAddPos", {F::P4, F::P5}, PakAddPos},
       {41, "SelTestPakCutPos", {F::P4, F::P5}, PakCutPos},
       {42, "SelTestPakBigTrades", {F::P4, F::P5}, PakBigTrades},
-      {43, "SelTestBottomSignal", {F::P4}},
-      {44, "SelTestLastPrice", {F::P4, F::O1}},
-      {45, "SelTestVolLadder", {F::P4}},
-      {46, "SelTestVolLadder2", {F::P4}},
-      {47, "SelTestBullBear", {F::P4}},
-      {48, "SelTestFloatValue", {F::P1, F::O1}},
-      {49, "SelTestTowerThree", {}},
-      {50, "SelTestTowerTwo", {}},
+      {43, "SelTestBottomSignal", {F::P4}, BottomSignal},
+      {44, "SelTestLastPrice", {F::P4, F::O1}, LastPrice},
+      {45, "SelTestVolLadder", {F::P4}, VolLadder},
+      {46, "SelTestVolLadder2", {F::P4}, VolLadder2},
+      {47, "SelTestBullBear", {F::P4}, BullBear},
+      {48, "SelTestFloatValue", {F::P1, F::O1}, FloatValue},
+      {49, "SelTestTowerThree", {}, TowerThree},
+      {50, "SelTestTowerTwo", {}, TowerTwo},
       {51, "SelTestNprLevel", {F::P4, F::P1, F::P5, F::O1}, NprLevel},
       {52, "SelTestNprCross", {F::P4, F::P1, F::P2, F::O1}, NprCross},
       {53, "SelTestVolRatio", {F::P2, F::P5, F::O1}, VolRatio},
