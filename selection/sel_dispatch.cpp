@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "analysis/signals/signal_state.h"
+#include "selection/sel_chip_tests.h"
 #include "selection/sel_hexagram.h"
 #include "selection/sel_indicator_tests.h"
 #include "selection/sel_panel_tests.h"
@@ -176,6 +177,11 @@ bool FloatValue(SelContext& c, const SelArgs& a) {
 bool TowerThree(SelContext& c, const SelArgs&) { return SelTestTowerThree(c.View()); }
 bool TowerTwo(SelContext& c, const SelArgs&) { return SelTestTowerTwo(c.View()); }
 
+// The main-force and chip tests.
+bool MainProfit(SelContext& c, const SelArgs& a) { return SelTestMainProfit(c, I16(a[0]), I16(a[1]), U8(a[2])); }
+bool MainStrength(SelContext& c, const SelArgs& a) { return SelTestMainStrength(c, I16(a[0]), I16(a[1]), U8(a[2])); }
+bool ChipPeak(SelContext& c, const SelArgs& a) { return SelTestChipPeak(c, I16(a[0]), U8(a[1])); }
+
 const std::vector<Entry>& Entries() {
   static const std::vector<Entry> kEntries = {
       {0, "SelTestPriceMa", {F::P4, F::P1, F::O1}, PriceMa},
@@ -255,9 +261,9 @@ const std::vector<Entry>& Entries() {
       {138, "SelTestDarkHorse2", {F::P4, F::O1}, DarkHorse2},
       {139, "SelTestListedDays", {F::P1, F::O1}, ListedDays},
       {140, "SelTestPakBigTradeDay", {F::P4, F::P5}, PakBigTradeDay},
-      {141, "SelTestMainProfit", {F::P4, F::P1, F::O1}},
-      {142, "SelTestMainStrength", {F::P4, F::P1, F::O1}},
-      {143, "SelTestChipPeak", {F::P4, F::O1}},
+      {141, "SelTestMainProfit", {F::P4, F::P1, F::O1}, MainProfit},
+      {142, "SelTestMainStrength", {F::P4, F::P1, F::O1}, MainStrength},
+      {143, "SelTestChipPeak", {F::P4, F::O1}, ChipPeak},
   };
   return kEntries;
 }
