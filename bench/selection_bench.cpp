@@ -30,6 +30,7 @@
 #include "store/bar_rec.h"
 #include "store/day_file.h"
 #include "store/market.h"
+#include "store/pak_rec.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ struct SelectionMarket {
       q.MarketCode = sh ? MarketCode::kShA : MarketCode::kSzA;
       q.Slot = static_cast<std::int16_t>(row);
       SetQuoteName(q, "股票");
+      q.FloatShares = 20000 + (row % 50) * 1000;  // 200 to 690 million shares
       std::uint32_t seed = 7919u * static_cast<std::uint32_t>(row);
       const auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
       float close = 5.0f + static_cast<float>(row % 40);
@@ -96,6 +98,29 @@ struct SelectionMarket {
     m.DataDate = dataDate;
     m.DayClosed = 1;
   }
+  // One year of panel records per security (written on first use).
+  void WritePanelRecords() {
+    if (pakWritten) return;
+    pakWritten = true;
+    std::vector<std::byte> image(250 * kPakRecSize);
+    for (int row = 1; row <= kSecurities; ++row) {
+      const QuoteRec& q = m.QuoteTable[row];
+      for (int i = 0; i < 250; ++i) {
+        PakRec r;
+        r.Date = DateFromDays(DaysFromDate(m.DataDate) - 365 + i * 365 / 250);
+        r.Volume = 1000000;
+        r.Strength = (row * 31 + i * 17) % 2001 - 1000;
+        r.OuterMinusInner = (row * 13 + i * 7) % 201 - 100;
+        r.StrengthPlace = static_cast<std::int16_t>(1 + (row + i * 11) % 200);
+        r.BigTradeCount = static_cast<std::int16_t>((row + i) % 5);
+        encodePakRec(r, std::span(image).subspan(static_cast<std::size_t>(i) * kPakRecSize).first<kPakRecSize>());
+      }
+      const auto path = root.ResolveForWrite(PakFilePath(CodeText(q.Code)));
+      if (!path || !bench::PlainWrite(*path, image)) std::abort();
+    }
+  }
+  bool pakWritten = false;
+
   ~SelectionMarket() {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
@@ -263,5 +288,40 @@ void BM_SelectC5000Rows(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSecurities);
 }
 BENCHMARK(BM_SelectC5000Rows)->Unit(benchmark::kMicrosecond);
+// One chip-peak condition: the float chip distribution of each security at
+// its last bar (O(bars x bins)).  Goal: under 1 s on 8 threads, no
+// allocation per security after the first run.
+selection::ChosenList ChipPeakCondition() {
+  selection::ChosenList l;
+  l.ChosenConds[0] = Cond(143, {0, 0, 0, 2, 0}, 1, 0, 1);  // the close more than 2 % above the chip peak
+  l.ChosenCount = 1;
+  return l;
+}
+void BM_DoSelectChipPeak5000Securities(benchmark::State& state) { DoSelect(state, ChipPeakCondition()); }
+BENCHMARK(BM_DoSelectChipPeak5000Securities)
+    ->Args({1, kSecurities})
+    ->Args({8, kSecurities})
+    ->Args({8, kSecurities / 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One panel condition: each security's panel records read (one year) and
+// today's strength ranked for the run.  Goal: under 0.5 s on 8 threads.
+selection::ChosenList PanelCondition() {
+  selection::ChosenList l;
+  l.ChosenConds[0] = Cond(38, {10, 7, 64, 0, 0}, 1, 0, 1);  // 7 of the last 10 days among the 64 strongest
+  l.ChosenCount = 1;
+  return l;
+}
+void BM_DoSelectPanel5000Securities(benchmark::State& state) {
+  market().WritePanelRecords();
+  DoSelect(state, PanelCondition());
+}
+BENCHMARK(BM_DoSelectPanel5000Securities)
+    ->Args({1, kSecurities})
+    ->Args({8, kSecurities})
+    ->Args({8, kSecurities / 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

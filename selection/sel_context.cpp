@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/rounding.h"
+
 namespace velmo::selection {
 
 void SelContext::BeginSecurity(int row, const store::QuoteRec& q) {
@@ -11,6 +13,7 @@ void SelContext::BeginSecurity(int row, const store::QuoteRec& q) {
   Market = q.MarketCode;
   SelFloatShares = static_cast<float>(q.FloatShares);
   for (SelPeriodBars& p : Periods) p.Loaded = false;
+  PakLoaded = false;
   Period = 0;
   FirstBar = 1;
   LastBar = 0;
@@ -57,10 +60,32 @@ bool UsesNoBars(int type) { return type == 36 || type == 37; }
 
 }  // namespace
 
+const store::BarSet& SelIndexBars::Of(int period, std::uint8_t market) const {
+  static const store::BarSet kNone{};
+  if (period < 0 || period >= kSelPeriods) return kNone;
+  return Series[static_cast<std::size_t>(period)][market < 32 ? 0 : 1];
+}
+
+bool UsesPanelRecords(int type) { return (type >= 38 && type <= 42) || type == 140 || type == 142; }
+
+void LoadSelPak(SelContext& c, const SelDay& day, const DataRoot& root) {
+  if (c.PakLoaded) return;
+  c.PakLoaded = true;
+  const std::vector<std::int32_t>* places = day.StrengthPlaces;
+  const int row = c.Row;
+  ticks::PakLiveDay live{day.Day.DataDate, day.Day.DayClosed != 0, c.Quote, [places, row] {
+                           const bool known = places && row >= 0 && static_cast<std::size_t>(row) < places->size();
+                           return ClampToI16(known ? (*places)[static_cast<std::size_t>(row)] : 0);
+                         }};
+  ticks::LoadPak(root, c.Market, c.Code, live, c.Pak);
+}
+
 bool PrepareCondition(SelContext& c, const store::CondRec& cond, const SelDay& day, const DataRoot& root) {
   if (UsesNoBars(cond.Type)) return true;
   c.DataDate = day.Day.DataDate;
   c.ElapsedMinutes = day.ElapsedMinutes;
+  c.Index = day.Index;
+  if (UsesPanelRecords(cond.Type)) LoadSelPak(c, day, root);
   if (cond.Period < 0 || cond.Period >= kSelPeriods) {
     c.LastBar = 0;
     return false;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/data_root.h"
 #include "platform/null_canvas.h"
@@ -26,6 +27,7 @@
 #include "store/ind_rule.h"
 #include "store/pane_line_values.h"
 #include "store/quote_rec.h"
+#include "ticks/pak_table.h"
 
 namespace velmo::selection {
 
@@ -59,11 +61,29 @@ struct SelBars {
 
 // What the run took of the market at its start and reads throughout: the
 // trading day (the minute store a copy, or none) and the data root.
+// The market index's bars of one period for each exchange (0 Shanghai
+// 000001, 1 Shenzhen 399001), loaded by the run before its workers start and
+// read-only for all of them; a period not loaded has no bars.
+struct SelIndexBars {
+  std::array<std::array<store::BarSet, 2>, kSelPeriods> Series;
+
+  // The bars of `period` on the side of `market` (below 32 Shanghai).
+  const store::BarSet& Of(int period, std::uint8_t market) const;
+};
+
 struct SelDay {
   store::BarDay Day;
   std::int32_t ElapsedMinutes = 0;
   std::int32_t SelHistDate = 0;  // 0: judge the last bar
+  // The strength place of each row of the run's copy of the quote rows (the
+  // places of today's live panel record), and the index bars; none: no
+  // places (0) and no index bars.
+  const std::vector<std::int32_t>* StrengthPlaces = nullptr;
+  const SelIndexBars* Index = nullptr;
 };
+
+// The panel types, which read the security's panel day records.
+bool UsesPanelRecords(int type);
 
 struct SelPeriodBars {
   store::BarSet Set;
@@ -102,8 +122,14 @@ struct SelContext {
   // The run's trading day and the minutes traded, for the volume ratios.
   std::int32_t DataDate = 0;
   std::int32_t ElapsedMinutes = 0;
-  // The inputs of the panel, bottom-signal and index-relative tests (their
-  // records, signals and index bars) join here with those tests.
+  // The security's panel day records, read once per security on its first
+  // panel condition (PakLoaded), into a table that keeps its memory.
+  ticks::PakTable Pak;
+  bool PakLoaded = false;
+  // The bottom signals of the bars judged by type 43, computed per security.
+  std::vector<std::uint8_t> Signals;
+  // The market index's bars of the run (nullptr: none).
+  const SelIndexBars* Index = nullptr;
 
   SelContext() { Load.CreateMissingDayFile = false; }
 
@@ -123,11 +149,16 @@ bool LoadSelPeriod(SelContext& c, int period, const SelDay& day, const DataRoot&
 
 // The preparation of one condition for the security under test: the period
 // made current and loaded when not loaded yet for this security, the data
-// window set, and the drop test.  Types 36 and 37 use no bars: nothing is
+// window set, and the drop test; the panel records read on the first panel
+// condition of the security.  Types 36 and 37 use no bars: nothing is
 // loaded or changed and they are never dropped.  Returns false when the
 // security is dropped: its judged bar has a close of 0 or below or no volume,
 // it has no bars, or (history run) no bar is dated on or before SelHistDate.
 bool PrepareCondition(SelContext& c, const store::CondRec& cond, const SelDay& day, const DataRoot& root);
+
+// Reads the context's security's panel records into c.Pak, with today's live
+// record while the day is open, unless read already for this security.
+void LoadSelPak(SelContext& c, const SelDay& day, const DataRoot& root);
 
 // The data window over `bars` (1..count): normal run, the last bar and the 80
 // before it; history run (histDate not 0), the last bar dated on or before

@@ -2,9 +2,14 @@
 
 #include <vector>
 
+#include "analysis/signals/signal_state.h"
+#include "selection/sel_chip_tests.h"
 #include "selection/sel_hexagram.h"
 #include "selection/sel_indicator_tests.h"
+#include "selection/sel_panel_tests.h"
 #include "selection/sel_pattern_tests.h"
+#include "selection/sel_range_tests.h"
+#include "selection/sel_special_tests.h"
 #include "selection/sel_trend_tests.h"
 
 namespace velmo::selection {
@@ -111,6 +116,72 @@ bool DarkHorse(SelContext& c, const SelArgs& a) { return SelTestDarkHorse(c, I16
 bool DarkHorse2(SelContext& c, const SelArgs& a) { return SelTestDarkHorse2(c, I16(a[0]), U8(a[1])); }
 bool Hexagram(SelContext& c, const SelArgs& a) { return SelTestHexagram(c.View(), c.Hexagrams, I16(a[0]), I16(a[1])); }
 
+// The security's quote record; the zero record when the context has none.
+const store::QuoteRec& QuoteOf(const SelContext& c) {
+  static const store::QuoteRec kNone{};
+  return c.Quote ? *c.Quote : kNone;
+}
+
+// The range and fundamental tests.
+bool Turnover(SelContext& c, const SelArgs& a) {
+  return SelTestTurnover(c.View(), QuoteOf(c), I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3]));
+}
+bool Rise(SelContext& c, const SelArgs& a) { return SelTestRise(c.View(), I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3])); }
+bool Fall(SelContext& c, const SelArgs& a) { return SelTestFall(c.View(), I16(a[0]), I16(a[1]), I16(a[2]), U8(a[3])); }
+bool Pe(SelContext& c, const SelArgs& a) { return SelTestPe(c.View(), QuoteOf(c), I16(a[0]), I16(a[1]), U8(a[2])); }
+bool Eps(SelContext& c, const SelArgs& a) { return SelTestEps(QuoteOf(c), I16(a[0]), U8(a[1])); }
+bool FloatShares(SelContext& c, const SelArgs& a) { return SelTestFloatShares(QuoteOf(c), I16(a[0]), U8(a[1])); }
+bool ListedDays(SelContext& c, const SelArgs& a) { return SelTestListedDays(c.View(), I16(a[0]), U8(a[1])); }
+
+// The panel tests judge day bars only (their records are matched by date).
+SelPanelSecurity PanelSecurity(const SelContext& c) { return {c.Market, QuoteOf(c).Code}; }
+bool PakBullRank(SelContext& c, const SelArgs& a) {
+  return c.Period == 0 && SelTestPakBullRank(c.View(), c.Pak, PanelSecurity(c), I16(a[0]), I16(a[1]), I16(a[2]));
+}
+bool PakBearRank(SelContext& c, const SelArgs& a) {
+  return c.Period == 0 && SelTestPakBearRank(c.View(), c.Pak, PanelSecurity(c), I16(a[0]), I16(a[1]), I16(a[2]));
+}
+bool PakAddPos(SelContext& c, const SelArgs& a) {
+  return c.Period == 0 && SelTestPakAddPos(c.View(), c.Pak, I16(a[0]), I16(a[1]));
+}
+bool PakCutPos(SelContext& c, const SelArgs& a) {
+  return c.Period == 0 && SelTestPakCutPos(c.View(), c.Pak, I16(a[0]), I16(a[1]));
+}
+bool PakBigTrades(SelContext& c, const SelArgs& a) {
+  return c.Period == 0 && SelTestPakBigTrades(c.View(), c.Pak, I16(a[0]), I16(a[1]));
+}
+bool PakBigTradeDay(SelContext& c, const SelArgs& a) {
+  return c.Period == 0 && SelTestPakBigTradeDay(c.View(), c.Pak, I16(a[0]), I16(a[1]));
+}
+
+// The special tests.  Type 43 runs the bottom-signal rules over this
+// security's bars into the context's own array, whatever came before it.
+bool BottomSignal(SelContext& c, const SelArgs& a) {
+  const SelBars b = c.View();
+  return analysis::SelTestBottomSignal(I16(a[0]), analysis::SignalBars{b.Bars, b.BarCount}, b.LastBar, c.Signals);
+}
+bool LastPrice(SelContext& c, const SelArgs& a) { return SelTestLastPrice(c.View(), I16(a[0]), U8(a[1])); }
+bool VolLadder(SelContext& c, const SelArgs& a) { return SelTestVolLadder(c.View(), I16(a[0])); }
+bool VolLadder2(SelContext& c, const SelArgs& a) { return SelTestVolLadder2(c.View(), I16(a[0])); }
+bool BullBear(SelContext& c, const SelArgs& a) {
+  SelIndexView index;
+  if (c.Index) {
+    const store::BarSet& s = c.Index->Of(c.Period, c.Market);
+    index = SelIndexView{s.IndexBars, s.IndexBarCount};
+  }
+  return SelTestBullBear(c.View(), c.Market, index, I16(a[0]));
+}
+bool FloatValue(SelContext& c, const SelArgs& a) {
+  return SelTestFloatValue(c.View(), QuoteOf(c).FloatShares, I16(a[0]), U8(a[1]));
+}
+bool TowerThree(SelContext& c, const SelArgs&) { return SelTestTowerThree(c.View()); }
+bool TowerTwo(SelContext& c, const SelArgs&) { return SelTestTowerTwo(c.View()); }
+
+// The main-force and chip tests.
+bool MainProfit(SelContext& c, const SelArgs& a) { return SelTestMainProfit(c, I16(a[0]), I16(a[1]), U8(a[2])); }
+bool MainStrength(SelContext& c, const SelArgs& a) { return SelTestMainStrength(c, I16(a[0]), I16(a[1]), U8(a[2])); }
+bool ChipPeak(SelContext& c, const SelArgs& a) { return SelTestChipPeak(c, I16(a[0]), U8(a[1])); }
+
 const std::vector<Entry>& Entries() {
   static const std::vector<Entry> kEntries = {
       {0, "SelTestPriceMa", {F::P4, F::P1, F::O1}, PriceMa},
@@ -145,25 +216,25 @@ const std::vector<Entry>& Entries() {
       {29, "SelTestUpDownDays", {F::P4, F::P2, F::P5, F::Mode1}, UpDownDays},
       {30, "SelTestNewHighLow", {F::P4, F::P2, F::Mode0}, NewHighLow},
       {31, "SelTestNewHighLow", {F::P4, F::P2, F::Mode1}, NewHighLow},
-      {32, "SelTestTurnover", {F::P2, F::P4, F::P5, F::O1}},
-      {33, "SelTestRise", {F::P2, F::P4, F::P5, F::O1}},
-      {34, "SelTestFall", {F::P2, F::P4, F::P5, F::O1}},
-      {35, "SelTestPe", {F::P4, F::P5, F::O1}},
-      {36, "SelTestEps", {F::P4, F::O1}},
-      {37, "SelTestFloatShares", {F::P1, F::O1}},
-      {38, "SelTestPakBullRank", {F::P1, F::P2, F::P3}},
-      {39, "SelTestPakBearRank", {F::P1, F::P2, F::P3}},
-      {40, "SelTestPakAddPos", {F::P4, F::P5}},
-      {41, "SelTestPakCutPos", {F::P4, F::P5}},
-      {42, "SelTestPakBigTrades", {F::P4, F::P5}},
-      {43, "SelTestBottomSignal", {F::P4}},
-      {44, "SelTestLastPrice", {F::P4, F::O1}},
-      {45, "SelTestVolLadder", {F::P4}},
-      {46, "SelTestVolLadder2", {F::P4}},
-      {47, "SelTestBullBear", {F::P4}},
-      {48, "SelTestFloatValue", {F::P1, F::O1}},
-      {49, "SelTestTowerThree", {}},
-      {50, "SelTestTowerTwo", {}},
+      {32, "SelTestTurnover", {F::P2, F::P4, F::P5, F::O1}, Turnover},
+      {33, "SelTestRise", {F::P2, F::P4, F::P5, F::O1}, Rise},
+      {34, "SelTestFall", {F::P2, F::P4, F::P5, F::O1}, Fall},
+      {35, "SelTestPe", {F::P4, F::P5, F::O1}, Pe},
+      {36, "SelTestEps", {F::P4, F::O1}, Eps},
+      {37, "SelTestFloatShares", {F::P1, F::O1}, FloatShares},
+      {38, "SelTestPakBullRank", {F::P1, F::P2, F::P3}, PakBullRank},
+      {39, "SelTestPakBearRank", {F::P1, F::P2, F::P3}, PakBearRank},
+      {40, "SelTestPakAddPos", {F::P4, F::P5}, PakAddPos},
+      {41, "SelTestPakCutPos", {F::P4, F::P5}, PakCutPos},
+      {42, "SelTestPakBigTrades", {F::P4, F::P5}, PakBigTrades},
+      {43, "SelTestBottomSignal", {F::P4}, BottomSignal},
+      {44, "SelTestLastPrice", {F::P4, F::O1}, LastPrice},
+      {45, "SelTestVolLadder", {F::P4}, VolLadder},
+      {46, "SelTestVolLadder2", {F::P4}, VolLadder2},
+      {47, "SelTestBullBear", {F::P4}, BullBear},
+      {48, "SelTestFloatValue", {F::P1, F::O1}, FloatValue},
+      {49, "SelTestTowerThree", {}, TowerThree},
+      {50, "SelTestTowerTwo", {}, TowerTwo},
       {51, "SelTestNprLevel", {F::P4, F::P1, F::P5, F::O1}, NprLevel},
       {52, "SelTestNprCross", {F::P4, F::P1, F::P2, F::O1}, NprCross},
       {53, "SelTestVolRatio", {F::P2, F::P5, F::O1}, VolRatio},
@@ -188,11 +259,11 @@ const std::vector<Entry>& Entries() {
       {136, "SelTestMainFlow", {F::P4, F::P1, F::P2, F::O1}, MainFlow},
       {137, "SelTestDarkHorse", {F::P4, F::P1, F::O1}, DarkHorse},
       {138, "SelTestDarkHorse2", {F::P4, F::O1}, DarkHorse2},
-      {139, "SelTestListedDays", {F::P1, F::O1}},
-      {140, "SelTestPakBigTradeDay", {F::P4, F::P5}},
-      {141, "SelTestMainProfit", {F::P4, F::P1, F::O1}},
-      {142, "SelTestMainStrength", {F::P4, F::P1, F::O1}},
-      {143, "SelTestChipPeak", {F::P4, F::O1}},
+      {139, "SelTestListedDays", {F::P1, F::O1}, ListedDays},
+      {140, "SelTestPakBigTradeDay", {F::P4, F::P5}, PakBigTradeDay},
+      {141, "SelTestMainProfit", {F::P4, F::P1, F::O1}, MainProfit},
+      {142, "SelTestMainStrength", {F::P4, F::P1, F::O1}, MainStrength},
+      {143, "SelTestChipPeak", {F::P4, F::O1}, ChipPeak},
   };
   return kEntries;
 }

@@ -64,8 +64,7 @@ TEST(SelDispatch, EveryTypeHasARowAndTheBuiltFamiliesATest) {
     const SelDispatchRow* row = SelDispatchRowOf(type);
     ASSERT_NE(row, nullptr);
     EXPECT_FALSE(row->Test.empty());
-    const bool built = type <= 31 || (type >= 51 && type <= 138);
-    EXPECT_EQ(row->Invoke != nullptr, built);
+    EXPECT_NE(row->Invoke, nullptr) << "every type has its test";
   }
   EXPECT_EQ(SelDispatchRowOf(-1), nullptr);
   EXPECT_EQ(SelDispatchRowOf(144), nullptr);
@@ -74,7 +73,7 @@ TEST(SelDispatch, EveryTypeHasARowAndTheBuiltFamiliesATest) {
 TEST(SelDispatch, ATypeWithoutATestGivesFalse) {
   SelContext c;
   SetBars(c, Closes({10, 11, 12, 13}));
-  for (int type : {-1, 32, 144, 32767}) {
+  for (int type : {-1, 144, 32767}) {
     SCOPED_TRACE(type);
     store::CondRec cond = Cond(type, {1, 0, 0, 1, 0});
     EXPECT_FALSE(select1(c, cond, 0));
@@ -95,7 +94,6 @@ TEST(SelDispatch, ADamagedOrUnbuiltListIsRefusedNamingTheCondition) {
       {"negative type", -3, 0, 2, "选股条件2“条件-3”的类型-3无效"},
       {"period 14", 5, 14, 2, "选股条件2“条件5”的周期14无效"},
       {"negative period", 5, -1, 2, "选股条件2“条件5”的周期-1无效"},
-      {"a family not built", 32, 0, 2, "选股条件2“条件32”暂不能用于选股"},
       {"a hexagram item", 70, 0, 2, ""},
       {"a count above 80", 5, 0, 81, "选用条件数81无效"},
       {"a negative count", 5, 0, -1, "选用条件数-1无效"},

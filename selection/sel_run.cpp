@@ -11,7 +11,9 @@
 #include "selection/sel_dispatch.h"
 #include "selection/sel_hexagram.h"
 #include "selection/sel_indicator_tests.h"
+#include "store/index_bars.h"
 #include "store/quote_rec.h"
+#include "ticks/pak_table.h"
 
 namespace velmo::selection {
 
@@ -36,6 +38,16 @@ bool IsIntradayPeriod(int period) { return period >= store::ChartPeriod::kMin5 &
 // blank padding.
 std::string List3Line(const store::QuoteRec& q) {
   return GbkToUtf8Lossy(std::string_view(q.Name.data(), q.Name.size()));
+}
+
+// The market index's row among the run's rows: Shanghai 000001 of market 16,
+// Shenzhen 399001; nullptr without one.
+const store::QuoteRec* IndexRow(std::span<const store::QuoteRec> rows, bool shanghai) {
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const store::QuoteRec& q = rows[i];
+    if (shanghai ? (q.MarketCode == store::MarketCode::kIndex && q.Code == 1) : q.Code == 399001) return &q;
+  }
+  return nullptr;
 }
 
 // Verdicts by row while the run goes on.
@@ -171,7 +183,30 @@ SelRunResult SelEngine::DO_SELECT(const store::Market& m, const DataRoot& root, 
   const bool needsMinutes = std::any_of(conds.begin(), conds.end(), [](const store::CondRec& c) {
     return IsIntradayPeriod(c.Period) && c.Type != 36 && c.Type != 37;
   });
-  const SelDay day = takeDay(m, selHistDate, needsMinutes);
+  SelDay day = takeDay(m, selHistDate, needsMinutes);
+  // Today's panel records are placed by the strength of every row, ranked
+  // once for the run; the index bars of each period type 47 uses are loaded
+  // once, for both exchanges.
+  if (std::any_of(conds.begin(), conds.end(), [](const store::CondRec& c) { return UsesPanelRecords(c.Type); })) {
+    ticks::StrengthRanks(rows_, places_);
+    day.StrengthPlaces = &places_;
+  }
+  for (auto& side : index_.Series)
+    for (store::BarSet& s : side) s.IndexBarCount = 0;
+  for (const store::CondRec& c : conds) {
+    if (c.Type != 47 || c.Period < 0 || c.Period >= kSelPeriods) continue;
+    auto& side = index_.Series[static_cast<std::size_t>(c.Period)];
+    if (side[0].IndexBarCount != 0 || side[1].IndexBarCount != 0) continue;
+    for (int k = 0; k < 2; ++k) {
+      const store::QuoteRec* row = IndexRow(rows_, k == 0);
+      const std::string code = k == 0 ? "000001" : "399001";
+      const store::QuoteRec* fallback = rows_.size() > 1 ? &rows_[1] : nullptr;
+      store::LoadIndexBars(side[static_cast<std::size_t>(k)], indexLoad_,
+                           store::BarSecurity{row, code, store::MarketCode::kIndex}, fallback,
+                           static_cast<std::int16_t>(c.Period), day.Day, root);
+    }
+  }
+  day.Index = &index_;
   // Each worker's own copy of the conditions, which the tests get by
   // reference (copied once per run, not per security).
   std::vector<std::vector<store::CondRec>> mine(static_cast<std::size_t>(threads_), conds);

@@ -166,6 +166,11 @@ class SelEngine {
   // Kept from run to run.
   std::vector<store::QuoteRec> rows_;
   std::vector<std::uint8_t> verdicts_;
+  // The strength places of the rows (panel conditions only) and the market
+  // index's bars of the periods type 47 uses, made before the workers start.
+  std::vector<std::int32_t> places_;
+  SelIndexBars index_;
+  store::BarLoadContext indexLoad_;
   store::MinuteStore minutes_;
 };
 

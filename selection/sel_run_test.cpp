@@ -411,9 +411,9 @@ TEST(SelRun, ARunIsRefusedWhileAJobRunsOrForAListItCannotJudge) {
   EXPECT_TRUE(outer.Outcome.ok());
   EXPECT_EQ(outer.Hits.size(), 3u);
   EXPECT_GE(refused, 1);
-  const SelRunResult unbuilt = engine.DO_SELECT(s.m, s.t.root(), ListOf({Cond(0), Cond(32)}), kDefaultRanges, 0);
+  const SelRunResult unbuilt = engine.DO_SELECT(s.m, s.t.root(), ListOf({Cond(0), Cond(144)}), kDefaultRanges, 0);
   EXPECT_FALSE(unbuilt.Outcome.ok());
-  EXPECT_EQ(unbuilt.Outcome.message(), "选股条件2“条件32”暂不能用于选股");
+  EXPECT_EQ(unbuilt.Outcome.message(), "选股条件2“条件144”的类型144无效");
   EXPECT_TRUE(unbuilt.SelResultMask.empty());
 }
 
