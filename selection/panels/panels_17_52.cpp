@@ -119,16 +119,17 @@ constexpr PanelStep kType35[] = {
     P, P, P, T(" 在"), B(5), T(" 日内平均市盈率"), F(1), P, P, P, T(" 数值:"), B(6), L("倍"),
 };
 
-// Types 36, 37, 44 and 48 print " 数值:" right after the frame, with the pen
-// still at the frame's left edge: it lies under the frame, unseen.
+// Types 36, 37, 44 and 48 print no " 数值:" after the frame: with the pen still
+// at the frame's left edge it would lie under the frame's buttons, which show
+// the surface through them.
 // ¶ ¶ ¶ " 每股盈利"; {F1} [5 after F1] "/100(元)"
 constexpr PanelStep kType36[] = {
-    P, P, P, T(" 每股盈利"), F(1), T(" 数值:"), AfterF(5, 1), L("/100(元)"),
+    P, P, P, T(" 每股盈利"), F(1), AfterF(5, 1), L("/100(元)"),
 };
 
 // ¶ ¶ ¶ " 流通股"; {F1} [4 after F1] " X 10万股"
 constexpr PanelStep kType37[] = {
-    P, P, P, T(" 流通股"), F(1), T(" 数值:"), AfterF(4, 1), L(" X 10万股"),
+    P, P, P, T(" 流通股"), F(1), AfterF(4, 1), L(" X 10万股"),
 };
 
 // ¶ ¶ ¶ " 在"; [1] " 日内有"; [2] " 日位于" ¶ " 多方强度前"; [3] " 位";
@@ -155,7 +156,7 @@ constexpr PanelStep kType43[] = {P, P, P, T(" 在"), B(5), T(" 日内有大底�
 
 // ¶ ¶ ¶ " 最新股价"; {F1} [5 after F1] "/100(元)"
 constexpr PanelStep kType44[] = {
-    P, P, P, T(" 最新股价"), F(1), T(" 数值:"), AfterF(5, 1), L("/100(元)"),
+    P, P, P, T(" 最新股价"), F(1), AfterF(5, 1), L("/100(元)"),
 };
 
 // ¶ ¶ ¶ " 在"; [5] " 日内白线上穿天蓝线";
@@ -171,7 +172,7 @@ constexpr PanelStep kType47[] = {P, P, P, T(" 在"), B(5), T(" 日内红线上�
 
 // ¶ ¶ ¶ " 流通市值"; {F1} [4 after F1] " 亿元"
 constexpr PanelStep kType48[] = {
-    P, P, P, T(" 流通市值"), F(1), T(" 数值:"), AfterF(4, 1), L(" 亿元"),
+    P, P, P, T(" 流通市值"), F(1), AfterF(4, 1), L(" 亿元"),
 };
 
 // ¶ " 宝塔线三平底绿翻红";

@@ -200,7 +200,7 @@ TEST(Panels17To52, LinesAndEdgesStandWhereTheirPanelsSay) {
   EXPECT_EQ(Line(r.Printed(" 数值:")), Line(r.Printed(" 日内平均市盈率")) + 3);
   EXPECT_EQ(r.Box(6).Left, r.End(" 数值:"));
   // 36, 37, 44, 48: the box at frame 1's right edge whatever the leading
-  // text, the unit after it; " 数值:" lies under the frame.
+  // text, the unit after it; no " 数值:" under the frame.
   for (auto [type, lead, box, unit] :
        {std::tuple{36, " 每股盈利", 5, "/100(元)"}, std::tuple{37, " 流通股", 4, " X 10万股"},
         std::tuple{44, " 最新股价", 5, "/100(元)"}, std::tuple{48, " 流通市值", 4, " 亿元"}}) {
@@ -208,7 +208,7 @@ TEST(Panels17To52, LinesAndEdgesStandWhereTheirPanelsSay) {
     r.Click(type);
     EXPECT_EQ(r.Frame(1).Left, r.End(lead));
     EXPECT_EQ(r.Box(box).Left, r.FrameRight(1));
-    EXPECT_EQ(r.Printed(" 数值:").x1, r.Frame(1).Left);
+    for (const CanvasOp& op : r.canvas.ops()) EXPECT_NE(op.text, " 数值:");
     EXPECT_EQ(r.Printed(unit).x1, r.Right(box));
     EXPECT_EQ(Line(r.Printed(unit)), 3);
   }
