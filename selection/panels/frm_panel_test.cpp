@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <QApplication>
 #include <QGroupBox>
@@ -135,6 +136,18 @@ TEST(FrmSelePanel, AChosenLineShowsItsJoinAndTheJoinButtonsWriteIt) {
   d.w->Optn1->click();
   EXPECT_EQ(d.state.Chosen.ChosenConds[0].Join, 1);
   EXPECT_EQ(d.Item(1).Join, 1);
+}
+
+TEST(FrmSelePanel, EveryPanelOf17To52IsReachedFromItsTreeNode) {
+  Dialog d;
+  for (int type = 17; type <= 52; ++type) {
+    SCOPED_TRACE(type);
+    d.Click(type);
+    const PanelScript* s = FindPanelScript(type);
+    ASSERT_NE(s, nullptr);
+    for (int n = 1; n <= 7; ++n)
+      EXPECT_EQ(d.Shown(n), std::find(s->Boxes.begin(), s->Boxes.end(), n) != s->Boxes.end()) << "box " << n;
+  }
 }
 
 }  // namespace

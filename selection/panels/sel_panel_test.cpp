@@ -16,26 +16,13 @@
 namespace velmo::selection {
 namespace {
 
-// A dialog's panel over a recording surface of fixed metrics: "A" is 105
-// twips wide and 240 high, a Chinese character 210 wide.
-struct Rig {
-  SelDialogState state;
-  store::CondCatalog catalogue;
-  RecordingCanvas canvas{4095 / 15, 2295 / 15, ScaleMode::Twips};
-  SelPanel panel{state, catalogue, canvas};
-
-  Rig() {
-    BuildCondCatalog(catalogue, {});
-    panel.Controls.SetMin(5, -100);  // as the dialog's controls start
-  }
-  int IndexOf(int type) const { return testing_support::IndexOfType(catalogue, type); }
-  store::CondRec& Item(int type) { return catalogue.Entries[static_cast<std::size_t>(IndexOf(type))]; }
+// A dialog's panel over a recording surface of fixed metrics.
+struct Rig : testing_support::PanelRig {
   // A tree click on the item of `type`.
   void Click(int type) {
     state.CurCatItem = IndexOf(type);
     panel.DispSel(state.CurCatItem);
   }
-  const PanelBox& Box(int n) const { return panel.Controls.Box(n); }
   std::vector<int> VisibleBoxes() const {
     std::vector<int> v;
     for (int n = 1; n <= kPanelBoxCount; ++n)

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Pictures of the parameter panels of the BIAS, K-line shape, count, range,
+# valuation, float, order-book and special-function conditions in the running
+# workstation, as tools/screenshot_sele_panels.sh opens 智能选股: the tree is
+# walked with the keys (a category opened with Right, an item reached with
+# Down, the category closed again with Left Left), and each panel is pictured
+# as <prefix>-type<N>.png for the types 44, 17, 46, 51, 21, 22, 27, 32, 36, 38.
+#   tools/screenshot_sele_panels2.sh [out-prefix]
+# Needs xvfb-run, openbox, xdotool and ImageMagick, and a build of Velmo and
+# velmo-demo-data.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+prefix="$(realpath -m "${1:-sele-panels2}")"
+work="$(mktemp -d)"
+export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
+export VELMO_ROOT="$work/demo"
+trap 'rm -rf "$work"' EXIT
+./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" --securities 200 --years 1 >/dev/null
+
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  set -u
+  openbox & wm=$!; sleep 1
+  ./build/app/Velmo >/dev/null 2>&1 & app=$!
+  xdotool search --sync --onlyvisible --name "即时行情" >/dev/null
+  sleep 3
+  xdotool key Return; sleep 3
+  xdotool key ctrl+F3; sleep 2
+  sele=$(xdotool search --sync --onlyvisible --name "智能选股" | head -1)
+  xdotool windowactivate --sync "$sele"; sleep 0.5
+  keys() { for k in "$@"; do xdotool key "$k"; sleep 0.15; done; sleep 0.4; }
+  times() { local n=$1 k=$2; while [ "$n" -gt 0 ]; do keys "$k"; n=$((n - 1)); done; }
+  # The first category selected, closed.
+  xdotool mousemove --window "$sele" 60 $((24 + 2 + $2 / 2)) click 1; sleep 0.4
+  cat=1
+  # item <category> <position in it> <type>: pictured, then back on the
+  # closed category.
+  item() {
+    times $(($1 - cat)) Down; keys Right; times $(($2 + 1)) Down
+    import -window "$sele" "$prefix-type$3.png"
+    keys Left Left; cat=$1
+  }
+  prefix=$1
+  item 1 4 44
+  item 3 14 17
+  item 4 2 46
+  item 4 4 51
+  item 5 0 21
+  item 5 1 22
+  item 5 6 27
+  item 6 0 32
+  item 7 1 36
+  item 8 0 38
+  kill "$app" "$wm" 2>/dev/null || true
+  wait 2>/dev/null || true
+' _ "$prefix" "${VELMO_TREE_ROW:-18}"
+ls "$prefix"-*.png
