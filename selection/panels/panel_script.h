@@ -83,5 +83,6 @@ const PanelScript* FindPanelScript(int type);
 
 // Each range's table, in type order.
 std::span<const PanelScript> PanelScripts0To16();
+std::span<const PanelScript> PanelScripts53To143();
 
 }  // namespace velmo::selection

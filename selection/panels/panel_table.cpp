@@ -6,6 +6,7 @@ namespace {
 // The range tables; a new range adds its function here.
 constexpr std::span<const PanelScript> (*kRanges[])() = {
     PanelScripts0To16,
+    PanelScripts53To143,
 };
 
 }  // namespace
