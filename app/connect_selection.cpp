@@ -13,6 +13,7 @@
 #include "app/wiring.h"
 #include "quotes/forms/frm_hq.h"
 #include "selection/forms/frm_sele.h"
+#include "selection/panels/disp_sel1.h"
 #include "selection/panels/frm_panel.h"
 #include "selection/forms/frm_sx.h"
 #include "selection/forms/frm_yj.h"
@@ -134,6 +135,14 @@ void connectSelection(Wiring& w) {
     for (int n = 1; n <= analysis::kHexagramEntries; ++n)
       items.push_back({t.Entries[static_cast<std::size_t>(n)].Name, t.Entries[static_cast<std::size_t>(n)].Text});
     return items;
+  };
+  // The panels of types 53 and up; the hexagram items read the table the
+  // start-up loaded.
+  w.panelHooks.DispSel1 = [&t = w.ws.Hexagrams](selection::PanelRun& run) {
+    selection::DispSel1(run, [&t](int h) {
+      const analysis::HexagramRec& e = t.Entries[static_cast<std::size_t>(h)];
+      return selection::HexagramShown{e.Pattern, e.Name, e.Text};
+    });
   };
   // The parameter panel of the item clicked (-1: a category, the panel empty).
   w.selectionHooks.DispSel = [](selection::FrmSele& form, int index) {

@@ -266,13 +266,6 @@ std::vector<std::string> UnwiredHooks(const Wiring& w) {
 
 namespace {
 
-// Grouped by the subsystem that connects them; that subsystem's connect step
-// takes its lines out.
-constexpr AwaitingHook kAwaiting[] = {
-    // The parameter panels of types 53 to 143 (the hexagram items among them).
-    {"panelHooks.DispSel1", "selection"},
-};
-
 // Events of the quote window that have nothing more to do than the window's
 // own handling.
 constexpr EmptyHook kEmptyOnPurpose[] = {
@@ -283,7 +276,8 @@ constexpr EmptyHook kEmptyOnPurpose[] = {
 
 }  // namespace
 
-std::span<const AwaitingHook> HooksAwaitingSubsystems() { return kAwaiting; }
+// Every hook's subsystem is built.
+std::span<const AwaitingHook> HooksAwaitingSubsystems() { return {}; }
 
 namespace {
 

@@ -8,7 +8,10 @@
 # the days box (<prefix>-typed.png), the lower arrow of the average's box is
 # clicked (<prefix>-arrow.png) and 条件加入 adds it with its description
 # (<prefix>-added.png).
-#   tools/screenshot_sele_panels.sh [out-prefix]
+# With "later" the walk pictures the panels of types 53 and up instead:
+# -type53, -type57, -type124, -type128, -type132, -type143, -type139 and
+# the first three hexagram items, -hexagram1 to -hexagram3.
+#   tools/screenshot_sele_panels.sh [out-prefix] [first|later]
 # Needs xvfb-run, openbox, xdotool and ImageMagick, and a build of Velmo and
 # velmo-demo-data.
 set -euo pipefail
@@ -36,6 +39,25 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   # The first category: opened, then its items 股价与均线 (type 0), 均线与均线
   # (type 1) and 均量线与均量线 (type 3).
   at 60 $((24 + 2 + $2 / 2))
+  if [ "$3" = later ]; then
+    # 股价-量-均线选股: 昨日量比选股 (53); 技术指标选股: 随机KD指标拐点 (57),
+    # MACD柱状线拐头 (124), 能量OBV指标选股 (128), EXPMA指标选股 (132);
+    # 特色功能选股: 银帆筹码分布选股 (143); 基本面-财务选股: 上市天数 (139);
+    # dedi选股: the first three hexagrams.
+    keys Right Down Down Down Down Down Down; shot "$1" type53
+    keys Down Down Down Right Down Down Down; shot "$1" type57
+    keys Down Down Down Down Down Down Down; shot "$1" type124
+    keys Down Down Down Down Down Down Down Down Down Down Down Down Down; shot "$1" type128
+    keys Down Down Down Down; shot "$1" type132
+    keys Down Down Down Down Right Down Down Down Down Down Down Down Down Down Down Down Down; shot "$1" type143
+    keys Down Down Down Right Down Down Down Down Down; shot "$1" type139
+    keys Down Down Right Down; shot "$1" hexagram1
+    keys Down; shot "$1" hexagram2
+    keys Down; shot "$1" hexagram3
+    kill "$app" "$wm" 2>/dev/null || true
+    wait 2>/dev/null || true
+    exit 0
+  fi
   keys Right Down; shot "$1" type0
   keys Down Down; shot "$1" type1
   keys Down; shot "$1" type3
@@ -52,5 +74,5 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   at 272 36; shot "$1" added
   kill "$app" "$wm" 2>/dev/null || true
   wait 2>/dev/null || true
-' _ "$prefix" "${VELMO_TREE_ROW:-18}"
+' _ "$prefix" "${VELMO_TREE_ROW:-18}" "${2:-first}"
 ls "$prefix"-*.png

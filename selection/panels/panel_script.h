@@ -84,5 +84,6 @@ const PanelScript* FindPanelScript(int type);
 // Each range's table, in type order.
 std::span<const PanelScript> PanelScripts0To16();
 std::span<const PanelScript> PanelScripts17To52();
+std::span<const PanelScript> PanelScripts53To143();
 
 }  // namespace velmo::selection

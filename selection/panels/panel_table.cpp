@@ -7,6 +7,7 @@ namespace {
 constexpr std::span<const PanelScript> (*kRanges[])() = {
     PanelScripts0To16,
     PanelScripts17To52,
+    PanelScripts53To143,
 };
 
 }  // namespace
