@@ -110,7 +110,10 @@ TEST(DrawingChart, SelectZoomRangeAndKeptDrawingsInTheRunningChart) {
   Keep(*k, "01-selected-bar-and-data-window");
   run.app->Wires().drawing.escline();
   view.CursorBar = -1;
-  EXPECT_EQ(Differences(k->picK->canvas().image(), before), 0);
+  // Below the title strip, whose average-line values are the selected bar's.
+  const int title = static_cast<int>(view.PaneTitleHeight) + 1;
+  const auto body = [title](const QImage& i) { return i.copy(0, title, i.width(), i.height() - title); };
+  EXPECT_EQ(Differences(body(k->picK->canvas().image()), body(before)), 0);
 
   // A left drag over the last 31 bars zooms to them.
   Mouse(K, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, At(view, last - 30, 80));
