@@ -9,7 +9,7 @@
 #include "selection/sel_panel_tests.h"
 #include "selection/sel_pattern_tests.h"
 #include "selection/sel_range_tests.h"
-#include "selection/sel_special_tests.h"
+#include "selection/sel_ladder_tests.h"
 #include "selection/sel_trend_tests.h"
 
 namespace velmo::selection {
@@ -154,7 +154,7 @@ bool PakBigTradeDay(SelContext& c, const SelArgs& a) {
   return c.Period == 0 && SelTestPakBigTradeDay(c.View(), c.Pak, I16(a[0]), I16(a[1]));
 }
 
-// The special tests.  Type 43 runs the bottom-signal rules over this
+// Types 43 to 50.  Type 43 runs the bottom-signal rules over this
 // security's bars into the context's own array, whatever came before it.
 bool BottomSignal(SelContext& c, const SelArgs& a) {
   const SelBars b = c.View();

@@ -1,4 +1,4 @@
-#include "selection/sel_special_tests.h"
+#include "selection/sel_ladder_tests.h"
 
 #include <gtest/gtest.h>
 

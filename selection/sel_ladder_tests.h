@@ -1,5 +1,5 @@
 #pragma once
-// The special tests, condition types 43 to 50: the bottom signal in the last
+// The signal, ladder, trend and tower tests, condition types 43 to 50: the bottom signal in the last
 // bars (43, through the signal rules over the security's own bars), the last
 // price (44), the volume-energy ladder (45, 46), the long/short trend against
 // the market index (47), the float market value (48) and the two tower-line

@@ -7,15 +7,15 @@
 # each list: the panel hit with YZQD typed into the lowest indicator window,
 # the bottom-signal hit with 大底乾坤 on (Shift+F5), the trend hit as it is and
 # the chip-peak hit with the float chip distribution (Shift+F9).
-#   tools/screenshot_selection_special.sh [out-prefix] [demo-data options...]
+#   tools/screenshot_selection_ladders.sh [out-prefix] [demo-data options...]
 # Pictures: <prefix>-panel.png, <prefix>-bottom.png, <prefix>-trend.png,
 # <prefix>-chips.png and the hit lists in <prefix>-hits.txt (default prefix:
-# selection-special).  The demo options default to --securities 1000
+# selection-ladders).  The demo options default to --securities 1000
 # --years 5.  Needs xvfb-run, openbox, xdotool and ImageMagick, and a build
 # of Velmo, velmo-select, velmo-feed and velmo-demo-data.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-prefix="$(realpath -m "${1:-selection-special}")"
+prefix="$(realpath -m "${1:-selection-ladders}")"
 shift || true
 demo=("$@")
 [ ${#demo[@]} -gt 0 ] || demo=(--securities 1000 --years 5)
