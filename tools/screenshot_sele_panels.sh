@@ -17,22 +17,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix="$(realpath -m "${1:-sele-panels}")"
-work="$(mktemp -d)"
-export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
-export VELMO_ROOT="$work/demo"
-trap 'rm -rf "$work"' EXIT
-./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" --securities 200 --years 1 >/dev/null
+. tools/sele_shot_setup.sh
+sele_demo_folder 200
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -u
-  openbox & wm=$!; sleep 1
-  ./build/app/Velmo >/dev/null 2>&1 & app=$!
-  xdotool search --sync --onlyvisible --name "即时行情" >/dev/null
-  sleep 3
-  xdotool key Return; sleep 3
-  xdotool key ctrl+F3; sleep 2
-  sele=$(xdotool search --sync --onlyvisible --name "智能选股" | head -1)
-  xdotool windowactivate --sync "$sele"; sleep 0.5
+  . tools/sele_shot_setup.sh
+  sele_open_dialog
   at() { xdotool mousemove --window "$sele" "$1" "$2" click "${3:-1}"; sleep 0.4; }
   keys() { for k in "$@"; do xdotool key "$k"; sleep 0.15; done; sleep 0.4; }
   shot() { import -window "$sele" "$1-$2.png"; }
