@@ -7,13 +7,16 @@
 # is shared); the load average shows how shared it was.  Not run by CI.
 #
 #   scripts/build_budget.sh [build folder, default build-budget]
+#
+# BUDGET_CORES picks two other cores ("2,3") so that two trees can be
+# measured side by side on one machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build-budget}
 touched=chart/kline_geometry.cpp
 
 export CCACHE_DISABLE=1 QT_QPA_PLATFORM=offscreen
-on2=(taskset -c 0,1)
+on2=(taskset -c "${BUDGET_CORES:-0,1}")
 report=()
 step() {
   local label=$1 out
