@@ -17,11 +17,23 @@ struct ChosenList {
   std::array<store::CondRec, kChosenSlots> ChosenConds{};
   int ChosenCount = 0;  // 16-bit in the dialog
   int CurChosen = 0;    // the slot added or clicked last
+  // Slots 0..HiddenCount - 1 came from a protected condition set: List2
+  // shows them as two lines (the set's line and the protected notice), whose
+  // conditions the user neither sees nor edits one by one.
+  int HiddenCount = 0;
 };
 
-// The result list List2 shows slot k on line k: the slot of a line of List2,
-// or -1 for a line that holds no chosen condition (no selection, a line at
-// or past ChosenCount, a damaged count).
+inline constexpr int kHiddenLines = 2;
+// ChosenSlotOfLine's answer for either line of the protected block.
+inline constexpr int kHiddenBlock = -2;
+
+// The slot of line `line` of List2: slot k on line k, or, while a protected
+// block leads the list, kHiddenBlock for its two lines and slot
+// HiddenCount + (line - 2) below them; -1 for a line that holds no chosen
+// condition (no selection, a line past the conditions, a damaged count).
 int ChosenSlotOfLine(const ChosenList& c, int line);
+
+// The number of List2 lines the chosen list shows.
+int ChosenLineCount(const ChosenList& c);
 
 }  // namespace velmo::selection

@@ -339,6 +339,7 @@ bool ApplyLoadedCondSet(SelDialog& dialog, const LoadedCondSet& set, std::span<c
     (void)addsele(slot, hexagrams);
     slot.Text = std::move(text);
   }
+  c.HiddenCount = set.Protected ? static_cast<int>(n) : 0;
   if (set.Protected) dialog.List2 = {set.Line, std::string(kTalkProtectedLine)};
   dialog.State().ChosenSetCheck = set.Protected ? set.Check : std::string();
   if (n > 0) dialog.Buttons.Command4 = dialog.Buttons.Command7 = dialog.Buttons.Command9 = dialog.Buttons.Command10 = true;

@@ -20,6 +20,7 @@ void SelDialog::Form_Load(std::span<const HexagramItem> hexagrams) {
   // whose slot is gone, names none.
   state_.Chosen.ChosenCount = 0;
   state_.Chosen.CurChosen = -1;
+  state_.Chosen.HiddenCount = 0;
   state_.ChosenSetCheck.clear();
   List2.clear();
   List3.clear();
@@ -65,13 +66,25 @@ bool SelDialog::Command1_Click(int combo1Index, std::span<const HexagramItem> he
 bool SelDialog::Command2_Click(int line) {
   ChosenList& c = state_.Chosen;
   const int count = std::clamp(c.ChosenCount, 0, kChosenMax);
-  if (line < 0 || line >= static_cast<int>(List2.size()) || line >= count) return false;
+  if (line < 0 || line >= static_cast<int>(List2.size())) return false;
+  const int slot = ChosenSlotOfLine(c, line);
+  if (slot == -1) return false;
   if (JobRunning::Active()) return false;
-  List2.erase(List2.begin() + line);
-  std::move(c.ChosenConds.begin() + line + 1, c.ChosenConds.begin() + count, c.ChosenConds.begin() + line);
-  c.ChosenCount = count - 1;
-  if (c.CurChosen == line) c.CurChosen = -1;
-  else if (c.CurChosen > line) --c.CurChosen;
+  // Either line of a protected block stands for all of its conditions, so
+  // both lines and every hidden slot go together.
+  const bool block = slot == kHiddenBlock;
+  const int first = block ? 0 : slot;
+  const int removed = block ? std::clamp(c.HiddenCount, 0, count) : 1;
+  if (block) List2.erase(List2.begin(), List2.begin() + std::min<std::size_t>(kHiddenLines, List2.size()));
+  else List2.erase(List2.begin() + line);
+  std::move(c.ChosenConds.begin() + first + removed, c.ChosenConds.begin() + count, c.ChosenConds.begin() + first);
+  c.ChosenCount = count - removed;
+  if (block) {
+    c.HiddenCount = 0;
+    state_.ChosenSetCheck.clear();
+  }
+  if (c.CurChosen >= first && c.CurChosen < first + removed) c.CurChosen = -1;
+  else if (c.CurChosen >= first + removed) c.CurChosen -= removed;
   if (c.CurChosen >= c.ChosenCount) c.CurChosen = -1;
   if (c.ChosenCount == 0) {
     EnableListButtons(false);

@@ -6,6 +6,7 @@
 #include <vector>
 #include "platform/events.h"
 #include "selection/cond_describe.h"
+#include "selection/cond_set_talk.h"
 #include "store/bar_test_fixture.h"
 
 namespace velmo::selection {
@@ -139,6 +140,32 @@ TEST(SelDialog, AddsAndDeletesKeepList2AndTheSlotsInStep) {
   const SelButtons b = f.d.Buttons;
   EXPECT_FALSE(b.Command4 || b.Command7 || b.Command9 || b.Command10);
   EXPECT_TRUE(b.Command5 && b.Command6);
+}
+
+TEST(SelDialog, TheTwoLinesOfAProtectedSetStandForAllItsConditions) {
+  Dialog f;
+  for (int item : {0, 1, 2}) f.Add(item);
+  const LoadedCondSet set{{f.state.Chosen.ChosenConds.begin(), f.state.Chosen.ChosenConds.begin() + 3}, true, "check",
+                          "00008* 密"};
+  ASSERT_TRUE(ApplyLoadedCondSet(f.d, set, {}));
+  f.Add(3);  // one of the user's own below the set: line 2, slot 3
+  ASSERT_EQ(f.d.List2.size(), 3u);
+  EXPECT_EQ(StoredCondText(f.d.List2[2]), f.state.Chosen.ChosenConds[3].Text);
+
+  f.state.Chosen.CurChosen = 3;
+  EXPECT_TRUE(f.d.Command2_Click(2));
+  EXPECT_EQ(f.Types(), (std::vector<int>{0, 2, 1})) << "the set's conditions stay";
+  EXPECT_EQ(f.d.List2.size(), 2u);
+  EXPECT_EQ(f.state.Chosen.CurChosen, -1);
+  EXPECT_FALSE(f.state.ChosenSetCheck.empty());
+
+  f.Add(3);
+  EXPECT_TRUE(f.d.Command2_Click(1));  // the notice line takes the whole set
+  EXPECT_EQ(f.Types(), (std::vector<int>{3}));
+  EXPECT_EQ(f.state.Chosen.CurChosen, 0) << "follows its condition";
+  EXPECT_EQ(f.state.Chosen.HiddenCount, 0);
+  EXPECT_TRUE(f.state.ChosenSetCheck.empty()) << "nothing protected is left to save";
+  f.ExpectMirror();
 }
 
 TEST(SelDialog, TheEightyFirstAddIsRefusedWithAMessage) {

@@ -121,6 +121,20 @@ TEST(ChosenList, TheLineOfList2IsTheSlot) {
   list.ChosenCount = 200;  // damaged: only the 80 slots of conditions count
   EXPECT_EQ(ChosenSlotOfLine(list, 79), 79);
   EXPECT_EQ(ChosenSlotOfLine(list, 80), -1);
+  EXPECT_EQ(ChosenLineCount(list), 80);
+
+  // Three hidden conditions of a protected set lead two of the user's own.
+  list.ChosenCount = 5;
+  list.HiddenCount = 3;
+  struct Case {
+    int line, slot;
+  };
+  for (const Case& c : {Case{0, kHiddenBlock}, Case{1, kHiddenBlock}, Case{2, 3}, Case{3, 4}, Case{4, -1}, Case{-1, -1}})
+    EXPECT_EQ(ChosenSlotOfLine(list, c.line), c.slot) << "line " << c.line;
+  EXPECT_EQ(ChosenLineCount(list), 4);
+  list.HiddenCount = 9;  // damaged: never more than the conditions
+  EXPECT_EQ(ChosenSlotOfLine(list, 2), -1);
+  EXPECT_EQ(ChosenLineCount(list), 2);
 }
 
 }  // namespace

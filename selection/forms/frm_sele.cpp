@@ -245,9 +245,14 @@ void FrmSele::Command2_Click() {
   const int k = List2->currentRow();
   if (!List2->currentItem() || !List2->currentItem()->isSelected()) return;
   if (!model_.Command2_Click(k)) return;
-  delete List2->takeItem(k);
-  List2->setCurrentRow(-1);
+  ShowList2();
   ShowButtons();
+}
+
+void FrmSele::ShowList2() {
+  List2->clear();
+  for (const std::string& line : model_.List2) List2->addItem(u(line));
+  List2->setCurrentRow(-1);
 }
 
 void FrmSele::Command9_Click() {
@@ -309,8 +314,7 @@ void FrmSele::List4_DblClick() {
 
 void FrmSele::LoadCondSet(const LoadedCondSet& set) {
   if (!ApplyLoadedCondSet(model_, set, hexagrams_)) return;
-  List2->clear();
-  for (const std::string& line : model_.List2) List2->addItem(u(line));
+  ShowList2();
   ShowButtons();
 }
 

@@ -118,6 +118,7 @@ class FrmSele final : public QWidget {
   void buildPanel();
   void buildResultPanel();
   void ShowButtons();
+  void ShowList2();  // List2 as the model holds it, no line selected
   void ShowList4();
   void ShowResult();
   void RunWith(const std::function<void(const SelRunHooks&)>& run);

@@ -64,9 +64,11 @@ void SelPanel::Optn_Click(int join) {
 }
 
 std::optional<bool> SelPanel::List2_Click(int line) {
-  if (line < 0 || static_cast<std::size_t>(line) >= state_.Chosen.ChosenConds.size()) return std::nullopt;
-  state_.Chosen.CurChosen = line;
-  return state_.Chosen.ChosenConds[static_cast<std::size_t>(line)].Join == 2;
+  // A protected block's lines name no condition the user may edit.
+  const int slot = ChosenSlotOfLine(state_.Chosen, line);
+  if (slot < 0) return std::nullopt;
+  state_.Chosen.CurChosen = slot;
+  return state_.Chosen.ChosenConds[static_cast<std::size_t>(slot)].Join == 2;
 }
 
 void SelPanel::Combo1_Click(int index) {

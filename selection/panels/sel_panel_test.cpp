@@ -313,6 +313,7 @@ TEST(SelPanel, AnArrowAfterAValueBelowTheBarStartsFromTheBarsEnd) {
 TEST(SelPanel, JoinButtonsPeriodAndTheChosenList) {
   Rig r;
   r.Click(0);
+  r.state.Chosen.ChosenCount = 3;
   r.state.Chosen.ChosenConds[2].Join = 2;
   EXPECT_EQ(r.panel.List2_Click(2), std::optional<bool>(true));
   EXPECT_EQ(r.state.Chosen.CurChosen, 2);
@@ -321,6 +322,12 @@ TEST(SelPanel, JoinButtonsPeriodAndTheChosenList) {
   EXPECT_EQ(r.state.Chosen.ChosenConds[2].Join, 1);
   EXPECT_EQ(r.Item(0).Join, 1);
   EXPECT_EQ(r.panel.List2_Click(-1), std::nullopt);
+  EXPECT_EQ(r.panel.List2_Click(3), std::nullopt) << "past the chosen conditions";
+  r.state.Chosen.HiddenCount = 2;  // lines 0 and 1 show a protected set
+  EXPECT_EQ(r.panel.List2_Click(1), std::nullopt);
+  EXPECT_EQ(r.state.Chosen.CurChosen, 2);
+  EXPECT_EQ(r.panel.List2_Click(2), std::optional<bool>(false)) << "line 2 is slot 2, below the set";
+  r.state.Chosen.HiddenCount = 0;
   r.panel.Combo1_Click(4);
   EXPECT_EQ(r.Item(0).Period, 4);
   r.panel.Combo1_Click(14);
