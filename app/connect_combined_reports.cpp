@@ -65,8 +65,8 @@ void connectCombinedReports(Wiring& w) {
     reports::CombinedPageEnv env{w.ws.Market, p.z, *p.window, p.work};
     reports::BuildCombinedPage(env, id);
   };
-  new reports::RangeStatMenuQt(
-      w.hq->MhqCoun,
+  auto* menu = new reports::RangeStatMenuQt(
+      w.hq->MhqCoun, *w.hq->Menus,
       [&p, &w] {
         reports::RangeStatEnv env{w.ws.Market, w.svc.root, w.svc.dialogs, p.progress};
         reports::MhqCounSH_Click(env);
@@ -75,6 +75,7 @@ void connectCombinedReports(Wiring& w) {
         reports::RangeStatShowEnv env{w.ws.Market, w.svc.root, p.z, *p.window};
         reports::ShowRangeStat(env, marketCode);
       });
+  menu->AddCommands(w.hq->Commands, "combined_reports");
 }
 
 const bool registered = RegisterConnectStep({"combined_reports", ConnectOrder::kNeighbours, connectCombinedReports});

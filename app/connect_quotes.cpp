@@ -153,19 +153,24 @@ void connectMenus(Wiring& w, QuoteParts& q) {
   FrmHq& h = *q.hq;
   QuoteViewHooks& view = h.ViewHooks;
 
-  // 系统.
+  // 系统.  Every item's row is the quote window's (owner "quotes").
+  CommandTable& commands = h.Commands;
+  CommandMenus& menus = *h.Menus;
   q.systemEnv = std::make_unique<SystemMenuEnv>(
       SystemMenuEnv{*w.dayEnv, w.svc.driver, ws.RecvDay, ws.Receive.RecvDay, view});
-  q.systemMenu = new MhqSysMenu(h.MhqSys, *q.systemEnv, [&q] { q.hq->close(); });
+  q.systemMenu = new MhqSysMenu(h.MhqSys, menus, *q.systemEnv, [&q] { q.hq->close(); });
+  q.systemMenu->AddCommands(commands, "quotes");
   h.Hooks.SetSystemMenuChecks = [&q](const SystemMenuChecks& c) { q.systemMenu->SetChecks(c); };
 
   // 打开, with the stock chooser, and the row menu it holds.
   q.frmBlk = new FrmBlk(ws.Quotes, ws.Market, ws.Windows, root, view, w.chart, w.kline, &h);
   w.chartSeams.Quotes.ShowStockChooser = [&q] { q.frmBlk->ShowFromMenu(); };
-  q.openMenu = new OpenMenuQt(h.Mhq_Open, ws.Quotes, ws.Market, root, view, w.reports,
+  q.openMenu = new OpenMenuQt(h.Mhq_Open, menus, ws.Quotes, ws.Market, root, view, w.reports,
                               OpenMenuHooks{.ShowFrmBlk = [&q] { q.frmBlk->ShowFromMenu(); }});
+  q.openMenu->AddCommands(commands, "quotes");
   q.openMenu->ConnectHooks(view);
-  q.rowMenu = new RowMenuQt(q.openMenu->MhqRight1(), ws.Quotes, ws.Market, root, w.svc.dialogs, view);
+  q.rowMenu = new RowMenuQt(q.openMenu->MhqRight1(), menus, ws.Quotes, ws.Market, root, w.svc.dialogs, view);
+  q.rowMenu->AddCommands(commands, "quotes");
   q.tableKeys.PopupRowMenu = [&q](double, double) { q.rowMenu->PopupRowMenu(); };
 
   // 格式: the colour and format dialogs and the four formats.
@@ -173,18 +178,21 @@ void connectMenus(Wiring& w, QuoteParts& q) {
   q.colorHooks.colorset = [&q] { q.hq->colorset(); };
   q.frmFmt = new FrmFmt(ws.Quotes, ws.Market.Settings, view, q.formatHooks, &h);
   q.frmColor = new FrmColor(ws.Quotes, ws.Market.Settings, view, q.colorHooks, w.svc.dialogs, &h);
-  FillMhqFmtMenu(h.MhqFmt, FmtMenuActions{
-                               .MhqFmtBc = [&q] { q.frmColor->ShowFromMenu(); },
-                               .MhqFmtFc = [&q] { q.frmFmt->ShowFromMenu(); },
-                               .MhqFmtset = [&w, &q](int n) {
-                                 MhqFmtset_Click(w.ws.Quotes, w.ws.Market.Settings, n, q.hq->ViewHooks);
-                               },
-                           });
+  FillMhqFmtMenu(h.MhqFmt, menus);
+  AddMhqFmtCommands(commands, "quotes",
+                    FmtMenuActions{
+                        .MhqFmtBc = [&q] { q.frmColor->ShowFromMenu(); },
+                        .MhqFmtFc = [&q] { q.frmFmt->ShowFromMenu(); },
+                        .MhqFmtset = [&w, &q](int n) {
+                          MhqFmtset_Click(w.ws.Quotes, w.ws.Market.Settings, n, q.hq->ViewHooks);
+                        },
+                    });
 
   // 帮助, with the name lock.
   q.inBox = new FrmInBox(ws.Quotes, ws.Market, view, &h);
-  q.helpMenu = new MhqhelpMenu(h.Mhqhelp, h.MhqCoun, root, w.reports, w.svc.dialogs,
+  q.helpMenu = new MhqhelpMenu(h.Mhqhelp, h.MhqCoun, menus, root, w.reports, w.svc.dialogs,
                                HelpMenuHooks{.ShowAbout = [] {}, .SeaName = [&q] { q.inBox->ShowFromMenu(); }}, &h);
+  q.helpMenu->AddCommands(commands, "quotes");
   // The one About box, which the chart's 关于 opens too.
   w.windows.Add("FrmAbout", "quotes", [&q] { q.helpMenu->ShowAbout(); });
 }

@@ -25,8 +25,9 @@ void connectReports(Wiring& w) {
       reports::ReportEnv{w.ws.Quotes, w.ws.Market, w.ws.Reports, hq.ViewHooks, w.combinedPages}}));
   w.reports.zhbd = [&p](int id) { reports::zhbd(p.env, id); };
   // Between 格式 and 统计; the market pop-up is the hidden submenu of 打开.
-  new reports::ReportMenusQt(hq.menuBar(), hq.MhqCoun->menuAction(),
-                             hq.Mhq_Open->findChild<QMenu*>("MhqStock"), p.env);
+  auto* menus = new reports::ReportMenusQt(hq.menuBar(), hq.MhqCoun->menuAction(),
+                                           hq.Mhq_Open->findChild<QMenu*>("MhqStock"), *hq.Menus, p.env);
+  menus->AddCommands(hq.Commands, "reports");
 }
 
 const bool registered = RegisterConnectStep({"reports", ConnectOrder::kNeighbours, connectReports});

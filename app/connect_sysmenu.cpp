@@ -184,7 +184,11 @@ void connectSysMenu(Wiring& w) {
     p.Created(win);
   };
   host.Commands.AddFamily("KmPop(", "sysmenu", [&p](std::string_view item) { p.IndicatorPopupClick(item); });
-  host.Commands.AddEach(SysMenuParts::Items(), "sysmenu", [&p](std::string_view item) { p.MenuClick(item); });
+  // An item that opens another part's window is enabled while the registry has it.
+  for (std::string_view item : SysMenuParts::Items())
+    host.Commands.Add(item, "sysmenu",
+                      {.Run = [&p, item] { p.MenuClick(item); },
+                       .Enabled = chart::WindowItemReader(w.chartSeams.Windows, item)});
 }
 
 // Asked first of the chart's commands, keys and toolbar buttons: while a day

@@ -10,6 +10,7 @@
 #include "platform/rounding.h"
 #include "chart/chart_overlay_menu.h"
 #include "chart/chart_panels.h"
+#include "chart/chart_switches.h"
 #include "chart/chart_toolbar.h"
 #include "chart/forms/chart_panels_qt.h"
 #include "chart/forms/chart_window_qt.h"
@@ -66,8 +67,9 @@ void connectToolbar(Wiring& w) {
     };
   };
   host.Commands.Add("Kmenu_ToolBar", "toolbar", {.Run = withPanels([&p](chart::frmKline& f, chart::ChartPanelsQt&) {
-                      chart::Kmenu_ToolBar_Click(p.tools, f);
-                    })});
+                                                   chart::Kmenu_ToolBar_Click(p.tools, f);
+                                                 }),
+                                                 .Checked = chart::SwitchMarkReader(p.env, "Kmenu_ToolBar")});
   for (const PanelItem& i : kPanelItems) {
     host.Commands.Add(i.Item, "toolbar", {.Run = withPanels([&p, open = i.Open](chart::frmKline& f,
                                                                                  chart::ChartPanelsQt& panels) {
@@ -77,7 +79,8 @@ void connectToolbar(Wiring& w) {
   // 买卖指示's row is the indication dialog's (its mark follows the switch).
   for (const chart::OverlayItem& o : chart::OverlayItemTable()) {
     if (o.Item == "Kmenu_BuySelInd") continue;
-    host.Commands.Add(o.Item, "toolbar", {.Run = [&p, item = o.Item] { (void)chart::OverlayMenuClick(p.tools, item); }});
+    host.Commands.Add(o.Item, "toolbar", {.Run = [&p, item = o.Item] { (void)chart::OverlayMenuClick(p.tools, item); },
+                                          .Checked = chart::SwitchMarkReader(p.env, o.Item)});
   }
   host.Buttons.Add("toolbar", [&w, &p](int button) {
     chart::frmKline* f = w.chartHost->Window();

@@ -1,5 +1,8 @@
 #include "app/hook_census.h"
 
+#include <QAction>
+#include <QMenu>
+
 #include <algorithm>
 #include <type_traits>
 
@@ -9,6 +12,9 @@
 #include "chart/forms/chart_window_qt.h"
 #include "platform/connected.h"
 #include "quotes/forms/frm_hq.h"
+
+// The seam structs' member lists.
+#include "hook_members.inc"
 
 namespace velmo {
 
@@ -28,9 +34,18 @@ class Census {
 
 }  // namespace
 
-// One line per hook: the struct's place in the wiring, the object, the member.
-#define VELMO_HOOK(group, object, member) \
-  c.Add(group "." #member, (object).member, std::remove_cvref_t<decltype(object)>{}.member)
+// Every function member of the seam struct `type` held by `object`, under
+// `group`: the members come from the struct's own header (hook_members.inc,
+// made at build time), so a hook added to the struct is here with no edit.
+#define VELMO_SEAM(group, object, type)                                                    \
+  do {                                                                                      \
+    const auto& now = (object);                                                             \
+    static_assert(std::is_same_v<std::remove_cvref_t<decltype(now)>, VELMO_TYPE_##type>);  \
+    const VELMO_TYPE_##type fresh{};                                                        \
+    const std::string prefix = std::string(group) + ".";                                    \
+    VELMO_HOOKS_##type(VELMO_SEAM_MEMBER)                                                   \
+  } while (false)
+#define VELMO_SEAM_MEMBER(member) c.Add(prefix + #member, now.member, fresh.member);
 
 std::vector<HookState> HookCensus(const Wiring& w) {
   Census c;
@@ -39,138 +54,41 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   c.AddPointer("front.Chart", w.front.Chart);
   c.AddPointer("front.Detail", w.front.Detail);
   c.AddPointer("front.MultiStock", w.front.MultiStock);
-  VELMO_HOOK("receiveHooks", w.receiveHooks, PrintStatus);
-  VELMO_HOOK("receiveHooks", w.receiveHooks, AnalyseTick);
-  VELMO_HOOK("receiveHooks", w.receiveHooks, AutoOpenDay);
-  VELMO_HOOK("receiveHooks", w.receiveHooks, LoadRecvDayFile);
-  VELMO_HOOK("receiveHooks", w.receiveHooks, SaveRecvDayFile);
-  VELMO_HOOK("receiveHooks", w.receiveHooks, MergeRecvDayBar);
-  VELMO_HOOK("receiveHooks", w.receiveHooks, UpdateFinanceFromText);
-  VELMO_HOOK("receiveHooks", w.receiveHooks, PacketsHandled);
+  VELMO_SEAM("receiveHooks", w.receiveHooks, ReceiveHooks);
   c.Add("recordBigTrade", w.recordBigTrade, ticks::RecordBigTradeFn{});
   c.AddPointer("tradeHooks.Snapshot", w.tradeHooks.Snapshot);
-  VELMO_HOOK("snapshotHooks", w.snapshotHooks, FlushBigTrades);
+  VELMO_SEAM("snapshotHooks", w.snapshotHooks, SnapshotHooks);
   // The start-up.
-  VELMO_HOOK("startHooks", w.startHooks, LoadQuoteWindow);
-  VELMO_HOOK("startHooks", w.startHooks, ShowQuoteWindow);
-  VELMO_HOOK("startHooks", w.startHooks, LayoutQuoteWindow);
-  VELMO_HOOK("startHooks", w.startHooks, FocusQuoteWindow);
-  VELMO_HOOK("startHooks", w.startHooks, LoadBigTradeBanner);
-  VELMO_HOOK("startHooks", w.startHooks, LoadFunctionCatalogue);
-  VELMO_HOOK("startHooks", w.startHooks, LoadHexagramTable);
-  VELMO_HOOK("startHooks.Definitions", w.startHooks.Definitions, InitIndicatorTable);
-  VELMO_HOOK("startHooks.Definitions", w.startHooks.Definitions, ListTunableIndicators);
-  VELMO_HOOK("startHooks.Definitions", w.startHooks.Definitions, SetIndicatorScaleKind);
-  VELMO_HOOK("startHooks.Definitions", w.startHooks.Definitions, RepairBuiltInEntries);
+  VELMO_SEAM("startHooks", w.startHooks, StartupHooks);
+  VELMO_SEAM("startHooks.Definitions", w.startHooks.Definitions, DefinitionHooks);
+  VELMO_SEAM("startHooks.Settings", w.startHooks.Settings, SettingsHooks);
   // The indicator engine's neighbours.
-  VELMO_HOOK("klineView", w.klineView, KlineView);
-  VELMO_HOOK("indicatorHooks", w.indicatorHooks, RunUserFormula);
-  VELMO_HOOK("indicatorHooks", w.indicatorHooks, DrawPanelStrength);
-  VELMO_HOOK("indicatorHooks", w.indicatorHooks, DrawPanelBigTrades);
-  VELMO_HOOK("startHooks.Settings", w.startHooks.Settings, LoadHqFmt);
-  VELMO_HOOK("startHooks.Settings", w.startHooks.Settings, SaveHqFmt);
+  VELMO_SEAM("klineView", w.klineView, KlineViewHooks);
+  VELMO_SEAM("indicatorHooks", w.indicatorHooks, IndicatorHooks);
   // The status strip and the day jobs.
-  VELMO_HOOK("stripEvents", w.stripEvents, ActiveView);
-  VELMO_HOOK("stripEvents", w.stripEvents, FocusWindow);
-  VELMO_HOOK("stripEvents", w.stripEvents, OpenKeyWizard);
-  VELMO_HOOK("stripEvents", w.stripEvents, MayCloseAtOnce);
-  VELMO_HOOK("timerHooks", w.timerHooks, Enabled);
-  VELMO_HOOK("timerHooks", w.timerHooks, Stop);
-  VELMO_HOOK("timerHooks", w.timerHooks, Start);
-  VELMO_HOOK("dayHooks", w.dayHooks, hqdisp);
-  VELMO_HOOK("dayHooks", w.dayHooks, ResetNewCodeCounter);
+  VELMO_SEAM("stripEvents", w.stripEvents, StripEventHooks);
+  VELMO_SEAM("timerHooks", w.timerHooks, ReceiveTimerHooks);
+  VELMO_SEAM("dayHooks", w.dayHooks, DayHooks);
   // The chart window's neighbours.
-  VELMO_HOOK("chartSeams.Store", w.chartSeams.Store, LoadKline);
-  VELMO_HOOK("chartSeams.Store", w.chartSeams.Store, LoadMinuteLine);
-  VELMO_HOOK("chartSeams.Store", w.chartSeams.Store, AdjustRights);
-  VELMO_HOOK("chartSeams.Store", w.chartSeams.Store, SelectByCodeText);
-  VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, HideTaskbarWindow);
-  VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, ShowTaskbarWindow);
-  VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, ShowStatusStrip);
-  VELMO_HOOK("chartSeams.Receive", w.chartSeams.Receive, StripHeight);
-  VELMO_HOOK("chartSeams.Quotes", w.chartSeams.Quotes, hqdisp);
-  VELMO_HOOK("chartSeams.Quotes", w.chartSeams.Quotes, ShowQuoteWindow);
-  VELMO_HOOK("chartSeams.Quotes", w.chartSeams.Quotes, OpenKeyWizard);
-  VELMO_HOOK("chartSeams.Quotes", w.chartSeams.Quotes, ShowStockChooser);
-  VELMO_HOOK("chartSeams.Quotes", w.chartSeams.Quotes, CloseQuoteWindow);
-  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, DrawKlineWindow);
-  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, PaintPane);
-  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, RepaintKChart);
-  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, MoveKlineCursor);
-  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, HideKlineCursor);
-  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, CyclePeriod);
-  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, ShowSideList);
-  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, PaintSideList);
-  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, RefreshKline);
-  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, SideListRows);
-  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, UpdateSideListRow);
-  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, DrawChartTitles);
-  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, RedrawOverlay);
-  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, ResetAtLoad);
-  VELMO_HOOK("chartSeams.Kline", w.chartSeams.Kline, WithWindow);
-  VELMO_HOOK("chartSeams.Indicators", w.chartSeams.Indicators, DrawIndicator);
-  VELMO_HOOK("chartSeams.Indicators", w.chartSeams.Indicators, DrawOverlayIndicator);
-  VELMO_HOOK("chartSeams.Indicators", w.chartSeams.Indicators, DrawBuySellMarks);
-  VELMO_HOOK("chartSeams.Indicators", w.chartSeams.Indicators, DrawSmallIndicator);
-  VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, DrawMinuteChart);
-  VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, UpdateMinuteChart);
-  VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, DrawMinutePriceVolume);
-  VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, MinuteCursorAtX);
-  VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, MoveMinuteCursor);
-  VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, HideMinuteCursor);
-  VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, MinuteCursorShown);
-  VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, StepSmallIndicator);
-  VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, DrawQuotePanel);
-  VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, DrawSidePanel);
-  VELMO_HOOK("chartSeams.Minute", w.chartSeams.Minute, StepSidePanel);
-  VELMO_HOOK("chartSeams.Overlays", w.chartSeams.Overlays, DayInfoLoaded);
-  VELMO_HOOK("chartSeams.Overlays", w.chartSeams.Overlays, CloseDayInfo);
-  VELMO_HOOK("chartSeams.Overlays", w.chartSeams.Overlays, RegionStatsLoaded);
-  VELMO_HOOK("chartSeams.Overlays", w.chartSeams.Overlays, CloseRegionStats);
-  VELMO_HOOK("chartSeams.Overlays", w.chartSeams.Overlays, ShowDayInfo);
-  VELMO_HOOK("chartSeams.Overlays", w.chartSeams.Overlays, ShowIndicationDialog);
-  VELMO_HOOK("chartSeams.Trades", w.chartSeams.Trades, BigTradeListLoaded);
-  VELMO_HOOK("chartSeams.Trades", w.chartSeams.Trades, CloseBigTradeList);
-  VELMO_HOOK("chartSeams.Trades", w.chartSeams.Trades, ShowDetails);
-  VELMO_HOOK("chartSeams.Trades", w.chartSeams.Trades, ShowPanelAnalysis);
-  VELMO_HOOK("chartSeams.Trades", w.chartSeams.Trades, DrawPanelTrack);
-  VELMO_HOOK("chartSeams.Trades", w.chartSeams.Trades, ShowDayBigTrades);
-  VELMO_HOOK("chartSeams.Trades", w.chartSeams.Trades, ClearBigTradeList);
-  VELMO_HOOK("chartSeams.Trades", w.chartSeams.Trades, ShowBigTradeList);
-  VELMO_HOOK("chartSeams.Windows", w.chartSeams.Windows, ShowF10Text);
-  VELMO_HOOK("chartSeams.Windows", w.chartSeams.Windows, ShowPickResult);
+  const chart::ChartSeams& cs = w.chartSeams;
+  VELMO_SEAM("chartSeams.Store", cs.Store, StoreSeam);
+  VELMO_SEAM("chartSeams.Receive", cs.Receive, ReceiveSeam);
+  VELMO_SEAM("chartSeams.Quotes", cs.Quotes, QuoteSeam);
+  VELMO_SEAM("chartSeams.Kline", cs.Kline, KlineSeam);
+  VELMO_SEAM("chartSeams.Indicators", cs.Indicators, IndicatorSeam);
+  VELMO_SEAM("chartSeams.Minute", cs.Minute, MinuteSeam);
+  VELMO_SEAM("chartSeams.Overlays", cs.Overlays, OverlaySeam);
+  VELMO_SEAM("chartSeams.Trades", cs.Trades, TradeSeam);
+  VELMO_SEAM("chartSeams.Windows", cs.Windows, WindowSeam);
   // The K-line redraw's neighbours (the chart's K-line view holds them).
   const chart::KlineWindowHooks fallback;
   const chart::KlineWindowHooks& kh = w.chartHost != nullptr ? w.chartHost->Kline.Hooks : fallback;
-  VELMO_HOOK("klineWindow", kh, ShowPicOX);
-  VELMO_HOOK("klineWindow", kh, HidePanelTracker);
-  VELMO_HOOK("klineWindow", kh, UnloadRegionStats);
-  VELMO_HOOK("klineWindow", kh, ClearF10Text);
-  VELMO_HOOK("klineWindow", kh, HideDataWindow);
-  VELMO_HOOK("klineWindow", kh, LostMousemove);
-  VELMO_HOOK("klineWindow", kh, SetCaption);
-  VELMO_HOOK("klineWindow", kh, AfterRedraw);
+  VELMO_SEAM("klineWindow", kh, KlineWindowHooks);
   // The price pane's pointer and the kept drawings.
-  VELMO_HOOK("drawing", w.drawing, ShowRegionStats);
-  VELMO_HOOK("drawing", w.drawing, escline);
-  VELMO_HOOK("drawing", w.drawing, DrawAngleFan);
-  VELMO_HOOK("klineWindow", kh, DrawQuotePanel);
-  VELMO_HOOK("klineWindow", kh, DrawSidePanel);
-  VELMO_HOOK("klineWindow", kh, SizePaneLineValues);
-  VELMO_HOOK("klineWindow", kh, DrawIndicator);
-  VELMO_HOOK("klineWindow", kh, DrawOverlayIndicator);
-  VELMO_HOOK("klineWindow", kh, PaneLineValue);
-  VELMO_HOOK("klineWindow", kh, DrawPriceAverages);
-  VELMO_HOOK("klineWindow", kh, DrawVolumeAverages);
-  VELMO_HOOK("klineWindow", kh, DrawBottomGlyph);
-  VELMO_HOOK("klineSignals", w.klineSignals, BottomSignals);
-  VELMO_HOOK("klineSignals", w.klineSignals, RiskWarnings);
-  VELMO_HOOK("klineSignals", w.klineSignals, DrawArrowMark);
-  VELMO_HOOK("selectionHooks", w.selectionHooks, HexagramNames);
-  VELMO_HOOK("selectionHooks", w.selectionHooks, DispSel);
-  VELMO_HOOK("panelHooks", w.panelHooks, DispSel1);
-  VELMO_HOOK("selectionHooks", w.selectionHooks, ShowResult);
-  VELMO_HOOK("selectionHooks", w.selectionHooks, OpenCondSets);
+  VELMO_SEAM("drawing", w.drawing, DrawingSeam);
+  VELMO_SEAM("klineSignals", w.klineSignals, KlineSignalHooks);
+  VELMO_SEAM("selectionHooks", w.selectionHooks, SelDialogHooks);
+  VELMO_SEAM("panelHooks", w.panelHooks, PanelHooks);
   // The K-line redraw's overlay rows: a place the chart keeps is wired once a
   // subsystem has added its row; a row of a later subsystem's own is listed
   // as wired.
@@ -185,77 +103,23 @@ std::vector<HookState> HookCensus(const Wiring& w) {
     }
   }
   // The toolbar's, the analysis menu's and the panels' own neighbours.
-  VELMO_HOOK("toolSeams", w.toolSeams, PaintOXChart);
-  VELMO_HOOK("toolSeams", w.toolSeams, SpiralForecast);
-  VELMO_HOOK("toolSeams", w.toolSeams, InqCaption);
-  VELMO_HOOK("toolSeams", w.toolSeams, DrawBottomSignals);
-  VELMO_HOOK("toolSeams", w.toolSeams, DrawRiskWarnings);
-  VELMO_HOOK("toolSeams", w.toolSeams, DrawCursorLine);
-  VELMO_HOOK("toolSeams", w.toolSeams, CalcBottomSignals);
-  VELMO_HOOK("toolSeams", w.toolSeams, CalcRiskWarning);
-  VELMO_HOOK("toolSeams", w.toolSeams, ShowAvgSet);
+  VELMO_SEAM("toolSeams", w.toolSeams, ToolSeams);
   // The quote window's neighbours.
-  VELMO_HOOK("chart", w.chart, Show);
-  VELMO_HOOK("chart", w.chart, Close);
-  VELMO_HOOK("chart", w.chart, ShowChartMode);
-  VELMO_HOOK("chart", w.chart, DrawKlineWindow);
-  VELMO_HOOK("chart", w.chart, DrawIndicator);
-  VELMO_HOOK("chart", w.chart, CloseDayInfo);
-  VELMO_HOOK("reports", w.reports, InsProc);
-  VELMO_HOOK("reports", w.reports, zhbd);
-  VELMO_HOOK("reports", w.reports, ShowPickResult);
-  VELMO_HOOK("reports", w.reports, ShowF10Text);
-  VELMO_HOOK("reports", w.reports, ShowNewsFile);
-  VELMO_HOOK("combinedPages", w.combinedPages, BuildCombinedPage);
-  VELMO_HOOK("kline", w.kline, SetLastVisibleBar);
-  VELMO_HOOK("kline", w.kline, BottomSignalSwitch);
-  VELMO_HOOK("kline", w.kline, RiskWarningSwitch);
-  VELMO_HOOK("kline", w.kline, KeepLinesSwitch);
-  VELMO_HOOK("kline", w.kline, CalcBottomSignalA);
-  VELMO_HOOK("kline", w.kline, CalcBottomSignalB);
-  VELMO_HOOK("kline", w.kline, CalcBottomSignalC);
-  VELMO_HOOK("kline", w.kline, CalcBottomSignalD);
-  VELMO_HOOK("kline", w.kline, CalcRiskWarning);
-  VELMO_HOOK("kline", w.kline, LoadLines);
-  VELMO_HOOK("wizardHooks", w.wizardHooks, ReleasePanButton);
-  VELMO_HOOK("wizardHooks", w.wizardHooks, CloseMultiStock);
-  VELMO_HOOK("wizardHooks", w.wizardHooks, gPic_lab);
-  VELMO_HOOK("wizardHooks", w.wizardHooks, dgDynaP);
-  VELMO_HOOK("wizardHooks", w.wizardHooks, dgKline);
+  VELMO_SEAM("chart", w.chart, ChartHooks);
+  VELMO_SEAM("reports", w.reports, ReportHooks);
+  VELMO_SEAM("combinedPages", w.combinedPages, CombinedPageHooks);
+  VELMO_SEAM("kline", w.kline, KlineHooks);
+  VELMO_SEAM("wizardHooks", w.wizardHooks, KeyWizardHooks);
   // The quote window's own handlers and calls, filled by its connect step.
   if (w.hq) {
-    const quotes::FrmHqHooks& h = w.hq->Hooks;
-    VELMO_HOOK("hq.Hooks", h, KeyDown);
-    VELMO_HOOK("hq.Hooks", h, KeyPress);
-    VELMO_HOOK("hq.Hooks", h, HqPic_MouseDown);
-    VELMO_HOOK("hq.Hooks", h, HqPic_MouseUp);
-    VELMO_HOOK("hq.Hooks", h, HqPic_DblClick);
-    VELMO_HOOK("hq.Hooks", h, HqLab_Click);
-    VELMO_HOOK("hq.Hooks", h, PicCmd_Click);
-    VELMO_HOOK("hq.Hooks", h, QueryUnload);
-    VELMO_HOOK("hq.Hooks", h, Form_Unload);
-    VELMO_HOOK("hq.Hooks", h, ShowStatusStrip);
-    VELMO_HOOK("hq.Hooks", h, SetSystemMenuChecks);
-    const quotes::QuoteViewHooks& v = w.hq->ViewHooks;
-    VELMO_HOOK("hq.ViewHooks", v, iteminit);
-    VELMO_HOOK("hq.ViewHooks", v, hqdisp);
-    VELMO_HOOK("hq.ViewHooks", v, FocusTable);
-    VELMO_HOOK("hq.ViewHooks", v, hqonecls);
-    VELMO_HOOK("hq.ViewHooks", v, hqonecls1);
-    VELMO_HOOK("hq.ViewHooks", v, hqdspone);
-    VELMO_HOOK("hq.ViewHooks", v, HqPicRefresh);
-    VELMO_HOOK("hq.ViewHooks", v, hqalldsp);
-    VELMO_HOOK("hq.ViewHooks", v, OpenKeyWizard);
-    VELMO_HOOK("hq.ViewHooks", v, chgSellx);
-    VELMO_HOOK("hq.ViewHooks", v, chgtmpSellx);
-    VELMO_HOOK("hq.ViewHooks", v, RefreshBlockMenu);
-    VELMO_HOOK("hq.ViewHooks", v, PopupOwnListMenu);
-    VELMO_HOOK("hq.ViewHooks", v, PopupBlockMenu);
+    VELMO_SEAM("hq.Hooks", w.hq->Hooks, FrmHqHooks);
+    VELMO_SEAM("hq.ViewHooks", w.hq->ViewHooks, QuoteViewHooks);
   }
   return std::move(c.hooks);
 }
 
-#undef VELMO_HOOK
+#undef VELMO_SEAM_MEMBER
+#undef VELMO_SEAM
 
 std::vector<std::string> UnwiredHooks(const Wiring& w) {
   std::vector<std::string> names;
@@ -292,12 +156,13 @@ std::span<const EmptyHook> HooksWithoutCaller() { return kWithoutCaller; }
 
 namespace {
 
-// The chart's menu items that have no command: disabled or never shown.
+// The menu items that have no command: disabled or never shown.
 constexpr EmptyHook kCommandsWithoutRow[] = {
     {"Kmenu_ZqdD", "动态多方强度: disabled at load, no command"},
     {"Kmenu_ZqdK", "动态空方强度: disabled at load, no command"},
     {"Kmenu_highlow", "目标位预测: disabled at load, no command"},
     {"RightParaPro", "指标用法说明: never shown, no action"},
+    {"MhqOpenBKB0", "the block menu's design item 自选股: hidden once the block index is loaded, no command"},
 };
 
 }  // namespace
@@ -311,7 +176,17 @@ std::vector<CommandState> CommandCensus(const Wiring& w) {
   for (const chart::MenuEntry& e : chart::ChartMenuTable()) {
     if (e.Kind != chart::EntryKind::Item) continue;
     const std::string_view owner = w.chartHost ? w.chartHost->Commands.Owner(e.Name) : std::string_view{};
-    items.push_back({std::string(e.Name), std::string(owner)});
+    items.push_back({"frmKline", std::string(e.Name), std::string(owner)});
+  }
+  // The quote window's items are what its menus hold: an item its builder
+  // did not bind runs nothing, whatever the table holds.
+  if (w.hq) {
+    for (const QAction* a : w.hq->findChildren<QAction*>()) {
+      if (a->isSeparator() || a->menu() != nullptr || qobject_cast<const QMenu*>(a->parent()) == nullptr) continue;
+      const std::string item = a->objectName().toStdString();
+      const std::string_view owner = w.hq->Menus->Bound(a) ? w.hq->Commands.Owner(item) : std::string_view{};
+      items.push_back({"FrmHq", item, std::string(owner)});
+    }
   }
   return items;
 }
@@ -319,6 +194,7 @@ std::vector<CommandState> CommandCensus(const Wiring& w) {
 std::vector<std::string> RefusedRows(const Wiring& w) {
   std::vector<std::string> rows = w.windows.Refused();
   if (w.chartHost) rows.insert(rows.end(), w.chartHost->Commands.Refused().begin(), w.chartHost->Commands.Refused().end());
+  if (w.hq) rows.insert(rows.end(), w.hq->Commands.Refused().begin(), w.hq->Commands.Refused().end());
   return rows;
 }
 

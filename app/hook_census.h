@@ -47,10 +47,12 @@ std::span<const EmptyHook> HooksEmptyOnPurpose();
 // the sources for one).
 std::span<const EmptyHook> HooksWithoutCaller();
 
-// The chart window's menu items, from its menu table and its command table:
-// who handles each (empty: nobody yet), and the rows the command table and
-// the window registry refused as a second handler ("item (owner)").
+// The menu items of both windows: the chart's from its menu table, the quote
+// window's from its menus as they stand (each item bound to the window's
+// command table); who handles each (empty: nobody), and the rows the command
+// tables and the window registry refused as a second handler ("item (owner)").
 struct CommandState {
+  std::string Window;  // "frmKline" or "FrmHq"
   std::string Item;
   std::string Owner;
 };
@@ -63,8 +65,8 @@ std::vector<std::string> RefusedRows(const Wiring& w);
 std::vector<HookState> WindowCensus(const Wiring& w);
 std::vector<std::string> UnknownForms(const Wiring& w);
 
-// The menu items that have no command at all, each with the reason (every
-// other item's row exists: the chart's items all have their subsystem), and
+// The menu items of either window that have no command at all, each with the
+// reason (every other item's row exists), and
 // the forms that wait for a subsystem not built yet; the subsystem that adds
 // a form takes its line out.
 std::span<const EmptyHook> CommandsWithoutRow();

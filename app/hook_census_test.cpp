@@ -151,6 +151,28 @@ TEST(HookCensus, EveryFunctionHookHasACallerOrSaysWhyNot) {
     EXPECT_TRUE(uncalled.count(name)) << name << " is listed as having no caller but has one (or is unknown)";
 }
 
+// The member lists are made from the seam headers at build time; every seam
+// struct they hold (a struct named ...Hooks, ...Seam or ...Seams) is one the
+// census reads, so a new seam struct in those headers cannot go unnoticed.
+TEST(HookCensus, EverySeamStructOfTheSeamHeadersIsInTheCensus) {
+  const auto read = [](const std::string& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string lists = read(VELMO_HOOK_MEMBERS);
+  const std::string census = read(std::string(VELMO_SOURCE_ROOT) + "/app/hook_census.cpp");
+  const std::string tag = "#define VELMO_TYPE_";
+  int seams = 0;
+  for (std::size_t at = lists.find(tag); at != std::string::npos; at = lists.find(tag, at + 1)) {
+    const std::size_t begin = at + tag.size();
+    const std::string name = lists.substr(begin, lists.find(' ', begin) - begin);
+    if (!(name.ends_with("Hooks") || name.ends_with("Seam") || name.ends_with("Seams"))) continue;
+    ++seams;
+    EXPECT_NE(census.find(", " + name + ");"), std::string::npos) << name << " is a seam struct the census does not read";
+  }
+  EXPECT_GT(seams, 0) << "no member lists in " << VELMO_HOOK_MEMBERS;
+}
+
 TEST(HookCensus, AFilledHookCountsAsWiredAndAnEmptyOneAsNot) {
   Wired w;
   const auto state = [&](const std::string& name) {

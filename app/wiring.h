@@ -3,12 +3,13 @@
 // workstation is put together.  Each subsystem has one file
 // app/connect_<subsystem>.cpp; it registers its connect steps
 // (RegisterConnectStep), makes its windows and parts, keeps them (Keep) and
-// fills the hooks it serves.  Its menu items go into the chart window's
-// command table (chartHost->Commands, platform/command_table.h) and its
-// windows into the window registry (windows, platform/window_registry.h),
-// its keys and toolbar buttons into the chart window's key and button tables
-// (chartHost->Keys, chartHost->Buttons, platform/handler_table.h), one row
-// each: no step wraps another's handler.  The hook structs here are the seams between
+// fills the hooks it serves.  Its menu items go into the command table of
+// the window whose menus hold them (chartHost->Commands, hq->Commands;
+// platform/command_table.h), its windows into the window registry
+// (windows, platform/window_registry.h), its keys and toolbar buttons into
+// the chart window's key and button tables (chartHost->Keys,
+// chartHost->Buttons, platform/handler_table.h), one row each: no step wraps
+// another's handler.  The hook structs here are the seams between
 // subsystems: the subsystem that calls a hook declares the struct, the one
 // that serves it fills it in, and a hook nobody fills keeps its do-nothing
 // default (app/hook_census.h lists those).

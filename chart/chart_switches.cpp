@@ -1,5 +1,9 @@
 #include "chart/chart_switches.h"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
 namespace velmo::chart {
 
 namespace {
@@ -50,6 +54,27 @@ const SwitchRow kSwitches[] = {
 constexpr std::string_view kMarkOnly[] = {"Kmenu_Endavg", "Kmenu_tarn", "Kmenu_Boll", "Kmenu_RsiAdd",
                                           "Kmenu_JCfx",   "Kmenu_Cmfb", "Kmenu_Cjfb", "Kmenu_SARAdd"};
 
+// The items whose mark is their switch's: the brand lines, 支撑压力叠加图,
+// 大底乾坤, 风险预警, 逆向系统预测 and 工具栏.  (走势图量价累积 is not among
+// them: the minute view's own key turns its switch and leaves the mark.)
+constexpr std::string_view kMarkIsSwitch[] = {"Kmenu_Cyc",    "Kmenu_PoBu", "Kmenu_QuXi",  "Kmenu_Life",
+                                              "Kmenu_Fsl",    "Kmenu_Xiol", "kmenu_price", "KbuysellSet1",
+                                              "KmenuTop",     "Kmenu_cdp",  "Kmenu_ToolBar"};
+
+// The mark a switch's value gives its first item by the row's rule; nothing
+// for a row the load does not mark.
+std::optional<bool> MarkOf(const SwitchRow& r, int v) {
+  switch (r.Mark) {
+    case M::NotZero: return v != 0;
+    case M::WhenOne: return v == 1;
+    case M::WhenMinus1: return v == -1;
+    case M::RecvDay: return v == 1;
+    case M::NotTouched:
+    case M::NoMark: break;
+  }
+  return std::nullopt;
+}
+
 int SwitchValue(const ChartEnv& e, std::string_view name) {
   for (const SwitchRow& r : kSwitches)
     if (r.Name == name) return r.Get(e);
@@ -65,21 +90,19 @@ void SetCheckMarksAtLoad(const ChartEnv& e) {
   ChartCommandState& c = e.commands();
   for (const SwitchRow& r : kSwitches) {
     const int v = r.Get(e);
-    switch (r.Mark) {
-      case M::NotZero: c.SetChecked(r.Item, v != 0); break;
-      case M::WhenOne: c.SetChecked(r.Item, v == 1); break;
-      case M::WhenMinus1: c.SetChecked(r.Item, v == -1); break;
-      case M::RecvDay:
-        c.SetChecked(r.Item, v == 1);
-        c.SetChecked(r.Item2, v == 2);
-        break;
-      case M::NotTouched:
-      case M::NoMark: break;
-    }
+    if (const std::optional<bool> on = MarkOf(r, v)) c.SetChecked(r.Item, *on);
+    if (r.Mark == M::RecvDay) c.SetChecked(r.Item2, v == 2);
   }
   for (std::string_view item : kMarkOnly) c.SetChecked(item, false);
   c.SetChecked("Kmenu_Init", e.m.DayOpened == 1);
   for (std::string_view item : {"Kmenu_ZqdD", "Kmenu_ZqdK", "Kmenu_highlow"}) c.SetEnabled(item, false);
+}
+
+std::function<bool()> SwitchMarkReader(const ChartEnv& e, std::string_view item) {
+  if (std::find(std::begin(kMarkIsSwitch), std::end(kMarkIsSwitch), item) == std::end(kMarkIsSwitch)) return {};
+  for (const SwitchRow& r : kSwitches)
+    if (r.Item == item) return [e, &r] { return MarkOf(r, r.Get(e)).value_or(false); };
+  return {};
 }
 
 void ToolBarCheck(const ChartEnv& e) {

@@ -4,6 +4,7 @@
 // menu item and toolbar button that mirror it, and the rule by which the
 // window's load sets the item's check mark.  SetCheckMarksAtLoad and
 // ToolBarCheck read it; so do the tests.
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -43,6 +44,12 @@ std::span<const std::string_view> MarkOnlyOverlays();
 // redraw shows), the mark-only overlays cleared, 开盘处理 from DayOpened, and
 // the three items without a command disabled.
 void SetCheckMarksAtLoad(const ChartEnv& e);
+
+// The check mark of `item` read from its switch, for the items whose mark is
+// always their switch's (each click sets the mark from the switch it turns,
+// and the load marks it by the table); empty for every other item, whose
+// mark the chart's command state keeps.  `e` is copied.
+std::function<bool()> SwitchMarkReader(const ChartEnv& e, std::string_view item);
 
 // The pressed states of the toolbar's mirrored buttons from the switches and
 // marks; the other buttons are left alone.

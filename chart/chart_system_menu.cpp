@@ -26,23 +26,34 @@ constexpr WindowItem kWindowItems[] = {
     {"kmenu_winm", "FrmTarn"},        {"Kmenu_StockSelect", "FrmSele"}, {"Kmenu_Manag", "FrmMag1"},
     {"Kmenu_FBSel", "FrmYj"},         {"Search", "FrmSrh"},             {"kAbout", "FrmAbout"},
 };
+// The two items of the system menu's own commands that open a window.
+constexpr WindowItem kCommandWindowItems[] = {{"Kmenu_NewsRead", "FrmF10"}, {"Kmenu_4stock", "FrmDgpk"}};
+
+template <class F>
+void ForEachWindowItem(F f) {
+  for (const WindowItem& w : kWindowItems) f(w);
+  for (const WindowItem& w : kCommandWindowItems) f(w);
+}
 
 }  // namespace
 
 std::span<const AccessoryProgram> AccessoryPrograms() { return kAccessories; }
 
 void ShowWindowItemsAvailable(ChartCommandState& commands, const WindowSeam& windows) {
-  const auto has = [&](std::string_view form) { return windows.HasWindow(form); };
-  for (const WindowItem& w : kWindowItems) commands.SetEnabled(w.Item, has(w.Form));
-  commands.SetEnabled("Kmenu_NewsRead", has("FrmF10"));
-  commands.SetEnabled("Kmenu_4stock", has("FrmDgpk"));
+  ForEachWindowItem([&](const WindowItem& w) { commands.SetEnabled(w.Item, windows.HasWindow(w.Form)); });
+}
+
+std::function<bool()> WindowItemReader(const WindowSeam& windows, std::string_view item) {
+  std::function<bool()> reader;
+  ForEachWindowItem([&](const WindowItem& w) {
+    if (w.Item == item) reader = [&windows, form = w.Form] { return windows.HasWindow(form); };
+  });
+  return reader;
 }
 
 std::vector<std::string_view> WindowItemForms() {
   std::vector<std::string_view> forms;
-  for (const WindowItem& w : kWindowItems) forms.push_back(w.Form);
-  forms.push_back("FrmF10");
-  forms.push_back("FrmDgpk");
+  ForEachWindowItem([&](const WindowItem& w) { forms.push_back(w.Form); });
   return forms;
 }
 

@@ -52,6 +52,10 @@ struct ChartSystemEnv {
 // FrmYj, FrmSrh, FrmAbout, FrmF10, FrmDgpk): each enabled only while `windows` has its
 // window, so an item never does nothing without a word.
 void ShowWindowItemsAvailable(ChartCommandState& commands, const WindowSeam& windows);
+// The same enabled state as an item's row reads it: whether `windows` has the
+// item's window, asked each time; empty for an item that opens none.
+// `windows` must outlive the reader.
+std::function<bool()> WindowItemReader(const WindowSeam& windows, std::string_view item);
 // The forms the chart's items open, in menu order.
 std::vector<std::string_view> WindowItemForms();
 

@@ -275,6 +275,20 @@ TEST(ChartSystemMenu, AnItemWhoseWindowIsNotThereIsDisabled) {
     EXPECT_TRUE(t.f.Commands.Enabled(item)) << item;
 }
 
+TEST(ChartSystemMenu, AWindowItemsRowAsksTheRegistryEachTime) {
+  WindowRegistry windows;
+  WindowSeam seam;
+  seam.Registry = &windows;
+  const std::function<bool()> news = WindowItemReader(seam, "Kmenu_NewsRead");
+  const std::function<bool()> about = WindowItemReader(seam, "kAbout");
+  ASSERT_TRUE(news && about);
+  EXPECT_FALSE(news());
+  windows.Add("FrmF10", "reports", [] {});
+  EXPECT_TRUE(news());
+  EXPECT_FALSE(about());
+  EXPECT_FALSE(WindowItemReader(seam, "Kmenu_Init")) << "an item that opens no window reads nothing";
+}
+
 TEST(ChartSystemMenu, WindowItemsOpenTheirWindowsOrNothing) {
   SystemHarness t;
   std::vector<std::string> opened;

@@ -85,6 +85,32 @@ TEST(ChartSwitches, MarksAfterReopenFollowTheSwitches) {
   for (int b : {4, 8, 10, 18, 23}) EXPECT_TRUE(again.Shown.Pressed(b)) << b;
 }
 
+// The items whose mark is their switch's read the mark from the switch, as
+// the load marks them; the items whose mark is state of its own read nothing.
+TEST(ChartSwitches, AMarkThatIsItsSwitchsReadsTheSwitch) {
+  const char* kFollow[] = {"Kmenu_Cyc", "Kmenu_PoBu",   "Kmenu_QuXi", "Kmenu_Life", "Kmenu_Fsl",    "Kmenu_Xiol",
+                           "kmenu_price", "KbuysellSet1", "KmenuTop",   "Kmenu_cdp",  "Kmenu_ToolBar"};
+  for (const bool on : {false, true}) {
+    ChartFixture fx;
+    if (on) SwitchEverythingOn(fx);
+    const ChartEnv e = fx.Env();
+    SetCheckMarksAtLoad(e);
+    for (const char* item : kFollow) {
+      SCOPED_TRACE(std::string(item) + (on ? " on" : " off"));
+      const std::function<bool()> read = SwitchMarkReader(e, item);
+      ASSERT_TRUE(read);
+      EXPECT_EQ(read(), fx.Commands.Checked(item));
+    }
+    // Read each time: a switch turned after the load shows at once.
+    const std::function<bool()> cdp = SwitchMarkReader(e, "Kmenu_cdp");
+    fx.Chart.CdpOn = on ? 0 : 1;
+    EXPECT_EQ(cdp(), !on);
+  }
+  ChartFixture fx;
+  for (const char* item : {"KmenuDpri", "Kmenu_Endavg", "Kmenu_avg", "Kmenu_MoveP", "Kmenu_AddMin"})
+    EXPECT_FALSE(SwitchMarkReader(fx.Env(), item)) << item;
+}
+
 TEST(ChartSwitches, RecvDayModeMarksOneOfTwoItems) {
   for (int mode : {0, 1, 2}) {
     SCOPED_TRACE(mode);

@@ -1,7 +1,7 @@
 #pragma once
 // CommandTable: a window's menu commands by item name, one handler per item.
-// The window (the chart window holds one) runs the row of the item chosen; an
-// item with no row does nothing (its command is not built yet).  Each
+// The window (the chart window and the quote window hold one each) runs the
+// row of the item chosen; an item with no row does nothing.  Each
 // subsystem adds the rows of its own items from its connect step
 // (app/connect_<x>.cpp), so no handler wraps another:
 //
@@ -12,8 +12,9 @@
 // can say every item has exactly one handler.  A row may say how its item's
 // check mark and enabled state are read (from the switch the command turns,
 // say); the window's menus ask the table, and an item whose row has no such
-// reader shows what the window's own command state holds
-// (chart::ChartCommandState, which its handler sets).
+// reader shows what the window's own command state holds (the chart's
+// chart::ChartCommandState, which its handler sets; on the quote window,
+// what the item's builder gave it: platform/forms/command_menus.h).
 #include <functional>
 #include <optional>
 #include <string>

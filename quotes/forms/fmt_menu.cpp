@@ -3,31 +3,37 @@
 #include <QAction>
 #include <QMenu>
 
+#include <string>
 #include <utility>
 
 namespace velmo::quotes {
 
-QMenu* CreateMhqFmtMenu(QWidget* parent, FmtMenuActions actions) {
+QMenu* CreateMhqFmtMenu(QWidget* parent, CommandMenus& menus) {
   auto* menu = new QMenu(QString::fromUtf8("格式"), parent);
   menu->setObjectName("MhqFmt");
-  FillMhqFmtMenu(menu, std::move(actions));
+  FillMhqFmtMenu(menu, menus);
   return menu;
 }
 
-void FillMhqFmtMenu(QMenu* menu, FmtMenuActions actions) {
-  QAction* bc = menu->addAction(QString::fromUtf8("系统颜色设定"));
-  bc->setObjectName("MhqFmtBc");
-  QObject::connect(bc, &QAction::triggered, menu, [f = actions.MhqFmtBc] { f(); });
-  QAction* fc = menu->addAction(QString::fromUtf8("显示格式设定"));
-  fc->setObjectName("MhqFmtFc");
-  QObject::connect(fc, &QAction::triggered, menu, [f = actions.MhqFmtFc] { f(); });
+namespace {
+
+constexpr std::string_view kFormatCaptions[4] = {"系统格式１显示", "系统格式２显示", "系统格式３显示", "自定义格式显示"};
+
+std::string FormatItem(int n) { return "MhqFmtset" + std::to_string(n); }
+
+}  // namespace
+
+void FillMhqFmtMenu(QMenu* menu, CommandMenus& menus) {
+  menus.Add(menu, "MhqFmtBc", "系统颜色设定");
+  menus.Add(menu, "MhqFmtFc", "显示格式设定");
   menu->addSeparator();
-  const char* captions[4] = {"系统格式１显示", "系统格式２显示", "系统格式３显示", "自定义格式显示"};
-  for (int n = 1; n <= 4; ++n) {
-    QAction* a = menu->addAction(QString::fromUtf8(captions[n - 1]));
-    a->setObjectName(QString("MhqFmtset%1").arg(n));
-    QObject::connect(a, &QAction::triggered, menu, [f = actions.MhqFmtset, n] { f(n); });
-  }
+  for (int n = 1; n <= 4; ++n) menus.Add(menu, FormatItem(n), kFormatCaptions[n - 1]);
+}
+
+void AddMhqFmtCommands(CommandTable& table, std::string_view owner, FmtMenuActions actions) {
+  table.Add("MhqFmtBc", owner, {.Run = std::move(actions.MhqFmtBc)});
+  table.Add("MhqFmtFc", owner, {.Run = std::move(actions.MhqFmtFc)});
+  for (int n = 1; n <= 4; ++n) table.Add(FormatItem(n), owner, {.Run = [f = actions.MhqFmtset, n] { f(n); }});
 }
 
 }  // namespace velmo::quotes

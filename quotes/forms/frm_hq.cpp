@@ -53,6 +53,7 @@ FrmHq::FrmHq(FrmHqEnv env, QWidget* parent) : QMainWindow(parent), env_(std::mov
   // A frame that comes or changes after the start-up placed the window leaves
   // another inside, which is laid out again.
   placer_ = new FramePlacer(this, [this] { LayoutQuoteWindow(); });
+  Menus = new CommandMenus(Commands, this);
   MhqSys = menuBar()->addMenu(QStringLiteral("系统"));
   Mhq_Open = menuBar()->addMenu(QStringLiteral("打开"));
   MhqFmt = menuBar()->addMenu(QStringLiteral("格式"));

@@ -16,7 +16,9 @@
 
 #include <QMainWindow>
 
+#include "platform/command_table.h"
 #include "platform/data_root.h"
+#include "platform/forms/command_menus.h"
 #include "platform/forms/frame_place.h"
 #include "platform/forms/picture_box.h"
 #include "quotes/index_strip.h"
@@ -158,7 +160,8 @@ class FrmHq final : public QMainWindow {
   QWidget* PicIns1;
   QPushButton* PicCmd;
 
-  // The menu bar, in order; their items come from the parts that handle them.
+  // The menu bar, in order; their items come from the parts that handle them,
+  // bound through Menus to the rows of Commands.
   QMenu* MhqSys;    // "系统"
   QMenu* Mhq_Open;  // "打开"
   QMenu* MhqFmt;    // "格式"
@@ -170,6 +173,10 @@ class FrmHq final : public QMainWindow {
   // members are for the parts that own them.
   QuoteViewHooks ViewHooks;
   FrmHqHooks Hooks;
+  // The commands of the window's menus by item name: each subsystem adds its
+  // own items' rows from its connect step (platform/command_table.h).
+  CommandTable Commands;
+  CommandMenus* Menus;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -42,39 +42,37 @@ FrmAbout::FrmAbout(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowTit
   setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
-MhqhelpMenu::MhqhelpMenu(QMenu* menu, QMenu* statistics, const DataRoot& root, const ReportHooks& reports,
-                         Dialogs& dialogs, HelpMenuHooks hooks, QWidget* owner)
-    : QObject(menu), root_(root), reports_(reports), dialogs_(dialogs), hooks_(std::move(hooks)), owner_(owner) {
+MhqhelpMenu::MhqhelpMenu(QMenu* menu, QMenu* statistics, CommandMenus& menus, const DataRoot& root,
+                         const ReportHooks& reports, Dialogs& dialogs, HelpMenuHooks hooks, QWidget* owner)
+    : QObject(menu),
+      menus_(menus),
+      root_(root),
+      reports_(reports),
+      dialogs_(dialogs),
+      hooks_(std::move(hooks)),
+      owner_(owner) {
   hooks_.ShowAbout = [this] { ShowAbout(); };
-  const auto item = [menu](const char* name, const char* caption) {
-    QAction* a = menu->addAction(QString::fromUtf8(caption));
-    a->setObjectName(QString::fromUtf8(name));
-    return a;
-  };
-  MhqAbout = item("MhqAbout", "关于");
+  MhqAbout = menus.Add(menu, "MhqAbout", "关于");
   menu->addSeparator();
-  NsHelp = item("NsHelp", "系统帮助");
+  NsHelp = menus.Add(menu, "NsHelp", "系统帮助");
   menu->addSeparator();
-  Search = item("Search", "信息搜索");
+  Search = menus.Add(menu, "Search", "信息搜索");
   menu->addSeparator();
-  SeaName = item("SeaName", "股名锁定");
-  connect(MhqAbout, &QAction::triggered, this, [this] { MhqAbout_Click(hooks_); });
-  connect(NsHelp, &QAction::triggered, this, [this] { (void)NsHelp_Click(root_, dialogs_, Launcher); });
-  connect(Search, &QAction::triggered, this, [this] { Search_Click(reports_); });
-  connect(SeaName, &QAction::triggered, this, [this] { SeaName_Click(hooks_); });
-  if (statistics) {
-    Mhq_Select = statistics->addAction(QString::fromUtf8("综合选股分析"));
-    Mhq_Select->setObjectName("Mhq_Select");
-    connect(Mhq_Select, &QAction::triggered, this, [this] { Mhq_Select_Click(reports_); });
-  }
+  SeaName = menus.Add(menu, "SeaName", "股名锁定");
+  if (statistics) Mhq_Select = menus.Add(statistics, "Mhq_Select", "综合选股分析");
+}
+
+void MhqhelpMenu::AddCommands(CommandTable& table, std::string_view owner) {
+  table.Add("MhqAbout", owner, {.Run = [this] { MhqAbout_Click(hooks_); }});
+  table.Add("NsHelp", owner, {.Run = [this] { (void)NsHelp_Click(root_, dialogs_, Launcher); }});
   // Asked each time a menu opens: the windows' own parts connect after this one.
-  const auto showItems = [this] {
-    Search->setEnabled(SearchAvailable(reports_));
-    if (Mhq_Select) Mhq_Select->setEnabled(SelectAvailable(reports_));
-  };
-  showItems();
-  connect(menu, &QMenu::aboutToShow, this, showItems);
-  if (statistics) connect(statistics, &QMenu::aboutToShow, this, showItems);
+  table.Add("Search", owner,
+            {.Run = [this] { Search_Click(reports_); }, .Enabled = [this] { return SearchAvailable(reports_); }});
+  table.Add("SeaName", owner, {.Run = [this] { SeaName_Click(hooks_); }});
+  if (Mhq_Select)
+    table.Add("Mhq_Select", owner,
+              {.Run = [this] { Mhq_Select_Click(reports_); }, .Enabled = [this] { return SelectAvailable(reports_); }});
+  menus_.ShowMarks();
 }
 
 void MhqhelpMenu::ShowAbout() {

@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/command_table.h"
 #include "platform/data_root.h"
+#include "platform/forms/command_menus.h"
 #include "quotes/help_menu.h"
 #include "quotes/neighbour_hooks.h"
 
@@ -29,12 +31,16 @@ class FrmAbout final : public QWidget {
 class MhqhelpMenu final : public QObject {
  public:
   // Fills `menu` (Mhqhelp) with 关于, 系统帮助, 信息搜索 and 股名锁定,
-  // separated, and appends 综合选股分析 to `statistics` (MhqCoun) when given.
-  // `hooks.ShowAbout` is taken by this menu's own About box; `hooks.SeaName`
-  // is the name lock.  `root` and `reports` must outlive the menu.
-  // 信息搜索 and 综合选股分析 are disabled while their windows are not there.
-  MhqhelpMenu(QMenu* menu, QMenu* statistics, const DataRoot& root, const ReportHooks& reports,
+  // separated, and appends 综合选股分析 to `statistics` (MhqCoun) when given,
+  // bound through `menus`.  `hooks.ShowAbout` is taken by this menu's own
+  // About box; `hooks.SeaName` is the name lock.  `root`, `reports` and
+  // `menus` must outlive the menu.
+  MhqhelpMenu(QMenu* menu, QMenu* statistics, CommandMenus& menus, const DataRoot& root, const ReportHooks& reports,
               Dialogs& dialogs, HelpMenuHooks hooks, QWidget* owner = nullptr);
+
+  // The items' rows, under `owner`: 信息搜索 and 综合选股分析 are disabled
+  // while their windows are not there.
+  void AddCommands(CommandTable& table, std::string_view owner);
 
   // The one About box, made on first use and brought to the front after.
   void ShowAbout();
@@ -50,6 +56,7 @@ class MhqhelpMenu final : public QObject {
   ProgramLauncher Launcher;
 
  private:
+  CommandMenus& menus_;
   const DataRoot& root_;
   const ReportHooks& reports_;
   Dialogs& dialogs_;

@@ -10,10 +10,16 @@
 //   MhqStock      "市场类别设定"  hidden, empty: the market reports fill it
 // Every action and submenu carries its control name as object name; the block
 // items are MhqOpenBKB0 (the design item "自选股", hidden once the block index
-// is loaded) and MhqOpenBKB1..n.  No item has a check mark.
+// is loaded, with no command) and MhqOpenBKB1..n.  No item has a check mark.
+// The items are bound through the window's CommandMenus; AddCommands gives
+// them their rows.
+#include <string_view>
+
 #include <QObject>
 
+#include "platform/command_table.h"
 #include "platform/data_root.h"
+#include "platform/forms/command_menus.h"
 #include "quotes/forms/menu_popup.h"
 #include "quotes/open_menu.h"
 #include "quotes/quote_hooks.h"
@@ -29,9 +35,14 @@ namespace velmo::quotes {
 class OpenMenuQt : public QObject {
  public:
   // Fills `mhqOpen` (owned by the window; this object becomes its child).  The
-  // state, the data root and both hook structs must outlive the menu.
-  OpenMenuQt(QMenu* mhqOpen, ViewState& v, const store::Market& m, const DataRoot& root,
+  // state, the data root, both hook structs and `menus` must outlive the menu.
+  OpenMenuQt(QMenu* mhqOpen, CommandMenus& menus, ViewState& v, const store::Market& m, const DataRoot& root,
              const QuoteViewHooks& view, const ReportHooks& reports, OpenMenuHooks hooks = {});
+
+  // The items' rows, under `owner` (the block items are one family, whose
+  // numbers the block index gives): 市场概况 is disabled until the overview's
+  // figures are connected.
+  void AddCommands(CommandTable& table, std::string_view owner);
 
   // The window's load (Form_Load, block menu step): the block items from
   // "\blk\block.idx".
@@ -62,6 +73,7 @@ class OpenMenuQt : public QObject {
  private:
   void RebuildBlockItems();
 
+  CommandMenus& menus_;
   ViewState& v_;
   const store::Market& m_;
   const DataRoot& root_;

@@ -43,6 +43,8 @@ struct MenuFixture : ::testing::Test {
   int redraws = 0, overviews = 0;
   QString choice;
   std::vector<std::string> popped;
+  CommandTable table;
+  CommandMenus menus{table};
   std::unique_ptr<QMenu> mhqOpen;
   OpenMenuQt* open = nullptr;
   RowMenuQt* rows = nullptr;
@@ -63,8 +65,10 @@ struct MenuFixture : ::testing::Test {
     reports.InsProc = [this] { ++overviews; };
     ConnectBlockListHooks(view, v, sm.m, t.root());
     mhqOpen = std::make_unique<QMenu>(QString::fromUtf8("打开"));
-    open = new OpenMenuQt(mhqOpen.get(), v, sm.m, t.root(), view, reports);
-    rows = new RowMenuQt(open->MhqRight1(), v, sm.m, t.root(), dialogs, view);
+    open = new OpenMenuQt(mhqOpen.get(), menus, v, sm.m, t.root(), view, reports);
+    rows = new RowMenuQt(open->MhqRight1(), menus, v, sm.m, t.root(), dialogs, view);
+    open->AddCommands(table, "quotes");
+    rows->AddCommands(table, "quotes");
     auto popper = [this](QMenu* menu) {
       popped.push_back(menu->objectName().toStdString());
       if (!choice.isEmpty()) Item(menu, choice)->trigger();
@@ -167,13 +171,13 @@ TEST_F(MenuFixture, FirstRefreshIsTheLoad) {
   // The window's load may go through the refresh hook: the items come, and
   // the design item is hidden also when the index holds no block.
   QMenu other;
-  OpenMenuQt fresh(&other, v, sm.m, t.root(), view, reports);
+  OpenMenuQt fresh(&other, menus, v, sm.m, t.root(), view, reports);
   fresh.RefreshBlockMenu();
   EXPECT_EQ(Names(fresh.MhqOpenBK()), (QStringList{"MhqOpenBKB0 (hidden)", "MhqOpenBKB1", "MhqOpenBKB2",
                                                     "MhqOpenBKB3"}));
   TempRoot empty;
   QMenu none;
-  OpenMenuQt bare(&none, v, sm.m, empty.root(), view, reports);
+  OpenMenuQt bare(&none, menus, v, sm.m, empty.root(), view, reports);
   bare.RefreshBlockMenu();
   EXPECT_EQ(Names(bare.MhqOpenBK()), QStringList{"MhqOpenBKB0 (hidden)"});
 }

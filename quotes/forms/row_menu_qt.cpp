@@ -8,26 +8,25 @@
 
 namespace velmo::quotes {
 
-RowMenuQt::RowMenuQt(QMenu* mhqRight1, ViewState& v, const store::Market& m, const DataRoot& root,
-                     Dialogs& dialogs, const QuoteViewHooks& view)
+RowMenuQt::RowMenuQt(QMenu* mhqRight1, CommandMenus& menus, ViewState& v, const store::Market& m,
+                     const DataRoot& root, Dialogs& dialogs, const QuoteViewHooks& view)
     : QObject(mhqRight1), menu_(mhqRight1), v_(v), m_(m), root_(root), dialogs_(dialogs), view_(view) {
-  for (std::size_t i = 0; i < kRowMenuItems.size(); ++i) {
-    const RowMenuItemInfo& info = kRowMenuItems[i];
-    QAction* a = menu_->addAction(QString::fromUtf8(info.Caption.data(), static_cast<int>(info.Caption.size())));
-    a->setObjectName(QString::fromUtf8(info.Name.data(), static_cast<int>(info.Name.size())));
-    if (i < static_cast<std::size_t>(kOwnListCount)) {
-      const int k = static_cast<int>(i);
-      connect(a, &QAction::triggered, this, [this, k] { (void)MhqAddSel_Click(v_, m_, root_, k); });
-    } else if (info.Name == "MhqDelBlk") {
-      connect(a, &QAction::triggered, this, [this] {
-        if (const Result<bool> r = MhqDelBlk_Click(v_, m_, root_, view_); !r) TellListWriteFailure(dialogs_, r.status());
-      });
-    } else {
-      connect(a, &QAction::triggered, this, [this] {
-        if (const Result<bool> r = MhqOutTxt_Click(v_, m_, root_, dialogs_); !r) TellListWriteFailure(dialogs_, r.status());
-      });
-    }
+  for (const RowMenuItemInfo& info : kRowMenuItems) menus.Add(menu_, info.Name, info.Caption);
+}
+
+void RowMenuQt::AddCommands(CommandTable& table, std::string_view owner) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(kOwnListCount); ++i) {
+    const int k = static_cast<int>(i);
+    table.Add(kRowMenuItems[i].Name, owner, {.Run = [this, k] { (void)MhqAddSel_Click(v_, m_, root_, k); }});
   }
+  table.Add("MhqDelBlk", owner, {.Run = [this] {
+              if (const Result<bool> r = MhqDelBlk_Click(v_, m_, root_, view_); !r)
+                TellListWriteFailure(dialogs_, r.status());
+            }});
+  table.Add("MhqOutTxt", owner, {.Run = [this] {
+              if (const Result<bool> r = MhqOutTxt_Click(v_, m_, root_, dialogs_); !r)
+                TellListWriteFailure(dialogs_, r.status());
+            }});
 }
 
 void RowMenuQt::PopupRowMenu() { popper_(menu_); }

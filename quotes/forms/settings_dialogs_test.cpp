@@ -116,7 +116,10 @@ TEST(FmtMenu, ItemsCallTheirActions) {
   FmtMenuActions a;
   a.MhqFmtBc = [&] { ++colour; };
   a.MhqFmtset = [&](int n) { chosen.push_back(n); };
-  QMenu* menu = CreateMhqFmtMenu(&parent, a);
+  CommandTable table;
+  CommandMenus menus(table);
+  QMenu* menu = CreateMhqFmtMenu(&parent, menus);
+  AddMhqFmtCommands(table, "quotes", a);
   menu->findChild<QAction*>("MhqFmtBc")->trigger();
   menu->findChild<QAction*>("MhqFmtset4")->trigger();
   menu->findChild<QAction*>("MhqFmtset1")->trigger();

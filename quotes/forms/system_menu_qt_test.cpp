@@ -21,8 +21,11 @@ TEST(MhqSysMenu, ItemsInOrderWithMarksTheLogicLeaves) {
   QuoteViewHooks view;
   SystemMenuEnv env{h.env, driver, recvDay, recvDayState, view};
   QMenu menu;
+  CommandTable table;
+  CommandMenus menus(table);
   int closes = 0;
-  auto* sys = new MhqSysMenu(&menu, env, [&] { ++closes; });
+  auto* sys = new MhqSysMenu(&menu, menus, env, [&] { ++closes; });
+  sys->AddCommands(table, "quotes");
 
   QStringList names, captions;
   for (QAction* a : menu.actions()) {
@@ -65,7 +68,10 @@ TEST(MhqhelpMenu, HelpFileAndTheOneAboutBox) {
   hooks.SeaName = [&] { ++locks; };
   QMenu help, statistics;
   ScriptedDialogs dialogs;
-  auto* m = new MhqhelpMenu(&help, &statistics, temp.root(), reports, dialogs, hooks);
+  CommandTable table;
+  CommandMenus menus(table);
+  auto* m = new MhqhelpMenu(&help, &statistics, menus, temp.root(), reports, dialogs, hooks);
+  m->AddCommands(table, "quotes");
   std::vector<std::pair<std::string, std::vector<std::string>>> started;
   std::string installed;
   m->Launcher.Find = [&](const std::vector<std::string>& c) { return c.front() == "xdg-open" ? installed : ""; };

@@ -90,7 +90,10 @@ TEST(RangeStatMenu, TheFiveItemsStandBeforeTheCombinedSelection) {
   coun.addAction("综合选股分析")->setObjectName("Mhq_Select");
   int builds = 0;
   std::vector<int> shows;
-  new RangeStatMenuQt(&coun, [&builds] { ++builds; }, [&shows](int code) { shows.push_back(code); });
+  CommandTable table;
+  CommandMenus menus(table);
+  auto* range = new RangeStatMenuQt(&coun, menus, [&builds] { ++builds; }, [&shows](int code) { shows.push_back(code); });
+  range->AddCommands(table, "combined_reports");
   QStringList names, texts;
   for (const QAction* a : coun.actions()) {
     names << a->objectName();

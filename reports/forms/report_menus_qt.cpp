@@ -22,7 +22,7 @@ QMenu* namedMenu(QWidget* parent, const ReportMenuInfo& info) {
 
 }  // namespace
 
-ReportMenusQt::ReportMenusQt(QMenuBar* bar, QAction* before, QMenu* mhqStock, ReportEnv env)
+ReportMenusQt::ReportMenusQt(QMenuBar* bar, QAction* before, QMenu* mhqStock, CommandMenus& menus, ReportEnv env)
     : QObject(bar), env_(env), stock_(mhqStock) {
   zhtj_ = namedMenu(bar, kReportMenus[0]);
   cf_ = namedMenu(bar, kReportMenus[1]);
@@ -39,22 +39,25 @@ ReportMenusQt::ReportMenusQt(QMenuBar* bar, QAction* before, QMenu* mhqStock, Re
         if (info.Name == item.Submenu) sub = namedMenu(menu, info);
       menu->addMenu(sub);
     }
-    QAction* a = (sub ? sub : menu)->addAction(text(item.Caption));
-    a->setObjectName(text(item.Name));
-    a->setEnabled(item.Enabled);
-    connect(a, &QAction::triggered, this, [this, &item] {
-      ReportItem_Click(env_.v, env_.state, item);
-      if (stock_) popper_(stock_);
-    });
+    menus.Add(sub ? sub : menu, item.Name, item.Caption)->setEnabled(item.Enabled);
     if (item.SeparatorAfter) menu->addSeparator();
   }
 
   if (!stock_) return;
-  for (const MarketItem& item : kMarketItems) {
-    QAction* a = stock_->addAction(text(item.Caption));
-    a->setObjectName(text(item.Name));
-    connect(a, &QAction::triggered, this, [this, market = item.Market] { MarketItem_Click(env_, market); });
-  }
+  for (const MarketItem& item : kMarketItems) menus.Add(stock_, item.Name, item.Caption);
+}
+
+void ReportMenusQt::AddCommands(CommandTable& table, std::string_view owner) {
+  // A report item sets the kind and pops up the markets; the market chosen
+  // there runs the report.
+  for (const ReportMenuItem& item : kReportMenuItems)
+    table.Add(item.Name, owner, {.Run = [this, &item] {
+                ReportItem_Click(env_.v, env_.state, item);
+                if (stock_) popper_(stock_);
+              }});
+  if (!stock_) return;
+  for (const MarketItem& item : kMarketItems)
+    table.Add(item.Name, owner, {.Run = [this, market = item.Market] { MarketItem_Click(env_, market); }});
 }
 
 }  // namespace velmo::reports

@@ -3,9 +3,14 @@
 // on its menu bar, and the four market items of its hidden pop-up 市场类别设定
 // (MhqStock).  A report item sets the kind and pops up MhqStock at the
 // pointer; a market item chosen there runs the report.  Every menu and action
-// carries its control name as object name.
+// carries its control name as object name and is bound through the quote
+// window's CommandMenus; AddCommands gives the items their rows.
+#include <string_view>
+
 #include <QObject>
 
+#include "platform/command_table.h"
+#include "platform/forms/command_menus.h"
 #include "quotes/forms/menu_popup.h"
 #include "reports/report_engine.h"
 
@@ -20,7 +25,10 @@ class ReportMenusQt : public QObject {
   // Puts mhqZhtj and MhqCf on `bar` before `before` (at the end when null)
   // and fills `mhqStock`; becomes a child of `bar`.  The state behind `env`
   // must outlive the menus.
-  ReportMenusQt(QMenuBar* bar, QAction* before, QMenu* mhqStock, ReportEnv env);
+  ReportMenusQt(QMenuBar* bar, QAction* before, QMenu* mhqStock, CommandMenus& menus, ReportEnv env);
+
+  // The items' rows, under `owner`.
+  void AddCommands(CommandTable& table, std::string_view owner);
 
   // The way MhqStock is shown (PopupAtPointer unless replaced).
   void SetPopper(quotes::MenuPopper popper) { popper_ = std::move(popper); }

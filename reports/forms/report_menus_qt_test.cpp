@@ -43,6 +43,8 @@ struct Fixture {
   QMenu* stock = open->addMenu("市场类别设定");
   QString choice;
   int popups = 0;
+  CommandTable table;
+  CommandMenus bound{table};
   ReportMenusQt* menus;
 
   Fixture() {
@@ -56,7 +58,8 @@ struct Fixture {
     sm.m.QuoteTable[sm.szFirst].Volume = 100;
     sm.m.QuoteTable[sm.szLast].Last = 11000;
     sm.m.QuoteTable[sm.szLast].Volume = 100;
-    menus = new ReportMenusQt(&bar, coun->menuAction(), stock, ReportEnv{v, sm.m, state, view, combined});
+    menus = new ReportMenusQt(&bar, coun->menuAction(), stock, bound, ReportEnv{v, sm.m, state, view, combined});
+    menus->AddCommands(table, "reports");
     menus->SetPopper([this](QMenu* m) {
       ++popups;
       EXPECT_EQ(m, stock);
