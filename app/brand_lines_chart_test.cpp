@@ -37,7 +37,7 @@ struct BrandChart {
     k->Hooks.MenuClick(item);
     return Price();
   }
-  void Redraw() { run.app->Wires().chartSeams.Kline.DrawKlineWindow(); }
+  void Redraw() { run.app->Wires().chartHost->Kline.Draw(); }
   void Keep(const std::string& name) {
     if (const char* dir = std::getenv("VELMO_BRAND_PNG_DIR")) {
       QApplication::processEvents();

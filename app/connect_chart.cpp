@@ -20,8 +20,7 @@ namespace velmo {
 namespace {
 
 struct ChartParts {
-  explicit ChartParts(chart::ChartEnv e) : env(e), host(e), front(e, [this] { return host.Window() != nullptr; }) {}
-  chart::ChartEnv env;
+  explicit ChartParts(chart::ChartData d) : host(d), front(host.Env(), [this] { return host.Window() != nullptr; }) {}
   chart::ChartWindowHost host;
   chart::ChartFrontView front;
 };
@@ -73,7 +72,7 @@ void connectChart(Wiring& w) {
   connectStore(w);
   connectReceive(w);
   connectQuotes(w);
-  ChartParts& p = w.Keep(std::make_unique<ChartParts>(chart::ChartEnv{
+  ChartParts& p = w.Keep(std::make_unique<ChartParts>(chart::ChartData{
       ws.Market, ws.Indicators, ws.Windows, ws.Chart, ws.ChartCommands, ws.Receive.ScreenClass, w.chartSeams}));
   // Replaces the quote window's stand-in: Enter, the double click and the
   // wizard now open the chart window, and closing it brings the table back.

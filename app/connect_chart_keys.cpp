@@ -25,9 +25,7 @@ namespace {
 
 struct CommandParts {
   explicit CommandParts(Wiring& wiring)
-      : w(wiring),
-        env{w.ws.Market, w.ws.Indicators, w.ws.Windows, w.ws.Chart, w.ws.ChartCommands, w.ws.Receive.ScreenClass,
-            w.chartSeams} {}
+      : w(wiring), env(w.chartHost->Env()) {}
   Wiring& w;
   chart::ChartEnv env;
   chart::ChartCommandSeam cmd;
@@ -40,7 +38,7 @@ struct CommandParts {
   template <class F>
   bool With(F&& f) {
     bool ran = false;
-    w.chartSeams.Kline.WithWindow([&](chart::KlineWindow& kw) {
+    w.chartHost->Kline.With([&](chart::KlineWindow& kw) {
       quotes::ViewState& q = w.ws.Quotes;
       const chart::ChartCommandEnv k{env, kw.View, chart::ShownListRef{q.ShownList, q.ShownCount, q.ShownPos, q.ShownTop},
                                      cmd};
@@ -87,7 +85,7 @@ void connectCommandSeam(CommandParts& p) {
   // The line the indicator windows' redraw drew at the kept bar, drawn once
   // more in each open window.
   c.EraseIndicatorCursorLines = [&w] {
-    w.chartSeams.Kline.WithWindow([&w](chart::KlineWindow& kw) {
+    w.chartHost->Kline.With([&w](chart::KlineWindow& kw) {
       const int windows = std::min<int>(w.ws.Market.Settings.IndicatorWindows, 3);
       for (int i = 0; i <= windows; ++i)
         if (Canvas* a = kw.picA[static_cast<std::size_t>(i)]) chart::DrawPaneCursorLine(kw.View, *a);

@@ -109,7 +109,7 @@ struct DayInfoParts {
     if (row != nullptr) figures = {row->FloatShares, row->Eps};
     inq->ShowRows(analysis::DayInfoRows(b, row ? &figures : nullptr, store::IsIndexMarket(m.CurMarket),
                                         w.ws.Chart.CdpOn == 1));
-    w.chartSeams.Kline.DrawChartTitles(bar - Kline().State.VisibleRange.FirstBar + 1);
+    Kline().DrawTitles(bar - Kline().State.VisibleRange.FirstBar + 1);
   }
 
   void CloseInq() {
@@ -151,7 +151,7 @@ void connectDayInfo(Wiring& w) {
   h.SetCursorBar = [&kline](std::int16_t bar) { kline.State.CursorBar = bar; };
   h.LastVisibleBar = [&kline] { return kline.State.VisibleRange.LastBar; };
   h.SetLastVisibleBar = [&kline](std::int16_t bar) { kline.State.VisibleRange.LastBar = bar; };
-  h.DrawKlineWindow = [&w] { w.chartSeams.Kline.DrawKlineWindow(); };
+  h.DrawKlineWindow = [&kline] { kline.Draw(); };
   h.dspMoveI = [&kline] {
     kline.With([&](chart::KlineWindow& v) { chart::DrawCursorLines(v, kline.Cursor, v.View.CursorBar); });
   };

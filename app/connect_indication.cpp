@@ -50,7 +50,7 @@ void ShowIndicationDialog(Wiring& w, IndicationParts& p) {
         return false;
       }
       FollowSwitch(w);
-      if (out.Redraw && w.ws.Windows.MinuteChartFlag == 0) w.chartSeams.Kline.DrawKlineWindow();
+      if (out.Redraw && w.ws.Windows.MinuteChartFlag == 0) w.chartHost->Kline.Draw();
       return true;
     };
     p.form->FocusChart = [&w] {
@@ -72,8 +72,7 @@ void connectIndication(Wiring& w) {
   if (w.chartHost == nullptr) return;
   Workstation& ws = w.ws;
   IndicationParts& p = w.Keep(std::make_unique<IndicationParts>(
-      chart::ChartEnv{ws.Market, ws.Indicators, ws.Windows, ws.Chart, ws.ChartCommands, ws.Receive.ScreenClass,
-                      w.chartSeams},
+      w.chartHost->Env(),
       w));
   w.chartSeams.Overlays.ShowIndicationDialog = [&w, &p] { ShowIndicationDialog(w, p); };
   // 买卖指示 takes the analysis menu's overlay path, as button 23 does.

@@ -1,7 +1,7 @@
 // K-line rendering: the chart's own K-line view (chart/kline_view.h, held
 // by the chart window's host, which hands it the panes) bound to what lies
 // outside the chart: the signal rules' arrays, the indicator windows' view of
-// its range, the loader's reset of its range, and the chart seams' calls.
+// its range and the loader's reset of its range.
 // (The period items are the chart's own rows of the command table:
 // app/connect_chart_keys.cpp.)
 #include "app/wiring.h"
@@ -34,7 +34,6 @@ void connectKline(Wiring& w) {
   };
 
   w.kline.SetLastVisibleBar = [&view](std::int16_t last) { view.State.VisibleRange.LastBar = last; };
-  view.Connect(w.chartSeams.Kline);
 }
 
 // After the chart window's own step ("chart" runs before "kline" at this order).

@@ -1,6 +1,5 @@
-// The overlays of the K-line view (analysis/overlays/): the price and volume
-// average lines behind the redraw's and the live refresh's average hooks,
-// and the rows at the chart's places for 主力生命线, 支撑压力叠加图, both chip
+// The overlays of the K-line view (analysis/overlays/): the rows at the
+// chart's places for the price and volume average lines, 主力生命线, 支撑压力叠加图, both chip
 // distributions in the quote panel, 基差分析 and the five indicator overlays
 // of the price pane.  The basis line reads the market index's bars through a
 // cache of its own, read again after every load of the chart's bars.
@@ -14,6 +13,7 @@
 #include "analysis/overlays/reference_lines.h"
 #include "analysis/overlays/volume_bands.h"
 #include "app/wiring.h"
+#include "chart/chart_avg_lines.h"
 #include "chart/forms/chart_window_qt.h"
 #include "chart/forms/frm_kline.h"
 #include "indicators/index_bars_cache.h"
@@ -67,17 +67,7 @@ void connectOverlays(Wiring& w) {
   chart::KlineView& view = w.chartHost->Kline;
   store::Market& m = w.ws.Market;
 
-  // The average lines on the view's panes, into its value tables.
-  auto& averageScratch = w.Keep(std::make_unique<std::vector<analysis::OverlaySegment>>());
-  SetAverageLineHooks(view.Hooks,
-                      {[&view](chart::KlinePanes& p) {
-                         chart::KlineSurfaces s;
-                         if (!view.Surfaces(s)) return false;
-                         p = s.Panes;
-                         return true;
-                       },
-                       &view.State, &view.Buffers, &m.Kline, &w.ws.Chart},
-                      averageScratch);
+  AddAverageLineRows(view.Overlays, w.Keep(std::make_unique<std::vector<analysis::OverlaySegment>>()));
 
   indicators::IndexBarsCache& index = w.Keep(std::make_unique<indicators::IndexBarsCache>());
   w.chartSeams.Store.LoadKline = [&index, load = w.chartSeams.Store.LoadKline] {
@@ -126,23 +116,20 @@ analysis::OverlayScale OverlayScaleOf(const chart::KlineViewState& v, const stor
   return s;
 }
 
-void SetAverageLineHooks(chart::KlineWindowHooks& hooks, AverageLineTarget t,
-                         std::vector<analysis::OverlaySegment>& scratch) {
-  const auto painter = [t, &scratch](analysis::AverageKind kind) {
-    return [t, &scratch, kind](std::int16_t first, std::int16_t last, std::int16_t days, std::int32_t colour) {
-      chart::KlinePanes panes;
-      if (!t.Panes || !t.Panes(panes)) return;
+void AddAverageLineRows(chart::KlineOverlayTable& rows, std::vector<analysis::OverlaySegment>& scratch) {
+  const auto painter = [&scratch](analysis::AverageKind kind) {
+    return [&scratch, kind](const chart::OverlayFrame& f, int line, std::int16_t first, std::int16_t last,
+                            std::int16_t days, std::int32_t colour) {
       const bool price = kind == analysis::AverageKind::Price;
-      Canvas* pane = price ? panes.picK : panes.picN;
+      Canvas* pane = price ? f.Panes.picK : f.Panes.picN;
       if (pane == nullptr) return;
-      const analysis::AverageLineView v{SeriesOf(*t.Bars), OverlayScaleOf(*t.View, *t.Bars), pane->PixelHeight()};
-      MatrixRow row(price ? t.Buffers->MaValues : t.Buffers->VolMaValues,
-                    price ? t.Chart->CurAvgLine : t.Chart->CurVolAvgLine);
+      const analysis::AverageLineView v{SeriesOf(f.Bars), OverlayScaleOf(f.View, f.Bars), pane->PixelHeight()};
+      MatrixRow row(price ? f.Buffers.MaValues : f.Buffers.VolMaValues, line);
       analysis::DrawAverageLine(*pane, kind, v, first, last, days, colour, row, scratch);
     };
   };
-  hooks.DrawPriceAverages = painter(analysis::AverageKind::Price);
-  hooks.DrawVolumeAverages = painter(analysis::AverageKind::Volume);
+  rows.Add(chart::PriceAverageRow(painter(analysis::AverageKind::Price)));
+  rows.Add(chart::VolumeAverageRow(painter(analysis::AverageKind::Volume)));
 }
 
 void AddOverlayRows(chart::KlineOverlayTable& rows, OverlayScratch& scratch, OverlaySources src) {

@@ -1,7 +1,6 @@
 #pragma once
-// The overlays of the K-line view: the price and volume average lines behind
-// the redraw's two average hooks, and the rows at the chart's places for the
-// main-force life line, the support-pressure bands, both chip distributions,
+// The overlays of the K-line view: the rows at the chart's places for the
+// price and volume average lines, the main-force life line, the support-pressure bands, both chip distributions,
 // the basis line and the five indicator overlays.  The connect step binds
 // them to the chart window; the benchmark to a view of its own.
 #include <functional>
@@ -36,18 +35,10 @@ struct OverlayScratch {
 
 void AddOverlayRows(chart::KlineOverlayTable& rows, OverlayScratch& scratch, OverlaySources sources);
 
-// Where the average lines draw and keep their values: the view's panes, its
-// state, its value tables and the line being drawn (CurAvgLine,
-// CurVolAvgLine).
-struct AverageLineTarget {
-  std::function<bool(chart::KlinePanes&)> Panes;
-  const chart::KlineViewState* View = nullptr;
-  chart::KlineBuffers* Buffers = nullptr;
-  const store::BarSet* Bars = nullptr;
-  const store::ChartState* Chart = nullptr;
-};
-void SetAverageLineHooks(chart::KlineWindowHooks& hooks, AverageLineTarget target,
-                         std::vector<analysis::OverlaySegment>& scratch);
+// The price and volume average lines' rows: each line drawn on the frame's
+// price or volume pane and kept in its row of the frame's value tables.
+// `scratch` holds a full line's segments.
+void AddAverageLineRows(chart::KlineOverlayTable& rows, std::vector<analysis::OverlaySegment>& scratch);
 
 // The overlays' scale of a view: its visible range, geometry and extremes.
 analysis::OverlayScale OverlayScaleOf(const chart::KlineViewState& v, const store::BarSet& k);

@@ -219,7 +219,7 @@ struct PointerParts {
       if (ws.Windows.MinuteChartFlag == -1) {
         w.chartSeams.Minute.DrawMinuteChart();
       } else {
-        w.chartSeams.Kline.DrawKlineWindow();
+        Kline().Draw();
       }
     }
     if (chart::frmKline* f = Window()) f->ShowCommandState(ws.ChartCommands);
@@ -234,7 +234,7 @@ void connectHooks(PointerParts& p) {
   k.DrawFloatChips = [&p](int bar) { p.Kline().PaintOverlay(chart::kOverlayFloatChips, ClampToI16(bar)); };
   k.DrawHexagramPanel = [&p](int bar) { p.Kline().PaintOverlay(chart::kOverlayHexagramPanel, ClampToI16(bar)); };
   k.ShowRegionStats = [&w](int first, int last) { w.drawing.ShowRegionStats(first, last); };
-  k.DrawKlineWindow = [&w] { w.chartSeams.Kline.DrawKlineWindow(); };
+  k.DrawKlineWindow = [&p] { p.Kline().Draw(); };
   k.PanRedraw = [&p](int first, int last) { p.PanRedraw(first, last); };
   k.KeepKLineDrawing = [&p](float x1, float y1, float x2, float y2, int tool) {
     chart::frmKline* f = p.Window();
@@ -277,6 +277,8 @@ void connectPointer(Wiring& w) {
     kline.Hooks.AfterRedraw = [&p] {
       p.OnKline([](chart::KlinePointer& k) { chart::ShowCursorLines(k); });
     };
+    // The handlers on a new window's panes before its first redraw.
+    kline.BeforeDraw = [&p] { (void)p.Ensure(); };
   }
   w.kline.LoadLines = [&p] { p.LoadLines(); };
   w.drawing.DrawAngleFan = [&p] {
@@ -291,10 +293,6 @@ void connectPointer(Wiring& w) {
   // indicator windows' cursor lines as their painter draws them, and the
   // selected bar's line after a pane's repaint.
   chart::ChartSeams& s = w.chartSeams;
-  s.Kline.DrawKlineWindow = [&p, next = s.Kline.DrawKlineWindow] {
-    p.Ensure();
-    next();
-  };
   s.Minute.DrawMinuteChart = [&p, next = s.Minute.DrawMinuteChart] {
     p.Ensure();
     next();

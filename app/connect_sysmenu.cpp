@@ -166,10 +166,8 @@ struct SysMenuParts {
 
 void connectSysMenu(Wiring& w) {
   if (!w.chartHost || !w.dayEnv) return;
-  Workstation& ws = w.ws;
   SysMenuParts& p = w.Keep(std::make_unique<SysMenuParts>(
-      w, chart::ChartEnv{ws.Market, ws.Indicators, ws.Windows, ws.Chart, ws.ChartCommands, ws.Receive.ScreenClass,
-                         w.chartSeams}));
+      w, w.chartHost->Env()));
   chart::ChartWindowHost& host = *w.chartHost;
   p.system.CloseChart = [&host] { host.frmClose(); };
   p.pickers.Log = [](std::string_view line) {

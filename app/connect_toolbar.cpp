@@ -52,10 +52,8 @@ constexpr PanelItem kPanelItems[] = {
 
 void connectToolbar(Wiring& w) {
   if (w.chartHost == nullptr) return;
-  Workstation& ws = w.ws;
   ToolbarParts& p = w.Keep(std::make_unique<ToolbarParts>(
-      chart::ChartEnv{ws.Market, ws.Indicators, ws.Windows, ws.Chart, ws.ChartCommands, ws.Receive.ScreenClass,
-                      w.chartSeams},
+      w.chartHost->Env(),
       w));
   chart::ChartWindowHost& host = *w.chartHost;
 
@@ -127,7 +125,7 @@ void connectToolbar(Wiring& w) {
     if (!p.avgSet) {
       p.avgSet = new chart::FrmAvgSet(
           w.ws.Market.Settings, w.svc.dialogs, [&w] { return int{w.ws.Market.Settings.CurPeriod}; },
-          [&w] { w.chartSeams.Kline.DrawKlineWindow(); }, w.chartHost->Window());
+          [&w] { w.chartHost->Kline.Draw(); }, w.chartHost->Window());
     }
     p.avgSet->show();
     p.avgSet->raise();

@@ -134,7 +134,7 @@ TEST(DayInfoChart, ThePopUpFollowsTheBarEditsItAndTheRangeStatisticsCloseIt) {
   for (int i = 0; i < analysis::kQyRows; ++i) EXPECT_EQ(qy->ValueText(i), rows[static_cast<std::size_t>(i)]) << i;
   Keep("dayinfo-region-stats");
   // The next full redraw closes it.
-  run.app->Wires().chartSeams.Kline.DrawKlineWindow();
+  run.app->Wires().chartHost->Kline.Draw();
   EXPECT_EQ(ShownWindow<analysis::FrmQy>(), nullptr);
 
   // An index: its amount in millions in both rows.

@@ -209,7 +209,7 @@ TEST(DrawingChart, PanFromTheMenuDragsTheBarsAndLeavesNoStrayLines) {
   run.app->Wires().drawing.escline();
   view.CursorBar = -1;
   const QImage erasedK = k->picK->canvas().image(), erasedN = k->picN->canvas().image();
-  run.app->Wires().chartSeams.Kline.DrawKlineWindow();
+  run.app->Wires().chartHost->Kline.Draw();
   EXPECT_EQ(Differences(erasedK, k->picK->canvas().image()), 0);
   EXPECT_EQ(Differences(erasedN, k->picN->canvas().image()), 0);
 

@@ -74,7 +74,6 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_SEAM("chartSeams.Store", cs.Store, StoreSeam);
   VELMO_SEAM("chartSeams.Receive", cs.Receive, ReceiveSeam);
   VELMO_SEAM("chartSeams.Quotes", cs.Quotes, QuoteSeam);
-  VELMO_SEAM("chartSeams.Kline", cs.Kline, KlineSeam);
   VELMO_SEAM("chartSeams.Indicators", cs.Indicators, IndicatorSeam);
   VELMO_SEAM("chartSeams.Minute", cs.Minute, MinuteSeam);
   VELMO_SEAM("chartSeams.Overlays", cs.Overlays, OverlaySeam);
@@ -146,7 +145,6 @@ std::span<const AwaitingHook> HooksAwaitingSubsystems() { return {}; }
 namespace {
 
 constexpr EmptyHook kWithoutCaller[] = {
-    {"chartSeams.Kline.RepaintKChart", "the K-line view's seam, which goes when the chart holds the view itself"},
     {"drawing.escline", "offered to the chart's commands; only the drawing session test takes the line off with it"},
 };
 

@@ -186,9 +186,9 @@ TEST(HookCensus, AFilledHookCountsAsWiredAndAnEmptyOneAsNot) {
   EXPECT_EQ(state("front.MultiStock"), 1);   // the multi-stock view's
   EXPECT_EQ(state("chart.Show"), 1);         // a default lambda replaced
   EXPECT_EQ(state("chart.Close"), 1);        // the struct's default lambda replaced
-  EXPECT_EQ(state("chartSeams.Kline.DrawKlineWindow"), 1);  // the K-line view's
-  EXPECT_EQ(state("chartSeams.Kline.RefreshKline"), 1);  // the K-line view's live refresh
-  EXPECT_EQ(state("klineWindow.DrawPriceAverages"), 1);  // the overlays' painter
+  EXPECT_EQ(state("klineWindow.DrawBottomGlyph"), 1);  // the K-line view's own
+  EXPECT_EQ(state("klineWindow.AfterRedraw"), 1);      // the pointer's step of the redraw
+  EXPECT_EQ(state("overlays.PriceAverages"), 1);       // the overlays' average-line row
   EXPECT_EQ(state("receiveHooks.PrintStatus"), 1);
   EXPECT_EQ(state("snapshotHooks.FlushBigTrades"), 1);  // an empty function filled
   EXPECT_EQ(state("chartSeams.Trades.ShowDayBigTrades"), 1);

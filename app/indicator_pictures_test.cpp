@@ -18,6 +18,7 @@
 #include "app/chart_session_test_fixture.h"
 #include "app/wiring.h"
 #include "app/workstation_app.h"
+#include "chart/forms/chart_window_qt.h"
 #include "chart/forms/frm_kline.h"
 #include "indicators/catalogue.h"
 #include "quotes/forms/frm_hq.h"
@@ -89,7 +90,7 @@ TEST(IndicatorPictures, EachIndicatorAloneInTheFirstWindowOfADayChart) {
     // The slot set as the indicator chooser sets it, then the full redraw
     // (the day item does nothing while the day chart shows).
     m.Settings.PaneIndicator[1] = static_cast<std::int16_t>(id);
-    run.app->Wires().chartSeams.Kline.DrawKlineWindow();
+    run.app->Wires().chartHost->Kline.Draw();
     QApplication::processEvents();
     return k->picA[0]->canvas().image();
   };

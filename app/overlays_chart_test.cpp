@@ -103,7 +103,7 @@ TEST(OverlaysChart, TheChipDistributionsFillTheQuotePanelAndLeaveIt) {
     EXPECT_GT(PixelsOf(chips, 11) + PixelsOf(chips, 14), 100);
     c.Keep(std::string("overlays-") + (item[7] == 'm' ? "float" : "trade") + "-chips");
     // The full redraw draws it again for the last visible bar.
-    c.run.app->Wires().chartSeams.Kline.DrawKlineWindow();
+    c.run.app->Wires().chartHost->Kline.Draw();
     EXPECT_EQ(c.Panel(), chips);
     c.Click(item);
     EXPECT_NE(c.Panel(), chips);

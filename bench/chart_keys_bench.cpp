@@ -8,6 +8,7 @@
 
 #include "chart/chart_keys.h"
 #include "chart/forms/kline_images.h"
+#include "chart/kline_calls_test_fixture.h"
 #include "chart/kline_test_fixture.h"
 #include "chart/kline_window.h"
 #include "chart/pane_paint.h"
@@ -28,6 +29,7 @@ struct HeldKey {
   store::ChartState chart;
   ChartCommandState cmds;
   ChartSeams seams;
+  testing_support::FakeKline kline;
   ChartCommandSeam cmd;
   KlineViewState view;
   KlineBuffers buffers;
@@ -74,12 +76,12 @@ struct HeldKey {
                                       values, indicatorHooks);
     };
     hooks.PaneLineValue = [this](int line, int position, int pane) { return values.Get(line, pane, position); };
-    seams.Kline.DrawKlineWindow = [this] {
+    kline.OnDraw = [this] {
       KlineWindow w = Window();
       DrawKlineWindow(w);
     };
     // The cursor steps one bar and its line goes on the K-line panes.
-    seams.Kline.MoveKlineCursor = [this](int mode) {
+    kline.OnMoveCursor = [this](int mode) {
       if (mode == 4 && view.CursorBar < view.VisibleRange.LastBar) ++view.CursorBar;
       DrawPaneCursorLine(view, images.picK);
       DrawPaneCursorLine(view, images.picN);
@@ -94,7 +96,7 @@ struct HeldKey {
                        cmds, view, buffers, hooks, overlays, images.Panes(), images.IndicatorPanes(), {}, {}};
   }
   ChartCommandEnv Commands() {
-    return ChartCommandEnv{ChartEnv{m, table, windows, chart, cmds, screenClass, seams}, view,
+    return ChartCommandEnv{ChartEnv{{m, table, windows, chart, cmds, screenClass, seams}, kline}, view,
                            ShownListRef{list, count, pos, top}, cmd};
   }
 };

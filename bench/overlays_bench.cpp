@@ -68,13 +68,7 @@ struct OverlayDayChart {
     for (const char* item : {"Kmenu_RsiAdd", "Kmenu_Boll", "Kmenu_JCfx", "Kmenu_tarn", "Kmenu_Endavg", "Kmenu_SARAdd",
                              "Kmenu_Cmfb"})
       commands.SetChecked(item, true);
-    SetAverageLineHooks(hooks,
-                        {[this](chart::KlinePanes& p) {
-                           p = images.Panes();
-                           return true;
-                         },
-                         &view, &buffers, &k, &chart},
-                        averageScratch);
+    AddAverageLineRows(overlays, averageScratch);
     OverlaySources src;
     src.Security = [] { return analysis::ChipSecurity{store::MarketCode::kShA, 60000, "OVERLAY ", "600000"}; };
     src.OnQuotePanel = [this](const std::function<void(Canvas&)>& draw) { draw(picD); };
@@ -116,16 +110,7 @@ void BM_LiveAverageLines(benchmark::State& state) {
   const auto last = static_cast<std::int16_t>(kOverlayBenchBars);
   const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) {
-    for (int n = 1; n <= 5; ++n) {
-      const store::AvgLine& line = c.settings.AvgLineTable[0].Lines[static_cast<std::size_t>(n)];
-      c.chart.CurAvgLine = static_cast<std::int16_t>(n);
-      c.hooks.DrawPriceAverages(last, last, line.Days, line.Color);
-    }
-    for (int n = 1; n <= 3; ++n) {
-      const store::AvgLine& line = c.settings.VolAvgLineTable[0].Lines[static_cast<std::size_t>(n)];
-      c.chart.CurVolAvgLine = static_cast<std::int16_t>(n);
-      c.hooks.DrawVolumeAverages(last, last, line.Days, line.Color);
-    }
+    chart::PaintLiveOverlays(c.overlays, chart::OverlayFrameOf(w, last), c.commands);
     benchmark::DoNotOptimize(c.images.picK.image().constBits());
   }
   state.counters["allocs_per_update"] = benchmark::Counter(

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/picture.h"
 #include "platform/rounding.h"
@@ -18,11 +19,10 @@ constexpr std::array<std::string_view, kEditorPeriods> kPeriodCaptions = {
 bool SlotInTable(int slot) { return slot >= 0 && slot < store::kAvgLinePeriodSlots; }
 
 template <class Lines>
-void DrawLines(const Lines& t, int count, VisibleRange r, std::int16_t& current, const AvgPainter& paint) {
+void DrawLines(const Lines& t, int count, VisibleRange r, const AvgPainter& paint) {
   for (int n = 1; n <= count; ++n) {
     const store::AvgLine& line = t.Lines[static_cast<std::size_t>(n)];
-    current = static_cast<std::int16_t>(n);
-    if (paint) paint(r.FirstBar, r.LastBar, line.Days, line.Color);
+    if (paint) paint(n, r.FirstBar, r.LastBar, line.Days, line.Color);
   }
 }
 
@@ -55,17 +55,69 @@ int PriceLineCount(const store::PriceAvgLines& t) { return std::clamp<int>(t.Cou
 int VolLineCount(const store::VolAvgLines& t) { return std::clamp<int>(t.Count, 0, kVolLineLast); }
 
 void DrawPriceAverageLines(const store::Settings& s, std::int16_t drawPeriod, VisibleRange range,
-                           std::int16_t& current, const AvgPainter& paint) {
+                           const AvgPainter& paint) {
   if (!SlotInTable(drawPeriod)) return;
   const store::PriceAvgLines& t = s.AvgLineTable[static_cast<std::size_t>(drawPeriod)];
-  DrawLines(t, PriceLineCount(t), range, current, paint);
+  DrawLines(t, PriceLineCount(t), range, paint);
 }
 
 void DrawVolumeAverageLines(const store::Settings& s, std::int16_t drawPeriod, VisibleRange range,
-                            std::int16_t& current, const AvgPainter& paint) {
+                            const AvgPainter& paint) {
   if (!SlotInTable(drawPeriod)) return;
   const store::VolAvgLines& t = s.VolAvgLineTable[static_cast<std::size_t>(drawPeriod)];
-  DrawLines(t, VolLineCount(t), range, current, paint);
+  DrawLines(t, VolLineCount(t), range, paint);
+}
+
+namespace {
+
+// What tells the price lines' rows from the volume lines'.
+template <class Lines>
+struct AverageRowKind {
+  std::string_view Place;
+  std::array<Lines, store::kAvgLinePeriodSlots> store::Settings::*Table;
+  int (*Count)(const Lines&);  // the lines the full paint draws
+  int LiveLast;                // the live paint looks at lines 1..LiveLast at most
+  bool (*LiveDays)(std::int16_t days);
+};
+
+template <class Lines>
+KlineOverlay AverageRow(const AverageRowKind<Lines>& k, AverageLinePainter line) {
+  KlineOverlay row = OverlayRow(k.Place, {});
+  row.Paint = [k, line](const OverlayFrame& f) {
+    const std::int16_t slot = f.View.DrawPeriod;
+    if (!SlotInTable(slot)) return;
+    const Lines& t = (f.Settings.*k.Table)[static_cast<std::size_t>(slot)];
+    DrawLines(t, k.Count(t), f.View.VisibleRange,
+              [&](int n, std::int16_t first, std::int16_t last, std::int16_t days, std::int32_t colour) {
+                line(f, n, first, last, days, colour);
+              });
+  };
+  // O(1) and without allocation: it runs on every received quote.
+  row.PaintLive = [k, line](const OverlayFrame& f) {
+    const std::int16_t slot = f.View.DrawPeriod;
+    if (!SlotInTable(slot)) return;
+    const Lines& t = (f.Settings.*k.Table)[static_cast<std::size_t>(slot)];
+    const int count = std::min<int>(t.Count, k.LiveLast);
+    for (int n = 1; n <= count; ++n) {
+      const store::AvgLine& l = t.Lines[static_cast<std::size_t>(n)];
+      if (k.LiveDays(l.Days)) line(f, n, f.Bar, f.Bar, l.Days, l.Color);
+    }
+  };
+  return row;
+}
+
+}  // namespace
+
+KlineOverlay PriceAverageRow(AverageLinePainter line) {
+  return AverageRow<store::PriceAvgLines>({kOverlayPriceAverages, &store::Settings::AvgLineTable, PriceLineCount,
+                                           kMaValueLastRow, [](std::int16_t days) { return days >= 1; }},
+                                          std::move(line));
+}
+
+KlineOverlay VolumeAverageRow(AverageLinePainter line) {
+  return AverageRow<store::VolAvgLines>({kOverlayVolumeAverages, &store::Settings::VolAvgLineTable, VolLineCount,
+                                         kVolMaValueLastRow, [](std::int16_t days) { return days != 0; }},
+                                        std::move(line));
 }
 
 const std::array<std::string_view, kEditorPeriods>& AvgPeriodCaptions() { return kPeriodCaptions; }

@@ -1,7 +1,8 @@
 #pragma once
 // The average lines of every period slot (AvgLineTable, VolAvgLineTable in
-// store::Settings): the loop that draws the lines of one slot, and the
-// average-line editor FrmAvgSet as logic over an edit copy of both tables.
+// store::Settings): the loop that draws the lines of one slot, the overlay
+// rows that run it, and the average-line editor FrmAvgSet as logic over an
+// edit copy of both tables.
 //
 // Counts are used only within the tables' sizes (price 0..20, volume 0..4),
 // whatever a file or an earlier edit left there, so no count indexes past a
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/kline_overlays.h"
 #include "chart/kline_state.h"
 #include "store/settings_file.h"
 
@@ -32,14 +34,28 @@ inline constexpr int kEditorPeriods = 13;  // the period list's slots 0..12
 int PriceLineCount(const store::PriceAvgLines& t);
 int VolLineCount(const store::VolAvgLines& t);
 
-// Draws lines 1..count of slot `drawPeriod` one by one: `current` (CurAvgLine
-// or CurVolAvgLine) is set to n before each call of `paint` with the visible
-// range, the days and the colour.  A slot outside 0..15 draws nothing.
-using AvgPainter = std::function<void(std::int16_t first, std::int16_t last, std::int16_t days, std::int32_t colour)>;
+// Draws lines 1..count of slot `drawPeriod` one by one: `paint` gets the
+// line's number n (its row of MaValues or VolMaValues), the visible range,
+// the days and the colour.  A slot outside 0..15 draws nothing.
+using AvgPainter = std::function<void(int line, std::int16_t first, std::int16_t last, std::int16_t days,
+                                      std::int32_t colour)>;
 void DrawPriceAverageLines(const store::Settings& s, std::int16_t drawPeriod, VisibleRange range,
-                           std::int16_t& current, const AvgPainter& paint);
+                           const AvgPainter& paint);
 void DrawVolumeAverageLines(const store::Settings& s, std::int16_t drawPeriod, VisibleRange range,
-                            std::int16_t& current, const AvgPainter& paint);
+                            const AvgPainter& paint);
+
+// One average line on the frame's panes: line `line` of the slot over bars
+// first..last (first = last: only the segment ending at that bar, after the
+// live refresh merged a quote into it), into the line's row of the values.
+using AverageLinePainter = std::function<void(const OverlayFrame& f, int line, std::int16_t first, std::int16_t last,
+                                              std::int16_t days, std::int32_t colour)>;
+// The rows at the places PriceAverages and VolumeAverages: the full redraw
+// and the menu items draw every line of slot DrawPeriod over the visible
+// bars; the live refresh the last bar's segment of each price line of at
+// least one day (of the first 20) and each volume line of other than zero
+// days (of the first 4).
+KlineOverlay PriceAverageRow(AverageLinePainter line);
+KlineOverlay VolumeAverageRow(AverageLinePainter line);
 
 // The period list's captions, slots 0..12.
 const std::array<std::string_view, kEditorPeriods>& AvgPeriodCaptions();

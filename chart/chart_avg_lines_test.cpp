@@ -181,15 +181,74 @@ TEST(AvgLineEditor, CountsBeyondTheTablesAreTakenAtTheTablesSize) {
   ed.ChoosePeriod(2);
   EXPECT_EQ(ed.ListTexts(AvgList::Price).size(), 20u);
   EXPECT_TRUE(ed.ListTexts(AvgList::Volume).empty());
-  std::int16_t cur = 0;
+  int cur = 0;
   int drawn = 0;
-  DrawPriceAverageLines(s, 2, {1, 10}, cur, [&](std::int16_t, std::int16_t, std::int16_t, std::int32_t) { ++drawn; });
+  const auto count = [&](int n, std::int16_t, std::int16_t, std::int16_t, std::int32_t) {
+    ++drawn;
+    cur = n;
+  };
+  DrawPriceAverageLines(s, 2, {1, 10}, count);
   EXPECT_EQ(drawn, 20);
   EXPECT_EQ(cur, 20);
-  DrawVolumeAverageLines(s, 2, {1, 10}, cur, [&](std::int16_t, std::int16_t, std::int16_t, std::int32_t) { ++drawn; });
+  DrawVolumeAverageLines(s, 2, {1, 10}, count);
   EXPECT_EQ(drawn, 20);
-  DrawPriceAverageLines(s, 16, {1, 10}, cur, [&](std::int16_t, std::int16_t, std::int16_t, std::int32_t) { ++drawn; });
+  DrawPriceAverageLines(s, 16, {1, 10}, count);
   EXPECT_EQ(drawn, 20);
+}
+
+// The average lines' rows: the full paint draws every line of the slot over
+// the visible bars with its number, the live paint only the last bar's
+// segment of the lines that have one (price: days of at least 1 among the
+// first 20; volume: days other than 0 among the first 4).
+TEST(AverageLineRows, FullAndLivePaintsDrawTheLinesOfTheShownSlot) {
+  store::Settings s = Tables();
+  s.AvgLineTable[0].Lines[2].Days = 0;
+  s.VolAvgLineTable[0].Lines[1].Days = -3;
+  store::BarSet bars;
+  store::ChartState chart;
+  KlineViewState view;
+  view.VisibleRange = {11, 40};
+  KlineBuffers buffers;
+  std::vector<std::string> log;
+  const auto logger = [&log](std::string kind) {
+    return [&log, kind](const OverlayFrame& f, int n, std::int16_t first, std::int16_t last, std::int16_t days,
+                        std::int32_t colour) {
+      log.push_back(kind + " " + std::to_string(n) + " " + std::to_string(first) + ".." + std::to_string(last) +
+                    " " + std::to_string(days) + " " + std::to_string(colour) + " bar " + std::to_string(f.Bar));
+    };
+  };
+  const KlineOverlay price = PriceAverageRow(logger("price")), volume = VolumeAverageRow(logger("volume"));
+  EXPECT_EQ(price.Name, kOverlayPriceAverages);
+  EXPECT_EQ(volume.Pane, OverlayPane::Volume);
+  struct Case {
+    const char* name;
+    std::int16_t slot;
+    bool live;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"full",
+       0,
+       false,
+       {"price 1 11..40 5 255 bar 40", "price 2 11..40 0 65280 bar 40", "price 3 11..40 30 16711680 bar 40",
+        "volume 1 11..40 -3 65535 bar 40", "volume 2 11..40 10 16711935 bar 40"}},
+      {"live",
+       0,
+       true,
+       {"price 1 40..40 5 255 bar 40", "price 3 40..40 30 16711680 bar 40", "volume 1 40..40 -3 65535 bar 40",
+        "volume 2 40..40 10 16711935 bar 40"}},
+      {"another slot, live", 1, true, {"price 1 40..40 4 1193046 bar 40"}},
+      {"a slot beyond the tables", 16, true, {}},
+      {"a slot beyond the tables, full", -1, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    view.DrawPeriod = c.slot;
+    const OverlayFrame f{{}, view, bars, chart, s, buffers, 40};
+    for (const KlineOverlay* row : {&price, &volume}) (c.live ? row->PaintLive : row->Paint)(f);
+    EXPECT_EQ(log, c.want);
+  }
 }
 
 // The editor's result survives the exit save and the next start's load.

@@ -1,10 +1,11 @@
 #pragma once
 // Everything the chart window's logic reads and sets, by reference: the
 // store's tables, the variables the chart shares with the other windows, the
-// chart's own state with its menu marks, and its neighbours.  The workstation
-// makes one; every test makes its own.
+// chart's own state with its menu marks, its neighbours and its own K-line
+// view.  The workstation makes one; every test makes its own.
 #include "chart/chart_menu.h"
 #include "chart/chart_seams.h"
+#include "chart/kline_calls.h"
 #include "store/chart_state.h"
 #include "store/indicator_table.h"
 #include "store/market.h"
@@ -12,7 +13,8 @@
 
 namespace velmo::chart {
 
-struct ChartEnv {
+// All of it but the K-line view (what the view itself is made with).
+struct ChartData {
   store::Market& m;
   const store::IndicatorTable& indicators;
   store::WindowState& windows;
@@ -24,6 +26,10 @@ struct ChartEnv {
   store::ChartState& chart() const { return state; }
   store::OverlaySwitches& sw() const { return state; }
   ChartCommandState& commands() const { return cmds; }
+};
+
+struct ChartEnv : ChartData {
+  KlineCalls& kline;
 };
 
 }  // namespace velmo::chart

@@ -15,15 +15,15 @@ void ChartFrontView::UpdateMinuteChart() {
 }
 
 void ChartFrontView::RefreshKline() {
-  if (Up()) env_.seams.Kline.RefreshKline();
+  if (Up()) env_.kline.Refresh();
 }
 
 bool ChartFrontView::SideListOn() const { return Up() && env_.chart().SideListOn == 1; }
 
-int ChartFrontView::SideListRows() const { return Up() ? env_.seams.Kline.SideListRows() : 0; }
+int ChartFrontView::SideListRows() const { return Up() ? env_.kline.SideListRows() : 0; }
 
 void ChartFrontView::UpdateSideListRow(int row) {
-  if (Up()) env_.seams.Kline.UpdateSideListRow(row);
+  if (Up()) env_.kline.UpdateSideListRow(row);
 }
 
 }  // namespace velmo::chart

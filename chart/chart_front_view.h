@@ -1,8 +1,9 @@
 #pragma once
 // What the receive loop redraws of the chart window while it is in front:
 // the quote panel, the live minute chart or K-line bar, the side list's rows.
-// Each call goes to the painter that serves it (chart/chart_seams.h), and
-// only while the window exists.
+// Each call goes to the painter that serves it (the chart's K-line view and
+// its side list, the minute seams of chart/chart_seams.h), and only while the
+// window exists.
 #include <functional>
 
 #include "chart/chart_env.h"

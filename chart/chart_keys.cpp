@@ -30,7 +30,7 @@ void DropSelection(const ChartCommandEnv& k) {
     k.e.seams.Overlays.CloseDayInfo();
     k.e.windows.DayInfoShown = 0;
   } else {
-    k.e.seams.Kline.HideKlineCursor();
+    k.e.kline.HideCursor();
   }
   if (c.BigTradeListShown == 1) {
     k.e.seams.Trades.CloseBigTradeList();
@@ -78,7 +78,7 @@ void Zoom(const ChartCommandEnv& k, bool more) {
     if (c.AnalysisDays > 0) c.AnalysisDays = 0;
     c.VisibleBars = FewerBars(c.VisibleBars);
   }
-  k.e.seams.Kline.DrawKlineWindow();
+  k.e.kline.Draw();
 }
 
 void Page(const ChartCommandEnv& k, bool right) {
@@ -88,7 +88,7 @@ void Page(const ChartCommandEnv& k, bool right) {
   const VisibleRange after = right ? PageRight(before, bars, count) : PageLeft(before, bars, count);
   if (after.FirstBar == before.FirstBar && after.LastBar == before.LastBar) return;
   k.view.VisibleRange = after;
-  k.e.seams.Kline.DrawKlineWindow();
+  k.e.kline.Draw();
 }
 
 // The view moves one bar, the redraw follows, and the cursor goes one bar
@@ -100,15 +100,15 @@ void ScrollOne(const ChartCommandEnv& k, bool right) {
   const int d = right ? 1 : -1;
   r.FirstBar = static_cast<std::int16_t>(r.FirstBar + d);
   r.LastBar = static_cast<std::int16_t>(r.LastBar + d);
-  const KlineSeam& kl = k.e.seams.Kline;
-  kl.DrawKlineWindow();
+  KlineCalls& kl = k.e.kline;
+  kl.Draw();
   if (Selected(k)) {
     k.cmd.EraseIndicatorCursorLines();
-    kl.MoveKlineCursor(right ? 4 : 3);
+    kl.MoveCursor(right ? 4 : 3);
   } else {
     // With no bar selected, mode 0 places the cursor at LastBar and mode 3 at
     // FirstBar.
-    kl.MoveKlineCursor(right ? 0 : 3);
+    kl.MoveCursor(right ? 0 : 3);
   }
 }
 
@@ -121,11 +121,11 @@ void StepOne(const ChartCommandEnv& k, bool right) {
   if (c.BigTradeListShown == 1) k.e.seams.Trades.ClearBigTradeList();
   const VisibleRange r = k.view.VisibleRange;
   const int cursor = k.view.CursorBar;
-  const KlineSeam& kl = k.e.seams.Kline;
+  KlineCalls& kl = k.e.kline;
   if (!Selected(k)) {
-    kl.MoveKlineCursor(right ? 1 : 0);
+    kl.MoveCursor(right ? 1 : 0);
   } else if (cursor != (right ? r.LastBar : r.FirstBar)) {
-    kl.MoveKlineCursor(right ? 1 : 0);
+    kl.MoveCursor(right ? 1 : 0);
   } else if (right ? r.LastBar < k.e.m.Kline.BarCount : r.FirstBar > 1) {
     ScrollOne(k, right);
   }
@@ -150,7 +150,7 @@ void StepIndicator(const ChartCommandEnv& k, bool forward) {
   k.e.seams.Indicators.DrawIndicator(pane - 1, PaneIndicatorId(k.e, pane));
   const int position =
       Selected(k) ? k.view.CursorBar - k.view.VisibleRange.FirstBar + 1 : k.e.chart().VisibleBars;
-  k.e.seams.Kline.DrawChartTitles(position);
+  k.e.kline.DrawTitles(position);
 }
 
 void OpenWizard(const ChartCommandEnv& k, int keyCode) {
@@ -194,8 +194,8 @@ bool Rows(const ChartCommandEnv& k, int keyCode, int shift) {
   if (plain) {
     switch (keyCode) {
       case vbKeyF10: k.e.seams.Windows.ShowF10Text(); return true;
-      case vbKeyOemPeriod: k.e.seams.Kline.CyclePeriod(0); return true;
-      case vbKeyOemComma: k.e.seams.Kline.CyclePeriod(1); return true;
+      case vbKeyOemPeriod: k.e.kline.CyclePeriod(0); return true;
+      case vbKeyOemComma: k.e.kline.CyclePeriod(1); return true;
       case vbKeyPageUp:
       case vbKeyPageDown:
         if (!text) StepStock(k, keyCode == vbKeyPageUp ? 1 : 2);
@@ -307,7 +307,7 @@ void ShowCurrentSecurity(const ChartCommandEnv& k) {
     s.Trades.CloseBigTradeList();
     k.e.chart().BigTradeListShown = 0;
   }
-  s.Kline.DrawKlineWindow();
+  k.e.kline.Draw();
 }
 
 void StepStock(const ChartCommandEnv& k, int direction) {

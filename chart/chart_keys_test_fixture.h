@@ -25,7 +25,7 @@ struct CommandFixture : ChartFixture {
     Market.QuoteCount = Market.SortedCount = rows;
     Market.Kline.BarCount = bars;
     View.VisibleRange = {static_cast<std::int16_t>(bars - 95), static_cast<std::int16_t>(bars)};
-    Seams.Kline.DrawKlineWindow = [this] {
+    Kline.OnDraw = [this] {
       Calls.push_back("DrawKlineWindow");
       VisibleRange& r = View.VisibleRange;
       if (Windows.PanMode != 0 && r.LastBar > Market.Kline.BarCount)
@@ -33,7 +33,7 @@ struct CommandFixture : ChartFixture {
       if (Windows.PanMode == 0) View.CursorBar = -1;
       r.FirstBar = static_cast<std::int16_t>(std::max(1, r.LastBar - Chart.VisibleBars + 1));
     };
-    Seams.Kline.MoveKlineCursor = [this](int mode) {
+    Kline.OnMoveCursor = [this](int mode) {
       Calls.push_back("MoveKlineCursor " + std::to_string(mode));
       const VisibleRange r = View.VisibleRange;
       std::int16_t& c = View.CursorBar;
@@ -45,10 +45,10 @@ struct CommandFixture : ChartFixture {
       if ((mode == 1 || mode == 4) && c < r.LastBar) ++c;
       if ((mode == 0 || mode == 3) && c > r.FirstBar) --c;
     };
-    Seams.Kline.HideKlineCursor = [this] { Calls.push_back("HideKlineCursor"); };
-    Seams.Kline.CyclePeriod = [this](int d) { Calls.push_back("CyclePeriod " + std::to_string(d)); };
-    Seams.Kline.DrawChartTitles = [this](int p) { Calls.push_back("DrawChartTitles " + std::to_string(p)); };
-    Seams.Kline.PaintSideList = [this] { Calls.push_back("PaintSideList"); };
+    Kline.OnHideCursor = [this] { Calls.push_back("HideKlineCursor"); };
+    Kline.OnCyclePeriod = [this](int d) { Calls.push_back("CyclePeriod " + std::to_string(d)); };
+    Kline.OnDrawTitles = [this](int p) { Calls.push_back("DrawChartTitles " + std::to_string(p)); };
+    Kline.OnPaintSideList = [this] { Calls.push_back("PaintSideList"); };
     Seams.Minute.HideMinuteCursor = [this] {
       Calls.push_back("HideMinuteCursor");
       MinuteCursor = false;

@@ -76,7 +76,7 @@ bool InvertMark(const ToolsEnv& t, std::string_view item) {
   return on;
 }
 
-void FullRedraw(const ToolsEnv& t) { t.e.seams.Kline.DrawKlineWindow(); }
+void FullRedraw(const ToolsEnv& t) { t.e.kline.Draw(); }
 
 void ChipItem(const ToolsEnv& t, bool floatChips) {
   ChartCommandState& c = t.e.commands();
@@ -108,13 +108,7 @@ void Adjust(const ToolsEnv& t, std::uint8_t mode) {
 std::span<const OverlayItem> OverlayItemTable() { return kItems; }
 
 void DrawPeriodAverages(const ToolsEnv& t, bool volume) {
-  store::ChartState& c = t.e.chart();
-  if (volume)
-    DrawVolumeAverageLines(t.e.m.Settings, t.view.DrawPeriod, t.view.VisibleRange, c.CurVolAvgLine,
-                           t.kline.Hooks.DrawVolumeAverages);
-  else
-    DrawPriceAverageLines(t.e.m.Settings, t.view.DrawPeriod, t.view.VisibleRange, c.CurAvgLine,
-                          t.kline.Hooks.DrawPriceAverages);
+  Paint(t, volume ? kOverlayVolumeAverages : kOverlayPriceAverages);
 }
 
 void PlaceChipCursor(const ToolsEnv& t) {

@@ -102,7 +102,7 @@ bool PeriodMenuClick(const ChartCommandEnv& k, std::string_view item) {
   } else if (item == "Kmenu_Zsindex") {
     MarketIndex_Click(k);
   } else if (item == "Kmenu_CycChg") {
-    k.e.seams.Kline.CyclePeriod(0);
+    k.e.kline.CyclePeriod(0);
   } else if (item == "Kmenu_datechg") {
     k.cmd.OpenPeriodCycleEditor();
   } else {

@@ -49,7 +49,7 @@ TEST(PeriodItems, TheSamePeriodInTheKlineViewMakesNoCall) {
 
 TEST(PeriodItems, CycleAndEditorItems) {
   CommandFixture f;
-  f.Seams.Kline.CyclePeriod = [&f](int d) { f.Calls.push_back("CyclePeriod " + std::to_string(d)); };
+  f.Kline.OnCyclePeriod = [&f](int d) { f.Calls.push_back("CyclePeriod " + std::to_string(d)); };
   f.Windows.MinuteChartFlag = -1;  // it also only prepares the period there
   EXPECT_TRUE(PeriodMenuClick(f.Commands_(), "Kmenu_CycChg"));
   EXPECT_TRUE(PeriodMenuClick(f.Commands_(), "Kmenu_datechg"));

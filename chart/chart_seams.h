@@ -13,8 +13,6 @@
 
 namespace velmo::chart {
 
-struct KlineWindow;
-
 // Market data store: the loaders the chart's commands call.
 struct StoreSeam {
   std::function<void()> LoadKline = [] {};       // bars of CurPeriod for the current security
@@ -39,35 +37,6 @@ struct QuoteSeam {
   std::function<void(int keyCode)> OpenKeyWizard = [](int) {};
   std::function<void()> ShowStockChooser = [] {};  // FrmBlk
   std::function<void()> CloseQuoteWindow = [] {};  // the program's exit
-};
-
-// K-line chart rendering: the full redraw and its parts.  The chart-mode
-// switch (chart/chart_window.h) lays the panes out and then calls these.
-struct KlineSeam {
-  std::function<void()> DrawKlineWindow = [] {};
-  // The Paint of the price (1) or volume (2) pane once the view is drawn:
-  // frame, bars and what the pane carries.
-  std::function<void(int pane)> PaintPane = [](int) {};
-  std::function<void(int pane)> RepaintKChart = [](int) {};  // 1 price, 2 volume
-  std::function<void(int mode)> MoveKlineCursor = [](int) {};
-  std::function<void()> HideKlineCursor = [] {};
-  std::function<void(int direction)> CyclePeriod = [](int) {};
-  std::function<void()> ShowSideList = [] {};
-  std::function<void()> PaintSideList = [] {};
-  // The live refresh of the K-line view and of the side list (the receive
-  // loop's calls while the chart is in front).
-  std::function<void()> RefreshKline = [] {};
-  std::function<int()> SideListRows = [] { return 0; };
-  std::function<void(int row)> UpdateSideListRow = [](int) {};
-  std::function<void(int position)> DrawChartTitles = [](int) {};
-  std::function<void()> RedrawOverlay = [] {};
-  // The start of every chart load: the K-line view's own values that the
-  // load resets (BarPitch 5, DrawPeriod 0).
-  std::function<void()> ResetAtLoad = [] {};
-  // Runs a step on the K-line view of the window as it stands (its range,
-  // cursor and panes); nothing while the window does not exist.
-  std::function<void(const std::function<void(KlineWindow&)>& step)> WithWindow =
-      [](const std::function<void(KlineWindow&)>&) {};
 };
 
 // Indicator engine: window i is picA(i); ids are positions in
@@ -142,7 +111,6 @@ struct ChartSeams {
   StoreSeam Store;
   ReceiveSeam Receive;
   QuoteSeam Quotes;
-  KlineSeam Kline;
   IndicatorSeam Indicators;
   MinuteSeam Minute;
   OverlaySeam Overlays;

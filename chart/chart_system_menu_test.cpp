@@ -27,7 +27,7 @@ struct SystemHarness {
   std::vector<std::string> installed;
   Status startResult = Status::Ok();
   int closes = 0;
-  ChartEnv e{h.market, f.Indicators, f.Windows, f.Chart, f.Commands, f.ScreenClass, f.Seams};
+  ChartEnv e{{h.market, f.Indicators, f.Windows, f.Chart, f.Commands, f.ScreenClass, f.Seams}, f.Kline};
   ChartSystemEnv s{e, h.env, driver, {recvDay, recvDayState}, launcher};
 
   SystemHarness() {

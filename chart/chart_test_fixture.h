@@ -1,14 +1,15 @@
 #pragma once
-// A chart's surroundings for tests: fresh state, seams that log what the
-// chart asks of its neighbours, and a form that logs what the chart does to
-// its controls, with fixed text measures (letters 8 pixels wide, lines 16
-// high, "银帆" as one line).
+// A chart's surroundings for tests: fresh state, seams and a K-line view that
+// log what the chart asks of its neighbours and of its view, and a form that
+// logs what the chart does to its controls, with fixed text measures (letters
+// 8 pixels wide, lines 16 high, "银帆" as one line).
 #include <map>
 #include <string>
 #include <vector>
 
 #include "chart/chart_env.h"
 #include "chart/chart_form.h"
+#include "chart/kline_calls_test_fixture.h"
 
 namespace velmo::chart::testing_support {
 
@@ -103,9 +104,9 @@ class RecordingForm final : public ChartForm {
 // A chart's state, its neighbours' logs and an environment over them.
 struct ChartFixture {
   ChartFixture() {
-    Seams.Kline.ResetAtLoad = [this] { Calls.push_back("ResetAtLoad"); };
-    Seams.Kline.DrawKlineWindow = [this] { Calls.push_back("DrawKlineWindow"); };
-    Seams.Kline.ShowSideList = [this] { Calls.push_back("ShowSideList"); };
+    Kline.OnResetAtLoad = [this] { Calls.push_back("ResetAtLoad"); };
+    Kline.OnDraw = [this] { Calls.push_back("DrawKlineWindow"); };
+    Kline.OnShowSideList = [this] { Calls.push_back("ShowSideList"); };
     Seams.Store.LoadKline = [this] { Calls.push_back("LoadKline"); };
     Seams.Store.LoadMinuteLine = [this] { Calls.push_back("LoadMinuteLine"); };
     Seams.Minute.DrawMinuteChart = [this] { Calls.push_back("DrawMinuteChart"); };
@@ -141,7 +142,7 @@ struct ChartFixture {
     }
   }
 
-  ChartEnv Env() { return ChartEnv{Market, Indicators, Windows, Chart, Commands, ScreenClass, Seams}; }
+  ChartEnv Env() { return ChartEnv{{Market, Indicators, Windows, Chart, Commands, ScreenClass, Seams}, Kline}; }
 
   store::Market Market;
   store::IndicatorTable Indicators;
@@ -150,6 +151,7 @@ struct ChartFixture {
   ChartCommandState Commands;
   int ScreenClass = 2;
   ChartSeams Seams;
+  FakeKline Kline;
   std::vector<std::string> Calls;
   bool DayInfoLoaded = false;
   bool RegionStatsLoaded = false;

@@ -77,7 +77,7 @@ bool ToolbarButtonClick(const ToolsEnv& t, ChartForm& f, ToolsForm& tf, int butt
       if (!cmd.Checked("Kmenu_avg")) return true;
       return RunSteps({[&] { return Done([&] { cmd.SetChecked("Kmenu_avg", false); }); },
                        [&] { return Done([&] { c.PriceAvgOn = 0; }); },
-                       [&] { return Done([&] { e.seams.Kline.DrawKlineWindow(); }); }});
+                       [&] { return Done([&] { e.kline.Draw(); }); }});
     case 5:
       if (cmd.Checked("Kmenu_Endavg") == pressed) return true;
       return RunSteps({[&] { return Done([&] { cmd.SetChecked("Kmenu_Endavg", pressed); }); },
@@ -155,7 +155,7 @@ bool ToolbarButtonClick(const ToolsEnv& t, ChartForm& f, ToolsForm& tf, int butt
       if (!cmd.Checked("Kmenu_BuySelInd")) return true;
       return RunSteps({[&] { return Done([&] { c.IndicationSwitch = 0; }); },
                        [&] { return Done([&] { cmd.SetChecked("Kmenu_BuySelInd", false); }); },
-                       [&] { return Done([&] { e.seams.Kline.DrawKlineWindow(); }); }});
+                       [&] { return Done([&] { e.kline.Draw(); }); }});
     case 24:
       return RunSteps({[&] { return Done([&] { e.windows.NewsCategory = 0; }); },
                        [&] { return e.seams.Windows.Open("FrmF10"); }});

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_avg_lines.h"
 #include "chart/chart_test_fixture.h"
 #include "chart/chart_tools.h"
 #include "platform/recording_canvas.h"
@@ -72,12 +73,14 @@ struct ToolsFixture : ChartFixture {
     Tf.Log = &Calls;
     auto log = [this](std::string s) { return [this, s] { Calls.push_back(s); }; };
     Kline.Surfaces = [](KlineSurfaces&) { return true; };
-    Kline.Hooks.DrawPriceAverages = [this](std::int16_t, std::int16_t, std::int16_t days, std::int32_t) {
-      Calls.push_back("price avg " + std::to_string(Chart.CurAvgLine) + " days " + std::to_string(days));
-    };
-    Kline.Hooks.DrawVolumeAverages = [this](std::int16_t, std::int16_t, std::int16_t days, std::int32_t) {
-      Calls.push_back("vol avg " + std::to_string(Chart.CurVolAvgLine) + " days " + std::to_string(days));
-    };
+    Kline.Overlays.Add(PriceAverageRow(
+        [this](const OverlayFrame&, int n, std::int16_t, std::int16_t, std::int16_t days, std::int32_t) {
+          Calls.push_back("price avg " + std::to_string(n) + " days " + std::to_string(days));
+        }));
+    Kline.Overlays.Add(VolumeAverageRow(
+        [this](const OverlayFrame&, int n, std::int16_t, std::int16_t, std::int16_t days, std::int32_t) {
+          Calls.push_back("vol avg " + std::to_string(n) + " days " + std::to_string(days));
+        }));
     // Every overlay place has a row that logs what it was handed.
     auto range = [](const OverlayFrame& f) {
       return " " + std::to_string(f.View.VisibleRange.FirstBar) + ".." + std::to_string(f.View.VisibleRange.LastBar);
@@ -153,7 +156,8 @@ struct ToolsFixture : ChartFixture {
   }
 
   // The chart's K-line view over the fixture's state, its panes always there
-  // (none drawn on), every overlay place with a logging row.
+  // (none drawn on), every overlay place with a logging row; the tools draw
+  // through it, while the chart's own calls reach the base's logging fake.
   KlineView Kline{ChartFixture::Env()};
   KlineViewState& View = Kline.State;
   ToolsState St;

@@ -18,7 +18,7 @@ constexpr std::int16_t kDefaultVisibleBars = 96;
 constexpr int kLastPeriod = 12;
 
 // The last entry of the indicator table that exists in memory.
-int LastIndicator(const ChartEnv& e) {
+int LastIndicator(const ChartData& e) {
   return std::min(e.indicators.IndicatorLast, static_cast<int>(e.indicators.Entries.size()) - 1);
 }
 
@@ -70,7 +70,7 @@ void ValidateChartFields(const ChartEnv& e) {
   if (c.MinuteWindowKind != 0 && c.MinuteWindowKind != 1) c.MinuteWindowKind = 0;
 }
 
-int PaneIndicatorId(const ChartEnv& e, int slot) {
+int PaneIndicatorId(const ChartData& e, int slot) {
   const auto& slots = e.m.Settings.PaneIndicator;
   if (slot < 0 || slot >= static_cast<int>(slots.size())) return -1;
   const int id = slots[static_cast<std::size_t>(slot)];
@@ -81,7 +81,7 @@ void Form_Load(const ChartEnv& e, ChartForm& f) {
   ValidateChartFields(e);
   store::ChartState& c = e.chart();
   // 1 (and 9: DrawPeriod) the K-line view's own values; the window is up.
-  e.seams.Kline.ResetAtLoad();
+  e.kline.ResetAtLoad();
   e.windows.ChartWindowShown = 1;
   // 2, 3
   f.SetCaption(kChartCaption);
@@ -196,9 +196,9 @@ void ShowChartMode(const ChartEnv& e, ChartForm& f, int flag) {
     e.m.Kline.RightsFactor = 1.0f;
     e.seams.Store.LoadKline();
     f_init(e, f);
-    e.seams.Kline.DrawKlineWindow();
+    e.kline.Draw();
   }
-  if (e.chart().SideListOn == 1) e.seams.Kline.ShowSideList();
+  if (e.chart().SideListOn == 1) e.kline.ShowSideList();
   f.ShowCommandState(cmd);
 }
 
@@ -209,10 +209,10 @@ void Pane_Paint(const ChartEnv& e, ChartForm& f, Control pane) {
         e.windows.ChartDrawn = 1;
         ShowChartMode(e, f, e.windows.MinuteChartFlag);
       } else {
-        e.seams.Kline.PaintPane(1);
+        e.kline.PaintPane(1);
       }
       return;
-    case Control::picN: e.seams.Kline.PaintPane(2); return;
+    case Control::picN: e.kline.PaintPane(2); return;
     case Control::picA0:
     case Control::picA1:
     case Control::picA2:
@@ -222,7 +222,7 @@ void Pane_Paint(const ChartEnv& e, ChartForm& f, Control pane) {
       e.chart().CurPane = static_cast<std::int16_t>(i + 1);
       e.seams.Indicators.DrawIndicator(i, PaneIndicatorId(e, i + 1));
       // The titles at the selected bar, or the last visible one without.
-      e.seams.Kline.WithWindow([](KlineWindow& w) {
+      e.kline.With([](KlineWindow& w) {
         const KlineViewState& v = w.View;
         std::int16_t position =
             v.CursorBar > 0 ? static_cast<std::int16_t>(v.CursorBar - v.VisibleRange.FirstBar + 1) : std::int16_t{-1};
@@ -238,7 +238,7 @@ void Pane_Paint(const ChartEnv& e, ChartForm& f, Control pane) {
     case Control::picD: e.seams.Minute.DrawQuotePanel(); return;
     case Control::picJ: e.seams.Minute.DrawSidePanel(); return;
     case Control::selPic:
-      if (e.chart().SideListOn == 1) e.seams.Kline.PaintSideList();
+      if (e.chart().SideListOn == 1) e.kline.PaintSideList();
       return;
     default: return;
   }
@@ -246,7 +246,7 @@ void Pane_Paint(const ChartEnv& e, ChartForm& f, Control pane) {
 
 void reKline(const ChartEnv& e, ChartForm& f) {
   f_init(e, f);
-  e.seams.Kline.DrawKlineWindow();
+  e.kline.Draw();
 }
 
 void Form_Resize(const ChartEnv& e, ChartForm& f, bool minimised) {

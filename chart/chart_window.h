@@ -26,7 +26,7 @@ void ValidateChartFields(const ChartEnv& e);
 // The indicator id of PaneIndicator slot `slot` (0 the overlay, 1..4 the
 // windows) when it names an entry 0..IndicatorLast of the table; -1 for an
 // unknown id or slot (the pane then shows its frame only).
-int PaneIndicatorId(const ChartEnv& e, int slot);
+int PaneIndicatorId(const ChartData& e, int slot);
 
 // --- Load ----------------------------------------------------------------
 // The window's load, in its order: BarPitch and DrawPeriod reset (K-line

@@ -19,7 +19,7 @@ int LastEntry(const store::IndicatorTable& t) {
 void DrawCurrentWindow(const ChartEnv& e, int titlePosition) {
   const int pane = e.chart().CurPane;
   if (pane >= 1 && pane <= 4) e.seams.Indicators.DrawIndicator(pane - 1, PaneIndicatorId(e, pane));
-  e.seams.Kline.DrawChartTitles(titlePosition);
+  e.kline.DrawTitles(titlePosition);
 }
 
 }  // namespace
@@ -130,7 +130,7 @@ void Kmenu_ParaAdd_Click(const ChartEnv& e, const std::function<void()>& openCho
     openChooser();
   } else {
     e.chart().IndOverlayOn = 0;
-    e.seams.Kline.DrawKlineWindow();
+    e.kline.Draw();
   }
 }
 

@@ -26,7 +26,7 @@ struct PopupHarness {
       macd.Params[2][static_cast<std::size_t>(s)] = 9;
       macd.Params[3][static_cast<std::size_t>(s)] = -1;
     }
-    f.Seams.Kline.DrawChartTitles = [this](int at) { f.Calls.push_back("Titles " + std::to_string(at)); };
+    f.Kline.OnDrawTitles = [this](int at) { f.Calls.push_back("Titles " + std::to_string(at)); };
   }
 };
 

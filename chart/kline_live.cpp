@@ -167,30 +167,6 @@ bool BeyondScale(const store::BarSet& k, const BarRec& b) {
   return b.High > k.RangeHigh || b.Low < k.RangeLow || b.Volume > k.RangeMaxVolume;
 }
 
-void LastAverageSegments(KlineWindow& w, std::int16_t last) {
-  const store::Settings& s = w.Settings;
-  const std::int16_t slot = w.View.DrawPeriod;
-  if (slot < 0 || slot >= store::kAvgLinePeriodSlots) return;
-  if (w.Chart.PriceAvgOn == -1) {
-    const store::PriceAvgLines& t = s.AvgLineTable[static_cast<std::size_t>(slot)];
-    const int count = std::min<int>(t.Count, kMaValueLastRow);
-    for (int n = 1; n <= count; ++n) {
-      const store::AvgLine& line = t.Lines[static_cast<std::size_t>(n)];
-      w.Chart.CurAvgLine = static_cast<std::int16_t>(n);
-      if (line.Days >= 1) w.Hooks.DrawPriceAverages(last, last, line.Days, line.Color);
-    }
-  }
-  if (w.Chart.VolAvgOn == -1) {
-    const store::VolAvgLines& t = s.VolAvgLineTable[static_cast<std::size_t>(slot)];
-    const int count = std::min<int>(t.Count, kVolMaValueLastRow);
-    for (int n = 1; n <= count; ++n) {
-      const store::AvgLine& line = t.Lines[static_cast<std::size_t>(n)];
-      w.Chart.CurVolAvgLine = static_cast<std::int16_t>(n);
-      if (line.Days != 0) w.Hooks.DrawVolumeAverages(last, last, line.Days, line.Color);
-    }
-  }
-}
-
 void IndicatorWindows(KlineWindow& w, KlineCursorMarks& marks) {
   const int windows = std::min<int>(w.Settings.IndicatorWindows, kIndicatorPanes - 1);
   const std::int16_t saved = w.Chart.CurPane;
@@ -288,7 +264,7 @@ void RefreshKline(KlineWindow& w, store::Market& m, KlineCursorMarks& marks) {
       const KlineBarOptions options = BarOptionsOf(w);
       KlinePaint paint{s, k, w.Panes, w.Settings.ColorTable, options};
       DrawKChart(paint, last, last);
-      LastAverageSegments(w, last);
+      PaintLiveOverlays(w.Overlays, OverlayFrameOf(w, last), w.Commands);  // the average lines' last segments
       IndicatorWindows(w, marks);
       if (OnScreen(s.VisibleRange, cursor)) DrawCursorLines(w, marks, cursor);
     }

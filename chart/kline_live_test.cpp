@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 
+#include "chart/chart_avg_lines.h"
 #include "chart/kline_cursor.h"
 #include "chart/kline_test_fixture.h"
 #include "chart/kline_window.h"
@@ -358,9 +359,10 @@ struct RefreshTest : ::testing::Test, KlineWindowParts {
       A[w].Cls();
       log.push_back("indicator " + std::to_string(w) + " pane " + std::to_string(chart.CurPane));
     };
-    hooks.DrawPriceAverages = [this](std::int16_t f, std::int16_t l, std::int16_t d, std::int32_t) {
-      log.push_back("average " + std::to_string(f) + ".." + std::to_string(l) + " " + std::to_string(d));
-    };
+    overlays.Add(PriceAverageRow(
+        [this](const OverlayFrame&, int, std::int16_t f, std::int16_t l, std::int16_t d, std::int32_t) {
+          log.push_back("average " + std::to_string(f) + ".." + std::to_string(l) + " " + std::to_string(d));
+        }));
     KlineWindow w = Window();
     DrawKlineWindow(w);
     log.clear();

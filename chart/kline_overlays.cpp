@@ -38,6 +38,10 @@ namespace O = OverlayOrder;
 const OverlayPlace kPlaces[] = {
     {kOverlayKeptLines, O::kKeptLines, P::Other, false,
      [](const store::ChartState& c, const ChartCommandState&) { return c.KeepLinesOn == 1; }},
+    {kOverlayPriceAverages, O::kPriceAverages, P::Price, false,
+     [](const store::ChartState& c, const ChartCommandState&) { return MinusOne(c.PriceAvgOn); }},
+    {kOverlayVolumeAverages, O::kVolumeAverages, P::Volume, false,
+     [](const store::ChartState& c, const ChartCommandState&) { return MinusOne(c.VolAvgOn); }},
     {kOverlayMainLifeLine, O::kMainLifeLine, P::Price, false,
      [](const store::ChartState& c, const ChartCommandState&) { return MinusOne(c.MainLifeLineOn); }},
     {kOverlayBuySellMarks, O::kBuySellMarks, P::Price, false,
@@ -113,6 +117,11 @@ void PaintOverlays(const KlineOverlayTable& t, const OverlayFrame& frame, const 
 void PaintPaneOverlays(const KlineOverlayTable& t, const OverlayFrame& frame, const ChartCommandState& commands,
                        OverlayPane pane, int from, int to) {
   PaintWhere(t, frame, commands, from, to, [pane](const KlineOverlay& row) { return row.Pane == pane; });
+}
+
+void PaintLiveOverlays(const KlineOverlayTable& t, const OverlayFrame& frame, const ChartCommandState& commands) {
+  for (const KlineOverlay& row : t.Rows())
+    if (row.PaintLive && OverlayOn(row, frame.Chart, commands)) row.PaintLive(frame);
 }
 
 bool PaintOverlay(const KlineOverlayTable& t, std::string_view name, const OverlayFrame& frame) {

@@ -22,6 +22,7 @@
 #include "chart/kline_state.h"
 #include "store/bars.h"
 #include "store/chart_state.h"
+#include "store/settings_rec.h"
 
 namespace velmo::chart {
 
@@ -34,13 +35,16 @@ struct OverlayFrame {
   KlineViewState& View;
   const store::BarSet& Bars;       // bars 1..BarCount and the range extremes
   const store::ChartState& Chart;  // the switches and the analyses' days, reversal and rule
-  // The bar a bar-following overlay (chips, hexagram panel) shows.
+  const store::Settings& Settings;  // the average-line tables
+  KlineBuffers& Buffers;            // the average lines' values, which the titles read
+  // The bar a bar-following overlay (chips, hexagram panel) shows; the last
+  // visible bar for the live refresh.
   std::int16_t Bar = 0;
 };
 
 // The pane whose own repaint (its paint event, without a full redraw) draws
 // the row again.
-enum class OverlayPane : std::uint8_t { Price, Other };
+enum class OverlayPane : std::uint8_t { Price, Volume, Other };
 
 struct KlineOverlay {
   std::string Name;  // one of the kOverlay* names below, or a later subsystem's
@@ -56,16 +60,23 @@ struct KlineOverlay {
   // row is on, the full redraw lets it lower `low` and raise `high` (the bars'
   // range over the visible bars) before the scale is drawn.
   std::function<void(const OverlayFrame&, float& low, float& high)> WidenRange;
+  // Empty: the live refresh leaves the row alone.  Otherwise, once a received
+  // quote has been merged into the last visible bar (the frame's Bar) and the
+  // view can show it, the row replaces what it drew for that bar.
+  std::function<void(const OverlayFrame&)> PaintLive;
 };
 
 // Where the rows stand among the redraw's own steps: a row with Order below
 // kQuotePanel is drawn before the quote panel, one below kIndicators after
-// the average lines and before the indicator windows, one below
+// the quote panel and the sizing of the value tables and before the
+// indicator windows (the average lines first), one below
 // kVolumeAccumulationPanel after the side panel, one below kOverlayIndicator
 // before the price pane's overlay indicator, the others after it.
 namespace OverlayOrder {
 inline constexpr int kKeptLines = 130;
-inline constexpr int kQuotePanel = 140;  // the redraw's quote panel, sizing and average lines
+inline constexpr int kQuotePanel = 140;  // the redraw's quote panel and sizing
+inline constexpr int kPriceAverages = 140;
+inline constexpr int kVolumeAverages = 141;
 inline constexpr int kMainLifeLine = 190;
 inline constexpr int kIndicators = 200;  // the redraw's indicator windows and side panel
 inline constexpr int kBuySellMarks = 220;
@@ -91,6 +102,8 @@ inline constexpr int kEnd = 1 << 30;
 // The names the chart's own commands call a row by (a cursor move redraws
 // the chips, a menu item draws its overlay once more to take it away).
 inline constexpr std::string_view kOverlayKeptLines = "KeptLines";
+inline constexpr std::string_view kOverlayPriceAverages = "PriceAverages";
+inline constexpr std::string_view kOverlayVolumeAverages = "VolumeAverages";
 inline constexpr std::string_view kOverlayFloatChips = "FloatChips";
 inline constexpr std::string_view kOverlayTradeChips = "TradeChips";
 inline constexpr std::string_view kOverlayHexagramPanel = "HexagramPanel";
@@ -148,6 +161,8 @@ void PaintOverlays(const KlineOverlayTable& t, const OverlayFrame& frame, const 
 // The same over the rows of one pane.
 void PaintPaneOverlays(const KlineOverlayTable& t, const OverlayFrame& frame, const ChartCommandState& commands,
                        OverlayPane pane, int from, int to);
+// The live painters of the rows that are on, in order (the live refresh).
+void PaintLiveOverlays(const KlineOverlayTable& t, const OverlayFrame& frame, const ChartCommandState& commands);
 // The row `name` painted once whether on or not (the caller switches it);
 // false when there is no such row.
 bool PaintOverlay(const KlineOverlayTable& t, std::string_view name, const OverlayFrame& frame);

@@ -36,7 +36,7 @@ TEST_F(OverlayTableTest, RowsRunInOrderAndRowsOfOneOrderAsAdded) {
   t.Add(Logging("a", 100));
   t.Add(Logging("b1", 200));
   t.Add(Logging("b2", 200));
-  const OverlayFrame frame{{}, view, m.Kline, chart, 7};
+  const OverlayFrame frame{{}, view, m.Kline, chart, m.Settings, buffers, 7};
   PaintOverlays(t, frame, cmds, 0, OverlayOrder::kEnd);
   EXPECT_EQ(log, (Calls{"a 7", "b1 7", "b2 7", "c 7"}));
   log.clear();
@@ -52,7 +52,7 @@ TEST_F(OverlayTableTest, ARowThatIsOffOrHasNoSwitchDrawsNothing) {
   t.Add(noSwitch);
   t.Add(OverlayRow("not a place", [this](const OverlayFrame&) { log.push_back("not a place"); }));
   t.Add(Logging("on", 120));
-  const OverlayFrame frame{{}, view, m.Kline, chart, 1};
+  const OverlayFrame frame{{}, view, m.Kline, chart, m.Settings, buffers, 1};
   PaintOverlays(t, frame, cmds, 0, OverlayOrder::kEnd);
   EXPECT_EQ(log, Calls{"on 1"});
   // A menu item draws its row once whatever the switch says (XOR overlays
@@ -64,19 +64,22 @@ TEST_F(OverlayTableTest, ARowThatIsOffOrHasNoSwitchDrawsNothing) {
 }
 
 // With every switch and mark as a fresh chart has them, no row at any place
-// of the chart is on; each comes on with its own switch or mark alone.
+// of the chart is on but the average lines'; each comes on with its own
+// switch or mark alone.
 TEST_F(OverlayTableTest, EveryPlaceIsOnWithItsOwnSwitchOnly) {
-  KlineOverlayTable t;
+  KlineOverlayTable& t = overlays;  // the table the window draws
   for (const OverlayPlace& p : OverlayPlaces())
     t.Add(OverlayRow(p.Name, [this, name = std::string(p.Name)](const OverlayFrame&) { log.push_back(name); }));
   KlineWindow w = Window();
   DrawKlineWindow(w);
-  EXPECT_EQ(log, Calls{});
+  EXPECT_EQ(log, (Calls{"PriceAverages", "VolumeAverages"}));
   struct Case {
     const char* place;
     void (*on)(store::ChartState&, ChartCommandState&);
   };
   const Case cases[] = {
+      {"PriceAverages", [](store::ChartState& c, ChartCommandState&) { c.PriceAvgOn = -1; }},
+      {"VolumeAverages", [](store::ChartState& c, ChartCommandState&) { c.VolAvgOn = -1; }},
       {"KeptLines", [](store::ChartState& c, ChartCommandState&) { c.KeepLinesOn = 1; }},
       {"NClock", [](store::ChartState& c, ChartCommandState&) { c.NClockOn = -1; }},
       {"FloatChips", [](store::ChartState&, ChartCommandState& k) { k.SetChecked("Kmenu_Cmfb", true); }},
@@ -86,6 +89,7 @@ TEST_F(OverlayTableTest, EveryPlaceIsOnWithItsOwnSwitchOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.place);
     store::ChartState fresh;
+    fresh.PriceAvgOn = fresh.VolAvgOn = 0;
     ChartCommandState marks;
     c.on(fresh, marks);
     for (const KlineOverlay& row : t.Rows()) EXPECT_EQ(OverlayOn(row, fresh, marks), row.Name == c.place) << row.Name;

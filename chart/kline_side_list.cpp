@@ -145,4 +145,34 @@ int SideListPositionAt(int shownTop, int shownCount, int row) {
   return row >= 1 && pos >= 1 && pos <= shownCount ? pos : 0;
 }
 
+template <class F>
+void SideListView::WithList(F&& f) {
+  Canvas* surface = Surface();
+  if (surface == nullptr || List == nullptr) return;
+  quotes::ViewState& q = *List;
+  SideList l{*surface, quotes_, q.ShownList, q.ShownTop, q.ShownCount, screenClass_, settings_.TableFontName,
+             static_cast<double>(settings_.TableFontSize), rows_, Scroll};
+  f(l);
+}
+
+void SideListView::Show() {
+  WithList([](SideList& l) { ShowSideList(l); });
+}
+
+void SideListView::Paint() {
+  WithList([](SideList& l) { PaintSideList(l); });
+}
+
+void SideListView::UpdateRow(int row) {
+  WithList([row](SideList& l) { UpdateSideListRow(l, ClampToI16(row)); });
+}
+
+int SideListView::Rows() const { return rows_; }
+
+void SideListView::Scrolled(int value) {
+  if (List == nullptr) return;
+  List->ShownTop = value;
+  Paint();
+}
+
 }  // namespace velmo::chart

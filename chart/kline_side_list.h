@@ -14,7 +14,9 @@
 #include <string>
 
 #include "platform/canvas.h"
+#include "quotes/view_state.h"
 #include "store/quote_table.h"
+#include "store/settings_rec.h"
 
 namespace velmo::chart {
 
@@ -61,5 +63,41 @@ void UpdateSideListRow(SideList& l, std::int16_t r);
 int SideListRowAt(double y, double h);
 // The list position of row `row` when it lies within the list, else 0.
 int SideListPositionAt(int shownTop, int shownCount, int row);
+
+// The side list as the chart's K-line view keeps it: the rows that fit and
+// the scroll bar between paints; the surface, the quote window's current
+// list, the quote table and the table font read at every call.  Nothing is
+// drawn, and no row fits, while there is no surface (no window) or no list.
+class SideListView {
+ public:
+  SideListView(const store::QuoteTable& quotes, const store::Settings& settings, const int& screenClass)
+      : quotes_(quotes), settings_(settings), screenClass_(screenClass) {}
+
+  // The quote window's current list (ShownList, ShownTop, ShownCount).
+  quotes::ViewState* List = nullptr;
+  // selPic while the window is there, else nullptr.
+  std::function<Canvas*()> Surface = [] { return nullptr; };
+  // The window's scroll bar selVSc.
+  SideListScroll Scroll;
+
+  // ShowSideList, PaintSideList and UpdateSideListRow on the list as it is.
+  void Show();
+  void Paint();
+  void UpdateRow(int row);
+  // The rows that fit as the last Show left them.
+  int Rows() const;
+  // The scroll bar's change event: ShownTop takes `value` and the list is
+  // painted again.
+  void Scrolled(int value);
+
+ private:
+  template <class F>
+  void WithList(F&& f);
+
+  const store::QuoteTable& quotes_;
+  const store::Settings& settings_;
+  const int& screenClass_;
+  std::int16_t rows_ = 0;
+};
 
 }  // namespace velmo::chart

@@ -137,5 +137,59 @@ TEST_F(SideListTest, OneRowRepaintedOnItsBand) {
   EXPECT_TRUE(pic.ops().empty());
 }
 
+// The list as the K-line view keeps it: the rows the last layout left, the
+// quote window's list as it is at each call, nothing without a window.
+struct SideListViewTest : SideListTest {
+  store::Settings settings;
+  int screenClass = 2;
+  quotes::ViewState list;
+  SideListView view{quotes, settings, screenClass};
+  Canvas* surface = &pic;
+
+  void SetUp() override {
+    SideListTest::SetUp();
+    settings.TableFontName = "Courier";
+    view.Scroll = scroll;
+    view.Surface = [this] { return surface; };
+    List(100);
+    list.ShownList = shown;
+    list.ShownCount = 100;
+    view.List = &list;
+  }
+};
+
+TEST_F(SideListViewTest, DrawsNothingWithoutAWindowOrAList) {
+  for (const bool window : {false, true}) {
+    SCOPED_TRACE(window);
+    list.ShownTop = 0;
+    surface = window ? &pic : nullptr;
+    view.List = window ? nullptr : &list;
+    view.Show();
+    view.Paint();
+    view.UpdateRow(1);
+    view.Scrolled(5);
+    EXPECT_TRUE(pic.ops().empty());
+    EXPECT_EQ(view.Rows(), 0);
+    EXPECT_EQ(list.ShownTop, window ? 0 : 5) << "the list moves with its bar even while no window shows it";
+  }
+}
+
+TEST_F(SideListViewTest, KeepsItsRowsAndPaintsWhereTheScrollBarMovedTheList) {
+  quotes[51].Last = 12340;
+  view.Show();
+  EXPECT_EQ(view.Rows(), 20);
+  EXPECT_EQ(scrollMax, 81);
+  pic.clear();
+  view.Scrolled(50);
+  EXPECT_EQ(list.ShownTop, 50);
+  ASSERT_FALSE(pic.ops().empty());
+  EXPECT_EQ(pic.ops().front().kind, CanvasOpKind::Cls);
+  EXPECT_EQ(RowTexts(20.8).at(1), "12.34");
+  EXPECT_EQ(view.Rows(), 20);
+  pic.clear();
+  view.UpdateRow(1);
+  EXPECT_EQ(RowTexts(20.8).at(1), "12.34");
+}
+
 }  // namespace
 }  // namespace velmo::chart

@@ -17,7 +17,7 @@ constexpr int kSideListButton = 6;
 
 }  // namespace
 
-KlineView::KlineView(ChartEnv env) : env_(env) {
+KlineView::KlineView(ChartData env) : SideList(env.m.QuoteTable, env.m.Settings, env.ScreenClass), env_(env) {
   // The redraw's and the cursor's steps that the chart's own seams serve
   // (looked up at each call: the neighbours connect after the view is made).
   const ChartSeams& seams = env_.seams;
@@ -48,20 +48,6 @@ KlineView::KlineView(ChartEnv env) : env_(env) {
   Hooks.DrawBottomGlyph = [this](float x, std::int16_t bar, int kind) {
     With([&](KlineWindow& w) { chart::DrawBottomGlyph(w, x, bar, kind); });
   };
-}
-
-void KlineView::Connect(KlineSeam& k) {
-  k.ResetAtLoad = [this] { ResetAtLoad(); };
-  k.DrawKlineWindow = [this] { Draw(); };
-  k.RepaintKChart = [this](int pane) { RepaintKChart(pane); };
-  k.PaintPane = [this](int pane) { PaintPane(pane); };
-  k.DrawChartTitles = [this](int position) { DrawTitles(position); };
-  k.RedrawOverlay = [this] { RedrawOverlay(); };
-  k.WithWindow = [this](const std::function<void(KlineWindow&)>& step) { With(step); };
-  k.CyclePeriod = [this](int direction) { CyclePeriod(direction); };
-  k.RefreshKline = [this] { Refresh(); };
-  k.MoveKlineCursor = [this](int code) { MoveCursor(code); };
-  k.HideKlineCursor = [this] { HideCursor(); };
 }
 
 const KlineSecurity& KlineView::Security() {
@@ -100,19 +86,12 @@ bool KlineView::With(const std::function<void(KlineWindow&)>& step) {
 }
 
 void KlineView::Draw() {
+  BeforeDraw();
   With([](KlineWindow& w) { DrawKlineWindow(w); });
 }
 
 void KlineView::PaintPane(int pane) {
   With([pane](KlineWindow& w) { pane == 1 ? PaintPricePane(w) : PaintVolumePane(w); });
-}
-
-void KlineView::RepaintKChart(int pane) {
-  With([pane](KlineWindow& w) {
-    const KlineBarOptions options = BarOptionsOf(w);
-    KlinePaint paint{w.View, w.Bars, w.Panes, w.Settings.ColorTable, options};
-    chart::RepaintKChart(paint, ClampToI16(pane));
-  });
 }
 
 void KlineView::DrawTitles(int position) {

@@ -2,19 +2,21 @@
 // KlineView: the chart window's own K-line view, owned by the chart.  It
 // keeps the view's state (range, pitch, cursor, geometry), the average-line
 // buffers, the cursor lines on screen, the overlay table and the hooks of
-// the redraw, and runs the view's steps (KlineWindow, chart/kline_window.h)
-// over the current security's bars while the window is there.  The window's
-// host hands it the panes (Surfaces); without a window every step does
-// nothing.
+// the redraw and the side quote list, and runs the view's steps (KlineWindow,
+// chart/kline_window.h) over the current security's bars while the window is
+// there.  The window's host hands it the panes (Surfaces); without a window
+// every step does nothing.  The chart calls it as its KlineCalls.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string_view>
 
 #include "chart/chart_env.h"
+#include "chart/kline_calls.h"
 #include "chart/kline_cursor.h"
 #include "chart/kline_glyphs.h"
 #include "chart/kline_overlays.h"
+#include "chart/kline_side_list.h"
 #include "chart/kline_window.h"
 #include "store/quote_rec.h"
 
@@ -26,15 +28,11 @@ struct KlineSurfaces {
   std::array<Canvas*, kIndicatorPanes> picA{};
 };
 
-class KlineView {
+class KlineView final : public KlineCalls {
  public:
-  explicit KlineView(ChartEnv env);
+  explicit KlineView(ChartData env);
   KlineView(const KlineView&) = delete;
   KlineView& operator=(const KlineView&) = delete;
-
-  // The chart's K-line seam served by this view (the side list's members
-  // are the side list's).
-  void Connect(KlineSeam& k);
 
   KlineViewState State;
   KlineBuffers Buffers;
@@ -44,33 +42,30 @@ class KlineView {
   KlineCursorHooks CursorHooks;
   // The signal rules' arrays the glyphs read (nullptr: none).
   const KlineSignalHooks* Signals = nullptr;
+  // The side quote list on selPic.
+  SideListView SideList;
   // Fills the window's canvases; false while there is no window.
   std::function<bool(KlineSurfaces&)> Surfaces = [](KlineSurfaces&) { return false; };
+  // Runs before every full redraw (the pointer's handlers put on a new
+  // window's panes).
+  std::function<void()> BeforeDraw = [] {};
 
-  // Runs `step` on the view over the current security's bars; false (and
-  // nothing run) while there is no window.
-  bool With(const std::function<void(KlineWindow&)>& step);
+  // Runs `step` on the view over the current security's bars.
+  bool With(const std::function<void(KlineWindow&)>& step) override;
 
-  // The full redraw.
-  void Draw();
-  // The paint event of the price (1) or volume (any other) pane.
-  void PaintPane(int pane);
-  // The bars of one pane drawn again with the same geometry (1 price).
-  void RepaintKChart(int pane);
-  // The titles at visible position `position` (-1: the last visible bar).
-  void DrawTitles(int position);
-  // The overlay indicator on the price pane with the XOR pen.
-  void RedrawOverlay();
-  // The period after (0) or before (1) CurPeriod in the period cycle, its
-  // bars loaded and drawn.
-  void CyclePeriod(int direction);
-  // The start of every chart load: BarPitch 5, DrawPeriod 0.
-  void ResetAtLoad();
-  // The live refresh after a received quote of the shown security.
-  void Refresh();
-  // The selected-bar cursor moved by `code` (chart/kline_cursor.h), or hidden.
-  void MoveCursor(int code);
-  void HideCursor();
+  void Draw() override;
+  void PaintPane(int pane) override;
+  void DrawTitles(int position) override;
+  void RedrawOverlay() override;
+  void CyclePeriod(int direction) override;
+  void ResetAtLoad() override;
+  void Refresh() override;
+  void MoveCursor(int code) override;
+  void HideCursor() override;
+  void ShowSideList() override { SideList.Show(); }
+  void PaintSideList() override { SideList.Paint(); }
+  int SideListRows() const override { return SideList.Rows(); }
+  void UpdateSideListRow(int row) override { SideList.UpdateRow(row); }
   // A left release on the price pane at x: the cursor on the bar under it.
   void PlaceCursor(double x);
   // Left, Right and Esc of the K-line view (no shift, no text over the
@@ -96,7 +91,7 @@ class KlineView {
   // The current security, its name converted again only when it changed.
   const KlineSecurity& Security();
 
-  ChartEnv env_;
+  ChartData env_;
   KlineSecurity security_;
   std::array<char, store::kQuoteNameSize> nameField_{};
   int nameRow_ = -1;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "chart/chart_avg_lines.h"
 #include "chart/kline_cursor.h"
 #include "chart/kline_geometry.h"
 #include "chart/kline_glyphs.h"
@@ -31,16 +30,6 @@ KlinePaint PaintOf(KlineWindow& w, const KlineBarOptions& o) {
   return KlinePaint{w.View, w.Bars, w.Panes, w.Settings.ColorTable, o};
 }
 
-void PriceAverageLines(KlineWindow& w) {
-  DrawPriceAverageLines(w.Settings, w.View.DrawPeriod, w.View.VisibleRange, w.Chart.CurAvgLine,
-                        w.Hooks.DrawPriceAverages);
-}
-
-void VolumeAverageLines(KlineWindow& w) {
-  DrawVolumeAverageLines(w.Settings, w.View.DrawPeriod, w.View.VisibleRange, w.Chart.CurVolAvgLine,
-                         w.Hooks.DrawVolumeAverages);
-}
-
 void Overlays(KlineWindow& w, int from, int to) {
   PaintOverlays(w.Overlays, OverlayFrameOf(w, w.View.VisibleRange.LastBar), w.Commands, from, to);
 }
@@ -63,7 +52,7 @@ std::string KlineCaption(const KlineSecurity& s) {
 }
 
 OverlayFrame OverlayFrameOf(const KlineWindow& w, std::int16_t bar) {
-  return OverlayFrame{w.Panes, w.View, w.Bars, w.Chart, bar};
+  return OverlayFrame{w.Panes, w.View, w.Bars, w.Chart, w.Settings, w.Buffers, bar};
 }
 
 KlineBarOptions BarOptionsOf(const KlineWindow& w) {
@@ -143,9 +132,7 @@ void DrawKlineWindow(KlineWindow& w) {
                        std::max<int>(5, w.Settings.IndicatorWindows + 2));
   w.Buffers.MaValues.Recreate(kMaValueLastRow, lastPosition);        // 16
   w.Buffers.VolMaValues.Recreate(kVolMaValueLastRow, lastPosition);
-  if (On(c.PriceAvgOn)) PriceAverageLines(w);               // 17
-  if (On(c.VolAvgOn)) VolumeAverageLines(w);                // 18
-  Overlays(w, OverlayOrder::kQuotePanel, OverlayOrder::kIndicators);  // 19
+  Overlays(w, OverlayOrder::kQuotePanel, OverlayOrder::kIndicators);  // 17..19
   const int windows = std::min<int>(w.Settings.IndicatorWindows, kIndicatorPanes - 1);
   for (int i = 0; i <= windows; ++i) {                      // 20
     const std::int16_t saved = c.CurPane;
@@ -174,8 +161,10 @@ void DrawPriceOverlays(KlineWindow& w, int from) {
                     OverlayOrder::kEnd);
 }
 
-void DrawPriceAverageLines(KlineWindow& w) { PriceAverageLines(w); }
-void DrawVolumeAverageLines(KlineWindow& w) { VolumeAverageLines(w); }
+void DrawVolumeOverlays(KlineWindow& w) {
+  PaintPaneOverlays(w.Overlays, OverlayFrameOf(w, w.View.VisibleRange.LastBar), w.Commands, OverlayPane::Volume, 0,
+                    OverlayOrder::kEnd);
+}
 
 std::int16_t CycledPeriod(std::int16_t cur, const std::array<std::int16_t, 14>& cycle,
                           std::int16_t direction) {

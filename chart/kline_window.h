@@ -56,13 +56,6 @@ struct KlineWindowHooks {
   std::function<void(int window, std::int16_t indicator)> DrawIndicator = [](int, std::int16_t) {};
   std::function<void(std::int16_t indicator)> DrawOverlayIndicator = [](std::int16_t) {};
   std::function<float(int line, int position, int pane)> PaneLineValue;
-  // One average line over bars first..last (CurAvgLine / CurVolAvgLine set
-  // before each): the full redraw draws every line of the period slot, the
-  // live refresh the last segment, the menu item the lines once more.
-  std::function<void(std::int16_t first, std::int16_t last, std::int16_t days, std::int32_t colour)>
-      DrawPriceAverages = [](std::int16_t, std::int16_t, std::int16_t, std::int32_t) {};
-  std::function<void(std::int16_t first, std::int16_t last, std::int16_t days, std::int32_t colour)>
-      DrawVolumeAverages = [](std::int16_t, std::int16_t, std::int16_t, std::int32_t) {};
   // Bottom-signal glyphs 1..3 (signal painter).
   std::function<void(float x, std::int16_t bar, int kind)> DrawBottomGlyph;
   // Chart window: the pointer's record of XOR figures brought up to date with
@@ -127,10 +120,8 @@ void RedrawOverlay(KlineWindow& w);
 // The price pane's overlay rows with Order from `from` on, in the full
 // redraw's order, the overlay indicator (when on) in its place.
 void DrawPriceOverlays(KlineWindow& w, int from);
-// The price and volume average lines of period slot DrawPeriod, CurAvgLine
-// (CurVolAvgLine) set before each.
-void DrawPriceAverageLines(KlineWindow& w);
-void DrawVolumeAverageLines(KlineWindow& w);
+// The volume pane's overlay rows (the volume average lines), in order.
+void DrawVolumeOverlays(KlineWindow& w);
 
 // The bar painter and title inputs of the window as it stands.
 KlineBarOptions BarOptionsOf(const KlineWindow& w);

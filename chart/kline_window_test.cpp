@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "chart/chart_avg_lines.h"
 #include "chart/kline_test_fixture.h"
 #include "store/quote_test_fixture.h"
 
@@ -67,13 +68,15 @@ struct WindowTest : ::testing::Test {
     hooks.DrawOverlayIndicator = [this](std::int16_t id) {
       log.push_back("DrawOverlayIndicator " + std::to_string(id) + (panes.K.DrawMode() == DrawMode::Xor ? " xor" : ""));
     };
-    hooks.DrawPriceAverages = [this](std::int16_t f, std::int16_t l, std::int16_t d, std::int32_t) {
-      log.push_back("DrawPriceAverages " + std::to_string(chart.CurAvgLine) + " " + std::to_string(f) + ".." +
-                    std::to_string(l) + " " + std::to_string(d));
-    };
-    hooks.DrawVolumeAverages = [this](std::int16_t, std::int16_t, std::int16_t d, std::int32_t) {
-      log.push_back("DrawVolumeAverages " + std::to_string(chart.CurVolAvgLine) + " " + std::to_string(d));
-    };
+    overlays.Add(PriceAverageRow(
+        [this](const OverlayFrame&, int n, std::int16_t f, std::int16_t l, std::int16_t d, std::int32_t) {
+          log.push_back("DrawPriceAverages " + std::to_string(n) + " " + std::to_string(f) + ".." +
+                        std::to_string(l) + " " + std::to_string(d));
+        }));
+    overlays.Add(VolumeAverageRow([this](const OverlayFrame&, int n, std::int16_t, std::int16_t, std::int16_t d,
+                                         std::int32_t) {
+      log.push_back("DrawVolumeAverages " + std::to_string(n) + " " + std::to_string(d));
+    }));
     // A row at every overlay place, logging its painter's name and what the
     // row was handed.
     auto row = [this](std::string_view place, std::string name,

@@ -29,7 +29,7 @@ constexpr WindowCountItem kWindowCounts[] = {
 void ChartStyle_Click(const ChartCommandEnv& k, std::uint8_t style) {
   if (k.e.chart().ChartStyle == style) return;
   k.e.chart().ChartStyle = style;
-  k.e.seams.Kline.DrawKlineWindow();
+  k.e.kline.Draw();
 }
 
 void WindowCount_Click(const ChartCommandEnv& k, std::int16_t windows) {
@@ -41,7 +41,7 @@ void WindowCount_Click(const ChartCommandEnv& k, std::int16_t windows) {
   // when it comes back.
   if (k.e.windows.MinuteChartFlag != 0) return;
   k.cmd.LayoutKline();
-  k.e.seams.Kline.DrawKlineWindow();
+  k.e.kline.Draw();
 }
 
 void SideList_Click(const ChartCommandEnv& k) {
@@ -50,7 +50,7 @@ void SideList_Click(const ChartCommandEnv& k) {
   on = static_cast<std::uint8_t>(on == 1 ? 0 : 1);
   k.cmd.ShowChartMode(k.e.windows.MinuteChartFlag);
   k.e.cmds.SetPressed(kSideListButton, on == 1);
-  if (on == 1) k.e.seams.Kline.ShowSideList();
+  if (on == 1) k.e.kline.ShowSideList();
   k.cmd.ShowCommandState();
 }
 
@@ -79,13 +79,13 @@ void AnalysisDays_Click(const ChartCommandEnv& k) {
   const std::optional<std::int16_t> days = ParseAnalysisDays(*answer);
   if (!days) return;
   k.e.chart().AnalysisDays = *days;
-  k.e.seams.Kline.DrawKlineWindow();
+  k.e.kline.Draw();
 }
 
 void AnalysisDaysCancel_Click(const ChartCommandEnv& k) {
   if (k.e.chart().AnalysisDays <= 0) return;
   k.e.chart().AnalysisDays = 0;
-  k.e.seams.Kline.DrawKlineWindow();
+  k.e.kline.Draw();
 }
 
 std::vector<std::string_view> PaneMenuItems() {
@@ -120,7 +120,7 @@ bool PaneMenuClick(const ChartCommandEnv& k, std::string_view item) {
 
 void selVSc_Change(const ChartCommandEnv& k, int value) {
   k.list.ShownTop = value;
-  k.e.seams.Kline.PaintSideList();
+  k.e.kline.PaintSideList();
 }
 
 void selPic_MouseUp(const ChartCommandEnv& k, double y, double textHeight) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/chart_avg_lines.h"
 #include "chart/chart_keys_test_fixture.h"
 #include "chart/kline_test_fixture.h"
 #include "chart/chart_window.h"
@@ -44,7 +45,7 @@ TEST(PaneMenus, StyleRedrawsOnlyOnAChangeAndTheCountEveryTime) {
 
 TEST(PaneMenus, SideListSwitchEndsPanModeBothWays) {
   CommandFixture f;
-  f.Seams.Kline.ShowSideList = [&f] { f.Calls.push_back("ShowSideList"); };
+  f.Kline.OnShowSideList = [&f] { f.Calls.push_back("ShowSideList"); };
   f.Windows.PanMode = -1;
   PaneMenuClick(f.Commands_(), "KdayPraSel");
   EXPECT_EQ(f.Chart.SideListOn, 1);
@@ -148,12 +149,12 @@ struct PaintTest : ::testing::Test, testing_support::KlineWindowParts {
     m.Settings.AvgLineTable[0].Lines[2].Days = 10;
     m.Settings.VolAvgLineTable[0].Count = 1;
     m.Settings.VolAvgLineTable[0].Lines[1].Days = 5;
-    hooks.DrawPriceAverages = [this](std::int16_t, std::int16_t, std::int16_t d, std::int32_t) {
-      log.push_back("avg " + std::to_string(chart.CurAvgLine) + " " + std::to_string(d));
-    };
-    hooks.DrawVolumeAverages = [this](std::int16_t, std::int16_t, std::int16_t d, std::int32_t) {
-      log.push_back("volavg " + std::to_string(d));
-    };
+    overlays.Add(PriceAverageRow(
+        [this](const OverlayFrame&, int n, std::int16_t, std::int16_t, std::int16_t d, std::int32_t) {
+          log.push_back("avg " + std::to_string(n) + " " + std::to_string(d));
+        }));
+    overlays.Add(VolumeAverageRow([this](const OverlayFrame&, int, std::int16_t, std::int16_t, std::int16_t d,
+                                         std::int32_t) { log.push_back("volavg " + std::to_string(d)); }));
     auto row = [this](std::string_view place, std::string text) {
       overlays.Add(OverlayRow(place, [this, text](const OverlayFrame&) { log.push_back(text); }));
     };
@@ -225,9 +226,10 @@ TEST_F(PaintTest, WithASelectedBarTheCursorLineComesBackOnPriceAndVolumePanes) {
 TEST_F(PaintTest, AnIndicatorWindowPaintsItsIndicatorThenTheTitles) {
   testing_support::ChartFixture f;
   testing_support::RecordingForm form;
-  f.Seams.Kline.WithWindow = [this](const std::function<void(KlineWindow&)>& step) {
+  f.Kline.OnWith = [this](const std::function<void(KlineWindow&)>& step) {
     KlineWindow w = Window();
     step(w);
+    return true;
   };
   f.Seams.Indicators.DrawIndicator = [&f](int window, int id) {
     f.Calls.push_back("DrawIndicator " + std::to_string(window) + " " + std::to_string(id) + " pane " +

@@ -35,10 +35,8 @@ void DrawPaneCursorLine(const KlineViewState& view, Canvas& pane) {
 }
 
 void PaintPricePane(KlineWindow& w) {
-  const store::ChartState& c = w.Chart;
   const VisibleRange r = w.View.VisibleRange;
   FrameAndBars(w, 1);
-  if (c.PriceAvgOn == -1) DrawPriceAverageLines(w);
   DrawPriceOverlays(w, 0);
   std::int16_t position;
   if (w.View.CursorBar <= 0) {
@@ -54,7 +52,7 @@ void PaintPricePane(KlineWindow& w) {
 
 void PaintVolumePane(KlineWindow& w) {
   FrameAndBars(w, 2);
-  if (w.Chart.VolAvgOn == -1) DrawVolumeAverageLines(w);
+  DrawVolumeOverlays(w);
   if (w.Panes.picN != nullptr) DrawPaneCursorLine(w.View, *w.Panes.picN);
 }
 

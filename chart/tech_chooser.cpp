@@ -151,10 +151,10 @@ TechConfirm Tech_Confirm(TechChooser& d, const ChartEnv& e) {
     e.seams.Indicators.DrawIndicator(pane - 1, PaneIndicatorId(e, pane));
   } else {
     // The overlay on screen goes first, so the new one is not drawn over it.
-    if (e.chart().IndOverlayOn == -1) e.seams.Kline.RedrawOverlay();
+    if (e.chart().IndOverlayOn == -1) e.kline.RedrawOverlay();
     slots[0] = static_cast<std::int16_t>(r.Id);
     e.chart().IndOverlayOn = -1;
-    e.seams.Kline.RedrawOverlay();
+    e.kline.RedrawOverlay();
   }
   return r;
 }

@@ -31,7 +31,7 @@ struct TechHarness {
     t.Entries[31].Code = "MACD";  // a user formula named like a built-in one
     t.Entries[31].Description = "用户公式";
     SetParams(t.Entries[31], {1, 2, 3, 4});
-    f.Seams.Kline.RedrawOverlay = [this] {
+    f.Kline.OnRedrawOverlay = [this] {
       f.Calls.push_back("RedrawOverlay " + std::to_string(f.Market.Settings.PaneIndicator[0]));
     };
   }

@@ -1,8 +1,8 @@
 #pragma once
 // The price and volume average lines of the K-line view: one moving average
-// of the closes over the price pane (DrawPriceAverages) or of the volumes
-// over the volume pane (DrawVolumeAverages) per call, its value kept at every
-// visible position for the chart titles.
+// of the closes over the price pane (the PriceAverages row) or of the volumes
+// over the volume pane (the VolumeAverages row) per call, its value kept at
+// every visible position for the chart titles.
 //
 // Modes by the bars asked for: first < last draws the whole line (full
 // mode); first = last = the last visible bar replaces only the segment that

@@ -1,18 +1,30 @@
 #include "chart/forms/chart_window_qt.h"
 
+#include <QScrollBar>
 #include <QTextEdit>
 
 #include "chart/chart_window.h"
 
 namespace velmo::chart {
 
-ChartWindowHost::ChartWindowHost(ChartEnv env) : env_(env), Kline(env) {
+ChartWindowHost::ChartWindowHost(ChartData data) : Kline(data), env_{data, Kline} {
   Kline.Surfaces = [this](KlineSurfaces& s) {
     frmKline* f = window_.data();
     if (f == nullptr) return false;
     s.Panes = KlinePanes{&f->picK->canvas(), &f->picN->canvas(), &f->Picscale->canvas()};
     for (std::size_t i = 0; i < s.picA.size(); ++i) s.picA[i] = &f->picA[i]->canvas();
     return true;
+  };
+  SideListView& side = Kline.SideList;
+  side.Surface = [this]() -> Canvas* { return window_ ? &window_->selPic->canvas() : nullptr; };
+  side.Scroll.SetVisible = [this](bool shown) {
+    if (window_) window_->SetVisible(Control::selVSc, shown);
+  };
+  side.Scroll.Set = [this](int max, int value, int largeStep) {
+    if (!window_) return;
+    window_->selVSc->setRange(0, max);
+    window_->selVSc->setPageStep(largeStep);
+    window_->selVSc->setValue(value);
   };
   // The redraw's steps on the window's own controls.
   KlineWindowHooks& h = Kline.Hooks;
@@ -51,10 +63,16 @@ frmKline& ChartWindowHost::Touch() {
     };
     hooks.FrameChanged = [this] { ShowChartMode(env_.windows.MinuteChartFlag); };
     window_->Hooks = hooks;
+    Attach(*window_);
     window_->Form_Load();
     Created(*window_);
   }
   return *window_;
+}
+
+void ChartWindowHost::Attach(frmKline& f) {
+  QObject::connect(f.selVSc, &QScrollBar::valueChanged, &f, [this](int value) { Kline.SideList.Scrolled(value); });
+  if (!f.picK->MouseUp) f.picK->MouseUp = [this](int button, int, double x, double) { Kline.PriceMouseUp(button, x); };
 }
 
 void ChartWindowHost::Show() {
@@ -73,11 +91,17 @@ void ChartWindowHost::ShowChartMode(int flag) {
   chart::ShowChartMode(env_, w, flag);
 }
 
+bool ChartWindowHost::SideListButton(int button) {
+  if (!Kline.SideListButton(button)) return false;
+  ShowChartMode(env_.windows.MinuteChartFlag);
+  return true;
+}
+
 void ChartWindowHost::ConnectHooks(quotes::ChartHooks& hooks) {
   hooks.Show = [this] { Show(); };
   hooks.Close = [this] { frmClose(); };
   hooks.ShowChartMode = [this](int flag) { ShowChartMode(flag); };
-  hooks.DrawKlineWindow = [this] { env_.seams.Kline.DrawKlineWindow(); };
+  hooks.DrawKlineWindow = [this] { Kline.Draw(); };
   // The wizard's indicator entry has put the id into PaneIndicator slot
   // window + 1; it is read back through the one check.
   hooks.DrawIndicator = [this](int window, int) {

@@ -23,13 +23,20 @@ namespace velmo::chart {
 
 class ChartWindowHost {
  public:
-  // `env` must outlive the host; its seams are Seams() below once connected.
-  explicit ChartWindowHost(ChartEnv env);
+  // What `data` refers to must outlive the host.
+  explicit ChartWindowHost(ChartData data);
   ~ChartWindowHost();
   ChartWindowHost(const ChartWindowHost&) = delete;
   ChartWindowHost& operator=(const ChartWindowHost&) = delete;
 
   void ConnectHooks(quotes::ChartHooks& hooks);
+
+  // The toolbar's side-list button (6): the switch turned and the view laid
+  // out again in its chart mode.  False for any other button.
+  bool SideListButton(int button);
+
+  // The chart's environment over its own K-line view.
+  const ChartEnv& Env() const { return env_; }
 
   // The window when it exists, else nullptr.
   frmKline* Window() const { return window_.data(); }
@@ -58,14 +65,15 @@ class ChartWindowHost {
   KeyTable Keys;
   ButtonTable Buttons;
 
- private:
-  ChartEnv env_;
-
- public:
   // The chart's K-line view, drawing on the window's panes while they exist.
   KlineView Kline;
 
  private:
+  // Puts the K-line view's handlers on a new window's controls: the side
+  // list's scroll bar and, unless one is there, the price pane's release.
+  void Attach(frmKline& f);
+
+  ChartEnv env_;
   QPointer<frmKline> window_;
 };
 

@@ -12,6 +12,7 @@
 #include "chart/chart_test_fixture.h"
 #include "chart/chart_window.h"
 #include "chart/forms/chart_window_qt.h"
+#include "chart/kline_window.h"
 #include "platform/rounding.h"
 #include "platform/vkeys.h"
 
@@ -43,7 +44,9 @@ TEST(FrmKline, OpensWithEveryPaneWhereTheLayoutPutsIt) {
   Flush();
   frmKline* w = c.host.Window();
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->windowTitle(), QStringLiteral("银帆《澄川》[精研版Ver 2.12]-[技术分析]"));
+  // The load's caption, then the K-line view's own after its first redraw.
+  EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("银帆《澄川》[精研版Ver 2.12]-[技术分析]")));
+  EXPECT_EQ(w->windowTitle().toStdString(), KlineCaption(KlineSecurityOf(c.Market)));
   const ChartGeometry& g = w->Geometry();
   struct Pane {
     const char* name;

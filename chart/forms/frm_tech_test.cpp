@@ -20,7 +20,7 @@ struct TechWindow : testing_support::ChartFixture {
     d.Code = "BOLL";
     for (auto& row : d.Params) row.fill(-1);
     d.Params[0].fill(20);
-    Seams.Kline.RedrawOverlay = [this] { Calls.push_back("RedrawOverlay"); };
+    Kline.OnRedrawOverlay = [this] { Calls.push_back("RedrawOverlay"); };
   }
   int RowOf(const FrmTech& t, const char* code) const {
     for (int i = 0; i < t.List1->count(); ++i)
