@@ -1,5 +1,6 @@
 // The quote window: the table, its keys and mouse, the keyboard wizard, the
 // menus with their dialogs, and the shut-down with the exit save.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 #include <memory>
@@ -140,6 +141,9 @@ void connectTable(Wiring& w, QuoteParts& q) {
     return false;
   };
   w.stripEvents.FocusWindow = [&q](int activeView) {
+    // While a message box is up the keyboard stays with it: the box's answer
+    // (the farewell's Return among them) must not go to a window it blocks.
+    if (QApplication::activeModalWidget()) return;
     if (activeView == store::ActiveViewOf::kQuoteTable && q.hq) {
       q.hq->activateWindow();
       q.hq->FocusTable();

@@ -59,7 +59,15 @@ void vmMForm::Form_Unload() {
   Timer1->stop();
   initBox_->Unload();
   hide();
-  QCoreApplication::quit();
+  EndEventLoop();
+}
+
+void vmMForm::EndEventLoop() {
+  // Not quit(): that asks every window to close once more, and one window
+  // that declines (a dialog that asks first, a run that ends later) leaves
+  // the program running with no window to close.  Everything the program
+  // keeps is on file by now.
+  QCoreApplication::exit(0);
 }
 
 void vmMForm::Timer1_Timer() {
@@ -95,7 +103,7 @@ double vmMForm::ScreenHeight() const { return ScreenSizeTwips().height(); }
 
 void vmMForm::UnloadStrip() {
   hide();
-  QCoreApplication::quit();
+  EndEventLoop();
 }
 
 void vmMForm::ShowStripTopmost() {

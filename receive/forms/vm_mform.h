@@ -37,7 +37,8 @@ class vmMForm final : public QWidget, public StartupWindows {
   void Form_Activate();
   // Digits of the digit row and the keypad open the keyboard wizard.
   void Form_KeyDown(int keyCode, int shift);
-  // Ends the program at once.
+  // Ends the program at once: the event loop ends whatever the other windows
+  // would answer to a close.
   void Form_Unload();
   // One receive tick.
   void Timer1_Timer();
@@ -74,6 +75,8 @@ class vmMForm final : public QWidget, public StartupWindows {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  static void EndEventLoop();
+
   // The panes as the strip's layout and drawing see them (twips).
   class Panes final : public StatusStripView {
    public:

@@ -1,7 +1,9 @@
 #include "receive/forms/vm_mform.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QImage>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "platform/forms/screen.h"
@@ -112,6 +114,27 @@ TEST(vmMForm, ASecondCopyEndsBeforeShowingTheStrip) {
   EXPECT_EQ(p.driver.initCalls, 0);
   ASSERT_EQ(p.dialogs.prompts().size(), 1u);
   EXPECT_EQ(p.dialogs.prompts()[0].text, kSecondCopyText);
+}
+
+// A window that declines every close, as a dialog that asks first does.
+class StaysOpen final : public QWidget {
+ protected:
+  void closeEvent(QCloseEvent* e) override { e->ignore(); }
+};
+
+TEST(vmMForm, ItsUnloadEndsTheEventLoopWhateverTheOtherWindowsAnswer) {
+  Parts p;
+  const StripEventHooks events;
+  vmMForm form(p.env, p.recv, events);
+  ASSERT_TRUE(form.Form_Load({}));
+  StaysOpen other;
+  other.show();
+  QTimer::singleShot(0, &form, [&form] { form.Form_Unload(); });
+  // Only if the unload did not end the loop does this end it, with 7.
+  QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(7); });
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_FALSE(form.Timer1->isActive());
 }
 
 }  // namespace
