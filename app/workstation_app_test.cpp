@@ -14,10 +14,12 @@
 #include <QMouseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -478,6 +480,36 @@ struct Received {
   std::uint8_t Market;
   store::QuoteRec Quote;
 };
+
+// The farewell box is up when the strip becomes the active window (a window
+// manager gives it the keyboard as the save box goes): the box keeps the
+// keyboard, so the user's Return closes it, and the blocked quote window is
+// not made active.
+TEST(WorkstationApp, TheStripsActivationLeavesTheKeyboardWithAMessageBoxThatIsUp) {
+  DemoFolder folder;
+  Session run(folder.root());
+  ASSERT_TRUE(run.started);
+  QMessageBox box(&run.hq());
+  box.setText(QString::fromUtf8(quotes::kFarewell.data(), static_cast<qsizetype>(quotes::kFarewell.size())));
+  box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+  bool asked = false;
+  QWidget* activeBefore = nullptr;
+  QWidget* activeAfter = nullptr;
+  QTimer::singleShot(0, &box, [&] {
+    QApplication::processEvents();
+    activeBefore = QApplication::activeWindow();
+    run.app->StatusStrip().Form_Activate();
+    QApplication::processEvents();
+    activeAfter = QApplication::activeWindow();
+    asked = true;
+    box.done(0);
+  });
+  QTimer::singleShot(5000, &box, [&box] { box.done(1); });  // only should the first never run
+  box.exec();
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(activeBefore, &box);
+  EXPECT_EQ(activeAfter, &box);
+}
 
 TEST(WorkstationApp, ExitSavesAndASecondStartShowsTheSameQuotesMinutesAndTrades) {
   DemoFolder folder;

@@ -52,7 +52,9 @@ for p in Xvfb xdotool xwininfo; do
   command -v "$p" >/dev/null || { echo "exit_soak: $p is not installed" >&2; exit 77; }
 done
 [[ -z "$wm" ]] || command -v openbox >/dev/null || { echo "exit_soak: openbox is not installed" >&2; exit 77; }
-work="$(realpath -m "${work:-$(mktemp -d)}")"
+own_work=""
+[[ -n "$work" ]] || { work=$(mktemp -d); own_work=1; }
+work="$(realpath -m "$work")"
 mkdir -p "$work"
 export VELMO_ROOT="$work/demo"
 export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((40000 + RANDOM % 20000))}"
@@ -255,4 +257,8 @@ for ((k = 0; k <= exits; k++)); do
 done
 mean=$(awk -v t="$total" -v n="$ended" 'BEGIN { printf "%.3f", n ? t / n : 0 }')
 say "exits $exits and the warm-up, ended $ended, stalls $stalls, over ${slow}s $slowcount, other failures $failed; after Return: longest ${longest}s, mean ${mean}s"
-[[ $stalls == 0 && $slowcount == 0 && $failed == 0 ]]
+ok=0
+[[ $stalls == 0 && $slowcount == 0 && $failed == 0 ]] || ok=1
+# A work folder of its own goes once all went well; what a failure left stays.
+[[ $ok == 1 || -z "$own_work" ]] || { cleanup; trap - EXIT; rm -rf "$work"; }
+exit $ok
