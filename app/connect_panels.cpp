@@ -1,7 +1,8 @@
 // The quote panel picD and the side panel picJ beside the K-line and the
 // minute view, and the small indicator panel in the minute view's DynaA,
 // reached through the chart seams (the boxes' Paint, the full redraws, the
-// live updates); the "\" key that steps the side panel.
+// live updates) and drawn by the chart's own minute view
+// (chart/minute_chart_view.h); the "\" key that steps the side panel.
 //
 // The receive loop may bring several quotes of the shown security in one
 // tick.  While it refreshes the chart (the live minute update, the live
@@ -14,10 +15,7 @@
 
 #include "app/wiring.h"
 #include "chart/forms/chart_window_qt.h"
-#include "chart/forms/frm_kline.h"
 #include "indicators/pane_painter.h"
-#include "minute/forms/minute_panes.h"
-#include "minute/quote_panel.h"
 #include "minute/side_panel.h"
 #include "minute/small_indicator.h"
 
@@ -49,11 +47,6 @@ class LiveChartView final : public receive::ChartView {
 struct PanelParts {
   explicit PanelParts(Wiring& wiring) : w(wiring) {}
   Wiring& w;
-  minute::SidePanelState side;
-  // What DrawMinuteIndFrame reads besides the panes.
-  minute::MinuteSwitches switches;
-  minute::MinuteViewState minuteState;
-  minute::MinuteHooks minuteHooks;
   std::unique_ptr<LiveChartView> live;
 
   int liveDepth = 0;
@@ -62,50 +55,19 @@ struct PanelParts {
   bool flushQueued = false;
   QObject timerOwner;  // a queued flush dies with the parts
 
-  chart::frmKline* Window() const { return w.chartHost ? w.chartHost->Window() : nullptr; }
-
+  // The panels of the chart's minute view, on the window's boxes while they
+  // are there.
   void PaintQuote() {
-    chart::frmKline* win = Window();
-    if (!win || !win->picD) return;
-    Workstation& ws = w.ws;
-    const store::Settings& s = ws.Market.Settings;
-    const minute::QuotePanelView v{ws.Market,
-                                   s.ColorTable,
-                                   s.TableFontName,
-                                   static_cast<double>(s.TableFontSize),
-                                   ws.Receive.ScreenClass,
-                                   s.CurPeriod == 0 && ws.Windows.MinuteChartFlag == 0,
-                                   ws.Chart.WideViewOn == 1,
-                                   &win->picD->canvas(),
-                                   win->picK ? &win->picK->canvas() : nullptr};
-    minute::DrawQuotePanel(v);
+    if (w.chartHost) w.chartHost->Minute.DrawQuotePanel();
   }
-
   void PaintSide() {
-    chart::frmKline* win = Window();
-    if (!win || !win->picJ) return;
-    Workstation& ws = w.ws;
-    const store::Settings& s = ws.Market.Settings;
-    const double bottom = win->Picscale ? win->Picscale->y() - win->picJ->y() : win->picJ->height();
-    minute::SidePanelView v{ws.Market,        s.ColorTable,      s.TableFontName, static_cast<double>(s.TableFontSize),
-                            ws.Chart.SidePanelMode, ws.Chart.SidePanelRows, ws.Chart.SideMinuteLine, side,
-                            &win->picJ->canvas(), bottom};
-    minute::DrawSidePanel(v);
+    if (w.chartHost) w.chartHost->Minute.DrawSidePanel();
   }
-
   void PaintSmallIndicator(int kind, int first, int last) {
-    chart::frmKline* win = Window();
-    if (!win || !win->DynaA) return;
-    Workstation& ws = w.ws;
-    minute::MinuteView v{ws.Market, ws.Market.Settings.ColorTable, switches, minuteState,
-                         minute::MinutePanesOf({win->DynaP, win->DynaN, win->DynaA, win->Picscale, win->gPic}),
-                         minuteHooks};
-    const indicators::ChartView k = indicators::ChartViewOf(ws.Market, w.klineView);
-    indicators::ScaleLabelStyle style{k.Geometry.PaneTitleHeight, k.IndicatorWindows, k.UpColor, k.DownColor};
-    // Before any K-line drawing: the title strip the K-line view would give it.
-    if (style.PaneTitleHeight <= 0 && v.Panes.DynaA)
-      style.PaneTitleHeight = static_cast<float>(1.2 * v.Panes.DynaA->TextHeight("A"));
-    minute::DrawSmallIndicator(v, kind, first, last, style);
+    if (!w.chartHost) return;
+    const indicators::ChartView k = indicators::ChartViewOf(w.ws.Market, w.klineView);
+    w.chartHost->Minute.DrawSmallIndicator(
+        kind, first, last, {k.Geometry.PaneTitleHeight, k.IndicatorWindows, k.UpColor, k.DownColor});
   }
 
   // Paints now, or marks it due while the receive loop refreshes the chart.

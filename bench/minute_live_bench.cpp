@@ -1,7 +1,8 @@
 // One received quote of the shown security in the minute view, late in the day
 // (240 minutes on the chart): the live update with volume at price on, on the
 // real Qt surfaces and on null ones (the logic alone).  Goal: under 0.3 ms a
-// quote, no allocation (the allocs_per_quote counter must read 0).
+// quote, no allocation (the allocs_per_quote counter must read 0).  And the
+// full redraw of that day.
 #include <benchmark/benchmark.h>
 
 #include "bench/qt_bench_app.h"
@@ -45,7 +46,7 @@ struct LiveMinute {
     }
     testing::SetSeries(f.market, testing::kRowStock, prices, cum);
     f.switches.VolAtPriceOn = 1;
-    DrawMinuteChart(v);
+    f.Draw(v);
     fullRedraws = 0;
   }
 };
@@ -62,7 +63,7 @@ void Run(benchmark::State& state, LiveMinute<C>& live) {
     ++k;
     q.Last = base - ((k & 1) ? 10 : 0);
     q.Volume = volume - static_cast<std::int32_t>(k & 1) * 100;
-    UpdateMinuteChart(live.v);
+    live.f.Update(live.v);
     benchmark::ClobberMemory();
   }
   state.counters["allocs_per_quote"] = benchmark::Counter(
@@ -83,5 +84,18 @@ void BM_MinuteLiveQuoteLogic(benchmark::State& state) {
   Run(state, live);
 }
 BENCHMARK(BM_MinuteLiveQuoteLogic)->Unit(benchmark::kMicrosecond);
+
+// The full redraw of the same day (240 minutes, volume at price on), as a
+// change of security or a quote off the scale runs it.
+void BM_MinuteFullRedrawQt(benchmark::State& state) {
+  NeedApp();
+  LiveMinute<QtCanvas> live;
+  for (auto _ : state) {
+    live.f.Draw(live.v);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MinuteFullRedrawQt)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

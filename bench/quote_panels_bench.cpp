@@ -74,9 +74,14 @@ void BM_QuotePanelsOnAQuote(benchmark::State& state) {
   const auto parts = state.range(2);  // 1 small indicator, 2 quote panel, 4 side panel
   store::Market& m = b.f.market;
   store::QuoteRec& q = m.QuoteTable[testing::kRowStock];
-  const QuotePanelView quote{m, b.f.colors, "System", 12, 2, false, false, &b.picD, nullptr};
-  SidePanelView side{m, b.f.colors, "System", 12, mode, b.rows, b.side, b.sideState, &b.picJ, 470};
   MinuteView v = b.f.view();
+  MinuteSecurity sideSecurity = b.f.security;
+  sideSecurity.Minute = store::TimeToMinuteIndex(m.LastMinuteTime, m.SessionTimes);
+  const QuotePanelView quote{b.f.security, b.f.colors, "System", 12, 2, false, false, &b.picD, nullptr,
+                             m.Kline.Bars, m.Kline.BarCount, m.ElapsedMinutes};
+  const std::span<const store::TradeRec> trades(m.Trades.CurTrades.data(),
+                                                static_cast<std::size_t>(m.Trades.CurTradeCount));
+  SidePanelView side{sideSecurity, trades, m, b.f.colors, "System", 12, mode, b.rows, b.side, b.sideState, &b.picJ, 470};
   const indicators::ScaleLabelStyle style{19.2f, 0, 0xFF00FF, 0x00FF00};
   const std::int32_t base = q.Last;
   std::int64_t k = 0;

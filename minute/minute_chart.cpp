@@ -98,21 +98,17 @@ void DrawTimeAxis(Canvas& s, double M, double paneWidth, VbColor scaleColor) {
   for (int k = 0; k <= 4; ++k) PrintAt(s, M + 2 * k * C - 2.5 * a, 1, kLabels[k], scaleColor);
 }
 
-const store::QuoteRec* OverlayRow(const MinuteView& v) {
-  const int r = v.Market.CurMarket >= 32 ? v.Switches.OverlayRowSZ : v.Switches.OverlayRowSH;
-  return r >= 1 ? v.Market.QuoteTable.Row(r) : nullptr;
-}
-
-std::string Caption(const store::Market& m, const store::QuoteRec& q) {
+std::string Caption(const MinuteSecurity& s, const store::QuoteRec& q) {
   std::string c = "银帆《澄川》[精研版Ver 2.12]-[技术分析]" + std::string(10, ' ');
-  if (store::IsIndexMarket(m.CurMarket)) return c + store::QuoteName(q);
-  return c + m.CurCode + "  " + store::QuoteName(q);
+  if (store::IsIndexMarket(s.Market)) return c + store::QuoteName(q);
+  return c + std::string(s.Code) + "  " + store::QuoteName(q);
 }
 
 // Entries after the last one filled repeat it, so no minute the chart draws
 // holds values of an earlier load.
 void ExtendLine(MinuteView& v, int to) {
-  auto& line = v.Market.Minutes.MinuteLine;
+  const std::span<store::MinuteRec> line = v.Security.Line;
+  if (line.empty()) return;
   int& filled = v.State.LineFilledTo;
   if (filled < 0) return;
   to = LineLimit(to);
@@ -145,7 +141,7 @@ void DrawMinuteFrame(MinuteView& v) {
   DrawTimeGrid(*p, M, scale);
   if (n) DrawTimeGrid(*n, M, scale);
   if (v.Panes.Picscale) DrawTimeAxis(*v.Panes.Picscale, M, p->ScaleWidth(), scale);
-  const store::QuoteRec* q = v.Market.QuoteTable.Row(v.Market.CurIdx);
+  const store::QuoteRec* q = v.Security.Row;
   const double prev = q ? q->PrevClose : 0;
   DrawPriceFrame(*p, v.State.MinuteScale, prev, v.Colors, M);
   if (n) DrawVolumeLabels(*n, v.State.MinuteScale, v.Colors, M);
@@ -164,19 +160,19 @@ void DrawMinuteIndFrame(MinuteView& v) {
 }
 
 void DrawMinuteChart(MinuteView& v) {
-  store::Market& m = v.Market;
+  const MinuteSecurity& sec = v.Security;
   MinuteViewState& st = v.State;
-  m.CurMinute = store::TimeToMinuteIndex(m.LastMinuteTime, m.SessionTimes);
-  const int last = LineLimit(m.CurMinute);
+  const std::span<store::MinuteRec> line = sec.Line;
+  if (line.size() <= static_cast<std::size_t>(kLineLast)) return;  // no series to draw
+  const int last = LineLimit(sec.Minute);
   ExtendLine(v, last);
   st.VolAtPriceReady = -1;
   v.Hooks.CloseDayInfo();
   v.Hooks.CloseBigTradeList();
   v.Hooks.HideChartBoxes();
-  if (const store::QuoteRec* row = m.QuoteTable.Row(m.CurIdx); row && m.CurIdx >= 1) m.CurQuote = *row;
-  const store::QuoteRec& q = m.CurQuote;
-  const auto& line = m.Minutes.MinuteLine;
-  const bool isIndex = store::IsIndexMarket(m.CurMarket);
+  static const store::QuoteRec kNoQuote{};
+  const store::QuoteRec& q = sec.Quote ? *sec.Quote : kNoQuote;
+  const bool isIndex = store::IsIndexMarket(sec.Market);
 
   // The panes are cleared below: nothing recorded stays on them.
   st.MinuteCursor = -1;
@@ -196,14 +192,14 @@ void DrawMinuteChart(MinuteView& v) {
   in.LimitRulerOn = v.Switches.LimitRulerOn;
   in.OpenRulerOn = v.Switches.OpenRulerOn;
   in.IndexOverlayOn = v.Switches.IndexOverlayOn;
-  in.OverlayIndex = OverlayRow(v);
+  in.OverlayIndex = v.Overlay.Index;
   const MinuteScaleResult r = MinuteScale(in);
   st.MinuteScale = MinuteScaleRec{r.Top, r.Span, r.Bottom, MinuteMaxVolume(line, last)};
   st.OverlayRatioSet = r.OverlayRatioSet;
   if (r.OverlayRatioSet) st.OverlayRatio = r.OverlayRatio;
 
   DrawMinuteFrame(v);
-  v.Hooks.SetCaption(Caption(m, q));
+  v.Hooks.SetCaption(Caption(sec, q));
 
   Canvas* p = v.Panes.DynaP;
   Canvas* n = v.Panes.DynaN;
@@ -260,20 +256,20 @@ void DrawMinuteChart(MinuteView& v) {
   if (v.Switches.VolAtPriceOn == 1) DrawMinutePriceVolume(v);
   if (v.Switches.MinuteIndWindow == 1) {
     if (v.Switches.SmallIndicatorKind < 0 || v.Switches.SmallIndicatorKind > 5) v.Switches.SmallIndicatorKind = 0;
-    v.Hooks.DrawSmallIndicator(v.Switches.SmallIndicatorKind, 1, m.CurMinute);
+    v.Hooks.DrawSmallIndicator(v.Switches.SmallIndicatorKind, 1, sec.Minute);
   }
   if (!isIndex && v.Switches.IndexOverlayOn == 1) DrawMinuteIndexOverlay(v);
   if (p) p->SetDrawMode(DrawMode::Copy);
-  st.LastMinuteDrawn = static_cast<std::int16_t>(m.CurMinute);
+  st.LastMinuteDrawn = static_cast<std::int16_t>(sec.Minute);
   v.Hooks.DrawQuotePanel();
   v.Hooks.DrawSidePanel();
 }
 
 void DrawMinuteIndexOverlay(MinuteView& v) {
   Canvas* p = v.Panes.DynaP;
-  const store::QuoteRec* ix = OverlayRow(v);
+  const store::QuoteRec* ix = v.Overlay.Index;
   const MinuteViewState& st = v.State;
-  if (!p || !ix || !st.OverlayRatioSet || !(st.OverlayRatio > 0) || ix->PrevClose <= 0) return;
+  if (!p || !ix || !v.Overlay.Minutes || !st.OverlayRatioSet || !(st.OverlayRatio > 0) || ix->PrevClose <= 0) return;
   const double P = ix->PrevClose;
   const double E = P / st.OverlayRatio;
   const double F = 2.0 * (P - E);
@@ -284,9 +280,9 @@ void DrawMinuteIndexOverlay(MinuteView& v) {
   // previous close instead of far below the pane.
   double L = yi(ix->Open >= 1 ? ix->Open : P);
   double xPrev = g.M, yPrev = L;
-  const int last = LineLimit(v.Market.CurMinute);
+  const int last = LineLimit(v.Security.Minute);
   for (int i = 1; i <= last; ++i) {
-    const store::MinuteRec* rec = store::RecordedMinute(v.Market.Minutes, ix->Slot, i);
+    const store::MinuteRec* rec = store::RecordedMinute(*v.Overlay.Minutes, ix->Slot, i);
     if (rec && rec->Price >= 1) L = yi(rec->Price);
     const double x = g.X(i);
     DrawFinite(*p, xPrev, yPrev, x, L, QBColor(11));
@@ -303,16 +299,14 @@ bool MinuteDataFit(const MinuteScaleRec& s, const store::QuoteRec& q, const stor
 }
 
 void UpdateMinuteChart(MinuteView& v) {
-  store::Market& m = v.Market;
+  const MinuteSecurity& sec = v.Security;
   MinuteViewState& st = v.State;
   const int drawn = st.LastMinuteDrawn;
-  m.CurMinute = store::TimeToMinuteIndex(m.LastMinuteTime, m.SessionTimes);
-  const store::QuoteRec* row = m.CurIdx >= 1 ? m.QuoteTable.Row(m.CurIdx) : nullptr;
-  if (!row) return;
-  m.CurQuote = *row;
-  auto& line = m.Minutes.MinuteLine;
-  const bool isIndex = store::IsIndexMarket(m.CurMarket);
-  const int n = LineLimit(m.CurMinute);
+  const store::QuoteRec* row = sec.Row;
+  const std::span<store::MinuteRec> line = sec.Line;
+  if (!row || line.size() <= static_cast<std::size_t>(kLineLast)) return;
+  const bool isIndex = store::IsIndexMarket(sec.Market);
+  const int n = LineLimit(sec.Minute);
   const bool fit = MinuteDataFit(st.MinuteScale, *row, line.data(), static_cast<int>(line.size()), drawn);
 
   if (n >= drawn && drawn >= 0) {
@@ -380,7 +374,7 @@ void UpdateMinuteChart(MinuteView& v) {
     if (!sameMinute) st.LastMinuteDrawn = static_cast<std::int16_t>(n);
   }
 
-  if (v.Switches.MinuteIndWindow == 1) v.Hooks.DrawSmallIndicator(v.Switches.SmallIndicatorKind, 1, m.CurMinute);
+  if (v.Switches.MinuteIndWindow == 1) v.Hooks.DrawSmallIndicator(v.Switches.SmallIndicatorKind, 1, sec.Minute);
   if (v.Switches.VolAtPriceOn == 1) DrawMinutePriceVolume(v);
   if (p) p->SetDrawMode(DrawMode::Copy);
   RedrawCursorLine(v);

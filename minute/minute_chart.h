@@ -1,12 +1,15 @@
 #pragma once
-// The minute chart of the current security: its frame, the full redraw, the
-// index overlay and the live update on every received quote of the shown
-// security.
+// The minute chart of the security a view is handed: its frame, the full
+// redraw, the index overlay and the live update on every received quote of
+// the shown security.
 //
-// Series: Market.Minutes.MinuteLine 0..CurMinute (LoadMinuteLine fills it when
-// the security or the view changes; after that only UpdateMinuteChart writes
-// it).  Prices below 1 are "no price".  For an index (IsIndexMarket(CurMarket))
-// the cumulative volume carries the amount, and there is no average line.
+// Series: the view's Security.Line 0..Security.Minute (for the chart the
+// market's MinuteLine, which LoadMinuteLine fills when the security or the
+// view changes; after that only UpdateMinuteChart writes it).  Prices below 1
+// are "no price".  For an index (IsIndexMarket(Security.Market)) the
+// cumulative volume carries the amount, and there is no average line.  The
+// painters read the clock nowhere: the chart runs TakeMinuteClock and fills
+// the security before the full redraw and the live update.
 //
 // XOR figures: the full redraw leaves the last minute's price, average and
 // smoothed segments drawn with the XOR pen and records the price and average
@@ -17,8 +20,8 @@
 
 namespace velmo::minute {
 
-// To be called after LoadMinuteLine: the line is filled up to CurMinute.
-inline void MinuteLineLoaded(MinuteView& v) { v.State.LineFilledTo = v.Market.CurMinute; }
+// To be called after LoadMinuteLine: the line is filled up to Security.Minute.
+inline void MinuteLineLoaded(MinuteView& v) { v.State.LineFilledTo = v.Security.Minute; }
 
 // Clears DynaP, DynaN and Picscale and draws their frames, the time grid, the
 // price rows and every scale label from State.MinuteScale.  Only the full
@@ -47,7 +50,7 @@ void DrawMinuteIndexOverlay(MinuteView& v);
 bool MinuteDataFit(const MinuteScaleRec& s, const store::QuoteRec& q,
                    const store::MinuteRec* line, int lineSize, int m);
 
-// One received quote of the shown security (its row CurIdx already merged):
+// One received quote of the shown security (its row already merged):
 // a full redraw when it leaves the scale or the clock skipped minutes; else
 // the live segment erased and redrawn (same minute) or a new one appended
 // (next minute), the minute's volume bar, then the small indicator panel,

@@ -1,6 +1,7 @@
 #include "minute/minute_chart.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,40 @@ TEST(MinuteChart, VolumeBarColoursFollowThePriceMove) {
   EXPECT_EQ(bars, (std::vector<VbColor>{QBColor(12), QBColor(15), QBColor(10)}));
 }
 
+// A view draws the security it is handed, whatever the market's current one
+// is: the picture of row 3 as the current security equals that of row 3
+// handed with its own series while row 4 is current.
+TEST(MinuteChart, DrawsTheSecurityItIsHandedNotTheMarketsCurrentOne) {
+  Fixture current;
+  Rising(current.market, 5);
+  current.drawn();
+
+  Fixture other;
+  Rising(other.market, 5);
+  std::array<store::MinuteRec, store::kMinutesPerSlot + 1> own = other.market.Minutes.MinuteLine;
+  const store::QuoteRec quote = other.market.QuoteTable[kRowStock];
+  const std::string code = other.market.CurCode;
+  MinuteSecurity handed;
+  handed.Market = quote.MarketCode;
+  handed.Code = code;
+  handed.Index = kRowStock;
+  handed.Row = &quote;
+  handed.Quote = &quote;
+  handed.Line = own;
+  handed.Minute = 5;
+  SetSeries(other.market, testing::kRowSzStock, {20000, 19990, 19980}, {0, 10, 20});
+  std::string caption;
+  other.hooks.SetCaption = [&caption](std::string_view c) { caption = c; };
+  MinuteView v{handed, other.colors, other.switches, other.state,
+               MinutePanes{&other.P, &other.N, &other.A, &other.S, &other.Tip}, other.hooks};
+  DrawMinuteChart(v);
+  EXPECT_EQ(other.P.ops(), current.P.ops());
+  EXPECT_EQ(other.N.ops(), current.N.ops());
+  EXPECT_EQ(other.S.ops(), current.S.ops());
+  EXPECT_NE(caption.find("600000"), std::string::npos);
+  EXPECT_EQ(other.market.Minutes.MinuteLine[1].Price, 19990);  // the market's line untouched
+}
+
 TEST(MinuteChart, ShenzhenMarketViewIsAnIndex) {
   Fixture f;
   SetSeries(f.market, kRowSZ, {4000000, 4010000, 4020000}, {0, 1e8f, 2e8f});
@@ -208,7 +243,7 @@ TEST(UpdateMinuteChart, SameMinuteErasesExactlyWhatWasDrawn) {
   f.P.clear();
   f.calls.clear();
   Receive(f.market, 10045, 5200);
-  UpdateMinuteChart(v);
+  f.Update(v);
   const auto& ops = f.P.ops();
   ASSERT_GE(ops.size(), 4u);
   const CanvasOp erasePrice{.kind = CanvasOpKind::Line, .x1 = price.x1, .y1 = price.y1, .x2 = price.x2,
@@ -241,7 +276,7 @@ TEST(UpdateMinuteChart, LiveSegmentOutsideThePaneIsStillErased) {
   const XorFigure old = f.state.LivePrice;
   f.P.clear();
   Receive(f.market, 10500, 300);
-  UpdateMinuteChart(v);
+  f.Update(v);
   ASSERT_FALSE(f.P.ops().empty());
   EXPECT_EQ(f.P.ops()[0].y2, old.y2);
   EXPECT_EQ(f.P.ops()[0].drawMode, DrawMode::Xor);
@@ -254,7 +289,7 @@ TEST(UpdateMinuteChart, NewMinuteAppendsASegmentAndItsBar) {
   f.N.clear();
   f.market.LastMinuteTime = testing::ClockAt(6);
   Receive(f.market, 10040, 5600);
-  UpdateMinuteChart(v);
+  f.Update(v);
   EXPECT_EQ(f.state.LastMinuteDrawn, 6);
   EXPECT_EQ(f.state.LastSegmentFrom, 10050);
   const auto bars = Lines(f.N, QBColor(10));  // the price fell
@@ -269,7 +304,7 @@ TEST(UpdateMinuteChart, SkippedMinutesRepeatTheLastMinute) {
   auto v = f.drawn();
   f.market.LastMinuteTime = testing::ClockAt(9);
   Receive(f.market, 10045, 5400);  // inside the scale: the skip alone asks for the redraw
-  UpdateMinuteChart(v);
+  f.Update(v);
   for (int k = 6; k <= 8; ++k) EXPECT_EQ(f.market.Minutes.MinuteLine[static_cast<std::size_t>(k)], f.market.Minutes.MinuteLine[5]) << k;
   // Redrawn whole: the new minute's bar is its own 400 shares, not the day's.
   EXPECT_EQ(f.state.LastMinuteDrawn, 9);
@@ -282,7 +317,7 @@ TEST(UpdateMinuteChart, LeavingTheScaleRedrawsWhole) {
   auto v = f.drawn();
   f.calls.clear();
   Receive(f.market, 10300, 5100);  // a new high
-  UpdateMinuteChart(v);
+  f.Update(v);
   EXPECT_EQ(f.calls.front(), "HideTipBox");  // the full redraw's step
   EXPECT_GE(f.state.MinuteScale.Top, 10300);
   EXPECT_EQ(f.market.Minutes.MinuteLine[5].Price, 10300);  // the redraw shows the new quote
@@ -297,7 +332,7 @@ TEST(UpdateMinuteChart, ClockBeforeTheLastMinuteDrawsNothing) {
   f.calls.clear();
   f.market.LastMinuteTime = testing::ClockAt(3);
   Receive(f.market, 10040, 5100);
-  UpdateMinuteChart(v);
+  f.Update(v);
   EXPECT_TRUE(f.P.ops().empty());
   EXPECT_TRUE(f.N.ops().empty());
   EXPECT_EQ(f.calls, (std::vector<std::string>{"DrawQuotePanel", "DrawSidePanel"}));
@@ -311,7 +346,7 @@ TEST(UpdateMinuteChart, CursorLineGoesBackAfterTheCopyPenBar) {
   ASSERT_EQ(f.state.MinuteCursor, 5);
   f.N.clear();
   Receive(f.market, 10050, 5300);
-  UpdateMinuteChart(v);
+  f.Update(v);
   const auto& ops = f.N.ops();
   ASSERT_EQ(ops.size(), 3u);
   EXPECT_EQ(ops[0].color, QBColor(3));  // the cursor taken off,
@@ -329,7 +364,7 @@ TEST(MinuteChartBadInput, ZeroPricesFallingVolumesAndLateMinutes) {
   EXPECT_EQ(f.state.MinuteScale.MaxVolume, 900);  // 0 -> 900; the falls count 0
   for (const CanvasOp& op : f.N.ops()) EXPECT_GE(op.y2, 0.0);
   Receive(f.market, 0, 100);  // a bad quote: no price, volume going back
-  UpdateMinuteChart(v);
+  f.Update(v);
   SUCCEED();
 }
 

@@ -84,7 +84,7 @@ std::int16_t MinuteTipTime(int minute) { return store::MinIdxToTime(minute); }
 
 void MinuteCursorAtX(MinuteView& v, double x) {
   MinuteViewState& st = v.State;
-  const int cur = v.Market.CurMinute;
+  const int cur = v.Security.Minute;
   if (st.MinuteCursor == -1) {
     OpenTip(v);
   } else {
@@ -98,7 +98,7 @@ void MinuteCursorAtX(MinuteView& v, double x) {
 
 void MoveMinuteCursor(MinuteView& v, int direction) {
   MinuteViewState& st = v.State;
-  const int cur = v.Market.CurMinute;
+  const int cur = v.Security.Minute;
   if (st.MinuteCursor == -1) {
     OpenTip(v);
     st.MinuteCursor = static_cast<std::int16_t>(direction != 0 ? 1 : cur);
@@ -116,7 +116,8 @@ void MoveMinuteCursor(MinuteView& v, int direction) {
 void ShowMinuteTip(MinuteView& v, int minute) {
   Canvas* t = v.Panes.gPic;
   if (!t) return;
-  const auto& line = v.Market.Minutes.MinuteLine;
+  const std::span<const store::MinuteRec> line = v.Security.Line;
+  if (line.size() < 2) return;
   const int i = std::clamp(minute, 0, static_cast<int>(line.size()) - 1);
   const store::MinuteRec& e = line[static_cast<std::size_t>(i)];
   const double lots = i < 2 ? line[1].CumVolume / 100.0
@@ -191,7 +192,7 @@ MinuteKeyResult MinuteKeyDown(MinuteView& v, int keyCode, int shift) {
       kind = static_cast<std::int16_t>(back ? (kind <= 0 ? 5 : kind - 1) : (kind >= 5 ? 0 : kind + 1));
       // The panel clears DynaA; the cursor line goes back on after it.
       EraseCursorLine(v);
-      v.Hooks.DrawSmallIndicator(kind, 1, v.Market.CurMinute);
+      v.Hooks.DrawSmallIndicator(kind, 1, v.Security.Minute);
       RedrawCursorLine(v);
       return MinuteKeyResult::Handled;
     }

@@ -4,7 +4,8 @@
 // minute's time, price and volume.  MinuteCursor -1 means none.
 //
 // Minute i stands at x = nearest(i S + M), S = (W - 2.1 M) / 240; a pointer x
-// picks nearest((x - M) / S), limited to at most CurMinute, then at least 1.
+// picks nearest((x - M) / S), limited to at most the security's Minute, then
+// at least 1.
 // The line is kept as a recorded XOR figure: moving or hiding it erases the
 // line drawn, wherever the clamps would now put it.
 #include <cstdint>

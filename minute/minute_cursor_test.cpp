@@ -97,6 +97,7 @@ TEST(MinuteCursor, EachMoveErasesTheLineWhereItWasDrawn) {
   // The clock went back (a reload): the clamps would now put the old line
   // elsewhere; the line on the panes is still the one at minute 8.
   f.market.CurMinute = 5;
+  f.security = CurrentMinuteSecurity(f.market);
   f.P.clear();
   MoveMinuteCursor(v, 0);
   const auto xs = CursorXs(f.P);

@@ -103,11 +103,33 @@ struct MinuteFixture {
     hooks.OpenTipBox = [this](double, double) { calls.push_back("OpenTipBox"); };
     hooks.HideTipBox = [this] { calls.push_back("HideTipBox"); };
   }
-  MinuteView view() { return MinuteView{market, colors, switches, state, MinutePanes{&P, &N, &A, &S, &Tip}, hooks}; }
+  MinuteSecurity security;  // what the views are handed: the market's current security
+
+  // A view of the market's current security as it stands now.
+  MinuteView view() {
+    security = CurrentMinuteSecurity(market);
+    return MinuteView{security, colors, switches, state, MinutePanes{&P, &N, &A, &S, &Tip}, hooks,
+                      IndexOverlayOf(market, switches, market.CurMarket)};
+  }
+  // The full redraw and the live update as the chart runs them: the market
+  // clock taken and `v` handed the current security again.
+  void Draw(MinuteView& v) {
+    Retake(v);
+    DrawMinuteChart(v);
+  }
+  void Update(MinuteView& v) {
+    Retake(v);
+    UpdateMinuteChart(v);
+  }
+  void Retake(MinuteView& v) {
+    (void)TakeMinuteClock(market);
+    security = CurrentMinuteSecurity(market);
+    v.Overlay = IndexOverlayOf(market, switches, market.CurMarket);
+  }
   // The view after a full redraw.
   MinuteView drawn() {
     MinuteView v = view();
-    DrawMinuteChart(v);
+    Draw(v);
     return v;
   }
 };

@@ -1,5 +1,7 @@
 #include "minute/minute_view.h"
 
+#include "store/minute_store.h"
+
 namespace velmo::minute {
 
 MinuteGeometry GeometryOf(const MinuteView& v) {
@@ -15,6 +17,30 @@ MinuteGeometry MeasureGeometry(const MinuteView& v) {
   }
   if (Canvas* n = v.Panes.DynaN) g.Hn = n->ScaleHeight();
   return g;
+}
+
+MinuteSecurity CurrentMinuteSecurity(store::Market& m) {
+  MinuteSecurity s;
+  s.Market = m.CurMarket;
+  s.Code = m.CurCode;
+  s.Index = m.CurIdx;
+  s.Row = m.CurIdx >= 1 ? m.QuoteTable.Row(m.CurIdx) : nullptr;
+  s.Quote = &m.CurQuote;
+  s.Line = m.Minutes.MinuteLine;
+  s.Minute = m.CurMinute;
+  return s;
+}
+
+MinuteIndexOverlay IndexOverlayOf(const store::Market& m, const MinuteSwitches& s, std::uint8_t market) {
+  const int r = market >= 32 ? s.OverlayRowSZ : s.OverlayRowSH;
+  return {r >= 1 ? m.QuoteTable.Row(r) : nullptr, &m.Minutes};
+}
+
+bool TakeMinuteClock(store::Market& m) {
+  m.CurMinute = store::TimeToMinuteIndex(m.LastMinuteTime, m.SessionTimes);
+  const store::QuoteRec* row = m.CurIdx >= 1 ? m.QuoteTable.Row(m.CurIdx) : nullptr;
+  if (row) m.CurQuote = *row;
+  return row != nullptr;
 }
 
 }  // namespace velmo::minute

@@ -1,14 +1,16 @@
 #pragma once
-// The minute view of the chart window as its painters see it: the switches
-// the chart window's menus and keys set, the live state the full redraw and
-// the live update pass to each other, the panes to draw on, and the hooks to
-// the neighbours that finish a redraw.
+// A minute view as its painters see it: the security it shows (its series,
+// quote row and minute), the switches the chart window's menus and keys set,
+// the live state the full redraw and the live update pass to each other, the
+// panes to draw on, and the hooks to the neighbours that finish a redraw.
 //
-// The painters never reach into a window: they draw on the Canvas of each
-// pane (a missing pane is a skipped step) and call the hooks, which do nothing
-// until the neighbour that owns them is connected.
+// The painters never reach into a window or the market's current security:
+// they draw what they are handed on the Canvas of each pane (a missing pane is
+// a skipped step) and call the hooks, which do nothing until the neighbour
+// that owns them is connected.
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -118,14 +120,53 @@ struct MinuteHooks {
   std::function<void()> HideTipBox = [] {};
 };
 
+// The security a minute view shows: what the painters draw, handed to them.
+// The chart fills it from its current security before each step
+// (CurrentMinuteSecurity below); a second chart or a pane of the multi-stock
+// view hands its own.
+struct MinuteSecurity {
+  std::uint8_t Market = 0;  // store::MarketCode
+  std::string_view Code;    // six digits
+  int Index = 0;            // its QuoteTable row (CurIdx); 0 none
+  // Its live quote row (the frame's previous close, the live update, the
+  // panels); nullptr when it has none.
+  const store::QuoteRec* Row = nullptr;
+  // The quote as the view last took it (the redraw's scale and caption); the
+  // last copy stays while the row is gone.  nullptr reads as an empty quote.
+  const store::QuoteRec* Quote = nullptr;
+  // Its minute series, entries 0..245; the live update writes the minutes it
+  // draws, the redraw repeats the last one filled up to Minute.
+  std::span<store::MinuteRec> Line;
+  int Minute = 0;  // the minute slot the series runs to
+};
+
+// The market index drawn over a stock's minute chart: its quote row and the
+// store of its recorded minutes (none: no overlay).
+struct MinuteIndexOverlay {
+  const store::QuoteRec* Index = nullptr;
+  const store::MinuteStore* Minutes = nullptr;
+};
+
 struct MinuteView {
-  store::Market& Market;
+  const MinuteSecurity& Security;
   const store::ColorTable& Colors;
   MinuteSwitches& Switches;
   MinuteViewState& State;
   MinutePanes Panes;
   const MinuteHooks& Hooks;
+  MinuteIndexOverlay Overlay{};
 };
+
+// The market's current security (row CurIdx, its MinuteLine and CurMinute) as
+// the minute painters take it.
+MinuteSecurity CurrentMinuteSecurity(store::Market& m);
+// The index the overlay reads for `market` (399001 for Shenzhen, 000001
+// otherwise) from the rows FindOverlayRows found, with the market's minute store.
+MinuteIndexOverlay IndexOverlayOf(const store::Market& m, const MinuteSwitches& s, std::uint8_t market);
+// The steps the chart runs before its minute view's full redraw and live
+// update: CurMinute from the market clock, and CurQuote from row CurIdx when
+// it is one.  Whether there is such a row.
+bool TakeMinuteClock(store::Market& m);
 
 // The geometry of the last full redraw, or, before any, of the panes as they
 // are now (M from DynaP's font; a missing pane counts as of no size).

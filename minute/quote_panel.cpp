@@ -178,13 +178,13 @@ PanelCells IndexQuoteCells(const store::QuoteRec& q, const store::ColorTable& co
 }
 
 void DrawQuotePanel(const QuotePanelView& v) {
-  const store::Market& m = v.Market;
-  if (store::IsIndexMarket(m.CurMarket)) {
+  const MinuteSecurity& sec = v.Security;
+  if (store::IsIndexMarket(sec.Market)) {
     DrawIndexQuotePanel(v);
     return;
   }
   Canvas* d = v.picD;
-  const store::QuoteRec* row = m.CurIdx >= 1 ? m.QuoteTable.Row(m.CurIdx) : nullptr;
+  const store::QuoteRec* row = sec.Row;
   if (!d || !row) return;
   const store::QuoteRec q = *row;
   const double f = v.ScreenClass == 1 ? 1.02 : 1.2;
@@ -208,7 +208,7 @@ void DrawQuotePanel(const QuotePanelView& v) {
   PrintAt(*d, 2, 2, name, QBColor(14));
   const double codeX = 4 * d->TextWidth("金") + 2;
   SetFont(*d, v.TableFontName, v.TableFontSize);
-  PrintAt(*d, codeX, d->TextHeight("8") / 2, m.CurCode, QBColor(13));
+  PrintAt(*d, codeX, d->TextHeight("8") / 2, sec.Code, QBColor(13));
   const double P = d->TextHeight("金") * f;
 
   const VbColor scale = static_cast<VbColor>(colors.ScaleColor);
@@ -216,7 +216,7 @@ void DrawQuotePanel(const QuotePanelView& v) {
 
   const double right = (W - 4) / 2 + 2;
   const PanelCells cells =
-      StockQuoteCells(q, VolumeRatioBase(q, v.DayKlineView, m.Kline.Bars, m.Kline.BarCount), m.ElapsedMinutes, colors);
+      StockQuoteCells(q, VolumeRatioBase(q, v.DayKlineView, v.Bars, v.BarCount), v.ElapsedMinutes, colors);
   for (const PanelCell& c : cells.View()) {
     const double y = c.Row == 1 ? P + L : c.Row == 2 ? 2 * P + L + 3 : c.Row * P + L + 2;
     PrintCell(*d, c.Column == 0 ? 2 : right, y, c, colors);
@@ -224,9 +224,9 @@ void DrawQuotePanel(const QuotePanelView& v) {
 }
 
 void DrawIndexQuotePanel(const QuotePanelView& v) {
-  const store::Market& m = v.Market;
+  const MinuteSecurity& sec = v.Security;
   Canvas* d = v.picD;
-  const store::QuoteRec* row = m.CurIdx >= 1 ? m.QuoteTable.Row(m.CurIdx) : nullptr;
+  const store::QuoteRec* row = sec.Row;
   if (!d || !row) return;
   const store::QuoteRec q = *row;
   const store::ColorTable& colors = v.Colors;
@@ -244,7 +244,7 @@ void DrawIndexQuotePanel(const QuotePanelView& v) {
   PrintAt(*d, titleX, 2, Utf8Prefix(store::QuoteName(q), 4), QBColor(14));
   const double codeX = 4.05 * d->TextWidth("金") + 2;
   SetFont(*d, v.TableFontName, v.TableFontSize);
-  PrintAt(*d, codeX, d->TextHeight("8") / 2, m.CurCode, QBColor(13));
+  PrintAt(*d, codeX, d->TextHeight("8") / 2, sec.Code, QBColor(13));
   d->SetFontBold(false);
 
   const double T = d->TextHeight("金");

@@ -3,7 +3,7 @@
 // view: the five-level panel of a stock, or the breadth panel of an index.
 //
 // Every drawing clears the box and paints everything again from a copy of the
-// current security's live row.  A drawing writes no shared value: the elapsed
+// live row of the security it is given.  A drawing writes no shared value: the elapsed
 // minutes and the volume-ratio base are worked out in local copies, so what
 // other windows show never depends on what the user looked at here.
 //
@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "minute/minute_view.h"
 #include "platform/canvas.h"
 #include "store/bar_rec.h"
 #include "store/market.h"
@@ -76,9 +77,10 @@ PanelCells StockQuoteCells(const store::QuoteRec& q, std::int32_t base, int elap
 // total 112).
 PanelCells IndexQuoteCells(const store::QuoteRec& q, const store::ColorTable& colors);
 
-// What the panel reads besides the quote table.
+// What the panel draws and reads.
 struct QuotePanelView {
-  const store::Market& Market;
+  // The security shown: its market (index or stock panel), code and live Row.
+  const MinuteSecurity& Security;
   const store::ColorTable& Colors;
   std::string_view TableFontName;
   double TableFontSize = 12;
@@ -87,11 +89,15 @@ struct QuotePanelView {
   bool WideViewOn = false;    // the name goes to the price pane as well
   Canvas* picD = nullptr;
   Canvas* picK = nullptr;
+  // The bars the view shows (1-based) and their count: the day view's
+  // volume-ratio base.
+  std::span<const store::BarRec> Bars = {};
+  std::int32_t BarCount = 0;
+  int ElapsedMinutes = 0;  // trading minutes elapsed today
 };
 
-// The panel of the current security (row CurIdx): the index panel when
-// CurMarket is an index market, else the stock panel.  Nothing without the
-// box or the row.
+// The panel of the security given: the index panel when its market is an
+// index market, else the stock panel.  Nothing without the box or the row.
 void DrawQuotePanel(const QuotePanelView& v);
 void DrawIndexQuotePanel(const QuotePanelView& v);
 

@@ -269,8 +269,12 @@ struct PanelFixture {
     m.QuoteTable[2] = TradingStock();
     store::SetQuoteName(m.QuoteTable[2], "浦发银行");
   }
+  MinuteSecurity security;
+  // The panel of the market's current security with the chart's bars.
   QuotePanelView View(bool dayView, bool wide = false) {
-    return QuotePanelView{m, colors, "System", 12, 2, dayView, wide, &d, &k};
+    security = CurrentMinuteSecurity(m);
+    return QuotePanelView{security, colors, "System", 12, 2, dayView, wide, &d, &k,
+                          m.Kline.Bars, m.Kline.BarCount, m.ElapsedMinutes};
   }
   void Select(int row, std::uint8_t market) {
     m.CurIdx = row;

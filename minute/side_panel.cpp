@@ -41,8 +41,6 @@ float SpanOf(const SidePanelState& s) {
   return span > 0.0f ? span : 1.0f;
 }
 
-int MinuteNow(const store::Market& m) { return store::TimeToMinuteIndex(m.LastMinuteTime, m.SessionTimes); }
-
 void PrintAt(Canvas& c, double x, double y, std::string_view text) {
   c.SetCurrentX(x);
   c.SetCurrentY(y);
@@ -153,11 +151,11 @@ int FindSideIndexRow(const store::Market& m, SideIndexRows& rows, std::int32_t c
   return found;
 }
 
-void DrawSidePanel(SidePanelView& v) {
-  const std::uint8_t market = v.Market.CurMarket;
+bool DrawSidePanel(SidePanelView& v) {
+  const std::uint8_t market = v.Security.Market;
   if (store::IsIndexMarket(market) || v.SidePanelMode == 0) {
     DrawSideTrades(v);
-    return;
+    return false;
   }
   const bool sh = market > 16 && market < 32;
   const bool sz = market > 32;
@@ -165,44 +163,41 @@ void DrawSidePanel(SidePanelView& v) {
     case 1:
     case 2:
     case 3:
-      if (sh) ShowSideIndex(v, v.SidePanelMode);
-      else if (sz) ShowSideIndex(v, 399000 + v.SidePanelMode);
-      return;
+      if (sh) return ShowSideIndex(v, v.SidePanelMode);
+      if (sz) return ShowSideIndex(v, 399000 + v.SidePanelMode);
+      return false;
     case 4:
-      ShowSideStock(v);
-      return;
+      return ShowSideStock(v);
     default:
-      return;
+      return false;
   }
 }
 
-void ShowSideIndex(SidePanelView& v, std::int32_t code) {
+bool ShowSideIndex(SidePanelView& v, std::int32_t code) {
   v.State.SideIdx = -1;
-  const int row = FindSideIndexRow(v.Market, v.State.IndexRows, code);
-  if (row <= 0) return;
+  const int row = FindSideIndexRow(v.Tables, v.State.IndexRows, code);
+  if (row <= 0) return false;
   v.State.SideIdx = static_cast<std::int16_t>(row);
-  v.Market.CurMinute = MinuteNow(v.Market);
-  LoadSideMinutes(v.Market.QuoteTable[row], v.Market.Minutes, v.Market.CurMinute, v.SideMinuteLine);
+  LoadSideMinutes(v.Tables.QuoteTable[row], v.Tables.Minutes, v.Security.Minute, v.SideMinuteLine);
   DrawSideMinuteChart(v);
+  return true;
 }
 
-void ShowSideStock(SidePanelView& v) {
-  store::Market& m = v.Market;
-  v.State.SideIdx = static_cast<std::int16_t>(std::clamp(m.CurIdx, -1, 32767));
-  if (m.CurIdx <= 0 || !m.QuoteTable.Row(m.CurIdx)) return;
-  m.CurMinute = MinuteNow(m);
-  LoadSideMinutes(m.QuoteTable[m.CurIdx], m.Minutes, m.CurMinute, v.SideMinuteLine);
+bool ShowSideStock(SidePanelView& v) {
+  const int idx = v.Security.Index;
+  v.State.SideIdx = static_cast<std::int16_t>(std::clamp(idx, -1, 32767));
+  if (idx <= 0 || !v.Tables.QuoteTable.Row(idx)) return false;
+  LoadSideMinutes(v.Tables.QuoteTable[idx], v.Tables.Minutes, v.Security.Minute, v.SideMinuteLine);
   DrawSideMinuteChart(v);
+  return true;
 }
 
 void DrawSideMinuteChart(SidePanelView& v) {
-  store::Market& m = v.Market;
   Canvas* c = v.picJ;
-  const store::QuoteRec* row = v.State.SideIdx >= 1 ? m.QuoteTable.Row(v.State.SideIdx) : nullptr;
+  const store::QuoteRec* row = v.State.SideIdx >= 1 ? v.Tables.QuoteTable.Row(v.State.SideIdx) : nullptr;
   if (!c || !row) return;
   const store::QuoteRec& r = *row;
-  m.CurMinute = MinuteNow(m);
-  const int n = std::clamp<int>(m.CurMinute, 0, store::kChartMinutes);
+  const int n = std::clamp<int>(v.Security.Minute, 0, store::kChartMinutes);
   const bool index = store::IsIndexMarket(r.MarketCode);
   const SideMinuteSeries& s = v.SideMinuteLine;
 
@@ -286,7 +281,7 @@ void DrawSideMinuteFrame(SidePanelView& v) {
   DottedRow(*c, RoundHalfEven(g.L), RoundHalfEven(W), g.B + g.V / 2, scale);
   MarginLabel(*c, g, g.B + g.V / 2, FmtOrBlank(st.SideVolumeMax / 200.0, "######"));
 
-  const store::QuoteRec* row = st.SideIdx >= 1 ? v.Market.QuoteTable.Row(st.SideIdx) : nullptr;
+  const store::QuoteRec* row = st.SideIdx >= 1 ? v.Tables.QuoteTable.Row(st.SideIdx) : nullptr;
   c->SetFontSize(9);
   c->SetForeColor(QBColor(15));
   if (row) PrintAt(*c, g.L, 2, store::QuoteName(*row));
@@ -296,24 +291,22 @@ void DrawSideMinuteFrame(SidePanelView& v) {
 void DrawSideTrades(SidePanelView& v) {
   Canvas* c = v.picJ;
   if (!c) return;
-  const store::Market& m = v.Market;
   c->SetFontName(std::string(v.TableFontName));
   c->SetFontSize(v.TableFontSize);
   v.SideRows = SideTradeRows(v.ChartBottom, c->TextHeight("A"));
 
-  const store::TradeChain& t = m.Trades;
-  const int count = std::clamp<int>(t.CurTradeCount, 0, static_cast<int>(t.CurTrades.size()));
+  const int count = static_cast<int>(v.Trades.size());
   const TradeTail tail = SideTradeTail(count, v.SideRows);
   c->Cls();
   c->Line(0, 0, c->ScaleWidth() - 1, c->ScaleHeight() - 1, static_cast<VbColor>(v.Colors.ScaleColor), LineKind::Box);
   c->SetCurrentX(0);
   c->SetCurrentY(0);
 
-  const bool index = store::IsIndexMarket(m.CurMarket);
-  const store::QuoteRec* cur = m.CurIdx >= 1 ? m.QuoteTable.Row(m.CurIdx) : nullptr;
+  const bool index = store::IsIndexMarket(v.Security.Market);
+  const store::QuoteRec* cur = v.Security.Row;
   const std::int32_t prev = cur ? cur->PrevClose : 0;
   for (int k = tail.First; k <= tail.Last; ++k) {
-    const store::TradeRec& tr = t.CurTrades[static_cast<std::size_t>(k)];
+    const store::TradeRec& tr = v.Trades[static_cast<std::size_t>(k)];
     c->SetForeColor(QBColor(15));
     c->Print(FormatPicture(tr.Time, index ? " ####  " : " ####   "));
     c->SetForeColor(QBColor(tr.Price > prev ? 12 : tr.Price == prev ? 15 : 10));

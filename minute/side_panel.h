@@ -1,11 +1,11 @@
 #pragma once
 // The side panel picJ under the quote panel, in the K-line and the minute
 // view.  By SidePanelMode ("\" steps it 0, 1, 2, 3, 4, 0, ...) it shows
-//   0  the latest trades of the current security (CurTrades), newest last;
+//   0  the latest trades of the security shown (Trades), newest last;
 //   1-3  a small minute chart of the exchange's index 1 / 2 / 3 (Shanghai)
 //        or 399001 / 399002 / 399003 (Shenzhen);
-//   4  a small minute chart of the current security.
-// An index as the current security always shows its trades.  Every drawing
+//   4  a small minute chart of the security shown.
+// An index as the security shown always shows its trades.  Every drawing
 // clears the panel and paints it again.
 //
 // Small chart geometry, in the panel's Arial 7 (pixels):
@@ -19,6 +19,7 @@
 #include <functional>
 #include <span>
 
+#include "minute/minute_view.h"
 #include "platform/canvas.h"
 #include "store/market.h"
 #include "store/minute_store.h"
@@ -52,7 +53,16 @@ struct SidePanelState {
 };
 
 struct SidePanelView {
-  store::Market& Market;
+  // The security shown: its market, row Index (mode 4), live Row (the
+  // trades' previous close) and the clock's minute slot (Minute), which the
+  // small charts run to.
+  const MinuteSecurity& Security;
+  // Its latest trades, oldest first.
+  std::span<const store::TradeRec> Trades;
+  // The quote table and minute store the small charts read (the index rows
+  // of modes 1..3 and the rows' recorded minutes); nothing of the market's
+  // current security.
+  const store::Market& Tables;
   const store::ColorTable& Colors;
   std::string_view TableFontName;
   double TableFontSize = 12;
@@ -106,9 +116,11 @@ TradeTail SideTradeTail(int count, int rows);
 // height / text + 1, halves to even, at least 1.
 std::int16_t SideTradeRows(double height, double textHeight);
 
-void DrawSidePanel(SidePanelView& v);
-void ShowSideIndex(SidePanelView& v, std::int32_t code);
-void ShowSideStock(SidePanelView& v);
+// Each says whether it drew a small minute chart (read the clock's minute):
+// the chart takes that minute as its CurMinute then.
+bool DrawSidePanel(SidePanelView& v);
+bool ShowSideIndex(SidePanelView& v, std::int32_t code);
+bool ShowSideStock(SidePanelView& v);
 void DrawSideMinuteChart(SidePanelView& v);
 void DrawSideMinuteFrame(SidePanelView& v);
 void DrawSideTrades(SidePanelView& v);

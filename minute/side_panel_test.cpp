@@ -172,8 +172,15 @@ struct PanelFixture {
     m.LastMinuteTime = 1000;
     colors.ScaleColor = 0x80;
   }
+  MinuteSecurity security;
+  // The panel of the market's current security, its small charts at the
+  // clock's minute, as the chart hands it.
   SidePanelView View(std::int16_t mode) {
-    return SidePanelView{m, colors, "System", 12, mode, rows, series, state, &j, 384};
+    security = CurrentMinuteSecurity(m);
+    security.Minute = store::TimeToMinuteIndex(m.LastMinuteTime, m.SessionTimes);
+    const auto count = static_cast<std::size_t>(std::clamp<int>(m.Trades.CurTradeCount, 0, static_cast<int>(m.Trades.CurTrades.size())));
+    return SidePanelView{security, std::span<const store::TradeRec>(m.Trades.CurTrades).first(count),
+                         m, colors, "System", 12, mode, rows, series, state, &j, 384};
   }
   void Select(int row) {
     m.CurIdx = row;
@@ -346,11 +353,12 @@ TEST(DrawSideMinuteChart, TheStocksOwnChartWithAverageLineAndXorLastMinute) {
   f.m.LastMinuteTime = store::MinIdxToTime(2);
   store::StoreMinuteEntry(f.m.Minutes, q.Slot, 1, Rec(1, 10050, 1000, 10050));
   SidePanelView v = f.View(4);
-  DrawSidePanel(v);
+  // A small chart drawn at the clock's minute, which the chart then holds.
+  EXPECT_TRUE(DrawSidePanel(v));
   EXPECT_FLOAT_EQ(f.state.SideScaleTop, 10300);
   EXPECT_FLOAT_EQ(f.state.SideVolumeMax, 2000);  // minute 2: 3000 - 1000
   EXPECT_EQ(f.state.SideIdx, kRowStock);
-  EXPECT_EQ(f.m.CurMinute, 2);
+  EXPECT_EQ(v.Security.Minute, 2);
   const std::vector<CanvasOp> price = Lines(f.j, QBColor(14));
   ASSERT_FALSE(price.empty());
   EXPECT_EQ(price.back().drawMode, DrawMode::Xor);  // minute 2's volume bar

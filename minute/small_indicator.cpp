@@ -247,10 +247,9 @@ void DrawSmallIndicator(MinuteView& v, int kind, int first, int last, const indi
   a->SetForeColor(QBColor(14));
   a->Print(kTitles[kind].title);
 
-  const store::Market& m = v.Market;
-  const store::QuoteRec* row = m.CurIdx >= 1 ? m.QuoteTable.Row(m.CurIdx) : nullptr;
+  const store::QuoteRec* row = v.Security.Row;
   const store::QuoteRec q = row ? *row : store::QuoteRec{};
-  const MinuteLineView line(m.Minutes.MinuteLine);
+  const MinuteLineView line(v.Security.Line);
   first = std::max(first, 1);
   SmallSeries s;
   switch (kind) {

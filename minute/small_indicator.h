@@ -1,7 +1,7 @@
 #pragma once
 // The small indicator panel in the minute view's third pane DynaA: one of six
 // intraday indicators over the minute line, slots first..last (first is 1,
-// last CurMinute), worked out afresh at every drawing.
+// last the security's Minute), worked out afresh at every drawing.
 //
 // Each indicator has a pure series function that fills a SmallSeries (no
 // allocation, no drawing) and the painter draws from it:

@@ -58,8 +58,8 @@ void DrawMinutePriceVolume(MinuteView& v) {
   st.VolAtPriceReady = 1;
   st.VolAtPriceMax = 0;
 
-  const auto& line = v.Market.Minutes.MinuteLine;
-  const int last = std::clamp(v.Market.CurMinute, 0, static_cast<int>(line.size()) - 1);
+  const std::span<const store::MinuteRec> line = v.Security.Line;
+  const int last = std::clamp(v.Security.Minute, 0, static_cast<int>(line.size()) - 1);
   for (int i = 1; i <= last; ++i) {
     const store::MinuteRec& e = line[static_cast<std::size_t>(i)];
     const int r = VolAtPriceRow(s, R, H, e.Price);

@@ -20,7 +20,7 @@ namespace velmo::minute {
 int VolAtPriceRow(const MinuteScaleRec& s, int rows, double paneHeight, double price);
 
 // Removes the bars drawn last (exactly as recorded), rebuilds the totals of
-// minutes 1..CurMinute and draws them.  Does nothing without a usable scale
+// minutes 1..Security.Minute and draws them.  Does nothing without a usable scale
 // (Bottom <= 0 or Top <= Bottom).  Leaves DynaP on the copy pen when it drew.
 void DrawMinutePriceVolume(MinuteView& v);
 

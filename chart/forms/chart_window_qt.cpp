@@ -4,10 +4,11 @@
 #include <QTextEdit>
 
 #include "chart/chart_window.h"
+#include "minute/forms/minute_panes.h"
 
 namespace velmo::chart {
 
-ChartWindowHost::ChartWindowHost(ChartData data) : Kline(data), env_{data, Kline} {
+ChartWindowHost::ChartWindowHost(ChartData data) : Kline(data), Minute(data), env_{data, Kline} {
   Kline.Surfaces = [this](KlineSurfaces& s) {
     frmKline* f = window_.data();
     if (f == nullptr) return false;
@@ -41,6 +42,49 @@ ChartWindowHost::ChartWindowHost(ChartData data) : Kline(data), env_{data, Kline
   h.SetCaption = [this](const std::string& caption) {
     if (window_) window_->SetCaption(caption);
   };
+  ConnectMinute();
+}
+
+void ChartWindowHost::ConnectMinute() {
+  Minute.Surfaces = [this](minute::MinutePanes& p) {
+    frmKline* f = window_.data();
+    if (f == nullptr) return false;
+    p = minute::MinutePanesOf({f->DynaP, f->DynaN, f->DynaA, f->Picscale, f->gPic});
+    return true;
+  };
+  Minute.PanelSurfaces = [this](MinutePanelSurfaces& s, bool side) {
+    frmKline* f = window_.data();
+    if (f == nullptr) return false;
+    if (side && f->picJ) {
+      s.picJ = &f->picJ->canvas();
+      s.SideChartBottom = f->Picscale ? f->Picscale->y() - f->picJ->y() : f->picJ->height();
+    } else if (!side && f->picD) {
+      s.picD = &f->picD->canvas();
+      s.picK = f->picK ? &f->picK->canvas() : nullptr;
+    }
+    return true;
+  };
+  minute::MinuteHooks& h = Minute.Hooks;
+  h.HideChartBoxes = [this] {
+    if (!window_) return;
+    window_->SetVisible(Control::labtm, false);
+    window_->SetVisible(Control::PakPic, false);
+  };
+  h.SetCaption = [this](std::string_view text) {
+    if (window_) window_->SetCaption(text);
+  };
+  // The tip box lies over the top left corner of the side panel.
+  h.OpenTipBox = [this](double width, double height) {
+    frmKline* f = window_.data();
+    if (!f || !f->gPic || !f->picJ) return;
+    f->gPic->setGeometry(f->picJ->x(), f->picJ->y(), static_cast<int>(width), static_cast<int>(height));
+    (void)f->gPic->canvas();  // the surface takes the box's new size
+    f->gPic->raise();
+    f->gPic->show();
+  };
+  h.HideTipBox = [this] {
+    if (window_ && window_->gPic) window_->gPic->hide();
+  };
 }
 
 ChartWindowHost::~ChartWindowHost() { delete window_.data(); }
@@ -65,6 +109,11 @@ frmKline& ChartWindowHost::Touch() {
     window_->Hooks = hooks;
     Attach(*window_);
     window_->Form_Load();
+    // A left-button release on a minute pane puts the cursor there (DynaP's
+    // pointer is the drawing tools', which place the cursor with no tool).
+    for (PictureBox* box : {window_->DynaN, window_->DynaA}) {
+      if (box) box->MouseUp = [this](int button, int, double x, double) { Minute.MouseUp(button, x); };
+    }
     Created(*window_);
   }
   return *window_;

@@ -15,6 +15,7 @@
 #include "chart/chart_env.h"
 #include "chart/forms/frm_kline.h"
 #include "chart/kline_view.h"
+#include "chart/minute_chart_view.h"
 #include "platform/command_table.h"
 #include "platform/handler_table.h"
 #include "quotes/neighbour_hooks.h"
@@ -65,13 +66,17 @@ class ChartWindowHost {
   KeyTable Keys;
   ButtonTable Buttons;
 
-  // The chart's K-line view, drawing on the window's panes while they exist.
+  // The chart's K-line and minute views, drawing on the window's panes while
+  // they exist.
   KlineView Kline;
+  MinuteChartView Minute;
 
  private:
   // Puts the K-line view's handlers on a new window's controls: the side
   // list's scroll bar and, unless one is there, the price pane's release.
   void Attach(frmKline& f);
+  // The minute view's panes and the steps of its redraw on the window.
+  void ConnectMinute();
 
   ChartEnv env_;
   QPointer<frmKline> window_;

@@ -48,10 +48,10 @@ TEST(MinuteXor, UnchangedPriceEraseAndRedrawLeavesThePriceImageUnchanged) {
     // Same price; with the bars on, the same volume too, so the bars are
     // taken off and put back identical.
     testing::Receive(f.market, 10050, volAtPrice ? 5000 : 5100);
-    UpdateMinuteChart(v);
+    f.Update(v);
     ASSERT_EQ(f.state.LastMinuteDrawn, 5);  // the live path, not a redraw
     EXPECT_TRUE(f.P.image() == before);
-    UpdateMinuteChart(v);
+    f.Update(v);
     EXPECT_TRUE(f.P.image() == before);
   }
 }
@@ -62,10 +62,10 @@ TEST(MinuteXor, ChangedPriceAndBackGivesTheSameImage) {
   auto v = f.drawn();
   const QImage before = f.P.image().copy();
   testing::Receive(f.market, 10030, 5000);
-  UpdateMinuteChart(v);
+  f.Update(v);
   EXPECT_FALSE(f.P.image() == before);
   testing::Receive(f.market, 10050, 5000);
-  UpdateMinuteChart(v);
+  f.Update(v);
   EXPECT_TRUE(f.P.image() == before);
 }
 
@@ -78,7 +78,7 @@ TEST(MinuteXor, CursorSurvivesTheLiveUpdateAndHidesCleanly) {
     auto v = f.drawn();
     if (cursor) MoveMinuteCursor(v, 0);  // on the last minute, where the bar goes
     testing::Receive(f.market, 10050, 5300);
-    UpdateMinuteChart(v);
+    f.Update(v);
     if (cursor) {
       // The line is on every pane after the update...
       const int x = static_cast<int>(f.state.CursorX);
@@ -130,7 +130,7 @@ TEST(MinuteXor, AWholeDayDrawsWithinThePanes) {
   MinuteCursorAtX(v, 300);
   ShowMinuteTip(v, f.state.MinuteCursor);
   testing::Receive(f.market, prices.back() + 3, static_cast<std::int32_t>(cum.back()) + 900);
-  UpdateMinuteChart(v);
+  f.Update(v);
   EXPECT_EQ(f.state.LastMinuteDrawn, 200);
   if (const char* out = std::getenv("VELMO_MINUTE_PNG")) {
     QImage all(f.P.image().width() + 110, 300 + 160 + 22, QImage::Format_RGB32);
