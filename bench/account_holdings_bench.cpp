@@ -14,6 +14,7 @@
 #include "store/market.h"
 #include "store/quote_code_index.h"
 
+namespace account_holdings_bench {
 namespace {
 
 using namespace velmo;
@@ -79,3 +80,4 @@ void BM_ProfitDateRangeSum(benchmark::State& state) {
 BENCHMARK(BM_ProfitDateRangeSum)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace account_holdings_bench

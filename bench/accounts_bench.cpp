@@ -20,6 +20,7 @@
 #include "platform/record_file.h"
 #include "store/market.h"
 
+namespace accounts_bench {
 namespace {
 
 using namespace velmo;
@@ -182,3 +183,4 @@ void BM_EntryCodeLookup(benchmark::State& state) {
 BENCHMARK(BM_EntryCodeLookup);
 
 }  // namespace
+}  // namespace accounts_bench

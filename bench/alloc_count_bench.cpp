@@ -5,6 +5,7 @@
 
 #include "alloc_count.h"
 
+namespace alloc_count_bench {
 namespace {
 std::uint64_t gAllocations = 0;
 
@@ -14,13 +15,14 @@ void* Allocate(std::size_t size) {
   throw std::bad_alloc();
 }
 }  // namespace
+}  // namespace alloc_count_bench
 
 namespace velmo::bench {
-std::uint64_t AllocationCount() { return gAllocations; }
+std::uint64_t AllocationCount() { return alloc_count_bench::gAllocations; }
 }  // namespace velmo::bench
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size) { return alloc_count_bench::Allocate(size); }
+void* operator new[](std::size_t size) { return alloc_count_bench::Allocate(size); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }

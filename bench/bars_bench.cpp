@@ -22,6 +22,7 @@
 #include "store/market.h"
 #include "store/minute_store.h"
 
+namespace bars_bench {
 namespace {
 
 using namespace velmo;
@@ -173,3 +174,4 @@ void BM_DecodeDayRecords(benchmark::State& state) {
 BENCHMARK(BM_DecodeDayRecords);
 
 }  // namespace
+}  // namespace bars_bench

@@ -16,6 +16,7 @@
 #include "store/trade_file.h"
 #include "ticks/big_trades.h"
 
+namespace big_trades_bench {
 namespace {
 
 using namespace velmo;
@@ -88,3 +89,4 @@ void BM_FlushBigTrades200With5000Entries(benchmark::State& state) {
 BENCHMARK(BM_FlushBigTrades200With5000Entries)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace big_trades_bench

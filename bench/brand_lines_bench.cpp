@@ -19,6 +19,7 @@
 #include "chart/kline_window.h"
 #include "store/quote_rec.h"
 
+namespace brand_lines_bench {
 namespace {
 
 using namespace velmo;
@@ -103,3 +104,4 @@ void BM_DrawKlineWindowBrandLinesOn(benchmark::State& state) {
 BENCHMARK(BM_DrawKlineWindowBrandLinesOn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace brand_lines_bench

@@ -17,6 +17,7 @@
 #include "platform/vkeys.h"
 #include "store/quote_test_fixture.h"
 
+namespace chart_keys_bench {
 namespace {
 
 using namespace velmo;
@@ -119,3 +120,4 @@ void BM_HeldRightKeyAtTheEdge250Bars3Windows(benchmark::State& state) {
 BENCHMARK(BM_HeldRightKeyAtTheEdge250Bars3Windows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace chart_keys_bench

@@ -14,6 +14,7 @@
 #include "platform/forms/qt_canvas.h"
 #include "platform/palette.h"
 
+namespace classic_panels_bench {
 namespace {
 
 using namespace velmo;
@@ -87,3 +88,4 @@ void BM_ClassicHexagramPanel_CursorMove(benchmark::State& state) {
 BENCHMARK(BM_ClassicHexagramPanel_CursorMove)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace classic_panels_bench

@@ -22,6 +22,7 @@
 #include "store/bar_rec.h"
 #include "store/market.h"
 
+namespace combined_reports_bench {
 namespace {
 
 using namespace velmo;
@@ -140,3 +141,4 @@ void BM_BuildRangeStat5000(benchmark::State& state) {
 BENCHMARK(BM_BuildRangeStat5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace combined_reports_bench

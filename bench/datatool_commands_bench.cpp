@@ -55,6 +55,7 @@
 
 #include "datatool/forms/frm.h"
 
+namespace datatool_commands_bench {
 namespace {
 
 using namespace velmo;
@@ -425,3 +426,4 @@ const bool kRegistered = [] {
 }();
 
 }  // namespace
+}  // namespace datatool_commands_bench

@@ -23,6 +23,7 @@
 #include "store/quote_rows.h"
 #include "store/quote_snapshot.h"
 
+namespace datatool_tidy_bench {
 namespace {
 
 using namespace velmo;
@@ -141,3 +142,4 @@ void BM_TidyDayDataDeletingADate(benchmark::State& state) {
 BENCHMARK(BM_TidyDayDataDeletingADate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace datatool_tidy_bench

@@ -25,6 +25,7 @@
 #include "store/quote_code_index.h"
 #include "store/quote_rows.h"
 
+namespace day_close_bench {
 namespace {
 
 using namespace velmo;
@@ -151,3 +152,4 @@ void BM_PlainAppendToTheSameFiles(benchmark::State& state) {
 BENCHMARK(BM_PlainAppendToTheSameFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace day_close_bench

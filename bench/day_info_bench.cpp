@@ -13,6 +13,7 @@
 #include "store/bar_rec.h"
 #include "store/day_file.h"
 
+namespace day_info_bench {
 namespace {
 
 std::vector<velmo::store::BarRec> DayInfoBenchBars(int n) {
@@ -70,3 +71,4 @@ void BM_DayInfoSelectBar(benchmark::State& state) {
 BENCHMARK(BM_DayInfoSelectBar)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace day_info_bench

@@ -26,6 +26,7 @@
 #include "store/state_file.h"
 #include "tools/demo_data/demo_market.h"
 
+namespace demo_bars_bench {
 namespace {
 
 using namespace velmo;
@@ -96,3 +97,4 @@ void BM_DemoMarketDayFilesPlainRead(benchmark::State& state) {
 BENCHMARK(BM_DemoMarketDayFilesPlainRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace demo_bars_bench

@@ -13,6 +13,7 @@
 #include "chart/kline_test_fixture.h"
 #include "store/rights.h"
 
+namespace drawing_bench {
 namespace {
 
 using namespace velmo;
@@ -114,3 +115,4 @@ void BM_PanStep1000Bars(benchmark::State& state) {
 BENCHMARK(BM_PanStep1000Bars)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace drawing_bench

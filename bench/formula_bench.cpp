@@ -14,6 +14,7 @@
 #include "formula/formula_state.h"
 #include "store/bar_rec.h"
 
+namespace formula_bench {
 namespace {
 
 using namespace velmo;
@@ -115,3 +116,4 @@ void BM_FormulaCostlyWalk(benchmark::State& state) {
 BENCHMARK(BM_FormulaCostlyWalk)->Args({2608, 0})->Args({2608, 1})->Args({2608, 2})->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace formula_bench

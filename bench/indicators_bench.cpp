@@ -39,6 +39,7 @@
 #include "platform/forms/qt_canvas.h"
 #include "platform/null_canvas.h"
 
+namespace indicators_bench {
 namespace {
 
 using namespace velmo;
@@ -271,3 +272,4 @@ void BM_WholeCatalogue_RuleMode(benchmark::State& state) {
 BENCHMARK(BM_WholeCatalogue_RuleMode)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace indicators_bench

@@ -14,6 +14,7 @@
 #include "chart/kline_window.h"
 #include "store/quote_test_fixture.h"
 
+namespace kline_bench {
 namespace {
 
 using namespace velmo;
@@ -94,3 +95,4 @@ void BM_OneBarReplace(benchmark::State& state) {
 BENCHMARK(BM_OneBarReplace)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace kline_bench

@@ -17,6 +17,7 @@
 #include "store/minute_store.h"
 #include "store/quote_test_fixture.h"
 
+namespace kline_live_bench {
 namespace {
 
 using namespace velmo;
@@ -152,3 +153,4 @@ void BM_MergeLiveBar5Minutes(benchmark::State& state) {
 BENCHMARK(BM_MergeLiveBar5Minutes);
 
 }  // namespace
+}  // namespace kline_live_bench

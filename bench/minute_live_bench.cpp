@@ -15,6 +15,7 @@
 #include "platform/forms/qt_canvas.h"
 #include "platform/null_canvas.h"
 
+namespace minute_live_bench {
 namespace {
 
 using namespace velmo;
@@ -24,7 +25,7 @@ void NeedApp() { bench::NeedQtApp(); }
 
 template <class C>
 struct LiveMinute {
-  testing::MinuteFixture<C> f;
+  minute::testing::MinuteFixture<C> f;
   MinuteView v = f.view();
   int fullRedraws = 0;
 
@@ -44,7 +45,7 @@ struct LiveMinute {
       prices.push_back(p);
       cum.push_back(10000.0f * static_cast<float>(i) + static_cast<float>((i * 31) % 5000));
     }
-    testing::SetSeries(f.market, testing::kRowStock, prices, cum);
+    minute::testing::SetSeries(f.market, minute::testing::kRowStock, prices, cum);
     f.switches.VolAtPriceOn = 1;
     f.Draw(v);
     fullRedraws = 0;
@@ -53,7 +54,7 @@ struct LiveMinute {
 
 template <class C>
 void Run(benchmark::State& state, LiveMinute<C>& live) {
-  store::QuoteRec& q = live.f.market.QuoteTable[testing::kRowStock];
+  store::QuoteRec& q = live.f.market.QuoteTable[minute::testing::kRowStock];
   const std::int32_t base = q.Last;
   const std::int32_t volume = q.Volume;
   std::int64_t k = 0;
@@ -99,3 +100,4 @@ void BM_MinuteFullRedrawQt(benchmark::State& state) {
 BENCHMARK(BM_MinuteFullRedrawQt)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace minute_live_bench

@@ -17,6 +17,7 @@
 #include "bench/bench_market.h"
 #include "store/trade_file.h"
 
+namespace minute_store_bench {
 namespace {
 
 using namespace velmo;
@@ -135,3 +136,4 @@ void BM_PlainReadTradeSpan(benchmark::State& state) {
 BENCHMARK(BM_PlainReadTradeSpan)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace minute_store_bench

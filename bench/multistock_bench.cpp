@@ -27,6 +27,7 @@
 #include "store/day_file.h"
 #include "store/minute_line.h"
 
+namespace multistock_bench {
 namespace {
 
 using namespace velmo;
@@ -181,3 +182,4 @@ void BM_MsCursorStepNinePanes(benchmark::State& state) {
 BENCHMARK(BM_MsCursorStepNinePanes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace multistock_bench

@@ -22,6 +22,7 @@
 #include "reports/market_overview.h"
 #include "store/market.h"
 
+namespace news_bench {
 namespace {
 
 using namespace velmo;
@@ -127,3 +128,4 @@ void BM_MarketOverview5000(benchmark::State& state) {
 BENCHMARK(BM_MarketOverview5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace news_bench

@@ -17,6 +17,7 @@
 #include "indicators/catalogue.h"
 #include "platform/forms/qt_canvas.h"
 
+namespace overlays_bench {
 namespace {
 
 using namespace velmo;
@@ -138,3 +139,4 @@ void BM_LongTermChipWalk5000(benchmark::State& state) {
 BENCHMARK(BM_LongTermChipWalk5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace overlays_bench

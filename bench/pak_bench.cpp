@@ -13,7 +13,7 @@
 #include "ticks/pak_current.h"
 #include "ticks/panel_indicators.h"
 
-namespace velmo {
+namespace velmo::pak_bench {
 namespace {
 
 constexpr std::int32_t kPakBenchToday = 20240601;
@@ -116,4 +116,4 @@ void BM_PakRuleModePerSecurity(benchmark::State& state) {
 BENCHMARK(BM_PakRuleModePerSecurity)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-}  // namespace velmo
+}  // namespace velmo::pak_bench

@@ -8,6 +8,7 @@
 
 #include "platform/password_hash.h"
 
+namespace password_hash_bench {
 namespace {
 
 double PeakMiB() {
@@ -43,3 +44,5 @@ static void BM_PasswordCheckString(benchmark::State& state) {
   CostCounters(state);
 }
 BENCHMARK(BM_PasswordCheckString)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace password_hash_bench

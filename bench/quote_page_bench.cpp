@@ -13,6 +13,7 @@
 #include "quotes/quote_page.h"
 #include "quotes/quotes_test_fixture.h"
 
+namespace quote_page_bench {
 namespace {
 
 using namespace velmo;
@@ -83,3 +84,4 @@ void BM_LiveRowWithRepaint(benchmark::State& state) {
 BENCHMARK(BM_LiveRowWithRepaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace quote_page_bench

@@ -17,13 +17,14 @@
 #include "minute/small_indicator.h"
 #include "platform/forms/qt_canvas.h"
 
+namespace quote_panels_bench {
 namespace {
 
 using namespace velmo;
 using namespace velmo::minute;
 
 struct Panels {
-  testing::MinuteFixture<QtCanvas> f;
+  minute::testing::MinuteFixture<QtCanvas> f;
   QtCanvas picD{210, 460};
   QtCanvas picJ{210, 480};
   std::int16_t rows = 0;
@@ -40,15 +41,15 @@ struct Panels {
       prices.push_back(p);
       cum.push_back(10000.0f * static_cast<float>(i) + static_cast<float>((i * 31) % 5000));
     }
-    testing::SetSeries(f.market, testing::kRowStock, prices, cum);
-    store::QuoteRec& q = f.market.QuoteTable[testing::kRowStock];
+    minute::testing::SetSeries(f.market, minute::testing::kRowStock, prices, cum);
+    store::QuoteRec& q = f.market.QuoteTable[minute::testing::kRowStock];
     q.BidPrice = {p - 10, p - 20, p - 30, p - 40, p - 50};
     q.AskPrice = {p, p + 10, p + 20, p + 30, p + 40};
     q.BidVol = q.AskVol = {100, 200, 300, 400, 500};
     q.YestVolume = 2400000;
     q.AvgVolume5 = 2000000;
     // The index and the security recorded every minute.
-    store::QuoteRec& sh = f.market.QuoteTable[testing::kRowSH];
+    store::QuoteRec& sh = f.market.QuoteTable[minute::testing::kRowSH];
     sh.High = 1530000;
     sh.Low = 1470000;
     sh.Last = 1500000;
@@ -73,7 +74,7 @@ void BM_QuotePanelsOnAQuote(benchmark::State& state) {
   const int kind = static_cast<int>(state.range(1));
   const auto parts = state.range(2);  // 1 small indicator, 2 quote panel, 4 side panel
   store::Market& m = b.f.market;
-  store::QuoteRec& q = m.QuoteTable[testing::kRowStock];
+  store::QuoteRec& q = m.QuoteTable[minute::testing::kRowStock];
   MinuteView v = b.f.view();
   MinuteSecurity sideSecurity = b.f.security;
   sideSecurity.Minute = store::TimeToMinuteIndex(m.LastMinuteTime, m.SessionTimes);
@@ -112,3 +113,4 @@ BENCHMARK(BM_QuotePanelsOnAQuote)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace quote_panels_bench

@@ -15,6 +15,7 @@
 #include "quotes/view_state.h"
 #include "store/market.h"
 
+namespace quotes_bench {
 namespace {
 
 using namespace velmo;
@@ -101,3 +102,4 @@ void BM_QuotePageCellsRecorded(benchmark::State& state) { RenderPage<RecordingCa
 BENCHMARK(BM_QuotePageCellsRecorded)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace quotes_bench

@@ -34,6 +34,7 @@
 #include "store/quote_rows.h"
 #include "tools/feed_sim/feed_sim.h"
 
+namespace receive_bench {
 namespace {
 
 using namespace velmo;
@@ -223,3 +224,5 @@ void BM_ReceiveTick256QuotesOverUdpProgramHooks(benchmark::State& state) {
   state.counters["page rows"] = s.app().State().Quotes.VisibleRows;
 }
 BENCHMARK(BM_ReceiveTick256QuotesOverUdpProgramHooks)->Arg(0)->Arg(1)->ArgName("own_thread")->Unit(benchmark::kMicrosecond);
+
+}  // namespace receive_bench

@@ -13,6 +13,7 @@
 #include "reports/report_engine.h"
 #include "store/market.h"
 
+namespace reports_bench {
 namespace {
 
 using namespace velmo;
@@ -67,3 +68,4 @@ void BM_MinuteReport5000(benchmark::State& state) {
 BENCHMARK(BM_MinuteReport5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace reports_bench

@@ -22,6 +22,7 @@
 #include "store/trade_file.h"
 #include "store/trade_flush.h"
 
+namespace save_set_bench {
 namespace {
 
 using namespace velmo;
@@ -172,3 +173,4 @@ void BM_RoutineTradeFlushWriter5000(benchmark::State& state) {
 BENCHMARK(BM_RoutineTradeFlushWriter5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace save_set_bench

@@ -15,6 +15,7 @@
 #include "selection/panels/panel_test_support.h"
 #include "store/market.h"
 
+namespace sel_panels_bench {
 namespace {
 
 using namespace velmo;
@@ -57,3 +58,4 @@ void BM_SelPanelDispSel(benchmark::State& st) {
 BENCHMARK(BM_SelPanelDispSel)->Arg(0)->Arg(1)->Arg(9)->Arg(13)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace sel_panels_bench

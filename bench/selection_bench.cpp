@@ -32,6 +32,7 @@
 #include "store/market.h"
 #include "store/pak_rec.h"
 
+namespace selection_bench {
 namespace {
 
 using namespace velmo;
@@ -325,3 +326,4 @@ BENCHMARK(BM_DoSelectPanel5000Securities)
     ->UseRealTime();
 
 }  // namespace
+}  // namespace selection_bench

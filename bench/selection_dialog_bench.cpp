@@ -12,6 +12,7 @@
 #include "selection/forms/frm_sele.h"
 #include "store/market.h"
 
+namespace selection_dialog_bench {
 namespace {
 
 using namespace velmo;
@@ -67,3 +68,4 @@ void BM_SeleDialogAdd(benchmark::State& st) {
 BENCHMARK(BM_SeleDialogAdd)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace selection_dialog_bench

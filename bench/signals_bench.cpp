@@ -11,6 +11,7 @@
 #include "analysis/signals/signal_rules.h"
 #include "analysis/signals/signal_state.h"
 
+namespace signals_bench {
 namespace {
 
 using namespace velmo;
@@ -71,3 +72,4 @@ void BM_SelTestBottomSignal(benchmark::State& state) {
 BENCHMARK(BM_SelTestBottomSignal)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace signals_bench

@@ -21,6 +21,7 @@
 #include "store/quote_rows.h"
 #include "store/quote_snapshot.h"
 
+namespace snapshot_bench {
 namespace {
 
 using namespace velmo;
@@ -196,3 +197,4 @@ void BM_CodeLookupScan(benchmark::State& state) {
 BENCHMARK(BM_CodeLookupScan);
 
 }  // namespace
+}  // namespace snapshot_bench

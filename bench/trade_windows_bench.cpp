@@ -21,6 +21,7 @@
 #include "ticks/order_book.h"
 #include "ticks/trade_window_paint.h"
 
+namespace trade_windows_bench {
 namespace {
 
 using namespace velmo;
@@ -137,3 +138,4 @@ void BM_TradeWindowsShowBigTradeList(benchmark::State& state) {
 BENCHMARK(BM_TradeWindowsShowBigTradeList)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace trade_windows_bench

@@ -15,6 +15,7 @@
 #include "platform/recording_canvas.h"
 #include "store/bar_rec.h"
 
+namespace user_formula_bench {
 namespace {
 
 using namespace velmo;
@@ -85,3 +86,4 @@ void BM_UserFormulaChanged(benchmark::State& state) {
 BENCHMARK(BM_UserFormulaChanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace user_formula_bench
