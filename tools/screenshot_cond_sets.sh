@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix="$(realpath -m "${1:-cond-sets}")"
 . tools/sele_shot_setup.sh
-sele_demo_folder 2000
+sele_demo_folder --securities 2000 --years 1
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -u

@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix="$(realpath -m "${1:-sele-panels2}")"
 . tools/sele_shot_setup.sh
-sele_demo_folder 200
+sele_demo_folder --securities 200 --years 1
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -u

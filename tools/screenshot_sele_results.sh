@@ -22,11 +22,8 @@ prefix="$(realpath -m "${1:-sele-results}")"
 shift || true
 demo=("$@")
 [ ${#demo[@]} -gt 0 ] || demo=(--securities 2000 --years 2)
-work="$(mktemp -d)"
-export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
-export VELMO_ROOT="$work/demo"
-trap 'rm -rf "$work"' EXIT
-./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" "${demo[@]}" >/dev/null
+. tools/sele_shot_setup.sh
+sele_demo_folder "${demo[@]}"
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -u; [ -n "${SHOT_TRACE:-}" ] && set -x

@@ -20,11 +20,8 @@ prefix="$(realpath -m "${1:-selection}")"
 shift || true
 demo=("$@")
 [ ${#demo[@]} -gt 0 ] || demo=(--securities 5000 --years 10)
-work="$(mktemp -d)"
-export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
-export VELMO_ROOT="$work/demo"
-trap 'rm -rf "$work"' EXIT
-./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" "${demo[@]}" >/dev/null
+. tools/sele_shot_setup.sh
+sele_demo_folder "${demo[@]}"
 
 # One list per family; each line one condition.
 cat >"$work/averages.sel" <<'LIST'

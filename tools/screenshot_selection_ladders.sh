@@ -19,11 +19,8 @@ prefix="$(realpath -m "${1:-selection-ladders}")"
 shift || true
 demo=("$@")
 [ ${#demo[@]} -gt 0 ] || demo=(--securities 1000 --years 5)
-work="$(mktemp -d)"
-export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
-export VELMO_ROOT="$work/demo"
-trap 'rm -rf "$work"' EXIT
-./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" "${demo[@]}" >/dev/null
+. tools/sele_shot_setup.sh
+sele_demo_folder "${demo[@]}"
 
 cat >"$work/panel.sel" <<'LIST'
 type=40 p4=10 p5=6              # 盘口增仓选股: outer above inner volume on 6 of the last 10 days

@@ -1,6 +1,7 @@
-# Sourced by the selection dialog's pictures.  Outside the X display,
-# sele_demo_folder <securities> makes a fresh demo folder in $VELMO_ROOT
-# (removed when the script ends) on a feed port of its own.  Inside it,
+# Sourced by the selection pictures.  Outside the X display,
+# sele_demo_folder <demo-data options...> makes a fresh demo folder in
+# $VELMO_ROOT inside the scratch folder $work (both removed when the script
+# ends), on a feed port of its own.  Inside it,
 # sele_open_dialog starts the window manager and Velmo, opens the chart
 # (Enter) and 智能选股 (Ctrl+F3) and activates the dialog, whose window is
 # then in $sele; the processes are in $wm and $app for the caller to stop.
@@ -10,7 +11,7 @@ sele_demo_folder() {
   export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
   export VELMO_ROOT="$work/demo"
   trap 'rm -rf "$work"' EXIT
-  ./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" --securities "$1" --years 1 >/dev/null
+  ./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" "$@" >/dev/null
 }
 
 sele_open_dialog() {
