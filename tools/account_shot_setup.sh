@@ -1,7 +1,8 @@
-# Sourced inside the X display by the account book's pictures: the window
-# manager, the feed and Velmo started, the account book window opened from
-# the chart (F11) and its geometry in X, Y; then the helpers the pictures use.
-# The processes are in $wm, $feed and $app for the caller to stop.
+# Sourced inside the X display (after tools/shot_setup.sh) by the account
+# book's pictures: the window manager, the feed and Velmo started, the
+# account book window opened from the chart (F11) and its geometry in X, Y;
+# then the helpers the pictures use.  The caller stops the processes with
+# shot_end.
 
 # The window cut out of the screen (its frame included).
 shot() {
@@ -15,11 +16,7 @@ tab() { at $((55 + 90 * $1 - ($1 > 3 ? 12 : 0))) 25; }
 # A double click on tab n's caption: its list brought up.
 bringUp() { xdotool mousemove $((X + 55 + 90 * $1)) $((Y + 25)) click --repeat 2 --delay 80 1; sleep 1; }
 
-openbox & wm=$!
-sleep 1
-./build/tools/velmo-feed "$VELMO_ROOT" >/dev/null 2>&1 & feed=$!
-./build/app/Velmo >/dev/null 2>&1 & app=$!
-sleep 8
+shot_start wm
 xdotool key Return
 sleep 3
 chart=$(xdotool search --name "技术分析" | head -1)

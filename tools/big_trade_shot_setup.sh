@@ -1,10 +1,10 @@
-# Sourced by the big-trade pictures: a demo folder in "$work"/demo with the
-# big-trade alert switched on (the Integer at position 536 of \Velmo.dat),
-# a feed port of its own, and the local clock at 10:00 of today for both
-# programs (so the feed's quotes trade and the trading minutes run).
-export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
-export VELMO_ROOT="$work/demo"
-./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
+# Sourced by the big-trade pictures: the shared start-up (tools/shot_setup.sh),
+# a demo folder in "$work"/demo with the big-trade alert switched on (the
+# Integer at position 536 of \Velmo.dat), a feed port of its own, and the
+# local clock at 10:00 of today for both programs (so the feed's quotes trade
+# and the trading minutes run).
+. tools/shot_setup.sh
+shot_demo_folder
 printf '\x01\x00' | dd of="$VELMO_ROOT/Velmo.dat" bs=1 seek=535 conv=notrunc status=none
 now=$(date -u +%s)
 shift_s=$(( (now % 86400) - 36000 ))

@@ -14,14 +14,10 @@
 # ImageMagick and a build of Velmo, velmo-feed and velmo-demo-data.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out="$(realpath -m "${1:-account_pictures}")"
-mkdir -p "$out"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export VELMO_ROOT="$work/demo"
-export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
-./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+. tools/shot_setup.sh
+shot_folder "${1:-account_pictures}"
+shot_demo_folder
+shot_display 1280x1024 '
   out=$1
   . tools/account_shot_setup.sh
   shot 01-login
@@ -44,7 +40,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   xdotool key Return; sleep 0.5
   at 200 132; at 305 373; shot 09-reversal-question
   xdotool key Return; shot 10-after-reversal
-  kill "$app" "$feed" "$wm" 2>/dev/null || true
-  wait 2>/dev/null || true
-' _ "$out"
+  shot_end
+' "$out"
 ls "$out"/*.png

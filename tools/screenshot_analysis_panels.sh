@@ -9,9 +9,7 @@
 # Needs xvfb-run and a build of app_tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out="$(realpath -m "${1:-analysis_panel_pictures}")"
-screen="${2:-1280x1024}"
-mkdir -p "$out"
-VELMO_ANALYSIS_PNG_DIR="$out" QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 ${screen}x24" ./build/app/app_tests --gtest_filter='AnalysisPanels.*' >/dev/null
+. tools/shot_setup.sh
+shot_folder "${1:-analysis_panel_pictures}"
+shot_tests VELMO_ANALYSIS_PNG_DIR 'AnalysisPanels.*' "${2:-1280x1024}"
 ls "$out"/*.png

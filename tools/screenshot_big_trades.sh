@@ -19,11 +19,9 @@ cd "$(dirname "$0")/.."
 prefix="$(realpath -m "${1:-big_trades}")"
 rate="${2:-120}"
 mkdir -p "$(dirname "$prefix")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 . tools/big_trade_shot_setup.sh
 
-xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
+shot_display 1280x1024 '
   set -u
   prefix="$1" rate="$2" work="$3"
   check=./build/tools/velmo-folder-check
@@ -46,7 +44,7 @@ xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
 
   ./build/app/Velmo 2>"$work/velmo1.err" & app=$!
   sleep 6
-  ./build/tools/velmo-feed "$VELMO_ROOT" --big-trades "$rate" 2>/dev/null & feed=$!
+  shot_feed --big-trades "$rate"
   echo "first run, the big-trade file as it grows:"
   up="" down=""
   for k in $(seq 1 90); do
@@ -80,5 +78,5 @@ xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
   echo "three chains (code.exchange: newest ... oldest), first run, then after the second:"
   head -3 "$work/before" | cut -c1-120
   for key in $(head -3 "$work/before" | cut -d" " -f3); do grep -F " $key" "$work/after" | cut -c1-120; done
-' _ "$prefix" "$rate" "$work"
+' "$prefix" "$rate" "$work"
 ls "$prefix"-*.png

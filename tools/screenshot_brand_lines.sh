@@ -13,12 +13,9 @@
 # xvfb-run, ImageMagick and a build of app_tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out="$(realpath -m "${1:-brand_pictures}")"
-screen="${2:-1280x1024}"
-mkdir -p "$out"
-VELMO_BRAND_PNG_DIR="$out" QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 ${screen}x24" ./build/app/app_tests \
-  --gtest_filter='BrandLinesChart.EachLineComesOnFromItsItemAndTheChannelComesOffAgain' >/dev/null
+. tools/shot_setup.sh
+shot_folder "${1:-brand_pictures}"
+shot_tests VELMO_BRAND_PNG_DIR 'BrandLinesChart.EachLineComesOnFromItsItemAndTheChannelComesOffAgain' "${2:-1280x1024}"
 ls "$out"/brand-*.png
 differing="$(compare -metric AE "$out/brand-channel-off.png" "$out/brand-without-channel.png" null: 2>&1 || true)"
 if [ "$differing" != "0" ]; then

@@ -17,32 +17,24 @@
 # velmo-feed and velmo-demo-data, xdotool and ImageMagick for --program).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/shot_setup.sh
 program=0
 if [[ "${1:-}" == --program ]]; then
   program=1
   shift
 fi
-out="$(realpath -m "${1:-chart_keys_pictures}")"
+shot_folder "${1:-chart_keys_pictures}"
 screen="${2:-1280x1024}"
-mkdir -p "$out"
 if [[ $program == 0 ]]; then
-  VELMO_KEYS_PNG_DIR="$out" QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 ${screen}x24" ./build/app/app_tests --gtest_filter='ChartKeysSession.*' >/dev/null
+  shot_tests VELMO_KEYS_PNG_DIR 'ChartKeysSession.*' "$screen"
   ls "$out"/*.png
   exit 0
 fi
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export VELMO_ROOT="$work/demo"
-# A port of its own, so a workstation running elsewhere does not take the feed.
-export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
-./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
-xvfb-run -a -s "-screen 0 ${screen}x24" bash -c '
+shot_demo_folder
+shot_display "$screen" '
   out=$1
   shot() { sleep 2; import -window root "$out/program-$1.png"; }
-  ./build/tools/velmo-feed "$VELMO_ROOT" >/dev/null 2>&1 & feed=$!
-  ./build/app/Velmo >/dev/null 2>&1 & app=$!
-  sleep 8
+  shot_start
   xdotool key Return; shot 01-opened
   xdotool key minus; shot 02-fewer-bars
   xdotool key ctrl+Left; shot 03-paged-left
@@ -50,7 +42,6 @@ xvfb-run -a -s "-screen 0 ${screen}x24" bash -c '
   xdotool key Next; shot 05-next-security
   xdotool key F5; shot 06-minute-view
   xdotool key F5; shot 07-kline-again
-  kill "$app" "$feed" 2>/dev/null || true
-  wait 2>/dev/null || true
-' _ "$out"
+  shot_end
+' "$out"
 ls "$out"/program-*.png

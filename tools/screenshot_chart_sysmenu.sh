@@ -10,18 +10,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix="$(realpath -m "${1:-chart_sysmenu}")"
-work="$(mktemp -d)"
-export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
-trap 'rm -rf "$work"' EXIT
-export VELMO_ROOT="$work/demo"
-./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+. tools/shot_setup.sh
+shot_demo_folder
+shot_display 1280x1024 '
   p="$1"
-  openbox & wm=$!
-  sleep 1
-  ./build/tools/velmo-feed "$VELMO_ROOT" & feed=$!
-  ./build/app/Velmo & app=$!
-  sleep 8
+  shot_start wm
   xdotool key Return
   sleep 3
   chart=$(xdotool search --name "技术分析" | head -1)
@@ -68,7 +61,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   xdotool key Down Return
   sleep 1
   import -window root "$p-quickpanel.png"
-  kill "$app" "$feed" "$wm" 2>/dev/null || true
-  wait 2>/dev/null || true
-' _ "$prefix"
+  shot_end
+' "$prefix"
 ls "$prefix"-*.png

@@ -15,26 +15,16 @@ if [[ "${1:-}" == --wm ]]; then
   shift
 fi
 prefix="$(realpath -m "${1:-chart_window}")"
-work="$(mktemp -d)"
-# A port of its own, so a workstation running elsewhere on this machine does
-# not take the feed.
-export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
-trap 'rm -rf "$work"' EXIT
+. tools/shot_setup.sh
 
 for size in 1024x768 1280x1024; do
-  export VELMO_ROOT="$work/demo-$size"
-  ./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
-  xvfb-run -a -s "-screen 0 ${size}x24" bash -c '
-    wm=""
-    if [[ "$2" == 1 ]]; then openbox & wm=$!; sleep 1; fi
-    ./build/tools/velmo-feed "$VELMO_ROOT" & feed=$!
-    ./build/app/Velmo & app=$!
-    sleep 8
+  shot_demo_folder "demo-$size"
+  shot_display "$size" '
+    if [[ "$2" == 1 ]]; then shot_start wm; else shot_start; fi
     xdotool key Return
     sleep 3
     import -window root "$1"
-    kill "$app" "$feed" $wm 2>/dev/null || true
-    wait 2>/dev/null || true
-  ' _ "$prefix-$size.png" "$wm"
+    shot_end
+  ' "$prefix-$size.png" "$wm"
   echo "$prefix-$size.png"
 done

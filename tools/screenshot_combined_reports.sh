@@ -13,14 +13,10 @@
 # xdotool, ImageMagick and a build of Velmo, velmo-feed and velmo-demo-data.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out="$(realpath -m "${1:-combined_report_pictures}")"
-mkdir -p "$out"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export VELMO_ROOT="$work/demo"
-export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
-./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+. tools/shot_setup.sh
+shot_folder "${1:-combined_report_pictures}"
+shot_demo_folder
+shot_display 1280x1024 '
   out=$1
   shot() { sleep "${2:-1}"; import -window root "$out/$1.png"; }
   table() { xdotool windowactivate --sync "$hq" 2>/dev/null || true; sleep 0.5; }
@@ -35,11 +31,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     sleep 1
     xdotool key --delay 200 Right Right Right Right Right $(downs "$1") Return
   }
-  openbox & wm=$!
-  sleep 1
-  ./build/tools/velmo-feed "$VELMO_ROOT" >/dev/null 2>&1 & feed=$!
-  ./build/app/Velmo >/dev/null 2>&1 & app=$!
-  sleep 20
+  shot_start wm 20
   hq=$(xdotool search --name "即时行情显示" | head -1)
   page 36; shot 01-panel-page-shanghai 2; close_zhbd
   page 37; shot 02-panel-page-shenzhen 2; close_zhbd
@@ -61,7 +53,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   xdotool mousemove --window "$z" $((WIDTH * 2 / 3 + 60)) 38 click --repeat 2 --delay 80 1
   shot 10-chart-after-double-click 3
   xdotool key Next; shot 11-chart-next-of-the-list 3
-  kill "$app" "$feed" "$wm" 2>/dev/null || true
-  wait 2>/dev/null || true
-' _ "$out"
+  shot_end
+' "$out"
 ls "$out"/*.png

@@ -14,10 +14,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix="$(realpath -m "${1:-cond-sets}")"
-. tools/sele_shot_setup.sh
-sele_demo_folder --securities 2000 --years 1
+. tools/shot_setup.sh
+shot_demo_folder --securities 2000 --years 1
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+shot_display 1280x1024 '
   set -u
   . tools/sele_shot_setup.sh
   sele_open_dialog
@@ -71,7 +71,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   sleep 1.5; xdotool type "set12.FNC"; xdotool key Return; sleep 1.5
   import -window root "$P-conflict.png"
   xdotool key Escape; sleep 0.5
-  kill "$app" "$wm" 2>/dev/null || true
-  wait 2>/dev/null || true
-' _ "$prefix" "${VELMO_SET_ROW:-17}" "${VELMO_FRAME_TOP:-16}"
+  shot_end
+' "$prefix" "${VELMO_SET_ROW:-17}" "${VELMO_FRAME_TOP:-16}"
 ls "$prefix"-*.png

@@ -11,35 +11,32 @@
 # Velmo, velmo-demo-data and velmo-feed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out="$(realpath -m "${1:-desktop_pictures}")"
+. tools/shot_setup.sh
+shot_folder "${1:-desktop_pictures}"
 shift || true
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(800x600 1024x768 1280x1024)
-mkdir -p "$out"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export VELMO_ROOT="$work/demo"
 
 # One desktop: $1 the picture prefix, $2 "openbox" or "bare".  Clicks are
 # placed inside the windows (xdotool --window), so they land the same with or
 # without a title bar.
-cat >"$work/desktop.sh" <<'INNER'
+desktop='
 set -u
 prefix="$1"
-[ "$2" = openbox ] && { openbox & sleep 1; }
+[ "$2" = openbox ] && shot_wm
 shot() { sleep "${2:-1}"; import -window root "$prefix-$1.png"; }
 window() { xdotool search --sync --onlyvisible --name "$1" | head -1; }
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
-./build/tools/velmo-feed "$VELMO_ROOT" >/dev/null & feed=$!
-./build/app/Velmo & app=$!
-hq=$(window '即时行情')
+shot_feed
+shot_velmo
+hq=$(window "即时行情")
 shot quote 6
 xdotool windowactivate "$hq" 2>/dev/null; xdotool windowfocus "$hq"
 xdotool type --delay 150 600
 shot wizard
 xdotool key Escape; sleep 0.5
 click "$hq" 97 8; sleep 0.5; click "$hq" 150 30    # 格式 → 系统颜色设定
-color=$(window '系统颜色设定')
+color=$(window "系统颜色设定")
 shot colour
 click "$color" 50 265                              # 字体调整
 shot colour-font
@@ -52,16 +49,13 @@ click "$hq" 97 8; sleep 0.5; click "$hq" 150 98    # 格式 → 系统格式 2 �
 shot format2
 click "$hq" 97 8; sleep 0.5; click "$hq" 150 120   # 格式 → 系统格式 3 显示
 shot format3
-kill "$app" "$feed" 2>/dev/null; wait "$app" "$feed" 2>/dev/null
-true
-INNER
+shot_end
+'
 
 for size in "${sizes[@]}"; do
   for desk in bare openbox; do
-    rm -rf "$VELMO_ROOT"
-    ./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
-    xvfb-run -a -s "-screen 0 ${size}x24" bash "$work/desktop.sh" "$out/$size-$desk" "$desk" \
-      2> >(grep -v XDG_RUNTIME_DIR >&2)
+    shot_demo_folder
+    shot_display "$size" "$desktop" "$out/$size-$desk" "$desk" 2> >(grep -v XDG_RUNTIME_DIR >&2)
   done
 done
 ls "$out"/*.png

@@ -13,19 +13,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix="$(realpath -m "${1:-formula}")"
-work="$(mktemp -d)"
-export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
-export VELMO_ROOT="$work/demo"
-trap 'rm -rf "$work"' EXIT
+. tools/shot_setup.sh
+shot_demo_folder
 [[ -n "${VELMO_KEEP:-}" ]] && trap - EXIT && echo "$work"
-./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+shot_display 1280x1024 '
   set -u
-  openbox & wm=$!; sleep 1
-  ./build/tools/velmo-feed "$VELMO_ROOT" & feed=$!
-  ./build/app/Velmo & app=$!
-  sleep 10
+  shot_start wm 10
   xdotool key Return; sleep 4
   xdotool key ctrl+d; sleep 3
   xdotool key ctrl+F4; sleep 3
@@ -52,7 +46,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   xdotool mousemove --window "$tech" 196 404 click 1; sleep 2
   xdotool key Left; sleep 2
   import -window root "$1-drawn.png"
-  kill "$app" "$feed" "$wm" 2>/dev/null || true
-  wait 2>/dev/null || true
-' _ "$prefix"
+  shot_end
+' "$prefix"
 ls "$prefix"-*.png

@@ -15,13 +15,9 @@
 # velmo-demo-data.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out="$(realpath -m "${1:-holdings_pictures}")"
-mkdir -p "$out"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export VELMO_ROOT="$work/demo"
-export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
-./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
+. tools/shot_setup.sh
+shot_folder "${1:-holdings_pictures}"
+shot_demo_folder
 post() { printf '1234\n1234\n' | ./build/tools/velmo-accounts "$VELMO_ROOT" 8001 "$@" >/dev/null 2>&1; }
 post cash 200000
 post buy 000002 10 1000 20031201
@@ -32,7 +28,7 @@ post buy 000004 10 500 20031201
 post sell 600602 11 1000 20031205
 post sell 000004 12 500 20031204
 post sell 600603 9.5 1000 20031202
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+shot_display 1280x1024 '
   out=$1
   . tools/account_shot_setup.sh
   keys 8001
@@ -41,7 +37,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   shot 02-holdings-later 6
   tab 2; bringUp 2; shot 03-profits
   at 112 372; keys 20031203; keys 0; shot 04-profit-range
-  kill "$app" "$feed" "$wm" 2>/dev/null || true
-  wait 2>/dev/null || true
-' _ "$out"
+  shot_end
+' "$out"
 ls "$out"/*.png

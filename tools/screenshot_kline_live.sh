@@ -18,23 +18,16 @@ cd "$(dirname "$0")/.."
 prefix="$(realpath -m "${1:-kline_live}")"
 period="${2:-0}"
 shift 2 || shift $# || true
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
-export VELMO_ROOT="$work/demo"
-./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
+. tools/shot_setup.sh
+shot_demo_folder
 # CurPeriod: a 16-bit integer at byte 748 (counted from 1) of the settings file.
 printf "$(printf '\\x%02x\\x%02x' $((period & 255)) $((period >> 8)))" |
   dd of="$VELMO_ROOT/Velmo.dat" bs=1 seek=747 conv=notrunc status=none
-xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
+shot_display 1280x1024 '
   prefix="$1"; shift
-  if [[ -n "${SHOT_CLOCK:-}" ]]; then
-    FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f "$SHOT_CLOCK" ./build/tools/velmo-feed "$VELMO_ROOT" ${FEED_ARGS:-} & feed=$!
-    FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f "$SHOT_CLOCK" ./build/app/Velmo & app=$!
-  else
-    ./build/tools/velmo-feed "$VELMO_ROOT" ${FEED_ARGS:-} & feed=$!
-    ./build/app/Velmo & app=$!
-  fi
+  [[ -n "${SHOT_CLOCK:-}" ]] && shot_run() { FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f "$SHOT_CLOCK" "$@"; }
+  shot_feed ${FEED_ARGS:-}
+  shot_velmo
   sleep 8
   xdotool key ${PRE_KEYS:-}
   xdotool key Return
@@ -49,7 +42,6 @@ xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
     import -window root "$prefix-$n.png"
     n=$((n + 1))
   done
-  kill "$app" "$feed" 2>/dev/null || true
-  wait 2>/dev/null || true
-' _ "$prefix" "$@"
+  shot_end
+' "$prefix" "$@"
 ls "$prefix"-*.png

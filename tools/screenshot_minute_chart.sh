@@ -15,18 +15,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix="$(realpath -m "${1:-minute_chart}")"
 shift || true
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export VELMO_ROOT="$work/demo"
-./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
-xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
+. tools/shot_setup.sh
+shot_demo_folder
+shot_display 1280x1024 '
   prefix="$1"; shift
-  ./build/tools/velmo-feed "$VELMO_ROOT" & feed=$!
-  if [[ -n "${SHOT_CLOCK:-}" ]]; then
-    FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f "$SHOT_CLOCK" ./build/app/Velmo & app=$!
-  else
-    ./build/app/Velmo & app=$!
-  fi
+  shot_feed
+  [[ -n "${SHOT_CLOCK:-}" ]] && shot_run() { FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f "$SHOT_CLOCK" "$@"; }
+  shot_velmo
   sleep "${SHOT_WAIT:-8}"
   xdotool key ${PRE_KEYS:-}
   xdotool key Return
@@ -43,7 +38,6 @@ xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
     import -window root "$prefix-$n.png"
     n=$((n + 1))
   done
-  kill "$app" "$feed" 2>/dev/null || true
-  wait 2>/dev/null || true
-' _ "$prefix" "$@"
+  shot_end
+' "$prefix" "$@"
 ls "$prefix"-*.png

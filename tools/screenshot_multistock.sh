@@ -12,11 +12,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix="$(realpath -m "${1:-multistock}")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export VELMO_ROOT="$work/demo"
-./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
-xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
+. tools/shot_setup.sh
+shot_demo_folder
+shot_display 1280x1024 '
   prefix="$1"
   shot() { sleep "${2:-2}"; import -window root "$prefix-$1.png"; }
   panes() {  # the pop-up on pane 0, its n-th item
@@ -25,9 +23,7 @@ xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
     for ((k = 0; k < $1; k++)); do xdotool key Down; done
     xdotool key Return
   }
-  ./build/tools/velmo-feed "$VELMO_ROOT" & feed=$!
-  ./build/app/Velmo & app=$!
-  sleep 8
+  shot_start
   xdotool key Return
   sleep 3
   xdotool key F5
@@ -51,7 +47,6 @@ xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
   wizard 12 "${WIZARD_INDEX:-000001}"
   wizard 440 "${WIZARD_KEYS:-500010}"
   shot wizard 3
-  kill "$app" "$feed" 2>/dev/null || true
-  wait 2>/dev/null || true
-' _ "$prefix"
+  shot_end
+' "$prefix"
 ls "$prefix"-*.png

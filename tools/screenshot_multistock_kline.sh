@@ -12,11 +12,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix="$(realpath -m "${1:-multistock-kline}")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export VELMO_ROOT="$work/demo"
-./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
-xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
+. tools/shot_setup.sh
+shot_demo_folder
+shot_display 1280x1024 '
   prefix="$1"
   shot() { sleep "${2:-2}"; import -window root "$prefix-$1.png"; }
   panes() {  # the pop-up on pane 0, its n-th item
@@ -27,9 +25,7 @@ xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
   }
   left() { for ((k = 0; k < $1; k++)); do xdotool key Left; done; }
   view() { xdotool mousemove 19 97 click 1; sleep 3; }
-  ./build/tools/velmo-feed "$VELMO_ROOT" & feed=$!
-  ./build/app/Velmo & app=$!
-  sleep 8
+  shot_start
   xdotool key Return
   sleep 3
   view
@@ -49,7 +45,6 @@ xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
   panes 2; shot 4week
   chart_period ctrl+m
   view; shot short
-  kill "$app" "$feed" 2>/dev/null || true
-  wait 2>/dev/null || true
-' _ "$prefix"
+  shot_end
+' "$prefix"
 ls "$prefix"-*.png

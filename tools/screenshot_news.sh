@@ -13,8 +13,7 @@
 # app tests (build/app/app_tests), which take the pictures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out="$(realpath -m "${1:-news_pictures}")"
-mkdir -p "$out"
-VELMO_NEWS_PICTURES="$out" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ./build/app/app_tests --gtest_filter='NewsPictures.*' >/dev/null
+. tools/shot_setup.sh
+shot_folder "${1:-news_pictures}"
+shot_tests VELMO_NEWS_PICTURES 'NewsPictures.*'
 ls "$out"/*.png

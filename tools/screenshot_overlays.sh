@@ -20,11 +20,10 @@
 # ImageMagick and a build of Velmo, velmo-feed, velmo-demo-data and app_tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out="$(realpath -m "${1:-overlay_pictures}")"
-mkdir -p "$out"
+. tools/shot_setup.sh
+shot_folder "${1:-overlay_pictures}"
 
-VELMO_OVERLAYS_PNG_DIR="$out" QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 1280x1024x24" ./build/app/app_tests --gtest_filter='OverlaysChart.*' >/dev/null
+shot_tests VELMO_OVERLAYS_PNG_DIR 'OverlaysChart.*'
 differing="$(compare -metric AE "$out/overlays-off.png" "$out/overlays-plain.png" null: 2>&1 || true)"
 if [ "$differing" != "0" ]; then
   echo "the chart with every overlay switched off again differs from the plain chart: $differing pixels" >&2
@@ -32,11 +31,7 @@ if [ "$differing" != "0" ]; then
 fi
 echo "every overlay switched off again leaves the plain chart"
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
-export VELMO_ROOT="$work/demo"
-./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
+shot_demo_folder
 # Little-endian integers at byte positions counted from 1 of the settings
 # file: the day slot's price line count (1200) and volume line count (1202),
 # price line v's days and colour at 1300 + 6 v, volume line v's at 1420 + 6 v.
@@ -51,12 +46,9 @@ put $((1302 + 6 * 5)) 4 $((255 | 128 << 8))  # orange
 put 1202 2 3
 put $((1420 + 6 * 3)) 2 20
 put $((1422 + 6 * 3)) 4 $((255 << 8 | 255 << 16))  # light cyan
-xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
+shot_display 1280x1024 '
   out="$1"
-  openbox & wm=$!
-  ./build/tools/velmo-feed "$VELMO_ROOT" & feed=$!
-  ./build/app/Velmo & app=$!
-  sleep 8
+  shot_start wm
   xdotool key Return
   sleep 4
   # 支撑压力叠加图 (F7), 基差分析 (Ctrl+C), 布林通道叠加 (Ctrl+B), 流通筹码分布 (Shift+F9).
@@ -65,7 +57,6 @@ xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
   import -window root "$out/overlays-live-0.png"
   sleep 10
   import -window root "$out/overlays-live-1.png"
-  kill "$app" "$feed" "$wm" 2>/dev/null || true
-  wait 2>/dev/null || true
-' _ "$out"
+  shot_end
+' "$out"
 ls "$out"/overlays-*.png

@@ -8,7 +8,7 @@
 # Needs xvfb-run and a build in ./build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out="$(realpath -m "${1:-panel_shots}")"
-mkdir -p "$out"
-VELMO_PAK_PNG_DIR="$out" xvfb-run -a -s '-screen 0 1280x1024x24' ./build/app/app_tests --gtest_filter='PakSession.*'
+. tools/shot_setup.sh
+shot_folder "${1:-panel_shots}"
+shot_tests VELMO_PAK_PNG_DIR 'PakSession.*'
 ls "$out"/pak-*.png

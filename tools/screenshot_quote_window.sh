@@ -10,8 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 program="${1:-build/app/Velmo}"
 out="$(realpath -m "${2:-quote_window.png}")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. tools/shot_setup.sh
 
 if [[ "$(basename "$program")" == quotes_ui_tests ]]; then
   QT_QPA_PLATFORM=offscreen VELMO_FRMHQ_PNG="$out" "$program" --gtest_filter='FrmHq.LoadsTheDemoFolder*'
@@ -19,14 +18,12 @@ if [[ "$(basename "$program")" == quotes_ui_tests ]]; then
   exit 0
 fi
 
-export VELMO_ROOT="$work/demo"
-./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
-xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
-  ./build/tools/velmo-feed "$VELMO_ROOT" & feed=$!
-  "$0" & app=$!
+shot_demo_folder
+shot_display 1280x1024 '
+  shot_feed
+  "$1" & app=$!
   sleep 8
-  import -window root "$1"
-  kill "$app" "$feed" 2>/dev/null || true
-  wait 2>/dev/null || true
+  import -window root "$2"
+  shot_end
 ' "$program" "$out"
 echo "$out"

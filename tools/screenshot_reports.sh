@@ -16,15 +16,10 @@
 # velmo-demo-data.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out="$(realpath -m "${1:-report_pictures}")"
-mkdir -p "$out"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export VELMO_ROOT="$work/demo"
-# A port of its own, so a workstation running elsewhere does not take the feed.
-export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
-./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+. tools/shot_setup.sh
+shot_folder "${1:-report_pictures}"
+shot_demo_folder
+shot_display 1280x1024 '
   out=$1
   shot() { sleep "${2:-1}"; import -window root "$out/$1.png"; }
   # A keyboard report page: its number typed into the table, then Return.
@@ -42,11 +37,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     sleep 1
     xdotool key --delay 200 $(printf "Down %.0s" $(seq "$market")) Return
   }
-  openbox & wm=$!
-  sleep 1
-  ./build/tools/velmo-feed "$VELMO_ROOT" >/dev/null 2>&1 & feed=$!
-  ./build/app/Velmo >/dev/null 2>&1 & app=$!
-  sleep 8
+  shot_start wm
   hq=$(xdotool search --name "即时行情显示" | head -1)
   page 61; shot 01-rise-shanghai-a 0
   shot 02-rise-shanghai-a-ten-seconds-later 10
@@ -56,7 +47,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   page 53; shot 06-volume5-shanghai-a
   page 54; shot 07-volume5-shenzhen-a
   menu 3 Right Right Right $(printf "Down %.0s" $(seq 14)) Right Down; shot 08-volume5-menu-shenzhen-a
-  kill "$app" "$feed" "$wm" 2>/dev/null || true
-  wait 2>/dev/null || true
-' _ "$out"
+  shot_end
+' "$out"
 ls "$out"/*.png

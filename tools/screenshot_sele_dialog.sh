@@ -9,25 +9,26 @@
 # and their count (<prefix>-done.png).
 #   tools/screenshot_sele_dialog.sh [out-prefix] [demo-data options...]
 # The demo options default to --securities 12000 --years 2; the workstation
-# runs on one core, so the run lasts long enough to be caught half way.  Needs xvfb-run, openbox, xdotool and
-# ImageMagick, xwininfo, taskset, and a build of Velmo, velmo-feed and velmo-demo-data.
+# runs on one core (SHOT_CORE, 0 unless set), so the run lasts long enough to
+# be caught half way.  Needs xvfb-run, openbox, xdotool and ImageMagick,
+# xwininfo, taskset, and a build of Velmo, velmo-feed and velmo-demo-data.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix="$(realpath -m "${1:-sele-dialog}")"
 shift || true
 demo=("$@")
 [ ${#demo[@]} -gt 0 ] || demo=(--securities 12000 --years 2)
-. tools/sele_shot_setup.sh
-sele_demo_folder "${demo[@]}"
+. tools/shot_setup.sh
+shot_demo_folder "${demo[@]}"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+shot_display 1280x1024 '
   set -u
-  openbox & wm=$!; sleep 1
-  ./build/tools/velmo-feed "$VELMO_ROOT" >/dev/null 2>&1 & feed=$!
+  shot_wm
+  shot_feed
   # On one core, so the run lasts long enough to be caught half way.
-  taskset -c 0 ./build/app/Velmo >/dev/null 2>&1 & app=$!
-  xdotool search --sync --onlyvisible --name "即时行情" >/dev/null
-  sleep 4
+  shot_run() { taskset -c "${SHOT_CORE:-0}" "$@"; }
+  shot_velmo
+  shot_quotes 4
   xdotool key Return; sleep 4
   xdotool key ctrl+F3; sleep 2
   sele=$(xdotool search --sync --onlyvisible --name "智能选股" | head -1)
@@ -72,7 +73,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   rm -f "$1"-run[0-9]*.png "$1"-run[0-9]*.miff
   sleep 10
   import -window root "$1-done.png"
-  kill "$app" "$feed" "$wm" 2>/dev/null || true
-  wait 2>/dev/null || true
-' _ "$prefix" "${VELMO_TREE_ROW:-18}"
+  shot_end
+' "$prefix" "${VELMO_TREE_ROW:-18}"
 ls "$prefix"-*.png

@@ -17,10 +17,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix="$(realpath -m "${1:-sele-panels}")"
-. tools/sele_shot_setup.sh
-sele_demo_folder --securities 200 --years 1
+. tools/shot_setup.sh
+shot_demo_folder --securities 200 --years 1
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+shot_display 1280x1024 '
   set -u
   . tools/sele_shot_setup.sh
   sele_open_dialog
@@ -45,8 +45,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     keys Down Down Right Down; shot "$1" hexagram1
     keys Down; shot "$1" hexagram2
     keys Down; shot "$1" hexagram3
-    kill "$app" "$wm" 2>/dev/null || true
-    wait 2>/dev/null || true
+    shot_end
     exit 0
   fi
   keys Right Down; shot "$1" type0
@@ -63,7 +62,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   at 72 309; keys ctrl+a 7; shot "$1" typed
   at 98 340; shot "$1" arrow
   at 272 36; shot "$1" added
-  kill "$app" "$wm" 2>/dev/null || true
-  wait 2>/dev/null || true
-' _ "$prefix" "${VELMO_TREE_ROW:-18}" "${2:-first}"
+  shot_end
+' "$prefix" "${VELMO_TREE_ROW:-18}" "${2:-first}"
 ls "$prefix"-*.png

@@ -11,10 +11,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix="$(realpath -m "${1:-sele-panels2}")"
-. tools/sele_shot_setup.sh
-sele_demo_folder --securities 200 --years 1
+. tools/shot_setup.sh
+shot_demo_folder --securities 200 --years 1
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+shot_display 1280x1024 '
   set -u
   . tools/sele_shot_setup.sh
   sele_open_dialog
@@ -41,7 +41,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   item 6 0 32
   item 7 1 36
   item 8 0 38
-  kill "$app" "$wm" 2>/dev/null || true
-  wait 2>/dev/null || true
-' _ "$prefix" "${VELMO_TREE_ROW:-18}"
+  shot_end
+' "$prefix" "${VELMO_TREE_ROW:-18}"
 ls "$prefix"-*.png

@@ -22,18 +22,17 @@ prefix="$(realpath -m "${1:-sele-results}")"
 shift || true
 demo=("$@")
 [ ${#demo[@]} -gt 0 ] || demo=(--securities 2000 --years 2)
-. tools/sele_shot_setup.sh
-sele_demo_folder "${demo[@]}"
+. tools/shot_setup.sh
+shot_demo_folder "${demo[@]}"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+shot_display 1280x1024 '
   set -u; [ -n "${SHOT_TRACE:-}" ] && set -x
   at() { xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"; sleep 0.5; }
   win() { xdotool search --sync --onlyvisible --name "$1" | head -1; }
-  openbox & wm=$!; sleep 1
-  ./build/tools/velmo-feed "$VELMO_ROOT" >/dev/null 2>&1 & feed=$!
-  ./build/app/Velmo >/dev/null 2>&1 & app=$!
-  xdotool search --sync --onlyvisible --name "即时行情" >/dev/null
-  sleep 5
+  shot_wm
+  shot_feed
+  shot_velmo
+  shot_quotes 5
   hq=$(win "即时行情")
   # 统计 (the sixth menu title, reached from 系统 with Right) and its last
   # item, 综合选股分析.
@@ -89,7 +88,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   at "$sele" 316 420; sleep 1
   xdotool type 20260115; xdotool key Return
   sleep 8; import -window root "$1-sele-history.png"
-  kill "$app" "$feed" "$wm" 2>/dev/null || true
-  wait 2>/dev/null || true
-' _ "$prefix"
+  shot_end
+' "$prefix"
 ls "$prefix"-*.png

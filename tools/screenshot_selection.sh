@@ -20,8 +20,8 @@ prefix="$(realpath -m "${1:-selection}")"
 shift || true
 demo=("$@")
 [ ${#demo[@]} -gt 0 ] || demo=(--securities 5000 --years 10)
-. tools/sele_shot_setup.sh
-sele_demo_folder "${demo[@]}"
+. tools/shot_setup.sh
+shot_demo_folder "${demo[@]}"
 
 # One list per family; each line one condition.
 cat >"$work/averages.sel" <<'LIST'
@@ -65,14 +65,12 @@ for ind in KDJ MACD RSI; do
   [ -n "$first" ] && codes="$codes $first:$ind"
 done
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+shot_display 1280x1024 '
   p="$1"; shift
-  openbox & wm=$!
-  sleep 1
-  ./build/tools/velmo-feed "$VELMO_ROOT" >/dev/null 2>&1 & feed=$!
-  ./build/app/Velmo >/dev/null 2>&1 & app=$!
-  xdotool search --sync --onlyvisible --name "即时行情" >/dev/null
-  sleep 4
+  shot_wm
+  shot_feed
+  shot_velmo
+  shot_quotes 4
   n=0
   for item in "$@"; do
     code="${item%%:*}"
@@ -96,7 +94,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
       import -window root "$p-$ind.png"
     fi
   done
-  kill "$app" "$feed" "$wm" 2>/dev/null || true
-  wait 2>/dev/null || true
-' _ "$prefix" $codes
+  shot_end
+' "$prefix" $codes
 ls "$prefix"-*.png

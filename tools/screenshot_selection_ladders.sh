@@ -19,8 +19,8 @@ prefix="$(realpath -m "${1:-selection-ladders}")"
 shift || true
 demo=("$@")
 [ ${#demo[@]} -gt 0 ] || demo=(--securities 1000 --years 5)
-. tools/sele_shot_setup.sh
-sele_demo_folder "${demo[@]}"
+. tools/shot_setup.sh
+shot_demo_folder "${demo[@]}"
 
 cat >"$work/panel.sel" <<'LIST'
 type=40 p4=10 p5=6              # 盘口增仓选股: outer above inner volume on 6 of the last 10 days
@@ -46,14 +46,12 @@ for list in panel bottom trend chips; do
 done
 [ -n "$items" ] || { echo "no hits to show" >&2; exit 1; }
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+shot_display 1280x1024 '
   p="$1"; shift
-  openbox & wm=$!
-  sleep 1
-  ./build/tools/velmo-feed "$VELMO_ROOT" >/dev/null 2>&1 & feed=$!
-  ./build/app/Velmo >/dev/null 2>&1 & app=$!
-  xdotool search --sync --onlyvisible --name "即时行情" >/dev/null
-  sleep 4
+  shot_wm
+  shot_feed
+  shot_velmo
+  shot_quotes 4
   for item in "$@"; do
     code="${item%%:*}"
     list="${item#*:}"
@@ -82,7 +80,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     xdotool key Escape
     sleep 2
   done
-  kill "$app" "$feed" "$wm" 2>/dev/null || true
-  wait 2>/dev/null || true
-' _ "$prefix" $items
+  shot_end
+' "$prefix" $items
 ls "$prefix"-*.png

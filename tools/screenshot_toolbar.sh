@@ -11,19 +11,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix="$(realpath -m "${1:-toolbar}")"
-work="$(mktemp -d)"
-export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
-export VELMO_ROOT="$work/demo"
-trap 'rm -rf "$work"' EXIT
-./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" >/dev/null
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+. tools/shot_setup.sh
+shot_demo_folder
+shot_display 1280x1024 '
   p="$1"
   click() { xdotool mousemove "$1" "$2" click --repeat "${3:-1}" 1; sleep 1.5; }
-  openbox & wm=$!
-  sleep 1
-  ./build/tools/velmo-feed "$VELMO_ROOT" >/dev/null 2>&1 & feed=$!
-  ./build/app/Velmo >/dev/null 2>&1 & app=$!
-  sleep 8
+  shot_start wm
   xdotool key Return
   sleep 4
   import -window root "$p-chart.png"
@@ -45,7 +38,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   import -window root "$p-ox.png"
   click 20 686
   import -window root "$p-nclock.png"
-  kill "$app" "$feed" "$wm" 2>/dev/null || true
-  wait 2>/dev/null || true
-' _ "$prefix"
+  shot_end
+' "$prefix"
 ls "$prefix"-*.png

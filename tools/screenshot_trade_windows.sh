@@ -18,8 +18,6 @@ cd "$(dirname "$0")/.."
 prefix="$(realpath -m "${1:-trade_windows}")"
 rate="${2:-900}"
 mkdir -p "$(dirname "$prefix")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 . tools/big_trade_shot_setup.sh
 
 # A shorter list for 20031128: the first three securities of a big-trade
@@ -50,12 +48,12 @@ for r in records:
 open(sys.argv[2], 'wb').write(bytes(data))
 EOF
 
-xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
+shot_display 1280x1024 '
   set -u
   prefix="$1" rate="$2" work="$3"
   shot() { import -window root "$prefix-$1.png"; }
-  ./build/tools/velmo-feed "$VELMO_ROOT" --big-trades "$rate" 2>/dev/null & feed=$!
-  ./build/app/Velmo 2>/dev/null & app=$!
+  shot_feed --big-trades "$rate"
+  shot_velmo
   sleep 8
   xdotool key Return
   sleep 5
@@ -102,7 +100,6 @@ xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
     xdotool search --name "^澄川大手笔[0-9]" >/dev/null 2>&1 && break
   done
   shot end
-  kill "$app" "$feed" 2>/dev/null || true
-  wait 2>/dev/null || true
-' _ "$prefix" "$rate" "$work"
+  shot_end
+' "$prefix" "$rate" "$work"
 ls "$prefix"-*.png

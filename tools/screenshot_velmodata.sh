@@ -6,17 +6,14 @@
 # Writes velmodata-<size>-<bare|wm>-<window|question|notice>.png there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out="$(realpath -m "${1:-velmodata-shots}")"
-mkdir -p "$out"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. tools/shot_setup.sh
+shot_folder "${1:-velmodata-shots}"
 
 for size in 800x600 1024x768 1280x1024; do
   for desk in bare wm; do
-    export VELMO_ROOT="$work/demo-$size-$desk"
-    ./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" --years 1 --five-minute-days 0 >/dev/null
-    xvfb-run -a -s "-screen 0 ${size}x24" bash -c '
-      if [ "$2" = wm ]; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
+    shot_demo_folder "demo-$size-$desk" --years 1 --five-minute-days 0
+    shot_display "$size" '
+      if [ "$2" = wm ]; then shot_wm; fi
       ./build/app/VelmoData & app=$!
       sleep 2
       import -window root "$1-window.png"
@@ -27,9 +24,8 @@ for size in 800x600 1024x768 1280x1024; do
       xdotool key Return; sleep 1.5
       import -window root "$1-notice.png"
       xdotool key Return; sleep 0.5
-      kill "$app" ${wm:-} 2>/dev/null || true
-      wait 2>/dev/null || true
-    ' shot "$out/velmodata-$size-$desk" "$desk"
+      shot_end
+    ' "$out/velmodata-$size-$desk" "$desk"
   done
 done
 ls "$out"

@@ -1,0 +1,82 @@
+# The start-up the picture scripts share, sourced from the top of the source
+# tree both outside the virtual X display and inside it.
+#
+# Outside it:
+#   shot_folder <folder>     $out, the pictures' folder, made.
+#   shot_demo_folder [name] [demo-data options...]
+#                            a fresh demo folder $VELMO_ROOT, $work/<name>
+#                            ("demo" unless given), inside the scratch folder
+#                            $work, which goes when the script ends; the feed
+#                            gets a port of its own, so a workstation running
+#                            elsewhere on this machine does not take it.
+#   shot_display <WxH> <script> [args...]
+#                            the script run by bash under a virtual X display
+#                            of that size, with this file sourced first.
+#   shot_tests <variable> <filter> [WxH]
+#                            the workstation's own picture tests matching the
+#                            filter, under a virtual display (1280x1024 by
+#                            default), with <variable> naming $out.
+# Inside it:
+#   shot_wm, shot_feed [feed options...], shot_velmo
+#                            the openbox window manager, the feed simulator
+#                            and the workstation started (the last two through
+#                            shot_run, which a script redefines to run them
+#                            under another command); their processes in $wm,
+#                            $feed and $app.
+#   shot_start [wm] [seconds] the feed and the workstation (after the window
+#                            manager with "wm"), then the seconds (8) to load.
+#   shot_quotes [seconds]    waits until the quote window shows, then the
+#                            seconds.
+#   shot_end                 the processes started stopped.
+
+shot_folder() {
+  out="$(realpath -m "$1")"
+  mkdir -p "$out"
+}
+
+shot_demo_folder() {
+  local name=demo
+  if [[ $# -gt 0 && "$1" != -* ]]; then name=$1; shift; fi
+  if [[ -z "${work:-}" ]]; then
+    work="$(mktemp -d)"
+    trap 'rm -rf "$work"' EXIT
+  fi
+  export VELMO_FEED_PORT="${VELMO_FEED_PORT:-$((20000 + RANDOM % 20000))}"
+  export VELMO_ROOT="$work/$name"
+  rm -rf "$VELMO_ROOT"
+  ./build/tools/demo_data/velmo-demo-data "$VELMO_ROOT" "$@" >/dev/null
+}
+
+shot_display() {
+  local screen=$1 script=$2
+  shift 2
+  xvfb-run -a -s "-screen 0 ${screen}x24" bash -c ". tools/shot_setup.sh
+$script" _ "$@"
+}
+
+shot_tests() {
+  env "$1=$out" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 ${3:-1280x1024}x24" \
+    ./build/app/app_tests --gtest_filter="$2" >/dev/null
+}
+
+shot_run() { "$@"; }
+shot_wm() { openbox >/dev/null 2>&1 & wm=$!; sleep 1; }
+shot_feed() { shot_run ./build/tools/velmo-feed "$VELMO_ROOT" "$@" >/dev/null 2>&1 & feed=$!; }
+shot_velmo() { shot_run ./build/app/Velmo >/dev/null 2>&1 & app=$!; }
+
+shot_start() {
+  if [[ "${1:-}" == wm ]]; then shift; shot_wm; fi
+  shot_feed
+  shot_velmo
+  sleep "${1:-8}"
+}
+
+shot_quotes() {
+  xdotool search --sync --onlyvisible --name "即时行情" >/dev/null
+  sleep "${1:-0}"
+}
+
+shot_end() {
+  kill ${app:-} ${feed:-} ${wm:-} 2>/dev/null || true
+  wait 2>/dev/null || true
+}
