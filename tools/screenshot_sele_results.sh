@@ -32,6 +32,7 @@ shot_display 1280x1024 '
   shot_wm
   shot_feed
   shot_velmo
+  shot_day_opened
   shot_quotes 5
   hq=$(win "即时行情")
   # 统计 (the sixth menu title, reached from 系统 with Right) and its last
@@ -71,7 +72,7 @@ shot_display 1280x1024 '
   at "$sele" 272 164
   sleep 8
   at "$sele" 316 356; sleep 1
-  xdotool type "均线多头"; xdotool key Return; sleep 1
+  xdotool type --delay 150 "均线多头"; xdotool key Return; sleep 1
   import -window root "$1-sele-saved.png"
   at "$sele" 316 324
   sleep 2; import -window root "$1-sele-shown.png"

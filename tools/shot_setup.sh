@@ -27,6 +27,8 @@
 #                            manager with "wm"), then the seconds (8) to load.
 #   shot_quotes [seconds]    waits until the quote window shows, then the
 #                            seconds.
+#   shot_day_opened          waits until the workstation has opened the day
+#                            by itself, when it does.
 #   shot_end                 the processes started stopped.
 
 shot_folder() {
@@ -74,6 +76,25 @@ shot_start() {
 shot_quotes() {
   xdotool search --sync --onlyvisible --name "即时行情" >/dev/null
   sleep "${1:-0}"
+}
+
+# On a weekday between 9:21 and 14:28 of the local clock the workstation
+# opens the day by itself at the feed's first index quote, behind a progress
+# box of its own ("Velmo", as the status strip is) that takes the focus: a
+# menu open at that moment closes and the keys meant for it go to the quote
+# table.  Waits (at most half a minute) for the box to come and go.
+shot_day_opened() {
+  local hhmm seen="" i
+  hhmm=$((10#$(date +%H%M)))
+  [[ $(date +%u) -le 5 && $hhmm -gt 921 && $hhmm -lt 1428 ]] || return 0
+  for i in $(seq 60); do
+    if [[ $(xdotool search --onlyvisible --name '^Velmo$' 2>/dev/null | wc -l) -ge 2 ]]; then
+      seen=1
+    elif [[ -n "$seen" ]]; then
+      return 0
+    fi
+    sleep 0.5
+  done
 }
 
 shot_end() {
