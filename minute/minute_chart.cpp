@@ -7,6 +7,7 @@
 
 #include "minute/minute_cursor.h"
 #include "minute/minute_draw.h"
+#include "minute/minute_lines.h"
 #include "minute/minute_scale.h"
 #include "minute/volume_at_price.h"
 #include "platform/palette.h"
@@ -122,10 +123,25 @@ double AverageY(const MinuteGeometry& g, const MinuteScaleRec& s, const store::M
   return g.PriceY(static_cast<double>(e.CumAmount) / e.CumVolume * 1000.0, s);
 }
 
-float OneMinuteVolume(const store::MinuteRec& e, const store::MinuteRec& before) {
-  const float d = e.CumVolume - before.CumVolume;
-  return d > 0 ? d : 0.0f;
-}
+// The chart window's panes as the line painter sees them: the price pane
+// and the volume pane apart, on the geometry and scale of the full redraw.
+class ChartPlot final : public MinutePlot {
+ public:
+  ChartPlot(const MinuteGeometry& g, const MinuteScaleRec& s) : g_(g), s_(s) {}
+  double X(int slot) const override { return g_.X(slot); }
+  double StartX() const override { return g_.M; }
+  double PriceY(double price) const override { return g_.PriceY(price, s_); }
+  double PriceBottom() const override { return g_.H1; }
+  double AveragePrice(const store::MinuteRec& e) const override {
+    return static_cast<double>(e.CumAmount) / e.CumVolume * 1000.0;
+  }
+  double VolumeTop(float volume) const override { return g_.VolumeTop(volume, s_); }
+  double VolumeBase() const override { return g_.Hn; }
+
+ private:
+  const MinuteGeometry& g_;
+  const MinuteScaleRec& s_;
+};
 
 }  // namespace
 
@@ -205,52 +221,14 @@ void DrawMinuteChart(MinuteView& v) {
   Canvas* n = v.Panes.DynaN;
   st.Geometry = MeasureGeometry(v);
   st.GeometrySet = true;
-  const MinuteGeometry g = st.Geometry;
-  const MinuteScaleRec& s = st.MinuteScale;
-  const store::MinuteRec& e0 = line[0];
-  double xPrev = g.M;
-  double yPrev = g.PriceY(e0.Price, s);
-  st.SmoothPrice = static_cast<float>(e0.Price);
-  double sPrev = yPrev;
-  double aPrev = (e0.CumVolume > 0 && e0.CumAmount > 0) ? AverageY(g, s, e0, yPrev) : yPrev;
-  if (!(aPrev <= g.H1)) aPrev = yPrev;
-
-  for (int i = 0; i <= last; ++i) {
-    const store::MinuteRec& e = line[static_cast<std::size_t>(i)];
-    double yi = yPrev, ai = aPrev, si = sPrev, barTop = g.Hn;
-    if (e.Price >= 1) {
-      yi = g.PriceY(e.Price, s);
-      st.LastSegmentFrom = i == 0 ? e.Price : line[static_cast<std::size_t>(i) - 1].Price;
-      st.SmoothPrice = static_cast<float>(0.9 * st.SmoothPrice + 0.1 * e.Price);
-      si = g.PriceY(st.SmoothPrice, s);
-      if (!isIndex) ai = AverageY(g, s, e, aPrev);
-      const float vol = i == 0 ? e.CumVolume : OneMinuteVolume(e, line[static_cast<std::size_t>(i) - 1]);
-      barTop = g.VolumeTop(vol, s);
-    }
-    const double xi = g.X(i);
-    if (p) {
-      if (i == last) p->SetDrawMode(DrawMode::Xor);
-      // Minute 0 has no length: its segments are points at x = M.
-      const XorFigure price = Segment(xPrev, yPrev, xi, yi, QBColor(14));
-      const XorFigure avg = isIndex ? XorFigure{} : Segment(xPrev, aPrev, xi, ai, QBColor(15));
-      const XorFigure smooth = Segment(xPrev, sPrev, xi, si, QBColor(13));
-      price.DrawOn(*p);
-      avg.DrawOn(*p);
-      smooth.DrawOn(*p);
-      if (i == last) {
-        st.LivePrice = price;
-        st.LiveAverage = avg;
-      }
-    }
-    if (n) {
-      const VbColor c = yPrev == yi ? QBColor(15) : (yPrev < yi ? QBColor(10) : QBColor(12));
-      DrawFinite(*n, xi, g.Hn, xi, barTop, c);
-    }
-    xPrev = xi;
-    yPrev = yi;
-    aPrev = ai;
-    sPrev = si;
-  }
+  const ChartPlot plot(st.Geometry, st.MinuteScale);
+  MinuteLinesDrawn drawn;
+  drawn.LastSegmentFrom = st.LastSegmentFrom;
+  DrawMinuteLines(p, n, line, last, isIndex, plot, MinuteLineLook{}, drawn);
+  st.SmoothPrice = drawn.SmoothPrice;
+  st.LastSegmentFrom = drawn.LastSegmentFrom;
+  st.LivePrice = drawn.LivePrice;
+  st.LiveAverage = drawn.LiveAverage;
 
   if (v.Switches.KeepLinesOn == 1) v.Hooks.DrawAngleFan();
   if (v.Switches.VolAtPriceOn == 1) DrawMinutePriceVolume(v);
@@ -313,11 +291,7 @@ void UpdateMinuteChart(MinuteView& v) {
     // Minutes the clock skipped repeat the last one drawn, so the new
     // minute's volume is its own and not the whole gap's.
     for (int k = drawn + 1; k < n; ++k) line[static_cast<std::size_t>(k)] = line[static_cast<std::size_t>(drawn)];
-    store::MinuteRec& e = line[static_cast<std::size_t>(n)];
-    e.MinuteIndex = static_cast<std::int16_t>(n);
-    e.Price = row->Last;
-    e.CumAmount = row->Amount;
-    e.CumVolume = isIndex ? row->Amount : static_cast<float>(row->Volume);
+    TakeQuoteIntoMinute(line[static_cast<std::size_t>(n)], n, *row, isIndex);
     if (st.LineFilledTo >= 0) st.LineFilledTo = std::max(st.LineFilledTo, n);
   }
   // A skipped stretch is redrawn whole: the live step draws one segment only.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "minute/minute_lines.h"
 #include "multistock/pane_cursor.h"
 #include "multistock/pane_table.h"
 #include "platform/picture.h"
@@ -55,10 +56,35 @@ PriceScale scaleOf(const store::PaneState& ps, std::size_t up, const PaneGeometr
   return {ps.PaneLow[up], static_cast<double>(ps.PaneHigh[up]) - ps.PaneLow[up], g.yD, g.hP};
 }
 
+// A volume bar's top in the volume part below the price part; a volume above
+// the largest stops at the part's top.
 double barTop(const PaneGeometry& g, double value, float maxVolume) {
   const double top = g.yB - value / maxVolume * g.hV;
   return std::clamp(top, g.yD, g.yB);
 }
+
+// A pane as the minute line painter sees it: price part above the volume
+// part on the one surface, minute i at (i + 1) / 240 of the plot, the first
+// segment from the left edge, the average price in single precision.
+class PanePlot final : public minute::MinutePlot {
+ public:
+  PanePlot(const PaneGeometry& g, const PriceScale& sc, float maxVolume) : g_(g), sc_(sc), maxVolume_(maxVolume) {}
+  double X(int slot) const override { return g_.X(slot); }
+  double StartX() const override { return 0; }
+  double PriceY(double price) const override { return sc_.Y(price); }
+  double PriceBottom() const override { return g_.yD; }
+  double AveragePrice(const store::MinuteRec& e) const override { return e.CumAmount / e.CumVolume * 1000.0; }
+  // Scaled in single precision.
+  double VolumeTop(float volume) const override {
+    return std::clamp(g_.yB - volume / maxVolume_ * g_.hV, g_.yD, g_.yB);
+  }
+  double VolumeBase() const override { return g_.yB; }
+
+ private:
+  const PaneGeometry& g_;
+  const PriceScale& sc_;
+  float maxVolume_;
+};
 
 // The last minute's figures with the XOR pen (an index pane has no average).
 void drawLive(Canvas& c, PaneDraw& d) {
@@ -175,47 +201,21 @@ void dgDynaP(MultiStockView& v, int pane) {
   d = PaneDraw{};
   c->SetDrawMode(DrawMode::Copy);
 
-  const auto& line = ps.PaneMinuteLine;
   const int len = std::clamp(ps.PaneLength[up], 0, store::kChartMinutes);
-  const store::MinuteRec& s0 = line[0];
-  double xPrev = 0;
-  double yPrev = sc.Y(s0.Price);
-  double aPrev = (s0.CumVolume > 0 && s0.CumAmount > 0) ? sc.Y(s0.CumAmount / s0.CumVolume * 1000.0) : yPrev;
-  if (aPrev > g.yD) aPrev = yPrev;
-  for (int i = 0; i <= len; ++i) {
-    const store::MinuteRec& e = line[static_cast<std::size_t>(i)];
-    const float before = i == 0 ? 0.0f : line[static_cast<std::size_t>(i - 1)].CumVolume;
-    double y = yPrev, a = aPrev, top = g.yB;
-    if (e.Price > 0) {
-      y = sc.Y(e.Price);
-      if (e.CumVolume > 0) a = sc.Y(e.CumAmount / e.CumVolume * 1000.0);
-      top = g.yB - (e.CumVolume - before) / maxVol * g.hV;
-    }
-    const double x = g.X(i);
-    top = std::clamp(top, g.yD, g.yB);
-    const XorFigure price = lineFigure(xPrev, yPrev, x, y, QBColor(14));
-    const XorFigure avg = index ? XorFigure{} : lineFigure(xPrev, aPrev, x, a, QBColor(15));
-    const XorFigure bar = lineFigure(x, g.yB, x, top, QBColor(14));
-    if (i == len) {
-      d.LivePrice = price;
-      d.LiveAverage = avg;
-      d.LiveBar = bar;
-      d.BarBase = before;
-      drawLive(*c, d);
-    } else {
-      price.DrawOn(*c);
-      avg.DrawOn(*c);
-      bar.DrawOn(*c);
-    }
-    d.PanePrevPriceY = static_cast<float>(yPrev);
-    d.PaneLastPriceY = static_cast<float>(y);
-    d.PanePrevAvgY = static_cast<float>(aPrev);
-    d.PaneLastAvgY = static_cast<float>(a);
-    d.PaneLastVolume = RoundHalfEven(e.CumVolume);
-    xPrev = x;
-    yPrev = y;
-    aPrev = a;
-  }
+  const PanePlot plot(g, sc, maxVol);
+  minute::MinuteLinesDrawn drawn;
+  minute::DrawMinuteLines(c, c, ps.PaneMinuteLine, len, index, plot,
+                          minute::MinuteLineLook{.SmoothLine = false, .BarColor = QBColor(14)}, drawn);
+  d.LivePrice = drawn.LivePrice;
+  d.LiveAverage = drawn.LiveAverage;
+  d.LiveBar = drawn.LiveBar;
+  d.BarBase = drawn.LastBase;
+  d.LiveClears = c->Clears();
+  d.PanePrevPriceY = static_cast<float>(drawn.PrevPriceY);
+  d.PaneLastPriceY = static_cast<float>(drawn.LastPriceY);
+  d.PanePrevAvgY = static_cast<float>(drawn.PrevAverageY);
+  d.PaneLastAvgY = static_cast<float>(drawn.LastAverageY);
+  d.PaneLastVolume = RoundHalfEven(ps.PaneMinuteLine[static_cast<std::size_t>(len)].CumVolume);
   c->SetDrawMode(DrawMode::Copy);
   dgDspNewHq(v, pane);
 
@@ -271,10 +271,7 @@ void newdgDynaP(MultiStockView& v, int pane) {
     d.LivePrice = d.LiveAverage = d.LiveBar = XorFigure{};  // they stay on the pane
   }
   store::MinuteRec& e = ps.PaneMinuteLine[static_cast<std::size_t>(minute)];
-  e.MinuteIndex = static_cast<std::int16_t>(minute);
-  e.Price = r->Last;
-  e.CumAmount = r->Amount;
-  e.CumVolume = index ? r->Amount : static_cast<float>(r->Volume);
+  minute::TakeQuoteIntoMinute(e, minute, *r, index);
 
   const double x0 = minute * g.s, x1 = g.X(minute);
   const double y0 = d.PanePrevPriceY;
