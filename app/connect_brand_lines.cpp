@@ -4,9 +4,10 @@
 // and the analysis menu's items draw them by their switches.  The routines
 // share one set of scratch value buffers, kept for the run; the cost lines
 // read the float of the current security's quote row.
-#include "app/connect_brand_lines.h"
+#include <memory>
 
-#include "analysis/brand/brand_lines.h"
+#include "analysis/brand/brand_rows.h"
+#include "analysis/overlays/overlay_rows.h"
 #include "app/wiring.h"
 #include "chart/forms/chart_window_qt.h"
 
@@ -16,11 +17,8 @@ namespace {
 void connectBrandLines(Wiring& w) {
   if (w.chartHost == nullptr) return;
   const store::Market& market = w.ws.Market;
-  AddBrandLineRows(w.chartHost->Kline.Overlays, w.Keep(std::make_unique<analysis::OverlayLineBufs>()),
-                   [&market] {
-                     const store::QuoteRec* row = market.QuoteTable.Row(market.CurIdx);
-                     return row != nullptr ? row->FloatShares : 0;
-                   });
+  analysis::AddBrandLineRows(w.chartHost->Kline.Overlays, w.Keep(std::make_unique<analysis::OverlayLineBufs>()),
+                             [&market] { return analysis::CurrentFloatShares(market); });
 }
 
 // After the chart window's step, which makes the window's host (steps of one
@@ -28,24 +26,4 @@ void connectBrandLines(Wiring& w) {
 const bool registered = RegisterConnectStep({"brand_lines", ConnectOrder::kNeighbours + 1, connectBrandLines});
 
 }  // namespace
-
-analysis::BrandView BrandViewOf(const chart::OverlayFrame& f, std::int32_t floatShares) {
-  const chart::KlineViewState& v = f.View;
-  return analysis::BrandView{{f.Bars.Bars, f.Bars.BarCount},
-                             {v.BarPitch, v.BodyHalfWidth, v.PaneTitleHeight, f.Bars.RangeLow, v.RangeSpan},
-                             v.VisibleRange.FirstBar,
-                             v.VisibleRange.LastBar,
-                             floatShares};
-}
-
-void AddBrandLineRows(chart::KlineOverlayTable& overlays, analysis::OverlayLineBufs& scratch,
-                      FloatSharesReader floatShares) {
-  for (const analysis::BrandLineRoutine& r : analysis::BrandLineRoutines()) {
-    auto paint = [&scratch, floatShares, draw = r.Draw](const chart::OverlayFrame& f) {
-      if (f.Panes.picK != nullptr) draw(*f.Panes.picK, BrandViewOf(f, floatShares ? floatShares() : 0), scratch);
-    };
-    overlays.Add(chart::OverlayRow(chart::BrandLineOverlay(r.Kind), paint));
-  }
-}
-
 }  // namespace velmo

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "analysis/brand/brand_lines.h"
-#include "app/connect_brand_lines.h"
+#include "analysis/brand/brand_rows.h"
 #include "bench/alloc_count.h"
 #include "bench/qt_bench_app.h"
 #include "chart/forms/kline_images.h"
@@ -51,7 +51,7 @@ struct BrandDayChart {
     chart.CostAvgOn = chart.WaterfallOn = chart.TrendLinesOn = chart.LifeLineOn = chart.DivideLineOn = 1;
     chart.XiolOn = 1;
     view.VisibleRange.LastBar = 5000;
-    AddBrandLineRows(overlays, scratch, [] { return kBrandBenchFloat; });
+    analysis::AddBrandLineRows(overlays, scratch, [] { return kBrandBenchFloat; });
   }
   chart::KlineWindow Window() {
     return chart::KlineWindow{k,        security, store::ChartPeriod::kDay, settings, chart, windows, commands,
@@ -67,7 +67,7 @@ void BrandRoutinesOver250Of5000(benchmark::State& state, std::initializer_list<i
   chart::KlineWindow w = c.Window();
   chart::DrawKlineWindow(w);  // the geometry and range of the 250 bars
   const analysis::BrandView v =
-      BrandViewOf(chart::OverlayFrameOf(w, c.view.VisibleRange.LastBar), kBrandBenchFloat);
+      analysis::BrandViewOf(chart::OverlayFrameOf(w, c.view.VisibleRange.LastBar), kBrandBenchFloat);
   std::vector<analysis::BrandLineDraw> draws;
   for (const analysis::BrandLineRoutine& r : analysis::BrandLineRoutines())
     if (std::find(kinds.begin(), kinds.end(), r.Kind) != kinds.end()) draws.push_back(r.Draw);

@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "analysis/overlays/chip_distribution.h"
-#include "app/connect_overlays.h"
+#include "analysis/overlays/overlay_rows.h"
 #include "bench/alloc_count.h"
 #include "bench/qt_bench_app.h"
 #include "chart/forms/kline_images.h"
@@ -39,7 +39,7 @@ struct OverlayDayChart {
   chart::KlineWindowHooks hooks;
   chart::KlineOverlayTable overlays;
   chart::KlineSecurity security{store::MarketCode::kShA, "600000", "OVERLAY "};
-  OverlayScratch scratch;
+  analysis::OverlayScratch scratch;
   std::vector<analysis::OverlaySegment> averageScratch;
 
   explicit OverlayDayChart(bool overlaysOn) {
@@ -69,13 +69,13 @@ struct OverlayDayChart {
     for (const char* item : {"Kmenu_RsiAdd", "Kmenu_Boll", "Kmenu_JCfx", "Kmenu_tarn", "Kmenu_Endavg", "Kmenu_SARAdd",
                              "Kmenu_Cmfb"})
       commands.SetChecked(item, true);
-    AddAverageLineRows(overlays, averageScratch);
-    OverlaySources src;
+    analysis::AddAverageLineRows(overlays, averageScratch);
+    analysis::OverlaySources src;
     src.Security = [] { return analysis::ChipSecurity{store::MarketCode::kShA, 60000, "OVERLAY ", "600000"}; };
     src.OnQuotePanel = [this](const std::function<void(Canvas&)>& draw) { draw(picD); };
     src.IndexBars = [this] { return indicators::BarSeries{index, kOverlayBenchBars}; };
     src.Indicators = &indicators;
-    AddOverlayRows(overlays, scratch, src);
+    analysis::AddOverlayRows(overlays, scratch, src);
   }
   chart::KlineWindow Window() {
     return chart::KlineWindow{k,        security, store::ChartPeriod::kDay, settings, chart, windows, commands,
