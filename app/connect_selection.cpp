@@ -9,7 +9,6 @@
 
 #include <QPointer>
 
-#include "analysis/classic/hexagram_table.h"
 #include "app/wiring.h"
 #include "quotes/forms/frm_hq.h"
 #include "selection/forms/frm_sele.h"
@@ -17,6 +16,7 @@
 #include "selection/panels/frm_panel.h"
 #include "selection/forms/frm_sx.h"
 #include "selection/forms/frm_yj.h"
+#include "selection/hexagram_entries.h"
 #include "selection/sel_combined.h"
 #include "selection/forms/frm_talk.h"
 
@@ -44,8 +44,7 @@ struct SelectionParts {
   selection::SelEngine& Engine() {
     if (!engine) {
       engine = std::make_unique<selection::SelEngine>();
-      for (int n = 1; n <= analysis::kHexagramEntries; ++n)
-        engine->Hexagrams.Patterns[static_cast<std::size_t>(n)] = w.ws.Hexagrams.Entries[static_cast<std::size_t>(n)].Pattern;
+      selection::TakeHexagramPatterns(engine->Hexagrams, w.ws.Hexagrams);
     }
     return *engine;
   }
@@ -59,8 +58,7 @@ struct SelectionParts {
   void OpenYj() {
     if (!yj) {
       yj = new selection::FrmYj(selection::FrmYjEnv{w.ws.Market, w.svc.root, w.svc.dialogs, Engine(),
-                                                    w.selectionHooks.HexagramNames ? w.selectionHooks.HexagramNames()
-                                                                                   : std::vector<selection::HexagramItem>{},
+                                                    selection::HexagramItemsOf(w.ws.Hexagrams),
                                                     w.selectionHooks.ShowResult});
       yj->setAttribute(Qt::WA_DeleteOnClose);
       yj->Form_Load();
@@ -93,7 +91,7 @@ struct SelectionParts {
           talkRetry});
       talk->setAttribute(Qt::WA_DeleteOnClose);
     }
-    talk->Open(saveMode ? selection::TalkMode::Save : selection::TalkMode::Load);
+    talk->Open(selection::TalkModeOf(saveMode));
   }
 
   void Open() {
@@ -129,20 +127,11 @@ void connectSelection(Wiring& w) {
   w.selectionHooks.OpenCondSets = [&p](selection::FrmSele&, bool saveMode) { p.OpenTalk(saveMode); };
   // The hexagram items are named from the table the start-up read: entries
   // 1..64 in order.
-  w.selectionHooks.HexagramNames = [&t = w.ws.Hexagrams] {
-    std::vector<selection::HexagramItem> items;
-    items.reserve(analysis::kHexagramEntries);
-    for (int n = 1; n <= analysis::kHexagramEntries; ++n)
-      items.push_back({t.Entries[static_cast<std::size_t>(n)].Name, t.Entries[static_cast<std::size_t>(n)].Text});
-    return items;
-  };
+  w.selectionHooks.HexagramNames = [&t = w.ws.Hexagrams] { return selection::HexagramItemsOf(t); };
   // The panels of types 53 and up; the hexagram items read the table the
   // start-up loaded.
   w.panelHooks.DispSel1 = [&t = w.ws.Hexagrams](selection::PanelRun& run) {
-    selection::DispSel1(run, [&t](int h) {
-      const analysis::HexagramRec& e = t.Entries[static_cast<std::size_t>(h)];
-      return selection::HexagramShown{e.Pattern, e.Name, e.Text};
-    });
+    selection::DispSel1(run, [&t](int h) { return selection::HexagramShownOf(t, h); });
   };
   // The parameter panel of the item clicked (-1: a category, the panel empty).
   w.selectionHooks.DispSel = [](selection::FrmSele& form, int index) {

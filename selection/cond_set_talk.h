@@ -33,6 +33,8 @@
 namespace velmo::selection {
 
 enum class TalkMode { Load, Save };
+// The condition-selection window's 保存 (save) and 读取 (load) buttons.
+inline TalkMode TalkModeOf(bool saveMode) { return saveMode ? TalkMode::Save : TalkMode::Load; }
 
 // The messages and prompts of the window.
 inline constexpr std::string_view kTalkBadPassword = "输入的密码有错（只允许数字）或\r\n没有输入密码";
