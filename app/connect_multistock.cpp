@@ -8,6 +8,7 @@
 
 #include "app/wiring.h"
 #include "multistock/forms/frm_dgpk.h"
+#include "multistock/strip_focus.h"
 #include "quotes/forms/frm_hq.h"
 #include "receive/forms/vm_mform.h"
 
@@ -81,10 +82,11 @@ void connectMultiStock(Wiring& w) {
   // The strip gives the focus back to the view while it is in front; other
   // windows stay with the step before.
   w.stripEvents.FocusWindow = [&p, before = w.stripEvents.FocusWindow](int activeView) {
-    if (activeView != store::ActiveViewOf::kMultiStock) return before(activeView);
-    if (!p.window) return;
-    p.window->activateWindow();
-    p.window->setFocus();
+    multistock::StripFocus(activeView, before, [&p] {
+      if (!p.window) return;
+      p.window->activateWindow();
+      p.window->setFocus();
+    });
   };
 }
 
