@@ -56,11 +56,9 @@ struct NewsParts {
   // The text over the chart: the box placed by the K-line panes, whichever
   // view the chart shows.
   void ShowText(const std::optional<reports::TextView>& view) {
-    if (!view) return;
     chart::frmKline* f = Chart();
     if (!f || !f->F10Txt || !f->picK || !f->Picscale) return;
-    w.ws.Chart.TextViewOn = 1;
-    reports::ShowTextInBox(*f->F10Txt, reports::TextBoxPlace(f->picK->geometry(), f->Picscale->geometry()), *view);
+    reports::ShowTextOverChart(*f->F10Txt, f->picK->geometry(), f->Picscale->geometry(), view, w.ws.Chart.TextViewOn);
   }
 
   void ShowF10Text() {
@@ -111,10 +109,8 @@ void connectNews(Wiring& w) {
 void connectNewsKeys(Wiring& w) {
   if (!w.chartHost) return;
   w.chartHost->Keys.Add("reports", [&w](int keyCode, int shift) {
-    if (shift != 0 || w.ws.Chart.TextViewOn != 1) return false;
     chart::frmKline* f = w.chartHost->Window();
-    if (!f || !f->F10Txt || !f->F10Txt->isVisible()) return false;
-    return reports::ScrollTextBox(*f->F10Txt, keyCode);
+    return reports::ScrollTextOverChart(f ? f->F10Txt : nullptr, keyCode, shift, w.ws.Chart.TextViewOn);
   });
 }
 

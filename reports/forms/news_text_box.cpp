@@ -51,4 +51,16 @@ bool ScrollTextBox(QTextEdit& box, int keyCode) {
   }
 }
 
+void ShowTextOverChart(QTextEdit& box, const QRect& picK, const QRect& picscale, const std::optional<TextView>& view,
+                       std::int16_t& textViewOn) {
+  if (!view) return;
+  textViewOn = 1;
+  ShowTextInBox(box, TextBoxPlace(picK, picscale), *view);
+}
+
+bool ScrollTextOverChart(QTextEdit* box, int keyCode, int shift, std::int16_t textViewOn) {
+  if (shift != 0 || textViewOn != 1 || box == nullptr || !box->isVisible()) return false;
+  return ScrollTextBox(*box, keyCode);
+}
+
 }  // namespace velmo::reports

@@ -7,6 +7,8 @@
 // focus on the box.  The scroll keys the chart leaves alone while a text
 // shows scroll it.
 #include <QRect>
+#include <cstdint>
+#include <optional>
 
 #include "reports/news_files.h"
 
@@ -22,5 +24,15 @@ void ShowTextInBox(QTextEdit& box, const QRect& place, const TextView& view);
 // PgUp, PgDn, Up, Down, Left, Right (virtual-key codes) scroll the box;
 // false for any other key.
 bool ScrollTextBox(QTextEdit& box, int keyCode);
+
+// A loaded text over the chart in the box placed by the price pane and the
+// date axis, with the chart's TextViewOn set to 1; none loaded: nothing.
+void ShowTextOverChart(QTextEdit& box, const QRect& picK, const QRect& picscale, const std::optional<TextView>& view,
+                       std::int16_t& textViewOn);
+
+// The scroll keys while a text covers the chart (TextViewOn 1 and the box
+// shown) and no shift key is down; false when the key is not taken, and
+// without a box.
+bool ScrollTextOverChart(QTextEdit* box, int keyCode, int shift, std::int16_t textViewOn);
 
 }  // namespace velmo::reports
