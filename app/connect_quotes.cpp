@@ -1,6 +1,5 @@
 // The quote window: the table, its keys and mouse, the keyboard wizard, the
 // menus with their dialogs, and the shut-down with the exit save.
-#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 #include <memory>
@@ -97,9 +96,9 @@ void connectTable(Wiring& w, QuoteParts& q) {
   w.stripEvents.OpenKeyWizard = [&q](int key, int) { q.ShowKeyWizard(key); };
 
   // Keys and mouse of the table.
+  // A failed write is told; a good one tells nothing.
   q.tableKeys.SaveShownList = [&w] {
-    if (const Result<bool> r = SaveShownList(w.ws.Quotes, w.ws.Market, w.svc.root); !r)
-      TellListWriteFailure(w.svc.dialogs, r.status());
+    TellListWriteFailure(w.svc.dialogs, SaveShownList(w.ws.Quotes, w.ws.Market, w.svc.root).status());
   };
   h.Hooks.KeyDown = [&w, &q](int key, int shift) {
     HqPic_KeyDown(w.ws.Quotes, w.ws.Market, w.ws.Windows, key, shift, q.hq->ViewHooks, q.tableKeys, w.reports,
@@ -140,14 +139,10 @@ void connectTable(Wiring& w, QuoteParts& q) {
     QMetaObject::invokeMethod(q.hq.get(), [&q] { q.hq->close(); }, Qt::QueuedConnection);
     return false;
   };
+  // While a message box is up the keyboard stays with it: the box's answer
+  // (the farewell's Return among them) must not go to a window it blocks.
   w.stripEvents.FocusWindow = [&q](int activeView) {
-    // While a message box is up the keyboard stays with it: the box's answer
-    // (the farewell's Return among them) must not go to a window it blocks.
-    if (QApplication::activeModalWidget()) return;
-    if (activeView == store::ActiveViewOf::kQuoteTable && q.hq) {
-      q.hq->activateWindow();
-      q.hq->FocusTable();
-    }
+    if (q.front) q.front->TakeStripFocus(activeView);
   };
 }
 

@@ -1,6 +1,9 @@
 #include "quotes/forms/hq_front_view.h"
 
+#include <QApplication>
+
 #include "quotes/forms/frm_hq.h"
+#include "store/window_state.h"
 
 namespace velmo::quotes {
 
@@ -31,5 +34,11 @@ int HqFrontView::IndexStripRow(int line) const {
 }
 
 void HqFrontView::ZsOneDsp(int line) { hq_.ZsOneDsp(line); }
+
+void HqFrontView::TakeStripFocus(int activeView) {
+  if (QApplication::activeModalWidget() || activeView != store::ActiveViewOf::kQuoteTable) return;
+  hq_.activateWindow();
+  hq_.FocusTable();
+}
 
 }  // namespace velmo::quotes

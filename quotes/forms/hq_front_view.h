@@ -27,6 +27,11 @@ class HqFrontView : public receive::QuoteTableView {
   int IndexStripRow(int line) const override;
   void ZsOneDsp(int line) override;
 
+  // The status strip gives the focus back: to the table while the quote
+  // table is in front (ActiveView), unless a message box is up, which keeps
+  // the keyboard (its answer must not go to a window it blocks).
+  void TakeStripFocus(int activeView);
+
  private:
   FrmHq& hq_;
 };
