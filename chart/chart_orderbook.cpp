@@ -8,13 +8,6 @@ namespace {
 
 constexpr int kPanelTrackButton = 18;
 
-// FrmPak's mode by item: 0 strength, 1 positions, 2 big trades.
-struct PakItem {
-  std::string_view Item;
-  int Mode;
-};
-constexpr PakItem kPakItems[] = {{"Kmenu_PAK", 2}, {"Kmenu_Ball", 1}, {"Kmenu_GZqd", 0}};
-
 }  // namespace
 
 bool Kmenu_Pakopen_Click(OrderBookEnv& o) {
@@ -49,37 +42,29 @@ bool ShowDetailList(OrderBookEnv& o, int view) {
   return true;
 }
 
-std::vector<std::string_view> OrderBookItems() {
-  std::vector<std::string_view> items{"Kmenu_Jsb", "Kmenu_Pakopen", "Kmenu_byse", "Kmenu_Mbyse", "Kmenu_Cjmx",
-                                      "Kmenu_jsbEnd"};
-  for (const PakItem& p : kPakItems) items.push_back(p.Item);
-  return items;
-}
+namespace {
 
-bool OrderBookCommand(OrderBookEnv& o, std::string_view item) {
-  const TradeSeam& t = o.e.seams.Trades;
-  if (item == "Kmenu_Jsb") {
-    Kmenu_Jsb_Click(o);
-  } else if (item == "Kmenu_Pakopen") {
-    Kmenu_Pakopen_Click(o);
-  } else if (item == "Kmenu_byse") {
-    ShowDetailList(o, store::ActiveViewOf::kBidAsk);
-  } else if (item == "Kmenu_Mbyse") {
-    ShowDetailList(o, store::ActiveViewOf::kBook);
-  } else if (item == "Kmenu_Cjmx") {
-    ShowDetailList(o, store::ActiveViewOf::kTrades);
-  } else if (item == "Kmenu_jsbEnd") {
-    t.ShowBigTradeList(o.e.m.DataDate);
-  } else {
-    for (const PakItem& p : kPakItems) {
-      if (p.Item == item) {
-        t.ShowPanelAnalysis(p.Mode);
-        return true;
-      }
-    }
-    return false;
-  }
-  return true;
-}
+void ShowPanelAnalysis(OrderBookEnv& o, int mode) { o.e.seams.Trades.ShowPanelAnalysis(mode); }
+
+// FrmPak's mode by item: 0 strength, 1 positions, 2 big trades.
+const ItemRow<OrderBookEnv> kRows[] = {
+    {"Kmenu_Jsb", [](OrderBookEnv& o) { Kmenu_Jsb_Click(o); }},
+    {"Kmenu_Pakopen", [](OrderBookEnv& o) { (void)Kmenu_Pakopen_Click(o); }},
+    {"Kmenu_byse", [](OrderBookEnv& o) { (void)ShowDetailList(o, store::ActiveViewOf::kBidAsk); }},
+    {"Kmenu_Mbyse", [](OrderBookEnv& o) { (void)ShowDetailList(o, store::ActiveViewOf::kBook); }},
+    {"Kmenu_Cjmx", [](OrderBookEnv& o) { (void)ShowDetailList(o, store::ActiveViewOf::kTrades); }},
+    {"Kmenu_jsbEnd", [](OrderBookEnv& o) { o.e.seams.Trades.ShowBigTradeList(o.e.m.DataDate); }},
+    {"Kmenu_PAK", [](OrderBookEnv& o) { ShowPanelAnalysis(o, 2); }},
+    {"Kmenu_Ball", [](OrderBookEnv& o) { ShowPanelAnalysis(o, 1); }},
+    {"Kmenu_GZqd", [](OrderBookEnv& o) { ShowPanelAnalysis(o, 0); }},
+};
+
+}  // namespace
+
+std::span<const ItemRow<OrderBookEnv>> OrderBookRows() { return kRows; }
+
+bool OrderBookCommand(OrderBookEnv& o, std::string_view item) { return RunItemRow(OrderBookRows(), o, item); }
+
+std::vector<std::string_view> OrderBookItems() { return ItemNames(OrderBookRows()); }
 
 }  // namespace velmo::chart

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "chart/chart_env.h"
+#include "chart/item_rows.h"
 #include "platform/recv_driver.h"
 #include "quotes/help_menu.h"
 #include "receive/day_job.h"
@@ -98,7 +99,8 @@ Status StartAccessory(ChartSystemEnv& s, std::string_view item);
 // A window of a subsystem not built yet opens nothing; 多股走势 sets
 // ActiveView 6 only when the multi-stock view opens.
 bool ChartSystemCommand(ChartSystemEnv& s, std::string_view item);
-// The items ChartSystemCommand takes.
+// The items ChartSystemCommand takes, each with its command.
+std::vector<ItemRow<ChartSystemEnv>> ChartSystemRows();
 std::vector<std::string_view> ChartSystemItems();
 
 }  // namespace velmo::chart
