@@ -14,10 +14,8 @@ bool Kmenu_Pakopen_Click(OrderBookEnv& o) {
   if (o.CursorBar() <= 0) return false;
   store::Settings& s = o.e.m.Settings;
   s.PanelTrackOn = static_cast<std::int16_t>(~s.PanelTrackOn);
-  ChartCommandState& cmd = o.e.commands();
   const bool on = s.PanelTrackOn == -1;
-  cmd.SetChecked("Kmenu_Pakopen", on);
-  cmd.SetPressed(kPanelTrackButton, on);
+  o.e.commands().SetPressed(kPanelTrackButton, on);
   const TradeSeam& t = o.e.seams.Trades;
   if (on) {
     t.DrawPanelTrack();

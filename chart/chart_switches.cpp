@@ -55,11 +55,13 @@ constexpr std::string_view kMarkOnly[] = {"Kmenu_Endavg", "Kmenu_tarn", "Kmenu_B
                                           "Kmenu_JCfx",   "Kmenu_Cmfb", "Kmenu_Cjfb", "Kmenu_SARAdd"};
 
 // The items whose mark is their switch's: the brand lines, 支撑压力叠加图,
-// 大底乾坤, 风险预警, 逆向系统预测 and 工具栏.  (走势图量价累积 is not among
+// 大底乾坤, 风险预警, 逆向系统预测, 工具栏, the two moving averages,
+// 主力生命线 and 盘口跟踪开.  (走势图量价累积 is not among
 // them: the minute view's own key turns its switch and leaves the mark.)
-constexpr std::string_view kMarkIsSwitch[] = {"Kmenu_Cyc",    "Kmenu_PoBu", "Kmenu_QuXi",  "Kmenu_Life",
-                                              "Kmenu_Fsl",    "Kmenu_Xiol", "kmenu_price", "KbuysellSet1",
-                                              "KmenuTop",     "Kmenu_cdp",  "Kmenu_ToolBar"};
+constexpr std::string_view kMarkIsSwitch[] = {"Kmenu_Cyc",   "Kmenu_PoBu",    "Kmenu_QuXi", "Kmenu_Life",
+                                              "Kmenu_Fsl",   "Kmenu_Xiol",    "kmenu_price", "KbuysellSet1",
+                                              "KmenuTop",    "Kmenu_cdp",     "Kmenu_ToolBar", "Kmenu_avg",
+                                              "Kmenu_Navg",  "Kmenu_CBavg",   "Kmenu_Pakopen"};
 
 // The mark a switch's value gives its first item by the row's rule; nothing
 // for a row the load does not mark.
@@ -103,6 +105,11 @@ std::function<bool()> SwitchMarkReader(const ChartEnv& e, std::string_view item)
   for (const SwitchRow& r : kSwitches)
     if (r.Item == item) return [e, &r] { return MarkOf(r, r.Get(e)).value_or(false); };
   return {};
+}
+
+bool ItemMarked(const ChartEnv& e, std::string_view item) {
+  const std::function<bool()> read = SwitchMarkReader(e, item);
+  return read ? read() : e.commands().Checked(item);
 }
 
 void ToolBarCheck(const ChartEnv& e) {

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QMenu>
 
+#include "chart/chart_switches.h"
 #include "chart/chart_window.h"
 #include "chart/forms/chart_window_qt.h"
 #include "platform/events.h"
@@ -99,6 +100,7 @@ void ChartSysMenu::AddRows(const Rows& rows, Env& env, std::string_view owner) {
                               run(env);
                               ShowState();
                             },
+                        .Checked = SwitchMarkReader(host_.Env(), r.Item),
                         .Enabled = WindowItemReader(windows, r.Item)});
 }
 
