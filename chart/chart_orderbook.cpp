@@ -27,10 +27,8 @@ bool Kmenu_Pakopen_Click(OrderBookEnv& o) {
 }
 
 void Kmenu_Jsb_Click(OrderBookEnv& o) {
-  ChartCommandState& cmd = o.e.commands();
-  const bool on = !cmd.Checked("Kmenu_Jsb");
-  cmd.SetChecked("Kmenu_Jsb", on);
-  o.e.m.Settings.BigTradeAlertOn = on ? 1 : 0;
+  store::Settings& s = o.e.m.Settings;
+  s.BigTradeAlertOn = s.BigTradeAlertOn == 1 ? 0 : 1;
 }
 
 bool ShowDetailList(OrderBookEnv& o, int view) {

@@ -79,20 +79,12 @@ bool Kmenu_cFgx_Click(ChartSystemEnv& s) {
 }
 
 void Kmenu_AddMin_Click(ChartSystemEnv& s) {
-  ChartCommandState& cmd = s.e.commands();
-  const bool on = !cmd.Checked("Kmenu_AddMin");
-  cmd.SetChecked("Kmenu_AddMin", on);
-  receive::SetRecvMinute(s.e.m, s.driver, on);
+  receive::SetRecvMinute(s.e.m, s.driver, s.e.m.Settings.RecvMinuteOn != 1);
 }
 
 Status Kmenu_AddKDay_Click(ChartSystemEnv& s, int mode) {
   if (mode != 1 && mode != 2) return Status::Ok();
-  const char* self = mode == 1 ? "Kmenu_AddKDayNOver" : "Kmenu_AddKDayOver";
-  const char* other = mode == 1 ? "Kmenu_AddKDayOver" : "Kmenu_AddKDayNOver";
-  ChartCommandState& cmd = s.e.commands();
-  const bool on = !cmd.Checked(self);
-  cmd.SetChecked(self, on);
-  if (on) cmd.SetChecked(other, false);
+  const bool on = s.e.m.Settings.RecvDayMode != mode;
   return receive::SetRecvDayMode(s.e.m, s.driver, s.recvDay, s.day.root, on ? mode : 0);
 }
 

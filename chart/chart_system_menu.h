@@ -76,10 +76,12 @@ receive::CloseDayOutcome Kmenu_Close_Click(ChartSystemEnv& s);
 // tab 3, UpdateFinanceAll.  The chart stays as it was.
 bool Kmenu_cFgx_Click(ChartSystemEnv& s);
 
+// The fill-in items' marks read the receive switches (SwitchMarkReader), which
+// the quote window's 系统 menu turns too, so both windows' marks agree.
 // 补分时走势: invert the mark; RecvMinuteOn and SetRcvMin follow it.
 void Kmenu_AddMin_Click(ChartSystemEnv& s);
 // 不替换原日K线 (mode 1) / 替换原日线 (mode 2): invert this item's mark; when it
-// is now set the other item's mark is cleared and RecvDayMode := mode, else
+// is now set (the other item's mark goes with it) RecvDayMode := mode, else
 // RecvDayMode := 0; SetRcvDay follows (1 or 0).  Switching off writes the day
 // lines received so far; a failed write is returned.
 Status Kmenu_AddKDay_Click(ChartSystemEnv& s, int mode);

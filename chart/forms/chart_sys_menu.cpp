@@ -71,6 +71,10 @@ void ChartSysMenu::Created(frmKline& win) {
   // 指标用法说明 has no action and is never shown.
   env.commands().SetVisible("RightParaPro", false);
   win.ShowCommandState(env.commands());
+  // A mark that reads a switch another window turns (the fill-in items of the
+  // quote window's 系统 menu) is shown again whenever a menu opens.
+  for (QMenu* menu : win.findChildren<QMenu*>())
+    QObject::connect(menu, &QMenu::aboutToShow, &win, [this] { ShowState(); });
   for (int i = 0; i < 4; ++i) {
     PictureBox* box = win.picA[static_cast<std::size_t>(i)];
     box->Click = [this, i] { picA_Click(host_.Env(), i); };
