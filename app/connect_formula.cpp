@@ -9,11 +9,11 @@
 
 #include "app/wiring.h"
 #include "chart/forms/chart_window_qt.h"
+#include "chart/forms/pane_canvas.h"
 #include "formula/formula_manager.h"
 #include "formula/formula_state.h"
 #include "formula/forms/frm_mag1.h"
 #include "formula/user_formula.h"
-#include "store/bars.h"
 
 namespace velmo {
 namespace {
@@ -51,26 +51,14 @@ struct FormulaParts {
 
   void RunUserFormula(int id, Canvas& pane, int curPane, const indicators::ChartView& view,
                       store::PaneLineValues& values) {
-    Workstation& ws = w.ws;
-    store::Market& m = ws.Market;
-    formula::GatherChartData(ws.Formula.Data, m);
-    chart::frmKline* k = Chart();
-    formula::UserFormulaPanes panes;
-    if (k && k->picK) panes.PricePane = &k->picK->canvas();
-    if (k && k->picN) panes.VolumePane = &k->picN->canvas();
-    panes.Window = &pane;
-    formula::RunUserFormula(ws.Formula, cache, w.svc.root, ws.Indicators, id, panes, curPane, view,
-                            m.Kline.RangeMaxVolume, values);
+    const chart::frmKline* k = Chart();
+    const formula::UserFormulaPanes panes{chart::PriceCanvas(k), chart::VolumeCanvas(k), &pane};
+    formula::RunChartFormula(w.ws.Formula, cache, w.svc.root, w.ws.Market, w.ws.Indicators, id, panes, curPane, view,
+                             values);
   }
 
   // 公式测试: the formula test over the K-line view's range.
-  void TestFormula() {
-    const indicators::ChartView view = indicators::ChartViewOf(w.ws.Market, w.klineView);
-    formula::FormulaState& fs = w.ws.Formula;
-    fs.Data.Bars = view.Bars.Bars;
-    fs.Data.BarCount = view.Bars.BarCount;
-    formula::RunFormulaTest(fs, view.FirstBar, view.LastBar);
-  }
+  void TestFormula() { formula::RunFormulaTest(w.ws.Formula, indicators::ChartViewOf(w.ws.Market, w.klineView)); }
 };
 
 void connectFormula(Wiring& w) {

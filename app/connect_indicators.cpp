@@ -9,6 +9,7 @@
 
 #include "app/wiring.h"
 #include "chart/forms/chart_window_qt.h"
+#include "chart/forms/pane_canvas.h"
 #include "indicators/buy_sell_marks.h"
 #include "indicators/catalogue.h"
 #include "indicators/index_bars_cache.h"
@@ -40,32 +41,31 @@ void connectChartPanes(Wiring& w) {
   // Window i is indicator pane i + 1 of PaneLineValues (the chart has set
   // CurPane to it); an id the chart found unknown (-1) draws the frame only.
   s.DrawIndicator = [&w, &index](int window, int id) {
-    chart::frmKline* win = ChartWindow(w);
-    if (!win || window < 0 || window > 3 || !win->picA[static_cast<std::size_t>(window)]) return;
+    Canvas* pane = chart::IndicatorWindowCanvas(ChartWindow(w), window);
+    if (!pane) return;
     Workstation& ws = w.ws;
     const indicators::ChartView view = EngineView(w, index);
-    const indicators::PaneXorFigures f =
-        indicators::DrawIndicator(win->picA[static_cast<std::size_t>(window)]->canvas(), window + 1, id, view,
-                                  ws.Indicators, ws.Chart.PaneLineValues, w.indicatorHooks);
+    const indicators::PaneXorFigures f = indicators::DrawIndicator(*pane, window + 1, id, view, ws.Indicators,
+                                                                   ws.Chart.PaneLineValues, w.indicatorHooks);
     // The window was cleared: its cursor line is the one just drawn, if any.
     w.chartHost->Kline.Cursor.SetIndicatorWindow(window, chart::CursorMark{f.CursorLine, f.X, f.Top, f.Bottom});
   };
   // The caller (the overlay redraw) has set the XOR pen and pane 0.
   s.DrawOverlayIndicator = [&w, &index](int id) {
-    chart::frmKline* win = ChartWindow(w);
-    if (!win || !win->picK) return;
+    Canvas* price = chart::PriceCanvas(ChartWindow(w));
+    if (!price) return;
     Workstation& ws = w.ws;
     const indicators::ChartView view = EngineView(w, index);
-    indicators::DrawOverlayIndicator(win->picK->canvas(), id, view, ws.Indicators, ws.Chart.PaneLineValues);
+    indicators::DrawOverlayIndicator(*price, id, view, ws.Indicators, ws.Chart.PaneLineValues);
   };
   // The arrows of indication rule `rule` over the price pane, from pane 0 of
   // the chart's line values.
   s.DrawBuySellMarks = [&w, &index](int rule) {
-    chart::frmKline* win = ChartWindow(w);
-    if (!win || !win->picK) return;
+    Canvas* price = chart::PriceCanvas(ChartWindow(w));
+    if (!price) return;
     Workstation& ws = w.ws;
     const indicators::ChartView view = EngineView(w, index);
-    indicators::DrawBuySellMarks(win->picK->canvas(), rule, view, ws.Indicators, ws.IndRules, ws.Chart.PaneLineValues);
+    indicators::DrawBuySellMarks(*price, rule, view, ws.Indicators, ws.IndRules, ws.Chart.PaneLineValues);
   };
 
   if (!w.chartHost) return;

@@ -44,6 +44,12 @@ struct OverlayChart {
     return Price();
   }
   void Keep(const std::string& name) { KeepChartPicture(*k, "VELMO_OVERLAYS_PNG_DIR", name); }
+  // The item's check mark as the window shows it: its row's reader, or the
+  // chart's command state.
+  bool Marked(const char* item) {
+    const std::optional<bool> on = k->Commands ? k->Commands->Checked(item) : std::nullopt;
+    return on.value_or(run.ws().ChartCommands.Checked(item));
+  }
 };
 
 TEST(OverlaysChart, TheDemosAverageLinesShowOnTheFirstChartWithTheirValues) {
@@ -83,10 +89,10 @@ TEST(OverlaysChart, EachXorOverlayComesOnAndOffAgainLeavingThePaneAndTheChartsVa
   for (const Item& i : items) {
     SCOPED_TRACE(i.item);
     EXPECT_NE(c.Click(i.item), plain);
-    EXPECT_TRUE(ws.ChartCommands.Checked(i.item));
+    EXPECT_TRUE(c.Marked(i.item));
     c.Keep(i.picture);
     EXPECT_EQ(c.Click(i.item), plain);
-    EXPECT_FALSE(ws.ChartCommands.Checked(i.item));
+    EXPECT_FALSE(c.Marked(i.item));
     EXPECT_EQ(ws.Chart.CurPane, 2);
     for (int pos = 0; pos <= 10; ++pos) EXPECT_EQ(ws.Chart.PaneLineValues.Get(1, 0, pos), values.Get(1, 0, pos));
   }

@@ -8,23 +8,14 @@ namespace {
 
 constexpr int kPanelTrackButton = 18;
 
-// FrmPak's mode by item: 0 strength, 1 positions, 2 big trades.
-struct PakItem {
-  std::string_view Item;
-  int Mode;
-};
-constexpr PakItem kPakItems[] = {{"Kmenu_PAK", 2}, {"Kmenu_Ball", 1}, {"Kmenu_GZqd", 0}};
-
 }  // namespace
 
 bool Kmenu_Pakopen_Click(OrderBookEnv& o) {
   if (o.CursorBar() <= 0) return false;
   store::Settings& s = o.e.m.Settings;
   s.PanelTrackOn = static_cast<std::int16_t>(~s.PanelTrackOn);
-  ChartCommandState& cmd = o.e.commands();
   const bool on = s.PanelTrackOn == -1;
-  cmd.SetChecked("Kmenu_Pakopen", on);
-  cmd.SetPressed(kPanelTrackButton, on);
+  o.e.commands().SetPressed(kPanelTrackButton, on);
   const TradeSeam& t = o.e.seams.Trades;
   if (on) {
     t.DrawPanelTrack();
@@ -36,10 +27,8 @@ bool Kmenu_Pakopen_Click(OrderBookEnv& o) {
 }
 
 void Kmenu_Jsb_Click(OrderBookEnv& o) {
-  ChartCommandState& cmd = o.e.commands();
-  const bool on = !cmd.Checked("Kmenu_Jsb");
-  cmd.SetChecked("Kmenu_Jsb", on);
-  o.e.m.Settings.BigTradeAlertOn = on ? 1 : 0;
+  store::Settings& s = o.e.m.Settings;
+  s.BigTradeAlertOn = s.BigTradeAlertOn == 1 ? 0 : 1;
 }
 
 bool ShowDetailList(OrderBookEnv& o, int view) {
@@ -49,37 +38,29 @@ bool ShowDetailList(OrderBookEnv& o, int view) {
   return true;
 }
 
-std::vector<std::string_view> OrderBookItems() {
-  std::vector<std::string_view> items{"Kmenu_Jsb", "Kmenu_Pakopen", "Kmenu_byse", "Kmenu_Mbyse", "Kmenu_Cjmx",
-                                      "Kmenu_jsbEnd"};
-  for (const PakItem& p : kPakItems) items.push_back(p.Item);
-  return items;
-}
+namespace {
 
-bool OrderBookCommand(OrderBookEnv& o, std::string_view item) {
-  const TradeSeam& t = o.e.seams.Trades;
-  if (item == "Kmenu_Jsb") {
-    Kmenu_Jsb_Click(o);
-  } else if (item == "Kmenu_Pakopen") {
-    Kmenu_Pakopen_Click(o);
-  } else if (item == "Kmenu_byse") {
-    ShowDetailList(o, store::ActiveViewOf::kBidAsk);
-  } else if (item == "Kmenu_Mbyse") {
-    ShowDetailList(o, store::ActiveViewOf::kBook);
-  } else if (item == "Kmenu_Cjmx") {
-    ShowDetailList(o, store::ActiveViewOf::kTrades);
-  } else if (item == "Kmenu_jsbEnd") {
-    t.ShowBigTradeList(o.e.m.DataDate);
-  } else {
-    for (const PakItem& p : kPakItems) {
-      if (p.Item == item) {
-        t.ShowPanelAnalysis(p.Mode);
-        return true;
-      }
-    }
-    return false;
-  }
-  return true;
-}
+void ShowPanelAnalysis(OrderBookEnv& o, int mode) { o.e.seams.Trades.ShowPanelAnalysis(mode); }
+
+// FrmPak's mode by item: 0 strength, 1 positions, 2 big trades.
+const ItemRow<OrderBookEnv> kRows[] = {
+    {"Kmenu_Jsb", [](OrderBookEnv& o) { Kmenu_Jsb_Click(o); }},
+    {"Kmenu_Pakopen", [](OrderBookEnv& o) { (void)Kmenu_Pakopen_Click(o); }},
+    {"Kmenu_byse", [](OrderBookEnv& o) { (void)ShowDetailList(o, store::ActiveViewOf::kBidAsk); }},
+    {"Kmenu_Mbyse", [](OrderBookEnv& o) { (void)ShowDetailList(o, store::ActiveViewOf::kBook); }},
+    {"Kmenu_Cjmx", [](OrderBookEnv& o) { (void)ShowDetailList(o, store::ActiveViewOf::kTrades); }},
+    {"Kmenu_jsbEnd", [](OrderBookEnv& o) { o.e.seams.Trades.ShowBigTradeList(o.e.m.DataDate); }},
+    {"Kmenu_PAK", [](OrderBookEnv& o) { ShowPanelAnalysis(o, 2); }},
+    {"Kmenu_Ball", [](OrderBookEnv& o) { ShowPanelAnalysis(o, 1); }},
+    {"Kmenu_GZqd", [](OrderBookEnv& o) { ShowPanelAnalysis(o, 0); }},
+};
+
+}  // namespace
+
+std::span<const ItemRow<OrderBookEnv>> OrderBookRows() { return kRows; }
+
+bool OrderBookCommand(OrderBookEnv& o, std::string_view item) { return RunItemRow(OrderBookRows(), o, item); }
+
+std::vector<std::string_view> OrderBookItems() { return ItemNames(OrderBookRows()); }
 
 }  // namespace velmo::chart

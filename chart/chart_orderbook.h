@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/chart_env.h"
+#include "chart/item_rows.h"
 
 namespace velmo::chart {
 
@@ -37,7 +38,8 @@ bool ShowDetailList(OrderBookEnv& o, int view);
 
 // Every item of this file by name; false for other items.
 bool OrderBookCommand(OrderBookEnv& o, std::string_view item);
-// The items OrderBookCommand takes.
+// The items OrderBookCommand takes, each with its command.
+std::span<const ItemRow<OrderBookEnv>> OrderBookRows();
 std::vector<std::string_view> OrderBookItems();
 
 }  // namespace velmo::chart

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/chart_switches.h"
 #include "chart/chart_test_fixture.h"
 #include "store/quote_rec.h"
 
@@ -57,7 +58,7 @@ TEST(OrderBookMenu, PanelTrackerNeedsASelectedBar) {
     EXPECT_FALSE(Kmenu_Pakopen_Click(t.o));
   }
   EXPECT_EQ(t.f.Market.Settings.PanelTrackOn, 0);
-  EXPECT_FALSE(t.f.Commands.Checked("Kmenu_Pakopen"));
+  EXPECT_FALSE(ItemMarked(t.f.Env(), "Kmenu_Pakopen"));
   EXPECT_FALSE(t.f.Commands.Pressed(18));
   EXPECT_TRUE(t.f.Calls.empty());
 
@@ -65,11 +66,11 @@ TEST(OrderBookMenu, PanelTrackerNeedsASelectedBar) {
   t.f.BigTradeListLoaded = true;
   ASSERT_TRUE(Kmenu_Pakopen_Click(t.o));
   EXPECT_EQ(t.f.Market.Settings.PanelTrackOn, -1);
-  EXPECT_TRUE(t.f.Commands.Checked("Kmenu_Pakopen"));
+  EXPECT_TRUE(ItemMarked(t.f.Env(), "Kmenu_Pakopen"));
   EXPECT_TRUE(t.f.Commands.Pressed(18));
   ASSERT_TRUE(Kmenu_Pakopen_Click(t.o));
   EXPECT_EQ(t.f.Market.Settings.PanelTrackOn, 0);
-  EXPECT_FALSE(t.f.Commands.Checked("Kmenu_Pakopen"));
+  EXPECT_FALSE(ItemMarked(t.f.Env(), "Kmenu_Pakopen"));
   EXPECT_FALSE(t.f.Commands.Pressed(18));
   EXPECT_EQ(t.f.Calls, (std::vector<std::string>{"DrawPanelTrack", "HidePakPic", "CloseBigTradeList"}));
 }
@@ -83,7 +84,7 @@ TEST(OrderBookMenu, PanelAnalysisModesAlertAndTheDaysBigTrades) {
   t.f.Market.Settings.BigTradeAlertOn = 0;
   OrderBookCommand(t.o, "Kmenu_Jsb");
   EXPECT_EQ(t.f.Market.Settings.BigTradeAlertOn, 1);
-  EXPECT_TRUE(t.f.Commands.Checked("Kmenu_Jsb"));
+  EXPECT_TRUE(ItemMarked(t.f.Env(), "Kmenu_Jsb"));
   OrderBookCommand(t.o, "Kmenu_Jsb");
   EXPECT_EQ(t.f.Market.Settings.BigTradeAlertOn, 0);
   EXPECT_FALSE(OrderBookCommand(t.o, "Kmenu_ZqdD"));

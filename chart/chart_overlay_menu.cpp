@@ -141,30 +141,27 @@ bool OverlayMenuClick(const ToolsEnv& t, std::string_view item) {
     return true;
   }
 
+  // The marks of the averages and 主力生命线 read their switches.
   if (item == "Kmenu_avg") {
     if (c.PriceAvgOn == 0) {
       DrawPeriodAverages(t, false);
-      cmd.SetChecked(item, true);
       cmd.SetPressed(4, true);
+      c.PriceAvgOn = -1;
     } else {
-      cmd.SetChecked(item, false);
       cmd.SetPressed(4, false);
       c.PriceAvgOn = 0;
       FullRedraw(t);
     }
-    c.PriceAvgOn = cmd.Checked(item) ? -1 : 0;
   } else if (item == "Kmenu_Navg") {
-    if (!cmd.Checked(item)) {
+    if (c.VolAvgOn == 0) {
       DrawPeriodAverages(t, true);
-      cmd.SetChecked(item, true);
       c.VolAvgOn = -1;
     } else {
-      cmd.SetChecked(item, false);
       c.VolAvgOn = 0;
       FullRedraw(t);
     }
   } else if (item == "Kmenu_CBavg") {
-    c.MainLifeLineOn = InvertMark(t, item) ? -1 : 0;
+    c.MainLifeLineOn = c.MainLifeLineOn == 0 ? -1 : 0;
     Paint(t, kOverlayMainLifeLine);
   } else if (item == "kmenu_price") {
     c.SupportPressureOn = c.SupportPressureOn == 0 ? -1 : 0;

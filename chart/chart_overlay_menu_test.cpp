@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "chart/chart_switches.h"
 #include "chart/chart_tools_test_fixture.h"
 
 namespace velmo::chart {
@@ -76,7 +77,7 @@ TEST(OverlayMenu, EachItemFlipsItsStateMarkAndButtonAndCallsItsPaintersOnAndOff)
     ToolsEnv t = fx.Env();
     ASSERT_TRUE(OverlayMenuClick(t, c.item));
     EXPECT_THAT(fx.Calls, ElementsAreArray(c.on));
-    EXPECT_TRUE(fx.Commands.Checked(c.item));
+    EXPECT_TRUE(ItemMarked(t.e, c.item));
     if (c.button) {
       EXPECT_TRUE(fx.Commands.Pressed(c.button));
     }
@@ -86,7 +87,7 @@ TEST(OverlayMenu, EachItemFlipsItsStateMarkAndButtonAndCallsItsPaintersOnAndOff)
     const std::size_t mid = fx.Calls.size();
     OverlayMenuClick(t, c.item);
     EXPECT_THAT(fx.CallsSince(mid), ElementsAreArray(c.off));
-    EXPECT_FALSE(fx.Commands.Checked(c.item));
+    EXPECT_FALSE(ItemMarked(t.e, c.item));
     if (c.button) {
       EXPECT_FALSE(fx.Commands.Pressed(c.button));
     }

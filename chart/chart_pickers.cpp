@@ -99,28 +99,18 @@ Status StartPicker(PickerEnv& env, Picker p) {
   return started;
 }
 
-std::vector<std::string_view> PickerItems() {
-  std::vector<std::string_view> items{kChuanyun.Item, kLanyue.Item};
-  for (const PickResultItem& r : kResultItems) items.push_back(r.Item);
-  return items;
+std::vector<ItemRow<PickerEnv>> PickerRows() {
+  std::vector<ItemRow<PickerEnv>> rows{
+      {kChuanyun.Item, [](PickerEnv& env) { (void)StartPicker(env, Picker::Chuanyun); }},
+      {kLanyue.Item, [](PickerEnv& env) { (void)StartPicker(env, Picker::Lanyue); }},
+  };
+  for (const PickResultItem& r : kResultItems)
+    rows.push_back({r.Item, [kind = r.Kind](PickerEnv& env) { env.e.seams.Windows.ShowPickResult(kind); }});
+  return rows;
 }
 
-bool PickerCommand(PickerEnv& env, std::string_view item) {
-  if (item == kChuanyun.Item) {
-    (void)StartPicker(env, Picker::Chuanyun);
-    return true;
-  }
-  if (item == kLanyue.Item) {
-    (void)StartPicker(env, Picker::Lanyue);
-    return true;
-  }
-  for (const PickResultItem& r : kResultItems) {
-    if (r.Item == item) {
-      env.e.seams.Windows.ShowPickResult(r.Kind);
-      return true;
-    }
-  }
-  return false;
-}
+std::vector<std::string_view> PickerItems() { return ItemNames(PickerRows()); }
+
+bool PickerCommand(PickerEnv& env, std::string_view item) { return RunItemRow(PickerRows(), env, item); }
 
 }  // namespace velmo::chart

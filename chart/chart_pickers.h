@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "chart/chart_env.h"
+#include "chart/item_rows.h"
 #include "platform/data_root.h"
 #include "platform/status.h"
 #include "quotes/help_menu.h"
@@ -94,7 +95,8 @@ Status StartPicker(PickerEnv& env, Picker p);
 
 // A start item or a result item by name; false for other items.
 bool PickerCommand(PickerEnv& env, std::string_view item);
-// The items PickerCommand takes.
+// The items PickerCommand takes, each with its command.
+std::vector<ItemRow<PickerEnv>> PickerRows();
 std::vector<std::string_view> PickerItems();
 
 }  // namespace velmo::chart

@@ -55,11 +55,15 @@ constexpr std::string_view kMarkOnly[] = {"Kmenu_Endavg", "Kmenu_tarn", "Kmenu_B
                                           "Kmenu_JCfx",   "Kmenu_Cmfb", "Kmenu_Cjfb", "Kmenu_SARAdd"};
 
 // The items whose mark is their switch's: the brand lines, 支撑压力叠加图,
-// 大底乾坤, 风险预警, 逆向系统预测 and 工具栏.  (走势图量价累积 is not among
+// 大底乾坤, 风险预警, 逆向系统预测, 工具栏, the two moving averages and
+// 主力生命线, 盘口跟踪开, and 大手笔警示开 and the fill-in items, whose
+// switches the quote window's menu turns too.  (走势图量价累积 is not among
 // them: the minute view's own key turns its switch and leaves the mark.)
-constexpr std::string_view kMarkIsSwitch[] = {"Kmenu_Cyc",    "Kmenu_PoBu", "Kmenu_QuXi",  "Kmenu_Life",
-                                              "Kmenu_Fsl",    "Kmenu_Xiol", "kmenu_price", "KbuysellSet1",
-                                              "KmenuTop",     "Kmenu_cdp",  "Kmenu_ToolBar"};
+constexpr std::string_view kMarkIsSwitch[] = {
+    "Kmenu_Cyc",   "Kmenu_PoBu",   "Kmenu_QuXi", "Kmenu_Life",    "Kmenu_Fsl",    "Kmenu_Xiol",
+    "kmenu_price", "KbuysellSet1", "KmenuTop",   "Kmenu_cdp",     "Kmenu_ToolBar", "Kmenu_avg",
+    "Kmenu_Navg",  "Kmenu_CBavg",  "Kmenu_Jsb",  "Kmenu_Pakopen", "Kmenu_AddMin", "Kmenu_AddKDayNOver",
+    "Kmenu_AddKDayOver"};
 
 // The mark a switch's value gives its first item by the row's rule; nothing
 // for a row the load does not mark.
@@ -100,9 +104,16 @@ void SetCheckMarksAtLoad(const ChartEnv& e) {
 
 std::function<bool()> SwitchMarkReader(const ChartEnv& e, std::string_view item) {
   if (std::find(std::begin(kMarkIsSwitch), std::end(kMarkIsSwitch), item) == std::end(kMarkIsSwitch)) return {};
-  for (const SwitchRow& r : kSwitches)
+  for (const SwitchRow& r : kSwitches) {
     if (r.Item == item) return [e, &r] { return MarkOf(r, r.Get(e)).value_or(false); };
+    if (r.Mark == M::RecvDay && r.Item2 == item) return [e, &r] { return r.Get(e) == 2; };
+  }
   return {};
+}
+
+bool ItemMarked(const ChartEnv& e, std::string_view item) {
+  const std::function<bool()> read = SwitchMarkReader(e, item);
+  return read ? read() : e.commands().Checked(item);
 }
 
 void ToolBarCheck(const ChartEnv& e) {

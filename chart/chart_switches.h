@@ -51,6 +51,10 @@ void SetCheckMarksAtLoad(const ChartEnv& e);
 // mark the chart's command state keeps.  `e` is copied.
 std::function<bool()> SwitchMarkReader(const ChartEnv& e, std::string_view item);
 
+// The check mark of `item` as the window shows it: its switch's, or else what
+// the command state holds.
+bool ItemMarked(const ChartEnv& e, std::string_view item);
+
 // The pressed states of the toolbar's mirrored buttons from the switches and
 // marks; the other buttons are left alone.
 void ToolBarCheck(const ChartEnv& e);

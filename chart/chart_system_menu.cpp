@@ -79,20 +79,12 @@ bool Kmenu_cFgx_Click(ChartSystemEnv& s) {
 }
 
 void Kmenu_AddMin_Click(ChartSystemEnv& s) {
-  ChartCommandState& cmd = s.e.commands();
-  const bool on = !cmd.Checked("Kmenu_AddMin");
-  cmd.SetChecked("Kmenu_AddMin", on);
-  receive::SetRecvMinute(s.e.m, s.driver, on);
+  receive::SetRecvMinute(s.e.m, s.driver, s.e.m.Settings.RecvMinuteOn != 1);
 }
 
 Status Kmenu_AddKDay_Click(ChartSystemEnv& s, int mode) {
   if (mode != 1 && mode != 2) return Status::Ok();
-  const char* self = mode == 1 ? "Kmenu_AddKDayNOver" : "Kmenu_AddKDayOver";
-  const char* other = mode == 1 ? "Kmenu_AddKDayOver" : "Kmenu_AddKDayNOver";
-  ChartCommandState& cmd = s.e.commands();
-  const bool on = !cmd.Checked(self);
-  cmd.SetChecked(self, on);
-  if (on) cmd.SetChecked(other, false);
+  const bool on = s.e.m.Settings.RecvDayMode != mode;
   return receive::SetRecvDayMode(s.e.m, s.driver, s.recvDay, s.day.root, on ? mode : 0);
 }
 
@@ -126,62 +118,42 @@ Status StartAccessory(ChartSystemEnv& s, std::string_view item) {
   return Status::Error("no such accessory");
 }
 
-std::vector<std::string_view> ChartSystemItems() {
-  std::vector<std::string_view> items{"Kmenu_Init",     "Kmenu_Close", "Kmenu_cFgx",   "Kmenu_AddMin",
-                                      "Kmenu_AddKDayNOver", "Kmenu_AddKDayOver", "kMenu_Wt", "Kmenu_NewsRead",
-                                      "Kmenu_Selt",     "Kmenu_4stock", "NsHelp",      "kMenuExit"};
-  for (const WindowItem& w : kWindowItems) items.push_back(w.Item);
-  for (const AccessoryProgram& a : kAccessories) items.push_back(a.Item);
-  return items;
+std::vector<ItemRow<ChartSystemEnv>> ChartSystemRows() {
+  using S = ChartSystemEnv;
+  std::vector<ItemRow<S>> rows{
+      {"Kmenu_Init", [](S& s) { (void)Kmenu_Init_Click(s); }},
+      {"Kmenu_Close", [](S& s) { (void)Kmenu_Close_Click(s); }},
+      {"Kmenu_cFgx", [](S& s) { (void)Kmenu_cFgx_Click(s); }},
+      {"Kmenu_AddMin", [](S& s) { Kmenu_AddMin_Click(s); }},
+      {"Kmenu_AddKDayNOver", [](S& s) { (void)Kmenu_AddKDay_Click(s, 1); }},
+      {"Kmenu_AddKDayOver", [](S& s) { (void)Kmenu_AddKDay_Click(s, 2); }},
+      {"kMenu_Wt", [](S& s) { (void)kMenu_Wt_Click(s); }},
+      {"Kmenu_NewsRead",
+       [](S& s) {
+         s.e.windows.NewsCategory = 0;
+         s.e.seams.Windows.Open("FrmF10");
+       }},
+      {"Kmenu_Selt", [](S& s) { s.e.seams.Quotes.ShowStockChooser(); }},
+      // The multi-stock view takes the live refresh once it is up; with no
+      // such window the chart keeps it.
+      {"Kmenu_4stock",
+       [](S& s) {
+         const int before = s.e.windows.ActiveView;
+         s.e.windows.ActiveView = store::ActiveViewOf::kMultiStock;
+         if (!s.e.seams.Windows.Open("FrmDgpk")) s.e.windows.ActiveView = before;
+       }},
+      {"NsHelp", [](S& s) { (void)quotes::NsHelp_Click(s.day.root, s.day.dialogs, s.launcher); }},
+      {"kMenuExit", [](S& s) { s.e.seams.Quotes.CloseQuoteWindow(); }},
+  };
+  for (const WindowItem& w : kWindowItems)
+    rows.push_back({w.Item, [form = w.Form](S& s) { s.e.seams.Windows.Open(form); }});
+  for (const AccessoryProgram& a : kAccessories)
+    rows.push_back({a.Item, [item = a.Item](S& s) { (void)StartAccessory(s, item); }});
+  return rows;
 }
 
-bool ChartSystemCommand(ChartSystemEnv& s, std::string_view item) {
-  const ChartSeams& seams = s.e.seams;
-  if (item == "Kmenu_Init") {
-    Kmenu_Init_Click(s);
-  } else if (item == "Kmenu_Close") {
-    Kmenu_Close_Click(s);
-  } else if (item == "Kmenu_cFgx") {
-    Kmenu_cFgx_Click(s);
-  } else if (item == "Kmenu_AddMin") {
-    Kmenu_AddMin_Click(s);
-  } else if (item == "Kmenu_AddKDayNOver") {
-    (void)Kmenu_AddKDay_Click(s, 1);
-  } else if (item == "Kmenu_AddKDayOver") {
-    (void)Kmenu_AddKDay_Click(s, 2);
-  } else if (item == "kMenu_Wt") {
-    (void)kMenu_Wt_Click(s);
-  } else if (item == "Kmenu_NewsRead") {
-    s.e.windows.NewsCategory = 0;
-    seams.Windows.Open("FrmF10");
-  } else if (item == "Kmenu_Selt") {
-    seams.Quotes.ShowStockChooser();
-  } else if (item == "Kmenu_4stock") {
-    // The multi-stock view takes the live refresh once it is up; with no
-    // such window the chart keeps it.
-    const int before = s.e.windows.ActiveView;
-    s.e.windows.ActiveView = store::ActiveViewOf::kMultiStock;
-    if (!seams.Windows.Open("FrmDgpk")) s.e.windows.ActiveView = before;
-  } else if (item == "NsHelp") {
-    (void)quotes::NsHelp_Click(s.day.root, s.day.dialogs, s.launcher);
-  } else if (item == "kMenuExit") {
-    seams.Quotes.CloseQuoteWindow();
-  } else {
-    for (const WindowItem& w : kWindowItems) {
-      if (w.Item == item) {
-        seams.Windows.Open(w.Form);
-        return true;
-      }
-    }
-    for (const AccessoryProgram& a : kAccessories) {
-      if (a.Item == item) {
-        (void)StartAccessory(s, item);
-        return true;
-      }
-    }
-    return false;
-  }
-  return true;
-}
+std::vector<std::string_view> ChartSystemItems() { return ItemNames(ChartSystemRows()); }
+
+bool ChartSystemCommand(ChartSystemEnv& s, std::string_view item) { return RunItemRow(ChartSystemRows(), s, item); }
 
 }  // namespace velmo::chart

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "chart/chart_env.h"
+#include "chart/item_rows.h"
 #include "platform/recv_driver.h"
 #include "quotes/help_menu.h"
 #include "receive/day_job.h"
@@ -75,10 +76,12 @@ receive::CloseDayOutcome Kmenu_Close_Click(ChartSystemEnv& s);
 // tab 3, UpdateFinanceAll.  The chart stays as it was.
 bool Kmenu_cFgx_Click(ChartSystemEnv& s);
 
+// The fill-in items' marks read the receive switches (SwitchMarkReader), which
+// the quote window's 系统 menu turns too, so both windows' marks agree.
 // 补分时走势: invert the mark; RecvMinuteOn and SetRcvMin follow it.
 void Kmenu_AddMin_Click(ChartSystemEnv& s);
 // 不替换原日K线 (mode 1) / 替换原日线 (mode 2): invert this item's mark; when it
-// is now set the other item's mark is cleared and RecvDayMode := mode, else
+// is now set (the other item's mark goes with it) RecvDayMode := mode, else
 // RecvDayMode := 0; SetRcvDay follows (1 or 0).  Switching off writes the day
 // lines received so far; a failed write is returned.
 Status Kmenu_AddKDay_Click(ChartSystemEnv& s, int mode);
@@ -98,7 +101,8 @@ Status StartAccessory(ChartSystemEnv& s, std::string_view item);
 // A window of a subsystem not built yet opens nothing; 多股走势 sets
 // ActiveView 6 only when the multi-stock view opens.
 bool ChartSystemCommand(ChartSystemEnv& s, std::string_view item);
-// The items ChartSystemCommand takes.
+// The items ChartSystemCommand takes, each with its command.
+std::vector<ItemRow<ChartSystemEnv>> ChartSystemRows();
 std::vector<std::string_view> ChartSystemItems();
 
 }  // namespace velmo::chart

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/chart_switches.h"
 #include "chart/chart_test_fixture.h"
 #include "platform/recv_driver.h"
 #include "quotes/exit_save.h"
+#include "quotes/system_menu.h"
 #include "receive/day_test_fixture.h"
 
 namespace velmo::chart {
@@ -175,7 +177,7 @@ TEST(ChartSystemMenu, DayCommandsAreTurnedAwayWhileADayJobRuns) {
 TEST(ChartSystemMenu, FillInSwitchesExcludeEachOtherAndTellTheDriver) {
   SystemHarness t;
   const auto marks = [&] {
-    return std::pair{t.f.Commands.Checked("Kmenu_AddKDayNOver"), t.f.Commands.Checked("Kmenu_AddKDayOver")};
+    return std::pair{SwitchMarkReader(t.e, "Kmenu_AddKDayNOver")(), SwitchMarkReader(t.e, "Kmenu_AddKDayOver")()};
   };
   t.driver.rcvDay = -1;
   ChartSystemCommand(t.s, "Kmenu_AddKDayOver");
@@ -195,10 +197,44 @@ TEST(ChartSystemMenu, FillInSwitchesExcludeEachOtherAndTellTheDriver) {
   ChartSystemCommand(t.s, "Kmenu_AddMin");
   EXPECT_EQ(t.h.market.Settings.RecvMinuteOn, 1);
   EXPECT_EQ(t.driver.rcvMin, 1);
-  EXPECT_TRUE(t.f.Commands.Checked("Kmenu_AddMin"));
+  EXPECT_TRUE(SwitchMarkReader(t.e, "Kmenu_AddMin")());
   ChartSystemCommand(t.s, "Kmenu_AddMin");
   EXPECT_EQ(t.h.market.Settings.RecvMinuteOn, 0);
   EXPECT_EQ(t.driver.rcvMin, 0);
+  EXPECT_FALSE(SwitchMarkReader(t.e, "Kmenu_AddMin")());
+}
+
+// The quote window's 系统 menu turns the same switches: with both windows
+// open, each window's marks say what the other set, and a click turns off
+// what the other turned on.
+TEST(ChartSystemMenu, TheFillInMarksOfBothWindowsAgree) {
+  SystemHarness t;
+  quotes::QuoteViewHooks view;
+  quotes::SystemMenuEnv quote{t.h.env, t.driver, t.recvDay, t.recvDayState, view};
+  const store::Settings& s = t.h.market.Settings;
+  const std::function<bool()> minute = SwitchMarkReader(t.e, "Kmenu_AddMin");
+  const std::function<bool()> keep = SwitchMarkReader(t.e, "Kmenu_AddKDayNOver");
+  const std::function<bool()> replace = SwitchMarkReader(t.e, "Kmenu_AddKDayOver");
+
+  quotes::mHqMinAdd_Click(quote);
+  EXPECT_TRUE(minute());
+  ChartSystemCommand(t.s, "Kmenu_AddMin");
+  EXPECT_EQ(s.RecvMinuteOn, 0);
+  EXPECT_FALSE(quotes::MinuteFillInMarked(s));
+
+  quotes::mHqDayAdd_Click(quote);
+  EXPECT_TRUE(keep());
+  EXPECT_FALSE(replace());
+  ChartSystemCommand(t.s, "Kmenu_AddKDayNOver");
+  EXPECT_EQ(s.RecvDayMode, 0);
+  EXPECT_FALSE(quotes::DayFillInMarked(s));
+
+  ChartSystemCommand(t.s, "Kmenu_AddKDayOver");
+  EXPECT_TRUE(quotes::DayFillInMarked(s));
+  quotes::mHqDayAdd_Click(quote);
+  EXPECT_EQ(s.RecvDayMode, 0);
+  EXPECT_FALSE(keep() || replace());
+  EXPECT_EQ(t.driver.rcvDay, 0);
 }
 
 TEST(ChartSystemMenu, TheRemoteOrderLineStartsWithoutAShell) {

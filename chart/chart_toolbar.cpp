@@ -71,12 +71,11 @@ bool ToolbarButtonClick(const ToolsEnv& t, ChartForm& f, ToolsForm& tf, int butt
       if (pressed) {
         if (c.PriceAvgOn != 0) return true;
         return RunSteps({[&] { return Done([&] { DrawPeriodAverages(t, false); }); },
-                         [&] { return Done([&] { cmd.SetChecked("Kmenu_avg", true); }); },
                          [&] { return Done([&] { c.PriceAvgOn = -1; }); }});
       }
-      if (!cmd.Checked("Kmenu_avg")) return true;
-      return RunSteps({[&] { return Done([&] { cmd.SetChecked("Kmenu_avg", false); }); },
-                       [&] { return Done([&] { c.PriceAvgOn = 0; }); },
+      // 股价移动平均线's mark is the switch's.
+      if (c.PriceAvgOn == 0) return true;
+      return RunSteps({[&] { return Done([&] { c.PriceAvgOn = 0; }); },
                        [&] { return Done([&] { e.kline.Draw(); }); }});
     case 5:
       if (cmd.Checked("Kmenu_Endavg") == pressed) return true;
@@ -129,12 +128,9 @@ bool ToolbarButtonClick(const ToolsEnv& t, ChartForm& f, ToolsForm& tf, int butt
     case 17: return Done([&] { tf.PopupMenu("Kmenu_LineA"); });
     case 18:
       if (pressed)
-        return Done([&] {
-          cmd.SetChecked("Kmenu_Pakopen", true);
-          e.m.Settings.PanelTrackOn = -1;
-        });
-      return RunSteps({[&] { return Done([&] { cmd.SetChecked("Kmenu_Pakopen", false); }); },
-                       [&] { return Done([&] { e.m.Settings.PanelTrackOn = 0; }); },
+        return Done([&] { e.m.Settings.PanelTrackOn = -1; });
+      // 盘口跟踪开's mark is the switch's.
+      return RunSteps({[&] { return Done([&] { e.m.Settings.PanelTrackOn = 0; }); },
                        [&] { return Done([&] { f.SetVisible(Control::PakPic, false); }); },
                        [&] {
                          return Done([&] {

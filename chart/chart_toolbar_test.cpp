@@ -19,6 +19,11 @@ using Calls = std::vector<std::string>;
 
 bool IsCheck(int n) { return ChartToolbarTable()[static_cast<std::size_t>(n - 1)].Check; }
 
+// The check mark of `item` as the window shows it.
+bool Marked(const ToolsFixture& fx, std::string_view item) {
+  return ItemMarked(const_cast<ToolsFixture&>(fx).ChartFixture::Env(), item);
+}
+
 // As the form does: a check button's state changes first.
 bool Click(ToolsFixture& fx, int n, bool pressed = true) {
   if (IsCheck(n)) fx.Commands.SetPressed(n, pressed);
@@ -106,12 +111,16 @@ const ButtonCase kCases[] = {
      {"price avg 1 days 5"},
      [](const ToolsFixture& f) {
        EXPECT_EQ(f.Chart.PriceAvgOn, -1);
-       EXPECT_TRUE(f.Commands.Checked("Kmenu_avg"));
+       EXPECT_TRUE(Marked(f, "Kmenu_avg"));
      }},
-    {"4 released without the mark changes nothing", 4, false, nullptr, {},
-     [](const ToolsFixture& f) { EXPECT_EQ(f.Chart.PriceAvgOn, -1); }},
-    {"4 released with the mark redraws", 4, false, [](ToolsFixture& f) { f.Commands.SetChecked("Kmenu_avg", true); },
-     {"DrawKlineWindow"}, [](const ToolsFixture& f) { EXPECT_EQ(f.Chart.PriceAvgOn, 0); }},
+    // The mark is the switch's.
+    {"4 released without the mark changes nothing", 4, false, [](ToolsFixture& f) { f.Chart.PriceAvgOn = 0; }, {},
+     [](const ToolsFixture& f) { EXPECT_EQ(f.Chart.PriceAvgOn, 0); }},
+    {"4 released with the mark redraws", 4, false, [](ToolsFixture& f) { f.Chart.PriceAvgOn = -1; },
+     {"DrawKlineWindow"}, [](const ToolsFixture& f) {
+       EXPECT_EQ(f.Chart.PriceAvgOn, 0);
+       EXPECT_FALSE(Marked(f, "Kmenu_avg"));
+     }},
     {"5 pressed with the mark set draws nothing", 5, true,
      [](ToolsFixture& f) { f.Commands.SetChecked("Kmenu_Endavg", true); }, {}, nullptr},
     {"5 released with the mark set erases the line", 5, false,
@@ -168,7 +177,7 @@ const ButtonCase kCases[] = {
     {"18 pressed with no selected bar still tracks", 18, true, nullptr, {},
      [](const ToolsFixture& f) {
        EXPECT_EQ(f.Market.Settings.PanelTrackOn, -1);
-       EXPECT_TRUE(f.Commands.Checked("Kmenu_Pakopen"));
+       EXPECT_TRUE(Marked(f, "Kmenu_Pakopen"));
      }},
     {"18 released hides the tracker", 18, false, [](ToolsFixture& f) { f.Market.Settings.PanelTrackOn = -1; }, {},
      [](const ToolsFixture& f) {

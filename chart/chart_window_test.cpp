@@ -88,8 +88,10 @@ TEST(ChartSwitches, MarksAfterReopenFollowTheSwitches) {
 // The items whose mark is their switch's read the mark from the switch, as
 // the load marks them; the items whose mark is state of its own read nothing.
 TEST(ChartSwitches, AMarkThatIsItsSwitchsReadsTheSwitch) {
-  const char* kFollow[] = {"Kmenu_Cyc", "Kmenu_PoBu",   "Kmenu_QuXi", "Kmenu_Life", "Kmenu_Fsl",    "Kmenu_Xiol",
-                           "kmenu_price", "KbuysellSet1", "KmenuTop",   "Kmenu_cdp",  "Kmenu_ToolBar"};
+  const char* kFollow[] = {"Kmenu_Cyc",     "Kmenu_PoBu",   "Kmenu_QuXi",         "Kmenu_Life",       "Kmenu_Fsl",
+                           "Kmenu_Xiol",    "kmenu_price",  "KbuysellSet1",       "KmenuTop",         "Kmenu_cdp",
+                           "Kmenu_ToolBar", "Kmenu_avg",    "Kmenu_Navg",         "Kmenu_CBavg",      "Kmenu_Pakopen",
+                           "Kmenu_Jsb",     "Kmenu_AddMin", "Kmenu_AddKDayNOver", "Kmenu_AddKDayOver"};
   for (const bool on : {false, true}) {
     ChartFixture fx;
     if (on) SwitchEverythingOn(fx);
@@ -107,7 +109,7 @@ TEST(ChartSwitches, AMarkThatIsItsSwitchsReadsTheSwitch) {
     EXPECT_EQ(cdp(), !on);
   }
   ChartFixture fx;
-  for (const char* item : {"KmenuDpri", "Kmenu_Endavg", "Kmenu_avg", "Kmenu_MoveP", "Kmenu_AddMin"})
+  for (const char* item : {"KmenuDpri", "Kmenu_Endavg", "Kmenu_MoveP"})
     EXPECT_FALSE(SwitchMarkReader(fx.Env(), item)) << item;
 }
 

@@ -1,11 +1,14 @@
 #include "chart/indicator_popups.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 #include "chart/chart_window.h"
+#include "chart/kline_view.h"
 #include "platform/picture.h"
 #include "platform/rounding.h"
+#include "platform/twips.h"
 #include "quotes/block_files.h"
 
 namespace velmo::chart {
@@ -23,6 +26,34 @@ void DrawCurrentWindow(const ChartEnv& e, int titlePosition) {
 }
 
 }  // namespace
+
+PaneMenuView PaneMenuViewOf(const KlineView& kline) {
+  PaneMenuView v;
+  if (!kline.HasShownRange()) return v;
+  const KlineViewState& k = kline.State;
+  v.FirstBar = k.VisibleRange.FirstBar;
+  v.CursorBar = k.CursorBar > 0 ? k.CursorBar : -1;
+  v.DrawPeriod = k.DrawPeriod;
+  v.PaneTitleHeight = k.PaneTitleHeight;
+  return v;
+}
+
+int TitlePosition(const PaneMenuView& v) { return v.CursorBar > 0 ? v.CursorBar - v.FirstBar + 1 : -1; }
+
+int KmPopNumber(std::string_view item) {
+  constexpr std::string_view kPrefix = "KmPop(";
+  if (!item.starts_with(kPrefix)) return 0;
+  return std::atoi(std::string(item.substr(kPrefix.size())).c_str());
+}
+
+std::string_view PopupMenuName(PanePopup popup) {
+  switch (popup) {
+    case PanePopup::IndicatorList: return "kmenu_pop";
+    case PanePopup::Commands: return "KmuRight";
+    case PanePopup::None: break;
+  }
+  return {};
+}
 
 void picA_Click(const ChartEnv& e, int i) {
   if (i >= 0 && i <= 3) e.chart().CurPane = static_cast<std::int16_t>(i + 1);
@@ -80,6 +111,16 @@ bool RightChgPara_Click(QuickPanel& q, const ChartEnv& e, int drawPeriod) {
   q.Shown = true;
   q.Entry = found;
   q.Slot = drawPeriod;
+  return true;
+}
+
+bool OpenQuickPanel(QuickPanel& q, const ChartEnv& e, int drawPeriod, const std::array<PaneBox, 4>& windows) {
+  const int pane = e.chart().CurPane;
+  if (!RightChgPara_Click(q, e, drawPeriod)) return false;
+  if (pane >= 1 && pane <= 4)
+    PlaceQuickPanel(q, windows[static_cast<std::size_t>(pane - 1)],
+                    static_cast<float>(TwipsToPixels(kQuickPanelWidthTwips)),
+                    static_cast<float>(TwipsToPixels(kQuickPanelHeightTwips)));
   return true;
 }
 

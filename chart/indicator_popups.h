@@ -19,11 +19,35 @@
 
 namespace velmo::chart {
 
+class KlineView;
+
 inline constexpr std::string_view kQuickPanelCaption = "修改指标参数";
 // The quick panel's size in twips.
 inline constexpr double kQuickPanelWidthTwips = 2295, kQuickPanelHeightTwips = 2175;
 
 enum class PanePopup { None, IndicatorList, Commands };
+
+// The K-line view's last full redraw as the indicator windows' menus read
+// it; before one there is no selected bar.
+struct PaneMenuView {
+  int FirstBar = 1;
+  int CursorBar = -1;  // <= 0: none
+  int DrawPeriod = 0;
+  float PaneTitleHeight = 0.0f;
+};
+PaneMenuView PaneMenuViewOf(const KlineView& kline);
+
+// The selected bar's visible position for the titles; -1 without one (the
+// titles then show the last visible bar).
+int TitlePosition(const PaneMenuView& v);
+
+// The number k of the indicator list's run-time item "KmPop(k)"; 0 or less
+// when the item carries none.
+int KmPopNumber(std::string_view item);
+
+// The menu a pop-up of the indicator windows shows ("kmenu_pop", "KmuRight"),
+// or empty for none.
+std::string_view PopupMenuName(PanePopup popup);
 
 // A click or double click in picA(i): CurPane := i + 1.
 void picA_Click(const ChartEnv& e, int i);
@@ -69,6 +93,12 @@ void PlaceQuickPanel(QuickPanel& q, const PaneBox& window, float panelWidth, flo
 // of 1 or more shows; the edit values are the parameters.  Filling the boxes
 // counts as typing (ChartTextEditing 1).  The caller places the panel.
 bool RightChgPara_Click(QuickPanel& q, const ChartEnv& e, int drawPeriod);
+
+// 修改指标参数 as the command menu runs it: the panel filled for window
+// CurPane (RightChgPara_Click) and, when CurPane is one of the four windows
+// `windows` (the window's pixels), placed over it at its size in twips.
+// False when the panel was not filled: it is then not to be shown again.
+bool OpenQuickPanel(QuickPanel& q, const ChartEnv& e, int drawPeriod, const std::array<PaneBox, 4>& windows);
 
 // Typing in box p: ChartTextEditing 1; the edit value the text's leading
 // number rounded halves to even, held to 16 bits.

@@ -150,6 +150,53 @@ TEST(QuickPanel, SitsCentredOnTheWindowsBottom) {
   EXPECT_FLOAT_EQ(q.Top, 500 + 200 - 145);
 }
 
+TEST(QuickPanel, TheCommandPlacesItOverTheCurrentWindowOnly) {
+  const std::array<PaneBox, 4> windows{PaneBox{0, 400, 600, 100, true}, PaneBox{0, 500, 800, 200, true},
+                                       PaneBox{0, 700, 600, 100, true}, PaneBox{0, 800, 600, 100, true}};
+  const struct Case {
+    const char* name;
+    int pane;
+    int id;
+    bool filled;
+    float left, top;
+  } cases[] = {
+      {"window 2", 2, 3, true, (800 - 153) / 2.0f, 500 + 200 - 145},
+      {"the price pane: filled, left where it was", 0, 3, true, 0, 0},
+      {"no entry for the id", 2, 70, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PopupHarness t;
+    t.f.Chart.CurPane = static_cast<std::int16_t>(c.pane);
+    t.f.Market.Settings.PaneIndicator[static_cast<std::size_t>(c.pane)] = static_cast<std::int16_t>(c.id);
+    QuickPanel q;
+    EXPECT_EQ(OpenQuickPanel(q, t.e, 0, windows), c.filled);
+    EXPECT_EQ(q.Shown, c.filled);
+    EXPECT_FLOAT_EQ(q.Left, c.left);
+    EXPECT_FLOAT_EQ(q.Top, c.top);
+  }
+}
+
+TEST(IndicatorPopups, TheRunTimeItemsNumberAndTheTitlesPosition) {
+  const struct {
+    const char* item;
+    int k;
+  } items[] = {{"KmPop(1)", 1}, {"KmPop(31)", 31}, {"KmPop()", 0}, {"KmPop(x)", 0}, {"kmenu_pop", 0}};
+  for (const auto& c : items) EXPECT_EQ(KmPopNumber(c.item), c.k) << c.item;
+  const struct {
+    int first, cursor, position;
+  } views[] = {{1, 5, 5}, {20, 25, 6}, {20, 0, -1}, {20, -1, -1}};
+  for (const auto& c : views) {
+    PaneMenuView v;
+    v.FirstBar = c.first;
+    v.CursorBar = c.cursor;
+    EXPECT_EQ(TitlePosition(v), c.position) << c.first << " " << c.cursor;
+  }
+  EXPECT_EQ(PopupMenuName(PanePopup::IndicatorList), "kmenu_pop");
+  EXPECT_EQ(PopupMenuName(PanePopup::Commands), "KmuRight");
+  EXPECT_EQ(PopupMenuName(PanePopup::None), "");
+}
+
 TEST(IndicatorWindows, AddAndRemoveStopAtTheirBoundsAndKeepTheIndicators) {
   PopupHarness t;
   int layouts = 0;

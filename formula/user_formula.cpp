@@ -263,6 +263,19 @@ void RunFormulaTest(FormulaState& fs, int first, int last) {
   (void)RunFormula(fs, kFormulaTestText, first, last);
 }
 
+void RunFormulaTest(FormulaState& fs, const indicators::ChartView& view) {
+  fs.Data.Bars = view.Bars.Bars;
+  fs.Data.BarCount = view.Bars.BarCount;
+  RunFormulaTest(fs, view.FirstBar, view.LastBar);
+}
+
+void RunChartFormula(FormulaState& fs, UserFormulaCache& cache, const DataRoot& root, const store::Market& m,
+                     const store::IndicatorTable& table, int index, const UserFormulaPanes& panes, int curPane,
+                     const indicators::ChartView& view, store::PaneLineValues& values) {
+  GatherChartData(fs.Data, m);
+  RunUserFormula(fs, cache, root, table, index, panes, curPane, view, m.Kline.RangeMaxVolume, values);
+}
+
 void GatherChartData(FormulaData& d, const store::Market& m) {
   d.Quote = m.QuoteTable.Row(m.CurIdx);
   d.FloatShares = static_cast<float>(m.CurFinance.FloatShares);

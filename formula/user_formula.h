@@ -79,11 +79,20 @@ void RunUserFormula(FormulaState& fs, UserFormulaCache& cache, const DataRoot& r
                     const store::IndicatorTable& table, int index, const UserFormulaPanes& panes, int curPane,
                     const indicators::ChartView& view, std::int32_t rangeMaxVolume, store::PaneLineValues& values);
 
+// RunUserFormula for the chart's current security: what the formula sees of
+// it gathered from `m` first (GatherChartData), the K-line range's largest
+// volume from its bars.
+void RunChartFormula(FormulaState& fs, UserFormulaCache& cache, const DataRoot& root, const store::Market& m,
+                     const store::IndicatorTable& table, int index, const UserFormulaPanes& panes, int curPane,
+                     const indicators::ChartView& view, store::PaneLineValues& values);
+
 // The sample formula of the hidden test item.
 inline constexpr std::string_view kFormulaTestText = "AB:IF(CLOSE >= OPEN,CLOSE-OPEN,OPEN-CLOSE);";
 
 // Fills the catalogue, then compiles the sample and evaluates it over bars
 // first..last; draws nothing.  ValueTable then holds AB at those bars.
 void RunFormulaTest(FormulaState& fs, int first, int last);
+// The test item over the chart's view: its bars, over its visible range.
+void RunFormulaTest(FormulaState& fs, const indicators::ChartView& view);
 
 }  // namespace velmo::formula

@@ -307,6 +307,19 @@ TEST_F(RunFixture, TheTestRunLeavesTheSampleInTheTables) {
   }
 }
 
+TEST_F(RunFixture, TheTestItemRunsOverTheChartsBarsAndRange) {
+  view.FirstBar = 3;
+  view.LastBar = 7;
+  RunFormulaTest(fs, view);
+  EXPECT_EQ(fs.Data.BarCount, 10);
+  EXPECT_EQ(fs.CurBar, 7);
+  ASSERT_EQ(fs.VarCount, 1);
+  for (int b = 3; b <= 7; ++b) {
+    const store::BarRec& r = bars[static_cast<std::size_t>(b)];
+    EXPECT_FLOAT_EQ(FormulaValue(fs, 0, b), std::abs(r.Close - r.Open)) << b;
+  }
+}
+
 TEST(GatherChartData, TheSecuritysRowAndTheIndexBarsOfThePeriodOnly) {
   store::Market m = store::testing_support::ThreeSecurityMarket();
   m.CurIdx = 2;

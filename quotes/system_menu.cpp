@@ -47,9 +47,6 @@ SystemMenuChecks SystemMenuChecksAtLoad(const store::Market& m) {
   const store::Settings& s = m.Settings;
   SystemMenuChecks c;
   c.MhqOpen = m.DayOpened == 1;
-  c.mHqMinAdd = s.RecvMinuteOn == 1;
-  c.mHqDayAdd = s.RecvDayMode >= 1;
-  c.mHqJsbOpen = s.BigTradeAlertOn == 1;
   c.MhqshowStar = s.HideTaskBar == 1;
   c.MhqStopStk = s.SaveSuspended == 1;
   c.MhqNewsClose = s.EveningNewsOff == 1;
@@ -60,20 +57,24 @@ void MhqOpen_Click(SystemMenuEnv& env, SystemMenuChecks& checks) {
   if (receive::OpenOfDayCommand(env.day)) checks.MhqOpen = true;
 }
 
-void mHqMinAdd_Click(SystemMenuEnv& env, SystemMenuChecks& checks) {
-  checks.mHqMinAdd = !checks.mHqMinAdd;
-  receive::SetRecvMinute(env.day.market, env.driver, checks.mHqMinAdd);
+bool MinuteFillInMarked(const store::Settings& s) { return s.RecvMinuteOn == 1; }
+bool DayFillInMarked(const store::Settings& s) { return s.RecvDayMode >= 1; }
+bool BigTradeAlertMarked(const store::Settings& s) { return s.BigTradeAlertOn == 1; }
+
+void mHqMinAdd_Click(SystemMenuEnv& env) {
+  store::Market& m = env.day.market;
+  receive::SetRecvMinute(m, env.driver, !MinuteFillInMarked(m.Settings));
 }
 
-Status mHqDayAdd_Click(SystemMenuEnv& env, SystemMenuChecks& checks) {
-  checks.mHqDayAdd = !checks.mHqDayAdd;
-  return receive::SetRecvDayMode(env.day.market, env.driver, {env.recvDay, env.recvDayState}, env.day.root,
-                                 checks.mHqDayAdd ? 1 : 0);
+Status mHqDayAdd_Click(SystemMenuEnv& env) {
+  store::Market& m = env.day.market;
+  return receive::SetRecvDayMode(m, env.driver, {env.recvDay, env.recvDayState}, env.day.root,
+                                 DayFillInMarked(m.Settings) ? 0 : 1);
 }
 
-void mHqJsbOpen_Click(SystemMenuEnv& env, SystemMenuChecks& checks) {
-  checks.mHqJsbOpen = !checks.mHqJsbOpen;
-  env.day.market.Settings.BigTradeAlertOn = checks.mHqJsbOpen ? 1 : 0;
+void mHqJsbOpen_Click(SystemMenuEnv& env) {
+  store::Settings& s = env.day.market.Settings;
+  s.BigTradeAlertOn = BigTradeAlertMarked(s) ? 0 : 1;
 }
 
 void mHqCodeAdd_Click(SystemMenuEnv& env) { receive::CodeTableAdd(env.day); }

@@ -24,22 +24,20 @@ inline constexpr std::string_view kNextStartNotice = "该设定只有在退出�
 inline constexpr std::string_view kClearQuestion =
     "清空所有已收的行情，重新生成个股代码\r\n\r\n当发现个股行情及代码很乱时使用\r\n\r\n确认进行清空吗吗？";
 
-// The check marks of the items that have one, top to bottom.
+// The check marks of the items that have one, top to bottom, but for the two
+// fill-in items and 大手笔警示打开, whose marks read their switches
+// (MinuteFillInMarked, DayFillInMarked, BigTradeAlertMarked): the chart
+// window's menus turn those switches too.
 struct SystemMenuChecks {
   bool MhqOpen = false;       // 开盘处理: set while the day is opened
-  bool mHqMinAdd = false;     // 补分时走势
-  bool mHqDayAdd = false;     // 补日K线
-  bool mHqJsbOpen = false;    // 大手笔警示打开
   bool MhqshowStar = false;   // 隐藏任务栏(开始栏)
   bool MhqStopStk = false;    // 停牌个股收盘保存
   bool MhqNewsClose = false;  // 关闭晚新闻接收
   bool operator==(const SystemMenuChecks&) const = default;
 };
 
-// The marks as the quote window's load sets them, after it has set
-// RecvMinuteOn and RecvDayMode to 0: MhqOpen when DayOpened is 1, mHqMinAdd
-// when RecvMinuteOn is 1, mHqDayAdd when RecvDayMode is 1 or more, the others
-// when BigTradeAlertOn, HideTaskBar, SaveSuspended, EveningNewsOff is 1.
+// The marks as the quote window's load sets them: MhqOpen when DayOpened is
+// 1, the others when HideTaskBar, SaveSuspended, EveningNewsOff is 1.
 SystemMenuChecks SystemMenuChecksAtLoad(const store::Market& m);
 
 // Everything the menu's commands touch.  `day` carries the market, the
@@ -62,16 +60,23 @@ struct SystemMenuEnv {
 // list reloaded; then the mark set.  No, or another day job running: nothing.
 void MhqOpen_Click(SystemMenuEnv& env, SystemMenuChecks& checks);
 
+// The marks of 补分时走势 (RecvMinuteOn is 1) and 补日K线 (RecvDayMode is 1 or
+// more, so also when the chart window's 替换原日线 set it).
+bool MinuteFillInMarked(const store::Settings& s);
+bool DayFillInMarked(const store::Settings& s);
+// The mark of 大手笔警示打开: BigTradeAlertOn is 1.
+bool BigTradeAlertMarked(const store::Settings& s);
+
 // 补分时走势 / 补日K线: invert the mark, then RecvMinuteOn := 1 or 0 and
 // SetRcvMin(1 or 0); RecvDayMode := 1 or 0 and SetRcvDay(1 or 0).  The
 // driver's answer is not looked at.  Switching the day lines off writes the
 // day lines received so far (FlushRecvDayFile); a failed write keeps them for
 // the next flush and is returned.
-void mHqMinAdd_Click(SystemMenuEnv& env, SystemMenuChecks& checks);
-Status mHqDayAdd_Click(SystemMenuEnv& env, SystemMenuChecks& checks);
+void mHqMinAdd_Click(SystemMenuEnv& env);
+Status mHqDayAdd_Click(SystemMenuEnv& env);
 
 // 大手笔警示打开: invert the mark; BigTradeAlertOn := 1 when set, else 0.
-void mHqJsbOpen_Click(SystemMenuEnv& env, SystemMenuChecks& checks);
+void mHqJsbOpen_Click(SystemMenuEnv& env);
 
 // 个股码表追加: CodeTableAdd (no question).
 void mHqCodeAdd_Click(SystemMenuEnv& env);

@@ -151,20 +151,29 @@ TEST(SystemMenu, NoToTheOpenQuestionLeavesTheMarkAndTheDay) {
 TEST(SystemMenu, FillInSwitchesFollowTheirMarksAndTellTheDriver) {
   MenuHarness t;
   store::Settings& s = t.h.market.Settings;
-  mHqMinAdd_Click(t.env, t.checks);
-  EXPECT_TRUE(t.checks.mHqMinAdd);
+  mHqMinAdd_Click(t.env);
+  EXPECT_TRUE(MinuteFillInMarked(s));
   EXPECT_EQ(s.RecvMinuteOn, 1);
   EXPECT_EQ(t.driver.rcvMin, 1);
-  mHqMinAdd_Click(t.env, t.checks);
+  mHqMinAdd_Click(t.env);
+  EXPECT_FALSE(MinuteFillInMarked(s));
   EXPECT_EQ(s.RecvMinuteOn, 0);
   EXPECT_EQ(t.driver.rcvMin, 0);
 
-  s.RecvDayMode = 2;  // set by the chart window's menu
-  EXPECT_TRUE(mHqDayAdd_Click(t.env, t.checks).ok());
-  EXPECT_TRUE(t.checks.mHqDayAdd);
+  EXPECT_TRUE(mHqDayAdd_Click(t.env).ok());
+  EXPECT_TRUE(DayFillInMarked(s));
   EXPECT_EQ(s.RecvDayMode, 1);
   EXPECT_EQ(t.driver.rcvDay, 1);
-  EXPECT_TRUE(mHqDayAdd_Click(t.env, t.checks).ok());
+  EXPECT_TRUE(mHqDayAdd_Click(t.env).ok());
+  EXPECT_FALSE(DayFillInMarked(s));
+  EXPECT_EQ(s.RecvDayMode, 0);
+  EXPECT_EQ(t.driver.rcvDay, 0);
+
+  // Set by the chart window's 替换原日线: the item shows it marked, and its
+  // click turns the day lines off.
+  s.RecvDayMode = 2;
+  EXPECT_TRUE(DayFillInMarked(s));
+  EXPECT_TRUE(mHqDayAdd_Click(t.env).ok());
   EXPECT_EQ(s.RecvDayMode, 0);
   EXPECT_EQ(t.driver.rcvDay, 0);
 }
@@ -172,13 +181,12 @@ TEST(SystemMenu, FillInSwitchesFollowTheirMarksAndTellTheDriver) {
 TEST(SystemMenu, SwitchingDayLinesOffWritesTheReceivedDayLines) {
   MenuHarness t;
   t.h.market.Settings.RecvDayMode = 1;
-  t.checks.mHqDayAdd = true;
   t.recvDayState.RecvDayCode = "600000";
   t.recvDayState.RecvDayFolder = 0;
   store::BarRec bar = receive::testing_support::DayBar(20261120, 1234, 9.5f);
   receive::MergeRecvDayBar(t.recvDay, t.recvDayState, t.h.temp.root(), bar, 1);
   ASSERT_FALSE(t.h.temp.exists("\\day\\sh\\600000.day"));
-  EXPECT_TRUE(mHqDayAdd_Click(t.env, t.checks).ok());
+  EXPECT_TRUE(mHqDayAdd_Click(t.env).ok());
   EXPECT_EQ(t.h.ReadBars("\\day\\sh\\600000.day"), std::vector<store::BarRec>{bar});
 }
 
@@ -198,10 +206,12 @@ TEST(SystemMenu, TheWinfontSwitches) {
 
   MhqStopStk_Click(t.env, t.checks);
   EXPECT_EQ(s.SaveSuspended, 1);
-  mHqJsbOpen_Click(t.env, t.checks);
+  mHqJsbOpen_Click(t.env);
   EXPECT_EQ(s.BigTradeAlertOn, 1);
-  mHqJsbOpen_Click(t.env, t.checks);
+  EXPECT_TRUE(BigTradeAlertMarked(s));
+  mHqJsbOpen_Click(t.env);
   EXPECT_EQ(s.BigTradeAlertOn, 0);
+  EXPECT_FALSE(BigTradeAlertMarked(s));
 
   s.EveningNewsOff = 0;
   MhqNewsClose_Click(t.env, t.checks);
@@ -221,8 +231,10 @@ TEST(SystemMenu, ChecksAtLoadFollowTheSwitches) {
   m.Settings.HideTaskBarNext = 0;
   m.Settings.EveningNewsOff = 1;
   SystemMenuChecks want;
-  want.MhqOpen = want.mHqDayAdd = want.MhqshowStar = want.MhqNewsClose = true;
+  want.MhqOpen = want.MhqshowStar = want.MhqNewsClose = true;
   EXPECT_EQ(SystemMenuChecksAtLoad(m), want);
+  EXPECT_TRUE(DayFillInMarked(m.Settings));
+  EXPECT_FALSE(MinuteFillInMarked(m.Settings));
 }
 
 int kindCount(const receive::KeyboardList& keys, int kind) {

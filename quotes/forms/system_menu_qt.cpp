@@ -27,9 +27,15 @@ void MhqSysMenu::AddCommands(CommandTable& table, std::string_view owner) {
     table.Add(item, owner, {.Run = std::move(run), .Checked = [this, mark] { return checks_.*mark; }});
   };
   marked("MhqOpen", [this] { MhqOpen_Click(env_, checks_); }, &SystemMenuChecks::MhqOpen);
-  marked("mHqMinAdd", [this] { mHqMinAdd_Click(env_, checks_); }, &SystemMenuChecks::mHqMinAdd);
-  marked("mHqDayAdd", [this] { (void)mHqDayAdd_Click(env_, checks_); }, &SystemMenuChecks::mHqDayAdd);
-  marked("mHqJsbOpen", [this] { mHqJsbOpen_Click(env_, checks_); }, &SystemMenuChecks::mHqJsbOpen);
+  // The fill-in items' and the big-trade alert's marks read their switches,
+  // which the chart's menus turn too.
+  const store::Settings& settings = env_.day.market.Settings;
+  table.Add("mHqMinAdd", owner,
+            {.Run = [this] { mHqMinAdd_Click(env_); }, .Checked = [&settings] { return MinuteFillInMarked(settings); }});
+  table.Add("mHqDayAdd", owner,
+            {.Run = [this] { (void)mHqDayAdd_Click(env_); }, .Checked = [&settings] { return DayFillInMarked(settings); }});
+  table.Add("mHqJsbOpen", owner,
+            {.Run = [this] { mHqJsbOpen_Click(env_); }, .Checked = [&settings] { return BigTradeAlertMarked(settings); }});
   table.Add("mHqCodeAdd", owner, {.Run = [this] { mHqCodeAdd_Click(env_); }});
   table.Add("MhqClose", owner, {.Run = [this] { (void)MhqClose_Click(env_, checks_); }});
   marked("MhqshowStar", [this] { MhqshowStar_Click(env_, checks_); }, &SystemMenuChecks::MhqshowStar);
