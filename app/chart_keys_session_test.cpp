@@ -206,7 +206,7 @@ TEST(ChartKeysSession, KeysReachTheirViewWhateverWasClickedBefore) {
   Session run;
   Workstation& ws = run.ws();
   ws.Market.Settings.IndicatorWindows = 1;
-  const minute::MinuteViewState& minute = *run.app->Wires().minuteViewState;
+  const minute::MinuteViewState& minute = run.app->Wires().chartHost->Minute.State;
   Press(run.app->QuoteWindow().HqPic, Qt::Key_Return);
   chart::frmKline* k = ShownChart();
   ASSERT_NE(k, nullptr);

@@ -75,9 +75,7 @@ void connectCommandSeam(CommandParts& p) {
       f->SetVisible(chart::Control::F10Txt, false);
     }
   };
-  c.LoadLines = [&w] {
-    if (w.kline.LoadLines) w.kline.LoadLines();
-  };
+  c.LoadLines = [&w] { w.chartHost->Pointer.LoadLines(); };
   c.DrawFloatChips = [&w](int bar) { w.chartHost->Kline.PaintOverlay(chart::kOverlayFloatChips, ClampToI16(bar)); };
   c.DrawHexagramPanel = [&w](int bar) {
     w.chartHost->Kline.PaintOverlay(chart::kOverlayHexagramPanel, ClampToI16(bar));

@@ -1,8 +1,8 @@
 // The minute chart: the chart's own minute view (chart/minute_chart_view.h,
 // held by the chart window's host, which hands it the panes) bound to what
-// lies outside the chart: the kept drawings on DynaP, closing the chart
-// window, and the chart seams' calls; its menu items are rows of the chart's
-// command table and its keys a row of the key table.
+// lies outside the chart: closing the chart window and the chart seams'
+// calls; its menu items are rows of the chart's command table and its keys a
+// row of the key table.
 #include "app/wiring.h"
 #include "chart/forms/chart_window_qt.h"
 #include "chart/forms/frm_kline.h"
@@ -15,8 +15,6 @@ void connectMinute(Wiring& w) {
   if (!w.chartHost) return;
   chart::ChartWindowHost& host = *w.chartHost;
   chart::MinuteChartView& view = host.Minute;
-  w.minuteViewState = &view.State;
-  view.Hooks.DrawAngleFan = [&w] { w.drawing.DrawAngleFan(); };
   view.CloseChart = [&w] { w.chart.Close(); };
   view.Connect(w.chartSeams.Minute, w.chartSeams.Store);
 

@@ -108,7 +108,7 @@ TEST(DrawingChart, SelectZoomRangeAndKeptDrawingsInTheRunningChart) {
   EXPECT_TRUE(k->labtm->isVisible());
   EXPECT_GT(Differences(k->picK->canvas().image(), before), 0);
   Keep(*k, "01-selected-bar-and-data-window");
-  run.app->Wires().drawing.escline();
+  run.app->Wires().chartHost->Pointer.escline();
   view.CursorBar = -1;
   // Below the title strip, whose average-line values are the selected bar's.
   const int title = static_cast<int>(view.PaneTitleHeight) + 1;
@@ -206,7 +206,7 @@ TEST(DrawingChart, PanFromTheMenuDragsTheBarsAndLeavesNoStrayLines) {
 
   // The selected bar's line is on both panes: erased, the panes are what a
   // redraw without a selection gives.
-  run.app->Wires().drawing.escline();
+  run.app->Wires().chartHost->Pointer.escline();
   view.CursorBar = -1;
   const QImage erasedK = k->picK->canvas().image(), erasedN = k->picN->canvas().image();
   run.app->Wires().chartHost->Kline.Draw();

@@ -142,15 +142,8 @@ constexpr EmptyHook kEmptyOnPurpose[] = {
 // Every hook's subsystem is built.
 std::span<const AwaitingHook> HooksAwaitingSubsystems() { return {}; }
 
-namespace {
-
-constexpr EmptyHook kWithoutCaller[] = {
-    {"drawing.escline", "offered to the chart's commands; only the drawing session test takes the line off with it"},
-};
-
-}  // namespace
-
-std::span<const EmptyHook> HooksWithoutCaller() { return kWithoutCaller; }
+// Every filled hook has a caller.
+std::span<const EmptyHook> HooksWithoutCaller() { return {}; }
 
 namespace {
 

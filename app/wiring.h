@@ -56,9 +56,6 @@ namespace velmo {
 namespace chart {
 class ChartWindowHost;
 }
-namespace minute {
-struct MinuteViewState;
-}
 
 struct Wiring {
   explicit Wiring(AppServices s) : svc(std::move(s)) {
@@ -133,10 +130,8 @@ struct Wiring {
   receive::vmMForm* strip = nullptr;  // the status strip
   quotes::FrmHq* hq = nullptr;        // the quote window
   chart::ChartWindowHost* chartHost = nullptr;  // the chart window's host
-  // The minute view's state (minute chart), for the chart's pointer and kept
-  // drawings.
-  minute::MinuteViewState* minuteViewState = nullptr;
-  // The price pane's pointer and the kept drawings (app/connect_pointer.cpp).
+  // What the chart's pointer uses of a later neighbour
+  // (app/connect_pointer.cpp).
   chart::DrawingSeam drawing;
 
   // Keeps a part for the whole run; parts go in the reverse order of keeping.

@@ -86,7 +86,6 @@ bool KlineView::With(const std::function<void(KlineWindow&)>& step) {
 }
 
 void KlineView::Draw() {
-  BeforeDraw();
   With([](KlineWindow& w) { DrawKlineWindow(w); });
 }
 

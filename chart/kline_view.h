@@ -46,9 +46,6 @@ class KlineView final : public KlineCalls {
   SideListView SideList;
   // Fills the window's canvases; false while there is no window.
   std::function<bool(KlineSurfaces&)> Surfaces = [](KlineSurfaces&) { return false; };
-  // Runs before every full redraw (the pointer's handlers put on a new
-  // window's panes).
-  std::function<void()> BeforeDraw = [] {};
 
   // Runs `step` on the view over the current security's bars.
   bool With(const std::function<void(KlineWindow&)>& step) override;

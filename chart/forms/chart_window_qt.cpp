@@ -1,5 +1,8 @@
 #include "chart/forms/chart_window_qt.h"
 
+#include <string>
+#include <utility>
+
 #include <QScrollBar>
 #include <QTextEdit>
 
@@ -8,7 +11,8 @@
 
 namespace velmo::chart {
 
-ChartWindowHost::ChartWindowHost(ChartData data) : Kline(data), Minute(data), env_{data, Kline} {
+ChartWindowHost::ChartWindowHost(ChartData data)
+    : Kline(data), Minute(data), Pointer(data, Kline, Minute), env_{data, Kline} {
   Kline.Surfaces = [this](KlineSurfaces& s) {
     frmKline* f = window_.data();
     if (f == nullptr) return false;
@@ -43,6 +47,48 @@ ChartWindowHost::ChartWindowHost(ChartData data) : Kline(data), Minute(data), en
     if (window_) window_->SetCaption(caption);
   };
   ConnectMinute();
+  ConnectPointer();
+}
+
+void ChartWindowHost::ConnectPointer() {
+  Pointer.Surfaces = [this](PointerSurfaces& s) {
+    frmKline* f = window_.data();
+    if (f == nullptr) return false;
+    s.picK = &f->picK->canvas();
+    s.picN = &f->picN->canvas();
+    for (std::size_t i = 0; i < s.picA.size(); ++i) s.picA[i] = &f->picA[i]->canvas();
+    s.DynaP = &f->DynaP->canvas();
+    return true;
+  };
+  // The data window at the pane's left + x, in the row the layout gave it,
+  // 1575 twips wide.
+  Pointer.ShowDataWindow = [this](PointerPane pane, double x, const std::string& text) {
+    constexpr int kDataWindowWidth = 105;
+    frmKline* f = window_.data();
+    if (!f || !f->labtm) return;
+    QWidget* at = pane == PointerPane::Price ? static_cast<QWidget*>(f->picK) : f->DynaP;
+    if (!at) return;
+    f->labtm->setGeometry(at->x() + static_cast<int>(x), f->labtm->y(), kDataWindowWidth, f->labtm->height());
+    f->labtm->show();
+    f->labtm->raise();
+    Canvas& c = f->labtm->canvas();
+    c.Cls();
+    c.SetCurrentX(0);
+    c.SetCurrentY(0);
+    c.Print(text);
+  };
+  Pointer.ShowMarks = [this] {
+    if (window_) window_->ShowCommandState(env_.commands());
+  };
+  // The K-line redraw's steps: the kept drawings (an overlay row), nothing
+  // for a cross-hair (the price pane shows none), and the panes' record of
+  // XOR figures after the panes.
+  Kline.Overlays.Add(OverlayRow(kOverlayKeptLines, [this](const OverlayFrame& f) {
+    Pointer.DrawKeptLines(KlineLinesView{f.View, f.Bars, f.View.DrawPeriod, f.Panes.picK});
+  }));
+  Kline.Hooks.LostMousemove = [] {};
+  Kline.Hooks.AfterRedraw = [this] { Pointer.ShowCursorLines(); };
+  Minute.Hooks.DrawAngleFan = [this] { Pointer.DrawAngleFan(); };
 }
 
 void ChartWindowHost::ConnectMinute() {
@@ -97,6 +143,8 @@ frmKline& ChartWindowHost::Touch() {
     hooks.Closed = [this, user = FormHooks.Closed] {
       if (window_) window_->deleteLater();
       window_.clear();
+      // A closed window's panes go with it; so do the records of its figures.
+      Pointer.Forget();
       user();
     };
     hooks.KeyDown = [this, rest = FormHooks.KeyDown](int keyCode, int shift) {
@@ -121,7 +169,16 @@ frmKline& ChartWindowHost::Touch() {
 
 void ChartWindowHost::Attach(frmKline& f) {
   QObject::connect(f.selVSc, &QScrollBar::valueChanged, &f, [this](int value) { Kline.SideList.Scrolled(value); });
-  if (!f.picK->MouseUp) f.picK->MouseUp = [this](int button, int, double x, double) { Kline.PriceMouseUp(button, x); };
+  // Records of an earlier window's figures are dropped with it.
+  Pointer.Forget();
+  const auto on = [this](PointerPane pane, MouseStep step) {
+    return [this, pane, step](int b, int s, double x, double y) { Pointer.Mouse(pane, step, b, s, x, y); };
+  };
+  for (auto [box, pane] : {std::pair{f.picK, PointerPane::Price}, std::pair{f.DynaP, PointerPane::Minute}}) {
+    box->MouseDown = on(pane, MouseStep::Down);
+    box->MouseMove = on(pane, MouseStep::Move);
+    box->MouseUp = on(pane, MouseStep::Up);
+  }
 }
 
 void ChartWindowHost::Show() {

@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include "chart/chart_env.h"
+#include "chart/chart_pointer.h"
 #include "chart/forms/frm_kline.h"
 #include "chart/kline_view.h"
 #include "chart/minute_chart_view.h"
@@ -67,16 +68,20 @@ class ChartWindowHost {
   ButtonTable Buttons;
 
   // The chart's K-line and minute views, drawing on the window's panes while
-  // they exist.
+  // they exist, and the pointer of their price panes with the kept drawings
+  // (its handlers on every new window's picK and DynaP).
   KlineView Kline;
   MinuteChartView Minute;
+  ChartPointer Pointer;
 
  private:
-  // Puts the K-line view's handlers on a new window's controls: the side
-  // list's scroll bar and, unless one is there, the price pane's release.
+  // Puts the K-line view's and the pointer's handlers on a new window's
+  // controls: the side list's scroll bar and the price panes' mouse.
   void Attach(frmKline& f);
   // The minute view's panes and the steps of its redraw on the window.
   void ConnectMinute();
+  // The pointer's panes, its data window, its steps of both views' redraws.
+  void ConnectPointer();
 
   ChartEnv env_;
   QPointer<frmKline> window_;
