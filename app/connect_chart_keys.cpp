@@ -80,15 +80,7 @@ void connectCommandSeam(CommandParts& p) {
   c.DrawHexagramPanel = [&w](int bar) {
     w.chartHost->Kline.PaintOverlay(chart::kOverlayHexagramPanel, ClampToI16(bar));
   };
-  // The line the indicator windows' redraw drew at the kept bar, drawn once
-  // more in each open window.
-  c.EraseIndicatorCursorLines = [&w] {
-    w.chartHost->Kline.With([&w](chart::KlineWindow& kw) {
-      const int windows = std::min<int>(w.ws.Market.Settings.IndicatorWindows, 3);
-      for (int i = 0; i <= windows; ++i)
-        if (Canvas* a = kw.picA[static_cast<std::size_t>(i)]) chart::DrawPaneCursorLine(kw.View, *a);
-    });
-  };
+  c.EraseIndicatorCursorLines = [&w] { w.chartHost->Kline.With(chart::EraseIndicatorCursorLines); };
   c.InputBox = [&w](std::string_view prompt) { return w.svc.dialogs.InputBox(prompt); };
   c.ShowCommandState = [&p] {
     if (chart::frmKline* f = p.Window()) f->ShowCommandState(p.w.ws.ChartCommands);

@@ -18,20 +18,7 @@ void connectKline(Wiring& w) {
 
   // The indicator windows draw over the range and geometry of the last full
   // redraw; before one there is no range and they show frame and legend.
-  w.klineView.KlineView = [&view](indicators::ChartView& v) {
-    if (!view.HasShownRange()) return false;
-    const chart::KlineViewState& k = view.State;
-    v.FirstBar = k.VisibleRange.FirstBar;
-    v.LastBar = k.VisibleRange.LastBar;
-    v.CursorBar = k.CursorBar > 0 ? k.CursorBar : -1;
-    v.DrawPeriod = k.DrawPeriod;
-    v.Geometry.BarPitch = k.BarPitch;
-    v.Geometry.BodyHalfWidth = k.BodyHalfWidth;
-    v.Geometry.PaneTitleHeight = k.PaneTitleHeight;
-    v.Geometry.PriceAxisBottom = k.PriceAxisBottom;
-    v.Geometry.RangeSpan = k.RangeSpan;
-    return true;
-  };
+  w.klineView.KlineView = [&view](indicators::ChartView& v) { return view.IndicatorView(v); };
 
   w.kline.SetLastVisibleBar = [&view](std::int16_t last) { view.State.VisibleRange.LastBar = last; };
 }

@@ -74,12 +74,7 @@ void connectToolbar(Wiring& w) {
                         open(p.tools, f, panels);
                       })});
   }
-  // 买卖指示's row is the indication dialog's (its mark follows the switch).
-  for (const chart::OverlayItem& o : chart::OverlayItemTable()) {
-    if (o.Item == "Kmenu_BuySelInd") continue;
-    host.Commands.Add(o.Item, "toolbar", {.Run = [&p, item = o.Item] { (void)chart::OverlayMenuClick(p.tools, item); },
-                                          .Checked = chart::SwitchMarkReader(p.env, o.Item)});
-  }
+  chart::AddOverlayCommands(host.Commands, p.tools, "toolbar");
   host.Buttons.Add("toolbar", [&w, &p](int button) {
     chart::frmKline* f = w.chartHost->Window();
     chart::ChartPanelsQt* panels = PanelsOf(w, p);
@@ -95,14 +90,8 @@ void connectToolbar(Wiring& w) {
 
   // The rules behind the bottom-signal glyphs, in their order (each runs once
   // its subsystem has connected it).
-  w.toolSeams.CalcBottomSignals = [&w] {
-    for (const auto* rule : {&w.kline.CalcBottomSignalA, &w.kline.CalcBottomSignalB, &w.kline.CalcBottomSignalC,
-                             &w.kline.CalcBottomSignalD})
-      if (*rule) (*rule)();
-  };
-  w.toolSeams.CalcRiskWarning = [&w] {
-    if (w.kline.CalcRiskWarning) w.kline.CalcRiskWarning();
-  };
+  w.toolSeams.CalcBottomSignals = [&w] { store::CalcBottomSignals(w.kline); };
+  w.toolSeams.CalcRiskWarning = [&w] { store::CalcRiskWarning(w.kline); };
 
   // The K-line view's glyph painters and its selected-bar cursor: a command
   // that moves CursorBar takes the old line away and draws the new one.

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "chart/chart_avg_lines.h"
+#include "chart/chart_switches.h"
 
 namespace velmo::chart {
 
@@ -264,6 +265,14 @@ bool RunSteps(std::initializer_list<std::function<bool()>> steps) {
     }
   }
   return true;
+}
+
+void AddOverlayCommands(CommandTable& table, const ToolsEnv& t, std::string_view owner) {
+  for (const OverlayItem& o : OverlayItemTable()) {
+    if (o.Item == "Kmenu_BuySelInd") continue;
+    table.Add(o.Item, owner, {.Run = [&t, item = o.Item] { (void)OverlayMenuClick(t, item); },
+                              .Checked = SwitchMarkReader(t.e, o.Item)});
+  }
 }
 
 }  // namespace velmo::chart

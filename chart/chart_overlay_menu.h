@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "chart/chart_tools.h"
+#include "platform/command_table.h"
 
 namespace velmo::chart {
 
@@ -34,6 +35,12 @@ std::span<const OverlayItem> OverlayItemTable();
 
 // The item's click; false for an item not in the table (left to others).
 bool OverlayMenuClick(const ToolsEnv& t, std::string_view item);
+
+// The command rows of the table's items for `owner`, each with the check mark
+// read from its switch where the mark is always the switch's
+// (SwitchMarkReader), all but 买卖指示, whose row is the indication dialog's
+// (its mark follows the switch).  `t` must outlive the table.
+void AddOverlayCommands(CommandTable& table, const ToolsEnv& t, std::string_view owner);
 
 // Draws the price (or volume) average lines of the period the chart shows
 // over the visible range, as 股价移动平均线 and toolbar button 4 do.

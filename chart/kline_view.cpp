@@ -6,6 +6,7 @@
 #include "chart/chart_window.h"
 #include "chart/kline_live.h"
 #include "chart/pane_paint.h"
+#include "indicators/pane_painter.h"
 #include "platform/gbk.h"
 #include "platform/rounding.h"
 #include "platform/vkeys.h"
@@ -183,6 +184,20 @@ void KlineView::PaintOverlay(std::string_view name, std::int16_t bar) {
 
 bool KlineView::HasShownRange() const {
   return State.VisibleRange.LastBar > 0 && State.VisibleRange.FirstBar <= State.VisibleRange.LastBar;
+}
+
+bool KlineView::IndicatorView(indicators::ChartView& v) const {
+  if (!HasShownRange()) return false;
+  v.FirstBar = State.VisibleRange.FirstBar;
+  v.LastBar = State.VisibleRange.LastBar;
+  v.CursorBar = State.CursorBar > 0 ? State.CursorBar : -1;
+  v.DrawPeriod = State.DrawPeriod;
+  v.Geometry.BarPitch = State.BarPitch;
+  v.Geometry.BodyHalfWidth = State.BodyHalfWidth;
+  v.Geometry.PaneTitleHeight = State.PaneTitleHeight;
+  v.Geometry.PriceAxisBottom = State.PriceAxisBottom;
+  v.Geometry.RangeSpan = State.RangeSpan;
+  return true;
 }
 
 }  // namespace velmo::chart

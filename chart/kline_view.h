@@ -20,6 +20,10 @@
 #include "chart/kline_window.h"
 #include "store/quote_rec.h"
 
+namespace velmo::indicators {
+struct ChartView;
+}
+
 namespace velmo::chart {
 
 // The window's canvases while it is there.
@@ -83,6 +87,10 @@ class KlineView final : public KlineCalls {
   // Whether a full redraw has left a range to draw over (the indicator
   // windows show frame and legend only before one).
   bool HasShownRange() const;
+  // The range, selected bar (-1 for none) and geometry of the last full
+  // redraw, which the indicator windows draw over; false, `v` untouched,
+  // before one.
+  bool IndicatorView(indicators::ChartView& v) const;
 
  private:
   // The current security, its name converted again only when it changed.

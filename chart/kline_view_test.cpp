@@ -7,6 +7,7 @@
 
 #include "chart/chart_test_fixture.h"
 #include "chart/kline_test_fixture.h"
+#include "indicators/pane_painter.h"
 #include "platform/vkeys.h"
 
 namespace velmo::chart {
@@ -122,6 +123,46 @@ TEST_F(ViewTest, TheCaptionFollowsTheCurrentSecurity) {
   view.Draw();
   EXPECT_NE(caption.find("上证指数"), std::string::npos);
   EXPECT_EQ(caption.find("600000"), std::string::npos);
+}
+
+// The indicator windows draw over the last full redraw's range, selected bar
+// and geometry; before one they get nothing.
+TEST_F(ViewTest, TheIndicatorWindowsSeeTheLastRedrawsRangeAndGeometry) {
+  struct Case {
+    const char* name;
+    std::int16_t first, last, cursor;
+    bool shown;
+    int cursorSeen;
+  };
+  const Case cases[] = {
+      {"before a redraw", 1, 0, 5, false, 7},
+      {"a selected bar", 201, 300, 250, true, 250},
+      {"no selected bar", 201, 300, 0, true, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view.State.VisibleRange = {c.first, c.last};
+    view.State.CursorBar = c.cursor;
+    view.State.DrawPeriod = 4;
+    view.State.BarPitch = 6;
+    view.State.BodyHalfWidth = 2;
+    view.State.PaneTitleHeight = 16;
+    view.State.PriceAxisBottom = 290;
+    view.State.RangeSpan = 3.5f;
+    indicators::ChartView v;
+    v.CursorBar = 7;
+    ASSERT_EQ(view.IndicatorView(v), c.shown);
+    EXPECT_EQ(v.CursorBar, c.cursorSeen);
+    if (!c.shown) continue;
+    EXPECT_EQ(v.FirstBar, c.first);
+    EXPECT_EQ(v.LastBar, c.last);
+    EXPECT_EQ(v.DrawPeriod, 4);
+    EXPECT_EQ(v.Geometry.BarPitch, 6);
+    EXPECT_EQ(v.Geometry.BodyHalfWidth, 2);
+    EXPECT_EQ(v.Geometry.PaneTitleHeight, 16);
+    EXPECT_EQ(v.Geometry.PriceAxisBottom, 290);
+    EXPECT_EQ(v.Geometry.RangeSpan, 3.5f);
+  }
 }
 
 }  // namespace

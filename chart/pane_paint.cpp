@@ -1,5 +1,6 @@
 #include "chart/pane_paint.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "chart/kline_frame.h"
@@ -32,6 +33,12 @@ void DrawPaneCursorLine(const KlineViewState& view, Canvas& pane) {
   pane.SetDrawMode(DrawMode::Xor);
   pane.Line(x, view.PaneTitleHeight, x, pane.ScaleHeight(), QBColor(7));
   pane.SetDrawMode(DrawMode::Copy);
+}
+
+void EraseIndicatorCursorLines(KlineWindow& w) {
+  const int windows = std::min<int>(w.Settings.IndicatorWindows, kIndicatorPanes - 1);
+  for (int i = 0; i <= windows; ++i)
+    if (Canvas* a = w.picA[static_cast<std::size_t>(i)]) DrawPaneCursorLine(w.View, *a);
 }
 
 void PaintPricePane(KlineWindow& w) {

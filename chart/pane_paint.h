@@ -23,5 +23,9 @@ void PaintVolumePane(KlineWindow& w);
 // Nothing without a selected bar or for one before FirstBar (the indicator
 // windows draw theirs under the same rule, at the same x).
 void DrawPaneCursorLine(const KlineViewState& view, Canvas& pane);
+// That line drawn once more on each open indicator window (windows 0 up to
+// the settings' IndicatorWindows, four at most), exactly where their redraw
+// drew it, so it goes.
+void EraseIndicatorCursorLines(KlineWindow& w);
 
 }  // namespace velmo::chart

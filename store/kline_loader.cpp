@@ -28,6 +28,15 @@ void run(const std::function<void()>& f) {
 
 }  // namespace
 
+void CalcBottomSignals(const KlineHooks& hooks) {
+  run(hooks.CalcBottomSignalA);
+  run(hooks.CalcBottomSignalB);
+  run(hooks.CalcBottomSignalC);
+  run(hooks.CalcBottomSignalD);
+}
+
+void CalcRiskWarning(const KlineHooks& hooks) { run(hooks.CalcRiskWarning); }
+
 void LoadKline(Market& m, const DataRoot& root, std::int16_t curPeriod, const KlineHooks& hooks,
                std::int16_t /*value*/) {
   ++m.Kline.LoadGeneration;
@@ -54,13 +63,8 @@ void LoadKline(Market& m, const DataRoot& root, std::int16_t curPeriod, const Kl
 
   LoadTradeDetail(m, 1, root);
 
-  if (switchOn(hooks.BottomSignalSwitch)) {
-    run(hooks.CalcBottomSignalA);
-    run(hooks.CalcBottomSignalB);
-    run(hooks.CalcBottomSignalC);
-    run(hooks.CalcBottomSignalD);
-  }
-  if (switchOn(hooks.RiskWarningSwitch)) run(hooks.CalcRiskWarning);
+  if (switchOn(hooks.BottomSignalSwitch)) CalcBottomSignals(hooks);
+  if (switchOn(hooks.RiskWarningSwitch)) CalcRiskWarning(hooks);
   if (switchOn(hooks.KeepLinesSwitch)) run(hooks.LoadLines);
 }
 

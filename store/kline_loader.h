@@ -42,6 +42,11 @@ struct KlineHooks {
   std::function<void()> LoadLines;
 };
 
+// The bottom-signal rules A..D in their order, and the risk-warning rule:
+// each that is connected runs (whatever the switches say: the caller asks).
+void CalcBottomSignals(const KlineHooks& hooks);
+void CalcRiskWarning(const KlineHooks& hooks);
+
 // Loads the bars of the current security (CurIdx, CurMarket, CurCode, CurSlot,
 // set by the caller) for `curPeriod` (the chart's CurPeriod, a ChartPeriod
 // code), in this order (first counting LoadGeneration and clearing
