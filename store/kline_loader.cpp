@@ -54,6 +54,11 @@ void LoadKline(Market& m, const DataRoot& root, std::int16_t curPeriod, const Kl
 
   LoadTradeDetail(m, 1, root);
 
+  RunSignalRules(hooks);
+  if (switchOn(hooks.KeepLinesSwitch)) run(hooks.LoadLines);
+}
+
+void RunSignalRules(const KlineHooks& hooks) {
   if (switchOn(hooks.BottomSignalSwitch)) {
     run(hooks.CalcBottomSignalA);
     run(hooks.CalcBottomSignalB);
@@ -61,7 +66,6 @@ void LoadKline(Market& m, const DataRoot& root, std::int16_t curPeriod, const Kl
     run(hooks.CalcBottomSignalD);
   }
   if (switchOn(hooks.RiskWarningSwitch)) run(hooks.CalcRiskWarning);
-  if (switchOn(hooks.KeepLinesSwitch)) run(hooks.LoadLines);
 }
 
 void LoadDayKline(Market& m, const DataRoot& root) {
