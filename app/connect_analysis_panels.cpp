@@ -27,36 +27,23 @@ analysis::ClassicBars BarsOf(const store::BarSet& k, const chart::KlineViewState
   return {k.Bars, k.BarCount, v.VisibleRange.FirstBar, v.VisibleRange.LastBar};
 }
 
-bool IsIntraday(std::int16_t period) { return period >= store::ChartPeriod::kMin5 && period <= store::ChartPeriod::kMin120; }
-
-// The forecast from the date of CursorBar (a visible bar: the menu's handler
-// has seen to it).  Intraday bars and bad dates carry no calendar date: the
-// list stays empty and LabRoll says why.
+// 螺旋预测 into LstRoll, LabRoll and the price pane.
 void SpiralForecast(Wiring& w) {
   chart::frmKline* f = ChartWindow(w);
   chart::ChartPanelsQt* panels = f != nullptr ? PanelsOn(*f) : nullptr;
   if (panels == nullptr) return;
-  const store::BarSet& k = w.ws.Market.Kline;
   const chart::KlineViewState& v = w.chartHost->Kline.State;
-  const analysis::ClassicBars bars = BarsOf(k, v);
-  const std::int32_t date = bars.Bar(v.CursorBar).Date;
-  QListWidget* list = panels->LstRoll();
-  list->clear();
-  if (IsIntraday(w.ws.Market.Settings.CurPeriod)) {
-    panels->SetLabRoll(analysis::SpiralListText(date) + " 分钟线周期不作螺旋预测");
-    return;
-  }
-  const analysis::SpiralDates dates = analysis::SpiralForecastDates(date);
-  if (!dates.Valid) {
-    panels->SetLabRoll(analysis::SpiralListText(date) + " 日期无效，不作螺旋预测");
-    return;
-  }
-  for (int i = 0; i < dates.Count; ++i)
-    list->addItem(QString::fromStdString(analysis::SpiralListText(dates.Dates[static_cast<std::size_t>(i)])));
-  if (f->picK == nullptr) return;
-  const analysis::SpiralGeometry g{v.BarPitch, v.BodyHalfWidth, v.PaneTitleHeight, v.PriceAxisBottom};
-  analysis::PaintSpiralLines(f->picK->canvas(), analysis::SpiralLinesOf(dates, bars, g), g);
-  f->picK->update();
+  analysis::SpiralForecastOut out;
+  out.ClearList = [panels] { panels->LstRoll()->clear(); };
+  out.AddToList = [panels](const std::string& text) { panels->LstRoll()->addItem(QString::fromStdString(text)); };
+  out.SetLabRoll = [panels](const std::string& text) { panels->SetLabRoll(text); };
+  out.PaintLines = [f](const analysis::SpiralLines& lines, const analysis::SpiralGeometry& g) {
+    if (f->picK == nullptr) return;
+    analysis::PaintSpiralLines(f->picK->canvas(), lines, g);
+    f->picK->update();
+  };
+  analysis::ShowSpiralForecast(BarsOf(w.ws.Market.Kline, v), v.CursorBar, w.ws.Market.Settings.CurPeriod,
+                               {v.BarPitch, v.BodyHalfWidth, v.PaneTitleHeight, v.PriceAxisBottom}, out);
 }
 
 void connectAnalysisPanels(Wiring& w) {

@@ -1,31 +1,28 @@
-// The buy/sell indication dialog (FrmInd): opened by 买卖指示 and toolbar
-// button 23 through the chart's overlay path; its 确认 writes the edited
-// rules into the rule table (saved with the settings at exit), sets the
-// marks' rule and switch and redraws the chart.  The item's check mark and
-// button 23 follow IndicationSwitch whatever way the dialog is left.
+// The buy/sell indication dialog (analysis/forms/indication_window.h) bound
+// to the chart: opened by 买卖指示 and toolbar button 23 through the chart's
+// overlay path.  The item's check mark and button 23 follow IndicationSwitch
+// whatever way the dialog is left.
 #include <memory>
 
-#include <QPointer>
-
-#include "analysis/forms/frm_ind.h"
+#include "analysis/forms/indication_window.h"
 #include "analysis/indication/indication.h"
 #include "app/wiring.h"
 #include "chart/chart_overlay_menu.h"
 #include "chart/chart_tools.h"
 #include "chart/forms/chart_window_qt.h"
-#include "platform/events.h"
 
 namespace velmo {
 namespace {
 
 struct IndicationParts {
-  IndicationParts(chart::ChartEnv e, Wiring& w)
-      : env(e), tools{env, w.chartHost->Kline.State, w.chartHost->Kline, state, w.toolSeams} {}
+  IndicationParts(chart::ChartEnv e, Wiring& w, analysis::IndicationHooks hooks)
+      : env(e),
+        tools{env, w.chartHost->Kline.State, w.chartHost->Kline, state, w.toolSeams},
+        window({w.ws.IndRules, w.ws.Chart, w.ws.Windows, w.svc.dialogs}, std::move(hooks)) {}
   chart::ChartEnv env;
   chart::ToolsState state;
   chart::ToolsEnv tools;
-  analysis::IndicationDialogState dialog;
-  QPointer<analysis::FrmInd> form;
+  analysis::IndicationWindow window;
 };
 
 chart::frmKline* ChartWindow(const Wiring& w) { return w.chartHost ? w.chartHost->Window() : nullptr; }
@@ -38,43 +35,17 @@ void FollowSwitch(Wiring& w) {
   if (chart::frmKline* k = ChartWindow(w)) k->ShowCommandState(w.ws.ChartCommands);
 }
 
-void ShowIndicationDialog(Wiring& w, IndicationParts& p) {
-  if (!p.form) {
-    p.form = new analysis::FrmInd(p.dialog);
-    p.form->setAttribute(Qt::WA_DeleteOnClose);
-    p.form->Leave = [&w, &p](analysis::IndicationExit how) {
-      const analysis::IndicationOutcome out =
-          analysis::CloseIndication(p.dialog, how, w.ws.IndRules, w.ws.Chart, JobRunning::Active());
-      if (out.Refused) {
-        w.svc.dialogs.MsgBox(analysis::kIndicationBusyText);
-        return false;
-      }
-      FollowSwitch(w);
-      if (out.Redraw && w.ws.Windows.MinuteChartFlag == 0) w.chartHost->Kline.Draw();
-      return true;
-    };
-    p.form->FocusChart = [&w] {
-      if (chart::frmKline* k = ChartWindow(w)) k->activateWindow();
-    };
-  }
-  // Opened again while up: it keeps its edits and comes to the front.
-  if (!p.form->isVisible()) {
-    analysis::OpenIndication(p.dialog, w.ws.IndRules);
-    p.form->Form_Load();
-    p.form->show();
-  }
-  p.form->raise();
-  p.form->activateWindow();
-  FollowSwitch(w);
-}
-
 void connectIndication(Wiring& w) {
   if (w.chartHost == nullptr) return;
   Workstation& ws = w.ws;
-  IndicationParts& p = w.Keep(std::make_unique<IndicationParts>(
-      w.chartHost->Env(),
-      w));
-  w.chartSeams.Overlays.ShowIndicationDialog = [&w, &p] { ShowIndicationDialog(w, p); };
+  analysis::IndicationHooks hooks;
+  hooks.FollowSwitch = [&w] { FollowSwitch(w); };
+  hooks.RedrawKline = [&w] { w.chartHost->Kline.Draw(); };
+  hooks.FocusChart = [&w] {
+    if (chart::frmKline* k = ChartWindow(w)) k->activateWindow();
+  };
+  IndicationParts& p = w.Keep(std::make_unique<IndicationParts>(w.chartHost->Env(), w, std::move(hooks)));
+  w.chartSeams.Overlays.ShowIndicationDialog = [&p] { p.window.Show(); };
   // 买卖指示 takes the analysis menu's overlay path, as button 23 does.
   w.chartHost->Commands.Add("Kmenu_BuySelInd", "indication",
                             {.Run =

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/rounding.h"
+#include "store/bar_at.h"
 
 namespace velmo::store {
 
@@ -39,6 +40,11 @@ BarRec LiveDayBar(const QuoteRec& r, std::int32_t dataDate, bool indexForm,
   }
   b.Reserved = 0;
   return b;
+}
+
+const BarRec* BarAt(const BarSet& k, int bar) {
+  if (bar < 1 || bar > k.BarCount || static_cast<std::size_t>(bar) >= k.Bars.size()) return nullptr;
+  return &k.Bars[static_cast<std::size_t>(bar)];
 }
 
 }  // namespace velmo::store

@@ -63,9 +63,13 @@ void LoadKline(Market& m, const DataRoot& root, std::int16_t curPeriod, const Kl
 
   LoadTradeDetail(m, 1, root);
 
+  RunSignalRules(hooks);
+  if (switchOn(hooks.KeepLinesSwitch)) run(hooks.LoadLines);
+}
+
+void RunSignalRules(const KlineHooks& hooks) {
   if (switchOn(hooks.BottomSignalSwitch)) CalcBottomSignals(hooks);
   if (switchOn(hooks.RiskWarningSwitch)) CalcRiskWarning(hooks);
-  if (switchOn(hooks.KeepLinesSwitch)) run(hooks.LoadLines);
 }
 
 void LoadDayKline(Market& m, const DataRoot& root) {

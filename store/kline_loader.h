@@ -68,4 +68,9 @@ void CalcRiskWarning(const KlineHooks& hooks);
 void LoadKline(Market& m, const DataRoot& root, std::int16_t curPeriod, const KlineHooks& hooks = {},
                std::int16_t value = 0);
 
+// Step 6 without the kept drawings: the bottom-signal rules A..D while their
+// switch is 1, then the risk warning while its switch is 1 (also after an
+// edit of the bars).
+void RunSignalRules(const KlineHooks& hooks);
+
 }  // namespace velmo::store

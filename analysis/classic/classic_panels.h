@@ -13,6 +13,7 @@
 // painter divide by zero or turn a value that is not a number into a pixel.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -71,6 +72,15 @@ SpiralDates SpiralForecastDates(std::int32_t date);
 // " " and the eight digits, as LstRoll lists a date.
 std::string SpiralListText(std::int32_t date);
 
+// What 螺旋预测 lists for the bar dated `date` in chart period `period` (a
+// store::ChartPeriod code): its forecast dates; intraday bars and a date that
+// is no calendar date list none (Dates.Valid false) and LabRoll says why.
+struct SpiralForecastView {
+  SpiralDates Dates;
+  std::string Reason;  // LabRoll's text when nothing is listed
+};
+SpiralForecastView SpiralForecastOf(std::int32_t date, std::int16_t period);
+
 // The dotted lines: one per date on or before the last visible bar's date, at
 // the first visible bar dated on or after it.
 struct SpiralGeometry {
@@ -87,6 +97,21 @@ SpiralLines SpiralLinesOf(const SpiralDates& d, const ClassicBars& b, const Spir
 // White dotted lines with the copy pen; the pen's style and mode come back as
 // they were.
 void PaintSpiralLines(Canvas& picK, const SpiralLines& lines, const SpiralGeometry& g);
+
+// Where 螺旋预测 shows the forecast: the chart's list LstRoll, its caption
+// LabRoll and the dotted lines over the price pane.
+struct SpiralForecastOut {
+  std::function<void()> ClearList = [] {};
+  std::function<void(const std::string& text)> AddToList = [](const std::string&) {};
+  std::function<void(const std::string& text)> SetLabRoll = [](const std::string&) {};
+  std::function<void(const SpiralLines& lines, const SpiralGeometry& g)> PaintLines = [](const SpiralLines&,
+                                                                                         const SpiralGeometry&) {};
+};
+// The forecast from the date of bar `cursorBar` (a visible bar: the menu's
+// handler has seen to it) in chart period `period`: the list emptied, then
+// either its dates and their lines, or LabRoll's reason alone.
+void ShowSpiralForecast(const ClassicBars& bars, std::int32_t cursorBar, std::int16_t period,
+                        const SpiralGeometry& g, const SpiralForecastOut& out);
 
 // ---------------------------------------------------------------- counter-clockwise
 

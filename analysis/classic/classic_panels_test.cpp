@@ -8,6 +8,7 @@
 
 #include "platform/palette.h"
 #include "platform/recording_canvas.h"
+#include "store/bars.h"
 
 namespace velmo::analysis {
 
@@ -90,6 +91,63 @@ TEST(SpiralForecast, EveryDayOfALongMonthGivesCalendarDatesInOrder) {
 TEST(SpiralForecast, NoCalendarDateGivesNothing) {
   for (std::int32_t bad : {0, -5, 12311430, 1051030, 20230229, 20231300, 20230400 + 31, 20230100})
     EXPECT_FALSE(SpiralForecastDates(bad).Valid) << bad;
+}
+
+TEST(SpiralForecast, IntradayPeriodsAndBadDatesListNothingAndSayWhy) {
+  struct Case {
+    const char* name;
+    std::int32_t date;
+    std::int16_t period;
+    bool listed;
+    const char* reason;
+  } cases[] = {
+      {"day", 20240105, store::ChartPeriod::kDay, true, ""},
+      {"month", 20240131, store::ChartPeriod::kMonth, true, ""},
+      {"5 minutes", 1050935, store::ChartPeriod::kMin5, false, " 1050935 分钟线周期不作螺旋预测"},
+      {"120 minutes", 1051130, store::ChartPeriod::kMin120, false, " 1051130 分钟线周期不作螺旋预测"},
+      {"2 days", 20240105, store::ChartPeriod::kDay2, true, ""},
+      {"no calendar date", 20230229, store::ChartPeriod::kWeek, false, " 20230229 日期无效，不作螺旋预测"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SpiralForecastView v = SpiralForecastOf(c.date, c.period);
+    EXPECT_EQ(v.Dates.Valid, c.listed);
+    EXPECT_EQ(v.Reason, c.reason);
+    if (c.listed) EXPECT_EQ(v.Dates.Count, SpiralForecastDates(c.date).Count);
+  }
+}
+
+// The list is emptied first; a reason goes to LabRoll alone, dates go to
+// the list with their lines.
+TEST(SpiralForecast, TheListGetsTheDatesOrLabRollTheReason) {
+  std::vector<store::BarRec> bars(3);
+  bars[1].Date = 20240105;
+  bars[2].Date = 1050935;
+  const SpiralGeometry g{10.0f, 3.0f, 14.0f, 200.0f};
+  for (const std::int16_t period : {store::ChartPeriod::kDay, store::ChartPeriod::kMin5}) {
+    SCOPED_TRACE(period);
+    std::vector<std::string> log;
+    SpiralForecastOut out;
+    out.ClearList = [&] { log.push_back("clear"); };
+    out.AddToList = [&](const std::string& t) { log.push_back("item" + t); };
+    out.SetLabRoll = [&](const std::string& t) { log.push_back("label" + t); };
+    out.PaintLines = [&](const SpiralLines&, const SpiralGeometry& at) {
+      EXPECT_EQ(at.Bottom, g.Bottom);
+      log.push_back("lines");
+    };
+    const int bar = period == store::ChartPeriod::kDay ? 1 : 2;
+    ShowSpiralForecast({bars, 2, 1, 2}, bar, period, g, out);
+    const SpiralForecastView v = SpiralForecastOf(bars[static_cast<std::size_t>(bar)].Date, period);
+    std::vector<std::string> want{"clear"};
+    if (v.Dates.Valid) {
+      for (int i = 0; i < v.Dates.Count; ++i)
+        want.push_back("item" + SpiralListText(v.Dates.Dates[static_cast<std::size_t>(i)]));
+      want.push_back("lines");
+    } else {
+      want.push_back("label" + v.Reason);
+    }
+    EXPECT_EQ(log, want);
+  }
 }
 
 TEST(SpiralForecast, LinesStandAtTheFirstBarOnOrAfterEachDateUpToTheLastBar) {

@@ -3,6 +3,7 @@
 
 #include "analysis/classic/classic_panels.h"
 #include "platform/palette.h"
+#include "store/bars.h"
 
 namespace velmo::analysis {
 
@@ -57,6 +58,26 @@ std::string SpiralListText(std::int32_t date) {
   std::string s = std::to_string(date);
   s.insert(s.begin(), ' ');
   return s;
+}
+
+SpiralForecastView SpiralForecastOf(std::int32_t date, std::int16_t period) {
+  if (period >= store::ChartPeriod::kMin5 && period <= store::ChartPeriod::kMin120)
+    return {{}, SpiralListText(date) + " 分钟线周期不作螺旋预测"};
+  SpiralForecastView v{SpiralForecastDates(date), {}};
+  if (!v.Dates.Valid) v.Reason = SpiralListText(date) + " 日期无效，不作螺旋预测";
+  return v;
+}
+
+void ShowSpiralForecast(const ClassicBars& bars, std::int32_t cursorBar, std::int16_t period,
+                        const SpiralGeometry& g, const SpiralForecastOut& out) {
+  const SpiralForecastView v = SpiralForecastOf(bars.Bar(cursorBar).Date, period);
+  out.ClearList();
+  if (!v.Dates.Valid) {
+    out.SetLabRoll(v.Reason);
+    return;
+  }
+  for (int i = 0; i < v.Dates.Count; ++i) out.AddToList(SpiralListText(v.Dates.Dates[static_cast<std::size_t>(i)]));
+  out.PaintLines(SpiralLinesOf(v.Dates, bars, g), g);
 }
 
 SpiralLines SpiralLinesOf(const SpiralDates& d, const ClassicBars& b, const SpiralGeometry& g) {
