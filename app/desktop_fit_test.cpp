@@ -38,6 +38,7 @@
 #include "tools/demo_data/demo_market.h"
 
 namespace velmo {
+namespace desktop_fit_test {
 namespace {
 
 bool g_windowManager = false;
@@ -162,6 +163,7 @@ void Stop(pid_t pid) {
 }
 
 }  // namespace
+}  // namespace desktop_fit_test
 }  // namespace velmo
 
 int main(int argc, char** argv) {

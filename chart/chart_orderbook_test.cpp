@@ -6,6 +6,7 @@
 #include "store/quote_rec.h"
 
 namespace velmo::chart {
+namespace chart_orderbook_test {
 namespace {
 
 namespace MarketCode = store::MarketCode;
@@ -90,4 +91,5 @@ TEST(OrderBookMenu, PanelAnalysisModesAlertAndTheDaysBigTrades) {
 }
 
 }  // namespace
+}  // namespace chart_orderbook_test
 }  // namespace velmo::chart

@@ -6,6 +6,7 @@
 #include "chart/chart_tools_test_fixture.h"
 
 namespace velmo::chart {
+namespace chart_overlay_menu_test {
 namespace {
 
 using namespace testing_support;
@@ -246,4 +247,5 @@ TEST(RunSteps, AFailedStepSkipsTheRestAndKeepsWhatWasDone) {
 }
 
 }  // namespace
+}  // namespace chart_overlay_menu_test
 }  // namespace velmo::chart

@@ -10,6 +10,7 @@
 #include "platform/vkeys.h"
 
 namespace velmo::chart {
+namespace kline_view_test {
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -125,4 +126,5 @@ TEST_F(ViewTest, TheCaptionFollowsTheCurrentSecurity) {
 }
 
 }  // namespace
+}  // namespace kline_view_test
 }  // namespace velmo::chart

@@ -12,6 +12,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::formula {
+namespace user_formula_test {
 namespace {
 
 using store::testing_support::TempRoot;
@@ -338,4 +339,5 @@ TEST(GatherChartData, TheSecuritysRowAndTheIndexBarsOfThePeriodOnly) {
 }
 
 }  // namespace
+}  // namespace user_formula_test
 }  // namespace velmo::formula

@@ -10,6 +10,7 @@
 #include "platform/recording_canvas.h"
 
 namespace velmo::analysis {
+namespace classic_panels_test {
 
 void PrintTo(const OXGlyph& g, std::ostream* os) { *os << g.Glyph << g.Color << "@" << g.X << "," << g.Y; }
 
@@ -309,4 +310,5 @@ TEST(VolumeAccumulation, HeadingAndRows) {
 }
 
 }  // namespace
+}  // namespace classic_panels_test
 }  // namespace velmo::analysis
