@@ -167,6 +167,7 @@ void Stop(pid_t pid) {
 }  // namespace velmo
 
 int main(int argc, char** argv) {
+  using namespace velmo;
   using namespace velmo::desktop_fit_test;
   constexpr int kSkipped = 77;
   for (int i = 1; i < argc; ++i)
