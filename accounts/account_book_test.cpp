@@ -9,6 +9,7 @@
 #include "platform/record_file.h"
 
 namespace velmo::accounts {
+namespace account_book_test {
 namespace {
 
 using namespace testing_support;
@@ -436,4 +437,5 @@ TEST_F(PostingTest, DamagedFilesOfAnyLengthOrContentNeitherCrashNorAreWrittenOve
 }
 
 }  // namespace
+}  // namespace account_book_test
 }  // namespace velmo::accounts

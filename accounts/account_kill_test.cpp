@@ -17,6 +17,7 @@
 #include "accounts/account_test_fixture.h"
 
 namespace velmo::accounts {
+namespace account_kill_test {
 namespace {
 
 using namespace testing_support;
@@ -142,4 +143,5 @@ TEST(AccountKill, AKilledPostingProcessLosesNoConfirmedPostingAndLeavesNoHalfOne
 }
 
 }  // namespace
+}  // namespace account_kill_test
 }  // namespace velmo::accounts

@@ -6,6 +6,7 @@
 #include "platform/gbk.h"
 
 namespace velmo::accounts {
+namespace account_login_test {
 namespace {
 
 using namespace testing_support;
@@ -344,9 +345,11 @@ TEST_F(LoginTest, AnEmptyIndexGivesTheFirstAccountPositionAndFileZero) {
 }
 
 }  // namespace
+}  // namespace account_login_test
 }  // namespace velmo::accounts
 
 namespace velmo::accounts {
+namespace account_login_test {
 namespace {
 
 TEST(LoginFiles, AnIndexOrChecksFileOfAnyLengthOrContentNeverCrashesTheLogin) {
@@ -387,4 +390,5 @@ TEST(LoginFiles, AnIndexOrChecksFileOfAnyLengthOrContentNeverCrashesTheLogin) {
 }
 
 }  // namespace
+}  // namespace account_login_test
 }  // namespace velmo::accounts

@@ -6,6 +6,7 @@
 #include "platform/gbk.h"
 
 namespace velmo::accounts {
+namespace account_records_test {
 namespace {
 
 using store::testing_support::FromHex;
@@ -157,4 +158,5 @@ TEST(AccountRecords, AMissingFileIsEmptyAndAFolderInItsPlaceIsUnreadable) {
 }
 
 }  // namespace
+}  // namespace account_records_test
 }  // namespace velmo::accounts

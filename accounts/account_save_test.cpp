@@ -16,6 +16,7 @@
 #include "accounts/account_test_fixture.h"
 
 namespace velmo::accounts {
+namespace account_save_test {
 namespace {
 
 using namespace testing_support;
@@ -243,4 +244,5 @@ TEST(AccountSave, ADamagedCommitRecordIsNoCommit) {
 }
 
 }  // namespace
+}  // namespace account_save_test
 }  // namespace velmo::accounts

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace velmo::accounts {
+namespace cost_calc_test {
 namespace {
 
 TEST(CostCalc, ABuyFillsItsFrameAndASaleTheOther) {
@@ -50,4 +51,5 @@ TEST(CostCalc, TheFeeBoxTakesOnlyRatesFromZeroToBelowAHundred) {
 }
 
 }  // namespace
+}  // namespace cost_calc_test
 }  // namespace velmo::accounts

@@ -6,6 +6,7 @@
 #include "store/quote_code_index.h"
 
 namespace velmo::accounts {
+namespace entry_lookup_test {
 namespace {
 
 TEST(EntryLookup, TheSideFollowsTheCodeUnlessOneIsChosen) {
@@ -37,4 +38,5 @@ TEST(EntryLookup, TheSideFollowsTheCodeUnlessOneIsChosen) {
 }
 
 }  // namespace
+}  // namespace entry_lookup_test
 }  // namespace velmo::accounts

@@ -7,6 +7,7 @@
 #include "store/quote_code_index.h"
 
 namespace velmo::accounts {
+namespace entry_panel_test {
 namespace {
 
 using namespace testing_support;
@@ -183,4 +184,5 @@ TEST_F(EntryPostingTest, ASecurityFoundOnTheOtherSideThanItsCodeIsRefused) {
 }
 
 }  // namespace
+}  // namespace entry_panel_test
 }  // namespace velmo::accounts

@@ -10,6 +10,7 @@
 #include "store/quote_code_index.h"
 
 namespace velmo::accounts {
+namespace holdings_list_test {
 namespace {
 
 using namespace testing_support;
@@ -233,4 +234,5 @@ TEST(HoldingsList, TheWatchSeesWhatWouldChangeThePage) {
 }
 
 }  // namespace
+}  // namespace holdings_list_test
 }  // namespace velmo::accounts

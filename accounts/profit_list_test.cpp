@@ -7,6 +7,7 @@
 #include "platform/recording_canvas.h"
 
 namespace velmo::accounts {
+namespace profit_list_test {
 namespace {
 
 using namespace testing_support;
@@ -146,4 +147,5 @@ TEST(ProfitList, SumsAreExactFen) {
 }
 
 }  // namespace
+}  // namespace profit_list_test
 }  // namespace velmo::accounts

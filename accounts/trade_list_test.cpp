@@ -7,6 +7,7 @@
 #include "platform/recording_canvas.h"
 
 namespace velmo::accounts {
+namespace trade_list_test {
 namespace {
 
 using namespace testing_support;
@@ -145,4 +146,5 @@ TEST(TradeList, ThePageHighlightsTheSelectedRowAndColoursBuysApart) {
 }
 
 }  // namespace
+}  // namespace trade_list_test
 }  // namespace velmo::accounts

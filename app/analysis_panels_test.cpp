@@ -21,6 +21,7 @@
 #include "platform/vkeys.h"
 
 namespace velmo {
+namespace analysis_panels_test {
 namespace {
 
 void Keep(chart::frmKline& k, const std::string& name) {
@@ -95,4 +96,5 @@ TEST(AnalysisPanels, EachPanelDrawsOverTheDayChart) {
 }
 
 }  // namespace
+}  // namespace analysis_panels_test
 }  // namespace velmo

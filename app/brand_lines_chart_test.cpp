@@ -18,6 +18,7 @@
 #include "chart/forms/frm_kline.h"
 
 namespace velmo {
+namespace brand_lines_chart_test {
 namespace {
 
 struct BrandChart {
@@ -105,4 +106,5 @@ TEST(BrandLinesChart, TheChannelDrawnTwiceGivesThePictureBack) {
 }
 
 }  // namespace
+}  // namespace brand_lines_chart_test
 }  // namespace velmo

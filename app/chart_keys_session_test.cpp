@@ -32,6 +32,7 @@
 #include "tools/demo_data/demo_market.h"
 
 namespace velmo {
+namespace chart_keys_session_test {
 namespace {
 
 constexpr std::int32_t kDataDate = 20260102;
@@ -275,4 +276,5 @@ TEST(ChartKeysSession, KeysReachTheirViewWhateverWasClickedBefore) {
 }
 
 }  // namespace
+}  // namespace chart_keys_session_test
 }  // namespace velmo

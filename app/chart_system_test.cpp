@@ -25,6 +25,7 @@
 #include "tools/demo_data/demo_market.h"
 
 namespace velmo {
+namespace chart_system_test {
 namespace {
 
 constexpr std::int32_t kDataDate = 20260102;
@@ -91,4 +92,5 @@ TEST(ChartSystem, FrmTechSetsTheCurrentIndicatorWindow) {
 }
 
 }  // namespace
+}  // namespace chart_system_test
 }  // namespace velmo

@@ -16,6 +16,7 @@
 #include "reports/range_stat_file.h"
 
 namespace velmo {
+namespace combined_reports_session_test {
 namespace {
 
 using testing_support::ChartSession;
@@ -96,4 +97,5 @@ TEST(CombinedReportsSession, TheRangeStatisticsAreBuiltAndShownFromTheStatistics
 }
 
 }  // namespace
+}  // namespace combined_reports_session_test
 }  // namespace velmo

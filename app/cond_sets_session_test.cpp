@@ -14,6 +14,7 @@
 #include "selection/forms/frm_talk.h"
 
 namespace velmo {
+namespace cond_sets_session_test {
 namespace {
 
 using testing_support::ShownWindow;
@@ -76,4 +77,5 @@ TEST(CondSetsSession, ASavedSetIsListedAfterARestartAndLoadsAndRuns) {
 }
 
 }  // namespace
+}  // namespace cond_sets_session_test
 }  // namespace velmo

@@ -25,6 +25,7 @@
 #include "store/day_file.h"
 
 namespace velmo {
+namespace day_info_chart_test {
 namespace {
 
 using testing_support::ChartSession;
@@ -157,4 +158,5 @@ TEST(DayInfoChart, ThePopUpFollowsTheBarEditsItAndTheRangeStatisticsCloseIt) {
 }
 
 }  // namespace
+}  // namespace day_info_chart_test
 }  // namespace velmo

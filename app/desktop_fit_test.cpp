@@ -38,6 +38,7 @@
 #include "tools/demo_data/demo_market.h"
 
 namespace velmo {
+namespace desktop_fit_test {
 namespace {
 
 bool g_windowManager = false;
@@ -162,10 +163,12 @@ void Stop(pid_t pid) {
 }
 
 }  // namespace
+}  // namespace desktop_fit_test
 }  // namespace velmo
 
 int main(int argc, char** argv) {
   using namespace velmo;
+  using namespace velmo::desktop_fit_test;
   constexpr int kSkipped = 77;
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--wm") == 0) g_windowManager = true;

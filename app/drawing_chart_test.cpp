@@ -32,6 +32,7 @@
 #include "tools/demo_data/demo_market.h"
 
 namespace velmo {
+namespace drawing_chart_test {
 namespace {
 
 using testing_support::ShownChart;
@@ -250,4 +251,5 @@ TEST(DrawingChart, UnwritableLineFileIsToldAndTheDrawingStays) {
 }
 
 }  // namespace
+}  // namespace drawing_chart_test
 }  // namespace velmo

@@ -24,6 +24,7 @@
 #include "quotes/forms/frm_hq.h"
 
 namespace velmo {
+namespace formula_chart_test {
 namespace {
 
 using testing_support::ShownWindow;
@@ -125,4 +126,5 @@ TEST(FormulaChart, ASavedFormulaIsChosenDrawnAndDrawnTheSameAfterARestart) {
 }
 
 }  // namespace
+}  // namespace formula_chart_test
 }  // namespace velmo

@@ -21,6 +21,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo {
+namespace hook_census_test {
 namespace {
 
 // The program as main wires it, on an empty folder (nothing is started: the
@@ -196,4 +197,5 @@ TEST(HookCensus, AFilledHookCountsAsWiredAndAnEmptyOneAsNot) {
 }
 
 }  // namespace
+}  // namespace hook_census_test
 }  // namespace velmo

@@ -19,6 +19,7 @@
 #include "chart/forms/frm_kline.h"
 
 namespace velmo {
+namespace indication_dialog_test {
 namespace {
 
 using Session = testing_support::ChartSession;
@@ -117,4 +118,5 @@ TEST(IndicationDialog, EachWayOutLeavesTheMarkAndButton23WithTheSwitch) {
 }
 
 }  // namespace
+}  // namespace indication_dialog_test
 }  // namespace velmo

@@ -24,6 +24,7 @@
 #include "quotes/forms/frm_hq.h"
 
 namespace velmo {
+namespace indicator_pictures_test {
 namespace {
 
 using testing_support::ShownChart;
@@ -109,4 +110,5 @@ TEST(IndicatorPictures, EachIndicatorAloneInTheFirstWindowOfADayChart) {
 }
 
 }  // namespace
+}  // namespace indicator_pictures_test
 }  // namespace velmo

@@ -29,6 +29,7 @@
 #include "tools/demo_data/demo_market.h"
 
 namespace velmo {
+namespace kline_chart_test {
 namespace {
 
 using testing_support::ShownChart;
@@ -150,9 +151,11 @@ TEST(KlineChart, AQuoteOfTheShownSecurityMovesItsLastBarAndItsSideListRow) {
 }
 
 }  // namespace
+}  // namespace kline_chart_test
 }  // namespace velmo
 
 namespace velmo {
+namespace kline_chart_test {
 namespace {
 
 // The indicator windows of the day chart, one built-in indicator each in the
@@ -230,4 +233,5 @@ TEST(KlineChart, IndicatorWindowsAndBuySellMarks) {
 }
 
 }  // namespace
+}  // namespace kline_chart_test
 }  // namespace velmo

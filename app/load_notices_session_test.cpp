@@ -6,6 +6,7 @@
 #include "app/demo_session.h"
 
 namespace velmo {
+namespace load_notices_session_test {
 namespace {
 
 TEST(LoadNoticesSession, ASoundFolderStartsWithoutNotices) {
@@ -15,4 +16,5 @@ TEST(LoadNoticesSession, ASoundFolderStartsWithoutNotices) {
 }
 
 }  // namespace
+}  // namespace load_notices_session_test
 }  // namespace velmo

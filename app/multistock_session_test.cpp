@@ -21,6 +21,7 @@
 #include "store/bars.h"
 
 namespace velmo {
+namespace multistock_session_test {
 namespace {
 
 struct MultiStockSession {
@@ -140,4 +141,5 @@ TEST(MultiStockSession, EscapeLoadsTheChartAgainThatTheToolbarClosed) {
 }
 
 }  // namespace
+}  // namespace multistock_session_test
 }  // namespace velmo

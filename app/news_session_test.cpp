@@ -22,6 +22,7 @@
 #include "tools/demo_data/demo_news_days.h"
 
 namespace velmo {
+namespace news_session_test {
 namespace {
 
 using testing_support::ChartSession;
@@ -192,4 +193,5 @@ TEST(NewsPictures, EveryViewOnce) {
 }
 
 }  // namespace
+}  // namespace news_session_test
 }  // namespace velmo

@@ -17,6 +17,7 @@
 #include "chart/forms/frm_kline.h"
 
 namespace velmo {
+namespace overlays_chart_test {
 namespace {
 
 using testing_support::KeepChartPicture;
@@ -117,4 +118,5 @@ TEST(OverlaysChart, TheChipDistributionsFillTheQuotePanelAndLeaveIt) {
 }
 
 }  // namespace
+}  // namespace overlays_chart_test
 }  // namespace velmo

@@ -16,6 +16,7 @@
 #include "ticks/forms/frm_pak.h"
 
 namespace velmo {
+namespace pak_session_test {
 namespace {
 
 using testing_support::ChartSession;
@@ -120,4 +121,5 @@ TEST(PakSession, TheTrackerBoxFollowsTheCursorOverTheQuotePanel) {
 }
 
 }  // namespace
+}  // namespace pak_session_test
 }  // namespace velmo

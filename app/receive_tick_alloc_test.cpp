@@ -15,6 +15,7 @@
 #include "receive/forms/vm_mform.h"
 
 namespace velmo {
+namespace receive_tick_alloc_test {
 namespace {
 
 using testing_support::FeedSession;
@@ -87,4 +88,5 @@ TEST(ReceiveTickAllocations, NoneOnceTheFeedRuns) {
 }
 
 }  // namespace
+}  // namespace receive_tick_alloc_test
 }  // namespace velmo

@@ -11,6 +11,7 @@
 #include "quotes/forms/frm_hq.h"
 
 namespace velmo {
+namespace reports_session_test {
 namespace {
 
 TEST(ReportsSession, AKeyboardReportPageRanksTheSectionIntoTheQuoteWindow) {
@@ -36,4 +37,5 @@ TEST(ReportsSession, TheReportMenusStandBetweenFormatsAndStatisticsWithTheMarket
 }
 
 }  // namespace
+}  // namespace reports_session_test
 }  // namespace velmo

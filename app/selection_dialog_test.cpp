@@ -15,6 +15,7 @@
 #include "selection/forms/frm_sele.h"
 
 namespace velmo {
+namespace selection_dialog_test {
 namespace {
 
 using testing_support::ShownWindow;
@@ -66,4 +67,5 @@ TEST(SelectionDialog, OpensFromTheChartRunsAndStartsAfreshAfterAClose) {
 }
 
 }  // namespace
+}  // namespace selection_dialog_test
 }  // namespace velmo

@@ -20,6 +20,7 @@
 #include "store/quote_rec.h"
 
 namespace velmo {
+namespace signal_chart_test {
 namespace {
 
 using testing_support::DemoSession;
@@ -159,4 +160,5 @@ TEST(SignalChart, TheDayChartShowsTheMarksOfEveryRuleAndTheWeekAndAnIndexShowNon
 }
 
 }  // namespace
+}  // namespace signal_chart_test
 }  // namespace velmo

@@ -13,6 +13,7 @@
 #include "ticks/forms/frm_mx.h"
 
 namespace velmo {
+namespace trade_windows_session_test {
 namespace {
 
 using testing_support::ChartSession;
@@ -95,4 +96,5 @@ TEST(TradeWindowsSession, EndShowsTheSelectedDaysBigTradesUntilTheChartCloses) {
 }
 
 }  // namespace
+}  // namespace trade_windows_session_test
 }  // namespace velmo

@@ -64,6 +64,7 @@
 #include "tools/demo_data/demo_market.h"
 
 namespace velmo {
+namespace workstation_app_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -825,4 +826,5 @@ TEST(WorkstationApp, EveryDialogAndMenuShowsItsControlsWhole) {
 }
 
 }  // namespace
+}  // namespace workstation_app_test
 }  // namespace velmo

@@ -10,6 +10,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::chart {
+namespace chart_avg_lines_test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -284,4 +285,5 @@ TEST(AvgLineEditor, EditedTablesComeBackFromTheSettingsFile) {
 }
 
 }  // namespace
+}  // namespace chart_avg_lines_test
 }  // namespace velmo::chart

@@ -6,6 +6,7 @@
 #include "platform/vkeys.h"
 
 namespace velmo::chart {
+namespace chart_keys_test {
 namespace {
 
 using testing_support::CommandFixture;
@@ -354,4 +355,5 @@ TEST(ChartKeys, TheOtherRows) {
 }
 
 }  // namespace
+}  // namespace chart_keys_test
 }  // namespace velmo::chart

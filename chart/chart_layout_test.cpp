@@ -5,6 +5,7 @@
 #include <string>
 
 namespace velmo::chart {
+namespace chart_layout_test {
 namespace {
 
 // A wide screen: letters 8 pixels wide, "银帆" 16 high, the price pane's
@@ -239,4 +240,5 @@ TEST(MinuteLayout, WideViewSpansFromTheSideList) {
 }
 
 }  // namespace
+}  // namespace chart_layout_test
 }  // namespace velmo::chart

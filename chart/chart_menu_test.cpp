@@ -8,6 +8,7 @@
 #include "platform/vkeys.h"
 
 namespace velmo::chart {
+namespace chart_menu_test {
 namespace {
 
 TEST(ChartMenu, EveryEntrySitsUnderAMenuNamedBeforeIt) {
@@ -109,4 +110,5 @@ TEST(ChartCommandState, ItemsAndButtons) {
 }
 
 }  // namespace
+}  // namespace chart_menu_test
 }  // namespace velmo::chart

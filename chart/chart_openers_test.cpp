@@ -10,6 +10,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::chart {
+namespace chart_openers_test {
 namespace {
 
 TEST(ChartOpeners, EachOpenerFollowsTheContractWithItsOwnStep) {
@@ -77,4 +78,5 @@ TEST(ChartOpeners, ARowNotInUseOpensNothing) {
 }
 
 }  // namespace
+}  // namespace chart_openers_test
 }  // namespace velmo::chart

@@ -7,6 +7,7 @@
 #include "store/quote_rec.h"
 
 namespace velmo::chart {
+namespace chart_orderbook_test {
 namespace {
 
 namespace MarketCode = store::MarketCode;
@@ -91,4 +92,5 @@ TEST(OrderBookMenu, PanelAnalysisModesAlertAndTheDaysBigTrades) {
 }
 
 }  // namespace
+}  // namespace chart_orderbook_test
 }  // namespace velmo::chart

@@ -7,6 +7,7 @@
 #include "chart/chart_tools_test_fixture.h"
 
 namespace velmo::chart {
+namespace chart_overlay_menu_test {
 namespace {
 
 using namespace testing_support;
@@ -247,4 +248,5 @@ TEST(RunSteps, AFailedStepSkipsTheRestAndKeepsWhatWasDone) {
 }
 
 }  // namespace
+}  // namespace chart_overlay_menu_test
 }  // namespace velmo::chart

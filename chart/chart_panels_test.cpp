@@ -6,6 +6,7 @@
 #include "chart/chart_tools_test_fixture.h"
 
 namespace velmo::chart {
+namespace chart_panels_test {
 namespace {
 
 using namespace testing_support;
@@ -234,4 +235,5 @@ TEST_F(PanelTest, SpiralForecastSelectsTheLastBarWithItsLineAndSwitchesTheHexagr
 }
 
 }  // namespace
+}  // namespace chart_panels_test
 }  // namespace velmo::chart

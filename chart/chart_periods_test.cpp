@@ -6,6 +6,7 @@
 #include "chart/kline_window.h"
 
 namespace velmo::chart {
+namespace chart_periods_test {
 namespace {
 
 using testing_support::CommandFixture;
@@ -176,4 +177,5 @@ TEST(PeriodCycleDraft, HoldsFourteenEntriesAndTheFourteenthReachesSlot13) {
 }
 
 }  // namespace
+}  // namespace chart_periods_test
 }  // namespace velmo::chart

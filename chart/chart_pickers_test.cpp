@@ -13,6 +13,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::chart {
+namespace chart_pickers_test {
 namespace {
 
 namespace MarketCode = store::MarketCode;
@@ -210,4 +211,5 @@ TEST(PickerResults, EachItemHandsItsKindOver) {
 }
 
 }  // namespace
+}  // namespace chart_pickers_test
 }  // namespace velmo::chart

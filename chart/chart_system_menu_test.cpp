@@ -10,6 +10,7 @@
 #include "receive/day_test_fixture.h"
 
 namespace velmo::chart {
+namespace chart_system_menu_test {
 namespace {
 
 using receive::testing_support::CountingPump;
@@ -347,4 +348,5 @@ TEST(ChartSystemMenu, WindowItemsOpenTheirWindowsOrNothing) {
 }
 
 }  // namespace
+}  // namespace chart_system_menu_test
 }  // namespace velmo::chart

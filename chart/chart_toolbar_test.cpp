@@ -10,6 +10,7 @@
 #include "chart/chart_tools_test_fixture.h"
 
 namespace velmo::chart {
+namespace chart_toolbar_test {
 namespace {
 
 using namespace testing_support;
@@ -301,4 +302,5 @@ TEST(ToolBarCheck, PressesExactlyTheButtonsWhoseSwitchOrMarkIsOn) {
 }
 
 }  // namespace
+}  // namespace chart_toolbar_test
 }  // namespace velmo::chart

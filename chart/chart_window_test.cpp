@@ -11,6 +11,7 @@
 #include "platform/vkeys.h"
 
 namespace velmo::chart {
+namespace chart_window_test {
 namespace {
 
 using testing_support::ChartFixture;
@@ -412,4 +413,5 @@ TEST(ChartKeys, InputBoxTakesEveryKeyButEsc) {
 }
 
 }  // namespace
+}  // namespace chart_window_test
 }  // namespace velmo::chart

@@ -8,6 +8,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::chart {
+namespace indicator_popups_test {
 namespace {
 
 namespace MarketCode = store::MarketCode;
@@ -298,4 +299,5 @@ TEST(OverlaySwitch, OpensTheChooserOrTakesTheOverlayOff) {
 }
 
 }  // namespace
+}  // namespace indicator_popups_test
 }  // namespace velmo::chart

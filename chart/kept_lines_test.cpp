@@ -11,6 +11,7 @@
 #include "platform/palette.h"
 
 namespace velmo::chart {
+namespace kept_lines_test {
 namespace {
 
 using namespace testing_support;
@@ -194,4 +195,5 @@ TEST(KeptLines, MinutePointsPackTheirSlotsAndDrawOnlyOnTheirDate) {
 }
 
 }  // namespace
+}  // namespace kept_lines_test
 }  // namespace velmo::chart

@@ -7,6 +7,7 @@
 #include "store/quote_rec.h"
 
 namespace velmo::chart {
+namespace kline_frame_test {
 namespace {
 
 using namespace testing_support;
@@ -111,4 +112,5 @@ TEST_F(FrameTest, PaneFramesClearOnlyTheirPane) {
 }
 
 }  // namespace
+}  // namespace kline_frame_test
 }  // namespace velmo::chart

@@ -8,6 +8,7 @@
 #include "store/quote_rec.h"
 
 namespace velmo::chart {
+namespace kline_geometry_test {
 namespace {
 
 TEST(KlineGeometry, BarPitchTable) {
@@ -115,4 +116,5 @@ TEST(KlineGeometry, IndexMarketsAreSixteenAndThirtyTwo) {
 }
 
 }  // namespace
+}  // namespace kline_geometry_test
 }  // namespace velmo::chart

@@ -8,6 +8,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::chart {
+namespace kline_glyphs_test {
 namespace {
 
 using namespace testing_support;
@@ -133,4 +134,5 @@ TEST_F(GlyphTest, ARangeOfOneBarOrASwitchOffDrawsNothing) {
 }
 
 }  // namespace
+}  // namespace kline_glyphs_test
 }  // namespace velmo::chart

@@ -15,6 +15,7 @@
 #include "store/minute_store.h"
 
 namespace velmo::chart {
+namespace kline_live_test {
 namespace {
 
 using namespace testing_support;
@@ -505,4 +506,5 @@ TEST_F(RefreshTest, TheCursorLineIsErasedExactlyWhereItWasDrawn) {
 }
 
 }  // namespace
+}  // namespace kline_live_test
 }  // namespace velmo::chart

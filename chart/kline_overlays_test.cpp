@@ -8,6 +8,7 @@
 #include "chart/kline_test_fixture.h"
 
 namespace velmo::chart {
+namespace kline_overlays_test {
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -123,4 +124,5 @@ TEST_F(OverlayTableTest, ARowThatWidensTheRangeWidensTheScaleOnlyWhileOn) {
 }
 
 }  // namespace
+}  // namespace kline_overlays_test
 }  // namespace velmo::chart

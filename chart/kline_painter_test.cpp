@@ -10,6 +10,7 @@
 #include "chart/kline_test_fixture.h"
 
 namespace velmo::chart {
+namespace kline_painter_test {
 namespace {
 
 using namespace testing_support;
@@ -302,4 +303,5 @@ TEST_F(PainterTest, BadBarsDrawWithoutNonFiniteFigures) {
 }
 
 }  // namespace
+}  // namespace kline_painter_test
 }  // namespace velmo::chart

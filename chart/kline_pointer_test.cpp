@@ -11,6 +11,7 @@
 #include "platform/palette.h"
 
 namespace velmo::chart {
+namespace kline_pointer_test {
 namespace {
 
 using namespace testing_support;
@@ -417,4 +418,5 @@ TEST(KlinePointerTools, GannToolAndPanModeOnlySelect) {
 }
 
 }  // namespace
+}  // namespace kline_pointer_test
 }  // namespace velmo::chart

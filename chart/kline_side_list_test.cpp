@@ -7,6 +7,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::chart {
+namespace kline_side_list_test {
 namespace {
 
 using store::testing_support::MakeQuote;
@@ -192,4 +193,5 @@ TEST_F(SideListViewTest, KeepsItsRowsAndPaintsWhereTheScrollBarMovedTheList) {
 }
 
 }  // namespace
+}  // namespace kline_side_list_test
 }  // namespace velmo::chart

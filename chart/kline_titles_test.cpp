@@ -6,6 +6,7 @@
 #include "chart/kline_test_fixture.h"
 
 namespace velmo::chart {
+namespace kline_titles_test {
 namespace {
 
 using namespace testing_support;
@@ -134,4 +135,5 @@ TEST(KlineBuffers, PriceAverageRowsReachTwenty) {
 }
 
 }  // namespace
+}  // namespace kline_titles_test
 }  // namespace velmo::chart

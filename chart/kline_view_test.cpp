@@ -11,6 +11,7 @@
 #include "platform/vkeys.h"
 
 namespace velmo::chart {
+namespace kline_view_test {
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -166,4 +167,5 @@ TEST_F(ViewTest, TheIndicatorWindowsSeeTheLastRedrawsRangeAndGeometry) {
 }
 
 }  // namespace
+}  // namespace kline_view_test
 }  // namespace velmo::chart

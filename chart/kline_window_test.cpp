@@ -8,6 +8,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::chart {
+namespace kline_window_test {
 namespace {
 
 using namespace testing_support;
@@ -285,4 +286,5 @@ TEST(KlineCyclePeriod, CycleTable) {
 }
 
 }  // namespace
+}  // namespace kline_window_test
 }  // namespace velmo::chart

@@ -13,6 +13,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::chart {
+namespace line_file_test {
 namespace {
 
 using store::testing_support::TempRoot;
@@ -171,9 +172,11 @@ TEST(LineFile, UnwritableFileIsReportedByNameAndWritesNothing) {
 }
 
 }  // namespace
+}  // namespace line_file_test
 }  // namespace velmo::chart
 
 namespace velmo::chart {
+namespace line_file_test {
 namespace {
 
 // Every drawing tool (1..8) with the periods at their bounds (day 0, year 12,
@@ -215,4 +218,5 @@ TEST(LineFile, EveryToolAndThePeriodBoundsRoundTripAndJustOutsideAreRefused) {
 }
 
 }  // namespace
+}  // namespace line_file_test
 }  // namespace velmo::chart

@@ -11,6 +11,7 @@
 #include "platform/vkeys.h"
 
 namespace velmo::chart {
+namespace minute_chart_view_test {
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -186,4 +187,5 @@ TEST_F(MinuteViewTest, TheIndexOverlayFindsItsRowsAndRedrawsOnlyTheMinuteView) {
 }
 
 }  // namespace
+}  // namespace minute_chart_view_test
 }  // namespace velmo::chart

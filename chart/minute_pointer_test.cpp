@@ -9,6 +9,7 @@
 #include "store/minute_store.h"
 
 namespace velmo::chart {
+namespace minute_pointer_test {
 namespace {
 
 struct DFixture {
@@ -145,4 +146,5 @@ TEST(MinutePointer, ArcAndFansAreKept) {
 }
 
 }  // namespace
+}  // namespace minute_pointer_test
 }  // namespace velmo::chart

@@ -9,6 +9,7 @@
 #include "chart/pane_paint.h"
 
 namespace velmo::chart {
+namespace pane_menus_test {
 namespace {
 
 using testing_support::CommandFixture;
@@ -245,4 +246,5 @@ TEST_F(PaintTest, AnIndicatorWindowPaintsItsIndicatorThenTheTitles) {
 }
 
 }  // namespace
+}  // namespace pane_menus_test
 }  // namespace velmo::chart

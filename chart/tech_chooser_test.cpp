@@ -5,6 +5,7 @@
 #include "chart/chart_test_fixture.h"
 
 namespace velmo::chart {
+namespace tech_chooser_test {
 namespace {
 
 using testing_support::ChartFixture;
@@ -208,4 +209,5 @@ TEST(TechChooser, ConfirmWithoutARowOnlyCloses) {
 }
 
 }  // namespace
+}  // namespace tech_chooser_test
 }  // namespace velmo::chart

@@ -13,6 +13,7 @@
 #include "store/quote_rec.h"
 
 namespace velmo::datatool {
+namespace big_trade_text_test {
 namespace {
 
 const std::string kPufa = "\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0";  // 浦发银行 in GBK
@@ -182,6 +183,7 @@ TEST(BigTradeText, FileReadUsesTheDateAndAMissingFileGivesNoTrades) {
 }
 
 }  // namespace
+}  // namespace big_trade_text_test
 }  // namespace velmo::datatool
 
 // ---- The writer from this system's big-trade file.
@@ -191,6 +193,7 @@ TEST(BigTradeText, FileReadUsesTheDateAndAMissingFileGivesNoTrades) {
 #include "store/big_trade_file.h"
 
 namespace velmo::datatool {
+namespace big_trade_text_test {
 namespace {
 
 // A big-trade file of three entries over records 0..8.
@@ -272,4 +275,7 @@ TEST_F(BigTradesToTextTest, TruncatedBigTradeFileNeverCrashes) {
 }
 
 }  // namespace
+}  // namespace big_trade_text_test
 }  // namespace velmo::datatool
+
+#undef PUFA

@@ -8,6 +8,7 @@
 #include "datatool/tool_test_fixture.h"
 
 namespace velmo::datatool {
+namespace day_tidy_test {
 namespace {
 
 using testing::Bar;
@@ -173,4 +174,5 @@ TEST_F(DayTidyRun, Command6Dialog) {
 }
 
 }  // namespace
+}  // namespace day_tidy_test
 }  // namespace velmo::datatool

@@ -20,6 +20,7 @@
 #include "store/settings_file.h"
 
 namespace velmo::datatool {
+namespace export6_test {
 namespace {
 
 using testing::Ext6;
@@ -483,4 +484,5 @@ TEST(ExportImportRoundTrip, DayTotalsAndBigTradesAgree) {
 }
 
 }  // namespace
+}  // namespace export6_test
 }  // namespace velmo::datatool

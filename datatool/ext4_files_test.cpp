@@ -10,6 +10,7 @@
 #include "platform/bytes.h"
 
 namespace velmo::datatool {
+namespace ext4_files_test {
 namespace {
 
 using testing::TestFolder;
@@ -121,4 +122,5 @@ TEST_F(Ext4FilesTest, HeaderGivesItsTwoLongsAndNeedsEightBytes) {
 }
 
 }  // namespace
+}  // namespace ext4_files_test
 }  // namespace velmo::datatool

@@ -13,6 +13,7 @@
 #include "platform/record_file.h"
 
 namespace velmo::datatool {
+namespace ext6_files_test {
 namespace {
 
 using testing::Hex;
@@ -180,4 +181,5 @@ TEST_F(Ext6FilesTest, ShortOrMissingHeaderIsAnError) {
 }
 
 }  // namespace
+}  // namespace ext6_files_test
 }  // namespace velmo::datatool

@@ -12,6 +12,7 @@
 #include "store/big_trade_file.h"
 
 namespace velmo::datatool {
+namespace import4_test {
 namespace {
 
 using testing::Ext4;
@@ -225,4 +226,5 @@ TEST_F(Import4Test, TruncatedShenzhenFileNeverCrashesAndMergesItsWholeRecords) {
 }
 
 }  // namespace
+}  // namespace import4_test
 }  // namespace velmo::datatool

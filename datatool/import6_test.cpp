@@ -13,6 +13,7 @@
 #include "store/big_trade_file.h"
 
 namespace velmo::datatool {
+namespace import6_test {
 namespace {
 
 using testing::Ext6;
@@ -354,4 +355,5 @@ TEST_F(Import6Test, TruncatedSnapshotKeepsItsPartRecordUntouched) {
 }
 
 }  // namespace
+}  // namespace import6_test
 }  // namespace velmo::datatool

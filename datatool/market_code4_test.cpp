@@ -8,6 +8,7 @@
 #include "store/quote_rec.h"
 
 namespace velmo::datatool {
+namespace market_code4_test {
 namespace {
 
 TEST(MarketCode4, ShenzhenFourDigitCodesConvert) {
@@ -111,4 +112,5 @@ TEST(MarketCode4, BigTradeCodesConvertOnlyForShenzhen) {
 }
 
 }  // namespace
+}  // namespace market_code4_test
 }  // namespace velmo::datatool

@@ -7,6 +7,7 @@
 #include "store/quote_rec.h"
 
 namespace velmo::datatool {
+namespace market_code_test {
 namespace {
 
 TEST(MarketCode6, ShanghaiRuleAndScale) {
@@ -85,4 +86,5 @@ TEST(MarketCode6, BigTradeClassFollowsTheQuoteImport) {
 }
 
 }  // namespace
+}  // namespace market_code_test
 }  // namespace velmo::datatool

@@ -7,6 +7,7 @@
 #include "datatool/tool_test_fixture.h"
 
 namespace velmo::datatool {
+namespace min_bars_test {
 namespace {
 
 using testing::Bar;
@@ -275,4 +276,5 @@ TEST_F(MinBarsRun, Command3Dialog) {
 }
 
 }  // namespace
+}  // namespace min_bars_test
 }  // namespace velmo::datatool

@@ -8,6 +8,7 @@
 #include "platform/process.h"
 
 namespace velmo::datatool {
+namespace start_check_test {
 namespace {
 
 using testing::TestFolder;
@@ -73,9 +74,11 @@ TEST(StartCheck, LockHeldByTheWorkstationRefusesTheTool) {
 }
 
 }  // namespace
+}  // namespace start_check_test
 }  // namespace velmo::datatool
 
 namespace velmo::datatool {
+namespace start_check_test {
 namespace {
 
 TEST(StartCheck, RefusalsSayWhoHoldsTheFolderOrWhyItCannotBeWritten) {
@@ -103,4 +106,5 @@ TEST(StartCheck, TheToolSignsTheLockSoTheWorkstationCanSayWhoHoldsIt) {
 }
 
 }  // namespace
+}  // namespace start_check_test
 }  // namespace velmo::datatool

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace velmo::datatool {
+namespace tool_prompts_test {
 namespace {
 
 TEST(ToolPrompts, LongTextIsTheWholeTextAsOneNumber) {
@@ -70,4 +71,5 @@ TEST(ToolPrompts, TransferDatePrompt) {
 }
 
 }  // namespace
+}  // namespace tool_prompts_test
 }  // namespace velmo::datatool

@@ -9,6 +9,7 @@
 #include "store/settings_file.h"
 
 namespace velmo::datatool {
+namespace transfer_data_test {
 namespace {
 
 using testing::Bar;
@@ -466,4 +467,5 @@ TEST_F(TransferData, AppendClosingMessageNamesWhatWasLeftOut) {
 }
 
 }  // namespace
+}  // namespace transfer_data_test
 }  // namespace velmo::datatool

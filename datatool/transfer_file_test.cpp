@@ -7,6 +7,7 @@
 #include "datatool/test_folder.h"
 
 namespace velmo::datatool {
+namespace transfer_file_test {
 namespace {
 
 using testing::TestFolder;
@@ -109,4 +110,5 @@ TEST(TransferFile, EveryLengthCountsRoundedAndDecodesWholeRecordsOnly) {
 }
 
 }  // namespace
+}  // namespace transfer_file_test
 }  // namespace velmo::datatool

@@ -6,6 +6,7 @@
 #include "formula/formula_test_fixture.h"
 
 namespace velmo::formula {
+namespace builtins_test {
 namespace {
 
 using testing_support::FormulaBench;
@@ -172,4 +173,5 @@ TEST(Builtins, AFunctionWithoutItsParenthesisGivesZero) {
 }
 
 }  // namespace
+}  // namespace builtins_test
 }  // namespace velmo::formula

@@ -11,6 +11,7 @@
 #include "formula/formula_test_fixture.h"
 
 namespace velmo::formula {
+namespace column_eval_test {
 namespace {
 
 // Sixty bars of an uneven walk, with flat bars (close = open) among them.
@@ -122,4 +123,5 @@ TEST(ColumnEvaluation, GivesTheWalksValuesCellsAndKeys) {
 }
 
 }  // namespace
+}  // namespace column_eval_test
 }  // namespace velmo::formula

@@ -8,6 +8,7 @@
 #include "formula/formula_test_fixture.h"
 
 namespace velmo::formula {
+namespace evaluator_test {
 namespace {
 
 using testing_support::FlatBars;
@@ -310,4 +311,5 @@ TEST(Evaluator, NoBarsAtAll) {
 }
 
 }  // namespace
+}  // namespace evaluator_test
 }  // namespace velmo::formula

@@ -5,6 +5,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::formula {
+namespace formula_file_test {
 namespace {
 
 using store::testing_support::TempRoot;
@@ -122,4 +123,5 @@ TEST(FormulaFile, WritesCreateTheFolderAndKeepTheOldTail) {
 }
 
 }  // namespace
+}  // namespace formula_file_test
 }  // namespace velmo::formula

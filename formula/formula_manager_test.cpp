@@ -12,6 +12,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::formula {
+namespace formula_manager_test {
 namespace {
 
 using store::testing_support::TempRoot;
@@ -378,4 +379,5 @@ TEST_F(ManagerFixture, DamagedIndicatorFileEntriesNeverCrashTheManager) {
 }
 
 }  // namespace
+}  // namespace formula_manager_test
 }  // namespace velmo::formula

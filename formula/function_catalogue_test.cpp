@@ -10,6 +10,7 @@
 #include "formula/formula_state.h"
 
 namespace velmo::formula {
+namespace function_catalogue_test {
 namespace {
 
 TEST(FunctionCatalogue, HoldsEightyEightNumberedEntriesAfterAnyNumberOfFills) {
@@ -104,4 +105,5 @@ TEST(FunctionCatalogue, AFillEmptiesTheTokenTables) {
 }
 
 }  // namespace
+}  // namespace function_catalogue_test
 }  // namespace velmo::formula

@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace velmo::formula {
+namespace tokenizer_test {
 namespace {
 
 using Tokens = std::vector<std::pair<std::string, int>>;
@@ -123,4 +124,5 @@ TEST(Tokenizer, AnyBytesEndTheScan) {
 }
 
 }  // namespace
+}  // namespace tokenizer_test
 }  // namespace velmo::formula

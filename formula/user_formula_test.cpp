@@ -12,6 +12,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::formula {
+namespace user_formula_test {
 namespace {
 
 using store::testing_support::TempRoot;
@@ -351,4 +352,5 @@ TEST(GatherChartData, TheSecuritysRowAndTheIndexBarsOfThePeriodOnly) {
 }
 
 }  // namespace
+}  // namespace user_formula_test
 }  // namespace velmo::formula

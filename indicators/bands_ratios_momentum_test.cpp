@@ -21,6 +21,7 @@
 #include "indicators/scale_labels.h"
 
 namespace velmo::indicators {
+namespace bands_ratios_momentum_test {
 
 namespace {
 
@@ -452,4 +453,5 @@ TEST(MoreCalculators, ZeroAndNegativePricesNeitherCrashNorDrawThroughTheZeroBar)
   }
 }
 
+}  // namespace bands_ratios_momentum_test
 }  // namespace velmo::indicators

@@ -13,6 +13,7 @@
 #include "store/ind_rule_table.h"
 
 namespace velmo::indicators {
+namespace buy_sell_marks_test {
 
 void PrintTo(const Mark& m, std::ostream* os) { *os << (m.Sell ? "sell@" : "buy@") << m.Position; }
 
@@ -286,4 +287,5 @@ TEST(BuySellMarks, WholeRunsFromARule) {
   EXPECT_EQ(Prints(pane).size(), BuySellMarks(0, w, table, rules, values).size());
 }
 
+}  // namespace buy_sell_marks_test
 }  // namespace velmo::indicators

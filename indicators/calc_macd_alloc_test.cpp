@@ -9,6 +9,7 @@
 #include "platform/null_canvas.h"
 
 namespace velmo::indicators {
+namespace calc_macd_alloc_test {
 
 TEST(CalcMACDRuleMode, AllocatesNothingAfterTheFirstCall) {
   const int n = 5000;
@@ -32,4 +33,5 @@ TEST(CalcMACDRuleMode, AllocatesNothingAfterTheFirstCall) {
   EXPECT_NE(scratch.Get(1, 0, n - 10), 0);
 }
 
+}  // namespace calc_macd_alloc_test
 }  // namespace velmo::indicators

@@ -10,6 +10,7 @@
 #include "platform/recording_canvas.h"
 
 namespace velmo::indicators {
+namespace calc_macd_test {
 
 namespace {
 
@@ -251,4 +252,5 @@ TEST(CalcMACD, APeriodLongerThanTheDataSeedsNothingAndReadsNoBarBeforeOne) {
   for (int p = 1; p <= 50; ++p) EXPECT_EQ(f.Get(1, p), 0) << p;
 }
 
+}  // namespace calc_macd_test
 }  // namespace velmo::indicators

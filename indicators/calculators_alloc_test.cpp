@@ -20,6 +20,7 @@
 #include "platform/count_allocations.h"
 
 namespace velmo::indicators {
+namespace calculators_alloc_test {
 namespace {
 
 TEST(CalculatorsRuleMode, AllocateNothingAfterTheFirstCall) {
@@ -63,4 +64,5 @@ TEST(CalculatorsRuleMode, AllocateNothingAfterTheFirstCall) {
 }
 
 }  // namespace
+}  // namespace calculators_alloc_test
 }  // namespace velmo::indicators

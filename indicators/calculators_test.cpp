@@ -22,6 +22,7 @@
 #include "store/bars.h"
 
 namespace velmo::indicators {
+namespace calculators_test {
 
 namespace {
 
@@ -290,4 +291,5 @@ TEST(Calculators, RangeDependence) {
   EXPECT_NE(f.Get(1, 50), o);
 }
 
+}  // namespace calculators_test
 }  // namespace velmo::indicators

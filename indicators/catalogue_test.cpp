@@ -13,6 +13,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::indicators {
+namespace catalogue_test {
 
 namespace {
 
@@ -251,4 +252,5 @@ TEST(Catalogue, StepKeysWrapAtBothEnds) {
   EXPECT_EQ(StepIndicatorId(200, true), 0);  // a user formula's id steps back into the built-ins
 }
 
+}  // namespace catalogue_test
 }  // namespace velmo::indicators

@@ -11,6 +11,7 @@
 #include "platform/forms/qt_canvas.h"
 
 namespace velmo::indicators {
+namespace overlay_image_test {
 
 namespace {
 
@@ -71,4 +72,5 @@ TEST(OverlayImage, DrawingTheOverlayTwiceRestoresThePricePane) {
   EXPECT_GT(labelPixels, 0);
 }
 
+}  // namespace overlay_image_test
 }  // namespace velmo::indicators

@@ -10,6 +10,7 @@
 #include "platform/recording_canvas.h"
 
 namespace velmo::indicators {
+namespace pane_painter_test {
 
 namespace {
 
@@ -401,4 +402,5 @@ TEST(IndicatorStepKey, StepsAndDrawsOnlyInTheUncoveredKlineView) {
   }
 }
 
+}  // namespace pane_painter_test
 }  // namespace velmo::indicators

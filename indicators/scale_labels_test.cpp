@@ -10,6 +10,7 @@
 #include "platform/recording_canvas.h"
 
 namespace velmo::indicators {
+namespace scale_labels_test {
 
 namespace {
 
@@ -135,4 +136,5 @@ TEST(ScaleLabels, ANonFiniteValueLeavesItsLabelOut) {
   EXPECT_TRUE(Labels(fifths).empty());
 }
 
+}  // namespace scale_labels_test
 }  // namespace velmo::indicators

@@ -17,6 +17,7 @@
 #include "indicators/sliding_extremes.h"
 
 namespace velmo::indicators {
+namespace sliding_extremes_test {
 namespace {
 
 std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
@@ -129,4 +130,5 @@ TEST(WindowRuns, YtunGivesTheBitsOfItsWindowsSummedOneByOne) {
 }
 
 }  // namespace
+}  // namespace sliding_extremes_test
 }  // namespace velmo::indicators

@@ -13,6 +13,7 @@
 #include "platform/recording_canvas.h"
 
 namespace velmo::minute {
+namespace minute_chart_test {
 namespace {
 
 using testing::kRowSH;
@@ -369,9 +370,11 @@ TEST(MinuteChartBadInput, ZeroPricesFallingVolumesAndLateMinutes) {
 }
 
 }  // namespace
+}  // namespace minute_chart_test
 }  // namespace velmo::minute
 
 namespace velmo::minute {
+namespace minute_chart_test {
 namespace {
 
 TEST(FindOverlayRows, FirstIndexRowsOfEachExchange) {
@@ -406,4 +409,5 @@ TEST(MinuteSwitches, TheRulersAndTheOverlayFlipAndTheOverlayFindsItsRowsWhenTurn
 }
 
 }  // namespace
+}  // namespace minute_chart_test
 }  // namespace velmo::minute

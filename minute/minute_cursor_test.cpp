@@ -12,6 +12,7 @@
 #include "platform/vkeys.h"
 
 namespace velmo::minute {
+namespace minute_cursor_test {
 namespace {
 
 using Fixture = testing::MinuteFixture<RecordingCanvas>;
@@ -223,4 +224,5 @@ TEST(MinuteMouse, LeftReleaseWithoutToolPlacesTheCursor) {
 }
 
 }  // namespace
+}  // namespace minute_cursor_test
 }  // namespace velmo::minute

@@ -7,6 +7,7 @@
 #include "minute/minute_geometry.h"
 
 namespace velmo::minute {
+namespace minute_scale_test {
 namespace {
 
 store::QuoteRec Index(std::int32_t prev, std::int32_t high, std::int32_t low) {
@@ -89,4 +90,5 @@ TEST(MinuteGeometry, SlotsPricesAndVolumes) {
 }
 
 }  // namespace
+}  // namespace minute_scale_test
 }  // namespace velmo::minute

@@ -9,6 +9,7 @@
 #include "store/market.h"
 
 namespace velmo::minute {
+namespace quote_panel_test {
 namespace {
 
 // Colours told apart by number.
@@ -362,4 +363,5 @@ TEST(DrawQuotePanel, NoRowNoBoxNoDrawing) {
 }
 
 }  // namespace
+}  // namespace quote_panel_test
 }  // namespace velmo::minute

@@ -12,6 +12,7 @@
 #include "platform/vkeys.h"
 
 namespace velmo::minute {
+namespace side_panel_test {
 namespace {
 
 using testing::kRowSH;
@@ -391,4 +392,5 @@ TEST(DrawSideMinuteChart, BeforeTheFirstMinuteASinglePointAndAFullBar) {
 }
 
 }  // namespace
+}  // namespace side_panel_test
 }  // namespace velmo::minute

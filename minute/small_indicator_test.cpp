@@ -11,6 +11,7 @@
 #include "platform/recording_canvas.h"
 
 namespace velmo::minute {
+namespace small_indicator_test {
 namespace {
 
 // A minute line of prices (entry i = slot i) and cumulative volumes.
@@ -226,4 +227,5 @@ TEST(DrawSmallIndicator, KdjStartsAtFiftyOneMinuteLeftOfTheFirstSlot) {
 }
 
 }  // namespace
+}  // namespace small_indicator_test
 }  // namespace velmo::minute

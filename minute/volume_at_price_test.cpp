@@ -10,6 +10,7 @@
 #include "platform/recording_canvas.h"
 
 namespace velmo::minute {
+namespace volume_at_price_test {
 namespace {
 
 using Fixture = testing::MinuteFixture<RecordingCanvas>;
@@ -106,4 +107,5 @@ TEST(ToggleVolAtPrice, OnDrawsTheBarsOffRedraws) {
 }
 
 }  // namespace
+}  // namespace volume_at_price_test
 }  // namespace velmo::minute

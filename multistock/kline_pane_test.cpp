@@ -10,6 +10,7 @@
 #include "store/bars.h"
 
 namespace velmo::multistock {
+namespace kline_pane_test {
 namespace {
 
 using Kind = CanvasOpKind;
@@ -242,4 +243,5 @@ TEST(dgKline, PeriodCaptions) {
 }
 
 }  // namespace
+}  // namespace kline_pane_test
 }  // namespace velmo::multistock

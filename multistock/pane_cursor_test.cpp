@@ -8,6 +8,7 @@
 #include "platform/recording_canvas.h"
 
 namespace velmo::multistock {
+namespace pane_cursor_test {
 namespace {
 
 using Kind = CanvasOpKind;
@@ -98,4 +99,5 @@ TEST(PaneCursor, ARedrawnPaneGetsTheLineBackAndIsNotErasedAgain) {
 }
 
 }  // namespace
+}  // namespace pane_cursor_test
 }  // namespace velmo::multistock

@@ -10,6 +10,7 @@
 #include "store/minute_line.h"
 
 namespace velmo::multistock {
+namespace pane_painter_test {
 namespace {
 
 using Kind = CanvasOpKind;
@@ -236,4 +237,5 @@ TEST(newdgDynaP, UntradedSecurityReturnsUntilItHasARange) {
 }
 
 }  // namespace
+}  // namespace pane_painter_test
 }  // namespace velmo::multistock

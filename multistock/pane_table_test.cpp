@@ -8,6 +8,7 @@
 #include "platform/recording_canvas.h"
 
 namespace velmo::multistock {
+namespace pane_table_test {
 namespace {
 
 TEST(PlacePanes, TablePerCountAndSize) {
@@ -131,4 +132,5 @@ TEST(SelectionAfterLayout, KeptOnlyWhileShown) {
 }
 
 }  // namespace
+}  // namespace pane_table_test
 }  // namespace velmo::multistock

@@ -7,6 +7,7 @@
 #include <thread>
 
 namespace velmo {
+namespace background_job_test {
 namespace {
 
 TEST(BackgroundJob, RunsOnItsOwnThreadOnceAStartAndFinishesAStartedRunAtItsEnd) {
@@ -41,4 +42,5 @@ TEST(BackgroundJob, RunsOnItsOwnThreadOnceAStartAndFinishesAStartedRunAtItsEnd) 
 }
 
 }  // namespace
+}  // namespace background_job_test
 }  // namespace velmo

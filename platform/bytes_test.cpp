@@ -6,6 +6,7 @@
 #include <cmath>
 
 namespace velmo {
+namespace bytes_test {
 
 TEST(Bytes, FieldsAreLittleEndianAtTheirOffsets) {
   std::array<std::byte, 16> b{};
@@ -23,4 +24,5 @@ TEST(Bytes, FieldsAreLittleEndianAtTheirOffsets) {
   EXPECT_TRUE(std::isnan(loadF32(b, 0)));
 }
 
+}  // namespace bytes_test
 }  // namespace velmo

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace velmo {
+namespace clock_test {
 
 TEST(Clock, WeekdaysAndDayArithmetic) {
   EXPECT_EQ(WeekdayOf(20261215), 3);  // a Tuesday
@@ -23,4 +24,5 @@ TEST(Clock, HhmmFromSecondsRoundsFirst) {
   EXPECT_EQ(HhmmFromSeconds(23 * 3600 + 59 * 60 + 59), 2359);
 }
 
+}  // namespace clock_test
 }  // namespace velmo

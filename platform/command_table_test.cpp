@@ -9,6 +9,7 @@
 #include "platform/window_registry.h"
 
 namespace velmo {
+namespace command_table_test {
 namespace {
 
 TEST(CommandTable, RunsTheOneRowOfAnItemAndRefusesASecond) {
@@ -96,4 +97,5 @@ TEST(HandlerTable, AsksTheNewestRowFirstAndStopsAtTheOneThatTakesTheKey) {
 }
 
 }  // namespace
+}  // namespace command_table_test
 }  // namespace velmo

@@ -9,6 +9,7 @@
 #include <fstream>
 
 namespace velmo {
+namespace data_root_test {
 
 class DataRootTest : public testing::Test {
  protected:
@@ -108,4 +109,5 @@ TEST(DataRootHome, WithoutHomeTheFolderIsUnderThePasswordDatabasesHome) {
   EXPECT_EQ(p.filename(), "Tarn");
 }
 
+}  // namespace data_root_test
 }  // namespace velmo

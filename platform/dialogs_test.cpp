@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace velmo {
+namespace dialogs_test {
 namespace {
 
 TEST(ScriptedDialogs, AnswersInOrderPerKindAndRecordsEveryPrompt) {
@@ -51,4 +52,5 @@ TEST(Dialogs, OnlyYesCountsAsYes) {
 }
 
 }  // namespace
+}  // namespace dialogs_test
 }  // namespace velmo

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace velmo {
+namespace events_test {
 
 TEST(EventPace, FirstCallIsDueThenOncePerInterval) {
   EXPECT_EQ(EventPaceInterval(), kEventPaceInterval);
@@ -21,4 +22,5 @@ TEST(EventPace, FirstCallIsDueThenOncePerInterval) {
   EXPECT_EQ(EventPaceInterval(), std::chrono::hours(1));  // the one before again
 }
 
+}  // namespace events_test
 }  // namespace velmo

@@ -6,6 +6,7 @@
 #include <cstring>
 
 namespace velmo {
+namespace file_error_text_test {
 namespace {
 
 TEST(UserFileErrorText, CommonReasonsInChineseAndPathsFromTheDataFolder) {
@@ -38,4 +39,5 @@ TEST(UserFileErrorText, CommonReasonsInChineseAndPathsFromTheDataFolder) {
 }
 
 }  // namespace
+}  // namespace file_error_text_test
 }  // namespace velmo

@@ -9,6 +9,7 @@
 #include "platform/process.h"
 
 namespace velmo {
+namespace folder_lock_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -54,4 +55,5 @@ TEST(FolderLock, TheLockGoesWithItsHolderAndTheNextOneSignsIt) {
 }
 
 }  // namespace
+}  // namespace folder_lock_test
 }  // namespace velmo

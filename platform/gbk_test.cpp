@@ -5,6 +5,7 @@
 #include <array>
 
 namespace velmo {
+namespace gbk_test {
 
 namespace {
 std::string bytesOf(std::span<const std::byte> b) { return std::string(reinterpret_cast<const char*>(b.data()), b.size()); }
@@ -85,4 +86,5 @@ TEST(Gbk, Utf8IsCountedAndCutInWholeCharacters) {
   }
 }
 
+}  // namespace gbk_test
 }  // namespace velmo

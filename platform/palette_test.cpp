@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace velmo {
+namespace palette_test {
 namespace {
 
 // Colours are stored in settings files, so the byte order is a file contract.
@@ -31,4 +32,5 @@ TEST(Palette, ColoursKeepRedInTheLowByte) {
 }
 
 }  // namespace
+}  // namespace palette_test
 }  // namespace velmo

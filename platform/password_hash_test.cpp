@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace velmo {
+namespace password_hash_test {
 
 namespace {
 
@@ -215,4 +216,5 @@ TEST(PasswordRetryDelay, EachFurtherWrongAnswerInARowWaitsLongerUntilARightOne) 
   EXPECT_EQ(PasswordRetryDelay::WaitAfter(1000).count(), 10000);
 }
 
+}  // namespace password_hash_test
 }  // namespace velmo

@@ -5,6 +5,7 @@
 #include <cmath>
 
 namespace velmo {
+namespace picture_test {
 
 TEST(FormatPicture, Table) {
   struct Case { const char* pic; double v; const char* out; } cases[] = {
@@ -93,4 +94,5 @@ TEST(ParseLeadingNumber, Table) {
   EXPECT_DOUBLE_EQ(ParseLeadingNumber(longRun), 42.25);
 }
 
+}  // namespace picture_test
 }  // namespace velmo

@@ -8,6 +8,7 @@
 #include <thread>
 
 namespace velmo {
+namespace process_test {
 
 TEST(Process, CommandLinesSplitWithoutAShell) {
   EXPECT_EQ(SplitCommandLine("order.exe -u me"), (std::vector<std::string>{"order.exe", "-u", "me"}));
@@ -42,4 +43,5 @@ TEST(Process, ASecondCopyIsRefused) {
   std::filesystem::remove(lock);
 }
 
+}  // namespace process_test
 }  // namespace velmo

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace velmo::raster {
+namespace raster_circle_test {
 namespace {
 
 using Pixel = std::tuple<std::int64_t, std::int64_t, std::int64_t>;  // x, y, k
@@ -86,4 +87,5 @@ TEST(WalkCircle, AWindowGetsExactlyThePathPixelsInsideIt) {
 }
 
 }  // namespace
+}  // namespace raster_circle_test
 }  // namespace velmo::raster

@@ -9,6 +9,7 @@
 #include <map>
 
 namespace velmo {
+namespace record_file_test {
 
 namespace {
 std::vector<std::byte> bytes(std::string_view s) {
@@ -328,4 +329,5 @@ TEST_F(RecordFileTest, ABatchNotCommittedLeavesTheOldFilesAndNoTemporary) {
   EXPECT_EQ(FolderContents(dir), (std::map<std::string, std::vector<std::byte>>{{"a.bin", bytes("old a")}}));
 }
 
+}  // namespace record_file_test
 }  // namespace velmo

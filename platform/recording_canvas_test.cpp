@@ -8,6 +8,7 @@
 #include "platform/null_canvas.h"
 
 namespace velmo {
+namespace recording_canvas_test {
 namespace {
 
 TEST(RecordingCanvas, RecordsEachCallWithThePropertiesThatShapeIt) {
@@ -113,4 +114,5 @@ TEST(RecordingCanvas, PenFollowsFiguresAndFixedMetricsInTheScale) {
 }
 
 }  // namespace
+}  // namespace recording_canvas_test
 }  // namespace velmo

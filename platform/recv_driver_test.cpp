@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace velmo {
+namespace recv_driver_test {
 
 namespace {
 
@@ -222,4 +223,5 @@ TEST(FakeRecvDriver, HandsOutQueuedPacketsInOrderWithinCapacity) {
   EXPECT_EQ(d.getCalls, 3);
 }
 
+}  // namespace recv_driver_test
 }  // namespace velmo

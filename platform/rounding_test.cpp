@@ -6,6 +6,7 @@
 #include <limits>
 
 namespace velmo {
+namespace rounding_test {
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
   struct Case { double in; int out; } cases[] = {
@@ -43,4 +44,5 @@ TEST(RecordCount, LengthOverRecordSizeRoundsHalfToEven) {
   }
 }
 
+}  // namespace rounding_test
 }  // namespace velmo

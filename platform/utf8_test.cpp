@@ -9,6 +9,7 @@
 #include "platform/gbk.h"
 
 namespace velmo {
+namespace utf8_test {
 namespace {
 
 TEST(Utf8, DecodesWholeCharactersAndTakesABadByteAlone) {
@@ -42,4 +43,5 @@ TEST(Utf8, EveryReaderCountsTheSameCharacters) {
 }
 
 }  // namespace
+}  // namespace utf8_test
 }  // namespace velmo

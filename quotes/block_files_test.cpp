@@ -14,6 +14,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::quotes {
+namespace block_files_test {
 namespace {
 
 using store::testing_support::TempRoot;
@@ -504,4 +505,5 @@ TEST_F(BlockFilesTest, ReloadUsesTheShownSource) {
 }
 
 }  // namespace
+}  // namespace block_files_test
 }  // namespace velmo::quotes

@@ -6,6 +6,7 @@
 #include <string>
 
 namespace velmo::quotes {
+namespace caption_test {
 namespace {
 
 const std::string kPrefix = "银帆《澄川》[精研版Ver 2.12]-[";
@@ -89,4 +90,5 @@ TEST(Caption, TheWindowStartsWithTheCaptionOfKindZero) {
 }
 
 }  // namespace
+}  // namespace caption_test
 }  // namespace velmo::quotes

@@ -11,6 +11,7 @@
 #include "quotes/quotes_test_fixture.h"
 
 namespace velmo::quotes {
+namespace cell_renderer_test {
 namespace {
 
 using store::QuoteRec;
@@ -364,4 +365,5 @@ TEST(CellRenderer, HeaderTextIsTheTrimmedTitle) {
 }
 
 }  // namespace
+}  // namespace cell_renderer_test
 }  // namespace velmo::quotes

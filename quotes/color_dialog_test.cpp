@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace velmo::quotes {
+namespace color_dialog_test {
 namespace {
 
 TEST(ColorSettings, PaletteHasSixteenNamedColours) {
@@ -193,4 +194,5 @@ TEST(FrmColor, ConfirmStoresEveryItemTheFontAndRecomputesTheRows) {
 }
 
 }  // namespace
+}  // namespace color_dialog_test
 }  // namespace velmo::quotes

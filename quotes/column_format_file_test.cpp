@@ -10,6 +10,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::quotes {
+namespace column_format_file_test {
 namespace {
 
 using store::testing_support::TempRoot;
@@ -194,4 +195,5 @@ TEST(ColumnFormatFile, AZeroFilledOrShortFileGivesTheDefaultsAndSaysSo) {
 }
 
 }  // namespace
+}  // namespace column_format_file_test
 }  // namespace velmo::quotes

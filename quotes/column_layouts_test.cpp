@@ -10,6 +10,7 @@
 #include "quotes/quotes_test_fixture.h"
 
 namespace velmo::quotes {
+namespace column_layouts_test {
 namespace {
 
 using testing_support::CountingHooks;
@@ -241,4 +242,5 @@ TEST(ColumnLayouts, LoadDefaultsOfTheFormats) {
 }
 
 }  // namespace
+}  // namespace column_layouts_test
 }  // namespace velmo::quotes

@@ -8,6 +8,7 @@
 #include "quotes/quotes_test_fixture.h"
 
 namespace velmo::quotes {
+namespace display_list_test {
 namespace {
 
 using testing_support::Shown;
@@ -308,4 +309,5 @@ TEST(DisplayList, RightButtonOnTheTabs) {
 }
 
 }  // namespace
+}  // namespace display_list_test
 }  // namespace velmo::quotes

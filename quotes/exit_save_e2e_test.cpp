@@ -18,6 +18,7 @@
 #include "tools/demo_data/demo_market.h"
 
 namespace velmo::quotes {
+namespace exit_save_e2e_test {
 namespace {
 
 // What the workstation's start-up loads for the quote window.
@@ -171,4 +172,5 @@ TEST(ExitSaveEndToEnd, ASecondStartShowsTheQuotesMinutesAndTradesSaved) {
 }
 
 }  // namespace
+}  // namespace exit_save_e2e_test
 }  // namespace velmo::quotes

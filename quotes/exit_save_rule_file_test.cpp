@@ -15,6 +15,7 @@
 #include "tools/demo_data/demo_market.h"
 
 namespace velmo::quotes {
+namespace exit_save_rule_file_test {
 namespace {
 
 TEST(ExitSaveRuleFile, WritesTheRulesWithTheirEditedLevels) {
@@ -67,4 +68,5 @@ TEST(ExitSaveRuleFile, WritesTheRulesWithTheirEditedLevels) {
 }
 
 }  // namespace
+}  // namespace exit_save_rule_file_test
 }  // namespace velmo::quotes

@@ -13,6 +13,7 @@
 #include "store/trade_flush.h"
 
 namespace velmo::quotes {
+namespace exit_save_test {
 namespace {
 
 using receive::testing_support::DayHarness;
@@ -249,4 +250,5 @@ TEST(ExitSave, WaitsForTheTradeFlushInFlightAndSavesEveryTradeEvenWhenThatFlushF
 }
 
 }  // namespace
+}  // namespace exit_save_test
 }  // namespace velmo::quotes

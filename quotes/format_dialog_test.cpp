@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace velmo::quotes {
+namespace format_dialog_test {
 namespace {
 
 struct Calls {
@@ -208,4 +209,5 @@ TEST(FormatMenu, ItemsChooseFormatLayoutCodeAndShowIt) {
 }
 
 }  // namespace
+}  // namespace format_dialog_test
 }  // namespace velmo::quotes

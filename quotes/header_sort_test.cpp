@@ -10,6 +10,7 @@
 #include "quotes/quotes_test_fixture.h"
 
 namespace velmo::quotes {
+namespace header_sort_test {
 namespace {
 
 using testing_support::Shown;
@@ -212,4 +213,5 @@ TEST(HeaderSort, EntryOutsideTheTableKeepsItsOldKey) {
 }
 
 }  // namespace
+}  // namespace header_sort_test
 }  // namespace velmo::quotes

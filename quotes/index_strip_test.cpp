@@ -12,6 +12,7 @@
 #include "quotes/quotes_test_fixture.h"
 
 namespace velmo::quotes {
+namespace index_strip_test {
 namespace {
 
 using testing_support::Security;
@@ -193,4 +194,5 @@ TEST(IndexStrip, MovingTheScrollBarFromZeroToOneShowsRowsOneToFour) {
   EXPECT_EQ(s.IndexStripRows, (std::array<int, 4>{1, 2, 3, 4}));
 }
 
+}  // namespace index_strip_test
 }  // namespace velmo::quotes

@@ -12,6 +12,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::quotes {
+namespace key_wizard_test {
 namespace {
 
 using receive::KeyEntry;
@@ -539,4 +540,5 @@ TEST_F(KeyWizard, SameCodeInAnotherMarketIsNotTaken) {
 }
 
 }  // namespace
+}  // namespace key_wizard_test
 }  // namespace velmo::quotes

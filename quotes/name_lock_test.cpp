@@ -9,6 +9,7 @@
 #include "quotes/quotes_test_fixture.h"
 
 namespace velmo::quotes {
+namespace name_lock_test {
 namespace {
 
 using testing_support::Shown;
@@ -126,4 +127,5 @@ TEST(NameLock, CountBeyondTheTableReadsNoRowOutsideIt) {
 }
 
 }  // namespace
+}  // namespace name_lock_test
 }  // namespace velmo::quotes

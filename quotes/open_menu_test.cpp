@@ -7,6 +7,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::quotes {
+namespace open_menu_test {
 namespace {
 
 using store::testing_support::TempRoot;
@@ -266,4 +267,5 @@ TEST(OpenMenu, OverviewAndChooserGoThroughTheirHooks) {
 }
 
 }  // namespace
+}  // namespace open_menu_test
 }  // namespace velmo::quotes

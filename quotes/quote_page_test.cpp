@@ -10,6 +10,7 @@
 #include "quotes/quotes_test_fixture.h"
 
 namespace velmo::quotes {
+namespace quote_page_test {
 namespace {
 
 using testing_support::SmallMarket;
@@ -240,4 +241,5 @@ TEST(QuotePage, MinimiseAndRestoreFlipTheShownFlagOnce) {
   EXPECT_EQ(shown, 1);
 }
 
+}  // namespace quote_page_test
 }  // namespace velmo::quotes

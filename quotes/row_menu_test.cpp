@@ -10,6 +10,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::quotes {
+namespace row_menu_test {
 namespace {
 
 using store::testing_support::TempRoot;
@@ -283,4 +284,5 @@ TEST(RowMenuExport, WritesGbkLinesToTheAnsweredFile) {
 }
 
 }  // namespace
+}  // namespace row_menu_test
 }  // namespace velmo::quotes

@@ -27,6 +27,7 @@
 #include "store/trade_file.h"
 
 namespace velmo::quotes {
+namespace save_set_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -361,4 +362,5 @@ INSTANTIATE_TEST_SUITE_P(Saves, SaveSetTest, testing::Values(Save::RoutineFlush,
                          });
 
 }  // namespace
+}  // namespace save_set_test
 }  // namespace velmo::quotes

@@ -12,6 +12,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::quotes {
+namespace stock_chooser_test {
 namespace {
 
 using store::testing_support::TempRoot;
@@ -416,4 +417,5 @@ TEST(StockChooser, ClosingReloadsTheListOnScreenFromItsOwnFile) {
 }
 
 }  // namespace
+}  // namespace stock_chooser_test
 }  // namespace velmo::quotes

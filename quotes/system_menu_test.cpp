@@ -13,6 +13,7 @@
 #include "store/quote_rows.h"
 
 namespace velmo::quotes {
+namespace system_menu_test {
 namespace {
 
 using receive::testing_support::DayHarness;
@@ -337,4 +338,5 @@ TEST(SystemMenu, NoToTheClearQuestionChangesNothing) {
 }
 
 }  // namespace
+}  // namespace system_menu_test
 }  // namespace velmo::quotes

@@ -10,6 +10,7 @@
 #include "quotes/quotes_test_fixture.h"
 
 namespace velmo::quotes {
+namespace table_keys_test {
 namespace {
 
 using testing_support::Security;
@@ -282,4 +283,5 @@ TEST(TableKeys, WizardOpeningLeavesChartFlagsAndShownPos) {
 }
 
 }  // namespace
+}  // namespace table_keys_test
 }  // namespace velmo::quotes

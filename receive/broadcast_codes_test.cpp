@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace velmo::receive {
+namespace broadcast_codes_test {
 namespace {
 
 TEST(BroadcastCodes, MapsCodesAndClasses) {
@@ -90,4 +91,5 @@ TEST(BroadcastCodes, CodeNumberIsStrict) {
 }
 
 }  // namespace
+}  // namespace broadcast_codes_test
 }  // namespace velmo::receive

@@ -4,6 +4,7 @@
 #include "receive/day_test_fixture.h"
 
 namespace velmo::receive {
+namespace close_day_k_test {
 namespace {
 
 using testing_support::CountingPump;
@@ -165,4 +166,5 @@ TEST(CloseDayK, IndexRowsGoToTheIndexFolder) {
 }
 
 }  // namespace
+}  // namespace close_day_k_test
 }  // namespace velmo::receive

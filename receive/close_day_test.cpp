@@ -5,6 +5,7 @@
 #include "receive/day_test_fixture.h"
 
 namespace velmo::receive {
+namespace close_day_test {
 namespace {
 
 using testing_support::CountingPump;
@@ -99,4 +100,5 @@ TEST(CloseOfDayCommand, IsTurnedAwayWhileAnotherDayJobRuns) {
 }
 
 }  // namespace
+}  // namespace close_day_test
 }  // namespace velmo::receive

@@ -10,6 +10,7 @@
 #include "store/minute_store.h"
 
 namespace velmo::receive {
+namespace close_min_k_test {
 namespace {
 
 using testing_support::DayHarness;
@@ -193,4 +194,5 @@ TEST(CloseMinK, APartRecordAtTheEndIsWrittenOver) {
 }
 
 }  // namespace
+}  // namespace close_min_k_test
 }  // namespace velmo::receive

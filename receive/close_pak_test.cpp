@@ -7,6 +7,7 @@
 #include "store/sorts.h"
 
 namespace velmo::receive {
+namespace close_pak_test {
 namespace {
 
 using testing_support::DayHarness;
@@ -155,4 +156,5 @@ TEST(ClosePak, AppendsOverwritesTodayAndLeavesANewerFile) {
 }
 
 }  // namespace
+}  // namespace close_pak_test
 }  // namespace velmo::receive

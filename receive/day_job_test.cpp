@@ -10,6 +10,7 @@
 #include "store/trade_flush.h"
 
 namespace velmo::receive {
+namespace day_job_test {
 namespace {
 
 using testing_support::DayHarness;
@@ -41,4 +42,5 @@ TEST(DayJobScope, AJobBeginsOnlyAfterTheTradeFlushInFlightIsWrittenAndCounted) {
 }
 
 }  // namespace
+}  // namespace day_job_test
 }  // namespace velmo::receive

@@ -16,6 +16,7 @@
 #include "store/pinyin_table.h"
 
 namespace velmo::receive {
+namespace day_processing_e2e_test {
 namespace {
 
 using testing_support::DayBar;
@@ -210,4 +211,5 @@ TEST(DayProcessing, OneTradingDayWritesExactlyTheDaysRecords) {
 }
 
 }  // namespace
+}  // namespace day_processing_e2e_test
 }  // namespace velmo::receive

@@ -12,6 +12,7 @@
 #include "store/day_file.h"
 
 namespace velmo::receive {
+namespace feed_side_effects_test {
 namespace {
 
 using testing_support::Bytes;
@@ -117,4 +118,5 @@ TEST_F(FeedSideEffects, AnF10NoticeUpdatesTheSecuritysFigures) {
 }
 
 }  // namespace
+}  // namespace feed_side_effects_test
 }  // namespace velmo::receive

@@ -14,6 +14,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::receive {
+namespace finance_text_test {
 namespace {
 
 namespace MC = store::MarketCode;
@@ -329,4 +330,5 @@ TEST_F(F10, AFailedCacheWriteIsLeftToTheExitSave) {
 }
 
 }  // namespace
+}  // namespace finance_text_test
 }  // namespace velmo::receive

@@ -5,6 +5,7 @@
 #include "receive/receive_test_fixture.h"
 
 namespace velmo::receive {
+namespace index_records_test {
 namespace {
 
 using namespace testing_support;
@@ -344,4 +345,5 @@ TEST(IndexRecords, IndexStripAndChartRefresh) {
 }
 
 }  // namespace
+}  // namespace index_records_test
 }  // namespace velmo::receive

@@ -8,6 +8,7 @@
 #include "store/pinyin_table.h"
 
 namespace velmo::receive {
+namespace key_index_test {
 namespace {
 
 using store::testing_support::FromHex;
@@ -252,4 +253,5 @@ TEST(CodeTableAdd, SortsInTheNewCodesAndRebuildsTheList) {
 }
 
 }  // namespace
+}  // namespace key_index_test
 }  // namespace velmo::receive

@@ -7,6 +7,7 @@
 #include "store/quote_rows.h"
 
 namespace velmo::receive {
+namespace open_day_test {
 namespace {
 
 using testing_support::CountingPump;
@@ -232,4 +233,5 @@ TEST(AutoOpenDay, RunsThroughTheReceiveHookWithoutTouchingTheTimer) {
 }
 
 }  // namespace
+}  // namespace open_day_test
 }  // namespace velmo::receive

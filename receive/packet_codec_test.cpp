@@ -7,6 +7,7 @@
 #include <cstring>
 
 namespace velmo::receive {
+namespace packet_codec_test {
 namespace {
 
 using Packet = std::array<std::byte, kPacketSize>;
@@ -192,4 +193,5 @@ TEST(PacketCodec, FieldHelpersPadAndCut) {
 }
 
 }  // namespace
+}  // namespace packet_codec_test
 }  // namespace velmo::receive

@@ -5,6 +5,7 @@
 #include "receive/receive_test_fixture.h"
 
 namespace velmo::receive {
+namespace quote_intake_test {
 namespace {
 
 using namespace testing_support;
@@ -431,4 +432,5 @@ TEST(QuoteIntake, AWindowThatDoesNotExistIsNotRedrawn) {
 }
 
 }  // namespace
+}  // namespace quote_intake_test
 }  // namespace velmo::receive

@@ -13,6 +13,7 @@
 #include "store/minute_store.h"
 
 namespace velmo::receive {
+namespace rcv_dispatch_test {
 namespace {
 
 using namespace testing_support;
@@ -502,4 +503,5 @@ TEST(RcvDispatch, ADriverThatCannotOpenIsReportedForTheStatusStrip) {
 }
 
 }  // namespace
+}  // namespace rcv_dispatch_test
 }  // namespace velmo::receive

@@ -5,6 +5,7 @@
 #include "receive/receive_test_fixture.h"
 
 namespace velmo::receive {
+namespace receive_timer_test {
 namespace {
 
 using namespace testing_support;
@@ -137,4 +138,5 @@ TEST(ReceiveTimer, PacketsHandledIsCalledOnceForATickThatHadAny) {
 }
 
 }  // namespace
+}  // namespace receive_timer_test
 }  // namespace velmo::receive

@@ -12,6 +12,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::receive {
+namespace recv_day_merge_test {
 namespace {
 
 using store::BarRec;
@@ -299,4 +300,5 @@ TEST_F(RecvDayMerge, AMergeForAnotherCodeThanTheBufferHoldsLoadsThatCodeFirst) {
 }
 
 }  // namespace
+}  // namespace recv_day_merge_test
 }  // namespace velmo::receive

@@ -27,6 +27,7 @@
 #include "store/minute_store.h"
 
 namespace velmo::receive {
+namespace startup_test {
 namespace {
 
 using store::testing_support::FiveLevelFile;
@@ -655,4 +656,5 @@ TEST(Startup, TheDataDateComesFromTheSnapshotWhenTheSettingsLoseIt) {
 }
 
 }  // namespace
+}  // namespace startup_test
 }  // namespace velmo::receive

@@ -10,6 +10,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::receive {
+namespace status_bar_test {
 namespace {
 
 using store::testing_support::MakeQuote;
@@ -156,4 +157,5 @@ TEST(StatusBar, StripDateAndTime) {
 }
 
 }  // namespace
+}  // namespace status_bar_test
 }  // namespace velmo::receive

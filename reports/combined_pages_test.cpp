@@ -9,6 +9,7 @@
 #include "reports/reports_test_fixture.h"
 
 namespace velmo::reports {
+namespace combined_pages_test {
 namespace {
 
 // Six Shanghai A shares (rows 3..8) and three Shenzhen A shares (rows 9..11).
@@ -168,4 +169,5 @@ TEST(CombinedPages, AnEmptyMarketShowsSixEmptyListsWithTheirCaptions) {
 }
 
 }  // namespace
+}  // namespace combined_pages_test
 }  // namespace velmo::reports

@@ -6,6 +6,7 @@
 #include "quotes/quotes_test_fixture.h"
 
 namespace velmo::reports {
+namespace combined_window_test {
 namespace {
 
 using quotes::testing_support::Shown;
@@ -125,4 +126,5 @@ TEST(CombinedWindow, TheNamePieceKeepsItsEightBytesWide) {
 }
 
 }  // namespace
+}  // namespace combined_window_test
 }  // namespace velmo::reports

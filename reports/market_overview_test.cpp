@@ -6,6 +6,7 @@
 #include "quotes/quotes_test_fixture.h"
 
 namespace velmo::reports {
+namespace market_overview_test {
 namespace {
 
 using quotes::testing_support::Security;
@@ -156,4 +157,5 @@ TEST(MarketOverview, TheEmptyLinesShrinkWhereTheLinesWouldReachTheStrip) {
 }
 
 }  // namespace
+}  // namespace market_overview_test
 }  // namespace velmo::reports

@@ -5,6 +5,7 @@
 #include "reports/reports_test_fixture.h"
 
 namespace velmo::reports {
+namespace minute_ranks_test {
 namespace {
 
 using quotes::testing_support::Shown;
@@ -124,4 +125,5 @@ TEST(MinuteRanks, AClassNoRowCarriesGivesAnEmptyListWithTheScrollBarHidden) {
 }
 
 }  // namespace
+}  // namespace minute_ranks_test
 }  // namespace velmo::reports

@@ -6,6 +6,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::reports {
+namespace news_files_test {
 namespace {
 
 using store::testing_support::TempRoot;
@@ -106,4 +107,5 @@ TEST(NewsFiles, TheListIsInNameOrderAndAMissingFolderListsNothing) {
 }
 
 }  // namespace
+}  // namespace news_files_test
 }  // namespace velmo::reports

@@ -7,6 +7,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::reports {
+namespace pick_result_file_test {
 namespace {
 
 using quotes::testing_support::Security;
@@ -204,4 +205,5 @@ TEST(ShowPickResult, ACodeListedTwiceStandsTwice) {
 }
 
 }  // namespace
+}  // namespace pick_result_file_test
 }  // namespace velmo::reports

@@ -7,6 +7,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::reports {
+namespace range_stat_file_test {
 namespace {
 
 std::vector<std::byte> Bytes(std::initializer_list<int> v) {
@@ -81,4 +82,5 @@ TEST(RangeStatFile, TheFileIsFoundWhateverTheCaseOfItsName) {
 }
 
 }  // namespace
+}  // namespace range_stat_file_test
 }  // namespace velmo::reports

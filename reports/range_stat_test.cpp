@@ -11,6 +11,7 @@
 #include "store/bar_test_fixture.h"
 
 namespace velmo::reports {
+namespace range_stat_test {
 namespace {
 
 using store::BarRec;
@@ -317,4 +318,5 @@ TEST(RangeStat, TheShowTakesAnyFile) {
 }
 
 }  // namespace
+}  // namespace range_stat_test
 }  // namespace velmo::reports

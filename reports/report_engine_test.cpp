@@ -11,6 +11,7 @@
 #include "reports/report_menus.h"
 
 namespace velmo::reports {
+namespace report_engine_test {
 namespace {
 
 using quotes::Field::kMinuteKey;
@@ -354,4 +355,5 @@ TEST(ReportEngine, PagesSeventyFiveToEightySetTheKindTheirLayoutReads) {
 }
 
 }  // namespace
+}  // namespace report_engine_test
 }  // namespace velmo::reports

@@ -7,6 +7,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::reports {
+namespace text_search_test {
 namespace {
 
 using store::testing_support::TempRoot;
@@ -195,4 +196,5 @@ TEST(TextSearch, MissingAndEmptyFilesArePassedOverWithoutATurn) {
 }
 
 }  // namespace
+}  // namespace text_search_test
 }  // namespace velmo::reports

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace velmo::selection {
+namespace cond_catalogue_test {
 namespace {
 
 std::vector<HexagramItem> FullTable() {
@@ -134,4 +135,5 @@ TEST(CondCatalog, ARebuildBringsTheDefaultsBack) {
 }
 
 }  // namespace
+}  // namespace cond_catalogue_test
 }  // namespace velmo::selection

@@ -7,6 +7,7 @@
 #include "platform/gbk.h"
 
 namespace velmo::selection {
+namespace cond_describe_test {
 namespace {
 
 store::CondRec Slot(int type, std::array<std::int16_t, 5> p, std::array<std::uint8_t, 3> o = {1, 1, 1}, int period = 0) {
@@ -157,4 +158,5 @@ TEST(CondDescribe, TheStoredTextFitsSixtyGbkBytesAtAWholeCharacter) {
 }
 
 }  // namespace
+}  // namespace cond_describe_test
 }  // namespace velmo::selection

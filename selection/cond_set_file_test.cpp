@@ -6,6 +6,7 @@
 #include "platform/password_hash.h"
 
 namespace velmo::selection {
+namespace cond_set_file_test {
 namespace {
 
 std::vector<std::byte> Bytes(std::initializer_list<int> v) {
@@ -158,4 +159,5 @@ TEST(CondExport, RefusesFilesItCannotTrust) {
 }
 
 }  // namespace
+}  // namespace cond_set_file_test
 }  // namespace velmo::selection

@@ -10,6 +10,7 @@
 #include "selection/cond_set_test_fixture.h"
 
 namespace velmo::selection {
+namespace cond_set_store_test {
 namespace {
 
 using testing_support::StoreDigest;
@@ -152,4 +153,5 @@ TEST(CondSetStore, AKillAtAnyStepOfASaveDeleteOrImportLeavesTheOldStoreOrTheNew)
 }
 
 }  // namespace
+}  // namespace cond_set_store_test
 }  // namespace velmo::selection

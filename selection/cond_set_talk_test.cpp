@@ -8,6 +8,7 @@
 #include "selection/cond_set_test_fixture.h"
 
 namespace velmo::selection {
+namespace cond_set_talk_test {
 namespace {
 
 using testing_support::MadeCond;
@@ -476,4 +477,5 @@ TEST(CondTransfer, ARefusedFileSaysWhyAndChangesNothingWhateverItsBytes) {
 }
 
 }  // namespace
+}  // namespace cond_set_talk_test
 }  // namespace velmo::selection

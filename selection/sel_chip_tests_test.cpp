@@ -12,6 +12,7 @@
 #include "ticks/pak_test_fixture.h"
 
 namespace velmo::selection {
+namespace sel_chip_tests_test {
 namespace {
 
 using namespace testing_support;
@@ -205,4 +206,5 @@ TEST(SelChipTests, ChipPeakVerdicts) {
 }
 
 }  // namespace
+}  // namespace sel_chip_tests_test
 }  // namespace velmo::selection

@@ -9,6 +9,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::selection {
+namespace sel_combined_test {
 namespace {
 
 using store::QuoteRec;
@@ -145,4 +146,5 @@ TEST(SelectC, TheResultBecomesTheQuoteList) {
 }
 
 }  // namespace
+}  // namespace sel_combined_test
 }  // namespace velmo::selection

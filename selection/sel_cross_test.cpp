@@ -5,6 +5,7 @@
 #include <vector>
 
 namespace velmo::selection {
+namespace sel_cross_test {
 namespace {
 
 using R = SelRel;
@@ -51,4 +52,5 @@ TEST(SelCross, TheLevelRuleCountsAllSkippedAsTrue) {
 }
 
 }  // namespace
+}  // namespace sel_cross_test
 }  // namespace velmo::selection

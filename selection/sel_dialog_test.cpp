@@ -10,6 +10,7 @@
 #include "store/bar_test_fixture.h"
 
 namespace velmo::selection {
+namespace sel_dialog_test {
 namespace {
 
 struct Dialog {
@@ -256,4 +257,5 @@ TEST(SelDialog, ARunListsTheHitsAndEnablesTheResultButtons) {
 }
 
 }  // namespace
+}  // namespace sel_dialog_test
 }  // namespace velmo::selection

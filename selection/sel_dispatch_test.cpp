@@ -9,6 +9,7 @@
 #include "selection/sel_test_fixture.h"
 
 namespace velmo::selection {
+namespace sel_dispatch_test {
 namespace {
 
 using namespace testing_support;
@@ -138,4 +139,5 @@ TEST(ChosenList, TheLineOfList2IsTheSlot) {
 }
 
 }  // namespace
+}  // namespace sel_dispatch_test
 }  // namespace velmo::selection

@@ -12,6 +12,7 @@
 #include "store/bar_test_fixture.h"
 
 namespace velmo::selection {
+namespace sel_hexagram_test {
 namespace {
 
 using namespace testing_support;
@@ -175,4 +176,5 @@ TEST(SelectFb, ALastCloseOfZeroOrTooFewBarsFail) {
 }
 
 }  // namespace
+}  // namespace sel_hexagram_test
 }  // namespace velmo::selection

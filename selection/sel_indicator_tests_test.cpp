@@ -10,6 +10,7 @@
 #include "selection/sel_test_fixture.h"
 
 namespace velmo::selection {
+namespace sel_indicator_tests_test {
 namespace {
 
 using namespace testing_support;
@@ -365,4 +366,5 @@ TEST(SelIndicatorTests, TheRunKeepsP4OfOneForTheTypesThatCorrectIt) {
 }
 
 }  // namespace
+}  // namespace sel_indicator_tests_test
 }  // namespace velmo::selection

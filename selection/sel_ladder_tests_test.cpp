@@ -10,6 +10,7 @@
 #include "selection/sel_test_fixture.h"
 
 namespace velmo::selection {
+namespace sel_ladder_tests_test {
 namespace {
 
 using namespace testing_support;
@@ -270,4 +271,5 @@ TEST(SelSpecialTests, FloatValueAndTowerLines) {
 }
 
 }  // namespace
+}  // namespace sel_ladder_tests_test
 }  // namespace velmo::selection

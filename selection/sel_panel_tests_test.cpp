@@ -10,6 +10,7 @@
 #include "ticks/pak_test_fixture.h"
 
 namespace velmo::selection {
+namespace sel_panel_tests_test {
 namespace {
 
 using namespace testing_support;
@@ -204,4 +205,5 @@ TEST(SelPanelTests, TheRecordsAreReadOncePerSecurityWithTodaysLiveRecord) {
 }
 
 }  // namespace
+}  // namespace sel_panel_tests_test
 }  // namespace velmo::selection

@@ -7,6 +7,7 @@
 #include "selection/sel_test_fixture.h"
 
 namespace velmo::selection {
+namespace sel_pattern_tests_test {
 namespace {
 
 using namespace testing_support;
@@ -130,4 +131,5 @@ TEST(SelPatternTests, NewHighsAndLows) {
 }
 
 }  // namespace
+}  // namespace sel_pattern_tests_test
 }  // namespace velmo::selection

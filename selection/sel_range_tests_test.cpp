@@ -8,6 +8,7 @@
 #include "selection/sel_test_fixture.h"
 
 namespace velmo::selection {
+namespace sel_range_tests_test {
 namespace {
 
 using namespace testing_support;
@@ -126,4 +127,5 @@ TEST(SelRangeTests, ListedBars) {
 }
 
 }  // namespace
+}  // namespace sel_range_tests_test
 }  // namespace velmo::selection

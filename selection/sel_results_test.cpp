@@ -13,6 +13,7 @@
 #include "store/block_file.h"
 
 namespace velmo::selection {
+namespace sel_results_test {
 namespace {
 
 using store::BlockEntry;
@@ -218,4 +219,5 @@ TEST(SelResults, AHistoryRunJudgesBarsUpToTheDate) {
 }
 
 }  // namespace
+}  // namespace sel_results_test
 }  // namespace velmo::selection

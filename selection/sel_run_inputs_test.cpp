@@ -13,6 +13,7 @@
 #include "ticks/pak_table.h"
 
 namespace velmo::selection {
+namespace sel_run_inputs_test {
 namespace {
 
 using namespace testing_support;
@@ -92,4 +93,5 @@ TEST(SelRunInputs, PanelRecordsWithTodaysPlaceAndTheIndexBarsOfEachExchange) {
 }
 
 }  // namespace
+}  // namespace sel_run_inputs_test
 }  // namespace velmo::selection

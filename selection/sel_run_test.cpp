@@ -15,6 +15,7 @@
 #include "store/kline_loader.h"
 
 namespace velmo::selection {
+namespace sel_run_test {
 namespace {
 
 using namespace testing_support;
@@ -437,4 +438,5 @@ TEST(SelRun, TheWindowSeesProgressAndTheCount) {
 }
 
 }  // namespace
+}  // namespace sel_run_test
 }  // namespace velmo::selection

@@ -9,6 +9,7 @@
 #include "selection/sel_test_fixture.h"
 
 namespace velmo::selection {
+namespace sel_trend_tests_test {
 namespace {
 
 using namespace testing_support;
@@ -249,4 +250,5 @@ TEST(SelTrendTests, MatchANaiveReferenceOnAGeneratedSeries) {
 }
 
 }  // namespace
+}  // namespace sel_trend_tests_test
 }  // namespace velmo::selection

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace velmo::store {
+namespace bar_accumulator_test {
 namespace {
 
 BarRec Rec(std::int32_t date, float open, float high, float low, float close, float average, std::int32_t volume) {
@@ -119,4 +120,5 @@ TEST(BarAccumulator, ANaNAverageKeepsTheBitsOfTheLatestNaN) {
 }
 
 }  // namespace
+}  // namespace bar_accumulator_test
 }  // namespace velmo::store

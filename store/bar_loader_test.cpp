@@ -14,6 +14,7 @@
 #include "store/minute_line.h"
 
 namespace velmo::store {
+namespace bar_loader_test {
 namespace {
 
 using namespace testing_support;
@@ -163,4 +164,5 @@ TEST(LoadBars, WorkerThreadsEachWithTheirOwnContext) {
 }
 
 }  // namespace
+}  // namespace bar_loader_test
 }  // namespace velmo::store

@@ -10,6 +10,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::store {
+namespace bar_rec_test {
 namespace {
 
 using testing_support::FromHex;
@@ -68,4 +69,5 @@ TEST(BarRec, EdgeValuesRoundTripBitForBit) {
 }
 
 }  // namespace
+}  // namespace bar_rec_test
 }  // namespace velmo::store

@@ -7,6 +7,7 @@
 #include "store/trade_file.h"
 
 namespace velmo::store {
+namespace big_trade_file_test {
 namespace {
 
 using testing_support::FromHex;
@@ -221,4 +222,5 @@ TEST(LoadBigTradeIndex, TruncatedAtEveryLength) {
 }
 
 }  // namespace
+}  // namespace big_trade_file_test
 }  // namespace velmo::store

@@ -11,6 +11,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::store {
+namespace block_edits_test {
 namespace {
 
 using testing_support::TempRoot;
@@ -156,4 +157,5 @@ TEST_F(BlockDeleteTest, ADamagedIntentIsRemovedAndChangesNothing) {
 }
 
 }  // namespace
+}  // namespace block_edits_test
 }  // namespace velmo::store

@@ -12,6 +12,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::store {
+namespace block_file_test {
 namespace {
 
 namespace MC = MarketCode;
@@ -89,4 +90,5 @@ TEST(BlockFileLayout, HeaderRecordOfAShortFileIsAnEmptyHeader) {
 }
 
 }  // namespace
+}  // namespace block_file_test
 }  // namespace velmo::store

@@ -17,6 +17,7 @@
 #include "store/bars.h"
 
 namespace velmo::store {
+namespace calendar_bars_test {
 namespace {
 
 using namespace testing_support;
@@ -413,4 +414,5 @@ TEST(CalendarBars, SparseDaysNeedMoreBarsThanTheRoomAndKeepThemAll) {
 }
 
 }  // namespace
+}  // namespace calendar_bars_test
 }  // namespace velmo::store

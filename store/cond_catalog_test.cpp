@@ -7,6 +7,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::store {
+namespace cond_catalog_test {
 
 namespace {
 
@@ -76,4 +77,5 @@ TEST(CondCatalogFile, ANegativeLastIndexReadsNothing) {
   EXPECT_EQ(c.Entries[0], CondRec{});
 }
 
+}  // namespace cond_catalog_test
 }  // namespace velmo::store

@@ -7,6 +7,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::store {
+namespace cond_rec_test {
 
 using testing_support::FromHex;
 
@@ -33,4 +34,5 @@ TEST(CondRec, GoldenRecordBothWays) {
   EXPECT_EQ(decodeCondRec(std::span<const std::byte, kCondRecSize>(golden.data(), kCondRecSize)), c);
 }
 
+}  // namespace cond_rec_test
 }  // namespace velmo::store

@@ -8,6 +8,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::store {
+namespace day_file_test {
 namespace {
 
 using testing_support::TempRoot;
@@ -190,4 +191,5 @@ TEST(DayFile, RecordsAreWrittenInPlaceWithoutShortening) {
 }
 
 }  // namespace
+}  // namespace day_file_test
 }  // namespace velmo::store

@@ -10,6 +10,7 @@
 #include "store/settings_file.h"
 
 namespace velmo::store {
+namespace definition_tables_test {
 
 namespace {
 
@@ -111,4 +112,5 @@ TEST(DefinitionTables, TheUsersParameterEditsSurviveRestarts) {
   }
 }
 
+}  // namespace definition_tables_test
 }  // namespace velmo::store

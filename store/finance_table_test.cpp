@@ -12,6 +12,7 @@
 #include "store/stock_code_rec.h"
 
 namespace velmo::store {
+namespace finance_table_test {
 namespace {
 
 using testing_support::FromHex;
@@ -285,4 +286,5 @@ TEST(FindFinanceRec, MatchesCodeAndClassTogether) {
 }
 
 }  // namespace
+}  // namespace finance_table_test
 }  // namespace velmo::store

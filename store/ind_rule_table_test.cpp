@@ -8,6 +8,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::store {
+namespace ind_rule_table_test {
 
 namespace {
 
@@ -94,4 +95,5 @@ TEST(IndRuleTableFile, TheEnlargedTableKeepsTheRulesTheShortFileDoesNotReach) {
   EXPECT_EQ(t.Entries[4], Rule(4, "BUILT4"));
 }
 
+}  // namespace ind_rule_table_test
 }  // namespace velmo::store

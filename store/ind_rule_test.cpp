@@ -10,6 +10,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::store {
+namespace ind_rule_test {
 
 using testing_support::FromHex;
 
@@ -46,4 +47,5 @@ TEST(IndRule, FloatParametersKeepTheirBitsEvenWhenNotANumber) {
   EXPECT_TRUE(std::signbit(back.Param6));
 }
 
+}  // namespace ind_rule_test
 }  // namespace velmo::store

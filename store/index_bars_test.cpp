@@ -11,6 +11,7 @@
 #include "store/pane_state.h"
 
 namespace velmo::store {
+namespace index_bars_test {
 namespace {
 
 using namespace testing_support;
@@ -245,4 +246,5 @@ TEST(PaneBars, AnIndexPaneUsesTheIndexForm) {
 }
 
 }  // namespace
+}  // namespace index_bars_test
 }  // namespace velmo::store

@@ -11,6 +11,7 @@
 #include "platform/password_hash.h"
 
 namespace velmo::store {
+namespace indicator_def_test {
 
 namespace {
 
@@ -160,4 +161,5 @@ TEST(IndicatorPassword, ALegacyClearTextMatchesOnceAndIsThenKeptOnlyAsAHash) {
   EXPECT_TRUE(CheckIndicatorPassword(e, "old12"));
 }
 
+}  // namespace indicator_def_test
 }  // namespace velmo::store

@@ -9,6 +9,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::store {
+namespace indicator_table_test {
 
 namespace {
 
@@ -414,4 +415,5 @@ TEST(IndicatorTableFile, ALastIndexWhoseRoomOverflows16BitsReadsNothing) {
   EXPECT_EQ(t.Entries[3].Code, "B3");
 }
 
+}  // namespace indicator_table_test
 }  // namespace velmo::store

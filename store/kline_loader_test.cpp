@@ -10,6 +10,7 @@
 #include "store/bars.h"
 
 namespace velmo::store {
+namespace kline_loader_test {
 namespace {
 
 using namespace testing_support;
@@ -288,4 +289,5 @@ TEST(LoadKline, ARowOutsideTheTableGivesNoBars) {
 }
 
 }  // namespace
+}  // namespace kline_loader_test
 }  // namespace velmo::store

@@ -11,6 +11,7 @@
 #include "store/minute_store.h"
 
 namespace velmo::store {
+namespace minute_bars_test {
 namespace {
 
 using namespace testing_support;
@@ -368,4 +369,5 @@ TEST(LoadMinuteKline, AFallingCumulativeVolumeZeroesACompletedBar) {
 }
 
 }  // namespace
+}  // namespace minute_bars_test
 }  // namespace velmo::store

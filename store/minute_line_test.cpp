@@ -9,6 +9,7 @@
 #include "store/trade_file.h"
 
 namespace velmo::store {
+namespace minute_line_test {
 namespace {
 
 using testing_support::TempRoot;
@@ -236,4 +237,5 @@ TEST(LoadMinuteSeries, RawSeriesWithoutTheRepairs) {
 }
 
 }  // namespace
+}  // namespace minute_line_test
 }  // namespace velmo::store

@@ -9,6 +9,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::store {
+namespace minute_store_test {
 namespace {
 
 using testing_support::FromHex;
@@ -362,4 +363,5 @@ TEST(GetToday, TakesThePcDate) {
 }
 
 }  // namespace
+}  // namespace minute_store_test
 }  // namespace velmo::store

@@ -11,6 +11,7 @@
 #include "store/trade_file.h"
 
 namespace velmo::store {
+namespace open_day_reset_test {
 namespace {
 
 using testing_support::MakeQuote;
@@ -229,4 +230,5 @@ TEST(OpenDayReset, SortThenResetOnAThreeSecurityMarket) {
 }
 
 }  // namespace
+}  // namespace open_day_reset_test
 }  // namespace velmo::store

@@ -8,6 +8,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::store {
+namespace pak_rec_test {
 namespace {
 
 using testing_support::FromHex;
@@ -113,4 +114,5 @@ TEST(PakFile, RecordAccessRefusesAPartRecord) {
 }
 
 }  // namespace
+}  // namespace pak_rec_test
 }  // namespace velmo::store

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace velmo::store {
+namespace pane_line_values_test {
 
 TEST(PaneLineValues, GrowsOnDemandKeepingWhatItHolds) {
   PaneLineValues v;
@@ -50,4 +51,5 @@ TEST(PaneLineValues, ClearRangeTouchesOnePaneWithinTheRoom) {
   EXPECT_EQ(v.Get(1, 3, 20), 0.0f);
 }
 
+}  // namespace pane_line_values_test
 }  // namespace velmo::store

@@ -9,6 +9,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::store {
+namespace pinyin_table_test {
 namespace {
 
 using testing_support::FromHex;
@@ -85,4 +86,5 @@ TEST(PinyinTable, MissingFileGivesAnEmptyTable) {
 }
 
 }  // namespace
+}  // namespace pinyin_table_test
 }  // namespace velmo::store

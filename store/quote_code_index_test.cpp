@@ -14,6 +14,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::store {
+namespace quote_code_index_test {
 namespace {
 
 using testing_support::FiveLevelFile;
@@ -170,4 +171,5 @@ TEST(QuoteCodeIndex, FallsBackToTheScanWhenRowsChangedBehindIt) {
 }
 
 }  // namespace
+}  // namespace quote_code_index_test
 }  // namespace velmo::store

@@ -11,6 +11,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::store {
+namespace quote_rec_test {
 namespace {
 
 using testing_support::FromHex;
@@ -133,4 +134,5 @@ TEST(QuoteRec, CodeTextHasSixDigits) {
 }
 
 }  // namespace
+}  // namespace quote_rec_test
 }  // namespace velmo::store

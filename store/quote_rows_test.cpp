@@ -5,6 +5,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::store {
+namespace quote_rows_test {
 namespace {
 
 using testing_support::MakeQuote;
@@ -171,4 +172,5 @@ TEST(SectionRowRange, IsAlwaysARangeOfRowsInUse) {
 }
 
 }  // namespace
+}  // namespace quote_rows_test
 }  // namespace velmo::store

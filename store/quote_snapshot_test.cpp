@@ -14,6 +14,7 @@
 #include "store/trade_file.h"
 
 namespace velmo::store {
+namespace quote_snapshot_test {
 namespace {
 
 using testing_support::EncodeQuotes;
@@ -707,4 +708,5 @@ TEST(KeepYesterdayVolume, CopiesVolumeOfRowsInUse) {
 }
 
 }  // namespace
+}  // namespace quote_snapshot_test
 }  // namespace velmo::store

@@ -9,6 +9,7 @@
 #include "store/bars.h"
 
 namespace velmo::store {
+namespace rights_test {
 namespace {
 
 using testing_support::DayBar;
@@ -175,4 +176,5 @@ TEST(RangeExtremes, MatchesANaiveScan) {
 }
 
 }  // namespace
+}  // namespace rights_test
 }  // namespace velmo::store

@@ -19,6 +19,7 @@
 #include "store/winwt_file.h"
 
 namespace velmo::store {
+namespace settings_file_test {
 
 namespace {
 
@@ -550,4 +551,5 @@ TEST(SettingsFile, AMissingFileReadsNothingAndIsNotCreated) {
   EXPECT_FALSE(tmp.exists(kSettingsFilePath));
 }
 
+}  // namespace settings_file_test
 }  // namespace velmo::store

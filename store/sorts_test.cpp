@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace velmo::store {
+namespace sorts_test {
 namespace {
 
 // Lists with an unused position 0 (marked so a touch shows).
@@ -187,4 +188,5 @@ TEST(StrToBytes, GivesTheGbkBytes) {
 }
 
 }  // namespace
+}  // namespace sorts_test
 }  // namespace velmo::store

@@ -8,6 +8,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::store {
+namespace state_file_test {
 namespace {
 
 using testing_support::TempRoot;
@@ -121,4 +122,5 @@ TEST(ReadCfg, ShortFileKeepsWhatWasReadBeforeItsEnd) {
 }
 
 }  // namespace
+}  // namespace state_file_test
 }  // namespace velmo::store

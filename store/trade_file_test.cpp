@@ -10,6 +10,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::store {
+namespace trade_file_test {
 namespace {
 
 using testing_support::FromHex;
@@ -442,4 +443,5 @@ TEST(SaveTrades, WritesBehindTheFlushedRecordsAndTheWholeIndex) {
 }
 
 }  // namespace
+}  // namespace trade_file_test
 }  // namespace velmo::store

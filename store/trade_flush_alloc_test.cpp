@@ -9,6 +9,7 @@
 #include "store/trade_flush.h"
 
 namespace velmo::store {
+namespace trade_flush_alloc_test {
 namespace {
 
 TEST(TradeFlushWriter, TheTicksSideOfASteadyFlushAllocatesNothing) {
@@ -45,4 +46,5 @@ TEST(TradeFlushWriter, TheTicksSideOfASteadyFlushAllocatesNothing) {
 }
 
 }  // namespace
+}  // namespace trade_flush_alloc_test
 }  // namespace velmo::store

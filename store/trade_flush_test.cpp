@@ -16,6 +16,7 @@
 #include "store/state_file.h"
 
 namespace velmo::store {
+namespace trade_flush_test {
 namespace {
 
 using testing_support::StepGate;
@@ -252,4 +253,5 @@ TEST(TradeFlushWriter, SavesOpenOfDayAndTheWritersEndWaitForTheFlushInFlight) {
 }
 
 }  // namespace
+}  // namespace trade_flush_test
 }  // namespace velmo::store

@@ -6,6 +6,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::store {
+namespace winfont_file_test {
 
 using testing_support::FromHex;
 using testing_support::TempRoot;
@@ -72,4 +73,5 @@ TEST(WinFontFile, AFontNameWithQuotesAndCommasSurvivesTheRoundTrip) {
   }
 }
 
+}  // namespace winfont_file_test
 }  // namespace velmo::store

@@ -5,6 +5,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::store {
+namespace winwt_file_test {
 
 using testing_support::TempRoot;
 
@@ -31,4 +32,5 @@ TEST(WinWtFile, TheFirstLineIsTheOrderCommandTakenWhole) {
   EXPECT_EQ(s.OrderCommand, "");
 }
 
+}  // namespace winwt_file_test
 }  // namespace velmo::store

@@ -9,6 +9,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::ticks {
+namespace big_trade_list_test {
 namespace {
 
 using store::BigTradeIdxRec;
@@ -139,4 +140,5 @@ TEST(BigTradeListPaging, PagesHoldPPlusOneRowsAndTheScrollBarReachesTheLast) {
 }
 
 }  // namespace
+}  // namespace big_trade_list_test
 }  // namespace velmo::ticks

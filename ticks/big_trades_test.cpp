@@ -14,6 +14,7 @@
 #include "store/trade_file.h"
 
 namespace velmo::ticks {
+namespace big_trades_test {
 namespace {
 
 using store::BigTradeIdxRec;
@@ -304,4 +305,5 @@ TEST_F(BigTrades, ADamagedFileOfAnyLengthLoadsWithoutACrash) {
 }
 
 }  // namespace
+}  // namespace big_trades_test
 }  // namespace velmo::ticks

@@ -9,6 +9,7 @@
 #include "ticks/tick_analysis.h"
 
 namespace velmo::ticks {
+namespace flush_notice_test {
 namespace {
 
 // A routine flush that cannot write the trade file: the notice names the file
@@ -57,4 +58,5 @@ TEST(FlushNotice, AFailedFlushNamesTheFileAndWhyAndKeepsTheTrades) {
 }
 
 }  // namespace
+}  // namespace flush_notice_test
 }  // namespace velmo::ticks

@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace velmo::ticks {
+namespace order_book_test {
 namespace {
 
 using store::QuoteRec;
@@ -169,4 +170,5 @@ TEST(OrderBook, TheBuildEqualsThePlainScanOverGeneratedDays) {
 }
 
 }  // namespace
+}  // namespace order_book_test
 }  // namespace velmo::ticks

@@ -10,6 +10,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::ticks {
+namespace pak_table_test {
 namespace {
 
 namespace MarketCode = store::MarketCode;
@@ -197,4 +198,5 @@ TEST(StrengthGrade, BandsAtTheirEdges) {
 }
 
 }  // namespace
+}  // namespace pak_table_test
 }  // namespace velmo::ticks

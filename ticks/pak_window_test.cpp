@@ -7,6 +7,7 @@
 #include "ticks/pak_test_fixture.h"
 
 namespace velmo::ticks {
+namespace pak_window_test {
 namespace {
 
 // Days 1..n of a month, day d with a position change of d hands.
@@ -101,4 +102,5 @@ TEST(PakStatistics, OverACountADateAndBadRanges) {
 }
 
 }  // namespace
+}  // namespace pak_window_test
 }  // namespace velmo::ticks

@@ -11,6 +11,7 @@
 #include "ticks/pak_test_fixture.h"
 
 namespace velmo::ticks {
+namespace panel_indicators_test {
 namespace {
 
 using indicators::BarSeries;
@@ -176,4 +177,5 @@ TEST(PanelIndicators, WithoutRecordsTheScalesAreFiveAndOne) {
 }
 
 }  // namespace
+}  // namespace panel_indicators_test
 }  // namespace velmo::ticks

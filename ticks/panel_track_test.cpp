@@ -9,6 +9,7 @@
 #include "ticks/pak_test_fixture.h"
 
 namespace velmo::ticks {
+namespace panel_track_test {
 namespace {
 
 constexpr std::int32_t kDay = 20031127;
@@ -88,4 +89,5 @@ TEST(PrintPanelTrack, LinesAtHalfACharacterInAndTheirRowFactors) {
 }
 
 }  // namespace
+}  // namespace panel_track_test
 }  // namespace velmo::ticks

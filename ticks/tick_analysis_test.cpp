@@ -10,6 +10,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::ticks {
+namespace tick_analysis_test {
 namespace {
 
 using store::QuoteRec;
@@ -497,4 +498,5 @@ TEST_F(TickAnalysis, HookRunsTheAnalysisWithItsSurroundings) {
 }
 
 }  // namespace
+}  // namespace tick_analysis_test
 }  // namespace velmo::ticks

@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace velmo::ticks {
+namespace trade_paging_test {
 namespace {
 
 // A paint command: entry -1 stands for "clear and grid".
@@ -172,4 +173,5 @@ TEST(TradePaging, RowsPerColumnFollowTheSurfaceAndAreAtLeastOne) {
 }
 
 }  // namespace
+}  // namespace trade_paging_test
 }  // namespace velmo::ticks

@@ -10,6 +10,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::ticks {
+namespace trade_window_paint_test {
 namespace {
 
 using store::testing_support::ThreeSecurityMarket;
@@ -178,4 +179,5 @@ TEST(TradeWindowPaint, TheDayListShowsTwelveRowsUpInTheRisingColourDownInBlack) 
 }
 
 }  // namespace
+}  // namespace trade_window_paint_test
 }  // namespace velmo::ticks

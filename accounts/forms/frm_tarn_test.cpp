@@ -10,6 +10,7 @@
 #include "accounts/account_test_fixture.h"
 
 namespace velmo::accounts {
+namespace frm_tarn_test {
 namespace {
 
 using namespace testing_support;
@@ -134,4 +135,5 @@ TEST_F(FrmTarnTest, TheDateRangeIsSummedIntoYlTxt3AndARefusedDateKeepsTheSum) {
 }
 
 }  // namespace
+}  // namespace frm_tarn_test
 }  // namespace velmo::accounts

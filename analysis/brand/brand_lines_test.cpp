@@ -12,6 +12,7 @@
 #include "platform/recording_canvas.h"
 
 namespace velmo::analysis {
+namespace brand_lines_test {
 namespace {
 
 // A series of `count` bars (Bars[0] the zero bar) closing on a slow wave,
@@ -658,4 +659,5 @@ TEST(BrandLines, CostLifeAndDivideValuesMatchTheFormulas) {
 }
 
 }  // namespace
+}  // namespace brand_lines_test
 }  // namespace velmo::analysis

@@ -11,6 +11,7 @@
 #include "store/bars.h"
 
 namespace velmo::analysis {
+namespace classic_panels_test {
 
 void PrintTo(const OXGlyph& g, std::ostream* os) { *os << g.Glyph << g.Color << "@" << g.X << "," << g.Y; }
 
@@ -367,4 +368,5 @@ TEST(VolumeAccumulation, HeadingAndRows) {
 }
 
 }  // namespace
+}  // namespace classic_panels_test
 }  // namespace velmo::analysis

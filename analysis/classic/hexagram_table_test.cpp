@@ -11,6 +11,7 @@
 #include "platform/recording_canvas.h"
 
 namespace velmo::analysis {
+namespace hexagram_table_test {
 namespace {
 
 std::vector<std::byte> Bytes(std::string_view s) {
@@ -201,4 +202,5 @@ TEST(HexagramPanel, SixLinesNameAndTwoTextLines) {
 }
 
 }  // namespace
+}  // namespace hexagram_table_test
 }  // namespace velmo::analysis

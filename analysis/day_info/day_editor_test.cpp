@@ -12,6 +12,7 @@
 #include "store/kline_loader.h"
 
 namespace velmo::analysis {
+namespace day_editor_test {
 namespace {
 
 using store::BarRec;
@@ -304,4 +305,5 @@ TEST(DayEditor, TheLiveMergeIsHeldWhileBarEditsArePending) {
 }
 
 }  // namespace
+}  // namespace day_editor_test
 }  // namespace velmo::analysis

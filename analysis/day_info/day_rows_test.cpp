@@ -5,6 +5,7 @@
 #include <vector>
 
 namespace velmo::analysis {
+namespace day_rows_test {
 namespace {
 
 using Rows = std::vector<std::optional<std::string>>;
@@ -130,4 +131,5 @@ TEST(RegionStats, TheDraggedBarsAreClampedIntoTheViewAndOrdered) {
 }
 
 }  // namespace
+}  // namespace day_rows_test
 }  // namespace velmo::analysis

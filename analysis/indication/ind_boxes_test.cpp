@@ -5,6 +5,7 @@
 #include <string>
 
 namespace velmo::analysis {
+namespace ind_boxes_test {
 namespace {
 
 // A dialog editing rule 1 of two, box n standing at `text` and `scroll` over
@@ -118,4 +119,5 @@ TEST(IndBoxes, ShowingARuleWritesNothing) {
 }
 
 }  // namespace
+}  // namespace ind_boxes_test
 }  // namespace velmo::analysis

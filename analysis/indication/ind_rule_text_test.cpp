@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace velmo::analysis {
+namespace ind_rule_text_test {
 namespace {
 
 // Pic1's measures as a fixed font gives them: 8 per character, lines of 16.
@@ -164,4 +165,5 @@ TEST(IndRuleText, ALineOfNoRuleChangesNothing) {
 }
 
 }  // namespace
+}  // namespace ind_rule_text_test
 }  // namespace velmo::analysis

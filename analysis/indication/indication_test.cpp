@@ -11,6 +11,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::analysis {
+namespace indication_test {
 namespace {
 
 store::IndRuleTable Table() {
@@ -149,4 +150,5 @@ TEST(Indication, ABadRuleFileLoadsAndOpensWithoutFault) {
 }
 
 }  // namespace
+}  // namespace indication_test
 }  // namespace velmo::analysis

@@ -6,6 +6,7 @@
 #include "platform/recording_canvas.h"
 
 namespace velmo::analysis {
+namespace average_lines_test {
 namespace {
 
 using testing_support::MakeBars;
@@ -128,4 +129,5 @@ TEST(AverageLines, TheFullModeDrawsWithTheXorPenAndSetsTheCopyPenBack) {
 }
 
 }  // namespace
+}  // namespace average_lines_test
 }  // namespace velmo::analysis

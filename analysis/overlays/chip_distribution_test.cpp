@@ -8,6 +8,7 @@
 #include "store/quote_rec.h"
 
 namespace velmo::analysis {
+namespace chip_distribution_test {
 namespace {
 
 store::BarRec Bar(float low, float high, float close, std::int32_t volume) {
@@ -157,4 +158,5 @@ TEST(ChipDistribution, ThePainterClearsThePanelAndEndsWithTheTitle) {
 }
 
 }  // namespace
+}  // namespace chip_distribution_test
 }  // namespace velmo::analysis

@@ -16,6 +16,7 @@
 #include "platform/forms/qt_canvas.h"
 
 namespace velmo::analysis {
+namespace overlay_images_test {
 namespace {
 
 void NeedApp() {
@@ -116,4 +117,5 @@ TEST(OverlayImages, TheLiveStepLeavesThePictureOfAFullRedrawOfTheExtendedSeries)
 }
 
 }  // namespace
+}  // namespace overlay_images_test
 }  // namespace velmo::analysis

@@ -6,6 +6,7 @@
 #include "platform/recording_canvas.h"
 
 namespace velmo::analysis {
+namespace reference_lines_test {
 namespace {
 
 using testing_support::MakeBars;
@@ -127,4 +128,5 @@ TEST(BasisLine, DrawsNothingWithoutIndexBarsForAnIndexOrForAViewBeforeThem) {
 }
 
 }  // namespace
+}  // namespace reference_lines_test
 }  // namespace velmo::analysis

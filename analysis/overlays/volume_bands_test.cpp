@@ -6,6 +6,7 @@
 #include "platform/recording_canvas.h"
 
 namespace velmo::analysis {
+namespace volume_bands_test {
 namespace {
 
 using testing_support::ScaleOver;
@@ -87,4 +88,5 @@ TEST(VolumeBands, ThePainterSetsTheAxesAndLeavesBoldTextInColourZero) {
 }
 
 }  // namespace
+}  // namespace volume_bands_test
 }  // namespace velmo::analysis

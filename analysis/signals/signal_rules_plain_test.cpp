@@ -12,6 +12,7 @@
 #include "analysis/signals/signal_rules.h"
 
 namespace velmo::analysis {
+namespace signal_rules_plain_test {
 namespace {
 
 using store::BarRec;
@@ -211,4 +212,5 @@ TEST(SignalRules, TheFastFormsMarkWhatThePlainFormsMarkOverRandomSeries) {
 }
 
 }  // namespace
+}  // namespace signal_rules_plain_test
 }  // namespace velmo::analysis

@@ -10,6 +10,7 @@
 #include "analysis/signals/signal_test_fixture.h"
 
 namespace velmo::analysis {
+namespace signal_rules_test {
 namespace {
 
 using testing_support::Marked;
@@ -437,4 +438,5 @@ TEST(BottomSignalRules, BadSeriesGiveNoMarkAndNoFault) {
 }
 
 }  // namespace
+}  // namespace signal_rules_test
 }  // namespace velmo::analysis

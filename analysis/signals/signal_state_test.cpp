@@ -10,6 +10,7 @@
 #include "store/chart_state.h"
 
 namespace velmo::analysis {
+namespace signal_state_test {
 namespace {
 
 using testing_support::SeriesBuilder;
@@ -154,4 +155,5 @@ TEST(SelTestBottomSignal, LeavesTheChartsArraysAndSwitchesAlone) {
 }
 
 }  // namespace
+}  // namespace signal_state_test
 }  // namespace velmo::analysis

@@ -10,6 +10,7 @@
 #include "chart/forms/chart_window_qt.h"
 
 namespace velmo::chart {
+namespace chart_panels_qt_test {
 namespace {
 
 void Flush() { QCoreApplication::processEvents(); }
@@ -65,4 +66,5 @@ TEST(ChartPanelsQt, TheDaysBoxKeepsItsKeysAndEnterConfirmsIt) {
 }
 
 }  // namespace
+}  // namespace chart_panels_qt_test
 }  // namespace velmo::chart

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace velmo::chart {
+namespace frm_avg_set_test {
 namespace {
 
 struct AvgSet {
@@ -69,4 +70,5 @@ TEST(FrmAvgSet, ConfirmOfTheChartsPeriodRedraws) {
 }
 
 }  // namespace
+}  // namespace frm_avg_set_test
 }  // namespace velmo::chart

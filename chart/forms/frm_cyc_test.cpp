@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace velmo::chart {
+namespace frm_cyc_test {
 namespace {
 
 using Cycle = std::array<std::int16_t, 14>;
@@ -74,4 +75,5 @@ TEST(FrmCyc, AFifteenthChoiceIsIgnored) {
 }
 
 }  // namespace
+}  // namespace frm_cyc_test
 }  // namespace velmo::chart

@@ -17,6 +17,7 @@
 #include "platform/vkeys.h"
 
 namespace velmo::chart {
+namespace frm_kline_test {
 namespace {
 
 void Flush() {
@@ -198,4 +199,5 @@ TEST(FrmKline, AnInputBoxWithTheFocusTakesEveryKeyButEsc) {
 }
 
 }  // namespace
+}  // namespace frm_kline_test
 }  // namespace velmo::chart

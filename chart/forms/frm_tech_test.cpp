@@ -11,6 +11,7 @@
 #include "chart/chart_test_fixture.h"
 
 namespace velmo::chart {
+namespace frm_tech_test {
 namespace {
 
 struct TechWindow : testing_support::ChartFixture {
@@ -74,4 +75,5 @@ TEST(FrmTechWindow, TheCloseBoxHasNoneOfTheButtonsEffects) {
 }
 
 }  // namespace
+}  // namespace frm_tech_test
 }  // namespace velmo::chart

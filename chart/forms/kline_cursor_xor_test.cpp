@@ -14,6 +14,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::chart {
+namespace kline_cursor_xor_test {
 namespace {
 
 using namespace testing_support;
@@ -108,4 +109,5 @@ TEST_F(CursorImages, HidingTheCursorRestoresEveryPixelOfEveryPane) {
 }
 
 }  // namespace
+}  // namespace kline_cursor_xor_test
 }  // namespace velmo::chart

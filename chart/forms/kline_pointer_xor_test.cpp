@@ -12,6 +12,7 @@
 #include "platform/palette.h"
 
 namespace velmo::chart {
+namespace kline_pointer_xor_test {
 namespace {
 
 using namespace testing_support;
@@ -150,4 +151,5 @@ TEST(KlinePointerXor, MinutePaneFiguresEraseToTheDrawnPane) {
 }
 
 }  // namespace
+}  // namespace kline_pointer_xor_test
 }  // namespace velmo::chart

@@ -8,6 +8,7 @@
 #include "chart/kline_test_fixture.h"
 
 namespace velmo::chart {
+namespace kline_xor_test {
 namespace {
 
 using namespace testing_support;
@@ -83,4 +84,5 @@ TEST(KlineOneBarReplace, LeavesExactlyTheNewBar) {
 }
 
 }  // namespace
+}  // namespace kline_xor_test
 }  // namespace velmo::chart

@@ -9,6 +9,7 @@
 #include "datatool/forms/frm.h"
 
 namespace velmo::datatool {
+namespace frm_labels_test {
 namespace {
 
 // Every status text stays inside its frame: a short one at the label's own
@@ -69,4 +70,5 @@ TEST(FrmLabels, StatusTextsStayInsideTheirFrame) {
 }
 
 }  // namespace
+}  // namespace frm_labels_test
 }  // namespace velmo::datatool

@@ -10,6 +10,7 @@
 #include "datatool/forms/frm.h"
 
 namespace velmo::datatool {
+namespace frm_test {
 namespace {
 
 using testing::TestFolder;
@@ -164,4 +165,5 @@ TEST_F(FrmTest, ImportButtonRunsTheImportAndEmptiesItsLabel) {
 }
 
 }  // namespace
+}  // namespace frm_test
 }  // namespace velmo::datatool

@@ -13,6 +13,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::formula {
+namespace frm_mag1_test {
 namespace {
 
 struct WindowFixture : ::testing::Test {
@@ -81,4 +82,5 @@ TEST_F(WindowFixture, TypedFormulaIsSavedListedAndRecalled) {
 }
 
 }  // namespace
+}  // namespace frm_mag1_test
 }  // namespace velmo::formula

@@ -15,6 +15,7 @@
 #include "platform/palette.h"
 
 namespace velmo::minute {
+namespace minute_xor_test {
 namespace {
 
 using Fixture = testing::MinuteFixture<QtCanvas>;
@@ -96,9 +97,11 @@ TEST(MinuteXor, CursorSurvivesTheLiveUpdateAndHidesCleanly) {
 }
 
 }  // namespace
+}  // namespace minute_xor_test
 }  // namespace velmo::minute
 
 namespace velmo::minute {
+namespace minute_xor_test {
 namespace {
 
 // A whole day drawn on real surfaces, with volume at price, the index overlay
@@ -146,4 +149,5 @@ TEST(MinuteXor, AWholeDayDrawsWithinThePanes) {
 }
 
 }  // namespace
+}  // namespace minute_xor_test
 }  // namespace velmo::minute

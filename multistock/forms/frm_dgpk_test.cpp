@@ -14,6 +14,7 @@
 #include "store/minute_line.h"
 
 namespace velmo::multistock {
+namespace frm_dgpk_test {
 namespace {
 
 // A minute pane on a real image: 360 x 240 pixels.
@@ -295,4 +296,5 @@ TEST(FrmDgpk, TheCursorIsDrawnAgainAfterAPageChangeAndMovesWithoutAStrayLine) {
 }
 
 }  // namespace
+}  // namespace frm_dgpk_test
 }  // namespace velmo::multistock

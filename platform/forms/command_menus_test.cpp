@@ -6,6 +6,7 @@
 #include <QMenu>
 
 namespace velmo {
+namespace command_menus_test {
 namespace {
 
 TEST(CommandMenus, AnItemRunsItsRowAndShowsTheMarksTheRowsRead) {
@@ -54,4 +55,5 @@ TEST(CommandMenus, AnItemRunsItsRowAndShowsTheMarksTheRowsRead) {
 }
 
 }  // namespace
+}  // namespace command_menus_test
 }  // namespace velmo

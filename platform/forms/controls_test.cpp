@@ -11,6 +11,7 @@
 #include "platform/forms/screen.h"
 
 namespace velmo {
+namespace controls_test {
 namespace {
 
 TEST(Controls, PlacedInPixelsOrTwipsWithTheirNames) {
@@ -59,4 +60,5 @@ TEST(Controls, AVbLabelTellsEveryReleaseAndClicksOnTheLeftButtonOverIt) {
 }
 
 }  // namespace
+}  // namespace controls_test
 }  // namespace velmo

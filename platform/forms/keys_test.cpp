@@ -5,6 +5,7 @@
 #include "platform/vkeys.h"
 
 namespace velmo {
+namespace keys_test {
 namespace {
 
 TEST(Keys, QtKeysBecomeVirtualKeyCodesWithShiftMask) {
@@ -52,4 +53,5 @@ TEST(Keys, QtKeysBecomeVirtualKeyCodesWithShiftMask) {
 }
 
 }  // namespace
+}  // namespace keys_test
 }  // namespace velmo

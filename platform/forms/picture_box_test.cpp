@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace velmo {
+namespace picture_box_test {
 namespace {
 
 // Every event the box raised, in order, as text.
@@ -114,4 +115,5 @@ TEST(PictureBox, KeysArriveAsVirtualKeyCodesAndTypedCharacters) {
 }
 
 }  // namespace
+}  // namespace picture_box_test
 }  // namespace velmo

@@ -9,6 +9,7 @@
 #include "platform/forms/qt_canvas.h"
 
 namespace velmo {
+namespace qt_canvas_reach_test {
 namespace {
 
 constexpr VbColor kInk = RGB(0x5A, 0xC3, 0x3C);
@@ -51,4 +52,5 @@ TEST(QtCanvasReach, FarReachingFiguresMatchTheirWholeDrawing) {
 }
 
 }  // namespace
+}  // namespace qt_canvas_reach_test
 }  // namespace velmo

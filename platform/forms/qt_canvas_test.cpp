@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace velmo {
+namespace qt_canvas_test {
 namespace {
 
 using Pixel = std::pair<int, int>;  // (x, y)
@@ -283,9 +284,11 @@ TEST(QtCanvas, SettingBackColorErasesThePicture) {
 }
 
 }  // namespace
+}  // namespace qt_canvas_test
 }  // namespace velmo
 
 namespace velmo {
+namespace qt_canvas_test {
 namespace {
 
 // Level and upright thin lines take a shortcut; their pixels are still the
@@ -321,4 +324,5 @@ TEST(QtCanvas, LevelAndUprightLinesCoverTheirRunOnly) {
 }
 
 }  // namespace
+}  // namespace qt_canvas_test
 }  // namespace velmo

@@ -14,6 +14,7 @@
 #include "platform/forms/qt_colors.h"
 
 namespace velmo {
+namespace qt_canvas_text_test {
 namespace {
 
 void PaintNoise(QImage& img) {
@@ -134,4 +135,5 @@ TEST(QtCanvasText, LabelsStayLaidOutAmongEverNewFigures) {
 }
 
 }  // namespace
+}  // namespace qt_canvas_text_test
 }  // namespace velmo

@@ -15,6 +15,7 @@
 #include "platform/forms/app_services.h"
 
 namespace velmo {
+namespace qt_dialogs_test {
 namespace {
 
 // Runs `look` on the dialog that opens next, then closes it.
@@ -102,4 +103,5 @@ TEST(QtDialogs, QtsOwnDialogsSpeakChinese) {
 }
 
 }  // namespace
+}  // namespace qt_dialogs_test
 }  // namespace velmo

@@ -11,6 +11,7 @@
 #include "platform/forms/qt_dialogs.h"
 
 namespace velmo {
+namespace title_fit_test {
 namespace {
 
 // The width of the dialog that `open` shows, closed as soon as it is up.
@@ -67,4 +68,5 @@ TEST(TitleFit, AnInputBoxShowsAllOfALongSuggestedPath) {
 }
 
 }  // namespace
+}  // namespace title_fit_test
 }  // namespace velmo

@@ -13,6 +13,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::quotes {
+namespace frm_blk_test {
 namespace {
 
 TEST(FrmBlkWindow, EditsABlockAndChoosesASecurity) {
@@ -78,4 +79,5 @@ TEST(FrmBlkWindow, EditsABlockAndChoosesASecurity) {
 }
 
 }  // namespace
+}  // namespace frm_blk_test
 }  // namespace velmo::quotes

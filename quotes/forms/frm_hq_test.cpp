@@ -23,6 +23,7 @@
 #include "tools/demo_data/demo_market.h"
 
 namespace velmo::quotes {
+namespace frm_hq_test {
 namespace {
 
 // Counts what the receive loop asks of the window, then lets the window draw.
@@ -270,4 +271,5 @@ TEST(FrmHq, TheIndexStripScrollsByItsScrollBar) {
   EXPECT_EQ(w.hq->Strip().IndexStripRows, (std::array<int, 4>{1, 2, 3, 4}));
 }
 
+}  // namespace frm_hq_test
 }  // namespace velmo::quotes

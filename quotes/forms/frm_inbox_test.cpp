@@ -8,6 +8,7 @@
 #include "quotes/quotes_test_fixture.h"
 
 namespace velmo::quotes {
+namespace frm_inbox_test {
 namespace {
 
 struct BoxFixture {
@@ -56,4 +57,5 @@ TEST(FrmInBoxWindow, ConfirmWithEmptyTextAndCancelLeaveTheTable) {
 }
 
 }  // namespace
+}  // namespace frm_inbox_test
 }  // namespace velmo::quotes

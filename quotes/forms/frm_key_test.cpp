@@ -18,6 +18,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::quotes {
+namespace frm_key_test {
 namespace {
 
 void Press(QWidget* w, Qt::Key key, const QString& text = {}) {
@@ -161,4 +162,5 @@ TEST(FrmKeyWindow, DoesNotOpenBeforeAWindowAllowsIt) {
 }
 
 }  // namespace
+}  // namespace frm_key_test
 }  // namespace velmo::quotes

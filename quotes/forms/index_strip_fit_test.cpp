@@ -11,6 +11,7 @@
 #include "quotes/quotes_test_fixture.h"
 
 namespace velmo::quotes {
+namespace index_strip_fit_test {
 namespace {
 
 using testing_support::Security;
@@ -107,4 +108,5 @@ TEST(IndexStripFit, TheDefaultStripKeepsItsPlacesAndTheNarrowOneItsTitlesApart) 
 }
 
 }  // namespace
+}  // namespace index_strip_fit_test
 }  // namespace velmo::quotes

@@ -11,6 +11,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::quotes {
+namespace open_menu_qt_test {
 namespace {
 
 using store::testing_support::TempRoot;
@@ -210,4 +211,5 @@ TEST_F(MenuFixture, RowMenuItemsActOnTheSelectedRow) {
 }
 
 }  // namespace
+}  // namespace open_menu_qt_test
 }  // namespace velmo::quotes

@@ -12,6 +12,7 @@
 #include "quotes/forms/frm_fmt.h"
 
 namespace velmo::quotes {
+namespace settings_dialogs_test {
 namespace {
 
 template <typename T>
@@ -129,4 +130,5 @@ TEST(FmtMenu, ItemsCallTheirActions) {
 }
 
 }  // namespace
+}  // namespace settings_dialogs_test
 }  // namespace velmo::quotes

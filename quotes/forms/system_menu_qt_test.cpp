@@ -9,6 +9,7 @@
 #include "receive/day_test_fixture.h"
 
 namespace velmo::quotes {
+namespace system_menu_qt_test {
 namespace {
 
 using receive::testing_support::DayHarness;
@@ -130,4 +131,5 @@ TEST(MhqhelpMenu, HelpFileAndTheOneAboutBox) {
 }
 
 }  // namespace
+}  // namespace system_menu_qt_test
 }  // namespace velmo::quotes

@@ -7,6 +7,7 @@
 #include "platform/twips.h"
 
 namespace velmo::receive {
+namespace frm_msg_test {
 namespace {
 
 TEST(FrmMsg, HasTheFourCommandTabsWithTheirFixedTexts) {
@@ -58,4 +59,5 @@ TEST(FrmMsg, ShowsCentredOnTheScreenAndHides) {
 }
 
 }  // namespace
+}  // namespace frm_msg_test
 }  // namespace velmo::receive

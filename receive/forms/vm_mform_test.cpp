@@ -14,6 +14,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::receive {
+namespace vm_mform_test {
 namespace {
 
 using store::testing_support::FiveLevelFile;
@@ -138,4 +139,5 @@ TEST(vmMForm, ItsUnloadEndsTheEventLoopWhateverTheOtherWindowsAnswer) {
 }
 
 }  // namespace
+}  // namespace vm_mform_test
 }  // namespace velmo::receive

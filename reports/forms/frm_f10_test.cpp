@@ -12,6 +12,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::reports {
+namespace frm_f10_test {
 namespace {
 
 using store::testing_support::TempRoot;
@@ -95,4 +96,5 @@ TEST(FrmF10, TheColourOptionsSetTheSchemeAtOnce) {
 }
 
 }  // namespace
+}  // namespace frm_f10_test
 }  // namespace velmo::reports

@@ -15,6 +15,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::reports {
+namespace frm_srh_test {
 namespace {
 
 using store::testing_support::TempRoot;
@@ -120,4 +121,5 @@ TEST(FrmSrh, ClosingTheWindowDuringASearchStopsItAndTheWindowGoesAfterwards) {
 }
 
 }  // namespace
+}  // namespace frm_srh_test
 }  // namespace velmo::reports

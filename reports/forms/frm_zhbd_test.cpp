@@ -12,6 +12,7 @@
 #include "reports/forms/range_stat_menu_qt.h"
 
 namespace velmo::reports {
+namespace frm_zhbd_test {
 namespace {
 
 TEST(FrmZhbd, TheFirstFillLoadsTheWindowLaidOutOnTopAndACloseUnloadsIt) {
@@ -108,4 +109,5 @@ TEST(RangeStatMenu, TheFiveItemsStandBeforeTheCombinedSelection) {
 }
 
 }  // namespace
+}  // namespace frm_zhbd_test
 }  // namespace velmo::reports

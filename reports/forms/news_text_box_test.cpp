@@ -9,6 +9,7 @@
 #include "platform/vkeys.h"
 
 namespace velmo::reports {
+namespace news_text_box_test {
 namespace {
 
 TEST(NewsTextBox, CoversThePricePaneDownToTheDateAxis) {
@@ -40,4 +41,5 @@ TEST(NewsTextBox, TheTextIsPlainReadOnlyInItsSchemeAndScrollsByKey) {
 }
 
 }  // namespace
+}  // namespace news_text_box_test
 }  // namespace velmo::reports

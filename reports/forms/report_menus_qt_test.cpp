@@ -8,6 +8,7 @@
 #include "quotes/quotes_test_fixture.h"
 
 namespace velmo::reports {
+namespace report_menus_qt_test {
 namespace {
 
 using quotes::testing_support::Shown;
@@ -109,4 +110,5 @@ TEST(ReportMenusQt, DismissingTheMarketsRunsNothingButKeepsTheKindAndSpan) {
 }
 
 }  // namespace
+}  // namespace report_menus_qt_test
 }  // namespace velmo::reports

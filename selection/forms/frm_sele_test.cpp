@@ -19,6 +19,7 @@
 #include "store/bar_test_fixture.h"
 
 namespace velmo::selection {
+namespace frm_sele_test {
 namespace {
 
 struct Window {
@@ -185,4 +186,5 @@ TEST(FrmSele, ClosingDuringARunStopsItFirstThenReloadsTheChartsBars) {
 }
 
 }  // namespace
+}  // namespace frm_sele_test
 }  // namespace velmo::selection

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 namespace velmo::selection {
+namespace frm_sx_test {
 namespace {
 
 TEST(FrmSx, TheLoadShowsTheBoundsAndTheStartStoresTheBoxes) {
@@ -50,4 +51,5 @@ TEST(FrmSx, TheLoadShowsTheBoundsAndTheStartStoresTheBoxes) {
 }
 
 }  // namespace
+}  // namespace frm_sx_test
 }  // namespace velmo::selection

@@ -16,6 +16,7 @@
 #include "selection/cond_set_test_fixture.h"
 
 namespace velmo::selection {
+namespace frm_talk_test {
 namespace {
 
 using testing_support::TalkFixture;
@@ -134,4 +135,5 @@ TEST(FrmTalk, TheDialogsTwoButtonsOpenItAndALoadedSetFillsTheChosenList) {
 }
 
 }  // namespace
+}  // namespace frm_talk_test
 }  // namespace velmo::selection

@@ -10,6 +10,7 @@
 #include "store/bar_test_fixture.h"
 
 namespace velmo::selection {
+namespace frm_yj_test {
 namespace {
 
 struct Window {
@@ -92,4 +93,5 @@ TEST(FrmYj, RunsNeedAHexagramAndTheDoubleClickShowsTheResult) {
 }
 
 }  // namespace
+}  // namespace frm_yj_test
 }  // namespace velmo::selection

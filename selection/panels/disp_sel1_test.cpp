@@ -13,6 +13,7 @@
 #include "selection/panels/panel_test_support.h"
 
 namespace velmo::selection {
+namespace disp_sel1_test {
 namespace {
 
 // The dialog's panel with DispSel1 over a small hexagram table, on a surface
@@ -318,4 +319,5 @@ TEST(DispSel1, Type137StoresTheTypedLineNumberUnfolded) {
 }
 
 }  // namespace
+}  // namespace disp_sel1_test
 }  // namespace velmo::selection

@@ -17,6 +17,7 @@
 #include "store/bar_test_fixture.h"
 
 namespace velmo::selection {
+namespace frm_panel_test {
 namespace {
 
 // One dialog with its panel attached, as the workstation opens it.
@@ -151,4 +152,5 @@ TEST(FrmSelePanel, EveryPanelOf17To52IsReachedFromItsTreeNode) {
 }
 
 }  // namespace
+}  // namespace frm_panel_test
 }  // namespace velmo::selection

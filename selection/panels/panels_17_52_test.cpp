@@ -9,6 +9,7 @@
 #include "selection/panels/panel_test_support.h"
 
 namespace velmo::selection {
+namespace panels_17_52_test {
 namespace {
 
 // A dialog's panel over a recording surface: "A" is 105 twips wide and 240
@@ -308,4 +309,5 @@ TEST(Panels17To52, TowerLinePanelsGiveNoBoxAValue) {
 }
 
 }  // namespace
+}  // namespace panels_17_52_test
 }  // namespace velmo::selection

@@ -14,6 +14,7 @@
 #include "selection/panels/panel_test_support.h"
 
 namespace velmo::selection {
+namespace sel_panel_test {
 namespace {
 
 // A dialog's panel over a recording surface of fixed metrics.
@@ -393,4 +394,5 @@ TEST(SelPanel, RandomEditsAlwaysEndAndKeepBoxAndParameterInStep) {
 }
 
 }  // namespace
+}  // namespace sel_panel_test
 }  // namespace velmo::selection

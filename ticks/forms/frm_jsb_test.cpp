@@ -8,6 +8,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::ticks {
+namespace frm_jsb_test {
 namespace {
 
 using store::testing_support::ThreeSecurityMarket;
@@ -54,4 +55,5 @@ TEST(FrmJsb, EnterInTheDateBoxAsksForTheDateItsTextBeginsWith) {
 }
 
 }  // namespace
+}  // namespace frm_jsb_test
 }  // namespace velmo::ticks

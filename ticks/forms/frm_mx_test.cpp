@@ -12,6 +12,7 @@
 #include "store/trade_file.h"
 
 namespace velmo::ticks {
+namespace frm_mx_test {
 namespace {
 
 using store::testing_support::TempRoot;
@@ -110,4 +111,5 @@ TEST_F(FrmMxTest, TheBookViewHidesBothScrollBarsAndItsCaptionNamesTheSecurity) {
 }
 
 }  // namespace
+}  // namespace frm_mx_test
 }  // namespace velmo::ticks

@@ -11,6 +11,7 @@
 #include "ticks/pak_test_fixture.h"
 
 namespace velmo::ticks {
+namespace frm_pak_test {
 namespace {
 
 // Two securities of one code; the chart shows `shown`.
@@ -95,4 +96,5 @@ TEST(FrmPak, StatisticsAndTheStartDate) {
 }
 
 }  // namespace
+}  // namespace frm_pak_test
 }  // namespace velmo::ticks

@@ -15,6 +15,7 @@
 #include "store/big_trade_file.h"
 
 namespace velmo::datatool {
+namespace demo_ext4_test {
 namespace {
 
 using testing::Security;
@@ -107,4 +108,5 @@ TEST(DemoExt4, SameMarketAndDateGiveTheSameBytes) {
 }
 
 }  // namespace
+}  // namespace demo_ext4_test
 }  // namespace velmo::datatool

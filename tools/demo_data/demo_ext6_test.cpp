@@ -15,6 +15,7 @@
 #include "store/day_file.h"
 
 namespace velmo::datatool {
+namespace demo_ext6_test {
 namespace {
 
 using testing::Security;
@@ -130,4 +131,5 @@ TEST(DemoExt6, SameMarketAndDateGiveTheSameBytes) {
 }
 
 }  // namespace
+}  // namespace demo_ext6_test
 }  // namespace velmo::datatool

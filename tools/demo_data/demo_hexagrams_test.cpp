@@ -8,6 +8,7 @@
 #include "platform/utf8.h"
 
 namespace velmo::demo {
+namespace demo_hexagrams_test {
 namespace {
 
 TEST(DemoHexagrams, EveryPatternOnceAndTheFileReadsBack) {
@@ -33,4 +34,5 @@ TEST(DemoHexagrams, EveryPatternOnceAndTheFileReadsBack) {
 }
 
 }  // namespace
+}  // namespace demo_hexagrams_test
 }  // namespace velmo::demo

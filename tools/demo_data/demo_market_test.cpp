@@ -38,6 +38,7 @@
 #include "tools/demo_data/demo_intraday.h"
 
 namespace velmo::demo {
+namespace demo_market_test {
 namespace {
 
 using store::testing_support::TempRoot;
@@ -473,4 +474,5 @@ TEST(DemoData, SameSeedWritesTheSameFolder) {
 }
 
 }  // namespace
+}  // namespace demo_market_test
 }  // namespace velmo::demo

@@ -11,6 +11,7 @@
 #include "store/quote_test_fixture.h"
 
 namespace velmo::demo {
+namespace demo_news_test {
 namespace {
 
 using store::testing_support::TempRoot;
@@ -56,4 +57,5 @@ TEST(DemoNews, TextsOfEveryKindReadBackAsTheirFigures) {
 }
 
 }  // namespace
+}  // namespace demo_news_test
 }  // namespace velmo::demo

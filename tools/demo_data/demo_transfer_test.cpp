@@ -11,6 +11,7 @@
 #include "datatool/transfer_file.h"
 
 namespace velmo::datatool {
+namespace demo_transfer_test {
 namespace {
 
 using testing::Security;
@@ -131,4 +132,5 @@ TEST(DemoTransfer, CutAndAppendRoundTripRestoresTheFiles) {
 }
 
 }  // namespace
+}  // namespace demo_transfer_test
 }  // namespace velmo::datatool

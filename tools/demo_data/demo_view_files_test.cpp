@@ -22,6 +22,7 @@
 #include "tools/demo_data/demo_market.h"
 
 namespace velmo::demo {
+namespace demo_view_files_test {
 namespace {
 
 using store::testing_support::TempRoot;
@@ -176,4 +177,5 @@ TEST(DemoViewFiles, EveryFigureAndLabelFitsItsColumnInEachFormat) {
 }
 
 }  // namespace
+}  // namespace demo_view_files_test
 }  // namespace velmo::demo

@@ -12,6 +12,7 @@
 #include "tools/feed_sim/feed_recording.h"
 
 namespace velmo::feed {
+namespace feed_sim_test {
 namespace {
 
 using receive::testing_support::Harness;
@@ -252,4 +253,5 @@ TEST(FeedRecording, GoldenBytes) {
 }
 
 }  // namespace
+}  // namespace feed_sim_test
 }  // namespace velmo::feed

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace velmo::hook_list {
+namespace seam_structs_test {
 namespace {
 
 // The forms the seam headers write their hooks in, each with the members
@@ -57,4 +58,5 @@ struct Later final {
 }
 
 }  // namespace
+}  // namespace seam_structs_test
 }  // namespace velmo::hook_list
