@@ -30,6 +30,19 @@ indicators::ChartView EngineView(Wiring& w, indicators::IndexBarsCache& index) {
   return view;
 }
 
+// Window i is indicator pane i + 1 of PaneLineValues (the chart has set
+// CurPane to it); an id the chart found unknown (-1) draws the frame only.
+void DrawIndicatorWindow(Wiring& w, indicators::IndexBarsCache& index, int window, int id) {
+  Canvas* pane = chart::IndicatorWindowCanvas(ChartWindow(w), window);
+  if (!pane) return;
+  Workstation& ws = w.ws;
+  const indicators::ChartView view = EngineView(w, index);
+  const indicators::PaneXorFigures f = indicators::DrawIndicator(*pane, window + 1, id, view, ws.Indicators,
+                                                                 ws.Chart.PaneLineValues, w.indicatorHooks);
+  // The window was cleared: its cursor line is the one just drawn, if any.
+  w.chartHost->Kline.Cursor.SetIndicatorWindow(window, chart::CursorMark{f.CursorLine, f.X, f.Top, f.Bottom});
+}
+
 void connectChartPanes(Wiring& w) {
   chart::IndicatorSeam& s = w.chartSeams.Indicators;
   indicators::IndexBarsCache& index = w.Keep(std::make_unique<indicators::IndexBarsCache>());
@@ -38,17 +51,11 @@ void connectChartPanes(Wiring& w) {
     load();
     index.Renew();
   };
-  // Window i is indicator pane i + 1 of PaneLineValues (the chart has set
-  // CurPane to it); an id the chart found unknown (-1) draws the frame only.
+  // The pointer's record of the panes' XOR figures follows every drawn
+  // window (its cursor line).
   s.DrawIndicator = [&w, &index](int window, int id) {
-    Canvas* pane = chart::IndicatorWindowCanvas(ChartWindow(w), window);
-    if (!pane) return;
-    Workstation& ws = w.ws;
-    const indicators::ChartView view = EngineView(w, index);
-    const indicators::PaneXorFigures f = indicators::DrawIndicator(*pane, window + 1, id, view, ws.Indicators,
-                                                                   ws.Chart.PaneLineValues, w.indicatorHooks);
-    // The window was cleared: its cursor line is the one just drawn, if any.
-    w.chartHost->Kline.Cursor.SetIndicatorWindow(window, chart::CursorMark{f.CursorLine, f.X, f.Top, f.Bottom});
+    DrawIndicatorWindow(w, index, window, id);
+    if (w.chartHost) w.chartHost->Pointer.NoteIndicatorCursor(window);
   };
   // The caller (the overlay redraw) has set the XOR pen and pane 0.
   s.DrawOverlayIndicator = [&w, &index](int id) {

@@ -1,12 +1,9 @@
 // The chart's pointer and kept drawings (chart/chart_pointer.h, held by the
 // chart window's host, which hands it the panes) bound to what lies outside
 // the chart: the line files' folder, the message box, the range statistics,
-// the K-line loader's load of the kept drawings and the indicator windows'
-// cursor lines; the 划线分析 / 保留图形划线 / 清除保留划线 items are rows of
-// the chart's command table.
-//
-// Runs after the indicator step, around whose seam it keeps the panes' record
-// of XOR figures current: an indicator window drawn has its cursor line.
+// the K-line loader's load of the kept drawings; the 划线分析 / 保留图形划线 /
+// 清除保留划线 items are rows of the chart's command table.  The indicator
+// step notes each window's cursor line with the pointer as it draws it.
 #include <string>
 
 #include "app/wiring.h"
@@ -25,16 +22,8 @@ void connectPointer(Wiring& w) {
   p.ShowRegionStats = [&w](int first, int last) { w.drawing.ShowRegionStats(first, last); };
   w.kline.LoadLines = [&p] { p.LoadLines(); };
   p.AddCommands(w.chartHost->Commands);
-
-  chart::ChartSeams& s = w.chartSeams;
-  s.Indicators.DrawIndicator = [&p, next = s.Indicators.DrawIndicator](int window, int id) {
-    next(window, id);
-    p.NoteIndicatorCursor(window);
-  };
 }
 
-// After the indicator step ("indicators") of the same order, whose seam it
-// wraps.
 const bool registered = RegisterConnectStep({"pointer", ConnectOrder::kNeighbours, connectPointer});
 
 }  // namespace
