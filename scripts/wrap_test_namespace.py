@@ -145,6 +145,11 @@ def wrap(path):
 
 
 if __name__ == '__main__':
-    for p in sys.argv[1:]:
+    files = sys.argv[1:]
+    if not files or any(f.startswith('-') or not f.endswith('_test.cpp') for f in files):
+        sys.exit(__doc__.strip().splitlines()[-1].strip().replace('scripts/', 'usage: scripts/'))
+    for p in files:
+        if not os.path.isfile(p):
+            sys.exit('no such file: ' + p)
         if wrap(p):
             print('wrapped', p)
