@@ -1,0 +1,23 @@
+#include "platform/forms/esc_close.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+
+namespace velmo {
+
+void CloseOnEscape(QWidget& window, std::function<void()> close) {
+  // A shortcut of the window, not a key handler: a child with the focus (a
+  // list, an edit box) would otherwise see the key first and drop it.
+  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+  esc->setContext(Qt::WindowShortcut);
+  QWidget* w = &window;
+  QObject::connect(esc, &QShortcut::activated, w, [w, close = std::move(close)] {
+    if (close) {
+      close();
+    } else {
+      w->close();
+    }
+  });
+}
+
+}  // namespace velmo

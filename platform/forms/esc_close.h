@@ -1,0 +1,18 @@
+#pragma once
+// Esc closes a window that has a close or cancel button, as it closes a
+// QDialog.  Most of the program's windows are plain widgets laid out as their
+// forms were, so they do not get QDialog's Esc by themselves; this gives it
+// to them.  A window whose Esc means something else (the chart's cursor, a
+// text over the chart) does not use it.
+#include <QWidget>
+
+#include <functional>
+
+namespace velmo {
+
+// While `window` (or a child of it) has the focus, Esc runs `close`: the
+// step the window's close or cancel button runs, so the same clean-up
+// happens.  With no `close` given, Esc closes the window.
+void CloseOnEscape(QWidget& window, std::function<void()> close = {});
+
+}  // namespace velmo
