@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -90,6 +91,13 @@ FrmSele::FrmSele(FrmSeleEnv env)
   Label2 = label(this, "选用条件列表：", 4680, 120, "Label2");
   Optn1 = option(this, "条件与", TwipsPlace(6120, 120 - 30), "Optn1");
   Optn2 = option(this, "条件或", TwipsPlace(7080, 120 - 30), "Optn2");
+  // One group of their own: by its parent alone a radio button also counts the
+  // panel's option buttons as its siblings, and a checked one of those would
+  // keep "条件与" on beside "条件或".
+  auto* joins = new QButtonGroup(this);
+  joins->setExclusive(true);
+  joins->addButton(Optn1);
+  joins->addButton(Optn2);
   List2 = AddListBox(this, TwipsPlace(4680, 360, 4335, 2400), font(), 1, "List2");
 
   Frame1 = new QGroupBox(this);
@@ -107,9 +115,10 @@ FrmSele::FrmSele(FrmSeleEnv env)
   Command10 = button(this, "历史选股", 4200, 6120, 1095, 375, "Command10");
   buildResultPanel();
 
-  connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n, int) { TreeView1_NodeClick(n); });
-  // A node chosen by the keys as by the mouse; the current node a view sets
-  // when it takes the focus is not chosen (no item current before a click).
+  // A node chosen by the keys as by the mouse, one draw per change (a click
+  // selects the node too, so its own signal would draw the panel a second
+  // time over the first); the current node a view sets when it takes the
+  // focus is not chosen (no item current before a click).
   connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, [this] {
     const QList<QTreeWidgetItem*> chosen = TreeView1->selectedItems();
     if (!chosen.isEmpty()) TreeView1_NodeClick(chosen.front());
