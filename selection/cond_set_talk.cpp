@@ -172,7 +172,15 @@ bool CondSetTalk::CmdSavOk_Click(const SelDialogState& sel) {
   CondSetFileWrite file{*number, std::vector<store::CondRec>(slots.begin(), slots.begin() + count)};
   if (!commit(std::move(sets), {file})) return false;
   refreshLoad();
+  dialogs_.MsgBox(CondSetSavedText(e.Rec));
   return true;
+}
+
+std::string CondSetSavedText(const CondSetIdxRec& r) {
+  std::string name = GbkToUtf8Lossy(r.Name);
+  const auto last = name.find_last_not_of(' ');
+  name.erase(last == std::string::npos ? 0 : last + 1);
+  return "选股条件已保存：编号 " + std::to_string(r.Number) + "，名称" + (name.empty() ? "为空" : "“" + name + "”");
 }
 
 std::optional<LoadedCondSet> CondSetTalk::CmdLoadOk_Click() {

@@ -200,22 +200,27 @@ void FrmSele::buildResultPanel() {
   PBar->setRange(0, 100);
   PBar->setValue(0);
   PBar->setTextVisible(false);
+  // Under the bar: the date the listed result was selected for.
+  LabDate = label(PicResult, "", 120, 1860, "LabDate");
+  LabDate->setGeometry(rectOf(TwipsPlace(120, 1860, 3375, 240)));
 }
 
 void FrmSele::Form_Load() {
   // 1. Centred on the screen.
   const QSize screen = ScreenSizePixels();
   move(std::max(0, (screen.width() - width()) / 2), std::max(0, (screen.height() - height()) / 2));
-  // 2, 3. The period and range lists, nothing chosen.
+  // 2, 3. The period and range lists.
   Combo1->clear();
   for (std::string_view p : kSelPeriodNames) Combo1->addItem(u(p));
-  Combo1->setCurrentIndex(-1);
   Combo2->clear();
   for (const SelRangeEntry& r : kSelRange) Combo2->addItem(u(r.Text));
-  Combo2->setCurrentIndex(-1);
   // 4..10 in the model; the list fonts, the hidden panel.
   hexagrams_ = env_.hooks.HexagramNames ? env_.hooks.HexagramNames() : std::vector<HexagramItem>{};
   model_.Form_Load(hexagrams_);
+  // Neither list opens blank: the period shows what an add takes (the current
+  // item's own), the range list the first of the chosen ranges.
+  Combo1->setCurrentIndex(model_.CurrentPeriod());
+  Combo2->setCurrentIndex(model_.List4.empty() ? -1 : 0);
   List4->setFont(MakeVbFont("宋体", 11));
   ShowList4();
   Optn1->setChecked(true);
@@ -276,9 +281,10 @@ void FrmSele::Command5_Click() {
   if (running_ || !model_.Buttons.Command5) return;
   // The dialog goes first; the quote table then shows the marks.
   const quotes::SelResultMask mask = env_.state.SelResultMask;
+  const std::int32_t date = env_.state.SelResultDate;
   const auto show = env_.hooks.ShowResult;
   close();
-  if (show) show(mask);
+  if (show) show(mask, date);
 }
 
 void FrmSele::Command6_Click() {
@@ -352,6 +358,8 @@ void FrmSele::ShowButtons() {
   Command10->setEnabled(b.Command10);
   Command7->setEnabled(b.Command7);
   Command9->setEnabled(b.Command9);
+  // Only a run can be stopped.
+  Command11->setEnabled(running_);
 }
 
 void FrmSele::ShowList4() {
@@ -365,6 +373,7 @@ void FrmSele::ShowResult() {
   List3->clear();
   for (const std::string& name : model_.List3) List3->addItem(u(name));
   PBar->setValue(0);
+  LabDate->setText(u(SelResultCaption(env_.state, model_.Lab1 >= 0)));
 }
 
 }  // namespace velmo::selection

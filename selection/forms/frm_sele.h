@@ -90,6 +90,7 @@ class FrmSele final : public QWidget {
   QLabel* Lab2 = nullptr;
   QListWidget* List3 = nullptr;
   QProgressBar* PBar = nullptr;
+  QLabel* LabDate = nullptr;  // the date the result was selected for
 
   // The events, by their names.
   void Form_Load();

@@ -82,6 +82,7 @@ TEST(FrmTalk, ASaveThroughTheBoxesClosesTheWindowAndTheNextOneListsIt) {
   f.w->CmdSavOk->click();
   QApplication::processEvents();
   EXPECT_TRUE(f.w.isNull() || !f.w->isVisible());
+  EXPECT_EQ(f.LastText(), "选股条件已保存：编号 42，名称“两个”");
   f.Make();
   f.w->Open(TalkMode::Load);
   EXPECT_EQ(f.Lines(f.w->LstLoad), (std::vector<std::string>{"00042* 两个                "}));
