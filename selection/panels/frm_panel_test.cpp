@@ -206,6 +206,38 @@ TEST(FrmSelePanel, AnOrClickedAfterAnAddAndADeleteJoinsTheNextConditionsWithOr) 
   EXPECT_EQ(d.w->List3->count(), 2);
 }
 
+TEST(FrmSelePanel, ANegativeNumberTypedKeyByKeyKeepsItsSign) {
+  const struct {
+    int type, box, param, from;
+  } cases[] = {{17, 5, 3, -8}, {18, 5, 3, 0}, {36, 5, 3, 0}, {0, 1, 0, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    Dialog d;
+    d.w->show();
+    d.MouseClick(d.Node(c.type));
+    ASSERT_TRUE(d.Shown(c.box));
+    const int first = d.Item(c.type).P[static_cast<std::size_t>(c.param)];
+    QLineEdit* t = d.w->Text[static_cast<std::size_t>(c.box - 1)];
+    QTest::mouseClick(t, Qt::LeftButton);
+    QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(t, Qt::Key_Minus);
+    EXPECT_EQ(t->text(), "-") << "a lone sign stays as typed";
+    EXPECT_EQ(d.Item(c.type).P[static_cast<std::size_t>(c.param)], first) << "and stores nothing yet";
+    QTest::keyClick(t, Qt::Key_1);
+    QTest::keyClick(t, Qt::Key_2);
+    EXPECT_EQ(t->text(), "-12");
+    EXPECT_EQ(d.Item(c.type).P[static_cast<std::size_t>(c.param)], -12);
+    // An emptied box waits too, then takes the next number.
+    QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(t, Qt::Key_Backspace);
+    EXPECT_EQ(t->text(), "");
+    EXPECT_EQ(d.Item(c.type).P[static_cast<std::size_t>(c.param)], -12);
+    QTest::keyClick(t, Qt::Key_7);
+    EXPECT_EQ(d.Item(c.type).P[static_cast<std::size_t>(c.param)], 7);
+    EXPECT_EQ(t->text(), "7");
+  }
+}
+
 // Every box's text and every frame's state of each item's panel.
 std::vector<std::string> PanelOnShow(const Dialog& d) {
   std::vector<std::string> shown;
