@@ -20,7 +20,7 @@ prefix="$(realpath -m "${1:-sele-panels}")"
 . tools/shot_setup.sh
 shot_demo_folder --securities 200 --years 1
 
-shot_display 1280x1024 '
+shot_display "${SHOT_SCREEN:-1280x1024}" '
   set -u
   . tools/sele_shot_setup.sh
   sele_open_dialog

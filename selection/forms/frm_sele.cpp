@@ -183,6 +183,13 @@ void FrmSele::buildPanel() {
   }
 }
 
+void FrmSele::GrowPanel(int pixels) {
+  if (pixels <= Dpic->height()) return;
+  Dpic->resize(Dpic->width(), pixels);
+  const int bottom = Dpic->y() + Dpic->height();
+  if (bottom > height()) setFixedSize(width(), bottom);
+}
+
 void FrmSele::buildResultPanel() {
   PicResult = new QFrame(this);
   PicResult->setObjectName("Pic");

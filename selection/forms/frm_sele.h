@@ -108,6 +108,10 @@ class FrmSele final : public QWidget {
   // replaced and shown.
   void LoadCondSet(const LoadedCondSet& set);
 
+  // The parameter panel made at least `pixels` high, the window taller when
+  // the panel would pass its bottom; it never shrinks.
+  void GrowPanel(int pixels);
+
   SelDialog& dialog() { return model_; }
   // Whether a run of this dialog is under way.
   bool Running() const { return running_; }

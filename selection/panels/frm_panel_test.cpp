@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "platform/twips.h"
+#include "selection/panels/disp_sel1.h"
 #include "selection/panels/panel_test_support.h"
 #include "store/bar_test_fixture.h"
 
@@ -35,6 +37,19 @@ struct Dialog {
     hooks.DispSel = [](FrmSele& form, int index) { PanelOf(form)->DispSel(index); };
     w = std::make_unique<FrmSele>(FrmSeleEnv{state, catalogue, s.m, s.t.root(), dialogs, engine, hooks, {}});
     AttachPanel(*w, state, catalogue);
+    w->Form_Load();
+  }
+  // With the panels of types 53 and up, the hexagram items drawn from one
+  // entry of six full lines.
+  explicit Dialog(bool laterPanels) {
+    hooks.DispSel = [](FrmSele& form, int index) { PanelOf(form)->DispSel(index); };
+    w = std::make_unique<FrmSele>(FrmSeleEnv{state, catalogue, s.m, s.t.root(), dialogs, engine, hooks, {}});
+    if (laterPanels)
+      AttachPanel(*w, state, catalogue, PanelHooks{[](PanelRun& run) {
+                    DispSel1(run, [](int) { return HexagramShown{"111111", "乾", "元亨利贞"}; });
+                  }});
+    else
+      AttachPanel(*w, state, catalogue);
     w->Form_Load();
   }
   int IndexOf(int type) const { return testing_support::IndexOfType(catalogue, type); }
@@ -236,6 +251,45 @@ TEST(FrmSelePanel, ANegativeNumberTypedKeyByKeyKeepsItsSign) {
     EXPECT_EQ(d.Item(c.type).P[static_cast<std::size_t>(c.param)], 7);
     EXPECT_EQ(t->text(), "7");
   }
+}
+
+// The screen sizes the dialog is used at.
+const QSize kScreens[] = {{1024, 768}, {1280, 1024}};
+
+TEST(FrmSelePanel, EveryBoxAndFrameOfEveryPanelLiesInsideThePanelsVisibleArea) {
+  Dialog d(true);
+  d.w->show();
+  const QRect visible = d.w->Dpic->rect();
+  ASSERT_TRUE(QRect(QPoint(0, 0), d.w->size()).contains(d.w->Dpic->geometry())) << "the panel inside the dialog";
+  for (const QSize& screen : kScreens)
+    EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(QRect(QPoint(0, 0), d.w->frameSize()))) << screen.width();
+  int worst = 0;
+  std::vector<int> cut;
+  for (int c = 0; c < d.w->TreeView1->topLevelItemCount(); ++c) {
+    QTreeWidgetItem* cat = d.w->TreeView1->topLevelItem(c);
+    for (int i = 0; i < cat->childCount(); ++i) {
+      d.w->TreeView1->setCurrentItem(cat->child(i));
+      const int type = d.catalogue.Entries[static_cast<std::size_t>(d.state.CurCatItem)].Type;
+      bool inside = true;
+      auto check = [&](QWidget* control, const char* what, int n) {
+        if (control->isHidden()) return;
+        const QRect g = control->geometry();
+        worst = std::max(worst, g.bottom() - visible.bottom());
+        if (!visible.contains(g)) {
+          inside = false;
+          ADD_FAILURE() << "type " << type << " " << what << n << " at " << g.x() << "," << g.y() << " "
+                        << g.width() << "x" << g.height() << " outside " << visible.width() << "x" << visible.height();
+        }
+      };
+      // The text too: the pen ends below the last line printed.
+      const PanelSurface& surface = PanelOf(*d.w)->panel().Surface;
+      EXPECT_LE(TwipsToPixels(surface.Y()), visible.height()) << "type " << type << " text past the bottom";
+      for (int n = 1; n <= 7; ++n) check(d.w->Pic[static_cast<std::size_t>(n - 1)], "box ", n);
+      for (int f = 1; f <= 3; ++f) check(d.w->Frme[static_cast<std::size_t>(f - 1)], "frame ", f);
+      if (!inside) cut.push_back(type);
+    }
+  }
+  EXPECT_TRUE(cut.empty()) << cut.size() << " panels cut, the worst by " << worst << " pixels";
 }
 
 // Every box's text and every frame's state of each item's panel.
