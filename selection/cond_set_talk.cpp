@@ -94,6 +94,11 @@ std::optional<std::int32_t> CondSetTalk::askPassword(std::string_view prompt, bo
 
 bool CondSetTalk::passwordGiven(const CondSetEntry& e, std::string_view prompt) {
   if (!e.Protected()) return true;
+  // No answer could be verified: refused, and the reason said.
+  if (e.CheckLost) {
+    dialogs_.MsgBox(kCondSetCheckLost);
+    return false;
+  }
   bool fits = true;
   const std::optional<std::int32_t> p = askPassword(prompt, &fits);
   if (!p && fits) return false;
@@ -188,6 +193,11 @@ std::optional<LoadedCondSet> CondSetTalk::CmdLoadOk_Click() {
   if (!e) return std::nullopt;
   if (JobRunning::Active()) {
     dialogs_.MsgBox(kTalkRunning);
+    return std::nullopt;
+  }
+  // Loaded without its check, a save of the list would drop its protection.
+  if (e->CheckLost) {
+    dialogs_.MsgBox(kCondSetCheckLost);
     return std::nullopt;
   }
   bool partial = false;

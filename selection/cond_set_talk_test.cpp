@@ -271,6 +271,34 @@ TEST(CondSetTalk, APlainPasswordOfAnOlderStoreIsAcceptedAndRewrittenAsACheck) {
   EXPECT_EQ(f.w->LstLoad[0].substr(0, 7), "00004  ");
 }
 
+TEST(CondSetTalk, AMarkerWithoutItsCheckIsNoPlainPasswordAndStopsTheMigrationsRewrite) {
+  TalkFixture f;
+  const std::vector<CondSetIdxRec> index{{4, 123456, CondSetName("旧")}, {5, 1, CondSetName("失")}};
+  f.t.write("\\BLK\\SELIDX.158", EncodeCondSetIndex(index));
+  const std::vector<std::byte> before = f.t.read("\\BLK\\SELIDX.158");
+  f.Reopen();
+  EXPECT_EQ(f.LastText(), kCondSetCheckLost);
+  EXPECT_EQ(f.t.read("\\BLK\\SELIDX.158"), before) << "no migration writes over the damage";
+  EXPECT_FALSE(f.t.exists("\\BLK\\SELIDX.pwd"));
+  // The marker's "1" opens nothing; the older store's plain password still works.
+  ASSERT_TRUE(f.Select(5));
+  f.dialogs.AnswerInputBox("1");
+  f.w->CmdCanMima_Click();
+  EXPECT_EQ(f.LastText(), kCondSetCheckLost);
+  EXPECT_EQ(f.w->LstLoad[1].substr(0, 7), "00005* ");
+  ASSERT_TRUE(f.Select(4));
+  f.w->CmdCanMima_Click();  // takes the "1" left over: wrong
+  EXPECT_EQ(f.LastText(), "密码输入错误");
+  ASSERT_TRUE(f.Select(4));
+  f.dialogs.AnswerInputBox("123456");
+  f.w->CmdCanMima_Click();
+  EXPECT_EQ(f.w->LstLoad[0].substr(0, 7), "00004  ");
+  f.Reopen();
+  EXPECT_EQ(f.w->LstLoad[1].substr(0, 7), "00005* ") << "still protected after the store was written";
+  ASSERT_TRUE(f.Select(5));
+  EXPECT_FALSE(f.w->CmdLoadOk_Click());
+}
+
 TEST(CondSetTalk, LoadAndSaveAreRefusedWhileARunIsUnderWay) {
   TalkFixture f;
   f.Choose(1);
