@@ -306,7 +306,7 @@ TEST(FrmSelePanel, ANodeChosenByMouseOrByTheArrowKeysDrawsItsPanelOnceAndAlike) 
   std::vector<std::vector<std::string>> byKeys;
   int draws = 0;
   {
-    Dialog d;
+    Dialog d(true);  // every panel, the later ones too
     const auto draw = d.hooks.DispSel;
     d.hooks.DispSel = [&draws, draw](FrmSele& form, int index) {
       ++draws;
@@ -327,7 +327,7 @@ TEST(FrmSelePanel, ANodeChosenByMouseOrByTheArrowKeysDrawsItsPanelOnceAndAlike) 
     EXPECT_EQ(draws, 144 + 8) << "one draw per node, the categories' empty ones among them";
   }
   ASSERT_EQ(byKeys.size(), 144u);
-  Dialog d;
+  Dialog d(true);
   int mouseDraws = 0;
   const auto draw = d.hooks.DispSel;
   d.hooks.DispSel = [&mouseDraws, draw](FrmSele& form, int index) {
