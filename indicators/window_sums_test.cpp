@@ -1,6 +1,7 @@
 // The window sums worked out many windows side by side give the very bits of
 // each window summed on its own from 0, oldest bar first: the column sums
 // over random columns and lengths, and every float BOLL, BIAS and DMA store
+// (and the momentum values beside them)
 // over random walks, random periods and random ranges (reaching before bar 1
 // and past the last bar), against the formulas written out bar by bar.
 #include <gtest/gtest.h>
@@ -165,6 +166,39 @@ TEST(WindowSums, DmaStoresTheDifferenceOfItsWindowsSummedOneByOne) {
       const int p = i - r.First + 1;
       ASSERT_EQ(Bits(f.Get(1, p)), Bits(dma1)) << i;
       ASSERT_EQ(Bits(f.Get(2, p)), Bits(dma2)) << i;
+    }
+  }
+}
+
+// ROC, OSC and MTM read each close once for two bars: every value against
+// the formula of its bar and the bar N - 1 back.
+TEST(WindowSums, MomentumComparesEachCloseWithTheOneNMinusOneBack) {
+  struct Kind {
+    Std Calc;
+    int Id;
+    float (*Value)(float c, float r);
+  };
+  const Kind kinds[] = {
+      {CalcROC, kRocId, [](float c, float r) { return (c - r) / r * 100.0f; }},
+      {CalcOSC, kOscId, [](float c, float r) { return c / r * 100.0f; }},
+      {CalcMTM, kMtmId, [](float c, float r) { return c - r; }},
+  };
+  std::mt19937 rng(53);
+  for (const Kind& kind : kinds) {
+    for (int trial = 0; trial < 12; ++trial) {
+      Fixture f(Walk(900 + static_cast<int>(rng() % 300), 300u + static_cast<unsigned>(trial)));
+      const BarSeries s = f.Series();
+      const int n = 2 + static_cast<int>(rng() % 70);
+      const Range r = RandomRange(rng, f.Last());
+      SCOPED_TRACE(testing::Message() << "id " << kind.Id << " n " << n << " bars " << r.First << ".." << r.Last);
+      f.Params(kind.Id, {static_cast<std::int16_t>(n), -1, -1, -1});
+      f.Rule(kind.Calc, r.First, r.Last);
+      for (int i = r.First; i <= r.Last; ++i) {
+        const float ref = s.Bar(i - n + 1).Close;
+        const float v = i <= n ? 0.0f : ref == 0 ? 100.0f : kind.Value(s.Bar(i).Close, ref);
+        ASSERT_EQ(Bits(f.Get(1, i - r.First + 1)), Bits(v)) << i;
+        for (int line = 2; line <= 4; ++line) ASSERT_EQ(Bits(f.Get(line, i - r.First + 1)), 0u) << i;
+      }
     }
   }
 }
