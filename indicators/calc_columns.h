@@ -39,6 +39,30 @@ inline Lane4 Load4(const float* p) {
 }
 inline void Store4(float* p, Lane4 v) { std::memcpy(p, &v, sizeof v); }
 inline Lane4 Splat4(float v) { return Lane4{v, v, v, v}; }
+using LaneBits4 = std::int32_t __attribute__((vector_size(16)));
+// |v| lane by lane, as std::fabs gives it.
+inline Lane4 Abs4(Lane4 v) { return std::bit_cast<Lane4>(std::bit_cast<LaneBits4>(v) & 0x7fffffff); }
+
+// The prices of four consecutive bar records, one field per vector (lane l
+// bar b + l): each record read as its two 16-byte halves and the halves
+// transposed, which costs far less than gathering the fields one by one.
+struct Prices4 {
+  Lane4 Open, High, Low, Close;
+};
+static_assert(sizeof(store::BarRec) == 32 && offsetof(store::BarRec, Open) == 4 && offsetof(store::BarRec, High) == 8 &&
+              offsetof(store::BarRec, Low) == 12 && offsetof(store::BarRec, Close) == 16);
+inline Prices4 LoadPrices4(const store::BarRec* b) {
+  Lane4 r[4], s[4];
+  for (int l = 0; l < 4; ++l) {
+    std::memcpy(&r[l], reinterpret_cast<const char*>(b + l), sizeof r[l]);       // date, open, high, low
+    std::memcpy(&s[l], reinterpret_cast<const char*>(b + l) + 16, sizeof s[l]);  // close, average, volume, ...
+  }
+  const Lane4 t0 = __builtin_shufflevector(r[0], r[1], 0, 4, 1, 5), t1 = __builtin_shufflevector(r[0], r[1], 2, 6, 3, 7);
+  const Lane4 t2 = __builtin_shufflevector(r[2], r[3], 0, 4, 1, 5), t3 = __builtin_shufflevector(r[2], r[3], 2, 6, 3, 7);
+  const Lane4 u0 = __builtin_shufflevector(s[0], s[1], 0, 4, 1, 5), u1 = __builtin_shufflevector(s[2], s[3], 0, 4, 1, 5);
+  return {__builtin_shufflevector(t0, t2, 2, 3, 6, 7), __builtin_shufflevector(t1, t3, 0, 1, 4, 5),
+          __builtin_shufflevector(t1, t3, 2, 3, 6, 7), __builtin_shufflevector(u0, u1, 0, 1, 4, 5)};
+}
 
 // Windows summed side by side: four vectors of four, enough independent
 // adds to hide an add's latency on one core without running out of

@@ -25,7 +25,6 @@ constexpr auto WvadTerm = [](const store::BarRec& b) {
 using F4 = Lane4;
 using I4 = std::int32_t __attribute__((vector_size(16)));
 
-F4 Abs4(F4 v) { return std::bit_cast<F4>(std::bit_cast<I4>(v) & 0x7fffffff); }
 // The last lane of `before` and the first three of `v`: each lane's bar
 // before.  In two steps that are each a single shuffle on SSE.
 F4 Before(F4 before, F4 v) {
