@@ -47,12 +47,12 @@ inline Lane4 Abs4(Lane4 v) { return std::bit_cast<Lane4>(std::bit_cast<LaneBits4
 // bar b + l): each record read as its two 16-byte halves and the halves
 // transposed, which costs far less than gathering the fields one by one.
 struct Prices4 {
-  Lane4 Open, High, Low, Close;
+  Lane4 Open, High, Low, Close, Average;
   LaneBits4 Volume;
 };
 static_assert(sizeof(store::BarRec) == 32 && offsetof(store::BarRec, Open) == 4 && offsetof(store::BarRec, High) == 8 &&
               offsetof(store::BarRec, Low) == 12 && offsetof(store::BarRec, Close) == 16 &&
-              offsetof(store::BarRec, Volume) == 24);
+              offsetof(store::BarRec, Average) == 20 && offsetof(store::BarRec, Volume) == 24);
 inline Prices4 LoadPrices4(const store::BarRec* b) {
   Lane4 r[4], s[4];
   for (int l = 0; l < 4; ++l) {
@@ -65,7 +65,7 @@ inline Prices4 LoadPrices4(const store::BarRec* b) {
   const Lane4 v0 = __builtin_shufflevector(s[0], s[1], 2, 6, 3, 7), v1 = __builtin_shufflevector(s[2], s[3], 2, 6, 3, 7);
   return {__builtin_shufflevector(t0, t2, 2, 3, 6, 7), __builtin_shufflevector(t1, t3, 0, 1, 4, 5),
           __builtin_shufflevector(t1, t3, 2, 3, 6, 7), __builtin_shufflevector(u0, u1, 0, 1, 4, 5),
-          std::bit_cast<LaneBits4>(__builtin_shufflevector(v0, v1, 0, 1, 4, 5))};
+          __builtin_shufflevector(u0, u1, 2, 3, 6, 7), std::bit_cast<LaneBits4>(__builtin_shufflevector(v0, v1, 0, 1, 4, 5))};
 }
 
 // Windows summed side by side: four vectors of four, enough independent

@@ -1,7 +1,8 @@
 // The fast window forms give the very bits of the plain ones: the window
 // extremes against the bar-by-bar scan over series full of ties, signed
 // zeros, infinities, NaN and lows of 0; NPR and YTUN against their windows
-// summed one by one; ASI's branch-free choice against its tests.
+// summed one by one, YDI against its smoothing bar by bar; ASI's branch-free
+// choice against its tests.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -173,6 +174,37 @@ TEST(WindowRuns, AsiChoosesItsRangeTermWithoutBranchesAsTheTestsRead) {
       const std::vector<float> want = AsiOneByOne(s, first, last);
       for (int i = first; i <= last; ++i) {
         ASSERT_EQ(Bits(scratch.Get(1, 0, i - first + 1)), Bits(want[static_cast<std::size_t>(i - first)])) << i;
+      }
+    }
+  }
+}
+
+TEST(WindowRuns, YdiGivesTheBitsOfItsSmoothingBarByBar) {
+  std::vector<Bar> in = Wave(1100);
+  std::mt19937 rng(23);
+  for (Bar& b : in) {
+    if (rng() % 7 == 0) b.Average = b.High + 1.0f;  // outside the bar: the mean of four prices instead
+    if (rng() % 11 == 0) b.High = b.Low = b.Close;  // no range in short windows
+  }
+  for (bool index : {false, true}) {
+    Fixture f(in);
+    f.security.Index = index;
+    const BarSeries s = f.Series();
+    f.Params(kYdiId, {13, 3, 55, -1});
+    const int first = 5, last = 1110;
+    f.Rule(CalcYDI, first, last);
+    const int n[3] = {13, 3, 55};
+    for (int r = 0; r < 3; ++r) {
+      float k = 50;
+      for (int i = first; i <= last; ++i) {
+        if (i < n[r]) continue;
+        const store::BarRec& b = s.Bar(i);
+        const float mean = (b.Open + b.High + b.Low + b.Close) / 4.0f;
+        const float price = index || b.Average < b.Low || b.Average > b.High ? mean : b.Average;
+        const HighLow w = ScannedHighLow<LowRule::Plain>(s, i - n[r] + 1, i);
+        const float v = w.High != w.Low ? (price - w.Low) / (w.High - w.Low) * 100.0f : 100.0f;
+        k = k * 2.1f / 3.0f + v * 0.9f / 3.0f;
+        ASSERT_EQ(Bits(f.Get(r + 1, i - first + 1)), Bits(k)) << "line " << r + 1 << " bar " << i;
       }
     }
   }
