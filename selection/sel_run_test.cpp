@@ -269,7 +269,7 @@ TEST(SelRun, ASecuritysPeriodsComeFromOneReadOfItsDayFile) {
       WriteBars(s.t, std::string(c.Row % 5 == 0 ? "\\day\\sz\\" : "\\day\\sh\\") + std::to_string(code) + ".day",
                 std::vector<BarRec>{DayBar(20030102, 0.5f)});
     } else {
-      weekClose[c.Row] = b.Bar(b.BarCount).Close;
+      weekClose[c.Row] = b.Bar(b.BarCount - 1).Close;  // the last week of the file (the last is today's)
     }
     return true;
   };
