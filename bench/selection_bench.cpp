@@ -116,6 +116,10 @@ struct SelectionMarket {
         r.Strength = (row * 31 + i * 17) % 2001 - 1000;
         r.OuterMinusInner = (row * 13 + i * 7) % 201 - 100;
         r.StrengthPlace = static_cast<std::int16_t>(1 + (row + i * 11) % 200);
+        if (row % 8 == 0) {  // one in eight among the strongest day after day: the panel condition hits
+          r.Strength = 500 + i % 400;
+          r.StrengthPlace = static_cast<std::int16_t>(1 + i % 60);
+        }
         r.BigTradeCount = static_cast<std::int16_t>((row + i) % 5);
         encodePakRec(r, std::span(image).subspan(static_cast<std::size_t>(i) * kPakRecSize).first<kPakRecSize>());
       }
@@ -347,7 +351,8 @@ BENCHMARK(BM_DoSelectChipPeak5000Securities)
     ->UseRealTime();
 
 // One panel condition: each security's panel records read (one year) and
-// today's strength ranked for the run.  Goal: under 0.5 s on 8 threads.
+// today's strength ranked for the run; one security in eight passes.  Goal:
+// under 0.5 s on 8 threads, no allocation per security after the first run.
 selection::ChosenList PanelCondition() {
   selection::ChosenList l;
   l.ChosenConds[0] = Cond(38, {10, 7, 64, 0, 0}, 1, 0, 1);  // 7 of the last 10 days among the 64 strongest
