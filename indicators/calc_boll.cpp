@@ -46,7 +46,7 @@ void CalcBOLL(CalcContext& ctx) {
     const Lane4 vn = Splat4(fn);
     const int done = ChunkedLanes(bars, first - n + 1, count, n, [](const store::BarRec& b) { return b.Close; }, closes,
                                   [&](int j) {
-      Lane4 m[kLaneVectors] = {}, sq[kLaneVectors] = {};
+      Lane4 m[kLaneVectors] = {}, sq[kLaneVectors];
       for (int k = 0; k < n; ++k) {
         const float* c = closes + j + k;
 #pragma GCC unroll 4
@@ -54,7 +54,14 @@ void CalcBOLL(CalcContext& ctx) {
       }
 #pragma GCC unroll 4
       for (int q = 0; q < kLaneVectors; ++q) m[q] /= vn;
-      for (int k = 0; k < n; ++k) {
+      // The first square is the sum so far: 0 + d * d is d * d to the bit (a
+      // square is never -0, and a NaN passes through the add unchanged).
+#pragma GCC unroll 4
+      for (int q = 0; q < kLaneVectors; ++q) {
+        const Lane4 d = Load4(closes + j + 4 * q) - m[q];
+        sq[q] = d * d;
+      }
+      for (int k = 1; k < n; ++k) {
         const float* c = closes + j + k;
 #pragma GCC unroll 4
         for (int q = 0; q < kLaneVectors; ++q) {
