@@ -8,6 +8,7 @@
 
 #include "accounts/password_check.h"
 #include "platform/clock.h"
+#include "platform/file_error_text.h"
 #include "platform/gbk.h"
 #include "platform/picture.h"
 #include "platform/record_file.h"
@@ -135,7 +136,7 @@ Refusal saveAndKeep(Account& a, Account&& next, PostingEnv env) {
   }
   const SaveOutcome out = SaveAccount(env.Root, next);
   if (!out.Saved) {
-    env.Dlg.MsgBox(std::string(RefusalText(Refusal::NotSaved)) + "\n" + out.Problem.message(), MsgBoxButtons::OK);
+    env.Dlg.MsgBox(FileProblemText(RefusalText(Refusal::NotSaved), out.Problem, env.Root), MsgBoxButtons::OK);
     return Refusal::NotSaved;
   }
   a = std::move(next);
@@ -247,6 +248,12 @@ void writeMiMa(IndexFiles& f, int pos, std::string_view check) {
 void PutIndexFiles(const IndexFiles& f, SaveSet& set) {
   set.Put(kAccountIndexPath, f.Index);
   set.Put(kPasswordCheckPath, f.Checks);
+}
+
+std::string FileProblemText(std::string_view headline, const Status& why, const DataRoot& root) {
+  std::string text(headline);
+  if (!why.ok()) text += "\n" + UserFileErrorText(why.message(), root.root());
+  return text;
 }
 
 std::string_view RefusalText(Refusal r) {

@@ -110,6 +110,9 @@ enum class Refusal {
 };
 // The message a refusal shows ("" for those that show none).
 std::string_view RefusalText(Refusal r);
+// `headline` and, on the next line, why a file step failed as the user reads
+// it: the reason in Chinese and the paths from the data folder.
+std::string FileProblemText(std::string_view headline, const Status& why, const DataRoot& root);
 
 // A trade as parsed from the entry panel.
 struct TradeInput {
