@@ -288,6 +288,45 @@ TEST_F(FrmTarnTest, EscClosesTheAccountBookFromTheStripAndFromTheEntryPanel) {
   }
 }
 
+// The password is hashed once for each thing the user does with it: the
+// login checks it once, and no posting, reversal or list checks it again.
+TEST_F(FrmTarnTest, TheLoginChecksThePasswordOnceAndNoPostingChecksItAgain) {
+  AddAccount(t.root(), "8002", "4321", 0);
+  Open();
+  f->show();
+  QApplication::setActiveWindow(f.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  const std::uint64_t start = PasswordHashRuns();
+  QTest::keyClicks(f->ZkTxt, "8002");
+  QTest::keyClick(f->ZkTxt, Qt::Key_Return);
+  EXPECT_EQ(PasswordHashRuns(), start);  // the lookup hashes nothing
+  ASSERT_TRUE(f->MaTxt->hasFocus());
+  QTest::keyClicks(f->MaTxt, "4321");
+  QTest::keyClick(f->MaTxt, Qt::Key_Return);
+  ASSERT_TRUE(f->login().IsOpen());
+  EXPECT_EQ(PasswordHashRuns(), start + 1);
+
+  QTabBar* bar = f->ZjTab->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+  QTest::mouseClick(f->ZjTxt, Qt::LeftButton, {}, f->ZjTxt->rect().center());
+  QTest::keyClicks(f->ZjTxt, "50000");
+  QTest::keyClick(f->ZjTxt, Qt::Key_Return);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(5).center());
+  for (int i : {1, 2, 4}) {
+    QLineEdit* b = f->iTxt[static_cast<std::size_t>(i)];
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    QTest::keyClicks(b, i == 1 ? "600000" : i == 2 ? "10" : "100");
+  }
+  dlg.AnswerMsgBox(MsgBoxAnswer::Yes);
+  QTest::mouseClick(f->Command1, Qt::LeftButton, {}, f->Command1->rect().center());
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+  f->ZjTab_DblClick();
+  dlg.AnswerMsgBox(MsgBoxAnswer::Yes);
+  QTest::mouseClick(f->jyCmd, Qt::LeftButton, {}, f->jyCmd->rect().center());  // reverses row 1
+  EXPECT_EQ(f->login().account()->TradeCount(), 2);
+  EXPECT_EQ(PasswordHashRuns(), start + 1);
+}
+
 }  // namespace
 }  // namespace frm_tarn_test
 }  // namespace velmo::accounts
