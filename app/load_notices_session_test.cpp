@@ -23,27 +23,17 @@ TEST(LoadNoticesSession, ASoundFolderStartsWithoutNotices) {
 // none of its password fields (each would cost a full hash on the way to the
 // quote window), tells what it found, and the quote window comes up.
 TEST(LoadNoticesSession, ADamagedDefinitionFileCostsTheStartNoHashAndIsTold) {
-  store::testing_support::TempRoot tmp;
-  demo::DemoOptions o;
-  o.Securities = demo::kDemoMinSecurities;
-  o.DayYears = 1;
-  o.FiveMinuteDays = 0;
-  o.DataDate = 20261215;
-  ASSERT_TRUE(demo::WriteDemoFolder(tmp.root().root(), demo::MakeDemoMarket(o)).ok());
-  std::mt19937 gen(4);
-  std::vector<std::byte> junk(60 * store::kIndicatorDefSize);
-  for (std::byte& b : junk) b = static_cast<std::byte>(gen() & 0xFF);
-  tmp.write(store::kIndicatorFilePath, junk);
-
-  FakeRecvDriver driver;
-  ScriptedDialogs dialogs;
-  ManualClock clock{20261215, 10 * 3600.0};
-  SingleInstanceLock lock;
-  const std::uint64_t before = PasswordHashRuns();
-  WorkstationApp app(AppServices{tmp.root(), clock, driver, dialogs, lock, "/velmo"});
-  ASSERT_TRUE(app.Start());
+  std::uint64_t before = 0;
+  testing_support::DemoSession s(20261215, 10 * 3600.0, 1, 0, false, [&before](const auto& tmp) {
+    std::mt19937 gen(4);
+    std::vector<std::byte> junk(60 * store::kIndicatorDefSize);
+    for (std::byte& b : junk) b = static_cast<std::byte>(gen() & 0xFF);
+    tmp.write(store::kIndicatorFilePath, junk);
+    before = PasswordHashRuns();
+  });
+  ASSERT_TRUE(s.app->QuoteWindow().isVisible());
   EXPECT_EQ(PasswordHashRuns(), before);
-  const auto& notices = app.State().Startup.LoadNotices;
+  const auto& notices = s.ws().Startup.LoadNotices;
   EXPECT_TRUE(std::any_of(notices.begin(), notices.end(),
                           [](const std::string& n) { return n.find("的密码已损坏") != std::string::npos; }))
       << ::testing::PrintToString(notices);
