@@ -140,7 +140,9 @@ BENCHMARK(BM_AccountOpen)->Arg(10000)->Unit(benchmark::kMillisecond);
 // What the user waits for at the login: the number looked up and the right
 // password entered, at the cost every stored password has (libsodium's
 // interactive limits), the account's files read.  argon2_runs counts the
-// hashes of one login: one.  Goal: 300 ms.
+// hashes of one login: one.  Goal: 300 ms.  Measured 2026-12-16, pinned to
+// one core (taskset -c 3) with every core busy (load 18 on 8): 86 ms of CPU,
+// 96 ms wall, of which the check is 87 ms (BM_PasswordCheckString).
 void BM_AccountLogin(benchmark::State& state) {
   AccountFolder f(100);
   ScriptedDialogs dialogs;
