@@ -13,6 +13,7 @@ void ResetWindowCache(FormulaState& fs) {
   fs.WindowKeyCount = 0;
   fs.WindowCache.clear();
   fs.WindowKeyIds.clear();
+  fs.RefArgs.clear();
 }
 
 void LoadFunctionCatalogue(FormulaState& fs) {
