@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "quotes/forms/fmt_menu.h"
@@ -74,6 +75,29 @@ TEST(FrmColorWindow, PaletteChoiceIsStoredOnConfirmOnly) {
   Child<QPushButton>(w, "OkCmd")->click();
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(s.ColorTable.UpColor, PaletteColor(12));
+}
+
+// A double-click on a line of 格式顺序, as the mouse makes it (a click, then
+// the double-click), deletes that field, as the hint under the list says.
+TEST(FrmFmtWindow, ADoubleClickOnAFormatLineDeletesIt) {
+  ViewState v;
+  store::Settings s;
+  QuoteViewHooks view;
+  FormatDialogHooks hooks;
+  FrmFmt w(v, s, view, hooks);
+  w.ShowFromMenu();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QListWidget* list1 = Child<QListWidget>(w, "List1");
+  ASSERT_TRUE(list1);
+  ASSERT_EQ(list1->count(), 14);
+  const QString third = list1->item(3)->text();
+  const QPoint at = list1->visualItemRect(list1->item(2)).center();
+  QTest::mouseClick(list1->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(list1->viewport(), Qt::LeftButton, {}, at);
+  ASSERT_EQ(list1->count(), 13);
+  EXPECT_EQ(list1->item(2)->text(), third);
+  Child<QPushButton>(w, "OKCmd")->click();
+  EXPECT_EQ(v.ColumnFormats[0].LastSlot, 12);
 }
 
 TEST(FrmFmtWindow, FormatButtonLoadsThatFormatAndEscCancels) {
