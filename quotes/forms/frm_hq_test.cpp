@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QScrollBar>
+#include <QMenu>
+#include <QAction>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +20,9 @@
 #include "quotes/column_format_file.h"
 #include "quotes/display_list.h"
 #include "quotes/forms/hq_front_view.h"
+#include "quotes/forms/open_menu_qt.h"
+#include "quotes/block_files.h"
+#include "quotes/caption.h"
 #include "receive/quote_intake.h"
 #include "store/quote_test_fixture.h"
 #include "tools/demo_data/demo_market.h"
@@ -157,6 +162,32 @@ TEST(FrmHq, LoadsTheDemoFolderAndShowsTheShanghaiSection) {
     fmt1.replace(QStringLiteral(".png"), QStringLiteral("-fmt1.png"));
     EXPECT_TRUE(w.hq->grab().save(fmt1));
   }
+}
+
+// 自选右键功能 → 自选股㈡ shows list 2 under a caption that names it, and
+// 自选股㈠ then names list 1.
+TEST(FrmHq, AnOwnListChosenFromTheMenuNamesItselfInTheCaption) {
+  Window w;
+  const std::vector<BlockEntry> two = {EntryOfQuote(w.market.QuoteTable[SectionRows(w.market, ListKind::kShA).First + 1], 0)};
+  ASSERT_TRUE(WriteBlockEntries(w.tmp.root(), "\\blk\\blkSlt1.158", two).ok());
+  ReportHooks reports;
+  auto* open = new OpenMenuQt(w.hq->Mhq_Open, *w.hq->Menus, w.view, w.market, w.tmp.root(), w.hq->ViewHooks, reports);
+  open->AddCommands(w.hq->Commands, "quotes");
+  auto item = [&](const char* name) {
+    QAction* a = nullptr;
+    for (QAction* x : w.hq->findChildren<QAction*>())
+      if (x->objectName() == QString::fromUtf8(name)) a = x;
+    EXPECT_NE(a, nullptr) << name;
+    return a;
+  };
+  ASSERT_EQ(w.hq->windowTitle().toStdString(), DefaultCaption());
+  item("MhqSlt2")->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(w.view.ShownCount, 1);
+  EXPECT_EQ(w.hq->windowTitle().toStdString(), std::string(kCaptionPrefix) + "自选股㈡]");
+  item("MhqSlt1")->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(w.hq->windowTitle().toStdString(), std::string(kCaptionPrefix) + "自选股㈠]");
 }
 
 TEST(FrmHq, AReceivedQuoteRedrawsExactlyItsOwnRow) {
