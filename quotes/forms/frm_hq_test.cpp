@@ -20,6 +20,11 @@
 #include "quotes/column_format_file.h"
 #include "quotes/display_list.h"
 #include "quotes/forms/hq_front_view.h"
+#include "quotes/forms/frm_color.h"
+#include "quotes/index_strip.h"
+#include "platform/dialogs.h"
+#include <QPushButton>
+#include <QTest>
 #include "quotes/forms/open_menu_qt.h"
 #include "quotes/block_files.h"
 #include "quotes/caption.h"
@@ -188,6 +193,28 @@ TEST(FrmHq, AnOwnListChosenFromTheMenuNamesItselfInTheCaption) {
   item("MhqSlt1")->trigger();
   QApplication::processEvents();
   EXPECT_EQ(w.hq->windowTitle().toStdString(), std::string(kCaptionPrefix) + "自选股㈠]");
+}
+
+// 字体调整 to 16 points: the index strip grows with the font and still holds
+// its four rows, and the table above it ends where the strip begins.
+TEST(FrmHq, TheIndexStripHoldsItsFourRowsAfterTheFontGrows) {
+  Window w;
+  ScriptedDialogs dialogs;
+  ColorDialogHooks hooks;
+  hooks.colorset = [&] { w.hq->colorset(); };
+  FrmColor color(w.view, w.market.Settings, w.hq->ViewHooks, hooks, dialogs);
+  color.ShowFromMenu();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&color));
+  const int before = w.hq->ZsPic->height();
+  dialogs.AnswerChooseFont(FontChoice{w.market.Settings.TableFontName, 16});
+  QTest::mouseClick(color.findChild<QPushButton*>("SizeCmd"), Qt::LeftButton);
+  QTest::mouseClick(color.findChild<QPushButton*>("OkCmd"), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(w.market.Settings.TableFontSize, 16);
+  EXPECT_GT(w.hq->ZsPic->height(), before);
+  const Canvas& zs = w.hq->ZsPic->canvas();
+  EXPECT_LE(IndexStripRowTop(zs, 3) + IndexStripRowHeight(zs), zs.ScaleHeight());
+  EXPECT_EQ(w.hq->HqPic->geometry().bottom() + 1, w.hq->ZsPic->y());
 }
 
 TEST(FrmHq, AReceivedQuoteRedrawsExactlyItsOwnRow) {
