@@ -33,6 +33,14 @@ struct Chart : testing_support::ChartFixture {
   ChartWindowHost host{env};
 };
 
+// The chart window shown in its K-line mode.
+frmKline* Shown(Chart& c) {
+  c.host.ShowChartMode(0);
+  c.host.Show();
+  Flush();
+  return c.host.Window();
+}
+
 // The whole pixels a layout box stands for: edges halves to even.
 QRect Pixels(const PaneBox& b) {
   const int l = RoundHalfEven(b.Left), t = RoundHalfEven(b.Top);
@@ -86,10 +94,7 @@ TEST(FrmKline, OpensWithEveryPaneWhereTheLayoutPutsIt) {
 // where the price scale's column begins: that column keeps every pixel.
 TEST(FrmKline, ATrendLineStaysOffThePriceScaleColumn) {
   Chart c;
-  c.host.ShowChartMode(0);
-  c.host.Show();
-  Flush();
-  frmKline* w = c.host.Window();
+  frmKline* w = Shown(c);
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
   QtCanvas& K = w->picK->canvas();
@@ -115,10 +120,7 @@ TEST(FrmKline, ATrendLineStaysOffThePriceScaleColumn) {
 
 TEST(FrmKline, EveryToolbarButtonIsReachableOnAShortWindow) {
   Chart c;
-  c.host.ShowChartMode(0);
-  c.host.Show();
-  Flush();
-  frmKline* w = c.host.Window();
+  frmKline* w = Shown(c);
   ASSERT_NE(w, nullptr);
   const int width = w->Toolb->width();
   c.Windows.ChartDrawn = 1;  // a resize lays the window out again
