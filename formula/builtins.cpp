@@ -99,13 +99,16 @@ inline CacheCell CellOf(FormulaState& fs, std::int32_t slot, std::int32_t bar) {
 
 // REF's argument starting at `start` (its "(") at `bar`: its kept value there.
 CacheCell RefArgCell(FormulaState& fs, std::int32_t start, std::int32_t bar) {
-  auto [it, added] = fs.RefArgs.try_emplace(start);
-  if (added) {
+  if (start < 0 || start >= kTokenSlots) return {};
+  std::int32_t& slot = fs.RefArgSlot[static_cast<std::size_t>(start)];
+  if (slot < 0) {
+    slot = static_cast<std::int32_t>(fs.RefArgs.size());
+    WindowValues& w = fs.RefArgs.emplace_back();
     const std::size_t size = static_cast<std::size_t>(std::max(fs.Data.BarCount, 0)) + 11;
-    it->second.Values.assign(size, 0.0f);
-    it->second.Flags.assign(size, 0);
+    w.Values.assign(size, 0.0f);
+    w.Flags.assign(size, 0);
   }
-  return CellIn(it->second, bar);
+  return CellIn(fs.RefArgs[static_cast<std::size_t>(slot)], bar);
 }
 
 // The argument's value at `bar` (moves CurBar and the cursor).
@@ -145,9 +148,10 @@ void KeepValue(FormulaState& fs, const ArgRef& a, std::int32_t bar, float v) {
 
 // The kept value of REF's argument at `bar`, or none.
 const float* KeptRefArg(FormulaState& fs, std::int32_t start, std::int32_t bar) {
-  const auto it = fs.RefArgs.find(start);
-  if (it == fs.RefArgs.end()) return nullptr;
-  const CacheCell c = CellIn(it->second, bar);
+  if (start < 0 || start >= kTokenSlots) return nullptr;
+  const std::int32_t slot = fs.RefArgSlot[static_cast<std::size_t>(start)];
+  if (slot < 0) return nullptr;
+  const CacheCell c = CellIn(fs.RefArgs[static_cast<std::size_t>(slot)], bar);
   return c.Flag && *c.Flag ? c.Value : nullptr;
 }
 

@@ -117,10 +117,11 @@ Status CompileFormula(FormulaState& fs) {
     fs.ArgKeyEnd[st] = -1;
     fs.ArgKeyId[st] = -1;
     fs.TokenSeries[st] = -1;
+    fs.RefArgSlot[st] = -1;  // kept by token slot, which now name other tokens
   }
   fs.KeyIds.clear();
   fs.SeriesCaches.clear();
-  fs.RefArgs.clear();  // kept by token slot, which now name other tokens
+  fs.RefArgs.clear();
   fs.Cutoffs = 0;
 
   fs.VarTable.assign(static_cast<std::size_t>(StatementRoom(fs)), VarEntry{});

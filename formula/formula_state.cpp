@@ -14,6 +14,7 @@ void ResetWindowCache(FormulaState& fs) {
   fs.WindowCache.clear();
   fs.WindowKeyIds.clear();
   fs.RefArgs.clear();
+  fs.RefArgSlot.fill(-1);
 }
 
 void LoadFunctionCatalogue(FormulaState& fs) {

@@ -156,7 +156,8 @@ struct FormulaState {
   // REF's argument by its "(" slot and bar, apart from the window cache (REF
   // makes no key there): each value is made once, so REF nested in REF costs
   // its bars once per level instead of doubling with every level.
-  std::unordered_map<std::int32_t, WindowValues> RefArgs;
+  std::array<std::int32_t, kTokenSlots> RefArgSlot{};  // its RefArgs entry, -1 none yet
+  std::deque<WindowValues> RefArgs;
 };
 
 inline constexpr int kYieldEvery = 1024;
