@@ -17,7 +17,10 @@ bool IndicationWindow::Leave(IndicationExit how) {
     return false;
   }
   hooks_.FollowSwitch();
-  if (out.Redraw && env_.windows.MinuteChartFlag == 0) hooks_.RedrawKline();
+  const bool kline = env_.windows.MinuteChartFlag == 0;
+  if (out.Redraw && kline) hooks_.RedrawKline();
+  if (how == IndicationExit::Confirm && kline && IndicationMarked(env_.chart) && !hooks_.MarksInView())
+    env_.dialogs.MsgBox(kIndicationNoMarksText);
   return true;
 }
 
