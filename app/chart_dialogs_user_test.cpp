@@ -230,6 +230,38 @@ TEST(ChartDialogsUser, EachOverlayItemOfTheMenuTogglesWithItsMark) {
   }
 }
 
+TEST(ChartDialogsUser, TheCounterClockwiseCurveStaysInsideItsPanelAndEscClosesIt) {
+  DayChart c;
+  ASSERT_NE(c.k, nullptr);
+  Workstation& ws = c.run.ws();
+  c.k->ActionNamed("Kmenu_NClock")->trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(c.k->PicOX->isVisible());
+  const QImage image = c.k->PicOX->canvas().image();
+  if (const char* dir = std::getenv("VELMO_CHART_DIALOGS_PNG_DIR"))
+    c.k->grab().save(QString::fromStdString(std::string(dir) + "/nclock.png"));
+  // The curve, its ticks and the texts at its ends leave the panel's last
+  // columns black: none of them runs on past the edge.
+  const QRgb black = image.pixel(image.width() / 2, image.height() - 1);
+  int inked = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = image.width() - 3; x < image.width(); ++x) inked += image.pixel(x, y) != black;
+  EXPECT_EQ(inked, 0);
+  int curve = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = image.width() / 2; x < image.width(); ++x) curve += image.pixel(x, y) != black;
+  EXPECT_GT(curve, 100);
+  // The focus is on the panel's 确认; Esc is its 关闭.
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  ASSERT_TRUE(c.k->PicOX->isAncestorOf(focus));
+  QTest::keyClick(focus, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_FALSE(c.k->PicOX->isVisible());
+  EXPECT_EQ(ws.Chart.NClockOn, 0);
+  EXPECT_TRUE(c.k->isVisible());
+}
+
 }  // namespace
 }  // namespace chart_dialogs_user_test
 }  // namespace velmo
