@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "app/wiring.h"
 #include "chart/forms/frm_kline.h"
 #include "indicators/buy_sell_marks.h"
+#include "ticks/pak_session.h"
 
 namespace velmo {
 namespace chart_dialogs_user_test {
@@ -260,6 +262,50 @@ TEST(ChartDialogsUser, TheCounterClockwiseCurveStaysInsideItsPanelAndEscClosesIt
   EXPECT_FALSE(c.k->PicOX->isVisible());
   EXPECT_EQ(ws.Chart.NClockOn, 0);
   EXPECT_TRUE(c.k->isVisible());
+}
+
+TEST(ChartDialogsUser, ThePanelTrackerBoxHoldsEveryLineOfItsDay) {
+  DayChart c;
+  ASSERT_NE(c.k, nullptr);
+  Workstation& ws = c.run.ws();
+  // The visible day with big trades (so the box prints its big-trade line)
+  // and the largest strength.
+  ticks::PakSession pak(ws.Market, c.run.tmp.root());
+  const ticks::PakTable& table = pak.Shared();
+  const chart::KlineView& kline = c.run.app->Wires().chartHost->Kline;
+  const int last = kline.State.VisibleRange.LastBar;
+  int target = 0;
+  std::int64_t strongest = -1;
+  for (int bar = last - 1; bar >= last - 30; --bar) {
+    const int n = ticks::PanelTrackRecord(table, pak.BarDate(bar));
+    if (n == 0) continue;
+    const store::PakRec& r = table.Entry(n);
+    if (r.BigTradeCount >= ticks::kTrackBigTrades && std::llabs(r.Strength) > strongest) {
+      strongest = std::llabs(r.Strength);
+      target = bar;
+    }
+  }
+  ASSERT_GT(target, 0);
+  // Button 18 on, then the cursor to the day: the box follows it.
+  QTest::mouseClick(c.k->Button(18), Qt::LeftButton);
+  for (int bar = last + 1; bar > target; --bar) QTest::keyClick(c.k->picK, Qt::Key_Left);
+  QApplication::processEvents();
+  ASSERT_EQ(kline.State.CursorBar, target);
+  ASSERT_FALSE(c.k->PakPic->isHidden());
+  const QImage box = c.k->PakPic->canvas().image();
+  if (const char* dir = std::getenv("VELMO_CHART_DIALOGS_PNG_DIR"))
+    c.k->grab().save(QString::fromStdString(std::string(dir) + "/tracker.png"));
+  EXPECT_GT(testing_support::PixelsOf(box, 11), 0);  // 大手笔N笔, in light cyan
+  // Nothing printed runs into the box's last rows or columns.
+  const QRgb white = box.pixel(box.width() - 1, box.height() - 1);
+  int cut = 0;
+  for (int y = 0; y < box.height(); ++y)
+    for (int x = 0; x < box.width(); ++x)
+      if ((x >= box.width() - 2 || y >= box.height() - 2) && box.pixel(x, y) != white) ++cut;
+  EXPECT_EQ(cut, 0);
+  const QRect d = c.k->picD->geometry(), placed = c.k->PakPic->geometry();
+  EXPECT_EQ(placed.top(), d.top() + 1);
+  EXPECT_EQ(placed.right(), d.right() - 1);
 }
 
 }  // namespace
