@@ -17,6 +17,7 @@
 #include "app/chart_session_test_fixture.h"
 #include "app/indication_test_fixture.h"
 #include "app/wiring.h"
+#include "chart/forms/frm_cyc.h"
 #include "chart/forms/frm_kline.h"
 #include "indicators/buy_sell_marks.h"
 #include "ticks/pak_session.h"
@@ -306,6 +307,66 @@ TEST(ChartDialogsUser, ThePanelTrackerBoxHoldsEveryLineOfItsDay) {
   const QRect d = c.k->picD->geometry(), placed = c.k->PakPic->geometry();
   EXPECT_EQ(placed.top(), d.top() + 1);
   EXPECT_EQ(placed.right(), d.right() - 1);
+}
+
+// The items of 分析周期 that show a check mark, as the menu shows them when
+// it opens.
+std::vector<std::string> CheckedPeriodItems(chart::frmKline& k) {
+  QMenu* m = k.MenuNamed("Kmenu_date");
+  std::vector<std::string> on;
+  if (!m) return on;
+  Q_EMIT m->aboutToShow();
+  for (QAction* a : m->actions())
+    if (a->isCheckable() && a->isChecked()) on.push_back(a->text().toStdString());
+  return on;
+}
+
+TEST(ChartDialogsUser, TheDemosPeriodCycleStepsByTheKeysAndTheMenuMarksThePeriodShown) {
+  DayChart c;
+  ASSERT_NE(c.k, nullptr);
+  Workstation& ws = c.run.ws();
+  namespace P = store::ChartPeriod;
+  using V = std::vector<std::string>;
+  EXPECT_EQ(CheckedPeriodItems(*c.k), V{"日K线分析"});
+  const struct {
+    Qt::Key key;
+    std::int16_t period;
+    const char* marked;
+  } steps[] = {{Qt::Key_Period, P::kWeek, "周K线分析"},   {Qt::Key_Period, P::kMonth, "月K线分析"},
+               {Qt::Key_Period, P::kMin5, "5分钟K线"},    {Qt::Key_Period, P::kMin15, "15分钟K线"},
+               {Qt::Key_Period, P::kMin30, "30分钟K线"},  {Qt::Key_Period, P::kMin60, "60分钟K线"},
+               {Qt::Key_Period, P::kDay, "日K线分析"},    {Qt::Key_Comma, P::kMin60, "60分钟K线"},
+               {Qt::Key_Comma, P::kMin30, "30分钟K线"}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.marked);
+    QTest::keyClick(c.k->picK, s.key);
+    QApplication::processEvents();
+    EXPECT_EQ(ws.Market.Settings.CurPeriod, s.period);
+    EXPECT_EQ(CheckedPeriodItems(*c.k), V{s.marked});
+  }
+  // The minute view: only 分时图 is marked.
+  c.k->ActionNamed("Kmenu_min2kchg")->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(ws.Windows.MinuteChartFlag, -1);
+  EXPECT_EQ(CheckedPeriodItems(*c.k), V{"分时图"});
+}
+
+TEST(ChartDialogsUser, EscInThePeriodCycleEditorIsItsCancel) {
+  DayChart c;
+  ASSERT_NE(c.k, nullptr);
+  Workstation& ws = c.run.ws();
+  const auto cycle = ws.Market.Settings.PeriodCycle;
+  QTest::keyClick(c.k->picK, Qt::Key_F8, Qt::ShiftModifier);
+  QApplication::processEvents();
+  auto* cyc = testing_support::ShownWindow<chart::FrmCyc>();
+  ASSERT_NE(cyc, nullptr);
+  cyc->Combo1_Click(12);  // an entry added, then dropped
+  ASSERT_EQ(cyc->List1->count(), 8);
+  cyc->List1->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(cyc->List1, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(testing_support::ShownWindow<chart::FrmCyc>(), nullptr);
+  EXPECT_EQ(ws.Market.Settings.PeriodCycle, cycle);
 }
 
 }  // namespace

@@ -130,7 +130,11 @@ void frmKline::BuildMenus() {
       }
     }
   }
-  // Items whose windows do not exist yet show, and do nothing.
+  // Items whose windows do not exist yet show, and do nothing.  A menu shows
+  // the marks as they stand when it opens (a key may have changed them, as
+  // "." the period).
+  for (const auto& [name, menu] : menus_)
+    QObject::connect(menu, &QMenu::aboutToShow, this, [this] { ShowCommandState(env_.commands()); });
   ShowCommandState(env_.commands());
 }
 
