@@ -240,21 +240,39 @@ TEST(ChartDialogsUser, TheCounterClockwiseCurveStaysInsideItsPanelAndEscClosesIt
   c.k->ActionNamed("Kmenu_NClock")->trigger();
   QApplication::processEvents();
   ASSERT_TRUE(c.k->PicOX->isVisible());
-  const QImage image = c.k->PicOX->canvas().image();
-  if (const char* dir = std::getenv("VELMO_CHART_DIALOGS_PNG_DIR"))
-    c.k->grab().save(QString::fromStdString(std::string(dir) + "/nclock.png"));
-  // The curve, its ticks and the texts at its ends leave the panel's last
-  // columns black: none of them runs on past the edge.
-  const QRgb black = image.pixel(image.width() / 2, image.height() - 1);
-  int inked = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = image.width() - 3; x < image.width(); ++x) inked += image.pixel(x, y) != black;
-  EXPECT_EQ(inked, 0);
-  int curve = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = image.width() / 2; x < image.width(); ++x) curve += image.pixel(x, y) != black;
-  EXPECT_GT(curve, 100);
-  // The focus is on the panel's 确认; Esc is its 关闭.
+  // The focus is on the panel's 确认.
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_TRUE(c.k->PicOX->isAncestorOf(QApplication::focusWidget()));
+  // As opened, and after the side list (Ctrl+E) has moved the panes.
+  for (const char* when : {"opened", "side-list"}) {
+    SCOPED_TRACE(when);
+    if (when == std::string("side-list")) {
+      QTest::keyClick(c.k->picK, Qt::Key_E, Qt::ControlModifier);
+      QApplication::processEvents();
+      ASSERT_EQ(ws.Chart.SideListOn, 1);
+    }
+    const QRect panel = c.k->PicOX->geometry(), volume = c.k->picN->geometry();
+    EXPECT_EQ(panel.left(), volume.left());
+    EXPECT_EQ(panel.right(), volume.right());
+    EXPECT_FALSE(panel.intersects(c.k->picD->geometry()));
+    const QImage image = c.k->PicOX->canvas().image();
+    if (const char* dir = std::getenv("VELMO_CHART_DIALOGS_PNG_DIR"))
+      c.k->grab().save(QString::fromStdString(std::string(dir) + "/nclock-" + when + ".png"));
+    // The curve, its ticks and the texts at its ends leave the panel's last
+    // columns black: none of them runs on past the edge.
+    const QRgb black = image.pixel(image.width() / 2, image.height() - 1);
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = image.width() - 3; x < image.width(); ++x) inked += image.pixel(x, y) != black;
+    EXPECT_EQ(inked, 0);
+    int curve = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = image.width() / 2; x < image.width(); ++x) curve += image.pixel(x, y) != black;
+    EXPECT_GT(curve, 100);
+  }
+  // Esc with the focus in the panel (its 确认 clicked) is its 关闭.
+  for (QPushButton* b : c.k->PicOX->findChildren<QPushButton*>())
+    if (b->text() == QString::fromUtf8("确认") && b->isVisible()) b->setFocus(Qt::MouseFocusReason);
   QWidget* focus = QApplication::focusWidget();
   ASSERT_NE(focus, nullptr);
   ASSERT_TRUE(c.k->PicOX->isAncestorOf(focus));

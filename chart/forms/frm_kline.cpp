@@ -389,6 +389,13 @@ void frmKline::ApplyGeometry(const ChartGeometry& g) {
     w->setGeometry(PixelRect(b));
     w->setVisible(b.Visible);
   }
+  // The tool panel over the volume pane keeps to the pane's columns when the
+  // panes move (the side list, the toolbar, the wide view), never over the
+  // quote panel or the side list; the redraw that follows draws it again.
+  if (!PicOX->isHidden()) {
+    const QRect n = PixelRect(g.picN), at = PicOX->geometry();
+    PicOX->setGeometry(n.left(), at.top(), n.width(), at.height());
+  }
   FitToolbar(static_cast<int>(ScaleHeight()));
   Toolb->setGeometry(0, 0, Toolb->sizeHint().width(), static_cast<int>(ScaleHeight()));
   Toolb->raise();
