@@ -231,6 +231,19 @@ TEST(ChartDialogsUser, EachOverlayItemOfTheMenuTogglesWithItsMark) {
     EXPECT_EQ(c.Price(), plain);
     EXPECT_FALSE(a->isChecked());
   }
+  // The items whose marks follow a switch without a picture of their own to
+  // compare (the averages are on from the start, the signals mark bars on
+  // some securities only): two clicks bring the mark back where it was.
+  for (const char* item : {"Kmenu_avg", "Kmenu_Navg", "KbuysellSet1", "KmenuTop", "Kmenu_Cmfb", "Kmenu_Cjfb"}) {
+    SCOPED_TRACE(item);
+    QAction* a = c.k->ActionNamed(item);
+    ASSERT_NE(a, nullptr);
+    const bool was = a->isChecked();
+    ASSERT_TRUE(ClickMenuItem(*c.k, "Kdaymenu2", *a));
+    EXPECT_EQ(a->isChecked(), !was);
+    ASSERT_TRUE(ClickMenuItem(*c.k, "Kdaymenu2", *a));
+    EXPECT_EQ(a->isChecked(), was);
+  }
 }
 
 TEST(ChartDialogsUser, TheCounterClockwiseCurveStaysInsideItsPanelAndEscClosesIt) {
