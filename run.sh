@@ -8,7 +8,8 @@
 # folder is first filled with demo data (velmo-demo-data); a folder that holds
 # anything is used as it is.  The feed simulator (velmo-feed) sends a live
 # market of that folder's securities to Velmo's receiving driver while Velmo
-# runs, and is stopped when Velmo ends.
+# runs, and is stopped when Velmo ends.  VELMO_JOBS sets how many compile
+# jobs the build runs at once (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -28,7 +29,7 @@ fi
 ./scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 # Every program the README names, so that its examples work after this.
-cmake --build build -j "$(nproc)" --target Velmo VelmoData velmo-demo-data velmo-feed velmo-formula-check velmo-select velmo-folder-check velmo-accounts velmo_bench
+cmake --build build -j "${VELMO_JOBS:-$(nproc)}" --target Velmo VelmoData velmo-demo-data velmo-feed velmo-formula-check velmo-select velmo-folder-check velmo-accounts velmo_bench
 
 export VELMO_ROOT="${VELMO_ROOT:-$PWD/demo}"
 if [ ! -d "$VELMO_ROOT" ] || [ -z "$(ls -A "$VELMO_ROOT")" ]; then

@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
-jobs=$(nproc)
+# VELMO_JOBS sets how many compile jobs and tests run at once (default: one per core).
+jobs=${VELMO_JOBS:-$(nproc)}
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 export QT_QPA_PLATFORM=offscreen

@@ -71,7 +71,8 @@ TEST(CondSetsSession, ASavedSetIsListedAfterARestartAndLoadsAndRuns) {
   ASSERT_EQ(w->List2->count(), 2);
   EXPECT_TRUE(w->Command9->isEnabled());
   w->Command9->click();
-  EXPECT_TRUE(run.dialogs.prompts().empty());
+  ASSERT_EQ(run.dialogs.prompts().size(), 1u) << "the save's word alone";
+  EXPECT_EQ(run.dialogs.prompts()[0].text.substr(0, 33), "选股条件已保存：编号 12");
   EXPECT_EQ(w->Lab1->text().toInt(), run.ws().Market.SortedCount);
   w->close();
 }

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include "app/wiring.h"
+#include "quotes/caption.h"
 #include "quotes/forms/frm_hq.h"
 #include "selection/forms/frm_sele.h"
 #include "selection/panels/disp_sel1.h"
@@ -119,9 +120,12 @@ void connectSelection(Wiring& w) {
   w.windows.Add("FrmSx", "selection", [&p] { p.OpenSx(); });
   // A result shown in the quote table: the chart window unloaded, the quote
   // table in front, the marked rows its list (and the last selection).
-  w.selectionHooks.ShowResult = [&w](const quotes::SelResultMask& mask) {
+  // The caption names the result, not what the table showed before.
+  w.selectionHooks.ShowResult = [&w](const quotes::SelResultMask& mask, std::int32_t histDate) {
     w.chart.Close();
     w.ws.Windows.ActiveView = store::ActiveViewOf::kQuoteTable;
+    w.ws.Quotes.CaptionKind = quotes::kSelectionResultCaption;
+    w.ws.Quotes.SelResultDate = histDate;
     if (w.hq) quotes::dspSel(w.ws.Quotes, w.ws.Market, w.svc.root, mask, w.hq->ViewHooks);
   };
   w.selectionHooks.OpenCondSets = [&p](selection::FrmSele&, bool saveMode) { p.OpenTalk(saveMode); };

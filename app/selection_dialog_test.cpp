@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "app/chart_session_test_fixture.h"
 #include "app/wiring.h"
 #include "chart/forms/frm_kline.h"
+#include "quotes/forms/frm_hq.h"
 #include "selection/forms/frm_sele.h"
 
 namespace velmo {
@@ -64,6 +66,38 @@ TEST(SelectionDialog, OpensFromTheChartRunsAndStartsAfreshAfterAClose) {
   EXPECT_EQ(w->List2->count(), 0);
   EXPECT_EQ(run.ws().Selection.Chosen.ChosenCount, 0);
   w->close();
+}
+
+TEST(SelectionDialog, AShownResultIsCaptionedAsTheSelectionsNotAsThePreviousReport) {
+  testing_support::ChartSession run;
+  run.app->Wires().reports.zhbd(63);
+  const std::string prefix = "银帆《澄川》[精研版Ver 2.12]-[";
+  ASSERT_EQ(run.app->Wires().hq->windowTitle().toStdString(), prefix + "深市Ａ股涨跌报道]");
+  chart::frmKline* k = testing_support::OpenChartFromQuoteTable(run);
+  ASSERT_NE(k, nullptr);
+  for (std::int32_t date : {0, 20260105}) {
+    k = testing_support::ShownChart();
+    if (!k) k = testing_support::OpenChartFromQuoteTable(run);
+    ASSERT_NE(k, nullptr);
+    k->Hooks.MenuClick("Kmenu_StockSelect");
+    QApplication::processEvents();
+    selection::FrmSele* w = ShownWindow<selection::FrmSele>();
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    if (date == 0) {
+      QTest::mouseClick(w->Command9, Qt::LeftButton);
+    } else {
+      run.dialogs.AnswerInputBox(std::to_string(date));
+      QTest::mouseClick(w->Command10, Qt::LeftButton);
+    }
+    const int hits = w->List3->count();
+    ASSERT_GT(hits, 0);
+    QTest::mouseClick(w->Command5, Qt::LeftButton);
+    QApplication::processEvents();
+    const std::string title = run.app->Wires().hq->windowTitle().toStdString();
+    EXPECT_EQ(title, date == 0 ? prefix + "智能选股结果]" : prefix + "历史选股 20260105 智能选股结果]");
+    EXPECT_EQ(run.ws().Quotes.ShownCount, hits);
+  }
 }
 
 }  // namespace

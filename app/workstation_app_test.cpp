@@ -521,6 +521,16 @@ TEST(WorkstationApp, ExitSavesAndASecondStartShowsTheSameQuotesMinutesAndTrades)
     Session run(folder.root());
     ASSERT_TRUE(run.started);
     store::Market& m = run.m();
+    // The first index quotes of the morning open the day, which resets the
+    // minute store and sorts the table.  Which quote does it depends on
+    // whether the strip's own timer has ticked since the start (the open
+    // reads the market time of the tick before), so the test waits for the
+    // open itself before it sends the quotes it checks.
+    for (int tick = 0; tick < 3 && m.DayOpened == 0; ++tick) {
+      run.driver.Queue(Bytes(Quote(kQuoteSh, "1A0001", 2999.0f, 9.0e7f, 8.99e11f + static_cast<float>(tick) * 1.0e8f)));
+      run.app->ReceiveTick();
+    }
+    ASSERT_EQ(m.DayOpened, 1);
     // Three Shanghai rows of the page in two ticks a minute apart.  The
     // composite index comes first in each: its new amount moves the market
     // clock, and the minute recorded after the second tick holds the rows'

@@ -9,6 +9,20 @@
 // series: smooth sine waves and a random walk like real prices, whose
 // branches cannot be foreseen (goals on the walk at least: RSI 160, OBV 190,
 // SAR 155, ROC 910 M bars per second).
+//
+// Against the C technical-analysis library of the field (built with -O2,
+// same 100,000-bar walk, measured side by side outside this tree; Debian
+// packages no build of it, so it is not run here): its Bollinger bands 315,
+// two simple averages for BIAS 343, momentum 2,304 and rate of change 705 M
+// bars per second, against ours then BOLL(15) 143, BIAS(15) 153, MTM(10) 981
+// and ROC(25) 616.  The goal is at least those figures on both series, with
+// every float as the windows summed oldest first give it (the lanes sum
+// sixteen windows side by side, each in its own order).  Its figures come
+// from a close column of doubles; ours read the close out of 32-byte bar
+// records, and BM_CloseColumn_Floor shows what that reading alone costs.
+// The build targets the baseline x86-64 (SSE2): four floats a vector.
+// Goals of the recursive calculators in rule mode (ASI, NPR) 120 M and of
+// the window ones (YDI) 50 M bars per second, on the walk as on the waves.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -186,6 +200,21 @@ void BothSeries(benchmark::internal::Benchmark* b) {
   benchmark::RegisterBenchmark("BM_ASI_RuleMode", [](benchmark::State& s) { RuleModeBench<CalcASI>(s, P{-1, -1, -1, -1}); })->Apply(BothSeries);
   return true;
 }();
+
+// The close of every bar record copied into a column: the least a
+// calculator over the bars reads.
+void BM_CloseColumn_Floor(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<store::BarRec> bars = SeriesBars(state);
+  std::vector<float> column(static_cast<std::size_t>(n) + 1);
+  for (auto _ : state) {
+    for (int i = 1; i <= n; ++i) column[static_cast<std::size_t>(i)] = bars[static_cast<std::size_t>(i)].Close;
+    benchmark::DoNotOptimize(column.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_CloseColumn_Floor)->Args({100000, 1})->ArgNames({"bars", "walk"});
 
 void BM_DrawIndicator_MACD(benchmark::State& state) {
   bench::NeedQtApp();

@@ -13,13 +13,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/alloc_count.h"
+#include "bench/plain_read.h"
 #include "bench/plain_write.h"
 #include "platform/clock.h"
 #include "platform/data_root.h"
@@ -113,6 +116,10 @@ struct SelectionMarket {
         r.Strength = (row * 31 + i * 17) % 2001 - 1000;
         r.OuterMinusInner = (row * 13 + i * 7) % 201 - 100;
         r.StrengthPlace = static_cast<std::int16_t>(1 + (row + i * 11) % 200);
+        if (row % 8 == 0) {  // one in eight among the strongest day after day: the panel condition hits
+          r.Strength = 500 + i % 400;
+          r.StrengthPlace = static_cast<std::int16_t>(1 + i % 60);
+        }
         r.BigTradeCount = static_cast<std::int16_t>((row + i) % 5);
         encodePakRec(r, std::span(image).subspan(static_cast<std::size_t>(i) * kPakRecSize).first<kPakRecSize>());
       }
@@ -212,6 +219,43 @@ BENCHMARK(BM_DoSelect5000Securities)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The floor under the run: the same 5,000 day files read with plain reads
+// (open, one read into a kept buffer, close; no decoding, no test) on as
+// many threads, each claiming the next file as the run's workers claim the
+// next row.  On a machine whose cores are shared the run on 8 threads is
+// held to within 1.5 times of this on 8 threads, measured side by side.
+void BM_PlainReadDayFiles5000Securities(benchmark::State& state) {
+  SelectionMarket& s = market();
+  const int threads = static_cast<int>(state.range(0));
+  std::vector<std::string> paths;
+  for (int row = 1; row <= kSecurities; ++row) {
+    const QuoteRec& q = s.m.QuoteTable[row];
+    paths.push_back(s.root.Resolve(*BarFilePath(BarFileKind::Day, q.MarketCode, CodeText(q.Code))).string());
+  }
+  std::vector<std::vector<std::byte>> kept(static_cast<std::size_t>(threads));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::atomic<int> next{0};
+    std::atomic<std::size_t> total{0};
+    {
+      std::vector<std::jthread> pool;
+      for (int t = 0; t < threads; ++t) {
+        pool.emplace_back([&, t] {
+          std::size_t mine = 0;
+          for (int i; (i = next.fetch_add(1, std::memory_order_relaxed)) < kSecurities;)
+            mine += bench::PlainRead(paths[static_cast<std::size_t>(i)], kept[static_cast<std::size_t>(t)]);
+          total.fetch_add(mine);
+        });
+      }
+    }
+    bytes = total.load();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["MB/run"] = static_cast<double>(bytes) / 1e6;
+  state.SetItemsProcessed(state.iterations() * kSecurities);
+}
+BENCHMARK(BM_PlainReadDayFiles5000Securities)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Goal: under 0.6 s on 8 threads, no allocation per security after the first
 // run.
 void BM_DoSelectIndicators5000Securities(benchmark::State& state) { DoSelect(state, FiveIndicators()); }
@@ -307,7 +351,8 @@ BENCHMARK(BM_DoSelectChipPeak5000Securities)
     ->UseRealTime();
 
 // One panel condition: each security's panel records read (one year) and
-// today's strength ranked for the run.  Goal: under 0.5 s on 8 threads.
+// today's strength ranked for the run; one security in eight passes.  Goal:
+// under 0.5 s on 8 threads, no allocation per security after the first run.
 selection::ChosenList PanelCondition() {
   selection::ChosenList l;
   l.ChosenConds[0] = Cond(38, {10, 7, 64, 0, 0}, 1, 0, 1);  // 7 of the last 10 days among the 64 strongest

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "analysis/signals/signal_rules.h"
@@ -58,6 +59,33 @@ void BM_SignalRules_AllFive(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_SignalRules_AllFive)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// Each rule alone over the same bars (0..3 the bottom signals A to D, each
+// after the ones before it as a caller runs them; 4 the risk warning): where
+// the five's time goes.
+void BM_SignalRule(benchmark::State& state) {
+  const int n = 5000, rule = static_cast<int>(state.range(0));
+  const std::vector<store::BarRec> bars = WalkBars(n);
+  const SignalBars b{bars, n};
+  std::vector<std::uint8_t> bottom, risk;
+  void (*const rules[])(const SignalBars&, std::span<std::uint8_t>) = {CalcBottomSignalA, CalcBottomSignalB,
+                                                                        CalcBottomSignalC, CalcBottomSignalD};
+  CalcBottomSignalA(b, SizeSignalArray(bottom, n));
+  for (int r = 1; r < rule && r < 4; ++r) rules[r](b, bottom);
+  std::vector<std::uint8_t> marks = bottom;
+  for (auto _ : state) {
+    if (rule == 4) {
+      CalcRiskWarning(b, SizeSignalArray(risk, n));
+    } else {
+      std::copy(marks.begin(), marks.end(), bottom.begin());
+      rules[rule](b, bottom);
+    }
+    benchmark::DoNotOptimize(bottom.data());
+    benchmark::DoNotOptimize(risk.data());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_SignalRule)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // The selection's test: the four bottom-signal rules and the look at the
 // last bars, in the worker's own array.

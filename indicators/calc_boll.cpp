@@ -1,6 +1,8 @@
 #include "indicators/calc_boll.h"
 
+#include <algorithm>
 #include <cmath>
+#include <experimental/simd>
 
 #include "indicators/calc_columns.h"
 #include "indicators/calc_windows.h"
@@ -8,62 +10,94 @@
 
 namespace velmo::indicators {
 
+namespace {
+
+// The square roots of four lanes, each the float std::sqrt gives.
+Lane4 Sqrt4(Lane4 v) {
+  std::experimental::fixed_size_simd<float, 4> s(reinterpret_cast<const float*>(&v), std::experimental::element_aligned);
+  std::experimental::sqrt(s).copy_to(reinterpret_cast<float*>(&v), std::experimental::element_aligned);
+  return v;
+}
+
+}  // namespace
+
 void CalcBOLL(CalcContext& ctx) {
   const int n = ctx.Params.Get(kBollId, 1);
   if (!ctx.UsablePeriod(n, 2)) return ctx.FailParameterCheck();
-  ClearLines(ctx);
-  ctx.ClearPositionZero();
   const BarSeries& bars = ctx.Bars;
-  float* const lo = ctx.Row(1);
-  float* const mid = ctx.Row(2);
-  float* const hi = ctx.Row(3);
-  const float fn = static_cast<float>(n);
-  float top = ctx.Geometry.RangeHigh, bottom = ctx.Geometry.RangeLow;
-  // The mean from the window's sum in bar order; the deviation's squares
-  // summed again around that mean (running sums of squares would not give
-  // the same floats), many windows side by side over a column of closes.
-  auto put = [&](int i, float mean, float sq) {
-    const int p = i - ctx.FirstBar + 1;
-    const float w = 2.5f * std::sqrt(sq / fn);
-    lo[p] = mean - w;
-    mid[p] = mean;
-    hi[p] = mean + w;
-    if (mean + w > top) top = mean + w;
-    if (mean - w < bottom) bottom = mean - w;
-  };
   const int first = std::max(ctx.FirstBar, n + 1);
   const int count = ctx.LastBar - first + 1;
+  const int p0 = first - ctx.FirstBar + 1;  // the position of bar `first`
+  ClearLinesBefore(ctx, 3, p0);
+  ctx.ClearPositionZero();
+  float* const l1 = ctx.Row(1);
+  float* const l2 = ctx.Row(2);
+  float* const l3 = ctx.Row(3);
+  const float fn = static_cast<float>(n);
+  // The mean from the window's sum in bar order; the deviation's squares
+  // summed again around that mean (running sums of squares would not give
+  // the same floats), sixteen windows side by side over a column of closes,
+  // each lane adding its own window's terms oldest first.
   if (count > 0) {
-    const std::size_t room = static_cast<std::size_t>(count);
-    float* const closes = ScratchColumn(0, room + static_cast<std::size_t>(n) - 1);
-    float* const means = ScratchColumn(1, room);
-    FillColumn(bars, first - n + 1, ctx.LastBar, [](const store::BarRec& b) { return b.Close; }, closes);
-    WindowSums(closes, count, n, means);
-    int j = 0;
-    for (; j + kLanes <= count; j += kLanes) {
-      float m[kLanes], sq[kLanes] = {};
-      for (int l = 0; l < kLanes; ++l) m[l] = means[j + l] / fn;
+    float* const lo = l1 + p0;
+    float* const mid = l2 + p0;
+    float* const hi = l3 + p0;
+    float* const closes = ScratchColumn(0, static_cast<std::size_t>(count) + static_cast<std::size_t>(n) - 1);
+    const Lane4 vn = Splat4(fn);
+    const int done = ChunkedLanes(bars, first - n + 1, count, n, [](const store::BarRec& b) { return b.Close; }, closes,
+                                  [&](int j) {
+      Lane4 m[kLaneVectors] = {}, sq[kLaneVectors];
       for (int k = 0; k < n; ++k) {
         const float* c = closes + j + k;
-        for (int l = 0; l < kLanes; ++l) {
-          const float d = c[l] - m[l];
-          sq[l] += d * d;
+#pragma GCC unroll 4
+        for (int q = 0; q < kLaneVectors; ++q) m[q] += Load4(c + 4 * q);
+      }
+#pragma GCC unroll 4
+      for (int q = 0; q < kLaneVectors; ++q) m[q] /= vn;
+      // The first square is the sum so far: 0 + d * d is d * d to the bit (a
+      // square is never -0, and a NaN passes through the add unchanged).
+#pragma GCC unroll 4
+      for (int q = 0; q < kLaneVectors; ++q) {
+        const Lane4 d = Load4(closes + j + 4 * q) - m[q];
+        sq[q] = d * d;
+      }
+      for (int k = 1; k < n; ++k) {
+        const float* c = closes + j + k;
+#pragma GCC unroll 4
+        for (int q = 0; q < kLaneVectors; ++q) {
+          const Lane4 d = Load4(c + 4 * q) - m[q];
+          sq[q] += d * d;
         }
       }
-      for (int l = 0; l < kLanes; ++l) put(first + j + l, m[l], sq[l]);
-    }
-    for (; j < count; ++j) {
-      const float mean = means[j] / fn;
+#pragma GCC unroll 4
+      for (int q = 0; q < kLaneVectors; ++q) {
+        const Lane4 w = 2.5f * Sqrt4(sq[q] / vn);
+        Store4(lo + j + 4 * q, m[q] - w);
+        Store4(mid + j + 4 * q, m[q]);
+        Store4(hi + j + 4 * q, m[q] + w);
+      }
+    });
+    for (int t = done; t < count; ++t) {
+      const float mean = ColumnSum(closes + t, n) / fn;
       float sq = 0;
       for (int k = 0; k < n; ++k) {
-        const float d = closes[j + k] - mean;
+        const float d = closes[t + k] - mean;
         sq += d * d;
       }
-      put(first + j, mean, sq);
+      const float w = 2.5f * std::sqrt(sq / fn);
+      lo[t] = mean - w;
+      mid[t] = mean;
+      hi[t] = mean + w;
     }
   }
   if (!ctx.DrawMode()) return;
 
+  // The scale of the window: the visible prices widened to every band.
+  float top = ctx.Geometry.RangeHigh, bottom = ctx.Geometry.RangeLow;
+  for (int p = p0, m = ctx.Positions(); p <= m; ++p) {
+    if (l3[p] > top) top = l3[p];
+    if (l1[p] < bottom) bottom = l1[p];
+  }
   const bool window = !ctx.PricePane;
   float span = top - bottom;
   if (window) {
@@ -78,9 +112,9 @@ void CalcBOLL(CalcContext& ctx) {
     const float x = ctx.X(p);
     const store::BarRec& b = bars.Bar(ctx.FirstBar + p - 1);
     const bool damaged = DamagedBar(b);
-    t[0].To(ctx, x, y(lo[p]), damaged);
-    t[1].To(ctx, x, y(mid[p]), damaged);
-    t[2].To(ctx, x, y(hi[p]), damaged);
+    t[0].To(ctx, x, y(l1[p]), damaged);
+    t[1].To(ctx, x, y(l2[p]), damaged);
+    t[2].To(ctx, x, y(l3[p]), damaged);
     if (window && !damaged) {
       ctx.DrawSegment(x, y(b.High), x, y(b.Low), b.Close >= b.Open ? 12 : 10);
       ctx.DrawPoint(x + 1, y(b.Close), c);

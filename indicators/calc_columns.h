@@ -14,10 +14,12 @@
 //
 // The columns are scratch rows of the calling thread that keep their room
 // between calls: no allocation once a range of that length has been seen.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "indicators/calc_context.h"
@@ -25,8 +27,52 @@
 
 namespace velmo::indicators {
 
-// Windows summed side by side.
-inline constexpr int kLanes = 32;
+// Four floats side by side: one vector register of the baseline x86-64 the
+// build targets (SSE2), two halves of one on a wider target.  Every lane
+// operation is the single-float operation of that lane, so a lane gives the
+// float its scalar form gives.
+using Lane4 = float __attribute__((vector_size(16)));
+inline Lane4 Load4(const float* p) {
+  Lane4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void Store4(float* p, Lane4 v) { std::memcpy(p, &v, sizeof v); }
+inline Lane4 Splat4(float v) { return Lane4{v, v, v, v}; }
+using LaneBits4 = std::int32_t __attribute__((vector_size(16)));
+// |v| lane by lane, as std::fabs gives it.
+inline Lane4 Abs4(Lane4 v) { return std::bit_cast<Lane4>(std::bit_cast<LaneBits4>(v) & 0x7fffffff); }
+
+// The prices of four consecutive bar records, one field per vector (lane l
+// bar b + l): each record read as its two 16-byte halves and the halves
+// transposed, which costs far less than gathering the fields one by one.
+struct Prices4 {
+  Lane4 Open, High, Low, Close, Average;
+  LaneBits4 Volume;
+};
+static_assert(sizeof(store::BarRec) == 32 && offsetof(store::BarRec, Open) == 4 && offsetof(store::BarRec, High) == 8 &&
+              offsetof(store::BarRec, Low) == 12 && offsetof(store::BarRec, Close) == 16 &&
+              offsetof(store::BarRec, Average) == 20 && offsetof(store::BarRec, Volume) == 24);
+inline Prices4 LoadPrices4(const store::BarRec* b) {
+  Lane4 r[4], s[4];
+  for (int l = 0; l < 4; ++l) {
+    std::memcpy(&r[l], reinterpret_cast<const char*>(b + l), sizeof r[l]);       // date, open, high, low
+    std::memcpy(&s[l], reinterpret_cast<const char*>(b + l) + 16, sizeof s[l]);  // close, average, volume, ...
+  }
+  const Lane4 t0 = __builtin_shufflevector(r[0], r[1], 0, 4, 1, 5), t1 = __builtin_shufflevector(r[0], r[1], 2, 6, 3, 7);
+  const Lane4 t2 = __builtin_shufflevector(r[2], r[3], 0, 4, 1, 5), t3 = __builtin_shufflevector(r[2], r[3], 2, 6, 3, 7);
+  const Lane4 u0 = __builtin_shufflevector(s[0], s[1], 0, 4, 1, 5), u1 = __builtin_shufflevector(s[2], s[3], 0, 4, 1, 5);
+  const Lane4 v0 = __builtin_shufflevector(s[0], s[1], 2, 6, 3, 7), v1 = __builtin_shufflevector(s[2], s[3], 2, 6, 3, 7);
+  return {__builtin_shufflevector(t0, t2, 2, 3, 6, 7), __builtin_shufflevector(t1, t3, 0, 1, 4, 5),
+          __builtin_shufflevector(t1, t3, 2, 3, 6, 7), __builtin_shufflevector(u0, u1, 0, 1, 4, 5),
+          __builtin_shufflevector(u0, u1, 2, 3, 6, 7), std::bit_cast<LaneBits4>(__builtin_shufflevector(v0, v1, 0, 1, 4, 5))};
+}
+
+// Windows summed side by side: four vectors of four, enough independent
+// adds to hide an add's latency on one core without running out of
+// registers.
+inline constexpr int kLanes = 16;
+inline constexpr int kLaneVectors = kLanes / 4;
 
 // Scratch row `slot` (0..7) of the calling thread with room for `size`
 // floats.  A calculator uses its slots only during its own call.
@@ -56,6 +102,36 @@ void FillColumn(const BarSeries& bars, int from, int to, Field field, float* col
                   [&](std::size_t at, const store::BarRec& b, const store::BarRec&) { col[at] = field(b); });
 }
 
+// The column col[t] = field(bar from + t) of the windows of `span` bars that
+// end at bars from + span - 1 .. from + span + count - 2 (window j holds
+// col[j..j + span - 1]), with lanes(j) called for j = 0, kLanes, 2 kLanes,
+// ... while j + kLanes <= count.  The column is filled a chunk at a time,
+// each chunk just before the windows that need it, and the next chunk's
+// bars are fetched into the cache while lanes() works on the current one,
+// so the bar reads overlap the arithmetic.  Returns the first window left
+// for the caller (fewer than kLanes of them); the whole column is filled by
+// then.
+template <class Field, class Lanes>
+int ChunkedLanes(const BarSeries& bars, int from, int count, int span, Field field, float* col, Lanes lanes) {
+  constexpr int kChunk = 512;  // windows; a multiple of kLanes
+  const store::BarRec* const held = bars.Bars.data();
+  const int lastHeld = bars.LastHeld();
+  int j = 0, filled = 0;
+  for (int c0 = 0; c0 < count; c0 += kChunk) {
+    const int c1 = std::min(count, c0 + kChunk);
+    FillColumn(bars, from + filled, from + c1 + span - 2, field, col + filled);
+    filled = c1 + span - 1;
+    const int ahead = from + filled - c0;  // + j: the bars of the next chunk
+    for (; j + kLanes <= c1; j += kLanes) {
+      for (int t = 0; t < kLanes; t += 2) {
+        if (ahead + j + t <= lastHeld) __builtin_prefetch(held + ahead + j + t);
+      }
+      lanes(j);
+    }
+  }
+  return j;
+}
+
 // `when ? v : 0.0f` without a branch (a term chosen by a comparison of
 // closes would otherwise mispredict about every other bar).
 inline float KeptIf(bool when, float v) {
@@ -71,12 +147,14 @@ inline float Chosen(bool when, float a, float b) {
 // out[l] = col[l] + col[l + 1] + ... + col[l + n - 1], summed from 0 in that
 // order, for l = 0..kLanes - 1.
 inline void LaneSums(const float* col, int n, float* out) {
-  float s[kLanes] = {};
+  Lane4 s[kLaneVectors] = {};
   for (int k = 0; k < n; ++k) {
     const float* c = col + k;
-    for (int l = 0; l < kLanes; ++l) s[l] += c[l];
+#pragma GCC unroll 4
+    for (int q = 0; q < kLaneVectors; ++q) s[q] += Load4(c + 4 * q);
   }
-  for (int l = 0; l < kLanes; ++l) out[l] = s[l];
+#pragma GCC unroll 4
+  for (int q = 0; q < kLaneVectors; ++q) Store4(out + 4 * q, s[q]);
 }
 // The same for one window.
 inline float ColumnSum(const float* col, int n) {
@@ -90,11 +168,7 @@ inline float ColumnSum(const float* col, int n) {
 // that replaces it is written.
 inline void WindowSums(const float* col, int count, int n, float* out) {
   int j = 0;
-  float sums[kLanes];
-  for (; j + kLanes <= count; j += kLanes) {
-    LaneSums(col + j, n, sums);
-    for (int l = 0; l < kLanes; ++l) out[j + l] = sums[l];
-  }
+  for (; j + kLanes <= count; j += kLanes) LaneSums(col + j, n, out + j);
   for (; j < count; ++j) out[j] = ColumnSum(col + j, n);
 }
 

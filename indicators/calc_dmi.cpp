@@ -22,16 +22,9 @@ constexpr auto WvadTerm = [](const store::BarRec& b) {
   return b.High > b.Low ? (b.Close - b.Open) / (b.High - b.Low) * Lots(b) : 0.0f;
 };
 
-using F4 = float __attribute__((vector_size(16)));
+using F4 = Lane4;
 using I4 = std::int32_t __attribute__((vector_size(16)));
 
-F4 Load4(const float* at) {
-  F4 v;
-  std::memcpy(&v, at, sizeof v);
-  return v;
-}
-void Store4(float* at, F4 v) { std::memcpy(at, &v, sizeof v); }
-F4 Abs4(F4 v) { return std::bit_cast<F4>(std::bit_cast<I4>(v) & 0x7fffffff); }
 // The last lane of `before` and the first three of `v`: each lane's bar
 // before.  In two steps that are each a single shuffle on SSE.
 F4 Before(F4 before, F4 v) {

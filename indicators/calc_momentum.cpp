@@ -50,23 +50,33 @@ void Run(CalcContext& ctx, int id) {
   float* const row = ctx.Row(1);
   int i = std::max(ctx.FirstBar, n + 1);
   // Line 1 holds a value from bar i on; the rest of the lines hold 0.
+  // Lines 2..4 are cleared along with the bars that are computed, so that
+  // the stores of all four lines stream out while the closes stream in.
   const int computedFrom = std::min(i, ctx.LastBar + 1) - ctx.FirstBar + 1;
+  float* const zeros[3] = {ctx.Row(2), ctx.Row(3), ctx.Row(4)};
   std::fill(row + 1, row + computedFrom, 0.0f);
-  for (int line = 2; line <= store::kPaneLines; ++line) std::fill(ctx.Row(line) + 1, ctx.Row(line) + positions + 1, 0.0f);
+  for (float* z : zeros) std::fill(z + 1, z + computedFrom, 0.0f);
   const int heldLast = std::min(ctx.LastBar, bars.LastHeld());
-  // The bars that exist read straight from the series, four at a time; a
-  // range reaching past it reads the zero bar.
+  // The bars that exist read straight from the series, four at a time (the
+  // bars a few cache lines on fetched meanwhile); a range reaching past it
+  // reads the zero bar.
   const int shift = ctx.FirstBar - 1;  // bar i at position i - shift
   const store::BarRec* const b = bars.Bars.data();
   const int back = n - 1;
+  constexpr int kAhead = 96;
+  const F4 zero = {};
   for (; i + 3 <= heldLast; i += 4) {
+    __builtin_prefetch(b + std::min(i + kAhead, heldLast));
+    __builtin_prefetch(b + std::min(i + kAhead + 2, heldLast));
     const F4 c = {b[i].Close, b[i + 1].Close, b[i + 2].Close, b[i + 3].Close};
     const F4 r = {b[i - back].Close, b[i + 1 - back].Close, b[i + 2 - back].Close, b[i + 3 - back].Close};
-    const F4 v = Values4<kKind>(c, r);
-    std::memcpy(row + (i - shift), &v, sizeof v);
+    Store4(row + (i - shift), Values4<kKind>(c, r));
+    for (float* z : zeros) Store4(z + (i - shift), zero);
   }
+  const int rest = i - shift;
   for (; i <= heldLast; ++i) row[i - shift] = Value<kKind>(b[i].Close, b[i - back].Close);
   for (; i <= ctx.LastBar; ++i) row[i - shift] = Value<kKind>(bars.Bar(i).Close, bars.Bar(i - back).Close);
+  for (float* z : zeros) std::fill(z + std::max(rest, computedFrom), z + positions + 1, 0.0f);
   if (!ctx.DrawMode() || DrawsNothing(ctx.Pane)) return;
 
   Extremes e;

@@ -83,35 +83,60 @@ void CalcYOBV(CalcContext& ctx) {
 void CalcBIAS(CalcContext& ctx) {
   const int n = ctx.Params.Get(kBiasId, 1);
   if (!ctx.UsablePeriod(n, 2)) return ctx.FailParameterCheck();
-  ClearLines(ctx);
-  const BarSeries& bars = ctx.Bars;
+  const int first = std::max(ctx.FirstBar, n);
+  const int count = ctx.LastBar - first + 1;
+  const int p0 = first - ctx.FirstBar + 1;  // the position of bar `first`
+  ClearLinesBefore(ctx, 2, p0);
   float* const l1 = ctx.Row(1);
   float* const l2 = ctx.Row(2);
   const float fn = static_cast<float>(n);
-  Extremes e;
-  auto close = [](const store::BarRec& b) { return b.Close; };
-  auto store = [&](int i, float sumN, float sum3) {
-    const int p = i - ctx.FirstBar + 1;
-    const float a = sumN / fn, b = sum3 / 3.0f;
-    const float v1 = a != 0 ? (b - a) * 100.0f / a : 0.0f;
-    l1[p] = v1;
-    l2[p] = a != 0 ? (bars.Bar(i).Close - a) * 100.0f / a : 0.0f;
-    if (p == 1) {
-      e = {v1, v1};
-    } else {
-      e.Take(v1);
+  // The N-bar and 3-bar averages from their windows summed in bar order,
+  // sixteen windows side by side over one column of closes (each lane adds
+  // its own window oldest first); the column starts with the longer window.
+  if (count > 0) {
+    float* const v1 = l1 + p0;
+    float* const v2 = l2 + p0;
+    const int span = std::max(n, 3);
+    const int skipN = span - n, skip3 = span - 3;
+    float* const closes = ScratchColumn(0, static_cast<std::size_t>(count) + static_cast<std::size_t>(span) - 1);
+    const auto ratio = [](float x, float a) { return a != 0 ? (x - a) * 100.0f / a : 0.0f; };
+    const Lane4 vn = Splat4(fn), zero = Splat4(0.0f);
+    const auto ratio4 = [&zero](Lane4 x, Lane4 a) { return a != zero ? (x - a) * 100.0f / a : zero; };
+    const int done = ChunkedLanes(ctx.Bars, first - span + 1, count, span, [](const store::BarRec& b) { return b.Close; },
+                                  closes, [&](int j) {
+      Lane4 sn[kLaneVectors] = {}, s3[kLaneVectors] = {};
+      for (int k = 0; k < n; ++k) {
+        const float* c = closes + skipN + j + k;
+#pragma GCC unroll 4
+        for (int q = 0; q < kLaneVectors; ++q) sn[q] += Load4(c + 4 * q);
+      }
+      for (int k = 0; k < 3; ++k) {
+        const float* c = closes + skip3 + j + k;
+#pragma GCC unroll 4
+        for (int q = 0; q < kLaneVectors; ++q) s3[q] += Load4(c + 4 * q);
+      }
+#pragma GCC unroll 4
+      for (int q = 0; q < kLaneVectors; ++q) {
+        const Lane4 a = sn[q] / vn, b = s3[q] / 3.0f;
+        Store4(v1 + j + 4 * q, ratio4(b, a));
+        Store4(v2 + j + 4 * q, ratio4(Load4(closes + span - 1 + j + 4 * q), a));
+      }
+    });
+    for (int t = done; t < count; ++t) {
+      const float a = ColumnSum(closes + skipN + t, n) / fn, b = ColumnSum(closes + skip3 + t, 3) / 3.0f;
+      v1[t] = ratio(b, a);
+      v2[t] = ratio(closes[span - 1 + t], a);
     }
-  };
-  int i = std::max(ctx.FirstBar, n);
-  float sn[kBlock], s3[kBlock];
-  for (; i + kBlock - 1 <= ctx.LastBar; i += kBlock) {
-    WindowSums8(bars, i, n, close, sn);
-    WindowSums8(bars, i, 3, close, s3);
-    for (int l = 0; l < kBlock; ++l) store(i + l, sn[l], s3[l]);
   }
-  for (; i <= ctx.LastBar; ++i) store(i, WindowSum(bars, i - n + 1, i, close), WindowSum(bars, i - 2, i, close));
   if (!ctx.DrawMode()) return;
 
+  // The scale: the first position's value when it is computed, else 0,
+  // widened to every value of line 1.
+  const int positions = ctx.Positions();
+  Extremes e;
+  if (p0 == 1 && positions >= 1) e = {l1[1], l1[1]};
+  for (int p = p0; p <= positions; ++p) e.Take(l1[p]);
+  const BarSeries& bars = ctx.Bars;
   DrawScaleMinMax(e.Max, e.Min, *ctx.Pane, ctx.Labels);
   const RangeScale s(ctx, e);
   const float y0 = s.Y(0);

@@ -131,8 +131,28 @@ void Npr(CalcContext& ctx, int n, int qbColor, float* row) {
       if (from - 1 >= 1 && from + len - 1 <= bars.LastHeld()) {
         // PairValue over held bars; the volume difference, exact in double,
         // rounds to the same float as the Long difference.
+        // Four pairs at a time side by side, each lane the float of the
+        // single form below; the choices are made without a branch.
         const store::BarRec* pb = bars.Bars.data() + from - 1;
-        for (int j = 0; j < len; ++j) {
+        int j = 0;
+        for (; j + 4 <= len; j += 4) {
+          const Prices4 p = LoadPrices4(pb + j), b = LoadPrices4(pb + j + 1);
+          using D2 = double __attribute__((vector_size(16)));
+          using I2 = std::int32_t __attribute__((vector_size(8)));
+          const auto diff = [&](int h) {
+            const I2 bv = {b.Volume[h], b.Volume[h + 1]}, pv = {p.Volume[h], p.Volume[h + 1]};
+            return __builtin_convertvector(__builtin_convertvector(bv, D2) - __builtin_convertvector(pv, D2),
+                                           float __attribute__((vector_size(8))));
+          };
+          const auto lo = diff(0), hi = diff(2);
+          const F4 dv = {lo[0], lo[1], hi[0], hi[1]};
+          const F4 zero = {};
+          const F4 v = p.Volume > 0 ? (b.Close - p.Close) + (p.High - p.Low) * dv / __builtin_convertvector(p.Volume, F4)
+                                    : zero;
+          Store4(rise + j, v > 0 ? v : zero);
+          Store4(fall + j, v > 0 ? zero : v);
+        }
+        for (; j < len; ++j) {
           const store::BarRec& p = pb[j];
           const store::BarRec& b = pb[j + 1];
           const float dv = static_cast<float>(static_cast<double>(b.Volume) - static_cast<double>(p.Volume));

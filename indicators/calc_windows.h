@@ -127,4 +127,17 @@ struct LineExtremes {
 // stores: the same clearing as a failed parameter check.
 inline void ClearLines(CalcContext& ctx) { ctx.FailParameterCheck(); }
 
+// The same clearing for a calculator that then stores lines 1..`lines` at
+// positions `from`..Positions(): only what it will not overwrite is set to
+// 0 (lines 1..`lines` before `from`, the other lines throughout).
+inline void ClearLinesBefore(CalcContext& ctx, int lines, int from) {
+  const int positions = ctx.Positions();
+  ctx.Values->EnsurePositions(positions);
+  const int upto = std::min(from, positions + 1);
+  for (int line = 1; line <= store::kPaneLines; ++line) {
+    float* const row = ctx.Row(line);
+    std::fill(row + 1, row + (line <= lines ? upto : positions + 1), 0.0f);
+  }
+}
+
 }  // namespace velmo::indicators

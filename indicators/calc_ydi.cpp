@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "indicators/calc_columns.h"
 #include "indicators/calc_windows.h"
 #include "indicators/sliding_extremes.h"
 #include "indicators/scale_labels.h"
@@ -46,25 +47,48 @@ void CalcYDI(CalcContext& ctx) {
   const int first = ctx.FirstBar, last = ctx.LastBar;
   float* const rows[3] = {ctx.Row(1), ctx.Row(2), ctx.Row(3)};
   float k[3] = {50, 50, 50};
-  float v[3][kExtremesChunk];
+  // Per run: the bars' prices, then each line's stochastic terms v * 0.9 / 3,
+  // four bars side by side (each lane the single form's float); only the
+  // smoothing k * 2.1 / 3 + term runs bar after bar.
+  float price[kExtremesChunk], term[3][kExtremesChunk];
+  const Lane4 hundred = Splat4(100.0f);
   for (int c0 = first; c0 <= last; c0 += kExtremesChunk) {
     const int c1 = std::min(last, c0 + kExtremesChunk - 1);
+    int i = c0;
+    if (c0 >= 1) {
+      const store::BarRec* const held = bars.Bars.data();
+      for (const int heldLast = std::min(c1, bars.LastHeld()); i + 3 <= heldLast; i += 4) {
+        const Prices4 b = LoadPrices4(held + i);
+        const Lane4 mean = (b.Open + b.High + b.Low + b.Close) / 4.0f;
+        const LaneBits4 useMean = (LaneBits4{} - static_cast<std::int32_t>(index)) | (b.Average < b.Low) | (b.Average > b.High);
+        Store4(price + (i - c0), useMean ? mean : b.Average);
+      }
+    }
+    for (; i <= c1; ++i) price[i - c0] = BarPrice(bars.Bar(i), index);
     int start[3];
     for (int r = 0; r < 3; ++r) {
       start[r] = std::max(c0, n[r]);
       if (start[r] > c1) continue;
       for (WindowRuns<LowRule::Plain> runs(bars, start[r], c1, n[r]); runs.Next();) {
-        for (int t = 0, i = runs.First(); t < runs.Count(); ++t, ++i) {
-          const HighLow w{runs.High(t), runs.Low(t)};
-          const float price = BarPrice(bars.Bar(i), index);
-          v[r][i - c0] = w.High != w.Low ? (price - w.Low) / (w.High - w.Low) * 100.0f : 100.0f;
+        const float* const p = price + (runs.First() - c0);
+        float* const out = term[r] + (runs.First() - c0);
+        int t = 0;
+        for (; t + 4 <= runs.Count(); t += 4) {
+          const Lane4 hi = Load4(runs.Highs() + t), lo = Load4(runs.Lows() + t);
+          const Lane4 v = hi != lo ? (Load4(p + t) - lo) / (hi - lo) * 100.0f : hundred;
+          Store4(out + t, v * 0.9f / 3.0f);
+        }
+        for (; t < runs.Count(); ++t) {
+          const float hi = runs.High(t), lo = runs.Low(t);
+          const float v = hi != lo ? (p[t] - lo) / (hi - lo) * 100.0f : 100.0f;
+          out[t] = v * 0.9f / 3.0f;
         }
       }
     }
     for (int i = c0; i <= c1; ++i) {
       for (int r = 0; r < 3; ++r) {
         if (i < start[r]) continue;
-        k[r] = k[r] * 2.1f / 3.0f + v[r][i - c0] * 0.9f / 3.0f;
+        k[r] = k[r] * 2.1f / 3.0f + term[r][i - c0];
         rows[r][i - first + 1] = k[r];
       }
     }

@@ -1,7 +1,8 @@
 // The fast window forms give the very bits of the plain ones: the window
 // extremes against the bar-by-bar scan over series full of ties, signed
 // zeros, infinities, NaN and lows of 0; NPR and YTUN against their windows
-// summed one by one.
+// summed one by one, YDI against its smoothing bar by bar; ASI's branch-free
+// choice against its tests.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -11,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "indicators/calc_asi.h"
 #include "indicators/calc_rsi.h"
 #include "indicators/calc_test_fixture.h"
 #include "indicators/calc_ydi.h"
@@ -125,6 +127,85 @@ TEST(WindowRuns, YtunGivesTheBitsOfItsWindowsSummedOneByOne) {
       float t = 0;
       for (int k = i - n + 1; k <= i; ++k) t += static_cast<float>(s.Bar(k).Volume) * 100.0f / 7.0f / 100.0f;
       ASSERT_EQ(Bits(f.Get(1, i - 3 + 1)), Bits(t)) << i;
+    }
+  }
+}
+
+// ASI of bars first..last written out as its tests read, a later true test
+// overriding an earlier one.
+std::vector<float> AsiOneByOne(const BarSeries& s, int first, int last) {
+  std::vector<float> out;
+  float asi = 0;
+  for (int i = first; i <= last; ++i) {
+    const store::BarRec& b = s.Bar(i);
+    const store::BarRec& p = s.Bar(i - 1);
+    float a = std::fabs(b.High - p.Close), bb = std::fabs(b.Low - p.Close);
+    float c = std::fabs(b.High - p.Low), d = std::fabs(p.Close - p.Open);
+    float x = (b.Close - p.Close) + (b.Close - b.Open) * 0.5f + (p.Close - p.Open);
+    if (i <= 1) a = bb = c = d = 0, x = (b.Close - b.Open) * 0.5f;
+    float r = 0;
+    if (a >= bb && a >= c) r = a + bb * 0.5f + d * 0.25f;
+    if (bb >= a && bb >= c) r = bb + a * 0.5f + d * 0.25f;
+    if (c >= a && c >= bb) r = c + d * 0.25f;
+    const float k = a > bb ? a : bb;
+    if (i == first) {
+      asi = 50.0f * x * k / (r != 0 ? r : 1.0f) / 3.0f;
+    } else if (r != 0) {
+      asi += 50.0f * x * k / r / 3.0f;
+    }
+    out.push_back(asi);
+  }
+  return out;
+}
+
+TEST(WindowRuns, AsiChoosesItsRangeTermWithoutBranchesAsTheTestsRead) {
+  for (bool withNan : {false, true}) {
+    std::vector<store::BarRec> bars = Awkward(1200, withNan ? 13u : 9u, withNan);
+    std::mt19937 rng(withNan ? 2u : 1u);
+    for (store::BarRec& b : bars) b.Open = bars[rng() % bars.size()].Close;
+    const BarSeries s{bars, 1150};
+    PaneLineValues scratch;
+    store::IndRule rule;
+    NullCanvas none;
+    for (const auto& [first, last] : {std::pair{1, 1160}, std::pair{2, 700}, std::pair{377, 1150}}) {
+      SCOPED_TRACE(testing::Message() << first << ".." << last);
+      CalcContext c = RuleContext(s, first, last, rule, scratch, none);
+      CalcASI(c);
+      const std::vector<float> want = AsiOneByOne(s, first, last);
+      for (int i = first; i <= last; ++i) {
+        ASSERT_EQ(Bits(scratch.Get(1, 0, i - first + 1)), Bits(want[static_cast<std::size_t>(i - first)])) << i;
+      }
+    }
+  }
+}
+
+TEST(WindowRuns, YdiGivesTheBitsOfItsSmoothingBarByBar) {
+  std::vector<Bar> in = Wave(1100);
+  std::mt19937 rng(23);
+  for (Bar& b : in) {
+    if (rng() % 7 == 0) b.Average = b.High + 1.0f;  // outside the bar: the mean of four prices instead
+    if (rng() % 11 == 0) b.High = b.Low = b.Close;  // no range in short windows
+  }
+  for (bool index : {false, true}) {
+    Fixture f(in);
+    f.security.Index = index;
+    const BarSeries s = f.Series();
+    f.Params(kYdiId, {13, 3, 55, -1});
+    const int first = 5, last = 1110;
+    f.Rule(CalcYDI, first, last);
+    const int n[3] = {13, 3, 55};
+    for (int r = 0; r < 3; ++r) {
+      float k = 50;
+      for (int i = first; i <= last; ++i) {
+        if (i < n[r]) continue;
+        const store::BarRec& b = s.Bar(i);
+        const float mean = (b.Open + b.High + b.Low + b.Close) / 4.0f;
+        const float price = index || b.Average < b.Low || b.Average > b.High ? mean : b.Average;
+        const HighLow w = ScannedHighLow<LowRule::Plain>(s, i - n[r] + 1, i);
+        const float v = w.High != w.Low ? (price - w.Low) / (w.High - w.Low) * 100.0f : 100.0f;
+        k = k * 2.1f / 3.0f + v * 0.9f / 3.0f;
+        ASSERT_EQ(Bits(f.Get(r + 1, i - first + 1)), Bits(k)) << "line " << r + 1 << " bar " << i;
+      }
     }
   }
 }

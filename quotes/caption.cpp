@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "platform/picture.h"
 
@@ -107,7 +108,18 @@ std::optional<std::string> CaptionText(int kind, std::int32_t pickResultDate) {
   return s;
 }
 
+std::string SelectionResultCaption(std::int32_t histDate) {
+  std::string s(kCaptionPrefix);
+  if (histDate != 0) s += "历史选股 " + std::to_string(histDate) + " ";
+  s += "智能选股结果]";
+  return s;
+}
+
 bool dispCaption(ViewState& v) {
+  if (v.CaptionKind == kSelectionResultCaption) {
+    v.Caption = SelectionResultCaption(v.SelResultDate);
+    return true;
+  }
   auto text = CaptionText(v.CaptionKind, v.PickResultDate);
   if (!text) return false;
   v.Caption = std::move(*text);

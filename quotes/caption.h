@@ -15,6 +15,11 @@ namespace velmo::quotes {
 
 inline constexpr std::string_view kCaptionPrefix = "银帆《澄川》[精研版Ver 2.12]-[";
 
+// The caption kind of a selection result shown in the table (the selection
+// dialog's 显示结果): "智能选股结果", and a history selection's date.
+inline constexpr int kSelectionResultCaption = 1000;
+std::string SelectionResultCaption(std::int32_t histDate);
+
 // The caption of `kind`, or nullopt for a kind without one.  `pickResultDate`
 // (yyyymmdd) is used by the picker kinds only and printed "00000000".
 std::optional<std::string> CaptionText(int kind, std::int32_t pickResultDate);

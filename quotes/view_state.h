@@ -121,6 +121,7 @@ struct ViewState {
   // --- Caption.
   int CaptionKind = 0;
   std::int32_t PickResultDate = 0;  // yyyymmdd stored in the picker result file last shown
+  std::int32_t SelResultDate = 0;   // the history date of the selection result shown; 0 today
   std::string Caption = DefaultCaption();  // the window's title as dispCaption last set it
 };
 

@@ -111,20 +111,26 @@ void CondSetStore::Open() {
   if (partial) Problems.emplace_back(kIndexPartial);
   std::vector<CondSetCheck> checks;
   if (auto c = readFile(kCondSetCheckPath)) checks = DecodeCondSetChecks(*c);
-  bool plain = false;
+  bool plain = false, lost = false;
   for (CondSetEntry& e : sets_) {
     if (!e.Protected()) continue;
     const auto c = std::find_if(checks.begin(), checks.end(),
                                 [&e](const CondSetCheck& k) { return k.Number == e.Rec.Number; });
-    if (c != checks.end() && e.Rec.Password == 1) {
+    if (c != checks.end()) {
       e.Check = c->Check;
+    } else if (e.Rec.Password == 1) {
+      // The marker without its check: nothing tells what the password was.
+      e.CheckLost = lost = true;
     } else {
       // A plain password of an older store.
       e.Check = MakeCheck(e.Rec.Password);
       plain = plain || !e.Check.empty();
     }
   }
-  if (plain) {
+  if (lost) Problems.emplace_back(kCondSetCheckLost);
+  // The damaged file stays as it is for whoever can mend it: no migration
+  // writes over it.
+  if (plain && !lost) {
     if (Status st = Commit(sets_); !st) Problems.push_back("旧密码未能改存：" + st.message());
   }
 }
@@ -203,6 +209,7 @@ std::string CondSetStore::MakeCheck(std::int32_t password) const {
 }
 
 bool CondSetStore::Checks(const CondSetEntry& e, std::int32_t password) const {
+  if (e.CheckLost) return false;
   const std::string check = e.Check.empty() ? MakeCheck(e.Rec.Password) : e.Check;
   return !check.empty() && CheckPasswordString(check, CondSetPasswordText(password));
 }

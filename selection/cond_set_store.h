@@ -17,8 +17,11 @@
 //
 // Passwords: the index's field holds 0 or 1 and the check (the platform's
 // Argon2id string of the password's decimal digits) lies in SELIDX.pwd.  A
-// protected record without a check holds the plain password of an older
-// store: the opening makes its check and writes the store anew.
+// protected record holding anything but the marker 1 and no check holds the
+// plain password of an older store: the opening makes its check and writes
+// the store anew.  A record holding the marker whose check is missing or
+// damaged cannot be verified: it fails closed (no password opens it), the
+// opening says the password file is damaged and rewrites nothing.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +36,8 @@ namespace velmo::selection {
 struct CondSetEntry {
   CondSetIdxRec Rec;
   std::string Check;  // the password's check; empty: not protected
+  // Protected, but its check is missing or damaged: no password opens it.
+  bool CheckLost = false;
   bool Protected() const { return Rec.Password != 0; }
 };
 
@@ -40,6 +45,11 @@ struct CondSetFileWrite {
   int Number = 0;
   std::vector<store::CondRec> Conds;
 };
+
+// What the opening and a refused protected set say of a missing or damaged
+// password file.
+inline constexpr std::string_view kCondSetCheckLost =
+    "密码文件\\BLK\\SELIDX.pwd已损坏或丢失，加密条件的密码无法验证";
 
 // The bytes a password is checked as: its decimal digits ("-12", "345").
 std::string CondSetPasswordText(std::int32_t password);

@@ -94,6 +94,11 @@ std::optional<std::int32_t> CondSetTalk::askPassword(std::string_view prompt, bo
 
 bool CondSetTalk::passwordGiven(const CondSetEntry& e, std::string_view prompt) {
   if (!e.Protected()) return true;
+  // No answer could be verified: refused, and the reason said.
+  if (e.CheckLost) {
+    dialogs_.MsgBox(kCondSetCheckLost);
+    return false;
+  }
   bool fits = true;
   const std::optional<std::int32_t> p = askPassword(prompt, &fits);
   if (!p && fits) return false;
@@ -172,7 +177,15 @@ bool CondSetTalk::CmdSavOk_Click(const SelDialogState& sel) {
   CondSetFileWrite file{*number, std::vector<store::CondRec>(slots.begin(), slots.begin() + count)};
   if (!commit(std::move(sets), {file})) return false;
   refreshLoad();
+  dialogs_.MsgBox(CondSetSavedText(e.Rec));
   return true;
+}
+
+std::string CondSetSavedText(const CondSetIdxRec& r) {
+  std::string name = GbkToUtf8Lossy(r.Name);
+  const auto last = name.find_last_not_of(' ');
+  name.erase(last == std::string::npos ? 0 : last + 1);
+  return "选股条件已保存：编号 " + std::to_string(r.Number) + "，名称" + (name.empty() ? "为空" : "“" + name + "”");
 }
 
 std::optional<LoadedCondSet> CondSetTalk::CmdLoadOk_Click() {
@@ -180,6 +193,11 @@ std::optional<LoadedCondSet> CondSetTalk::CmdLoadOk_Click() {
   if (!e) return std::nullopt;
   if (JobRunning::Active()) {
     dialogs_.MsgBox(kTalkRunning);
+    return std::nullopt;
+  }
+  // Loaded without its check, a save of the list would drop its protection.
+  if (e->CheckLost) {
+    dialogs_.MsgBox(kCondSetCheckLost);
     return std::nullopt;
   }
   bool partial = false;

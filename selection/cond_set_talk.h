@@ -122,6 +122,9 @@ class CondSetTalk {
 // was empty.  False, and nothing changed, while a run is under way.
 bool ApplyLoadedCondSet(SelDialog& dialog, const LoadedCondSet& set, std::span<const HexagramItem> hexagrams);
 
+// What a save tells when the set is on file: its number and name.
+std::string CondSetSavedText(const CondSetIdxRec& r);
+
 // A typed number as the window reads it: the leading number, rounded half
 // to even; nothing when it does not fit 32 bits.
 std::optional<std::int32_t> TypedWholeNumber(std::string_view text);

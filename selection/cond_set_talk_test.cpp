@@ -45,7 +45,9 @@ TEST(CondSetTalk, ASaveUnderANewNumberAppendsAndIsListedLastAfterReopening) {
   EXPECT_EQ(f.w->LstSav, f.w->LstLoad);
   EXPECT_EQ(f.t.read("\\BLK\\SELIDX.158").size(), 2 * kCondSetIdxRecSize);
   EXPECT_EQ(SetOf(f, 12), (std::vector<store::CondRec>{MadeCond(10), MadeCond(11)}));
-  EXPECT_TRUE(f.dialogs.prompts().empty());
+  // Each save says its number and name.
+  EXPECT_EQ(f.dialogs.prompts(), (std::vector<DialogPrompt>{{DialogKind::MsgBox, "选股条件已保存：编号 7，名称“甲”", "Velmo", {}},
+                                                           {DialogKind::MsgBox, "选股条件已保存：编号 12，名称“乙组”", "Velmo", {}}}));
 }
 
 TEST(CondSetTalk, ATakenNumberAsksAndOkReplacesRecordAndSetWhileCancelChangesNothing) {
@@ -186,12 +188,12 @@ TEST(CondSetTalk, PasswordsAreSetChangedAndRemovedOnlyWithTheRightAnswer) {
   // 去密 on an unprotected line does nothing.
   ASSERT_TRUE(f.Select(5));
   f.w->CmdCanMima_Click();
-  EXPECT_TRUE(f.dialogs.prompts().empty());
+  EXPECT_EQ(f.dialogs.prompts().size(), 1u) << "the save's word alone";
   // 设定密码 on it: one masked box, then the mark.
   f.dialogs.AnswerInputBox("777");
   f.w->CmdSetMima_Click();
-  ASSERT_EQ(f.dialogs.prompts().size(), 1u);
-  EXPECT_EQ(f.dialogs.prompts()[0], (DialogPrompt{DialogKind::PasswordBox, "设定或重新设定密码\r\n请输入密码：", "Velmo", {}}));
+  ASSERT_EQ(f.dialogs.prompts().size(), 2u);
+  EXPECT_EQ(f.dialogs.prompts()[1], (DialogPrompt{DialogKind::PasswordBox, "设定或重新设定密码\r\n请输入密码：", "Velmo", {}}));
   EXPECT_EQ(f.w->LstLoad[0].substr(0, 7), "00005* ");
   EXPECT_EQ(f.w->LstLoadIndex, -1);
   // The index holds 1, the check lies beside it; the digits are nowhere.
@@ -269,6 +271,34 @@ TEST(CondSetTalk, APlainPasswordOfAnOlderStoreIsAcceptedAndRewrittenAsACheck) {
   EXPECT_EQ(f.w->LstLoad[0].substr(0, 7), "00004  ");
 }
 
+TEST(CondSetTalk, AMarkerWithoutItsCheckIsNoPlainPasswordAndStopsTheMigrationsRewrite) {
+  TalkFixture f;
+  const std::vector<CondSetIdxRec> index{{4, 123456, CondSetName("旧")}, {5, 1, CondSetName("失")}};
+  f.t.write("\\BLK\\SELIDX.158", EncodeCondSetIndex(index));
+  const std::vector<std::byte> before = f.t.read("\\BLK\\SELIDX.158");
+  f.Reopen();
+  EXPECT_EQ(f.LastText(), kCondSetCheckLost);
+  EXPECT_EQ(f.t.read("\\BLK\\SELIDX.158"), before) << "no migration writes over the damage";
+  EXPECT_FALSE(f.t.exists("\\BLK\\SELIDX.pwd"));
+  // The marker's "1" opens nothing; the older store's plain password still works.
+  ASSERT_TRUE(f.Select(5));
+  f.dialogs.AnswerInputBox("1");
+  f.w->CmdCanMima_Click();
+  EXPECT_EQ(f.LastText(), kCondSetCheckLost);
+  EXPECT_EQ(f.w->LstLoad[1].substr(0, 7), "00005* ");
+  ASSERT_TRUE(f.Select(4));
+  f.w->CmdCanMima_Click();  // takes the "1" left over: wrong
+  EXPECT_EQ(f.LastText(), "密码输入错误");
+  ASSERT_TRUE(f.Select(4));
+  f.dialogs.AnswerInputBox("123456");
+  f.w->CmdCanMima_Click();
+  EXPECT_EQ(f.w->LstLoad[0].substr(0, 7), "00004  ");
+  f.Reopen();
+  EXPECT_EQ(f.w->LstLoad[1].substr(0, 7), "00005* ") << "still protected after the store was written";
+  ASSERT_TRUE(f.Select(5));
+  EXPECT_FALSE(f.w->CmdLoadOk_Click());
+}
+
 TEST(CondSetTalk, LoadAndSaveAreRefusedWhileARunIsUnderWay) {
   TalkFixture f;
   f.Choose(1);
@@ -319,7 +349,7 @@ struct Transfer : TalkFixture {
 TEST(CondTransfer, AnExportIsTheSetAndItsHeaderAndSaysWhereItWent) {
   Transfer f;
   EXPECT_EQ(FileLength(f.file), 437);
-  const DialogPrompt& dlg = f.dialogs.prompts()[0];
+  const DialogPrompt& dlg = f.dialogs.prompts()[1];  // after the save's word
   EXPECT_EQ(dlg.kind, DialogKind::SaveFile);
   EXPECT_EQ(dlg.detail, "(*.FNC)|*.FNC");
   EXPECT_EQ(f.LastText(), "您的选股条件组合已经输出至:\r\n" + f.file +

@@ -13,6 +13,7 @@ void SelContext::BeginSecurity(int row, const store::QuoteRec& q) {
   Market = q.MarketCode;
   SelFloatShares = static_cast<float>(q.FloatShares);
   for (SelPeriodBars& p : Periods) p.Loaded = false;
+  Load.DayImageHeld = false;
   PakLoaded = false;
   Period = 0;
   FirstBar = 1;

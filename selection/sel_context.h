@@ -131,7 +131,10 @@ struct SelContext {
   // The market index's bars of the run (nullptr: none).
   const SelIndexBars* Index = nullptr;
 
-  SelContext() { Load.CreateMissingDayFile = false; }
+  SelContext() {
+    Load.CreateMissingDayFile = false;
+    Load.KeepDayImage = true;  // one read of the day file for every period made from it
+  }
 
   // The bars of the condition being judged with its window.
   SelBars View() const {

@@ -35,6 +35,19 @@ void SelDialog::TreeView1_NodeClick(int catalogueIndex) {
                           : -1;
 }
 
+int SelDialog::CurrentPeriod() const {
+  const int item = state_.CurCatItem;
+  if (item < 0 || item > catalogue_.CondCatalogLast || static_cast<std::size_t>(item) >= catalogue_.Entries.size())
+    return 0;
+  const int p = catalogue_.Entries[static_cast<std::size_t>(item)].Period;
+  return store::CondPeriodValid(p) ? p : 0;
+}
+
+std::string SelResultCaption(const SelDialogState& state, bool listed) {
+  if (!listed || state.SelResultDate == 0) return {};
+  return "历史选股日期：" + std::to_string(state.SelResultDate);
+}
+
 void SelDialog::EnableListButtons(bool on) {
   Buttons.Command4 = Buttons.Command7 = Buttons.Command9 = Buttons.Command10 = on;
 }
@@ -153,6 +166,7 @@ Status SelDialog::RunAsOf(SelEngine& engine, const store::Market& m, const DataR
   Lab1 = res.Lab1;
   Lab2 = res.Hits.empty() ? -1 : static_cast<int>(res.Hits.size());
   state_.SelResultMask = std::move(res.SelResultMask);
+  state_.SelResultDate = histDate;
   Buttons.Command5 = Buttons.Command6 = true;
   return Status::Ok();
 }

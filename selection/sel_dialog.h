@@ -41,6 +41,8 @@ struct SelDialogState {
   std::int32_t SelHistDate = 0;
   // The last run's marks by quote-table row, for showing and saving a result.
   quotes::SelResultMask SelResultMask;
+  // The history date that result was selected for; 0: as of today.
+  std::int32_t SelResultDate = 0;
   // The password check of the protected condition set the chosen list was
   // loaded from (empty: none), kept when the list is saved again.
   std::string ChosenSetCheck;
@@ -57,8 +59,9 @@ struct SelDialogHooks {
   std::function<void(FrmSele& form, int index)> DispSel;
   // A result handed to the quote table ("显示结果", the hexagram window's
   // List2): the chart window unloaded, ActiveView 1 and FrmHq.dspSel with the
-  // marks; empty: nothing is shown.
-  std::function<void(const quotes::SelResultMask& mask)> ShowResult;
+  // marks, captioned as a selection result of `histDate` (0: today); empty:
+  // nothing is shown.
+  std::function<void(const quotes::SelResultMask& mask, std::int32_t histDate)> ShowResult;
   // "调入条件" (false) and "保存条件" (true): the condition-set window opened
   // in that mode; empty: nothing opens.
   std::function<void(FrmSele& form, bool saveMode)> OpenCondSets;
@@ -137,6 +140,10 @@ class SelDialog {
   SelButtons Buttons;
   CatalogueTree Tree;
 
+  // The period the list Combo1 shows at the opening: the current item's own
+  // (0 without one).
+  int CurrentPeriod() const;
+
   SelDialogState& State() { return state_; }
   const ChosenList& Chosen() const { return state_.Chosen; }
   store::CondCatalog& Catalogue() { return catalogue_; }
@@ -150,5 +157,9 @@ class SelDialog {
   store::CondCatalog& catalogue_;
   Dialogs& dialogs_;
 };
+
+// The line under the result that names the date a history selection was run
+// for; empty for a result as of today or no result.
+std::string SelResultCaption(const SelDialogState& state, bool listed);
 
 }  // namespace velmo::selection

@@ -252,6 +252,37 @@ ChosenList Mixed() {
                  Cond(6, {3, 0, 0, 2, 0}, {2, 1, 1}, 1, 1)});
 }
 
+// A security's periods made from day bars come from one read of its day
+// file: a file rewritten after its day condition was judged leaves the week
+// bars of that security as the first read gave them, and the next security
+// reads its own file.
+TEST(SelRun, ASecuritysPeriodsComeFromOneReadOfItsDayFile) {
+  ShareMarket s(6);
+  SelEngine engine(1);
+  std::map<int, float> weekClose, dayClose;
+  SelRunHooks h;
+  h.Select1 = [&](SelContext& c, store::CondRec&, int index) {
+    const SelBars b = c.View();
+    if (index == 0) {
+      dayClose[c.Row] = b.Bar(b.BarCount - 1).Close;
+      const int code = 600000 + c.Row;
+      WriteBars(s.t, std::string(c.Row % 5 == 0 ? "\\day\\sz\\" : "\\day\\sh\\") + std::to_string(code) + ".day",
+                std::vector<BarRec>{DayBar(20030102, 0.5f)});
+    } else {
+      weekClose[c.Row] = b.Bar(b.BarCount - 1).Close;  // the last week of the file (the last is today's)
+    }
+    return true;
+  };
+  const ChosenList l = ListOf({Cond(0, {}, {1, 1, 1}, 0, 1), Cond(0, {}, {1, 1, 1}, 1, 1)});
+  ASSERT_TRUE(engine.DO_SELECT(s.m, s.t.root(), l, kDefaultRanges, 0, h).Outcome.ok());
+  ASSERT_EQ(weekClose.size(), 6u);
+  for (const auto& [row, close] : weekClose) {
+    SCOPED_TRACE(row);
+    EXPECT_GE(dayClose[row], 10.0f);  // each security's own file, as written before the run
+    EXPECT_GE(close, 10.0f);          // not the 0.5 the rewritten file holds
+  }
+}
+
 TEST(SelRun, TheResultDoesNotDependOnTheThreads) {
   ShareMarket s(60);
   SelEngine one(1);

@@ -1,6 +1,7 @@
 #include "store/bar_loader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "store/day_file.h"
 #include "store/market.h"
@@ -52,6 +53,23 @@ bool LoadBars(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, std::int16
   return true;
 }
 
+void ReadDayFileImage(BarLoadContext& ctx, const DataRoot& root, std::uint8_t marketCode, std::string_view code,
+                      bool createWhenMissing) {
+  const bool fits = code.size() <= ctx.DayImageCode.size();
+  const auto same = [&] {
+    return ctx.DayImageMarket == marketCode &&
+           std::string_view(ctx.DayImageCode.data(), ::strnlen(ctx.DayImageCode.data(), ctx.DayImageCode.size())) == code;
+  };
+  if (ctx.KeepDayImage && ctx.DayImageHeld && fits && same()) return;
+  (void)ReadSecurityBarFileInto(root, BarFileKind::Day, marketCode, code, ctx.FilePath, ctx.FileImage, createWhenMissing);
+  ctx.DayImageHeld = ctx.KeepDayImage && fits;
+  if (ctx.DayImageHeld) {
+    ctx.DayImageMarket = marketCode;
+    ctx.DayImageCode.fill('\0');
+    std::copy(code.begin(), code.end(), ctx.DayImageCode.begin());
+  }
+}
+
 void LoadDayKline(BarSet& k, BarLoadContext& ctx, const BarSecurity& s, const BarDay& day, const DataRoot& root) {
   k.SimulatedDays = 0;
   const QuoteRec* r = s.Row;
@@ -64,8 +82,7 @@ void LoadDayKline(BarSet& k, BarLoadContext& ctx, const BarSecurity& s, const Ba
   // reader does for a security without day bars yet, unless the caller says
   // otherwise.
   const FileBytes& image = ctx.FileImage;
-  (void)ReadSecurityBarFileInto(root, BarFileKind::Day, r->MarketCode, s.Code, ctx.FilePath, ctx.FileImage,
-                                /*createWhenMissing=*/ctx.CreateMissingDayFile);
+  ReadDayFileImage(ctx, root, r->MarketCode, s.Code, ctx.CreateMissingDayFile);
   const std::int64_t whole = ScanBarFile(image.size()).WholeRecords;
   // Rows 1..whole are all written by the decode below, so only the others are
   // cleared (as a new bar array would have them).

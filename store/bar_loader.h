@@ -69,11 +69,28 @@ struct BarLoadContext {
   // chart always has; a reader that must write nothing (the selection
   // engine) turns this off and gets the same bars.
   bool CreateMissingDayFile = true;
+  // A caller that loads several periods of one security in a row (the
+  // selection engine) keeps its day file's bytes for them: the periods made
+  // from day bars then group the bytes the first load read instead of
+  // reading the file again.  DayImageHeld says FileImage holds the day file
+  // of DayImageMarket / DayImageCode; the caller clears it when it moves on
+  // to another security, and any other read into FileImage clears it.
+  bool KeepDayImage = false;
+  bool DayImageHeld = false;
+  std::uint8_t DayImageMarket = 0;
+  std::array<char, 8> DayImageCode{};
   // Today's raw minute series of the security loaded last (intraday period,
   // day open): positions 0..MinuteCount; -1 when the last load built none.
   std::array<MinuteRec, kMinutesPerSlot + 1> MinuteLine{};
   std::int32_t MinuteCount = -1;
 };
+
+// The day file of the security with `marketCode` and `code` into
+// ctx.FileImage (left empty when it cannot be read; created empty when
+// missing and `createWhenMissing`), or, with ctx.KeepDayImage, the bytes
+// already there when they are that file's.
+void ReadDayFileImage(BarLoadContext& ctx, const DataRoot& root, std::uint8_t marketCode, std::string_view code,
+                      bool createWhenMissing);
 
 // The security and the day as the chart's current security stands in the
 // market (QuoteTable(CurIdx), CurCode, CurMarket; DataDate, DayClosed, the

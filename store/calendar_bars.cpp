@@ -188,7 +188,7 @@ void loadCalendarKline(BarSet& k, BarLoadContext& ctx, const BarSecurity& s, con
   }
   // Read into the kept buffer; a file that cannot be read leaves it empty.
   const FileBytes& image = ctx.FileImage;
-  (void)ReadSecurityBarFileInto(root, BarFileKind::Day, r->MarketCode, s.Code, ctx.FilePath, ctx.FileImage);
+  ReadDayFileImage(ctx, root, r->MarketCode, s.Code, false);
   const bool isIndex = IsIndexMarket(s.Market);
   const BarRec live = LiveDayBar(*r, day.DataDate, isIndex, true);
   const std::int64_t n = ScanBarFile(image.size()).CountedRecords;

@@ -63,6 +63,7 @@ std::int64_t aggregateRoom(BarGroup g, std::int64_t n, int k) {
 void indexAggregate(BarSet& k, BarLoadContext& ctx, const BarSecurity& index, const BarDay& day,
                     const DataRoot& root, const BarGrouping& rule) {
   (void)ReadSecurityBarFileInto(root, BarFileKind::Day, MarketCode::kIndex, index.Code, ctx.FilePath, ctx.FileImage);
+  ctx.DayImageHeld = false;
   const std::span<const std::byte> image(ctx.FileImage);
   const BarRec live = LiveDayBar(index.Row ? *index.Row : QuoteRec{}, day.DataDate, true, false);
   const std::int64_t n = ScanBarFile(image.size()).CountedRecords;
@@ -76,6 +77,7 @@ void indexAggregate(BarSet& k, BarLoadContext& ctx, const BarSecurity& index, co
 void indexDay(BarSet& k, BarLoadContext& ctx, const BarSecurity& index, const QuoteRec* fallback,
               const BarDay& day, const DataRoot& root) {
   (void)ReadSecurityBarFileInto(root, BarFileKind::Day, MarketCode::kIndex, index.Code, ctx.FilePath, ctx.FileImage);
+  ctx.DayImageHeld = false;
   const std::span<const std::byte> image(ctx.FileImage);
   const std::int64_t whole = ScanBarFile(image.size()).WholeRecords;
   MakeBarArray(k.IndexBars, whole + 10);

@@ -104,6 +104,7 @@ void LoadMinuteKline(BarSet& k, BarLoadContext& ctx, const BarSecurity& s, const
   // be read).
   const FileBytes& image = ctx.FileImage;
   (void)ReadSecurityBarFileInto(root, BarFileKind::FiveMinute, r->MarketCode, s.Code, ctx.FilePath, ctx.FileImage);
+  ctx.DayImageHeld = false;
   const std::int64_t n = ScanBarFile(image.size()).WholeRecords;
   std::int64_t first = 1, estimate = 0;
   if (n > 200LL * n5) {

@@ -30,9 +30,21 @@ void LoadPak(const DataRoot& root, std::uint8_t market, std::string_view code6, 
   out.PakCount = 0;
   out.Bytes.clear();
   if (!store::IsIndexMarket(market)) {
-    const fs::path path = root.Resolve(store::PakFilePath(code6));
+    // The path as spelt first, built in the kept string; only a name not
+    // found that way is looked up without regard to case.  A code of letters
+    // and digits is one path component.
+    const bool plain = !code6.empty() && std::all_of(code6.begin(), code6.end(), [](char c) {
+      return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+    bool read = false;
+    if (plain) {
+      out.FilePath.assign(root.root().native());
+      if (!out.FilePath.empty() && out.FilePath.back() != '/') out.FilePath.push_back('/');
+      out.FilePath.append("pak/").append(code6).append(".pak");
+      read = static_cast<bool>(ReadWholeFileInto(out.FilePath.c_str(), out.Bytes));
+    }
     // A missing or unreadable file is an empty one.
-    if (!ReadWholeFileInto(path, out.Bytes)) out.Bytes.clear();
+    if (!read && !ReadWholeFileInto(root.Resolve(store::PakFilePath(code6)), out.Bytes)) out.Bytes.clear();
   }
   const std::int64_t count = RecordCountFromLength(static_cast<std::int64_t>(out.Bytes.size()),
                                                    static_cast<std::int64_t>(store::kPakRecSize));

@@ -34,8 +34,10 @@ struct PakTable {
   // The security the table holds; none (empty code) before the first load.
   std::uint8_t PakMarket = 0;
   std::string PakCode;
-  // The file's bytes of the last load, kept so a reload allocates nothing.
+  // The file's bytes and path of the last load, kept so a reload allocates
+  // nothing.
   FileBytes Bytes;
+  std::string FilePath;
 
   bool Holds(std::uint8_t market, std::string_view code) const {
     return !PakCode.empty() && PakMarket == market && PakCode == code;

@@ -8,6 +8,7 @@
 # while it runs (<prefix>-running.png) and when it has ended with its hits
 # and their count (<prefix>-done.png).
 #   tools/screenshot_sele_dialog.sh [out-prefix] [demo-data options...]
+# SHOT_SCREEN sets the screen size (1280x1024 unless set; 1024x768 too).
 # The demo options default to --securities 12000 --years 2; the workstation
 # runs on one core (SHOT_CORE, 0 unless set), so the run lasts long enough to
 # be caught half way.  Needs xvfb-run, openbox, xdotool and ImageMagick,
@@ -21,7 +22,7 @@ demo=("$@")
 . tools/shot_setup.sh
 shot_demo_folder "${demo[@]}"
 
-shot_display 1280x1024 '
+shot_display "${SHOT_SCREEN:-1280x1024}" '
   set -u
   shot_wm
   shot_feed

@@ -12,6 +12,7 @@
 # -type53, -type57, -type124, -type128, -type132, -type143, -type139 and
 # the first three hexagram items, -hexagram1 to -hexagram3.
 #   tools/screenshot_sele_panels.sh [out-prefix] [first|later]
+# SHOT_SCREEN sets the screen size (1280x1024 unless set; 1024x768 too).
 # Needs xvfb-run, openbox, xdotool and ImageMagick, and a build of Velmo and
 # velmo-demo-data.
 set -euo pipefail
@@ -20,7 +21,7 @@ prefix="$(realpath -m "${1:-sele-panels}")"
 . tools/shot_setup.sh
 shot_demo_folder --securities 200 --years 1
 
-shot_display 1280x1024 '
+shot_display "${SHOT_SCREEN:-1280x1024}" '
   set -u
   . tools/sele_shot_setup.sh
   sele_open_dialog

@@ -10,6 +10,9 @@
 // market's own quotes, topped up with trades of every security in turn, so
 // the whole market keeps moving at any rate.  A security waiting to be sent
 // is sent once, with its latest quote; nothing is ever queued to be dropped.
+// The market trades from 9:30 to 11:30 and from 13:00 to 15:00 by the clock
+// (faketime moves it); outside those hours prices stand still and a set rate
+// is sent as the unchanged quotes in turn.
 // --big-trades N makes N big trades a minute (of the clock), each of a
 // security picked at random, large enough for the workstation's default
 // big-trade settings at the minute of the trading day the clock shows.
@@ -275,11 +278,17 @@ int live(const Options& o, Sender& out, std::optional<feed::RecordingWriter>& re
     const double wall = std::chrono::duration<double>(now - last).count();
     const double dt = wall * o.speed;
     last = now;
-    sim.Step(dt, changed);
+    const double clockSeconds = pc.Seconds();
+    // The market trades in its sessions by the clock only; outside them a
+    // feed at a set rate repeats the quotes as they stand.
+    const bool trading = feed::TradingAt(clockSeconds);
+    if (trading) sim.Step(dt, changed);
 
-    const int hhmm = HhmmFromSeconds(pc.Seconds());
-    // Big trades on demand, at the minute of the trading day the clock shows.
-    for (bigDue += wall * o.bigTrades / 60.0; bigDue >= 1.0; bigDue -= 1.0) {
+    const int hhmm = HhmmFromSeconds(clockSeconds);
+    // Big trades on demand, at the minute of the trading day the clock shows;
+    // none are owed for the hours the market was closed.
+    if (!trading) bigDue = 0;
+    for (bigDue += trading ? wall * o.bigTrades / 60.0 : 0.0; bigDue >= 1.0; bigDue -= 1.0) {
       std::size_t i = anySecurity(pick);
       for (int tries = 0; tries < 16 && sim.security(i).MarketCode == store::MarketCode::kIndex; ++tries)
         i = anySecurity(pick);
@@ -338,7 +347,7 @@ int live(const Options& o, Sender& out, std::optional<feed::RecordingWriter>& re
       } else if (!extras.empty()) {
         sendOne(extras.front(), millis);
         extras.pop_front();
-      } else if (o.rate > 0 && (i = sim.TradeNext()) < sim.size()) {
+      } else if (o.rate > 0 && (i = trading ? sim.TradeNext() : sim.RepeatNext()) < sim.size()) {
         sendOne(sim.QuotePacketOf(sim.security(i)), millis);
       } else {
         break;

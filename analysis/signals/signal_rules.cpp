@@ -355,10 +355,18 @@ void CalcBottomSignalB(const SignalBars& b, std::span<std::uint8_t> signals) {
     return base > 0.0f ? 100.0f * (bar[i].Close - base) / base : 0.0f;
   };
   int gap = 0;
+  // The changes of bars i, i - 1 and i - 2, each worked out once (from bar
+  // 16 on, where a base bar exists).
+  float c0 = 0.0f, c1 = 0.0f, c2 = 0.0f;
   for (int i = 2; i <= r.n; ++i) {
+    if (i >= 16) {
+      c2 = c1;
+      c1 = c0;
+      c0 = change15(i);
+    }
     if (gaps.At(bar, r.n, i)) gap = i;
     if ((gap != 0 && i - gap <= 30) || i <= 18) continue;
-    if (!(change15(i) < -20.0f || change15(i - 1) < -20.0f || change15(i - 2) < -20.0f)) continue;
+    if (!((c0 < -20.0f) | (c1 < -20.0f) | (c2 < -20.0f))) continue;
     const int from = std::max(1, i - 29);
     float low = bar[from].Low > 0.0f ? bar[from].Low : bar[from].Close;
     for (int j = from; j <= i; ++j)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -90,6 +91,13 @@ FrmSele::FrmSele(FrmSeleEnv env)
   Label2 = label(this, "选用条件列表：", 4680, 120, "Label2");
   Optn1 = option(this, "条件与", TwipsPlace(6120, 120 - 30), "Optn1");
   Optn2 = option(this, "条件或", TwipsPlace(7080, 120 - 30), "Optn2");
+  // One group of their own: by its parent alone a radio button also counts the
+  // panel's option buttons as its siblings, and a checked one of those would
+  // keep "条件与" on beside "条件或".
+  auto* joins = new QButtonGroup(this);
+  joins->setExclusive(true);
+  joins->addButton(Optn1);
+  joins->addButton(Optn2);
   List2 = AddListBox(this, TwipsPlace(4680, 360, 4335, 2400), font(), 1, "List2");
 
   Frame1 = new QGroupBox(this);
@@ -107,9 +115,10 @@ FrmSele::FrmSele(FrmSeleEnv env)
   Command10 = button(this, "历史选股", 4200, 6120, 1095, 375, "Command10");
   buildResultPanel();
 
-  connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n, int) { TreeView1_NodeClick(n); });
-  // A node chosen by the keys as by the mouse; the current node a view sets
-  // when it takes the focus is not chosen (no item current before a click).
+  // A node chosen by the keys as by the mouse, one draw per change (a click
+  // selects the node too, so its own signal would draw the panel a second
+  // time over the first); the current node a view sets when it takes the
+  // focus is not chosen (no item current before a click).
   connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, [this] {
     const QList<QTreeWidgetItem*> chosen = TreeView1->selectedItems();
     if (!chosen.isEmpty()) TreeView1_NodeClick(chosen.front());
@@ -174,6 +183,13 @@ void FrmSele::buildPanel() {
   }
 }
 
+void FrmSele::GrowPanel(int pixels) {
+  if (pixels <= Dpic->height()) return;
+  Dpic->resize(Dpic->width(), pixels);
+  const int bottom = Dpic->y() + Dpic->height();
+  if (bottom > height()) setFixedSize(width(), bottom);
+}
+
 void FrmSele::buildResultPanel() {
   PicResult = new QFrame(this);
   PicResult->setObjectName("Pic");
@@ -191,22 +207,27 @@ void FrmSele::buildResultPanel() {
   PBar->setRange(0, 100);
   PBar->setValue(0);
   PBar->setTextVisible(false);
+  // Under the bar: the date the listed result was selected for.
+  LabDate = label(PicResult, "", 120, 1860, "LabDate");
+  LabDate->setGeometry(rectOf(TwipsPlace(120, 1860, 3375, 240)));
 }
 
 void FrmSele::Form_Load() {
   // 1. Centred on the screen.
   const QSize screen = ScreenSizePixels();
   move(std::max(0, (screen.width() - width()) / 2), std::max(0, (screen.height() - height()) / 2));
-  // 2, 3. The period and range lists, nothing chosen.
+  // 2, 3. The period and range lists.
   Combo1->clear();
   for (std::string_view p : kSelPeriodNames) Combo1->addItem(u(p));
-  Combo1->setCurrentIndex(-1);
   Combo2->clear();
   for (const SelRangeEntry& r : kSelRange) Combo2->addItem(u(r.Text));
-  Combo2->setCurrentIndex(-1);
   // 4..10 in the model; the list fonts, the hidden panel.
   hexagrams_ = env_.hooks.HexagramNames ? env_.hooks.HexagramNames() : std::vector<HexagramItem>{};
   model_.Form_Load(hexagrams_);
+  // Neither list opens blank: the period shows what an add takes (the current
+  // item's own), the range list the first of the chosen ranges.
+  Combo1->setCurrentIndex(model_.CurrentPeriod());
+  Combo2->setCurrentIndex(model_.List4.empty() ? -1 : 0);
   List4->setFont(MakeVbFont("宋体", 11));
   ShowList4();
   Optn1->setChecked(true);
@@ -267,9 +288,10 @@ void FrmSele::Command5_Click() {
   if (running_ || !model_.Buttons.Command5) return;
   // The dialog goes first; the quote table then shows the marks.
   const quotes::SelResultMask mask = env_.state.SelResultMask;
+  const std::int32_t date = env_.state.SelResultDate;
   const auto show = env_.hooks.ShowResult;
   close();
-  if (show) show(mask);
+  if (show) show(mask, date);
 }
 
 void FrmSele::Command6_Click() {
@@ -343,6 +365,8 @@ void FrmSele::ShowButtons() {
   Command10->setEnabled(b.Command10);
   Command7->setEnabled(b.Command7);
   Command9->setEnabled(b.Command9);
+  // Only a run can be stopped.
+  Command11->setEnabled(running_);
 }
 
 void FrmSele::ShowList4() {
@@ -356,6 +380,7 @@ void FrmSele::ShowResult() {
   List3->clear();
   for (const std::string& name : model_.List3) List3->addItem(u(name));
   PBar->setValue(0);
+  LabDate->setText(u(SelResultCaption(env_.state, model_.Lab1 >= 0)));
 }
 
 }  // namespace velmo::selection

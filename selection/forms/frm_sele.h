@@ -90,6 +90,7 @@ class FrmSele final : public QWidget {
   QLabel* Lab2 = nullptr;
   QListWidget* List3 = nullptr;
   QProgressBar* PBar = nullptr;
+  QLabel* LabDate = nullptr;  // the date the result was selected for
 
   // The events, by their names.
   void Form_Load();
@@ -106,6 +107,10 @@ class FrmSele final : public QWidget {
   // A condition set loaded in the condition-set window: the chosen list
   // replaced and shown.
   void LoadCondSet(const LoadedCondSet& set);
+
+  // The parameter panel made at least `pixels` high, the window taller when
+  // the panel would pass its bottom; it never shrinks.
+  void GrowPanel(int pixels);
 
   SelDialog& dialog() { return model_; }
   // Whether a run of this dialog is under way.

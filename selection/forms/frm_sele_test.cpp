@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "platform/events.h"
@@ -78,17 +79,18 @@ TEST(FrmSele, OpensWithItsControlsInPlaceAndTheRunButtonsOff) {
   EXPECT_EQ(f.Node(0, 0)->text(0).toStdString(), "股价与均线");
 
   ASSERT_EQ(w.Combo1->count(), 14);
-  EXPECT_EQ(w.Combo1->currentIndex(), -1);
+  EXPECT_EQ(w.Combo1->currentIndex(), 0) << "the current item's period";
+  EXPECT_EQ(w.Combo1->currentText().toStdString(), "日K线");
   EXPECT_EQ(w.Combo1->itemText(12).toStdString(), "季K线");
   EXPECT_EQ(w.Combo1->itemText(13).toStdString(), "年K线");
   EXPECT_EQ(w.Combo2->count(), 5);
-  EXPECT_EQ(w.Combo2->currentIndex(), -1);
+  EXPECT_EQ(w.Combo2->currentText().toStdString(), "上证A股基金") << "the first chosen range";
   ASSERT_EQ(w.List4->count(), 2);
   EXPECT_EQ(w.List4->item(1)->text().toStdString(), "深证A股基金");
   EXPECT_TRUE(w.Optn1->isChecked());
-  for (QPushButton* b : {w.Command4, w.Command5, w.Command6, w.Command7, w.Command9, w.Command10})
+  for (QPushButton* b : {w.Command4, w.Command5, w.Command6, w.Command7, w.Command9, w.Command10, w.Command11})
     EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-  for (QPushButton* b : {w.Command1, w.Command2, w.Command3, w.Command8, w.Command11}) EXPECT_TRUE(b->isEnabled());
+  for (QPushButton* b : {w.Command1, w.Command2, w.Command3, w.Command8}) EXPECT_TRUE(b->isEnabled());
   for (QWidget* p : w.Pic) EXPECT_TRUE(p->isHidden());
   for (QGroupBox* g : w.Frme) EXPECT_TRUE(g->isHidden());
   EXPECT_TRUE(f.panels.empty()) << "no panel until a click";
@@ -146,8 +148,9 @@ TEST(FrmSele, ARunListsTheHitsAndTheirCount) {
   // "显示结果": the dialog unloads (the chart's bars again), then the marks go
   // to the quote table.
   std::vector<quotes::SelResultMask> shown;
-  f.hooks.ShowResult = [&](const quotes::SelResultMask& mask) {
+  f.hooks.ShowResult = [&](const quotes::SelResultMask& mask, std::int32_t histDate) {
     EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(histDate, 0);
     shown.push_back(mask);
   };
   w.show();
@@ -183,6 +186,47 @@ TEST(FrmSele, ClosingDuringARunStopsItFirstThenReloadsTheChartsBars) {
   w.Command8->click();
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(f.reloads, 2);
+}
+
+TEST(FrmSele, ThePeriodListShowsTheCurrentItemsPeriodAtEachOpening) {
+  Window f;
+  f.w->Combo1->setCurrentIndex(3);
+  f.Add(0, 0);
+  EXPECT_EQ(f.state.Chosen.ChosenConds[0].Period, 3);
+  // The catalogue's defaults come back at the next opening, and the list shows
+  // the period an add then takes.
+  f.w->close();
+  f.w->Form_Load();
+  EXPECT_EQ(f.w->Combo1->currentIndex(), 0);
+  f.w->Command1->click();
+  EXPECT_EQ(f.state.Chosen.ChosenConds[0].Period, 0);
+}
+
+TEST(FrmSele, StopIsOnOnlyWhileARunGoesAndAHistoryRunNamesItsDate) {
+  Window f;
+  FrmSele& w = *f.w;
+  f.Add(0, 1);
+  w.show();
+  EXPECT_FALSE(w.Command11->isEnabled());
+  bool during = false;
+  SetEventPump([&] { during = during || w.Command11->isEnabled(); });
+  f.dialogs.AnswerInputBox("20031031");
+  QTest::mouseClick(w.Command10, Qt::LeftButton);
+  SetEventPump({});
+  EXPECT_TRUE(during) << "中止选股 on during the run";
+  EXPECT_FALSE(w.Command11->isEnabled());
+  ASSERT_GT(w.List3->count(), 0);
+  EXPECT_EQ(w.LabDate->text().toStdString(), "历史选股日期：20031031");
+  EXPECT_TRUE(w.LabDate->isVisible());
+  EXPECT_TRUE(w.PicResult->rect().contains(w.LabDate->geometry())) << "inside the result panel";
+  EXPECT_EQ(f.state.SelResultDate, 20031031);
+  // 显示结果 hands the date on with the marks.
+  std::vector<std::int32_t> dates;
+  f.hooks.ShowResult = [&](const quotes::SelResultMask&, std::int32_t histDate) { dates.push_back(histDate); };
+  QTest::mouseClick(w.Command9, Qt::LeftButton);
+  EXPECT_EQ(w.LabDate->text(), "") << "a run as of today names no date";
+  QTest::mouseClick(w.Command5, Qt::LeftButton);
+  EXPECT_EQ(dates, std::vector<std::int32_t>{0});
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include "platform/forms/screen.h"
 #include "selection/forms/frm_sele.h"
@@ -82,6 +85,7 @@ TEST(FrmTalk, ASaveThroughTheBoxesClosesTheWindowAndTheNextOneListsIt) {
   f.w->CmdSavOk->click();
   QApplication::processEvents();
   EXPECT_TRUE(f.w.isNull() || !f.w->isVisible());
+  EXPECT_EQ(f.LastText(), "选股条件已保存：编号 42，名称“两个”");
   f.Make();
   f.w->Open(TalkMode::Load);
   EXPECT_EQ(f.Lines(f.w->LstLoad), (std::vector<std::string>{"00042* 两个                "}));
@@ -107,6 +111,64 @@ TEST(FrmTalk, LoadHandsTheSelectedSetToTheDialogAndCloses) {
   EXPECT_EQ(f.loaded[0].Conds.size(), 3u);
   EXPECT_EQ(f.loaded[0].Line.substr(0, 5), "00006");
   EXPECT_FALSE(f.w->isVisible());
+}
+
+TEST(FrmTalk, AProtectedSetWhosePasswordFileIsLostOrDamagedIsRefusedAndNothingIsRewritten) {
+  const struct {
+    const char* name;
+    int damage;  // 0 deleted, 1 overwritten with junk, 2 cut to half
+  } cases[] = {{"deleted", 0}, {"junk", 1}, {"cut", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window f;
+    f.Choose(2);
+    ASSERT_TRUE(f.Save("12", "密", "4321"));
+    ASSERT_TRUE(f.Save("13", "明"));
+    const std::vector<std::byte> pwd = f.t.read("\\BLK\\SELIDX.pwd");
+    ASSERT_FALSE(pwd.empty());
+    if (c.damage == 0) std::filesystem::remove(f.t.path("\\BLK\\SELIDX.pwd"));
+    if (c.damage == 1) f.t.write("\\BLK\\SELIDX.pwd", std::vector<std::byte>(pwd.size(), std::byte{'1'}));
+    if (c.damage == 2) f.t.write("\\BLK\\SELIDX.pwd", std::vector<std::byte>(pwd.begin(), pwd.begin() + pwd.size() / 2));
+    const auto files = [&f] {
+      std::vector<std::vector<std::byte>> out;
+      for (const char* p : {"\\BLK\\SELIDX.158", "\\BLK\\SELIDX.pwd", "\\BLK\\SEL00012.158"})
+        out.push_back(f.t.exists(p) ? f.t.read(p) : std::vector<std::byte>{});
+      return out;
+    };
+    const auto before = files();
+    const std::size_t asked = f.dialogs.prompts().size();
+
+    f.Make();
+    ASSERT_GT(f.dialogs.prompts().size(), asked);
+    EXPECT_EQ(f.LastText(), kCondSetCheckLost) << "the opening names the damaged file";
+    EXPECT_NE(f.LastText().find("\\BLK\\SELIDX.pwd"), std::string::npos);
+    f.w->Open(TalkMode::Load);
+    ASSERT_EQ(f.w->LstLoad->count(), 2);
+    for (QPushButton* b : {f.w->CmdLoadDel, f.w->CmdCanMima, f.w->CmdSetMima, f.w->CmdLoadOut, f.w->CmdLoadOk}) {
+      f.dialogs.AnswerInputBox("1");  // what the old opening took the lost password for
+      f.dialogs.AnswerSaveFile((f.t.root().root() / "cfg" / "out").string());
+      f.w->LstLoad->setCurrentRow(0);
+      QTest::mouseClick(b, Qt::LeftButton);
+      EXPECT_EQ(f.LastText(), kCondSetCheckLost) << b->objectName().toStdString();
+    }
+    EXPECT_TRUE(f.loaded.empty()) << "a set that cannot be verified is not loaded";
+    // Saving over it asks to replace, then refuses.
+    f.w->Open(TalkMode::Save);
+    f.w->TxtSavIdx->setText("12");
+    f.w->TxtSavName->setText("换");
+    f.dialogs.AnswerMsgBox(MsgBoxAnswer::OK);
+    QTest::mouseClick(f.w->CmdSavOk, Qt::LeftButton);
+    EXPECT_EQ(f.LastText(), kCondSetCheckLost);
+    for (const DialogPrompt& p : f.dialogs.prompts()) EXPECT_NE(p.kind, DialogKind::PasswordBox) << "no password asked";
+    EXPECT_EQ(files(), before) << "nothing rewritten";
+    EXPECT_EQ(f.Lines(f.w->LstLoad)[0].substr(0, 7), "00012* ") << "still protected";
+    // The other set is untouched by it.
+    f.w->Open(TalkMode::Load);
+    f.w->LstLoad->setCurrentRow(1);
+    QTest::mouseClick(f.w->CmdLoadOk, Qt::LeftButton);
+    ASSERT_EQ(f.loaded.size(), 1u);
+    EXPECT_EQ(f.loaded[0].Line.substr(0, 5), "00013");
+  }
 }
 
 TEST(FrmTalk, TheDialogsTwoButtonsOpenItAndALoadedSetFillsTheChosenList) {

@@ -183,7 +183,7 @@ void FrmYj::List2_DblClick() {
   const quotes::SelResultMask mask = mask_;
   const auto show = env_.ShowResult;
   close();
-  if (show) show(mask);
+  if (show) show(mask, 0);
 }
 
 void FrmYj::closeEvent(QCloseEvent* event) {

@@ -37,7 +37,7 @@ struct FrmYjEnv {
   std::vector<HexagramItem> hexagrams;
   // The result handed to the quote table (the chart unloaded, ActiveView 1,
   // dspSel); empty: nothing.
-  std::function<void(const quotes::SelResultMask& mask)> ShowResult;
+  std::function<void(const quotes::SelResultMask& mask, std::int32_t histDate)> ShowResult;
 };
 
 class FrmYj final : public QWidget {

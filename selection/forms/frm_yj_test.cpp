@@ -24,7 +24,7 @@ struct Window {
     engine.Hexagrams.Patterns[2] = "000000";
     std::vector<HexagramItem> items = {{"乾为天", "元亨利贞"}, {"坤为地", "厚德载物"}};
     w = std::make_unique<FrmYj>(FrmYjEnv{s.m, s.t.root(), dialogs, engine, items,
-                                         [this](const quotes::SelResultMask& m) { shown.push_back(m); }});
+                                         [this](const quotes::SelResultMask& m, std::int32_t) { shown.push_back(m); }});
     w->Form_Load();
   }
   std::vector<std::string> Lines(QListWidget* l) const {

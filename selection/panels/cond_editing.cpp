@@ -14,6 +14,16 @@ namespace {
 // The leading number of a typed text, without an exponent.
 double TypedNumber(std::string_view text) { return ParseLeadingNumber(text.substr(0, text.find_first_of("eE"))); }
 
+// A text on its way to a number: empty, or a sign and a point with no digit
+// yet ("-" before "-12").  The box keeps it and the parameter waits.
+bool NumberBeingTyped(std::string_view text) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return true;
+  if (text[i] == '-' || text[i] == '+') ++i;
+  if (i < text.size() && text[i] == '.') ++i;
+  return i == text.size();
+}
+
 }  // namespace
 
 void SelPanel::ShowStored(int box, const store::CondRec& item) {
@@ -25,6 +35,7 @@ void SelPanel::Text_Change(int box) {
   store::CondRec* item = Current();
   if (p < 0 || !item) return;
   const PanelBox& b = Controls.Box(box);
+  if (NumberBeingTyped(b.Text)) return;
   const double typed = TypedNumber(b.Text);
   const double rounded = RoundHalfEvenDouble(typed);
   // Only a number below the bar's upper end that the parameter can hold is

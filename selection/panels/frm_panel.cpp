@@ -1,5 +1,7 @@
 #include "selection/panels/frm_panel.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -23,6 +25,20 @@ QtCanvas& TwipsCanvas(FrmSele& form) {
 
 QRect Pixels(double left, double top, double width, double height) {
   return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+
+// The panels' sentences were set for a text line of 12 pixels.  The tallest
+// runs to its eleventh line with a box standing on the last; under a margin
+// of half a line (for the frames placed on the first line) that is what the
+// panel must hold in the font it really draws with.
+constexpr double kPanelTopMargin = 0.5;
+constexpr double kTallestPanelLines = 11;
+
+// A control that would pass the panel's right edge goes left to end on it
+// (never past the left edge): a wider font must not push a frame out of sight.
+QRect KeptInside(QRect g, int panelWidth) {
+  if (g.right() >= panelWidth) g.moveLeft(std::max(0, panelWidth - g.width()));
+  return g;
 }
 
 }  // namespace
@@ -49,6 +65,11 @@ FrmSelePanel::FrmSelePanel(FrmSele& form, SelDialogState& state, store::CondCata
   }
   for (int k = 1; k <= kPanelOptionCount; ++k)
     c.SetCaption(k, form.Option[static_cast<std::size_t>(k - 1)]->text().toStdString());
+  panel_.Surface.SetTopMargin(kPanelTopMargin);
+  const double line = TwipsCanvas(form).TextHeight("A");
+  const double lastLine = (kPanelTopMargin + kTallestPanelLines) * line;
+  const double needed = std::max(lastLine, lastLine - line / 4 + c.Box(1).Height) + line / 4;
+  form.GrowPanel(TwipsToPixels(needed));
   Connect();
 }
 
@@ -98,7 +119,7 @@ void FrmSelePanel::Show() {
   for (int n = 1; n <= kPanelBoxCount; ++n) {
     const auto i = static_cast<std::size_t>(n - 1);
     const PanelBox& b = c.Box(n);
-    form_.Pic[i]->setGeometry(Pixels(b.Left, b.Top, b.Width, b.Height));
+    form_.Pic[i]->setGeometry(KeptInside(Pixels(b.Left, b.Top, b.Width, b.Height), form_.Dpic->width()));
     const QString text = QString::fromStdString(b.Text);
     if (form_.Text[i]->text() != text) {
       const QSignalBlocker block(form_.Text[i]);
@@ -114,7 +135,7 @@ void FrmSelePanel::Show() {
   for (int f = 1; f <= kPanelFrameCount; ++f) {
     const PanelFrame& p = c.Frame(f);
     QGroupBox* g = form_.Frme[static_cast<std::size_t>(f - 1)];
-    g->setGeometry(Pixels(p.Left, p.Top, p.Width, p.Height));
+    g->setGeometry(KeptInside(Pixels(p.Left, p.Top, p.Width, p.Height), form_.Dpic->width()));
     g->setVisible(p.Visible);
   }
   for (int k = 1; k <= kPanelOptionCount; ++k) {

@@ -11,8 +11,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTreeWidget>
 
+#include "platform/twips.h"
+#include "selection/panels/disp_sel1.h"
 #include "selection/panels/panel_test_support.h"
 #include "store/bar_test_fixture.h"
 
@@ -36,6 +39,19 @@ struct Dialog {
     AttachPanel(*w, state, catalogue);
     w->Form_Load();
   }
+  // With the panels of types 53 and up, the hexagram items drawn from one
+  // entry of six full lines.
+  explicit Dialog(bool laterPanels) {
+    hooks.DispSel = [](FrmSele& form, int index) { PanelOf(form)->DispSel(index); };
+    w = std::make_unique<FrmSele>(FrmSeleEnv{state, catalogue, s.m, s.t.root(), dialogs, engine, hooks, {}});
+    if (laterPanels)
+      AttachPanel(*w, state, catalogue, PanelHooks{[](PanelRun& run) {
+                    DispSel1(run, [](int) { return HexagramShown{"111111", "乾", "元亨利贞"}; });
+                  }});
+    else
+      AttachPanel(*w, state, catalogue);
+    w->Form_Load();
+  }
   int IndexOf(int type) const { return testing_support::IndexOfType(catalogue, type); }
   store::CondRec& Item(int type) { return catalogue.Entries[static_cast<std::size_t>(IndexOf(type))]; }
   // A click on the tree node of the item of `type` (or a category).
@@ -47,6 +63,30 @@ struct Dialog {
         if (cat->child(k)->data(0, Qt::UserRole).toInt() == index) return w->TreeView1_NodeClick(cat->child(k));
     }
     FAIL() << "no node of type " << type;
+  }
+  // The tree node of the item of `type`.
+  QTreeWidgetItem* Node(int type) const {
+    const int index = IndexOf(type);
+    for (int c = 0; c < w->TreeView1->topLevelItemCount(); ++c) {
+      QTreeWidgetItem* cat = w->TreeView1->topLevelItem(c);
+      for (int k = 0; k < cat->childCount(); ++k)
+        if (cat->child(k)->data(0, Qt::UserRole).toInt() == index) return cat->child(k);
+    }
+    return nullptr;
+  }
+  // A mouse click on `node`, its category opened and the node scrolled into view.
+  void MouseClick(QTreeWidgetItem* node) {
+    if (node->parent()) node->parent()->setExpanded(true);
+    w->TreeView1->scrollToItem(node);
+    const QRect r = w->TreeView1->visualItemRect(node);
+    ASSERT_TRUE(r.isValid());
+    QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, r.center());
+  }
+  void Type(int box, const QString& keys) {
+    QLineEdit* t = w->Text[static_cast<std::size_t>(box - 1)];
+    QTest::mouseClick(t, Qt::LeftButton);
+    QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(t, keys);
   }
   QString Text(int n) const { return w->Text[static_cast<std::size_t>(n - 1)]->text(); }
   QScrollBar* Bar(int n) const { return w->VSc[static_cast<std::size_t>(n - 1)]; }
@@ -149,6 +189,161 @@ TEST(FrmSelePanel, EveryPanelOf17To52IsReachedFromItsTreeNode) {
     for (int n = 1; n <= 7; ++n)
       EXPECT_EQ(d.Shown(n), std::find(s->Boxes.begin(), s->Boxes.end(), n) != s->Boxes.end()) << "box " << n;
   }
+}
+
+TEST(FrmSelePanel, AnOrClickedAfterAnAddAndADeleteJoinsTheNextConditionsWithOr) {
+  Dialog d;
+  d.w->show();
+  // Price one day above its 10-day line, then one day below: no security
+  // passes both, and every one of the fixture passes one of them.
+  d.MouseClick(d.Node(0));
+  d.Type(5, "1");
+  QTest::mouseClick(d.w->Command1, Qt::LeftButton);
+  const QRect line = d.w->List2->visualItemRect(d.w->List2->item(0));
+  QTest::mouseClick(d.w->List2->viewport(), Qt::LeftButton, {}, line.center());
+  QTest::mouseClick(d.w->Command2, Qt::LeftButton);
+  ASSERT_EQ(d.w->List2->count(), 0);
+
+  QTest::mouseClick(d.w->Optn2, Qt::LeftButton);
+  EXPECT_TRUE(d.w->Optn2->isChecked());
+  EXPECT_FALSE(d.w->Optn1->isChecked()) << "one join button on at a time";
+  QTest::mouseClick(d.w->Command1, Qt::LeftButton);
+  QTest::mouseClick(d.w->Option[1], Qt::LeftButton);  // 下方
+  QTest::mouseClick(d.w->Command1, Qt::LeftButton);
+  ASSERT_EQ(d.state.Chosen.ChosenCount, 2);
+  EXPECT_EQ(d.state.Chosen.ChosenConds[0].Join, 2);
+  EXPECT_EQ(d.state.Chosen.ChosenConds[1].Join, 2);
+  EXPECT_TRUE(d.w->Optn2->isChecked());
+  EXPECT_FALSE(d.w->Optn1->isChecked());
+
+  QTest::mouseClick(d.w->Command9, Qt::LeftButton);
+  EXPECT_EQ(d.w->Lab2->text(), "2");
+  EXPECT_EQ(d.w->List3->count(), 2);
+}
+
+TEST(FrmSelePanel, ANegativeNumberTypedKeyByKeyKeepsItsSign) {
+  const struct {
+    int type, box, param, from;
+  } cases[] = {{17, 5, 3, -8}, {18, 5, 3, 0}, {36, 5, 3, 0}, {0, 1, 0, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    Dialog d;
+    d.w->show();
+    d.MouseClick(d.Node(c.type));
+    ASSERT_TRUE(d.Shown(c.box));
+    const int first = d.Item(c.type).P[static_cast<std::size_t>(c.param)];
+    QLineEdit* t = d.w->Text[static_cast<std::size_t>(c.box - 1)];
+    QTest::mouseClick(t, Qt::LeftButton);
+    QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(t, Qt::Key_Minus);
+    EXPECT_EQ(t->text(), "-") << "a lone sign stays as typed";
+    EXPECT_EQ(d.Item(c.type).P[static_cast<std::size_t>(c.param)], first) << "and stores nothing yet";
+    QTest::keyClick(t, Qt::Key_1);
+    QTest::keyClick(t, Qt::Key_2);
+    EXPECT_EQ(t->text(), "-12");
+    EXPECT_EQ(d.Item(c.type).P[static_cast<std::size_t>(c.param)], -12);
+    // An emptied box waits too, then takes the next number.
+    QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(t, Qt::Key_Backspace);
+    EXPECT_EQ(t->text(), "");
+    EXPECT_EQ(d.Item(c.type).P[static_cast<std::size_t>(c.param)], -12);
+    QTest::keyClick(t, Qt::Key_7);
+    EXPECT_EQ(d.Item(c.type).P[static_cast<std::size_t>(c.param)], 7);
+    EXPECT_EQ(t->text(), "7");
+  }
+}
+
+// The screen sizes the dialog is used at.
+const QSize kScreens[] = {{1024, 768}, {1280, 1024}};
+
+TEST(FrmSelePanel, EveryBoxAndFrameOfEveryPanelLiesInsideThePanelsVisibleArea) {
+  Dialog d(true);
+  d.w->show();
+  const QRect visible = d.w->Dpic->rect();
+  ASSERT_TRUE(QRect(QPoint(0, 0), d.w->size()).contains(d.w->Dpic->geometry())) << "the panel inside the dialog";
+  for (const QSize& screen : kScreens)
+    EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(QRect(QPoint(0, 0), d.w->frameSize()))) << screen.width();
+  int worst = 0;
+  std::vector<int> cut;
+  for (int c = 0; c < d.w->TreeView1->topLevelItemCount(); ++c) {
+    QTreeWidgetItem* cat = d.w->TreeView1->topLevelItem(c);
+    for (int i = 0; i < cat->childCount(); ++i) {
+      d.w->TreeView1->setCurrentItem(cat->child(i));
+      const int type = d.catalogue.Entries[static_cast<std::size_t>(d.state.CurCatItem)].Type;
+      bool inside = true;
+      auto check = [&](QWidget* control, const char* what, int n) {
+        if (control->isHidden()) return;
+        const QRect g = control->geometry();
+        worst = std::max(worst, g.bottom() - visible.bottom());
+        if (!visible.contains(g)) {
+          inside = false;
+          ADD_FAILURE() << "type " << type << " " << what << n << " at " << g.x() << "," << g.y() << " "
+                        << g.width() << "x" << g.height() << " outside " << visible.width() << "x" << visible.height();
+        }
+      };
+      // The text too: the pen ends below the last line printed.
+      const PanelSurface& surface = PanelOf(*d.w)->panel().Surface;
+      EXPECT_LE(TwipsToPixels(surface.Y()), visible.height()) << "type " << type << " text past the bottom";
+      for (int n = 1; n <= 7; ++n) check(d.w->Pic[static_cast<std::size_t>(n - 1)], "box ", n);
+      for (int f = 1; f <= 3; ++f) check(d.w->Frme[static_cast<std::size_t>(f - 1)], "frame ", f);
+      if (!inside) cut.push_back(type);
+    }
+  }
+  EXPECT_TRUE(cut.empty()) << cut.size() << " panels cut, the worst by " << worst << " pixels";
+}
+
+// Every box's text and every frame's state of each item's panel.
+std::vector<std::string> PanelOnShow(const Dialog& d) {
+  std::vector<std::string> shown;
+  for (int n = 1; n <= 7; ++n)
+    shown.push_back(d.Shown(n) ? d.Text(n).toStdString() + "@" + std::to_string(d.w->Pic[n - 1]->x()) : "-");
+  for (int f = 0; f < 3; ++f) shown.push_back(d.w->Frme[static_cast<std::size_t>(f)]->isHidden() ? "-" : "F");
+  return shown;
+}
+
+TEST(FrmSelePanel, ANodeChosenByMouseOrByTheArrowKeysDrawsItsPanelOnceAndAlike) {
+  // By the keys: the first node clicked, then Down through every node.
+  std::vector<std::vector<std::string>> byKeys;
+  int draws = 0;
+  {
+    Dialog d(true);  // every panel, the later ones too
+    const auto draw = d.hooks.DispSel;
+    d.hooks.DispSel = [&draws, draw](FrmSele& form, int index) {
+      ++draws;
+      draw(form, index);
+    };
+    d.w->show();
+    for (int c = 0; c < d.w->TreeView1->topLevelItemCount(); ++c) d.w->TreeView1->topLevelItem(c)->setExpanded(true);
+    d.MouseClick(d.w->TreeView1->topLevelItem(0)->child(0));
+    EXPECT_EQ(draws, 1) << "one draw for one click";
+    byKeys.push_back(PanelOnShow(d));
+    for (QTreeWidgetItem* prev = d.w->TreeView1->currentItem();;) {
+      QTest::keyClick(d.w->TreeView1, Qt::Key_Down);
+      QTreeWidgetItem* now = d.w->TreeView1->currentItem();
+      if (now == prev) break;
+      prev = now;
+      if (now->parent()) byKeys.push_back(PanelOnShow(d));
+    }
+    EXPECT_EQ(draws, 144 + 8) << "one draw per node, the categories' empty ones among them";
+  }
+  ASSERT_EQ(byKeys.size(), 144u);
+  Dialog d(true);
+  int mouseDraws = 0;
+  const auto draw = d.hooks.DispSel;
+  d.hooks.DispSel = [&mouseDraws, draw](FrmSele& form, int index) {
+    ++mouseDraws;
+    draw(form, index);
+  };
+  d.w->show();
+  std::size_t k = 0;
+  for (int c = 0; c < d.w->TreeView1->topLevelItemCount(); ++c) {
+    QTreeWidgetItem* cat = d.w->TreeView1->topLevelItem(c);
+    for (int i = 0; i < cat->childCount(); ++i, ++k) {
+      d.MouseClick(cat->child(i));
+      EXPECT_EQ(PanelOnShow(d), byKeys[k]) << cat->child(i)->text(0).toStdString();
+    }
+  }
+  EXPECT_EQ(mouseDraws, 144);
 }
 
 }  // namespace

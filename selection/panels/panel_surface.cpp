@@ -11,6 +11,7 @@ void PanelSurface::Measure() {
 void PanelSurface::Cls() {
   canvas_.Cls();
   Measure();
+  canvas_.SetCurrentY(topLines_ * heightA_);
 }
 
 void PanelSurface::Print(std::string_view text) {

@@ -17,8 +17,12 @@ class PanelSurface {
  public:
   explicit PanelSurface(Canvas& canvas) : canvas_(canvas) {}
 
-  // Erases the drawing, puts the pen at (0, 0) and measures "A".
+  // Erases the drawing, puts the pen at (0, the top margin) and measures "A".
   void Cls();
+  // The top margin, in lines of "A" (0 unless set): a frame placed on the
+  // first line reaches half a line above its pen, and a margin of half a
+  // line keeps it on the surface.
+  void SetTopMargin(double lines) { topLines_ = lines; }
   void Print(std::string_view text);      // stays on the line
   void PrintLine(std::string_view text);  // then ends the line
   void EndLine() { PrintLine({}); }
@@ -42,6 +46,7 @@ class PanelSurface {
 
   Canvas& canvas_;
   double widthA_ = 0, heightA_ = 0;
+  double topLines_ = 0;
   bool measured_ = false;
 };
 

@@ -10,6 +10,8 @@
 // calls but the controls themselves.
 //
 // Unsound behaviour of the original mended here:
+//   - an empty box or a lone sign is a number still being typed: the box
+//     keeps it and the parameter waits for the number ("-" then "12");
 //   - a typed number the parameter cannot hold (32767 or more, below -32768)
 //     is refused and the box shows the stored value again;
 //   - a typed value outside the bar's range is stored and the bar goes to the

@@ -342,8 +342,8 @@ TEST(SelPanel, JoinButtonsPeriodAndTheChosenList) {
 }
 
 // Typed texts, arrow clicks and clicks on items at random: every chain ends
-// (a handler nesting bound), a typed number that may be stored is, and an
-// arrow's value is the parameter.
+// (a handler nesting bound), a typed number that may be stored is, a number
+// still being typed is not, and an arrow's value is the parameter.
 TEST(SelPanel, RandomEditsAlwaysEndAndKeepBoxAndParameterInStep) {
   Rig r;
   int depth = 0, deepest = 0;
@@ -381,7 +381,9 @@ TEST(SelPanel, RandomEditsAlwaysEndAndKeepBoxAndParameterInStep) {
       r.panel.Controls.SetText(box, t);
       const int after = r.catalogue.Entries[static_cast<std::size_t>(r.state.CurCatItem)].P[p];
       const double v = ParseLeadingNumber(t.substr(0, t.find_first_of("eE")));
-      if (v < 32767 && RoundHalfEvenDouble(v) >= -32768) EXPECT_EQ(after, RoundHalfEvenDouble(v)) << t;
+      // An empty box and a lone sign are numbers being typed: nothing stored yet.
+      if (t.empty() || t == "-") EXPECT_EQ(after, before) << t;
+      else if (v < 32767 && RoundHalfEvenDouble(v) >= -32768) EXPECT_EQ(after, RoundHalfEvenDouble(v)) << t;
       else EXPECT_EQ(after, before) << t;
     } else {
       const int to = r.Box(box).Value + (kind < 8 ? 1 : -1);

@@ -279,6 +279,16 @@ std::size_t FeedSim::TradeNext() {
   return secs_.size();  // indices only: nothing trades
 }
 
+std::size_t FeedSim::RepeatNext() {
+  if (secs_.empty()) return 0;
+  return nextTrade_++ % secs_.size();
+}
+
+bool TradingAt(double seconds) {
+  constexpr double kAmOpen = 9.5 * 3600, kAmClose = 11.5 * 3600, kPmOpen = 13.0 * 3600, kPmClose = 15.0 * 3600;
+  return (seconds >= kAmOpen && seconds <= kAmClose) || (seconds >= kPmOpen && seconds <= kPmClose);
+}
+
 void FeedSim::Trade(std::size_t i) {
   if (i < secs_.size() && secs_[i].MarketCode != MC::kIndex) trade(secs_[i]);
 }

@@ -59,6 +59,12 @@ class LatestQuotes {
   std::size_t head_ = 0, count_ = 0;
 };
 
+// Whether the exchanges trade at `seconds` past midnight: 9:30 to 11:30 and
+// 13:00 to 15:00, each end included.  Outside these hours a real market's
+// prices stand still, so the simulator makes no trade then; a trade after the
+// close would land in the day's last minute and swell it.
+bool TradingAt(double seconds);
+
 class FeedSim {
  public:
   // Seconds of market time between two quotes of one security, on average.
@@ -90,6 +96,9 @@ class FeedSim {
   // A feed at a set rate tops up the market's own trading with these, so at
   // any rate the whole market keeps moving.
   std::size_t TradeNext();
+  // The next security or index in turn, unchanged: what a feed at a set rate
+  // sends while the market does not trade.
+  std::size_t RepeatNext();
   // One trade of security i, as a step makes; an index, or a position past
   // the end, does not trade.
   void Trade(std::size_t i);

@@ -168,6 +168,36 @@ TEST(FeedSim, TradesInTurnMoveEverySecurity) {
   }
 }
 
+// The market trades in its two sessions only, both ends included.
+TEST(FeedSim, TradesOnlyInTheSessions) {
+  const struct {
+    int h, m, s;
+    bool trading;
+  } cases[] = {{9, 25, 0, false}, {9, 29, 59, false}, {9, 30, 0, true},  {11, 30, 0, true},
+               {11, 30, 1, false}, {12, 0, 0, false}, {13, 0, 0, true},   {14, 59, 59, true},
+               {15, 0, 0, true},   {15, 0, 1, false}, {18, 0, 0, false}, {0, 0, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.h) + ":" + std::to_string(c.m) + ":" + std::to_string(c.s));
+    EXPECT_EQ(TradingAt(c.h * 3600.0 + c.m * 60.0 + c.s), c.trading);
+  }
+}
+
+// Outside the sessions a feed at a set rate repeats every quote and index in
+// turn, as it stands.
+TEST(FeedSim, RepeatsInTurnMoveNothing) {
+  Harness h;
+  FeedSim sim(h.market, 5);
+  std::vector<int> sent(sim.size());
+  std::vector<Packet> before;
+  for (std::size_t k = 0; k < sim.size(); ++k) before.push_back(sim.QuotePacketOf(sim.security(k)));
+  for (std::size_t n = 0; n < 2 * sim.size(); ++n) ++sent[sim.RepeatNext()];
+  for (std::size_t k = 0; k < sim.size(); ++k) {
+    SCOPED_TRACE(std::to_string(k));
+    EXPECT_EQ(sent[k], 2);
+    EXPECT_TRUE(sim.QuotePacketOf(sim.security(k)) == before[k]);
+  }
+}
+
 // A big trade passes the receiver's default test at the minute it is made
 // for: above 20,000 shares and above 5 times the day volume per minute.
 TEST(FeedSim, BigTradesAreBigForTheDefaultSettings) {

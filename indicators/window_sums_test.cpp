@@ -1,0 +1,208 @@
+// The window sums worked out many windows side by side give the very bits of
+// each window summed on its own from 0, oldest bar first: the column sums
+// over random columns and lengths, and every float BOLL, BIAS and DMA store
+// (and the momentum values beside them)
+// over random walks, random periods and random ranges (reaching before bar 1
+// and past the last bar), against the formulas written out bar by bar.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "indicators/calc_boll.h"
+#include "indicators/calc_columns.h"
+#include "indicators/calc_momentum.h"
+#include "indicators/calc_range_lines.h"
+#include "indicators/calc_test_fixture.h"
+
+namespace velmo::indicators {
+namespace window_sums_test {
+namespace {
+
+std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+// Closes as a market gives them (a random walk on a 0.01 tick), with a few
+// awkward values among them: zeros, a negative close and large jumps, so
+// that rounding differs between summing orders.
+std::vector<Bar> Walk(int n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::normal_distribution<double> change(0.0, 0.03);
+  std::vector<Bar> v;
+  double c = 20.0;
+  for (int i = 0; i < n; ++i) {
+    c = std::clamp(c * (1.0 + change(rng)), 0.5, 5000.0);
+    float close = static_cast<float>(std::round(c * 100.0) / 100.0);
+    const unsigned odd = rng() % 61;
+    if (odd == 0) close = 0.0f;
+    if (odd == 1) close = -close;
+    if (odd == 2) close *= 1000.0f;
+    v.push_back({close, close + 0.1f, close - 0.1f, close, close, 1000 + static_cast<std::int32_t>(rng() % 9000)});
+  }
+  return v;
+}
+
+// The sum of the closes of bars from..to, from 0 in bar order (zero bars
+// outside the series).
+float PlainSum(const BarSeries& s, int from, int to) {
+  float t = 0;
+  for (int k = from; k <= to; ++k) t += s.Bar(k).Close;
+  return t;
+}
+
+// A random range of bars around a series of `count` bars.
+struct Range {
+  int First, Last;
+};
+Range RandomRange(std::mt19937& rng, int count) {
+  const int first = 1 + static_cast<int>(rng() % static_cast<unsigned>(count / 2));
+  const int last = std::min(count + 20, first + 1 + static_cast<int>(rng() % static_cast<unsigned>(count)));
+  return {first, last};
+}
+
+TEST(WindowSums, GiveTheBitsOfEachWindowSummedOnItsOwn) {
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> value(-1000.0f, 1000.0f);
+  std::vector<float> col(3000);
+  for (float& x : col) x = value(rng) * (rng() % 7 == 0 ? 1e-4f : 1.0f);
+  std::vector<float> out(col.size());
+  for (int trial = 0; trial < 60; ++trial) {
+    const int n = 1 + static_cast<int>(rng() % 300);
+    const int at = static_cast<int>(rng() % 40);
+    const int count = static_cast<int>(rng() % static_cast<unsigned>(col.size() - static_cast<std::size_t>(n + at)));
+    SCOPED_TRACE(testing::Message() << "n " << n << " at " << at << " count " << count);
+    WindowSums(col.data() + at, count, n, out.data());
+    for (int j = 0; j < count; ++j) {
+      float t = 0;
+      for (int k = 0; k < n; ++k) t += col[static_cast<std::size_t>(at + j + k)];
+      ASSERT_EQ(Bits(out[static_cast<std::size_t>(j)]), Bits(t)) << j;
+    }
+  }
+}
+
+TEST(WindowSums, BollStoresTheBandsOfItsWindowsSummedOneByOne) {
+  std::mt19937 rng(17);
+  for (int trial = 0; trial < 24; ++trial) {
+    Fixture f(Walk(900 + static_cast<int>(rng() % 300), static_cast<unsigned>(trial)));
+    const BarSeries s = f.Series();
+    const int n = 2 + static_cast<int>(rng() % 70);
+    const Range r = RandomRange(rng, f.Last());
+    SCOPED_TRACE(testing::Message() << "n " << n << " bars " << r.First << ".." << r.Last);
+    f.Params(kBollId, {static_cast<std::int16_t>(n), -1, -1, -1});
+    f.Rule(CalcBOLL, r.First, r.Last);
+    const float fn = static_cast<float>(n);
+    for (int i = r.First; i <= r.Last; ++i) {
+      const int p = i - r.First + 1;
+      float lo = 0, mid = 0, hi = 0;
+      if (i > n) {
+        const float mean = PlainSum(s, i - n + 1, i) / fn;
+        float sq = 0;
+        for (int k = i - n + 1; k <= i; ++k) {
+          const float d = s.Bar(k).Close - mean;
+          sq += d * d;
+        }
+        const float w = 2.5f * std::sqrt(sq / fn);
+        lo = mean - w;
+        mid = mean;
+        hi = mean + w;
+      }
+      ASSERT_EQ(Bits(f.Get(1, p)), Bits(lo)) << i;
+      ASSERT_EQ(Bits(f.Get(2, p)), Bits(mid)) << i;
+      ASSERT_EQ(Bits(f.Get(3, p)), Bits(hi)) << i;
+      ASSERT_EQ(Bits(f.Get(4, p)), 0u) << i;
+    }
+  }
+}
+
+TEST(WindowSums, BiasStoresTheRatiosOfItsWindowsSummedOneByOne) {
+  std::mt19937 rng(29);
+  for (int trial = 0; trial < 24; ++trial) {
+    Fixture f(Walk(900 + static_cast<int>(rng() % 300), 100u + static_cast<unsigned>(trial)));
+    const BarSeries s = f.Series();
+    const int n = 2 + static_cast<int>(rng() % 70);
+    const Range r = RandomRange(rng, f.Last());
+    SCOPED_TRACE(testing::Message() << "n " << n << " bars " << r.First << ".." << r.Last);
+    f.Params(kBiasId, {static_cast<std::int16_t>(n), -1, -1, -1});
+    f.Rule(CalcBIAS, r.First, r.Last);
+    const float fn = static_cast<float>(n);
+    for (int i = r.First; i <= r.Last; ++i) {
+      const int p = i - r.First + 1;
+      float v1 = 0, v2 = 0;
+      if (i >= n) {
+        const float a = PlainSum(s, i - n + 1, i) / fn, b = PlainSum(s, i - 2, i) / 3.0f;
+        v1 = a != 0 ? (b - a) * 100.0f / a : 0.0f;
+        v2 = a != 0 ? (s.Bar(i).Close - a) * 100.0f / a : 0.0f;
+      }
+      ASSERT_EQ(Bits(f.Get(1, p)), Bits(v1)) << i;
+      ASSERT_EQ(Bits(f.Get(2, p)), Bits(v2)) << i;
+      ASSERT_EQ(Bits(f.Get(3, p)), 0u) << i;
+      ASSERT_EQ(Bits(f.Get(4, p)), 0u) << i;
+    }
+  }
+}
+
+TEST(WindowSums, DmaStoresTheDifferenceOfItsWindowsSummedOneByOne) {
+  std::mt19937 rng(41);
+  for (int trial = 0; trial < 16; ++trial) {
+    Fixture f(Walk(900 + static_cast<int>(rng() % 300), 200u + static_cast<unsigned>(trial)));
+    const BarSeries s = f.Series();
+    const int n1 = 2 + static_cast<int>(rng() % 40), n2 = 2 + static_cast<int>(rng() % 80);
+    const Range r = RandomRange(rng, f.Last());
+    SCOPED_TRACE(testing::Message() << "n " << n1 << "," << n2 << " bars " << r.First << ".." << r.Last);
+    f.Params(kDmaId, {static_cast<std::int16_t>(n1), static_cast<std::int16_t>(n2), -1, -1});
+    f.Rule(CalcDMA, r.First, r.Last);
+    const float f1 = static_cast<float>(n1), f2 = static_cast<float>(n2);
+    float dma2 = 0;
+    for (int i = std::max(r.First - 50, 1); i <= r.Last; ++i) {
+      const float ma1 = i > n1 ? PlainSum(s, i - n1 + 1, i) / f1 : 0.0f;
+      const float ma2 = i > n2 ? PlainSum(s, i - n2 + 1, i) / f2 : 0.0f;
+      const float dma1 = ma1 - ma2;
+      dma2 = (dma2 * (f1 - 1) + dma1) / f1;
+      if (i < r.First) continue;
+      const int p = i - r.First + 1;
+      ASSERT_EQ(Bits(f.Get(1, p)), Bits(dma1)) << i;
+      ASSERT_EQ(Bits(f.Get(2, p)), Bits(dma2)) << i;
+    }
+  }
+}
+
+// ROC, OSC and MTM read each close once for two bars: every value against
+// the formula of its bar and the bar N - 1 back.
+TEST(WindowSums, MomentumComparesEachCloseWithTheOneNMinusOneBack) {
+  struct Kind {
+    Std Calc;
+    int Id;
+    float (*Value)(float c, float r);
+  };
+  const Kind kinds[] = {
+      {CalcROC, kRocId, [](float c, float r) { return (c - r) / r * 100.0f; }},
+      {CalcOSC, kOscId, [](float c, float r) { return c / r * 100.0f; }},
+      {CalcMTM, kMtmId, [](float c, float r) { return c - r; }},
+  };
+  std::mt19937 rng(53);
+  for (const Kind& kind : kinds) {
+    for (int trial = 0; trial < 12; ++trial) {
+      Fixture f(Walk(900 + static_cast<int>(rng() % 300), 300u + static_cast<unsigned>(trial)));
+      const BarSeries s = f.Series();
+      const int n = 2 + static_cast<int>(rng() % 70);
+      const Range r = RandomRange(rng, f.Last());
+      SCOPED_TRACE(testing::Message() << "id " << kind.Id << " n " << n << " bars " << r.First << ".." << r.Last);
+      f.Params(kind.Id, {static_cast<std::int16_t>(n), -1, -1, -1});
+      f.Rule(kind.Calc, r.First, r.Last);
+      for (int i = r.First; i <= r.Last; ++i) {
+        const float ref = s.Bar(i - n + 1).Close;
+        const float v = i <= n ? 0.0f : ref == 0 ? 100.0f : kind.Value(s.Bar(i).Close, ref);
+        ASSERT_EQ(Bits(f.Get(1, i - r.First + 1)), Bits(v)) << i;
+        for (int line = 2; line <= 4; ++line) ASSERT_EQ(Bits(f.Get(line, i - r.First + 1)), 0u) << i;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace window_sums_test
+}  // namespace velmo::indicators
