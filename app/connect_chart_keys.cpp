@@ -102,9 +102,19 @@ void connectChartKeys(Wiring& w) {
     p.With([&](const chart::ChartCommandEnv& k) { handled = chart::ChartKeyDown(k, keyCode, shift); });
     return handled;
   });
-  w.chartHost->Commands.AddEach(chart::PeriodMenuItems(), "chart", [&p](std::string_view item) {
-    p.With([item](const chart::ChartCommandEnv& k) { (void)chart::PeriodMenuClick(k, item); });
-  });
+  // A period item is checked while its period is the K-line view shown.
+  Workstation& ws = w.ws;
+  for (std::string_view item : chart::PeriodMenuItems()) {
+    const std::optional<std::int16_t> period = chart::PeriodOfItem(item);
+    Command row{.Run = [&p, item] {
+      p.With([item](const chart::ChartCommandEnv& k) { (void)chart::PeriodMenuClick(k, item); });
+    }};
+    if (period)
+      row.Checked = [&ws, code = *period] {
+        return ws.Windows.MinuteChartFlag == 0 && ws.Market.Settings.CurPeriod == code;
+      };
+    w.chartHost->Commands.Add(item, "chart", std::move(row));
+  }
   w.chartHost->Commands.AddEach(chart::PaneMenuItems(), "chart", [&p](std::string_view item) {
     p.With([item](const chart::ChartCommandEnv& k) { (void)chart::PaneMenuClick(k, item); });
   });

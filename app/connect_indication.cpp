@@ -10,6 +10,7 @@
 #include "chart/chart_overlay_menu.h"
 #include "chart/chart_tools.h"
 #include "chart/forms/chart_window_qt.h"
+#include "indicators/buy_sell_marks.h"
 
 namespace velmo {
 namespace {
@@ -43,6 +44,13 @@ void connectIndication(Wiring& w) {
   hooks.RedrawKline = [&w] { w.chartHost->Kline.Draw(); };
   hooks.FocusChart = [&w] {
     if (chart::frmKline* k = ChartWindow(w)) k->activateWindow();
+  };
+  hooks.MarksInView = [&w] {
+    Workstation& ws = w.ws;
+    const indicators::ChartView view = indicators::ChartViewOf(ws.Market, w.klineView);
+    return !indicators::BuySellMarks(ws.Chart.IndicationRuleNo, view, ws.Indicators, ws.IndRules,
+                                     ws.Chart.PaneLineValues)
+                .empty();
   };
   IndicationParts& p = w.Keep(std::make_unique<IndicationParts>(w.chartHost->Env(), w, std::move(hooks)));
   w.chartSeams.Overlays.ShowIndicationDialog = [&p] { p.window.Show(); };

@@ -51,7 +51,7 @@ void PakParts::DrawPanelTrack() {
   ticks::PanelTrackSteps steps;
   steps.Show = [win](const ticks::PanelTrackPicture& pic) {
     PictureBox* box = win->PakPic;
-    ticks::PlacePanelTrackBox(*box, win->picD->geometry());
+    ticks::PlacePanelTrackBox(*box, win->picD->geometry(), pic);
     win->SetVisible(chart::Control::PakPic, true);
     box->raise();
     ticks::PrintPanelTrack(box->canvas(), pic);

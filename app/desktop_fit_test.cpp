@@ -13,10 +13,6 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -26,6 +22,7 @@
 #include <vector>
 
 #include "app/workstation_app.h"
+#include "app/x_display_test_main.h"
 #include "chart/forms/frm_kline.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -141,78 +138,13 @@ TEST_F(Desktop, TheChartWindowStandsAboveTheStrip) {
   k->close();
 }
 
-// Starts `args[0]` with `args`; its pid, or -1.  It ends with this process,
-// however this one ends, so no display is left behind by a failed test.
-pid_t Spawn(std::vector<std::string> args) {
-  std::vector<char*> a;
-  for (std::string& s : args) a.push_back(s.data());
-  a.push_back(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    ::execvp(a[0], a.data());
-    ::_exit(127);
-  }
-  return pid;
-}
-
-void Stop(pid_t pid) {
-  if (pid <= 0) return;
-  ::kill(pid, SIGTERM);
-  ::waitpid(pid, nullptr, 0);
-}
-
 }  // namespace
 }  // namespace desktop_fit_test
 }  // namespace velmo
 
 int main(int argc, char** argv) {
-  using namespace velmo;
-  using namespace velmo::desktop_fit_test;
-  constexpr int kSkipped = 77;
+  using velmo::desktop_fit_test::g_windowManager;
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--wm") == 0) g_windowManager = true;
-  if (FindInstalledProgram({"Xvfb"}).empty() || (g_windowManager && FindInstalledProgram({"openbox"}).empty())) {
-    std::fprintf(stderr, "Xvfb or openbox is not installed\n");
-    return kSkipped;
-  }
-  // Xvfb writes the display number it took to the pipe once it is ready.
-  int ready[2];
-  if (::pipe(ready) != 0) return 1;
-  const pid_t x = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1024x768x24", "-nolisten",
-                         "tcp", "-noreset"});
-  ::close(ready[1]);
-  std::string number;
-  pollfd p{ready[0], POLLIN, 0};
-  char c;
-  while (::poll(&p, 1, 10000) > 0 && ::read(ready[0], &c, 1) == 1 && c != '\n') number += c;
-  ::close(ready[0]);
-  if (x < 0 || number.empty()) {
-    std::fprintf(stderr, "Xvfb did not start\n");
-    Stop(x);
-    return 1;
-  }
-  ::setenv("DISPLAY", (":" + number).c_str(), 1);
-  ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-  const pid_t wm = g_windowManager ? Spawn({"openbox"}) : 0;
-  int rc = 1;
-  {
-    QApplication qapp(argc, argv);
-    if (g_windowManager) {
-      // Until the window manager frames a probe window.
-      QWidget probe;
-      probe.show();
-      QElapsedTimer t;
-      t.start();
-      while (probe.frameGeometry().size() == probe.size() && t.elapsed() < 10000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-        ::usleep(20000);
-      }
-    }
-    ::testing::InitGoogleTest(&argc, argv);
-    rc = RUN_ALL_TESTS();
-  }
-  Stop(wm);
-  Stop(x);
-  return rc;
+  return velmo::testing_support::RunTestsOnXDisplay(argc, argv, "1024x768x24", g_windowManager);
 }

@@ -2,6 +2,7 @@
 // The buy/sell indication dialog of a running workstation, for the tests
 // that open it from the chart.
 #include <QListWidget>
+#include <QTest>
 
 #include <string_view>
 
@@ -12,12 +13,14 @@ namespace velmo::testing_support {
 
 inline analysis::FrmInd* IndicationDialog() { return ShownWindow<analysis::FrmInd>(); }
 
-// Chooses the list line of the rule whose code is `code`, as a click does.
+// Chooses the list line of the rule whose code is `code` with a click on it.
 inline bool ChooseRule(analysis::FrmInd& f, std::string_view code) {
   for (int i = 0; i < f.List1->count(); ++i) {
-    if (f.List1->item(i)->text().toStdString().rfind(code, 0) == 0) {
-      f.List1->setCurrentRow(i);
-      return true;
+    QListWidgetItem* item = f.List1->item(i);
+    if (item->text().toStdString().rfind(code, 0) == 0) {
+      f.List1->scrollToItem(item);
+      QTest::mouseClick(f.List1->viewport(), Qt::LeftButton, {}, f.List1->visualItemRect(item).center());
+      return f.List1->currentRow() == i;
     }
   }
   return false;

@@ -212,7 +212,8 @@ void AddMinuteCommands(CommandTable& t, MinuteChartView& v, const MinuteCommandH
   ChartData& e = v.Env();
   store::WindowState& w = e.windows;
   store::ChartState& c = e.state;
-  t.Add("Kmenu_Grac", "minute", {.Run = [&w, h] { ShowMinuteViewItem(w, h); }});
+  t.Add("Kmenu_Grac", "minute",
+        {.Run = [&w, h] { ShowMinuteViewItem(w, h); }, .Checked = [&w] { return w.MinuteChartFlag != 0; }});
   t.Add("Kmenu_min2kchg", "minute", {.Run = [&w, h] { SwapMinuteKlineItem(w, h); }});
   t.Add("KdayWinG1", "minute", {.Run = [&c, &w, h] { MinuteWindowKindItem(c, w, 0, h); }});
   t.Add("KdayWinG2", "minute", {.Run = [&c, &w, h] { MinuteWindowKindItem(c, w, 1, h); }});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,7 +147,10 @@ TEST_F(MinuteViewTest, EachItemIsOneRowOfTheMinuteView) {
     EXPECT_EQ(f.Chart.MinuteWindowKind, c.wantKind);
     EXPECT_EQ(f.Calls, c.calls);
     EXPECT_EQ(table.Owner(c.item), "minute");
-    EXPECT_FALSE(table.Checked(c.item).has_value());  // plain items: no mark
+    if (c.item == std::string("Kmenu_Grac"))
+      EXPECT_EQ(table.Checked(c.item), std::optional<bool>(c.wantFlag != 0));  // marked while the view is shown
+    else
+      EXPECT_FALSE(table.Checked(c.item).has_value());  // plain items: no mark
   }
   EXPECT_TRUE(table.Refused().empty());
 }

@@ -1,9 +1,12 @@
 #include "ticks/panel_track.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/palette.h"
 #include "platform/picture.h"
+#include "platform/twips.h"
 
 namespace velmo::ticks {
 
@@ -61,6 +64,23 @@ PanelTrackPicture PanelTrackLines(const PakTable& pak, std::int32_t day) {
   if (r.BigTradeCount >= kTrackBigTrades)
     pic.Lines.push_back({9.4, kCyan, "大手笔" + std::to_string(r.BigTradeCount) + "笔"});
   return pic;
+}
+
+TrackBoxSize PanelTrackBoxSize(const Canvas& box, const PanelTrackPicture& picture) {
+  const double w = box.TextWidth("多"), h = box.TextHeight("多");
+  // The row of the big-trade line, the last any day prints.
+  double lastRow = 9.4;
+  double widest = 0;
+  for (const char* t : {"00000000", "多方强度", "第 9999 位", "*9999999手", "计9999999手", "大手笔999笔"})
+    widest = std::max(widest, box.TextWidth(t));
+  for (const TrackLine& line : picture.Lines) {
+    widest = std::max(widest, box.TextWidth(line.Text));
+    lastRow = std::max(lastRow, line.K);
+  }
+  TrackBoxSize s;
+  s.Width = std::max(TwipsToPixels(1335), static_cast<int>(std::ceil(w / 2 + widest + w / 2)));
+  s.Height = std::max(TwipsToPixels(2535), static_cast<int>(std::ceil((lastRow + 1.5) * h)));
+  return s;
 }
 
 void PrintPanelTrack(Canvas& box, const PanelTrackPicture& picture) {

@@ -36,6 +36,16 @@ PanelTrackPicture PanelTrackLines(const PakTable& pak, std::int32_t day);
 // Clears the box and prints the lines.
 void PrintPanelTrack(Canvas& box, const PanelTrackPicture& picture);
 
+// The box's size in pixels for `picture` in the box's font: at least the
+// 1335 x 2535 twips the box was drawn for, and as large as the lines need
+// (each at half a character in, the last row of any day, the widest of
+// `picture`'s lines and of the longest figures a day gives), so that the
+// mapped font's taller, wider letters are never cut.
+struct TrackBoxSize {
+  int Width = 0, Height = 0;
+};
+TrackBoxSize PanelTrackBoxSize(const Canvas& box, const PanelTrackPicture& picture);
+
 // The big-trade count from which the day's big-trade list follows the cursor.
 inline constexpr int kTrackBigTrades = 3;
 

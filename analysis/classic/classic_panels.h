@@ -125,6 +125,9 @@ struct NClockMetrics {
   float T = 0.0f;       // twice the height of "A" in the font on entry
   float X0 = 0.0f;      // ten times the width of "A"
   float LineH = 0.0f;   // the height of "A" at size 11
+  // Room kept free at the right edge for the texts printed right of a point
+  // ("起点", the date), so that the curve and they stay inside the panel.
+  float TextRoom = 0.0f;
 };
 struct NClockText {
   float X = 0.0f, Y = 0.0f;

@@ -73,7 +73,8 @@ void NClockViewOf(const ClassicBars& b, int days, float rangeLow, const NClockMe
     float c = 0.0f, v = 0.0f;
     averages(i, c, v);
     // Without volume a point keeps the x of the one before (the first: 0).
-    const float x = vMax > 0.0f ? m.X0 + (m.Width - m.X0) * v / vMax : px;
+    const float right = std::max(m.X0, m.Width - m.TextRoom);
+    const float x = vMax > 0.0f ? m.X0 + (right - m.X0) * v / vMax : px;
     const float y = m.Height - (m.Height - 1.5f * m.T) * (c - rangeLow) / (cMax - rangeLow) - m.T / 2.0f;
     if (i == first) {
       out.Texts.push_back({x, y - h / 2.0f, 15, "起点"});
@@ -102,6 +103,9 @@ void PaintNClock(Canvas& c, const ClassicBars& b, int days, float rangeLow) {
   c.Cls();
   c.SetFontSize(11);
   m.LineH = static_cast<float>(c.TextHeight("A"));
+  // The widest text printed right of a point: an eight-digit date; and the
+  // last pixel column inside the panel.
+  m.TextRoom = static_cast<float>(std::max(c.TextWidth("00000000"), c.TextWidth("起点")) + 2);
   NClockView v;
   NClockViewOf(b, days, rangeLow, m, v);
   const auto print = [&c](const NClockText& t) {

@@ -1,6 +1,10 @@
 #include "analysis/forms/frm_ind.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QCloseEvent>
+#include <QPainter>
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
@@ -8,6 +12,7 @@
 #include <QScrollBar>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/esc_close.h"
 #include "platform/forms/screen.h"
 #include "platform/palette.h"
 #include "platform/rounding.h"
@@ -26,6 +31,41 @@ double TextLeftTwips(int i) { return i < 4 ? 0 : 120; }
 
 }  // namespace
 
+IndRuleLineDelegate::IndRuleLineDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+void IndRuleLineDelegate::FitCodeColumn(const QListWidget& list) {
+  const QFontMetrics fm(list.font());
+  int widest = 0;
+  for (int i = 0; i < list.count(); ++i)
+    widest = std::max(widest, fm.horizontalAdvance(SplitLine(list.item(i)->text()).first));
+  codeWidth_ = widest + 2 * fm.horizontalAdvance(QLatin1Char('A'));
+}
+
+std::pair<QString, QString> IndRuleLineDelegate::SplitLine(const QString& line) {
+  return {line.left(kIndCodeChars).trimmed(), line.mid(kIndCodeChars).trimmed()};
+}
+
+void IndRuleLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
+  QStyleOptionViewItem o = option;
+  initStyleOption(&o, index);
+  const QString line = o.text;
+  o.text.clear();  // the background and the selection; the text in its columns below
+  const QWidget* w = o.widget;
+  QStyle* style = w ? w->style() : QApplication::style();
+  style->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
+  const auto [code, description] = SplitLine(line);
+  const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &o, w);
+  painter->save();
+  painter->setFont(o.font);
+  painter->setPen(o.palette.color(QPalette::Normal, (o.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                         : QPalette::Text));
+  const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+  painter->drawText(QRect(text.left(), text.top(), std::min(text.width(), codeWidth_), text.height()), flags, code);
+  painter->drawText(text.adjusted(codeWidth_, 0, 0, 0), flags, description);
+  painter->restore();
+}
+
 FrmInd::FrmInd(IndicationDialogState& d)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::WindowStaysOnTopHint),
@@ -34,8 +74,13 @@ FrmInd::FrmInd(IndicationDialogState& d)
   setWindowTitle(QString::fromUtf8("买进卖出指示"));
   setFixedSize(TwipsToPixels(kWidthTwips), TwipsToPixels(kHeightTwips));
 
-  List1 = AddListBox(this, TwipsPlace(120, 120, 5175, 2940), MakeVbFont("宋体", 11), 1, "List1");
-  connect(List1, &QListWidget::currentRowChanged, this, [this](int) { List1_Click(); });
+  VbListBox* list = AddListBox(this, TwipsPlace(120, 120, 5175, 2940), MakeVbFont("宋体", 11), 1, "List1");
+  // Only the user's choice of a line prints a rule: the row the list makes
+  // current when it takes the focus is no choice.
+  list->Click = [this](int) { List1_Click(); };
+  List1 = list;
+  codes_ = new IndRuleLineDelegate(List1);
+  List1->setItemDelegate(codes_);
 
   Pic1 = new PictureBox(this);
   Pic1->setObjectName("Pic1");
@@ -85,6 +130,7 @@ FrmInd::FrmInd(IndicationDialogState& d)
   connect(OkCmd, &QPushButton::clicked, this, [this] { Exit(IndicationExit::Confirm); });
   connect(EscCmd, &QPushButton::clicked, this, [this] { Exit(IndicationExit::Abandon); });
   connect(CanCmd, &QPushButton::clicked, this, [this] { Exit(IndicationExit::Cancel); });
+  CloseOnEscape(*this, [this] { Exit(IndicationExit::Abandon); });
 }
 
 void FrmInd::Form_Load() {
@@ -94,6 +140,7 @@ void FrmInd::Form_Load() {
   List1->clear();
   for (const std::string& line : d_.Lines) List1->addItem(QString::fromStdString(line));
   List1->setCurrentRow(-1);
+  codes_->FitCodeColumn(*List1);
   syncing_ = false;
   Pic1->canvas().Cls();
   Pic1->update();

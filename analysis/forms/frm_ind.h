@@ -8,7 +8,10 @@
 #include <array>
 #include <functional>
 
+#include <QStyledItemDelegate>
 #include <QWidget>
+
+#include <utility>
 
 #include "analysis/indication/ind_rule_text.h"
 #include "analysis/indication/indication.h"
@@ -21,6 +24,24 @@ class QPushButton;
 class QScrollBar;
 
 namespace velmo::analysis {
+
+// A rule's list line is its code and its description, each a fixed field of
+// blanks-filled characters; in a proportional font the blanks do not line
+// the descriptions up, so the line is drawn in two columns: the code, and the
+// description at one left edge past the widest code.  The line's text stays
+// as it is (the rule is found by its first characters).
+class IndRuleLineDelegate final : public QStyledItemDelegate {
+ public:
+  static constexpr int kIndCodeChars = 10;
+  explicit IndRuleLineDelegate(QObject* parent);
+  // The code column as wide as the list's widest code and two letters.
+  void FitCodeColumn(const QListWidget& list);
+  static std::pair<QString, QString> SplitLine(const QString& line);
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ private:
+  int codeWidth_ = 0;
+};
 
 class FrmInd final : public QWidget {
  public:
@@ -57,6 +78,7 @@ class FrmInd final : public QWidget {
  private:
   void Exit(IndicationExit how);
   IndicationDialogState& d_;
+  IndRuleLineDelegate* codes_ = nullptr;
   bool leaving_ = false;
   bool syncing_ = false;
 };

@@ -17,7 +17,12 @@ bool IndicationWindow::Leave(IndicationExit how) {
     return false;
   }
   hooks_.FollowSwitch();
-  if (out.Redraw && env_.windows.MinuteChartFlag == 0) hooks_.RedrawKline();
+  const bool kline = env_.windows.MinuteChartFlag == 0;
+  if (out.Redraw && kline) hooks_.RedrawKline();
+  // Said while the dialog is still up, so the message is the dialog's own and
+  // the chart stays in front when both go.
+  if (how == IndicationExit::Confirm && kline && IndicationMarked(env_.chart) && !hooks_.MarksInView())
+    env_.dialogs.MsgBox(kIndicationNoMarksText);
   return true;
 }
 

@@ -24,6 +24,9 @@ struct IndicationHooks {
   std::function<void()> RedrawKline = [] {};
   // The keyboard focus back to the chart window.
   std::function<void()> FocusChart = [] {};
+  // Whether the confirmed rule marks any bar of the K-line view as it now
+  // stands.
+  std::function<bool()> MarksInView = [] { return true; };
 };
 
 struct IndicationEnv {
@@ -42,7 +45,8 @@ class IndicationWindow {
   // The dialog up and in front; opened again while up it keeps its edits.
   void Show();
   // A way out of the dialog: false (it stays open) when 确认 is turned away
-  // while a job runs, which a message says.
+  // while a job runs, which a message says.  A 确认 whose rule marks no bar in
+  // view says so, so that an empty chart is not taken for a fault.
   bool Leave(IndicationExit how);
 
   FrmInd* Form() const;

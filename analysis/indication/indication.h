@@ -45,6 +45,8 @@ IndicationOutcome CloseIndication(IndicationDialogState& d, IndicationExit how, 
 
 // The message of a 确认 turned away.
 inline constexpr const char* kIndicationBusyText = "正在选股或处理数据，请稍后再确认买卖指示。";
+// The message of a 确认 whose rule marks no bar of the chart in view.
+inline constexpr const char* kIndicationNoMarksText = "所选指示在当前画面中没有买卖信号。";
 
 // The state of the menu mark and of button 23.
 inline bool IndicationMarked(const store::OverlaySwitches& s) { return s.IndicationSwitch == -1; }

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QTimer>
@@ -16,6 +17,7 @@
 
 #include "chart/chart_panels.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/esc_close.h"
 #include "platform/forms/qt_colors.h"
 #include "platform/forms/screen.h"
 #include "platform/palette.h"
@@ -104,6 +106,13 @@ ChartPanelsQt::ChartPanelsQt(frmKline& w, ToolsEnv env) : QObject(&w), window_(&
   QObject::connect(cmdOX_, &QPushButton::clicked, this, [this, form] {
     if (frmKline* f = form()) CmdOX_Click(env_, *f);
   });
+  // Esc in the panel is its 关闭.  Only while the focus is in the panel: the
+  // chart's own Esc (the text, the cursor, the window) stays the chart's.
+  CloseOnEscape(*ox, [this, form] {
+    if (frmKline* f = form()) CmdOX_Click(env_, *f);
+  });
+  for (QShortcut* esc : ox->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly))
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
   QObject::connect(txtCk_, &QLineEdit::textEdited, this, [this] { TxtCk_Change(env_, *this); });
   QObject::connect(cmdCk_, &QPushButton::clicked, this, [this] {
     CmdCk_Click(env_, *this);

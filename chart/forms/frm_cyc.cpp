@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "platform/forms/esc_close.h"
 #include "platform/forms/screen.h"
 #include "platform/twips.h"
 
@@ -52,6 +53,7 @@ FrmCyc::FrmCyc(std::array<std::int16_t, 14>& cycle, QWidget* parent)
   QObject::connect(List1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { List1_DblClick(); });
   QObject::connect(Cmd_DateOK, &QPushButton::clicked, this, [this] { Cmd_DateOK_Click(); });
   QObject::connect(Cmd_DateCansel, &QPushButton::clicked, this, [this] { Cmd_DateCansel_Click(); });
+  CloseOnEscape(*this, [this] { Cmd_DateCansel_Click(); });
 }
 
 void FrmCyc::Combo1_Click(int index) {

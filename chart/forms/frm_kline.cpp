@@ -130,7 +130,11 @@ void frmKline::BuildMenus() {
       }
     }
   }
-  // Items whose windows do not exist yet show, and do nothing.
+  // Items whose windows do not exist yet show, and do nothing.  A menu shows
+  // the marks as they stand when it opens (a key may have changed them, as
+  // "." the period).
+  for (const auto& [name, menu] : menus_)
+    QObject::connect(menu, &QMenu::aboutToShow, this, [this] { ShowCommandState(env_.commands()); });
   ShowCommandState(env_.commands());
 }
 
@@ -384,6 +388,13 @@ void frmKline::ApplyGeometry(const ChartGeometry& g) {
     QWidget* w = ControlWidget(c);
     w->setGeometry(PixelRect(b));
     w->setVisible(b.Visible);
+  }
+  // The tool panel over the volume pane keeps to the pane's columns when the
+  // panes move (the side list, the toolbar, the wide view), never over the
+  // quote panel or the side list; the redraw that follows draws it again.
+  if (!PicOX->isHidden()) {
+    const QRect n = PixelRect(g.picN), at = PicOX->geometry();
+    PicOX->setGeometry(n.left(), at.top(), n.width(), at.height());
   }
   FitToolbar(static_cast<int>(ScaleHeight()));
   Toolb->setGeometry(0, 0, Toolb->sizeHint().width(), static_cast<int>(ScaleHeight()));

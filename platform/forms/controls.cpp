@@ -43,8 +43,44 @@ QPushButton* AddButton(QWidget* parent, std::string_view caption, ControlPlace a
   return b;
 }
 
-QListWidget* AddListBox(QWidget* parent, ControlPlace at, const QFont& font, int columns, std::string_view name) {
-  auto* l = new QListWidget(parent);
+VbListBox::VbListBox(QWidget* parent) : QListWidget(parent) {
+  connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (user_ > 0 && Click) Click(row);
+  });
+}
+
+namespace {
+// Marks the time the list handles one of the user's presses.
+struct UserStep {
+  int& depth;
+  explicit UserStep(int& d) : depth(d) { ++depth; }
+  ~UserStep() { --depth; }
+};
+}  // namespace
+
+void VbListBox::focusInEvent(QFocusEvent* e) {
+  const bool none = currentRow() < 0;
+  QListWidget::focusInEvent(e);
+  if (Click && none && currentRow() >= 0) setCurrentRow(-1);
+}
+
+void VbListBox::mousePressEvent(QMouseEvent* e) {
+  UserStep step(user_);
+  QListWidget::mousePressEvent(e);
+}
+
+void VbListBox::mouseMoveEvent(QMouseEvent* e) {
+  UserStep step(user_);
+  QListWidget::mouseMoveEvent(e);
+}
+
+void VbListBox::keyPressEvent(QKeyEvent* e) {
+  UserStep step(user_);
+  QListWidget::keyPressEvent(e);
+}
+
+VbListBox* AddListBox(QWidget* parent, ControlPlace at, const QFont& font, int columns, std::string_view name) {
+  auto* l = new VbListBox(parent);
   place(l, at, name);
   l->setFont(font);
   l->setSelectionMode(QAbstractItemView::SingleSelection);

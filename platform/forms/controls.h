@@ -4,11 +4,13 @@
 // converts a form's twips), with the control's name when it has one; and a
 // label with the mouse events of a VB label.  Texts are UTF-8.
 #include <QLabel>
+#include <QListWidget>
 #include <functional>
 #include <string_view>
 
+class QFocusEvent;
 class QFont;
-class QListWidget;
+class QKeyEvent;
 class QMouseEvent;
 class QPushButton;
 class QWidget;
@@ -28,9 +30,31 @@ void PlaceControl(QWidget* w, ControlPlace at);
 
 QLabel* AddLabel(QWidget* parent, std::string_view text, ControlPlace at, std::string_view name = {});
 QPushButton* AddButton(QWidget* parent, std::string_view caption, ControlPlace at, std::string_view name = {});
+
+// A list box with the Click of a VB list box: once Click is set, it runs
+// with the new current row when the user moved it, by the mouse or the keys,
+// and a row the program sets does not reach it.  Such a list also keeps
+// having no current row when it takes the focus, where a Qt list makes its
+// first row current by itself (a line the user did not choose, shown as if
+// chosen, and a click on it would change nothing).
+class VbListBox final : public QListWidget {
+ public:
+  explicit VbListBox(QWidget* parent = nullptr);
+  std::function<void(int row)> Click;
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  int user_ = 0;  // inside a press of the user's
+};
+
 // A list box in `font`, unsorted, single selection; with columns > 1 its lines
 // flow down and on into the next column, as a multi-column list box.
-QListWidget* AddListBox(QWidget* parent, ControlPlace at, const QFont& font, int columns = 1,
+VbListBox* AddListBox(QWidget* parent, ControlPlace at, const QFont& font, int columns = 1,
                         std::string_view name = {});
 
 // A label with the mouse events of a VB label: MouseUp for every button (1

@@ -32,10 +32,23 @@ void FollowOwner(QDialog& d, QWidget* owner) {
   if (onTop) d.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
+constexpr const char* kOwnsDialogs = "velmoOwnsDialogs";
+
+// The last shown window marked as owning the dialogs, or nullptr.
+QWidget* DialogOwnerShown() {
+  QWidget* owner = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->property(kOwnsDialogs).toBool()) owner = w;
+  return owner;
+}
+
 }  // namespace
+
+void OwnDialogsWhileShown(QWidget& w) { w.setProperty(kOwnsDialogs, true); }
 
 QWidget* QtDialogs::Owner() const {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* box = DialogOwnerShown()) return box;
   if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) return active;
   return parent_;
 }

@@ -39,6 +39,15 @@ class QtDialogs final : public Dialogs {
   QPointer<QWidget> parent_;
 };
 
+// Marks `w` (a progress box, shown modeless on top while a job runs and
+// asks its questions) as the window every dialog belongs to while it is
+// shown: a dialog is then the box's own (transient for it), which the window
+// manager stacks in front of it and lets take the focus, whether or not the
+// box itself has it.  Owned by the active window instead, a question that
+// comes without new input from the user (the second of a job's questions)
+// is put behind the box that has the focus.
+void OwnDialogsWhileShown(QWidget& w);
+
 // A filter "Text (*.txt)|*.txt|All (*.*)|*.*" as Qt writes it:
 // "Text (*.txt);;All (*.*)" (a description already naming its patterns is kept,
 // otherwise the patterns are added in brackets).

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "platform/forms/qt_dialogs.h"
 #include "platform/forms/screen.h"
 #include "platform/twips.h"
 
@@ -61,6 +62,9 @@ FrmMsg::FrmMsg(QWidget* parent)
   const TabLabels t3 = stacked(p3, "", false);
   Label2 = t3.fixed, Label3 = t3.code;
   Form_Load();
+  // The job's questions come while the box is up: they are its own, so they
+  // stand in front of it.
+  OwnDialogsWhileShown(*this);
 }
 
 void FrmMsg::Form_Load() { setWindowFlag(Qt::WindowStaysOnTopHint, true); }

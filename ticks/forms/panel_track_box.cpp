@@ -2,12 +2,12 @@
 
 #include "platform/forms/picture_box.h"
 #include "platform/palette.h"
-#include "platform/twips.h"
 
 namespace velmo::ticks {
 
-void PlacePanelTrackBox(PictureBox& box, const QRect& d) {
-  box.resize(TwipsToPixels(1335), TwipsToPixels(2535));
+void PlacePanelTrackBox(PictureBox& box, const QRect& d, const PanelTrackPicture& picture) {
+  const TrackBoxSize size = PanelTrackBoxSize(box.canvas(), picture);
+  box.resize(size.Width, size.Height);
   box.move(d.x() + d.width() - box.width() - 1, d.y() + 1);
   QtCanvas& c = box.canvas();
   // A new background clears the picture.

@@ -1,7 +1,10 @@
 #pragma once
-// The panel tracker box PakPic: 1335 x 2535 twips at the top right corner
-// of the quote panel, one pixel in, on a white background.
+// The panel tracker box PakPic: at the top right corner of the quote
+// panel, one pixel in, on a white background; 1335 x 2535 twips or as large
+// as its lines need in its font.
 #include <QRect>
+
+#include "ticks/panel_track.h"
 
 namespace velmo {
 class PictureBox;
@@ -9,9 +12,9 @@ class PictureBox;
 
 namespace velmo::ticks {
 
-// Sizes and places the box by the quote panel's geometry (in the box's
-// parent) and makes its background white; a box already white keeps its
-// picture.
-void PlacePanelTrackBox(PictureBox& box, const QRect& quotePanel);
+// Sizes the box for `picture` and places it by the quote panel's geometry
+// (in the box's parent) and makes its background white; a box already white
+// keeps its picture.
+void PlacePanelTrackBox(PictureBox& box, const QRect& quotePanel, const PanelTrackPicture& picture);
 
 }  // namespace velmo::ticks

@@ -398,6 +398,7 @@ Status WriteDemoFolder(const std::filesystem::path& folder, const DemoMarket& ma
   // The quote panels' captions in light cyan, as the colour dialog's scheme has them.
   m.Settings.ColorTable.MarkColor = velmo::RGB(0, 255, 255);
   ApplyDemoAverageLines(m.Settings);
+  ApplyDemoPeriodCycle(m.Settings);
   store::IndicatorTable indicators;
   store::IndRuleTable rules;
   store::CondCatalog conditions;

@@ -1,5 +1,7 @@
 #include "tools/demo_data/demo_view_files.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 
@@ -8,6 +10,7 @@
 #include "quotes/column_layouts.h"
 #include "platform/palette.h"
 #include "receive/key_index.h"
+#include "store/bars.h"
 
 namespace velmo::demo {
 
@@ -72,6 +75,13 @@ void ApplyDemoAverageLines(store::Settings& s) {
     t.Count = static_cast<std::int16_t>(kVolumeDays.size());
     for (std::size_t n = 0; n < kVolumeDays.size(); ++n) t.Lines[n + 1] = {kVolumeDays[n], QBColor(kVolumeColors[n])};
   }
+}
+
+void ApplyDemoPeriodCycle(store::Settings& s) {
+  namespace P = store::ChartPeriod;
+  constexpr std::array<std::int16_t, 7> kCycle = {P::kDay, P::kWeek, P::kMonth, P::kMin5, P::kMin15, P::kMin30, P::kMin60};
+  s.PeriodCycle.fill(-1);
+  std::copy(kCycle.begin(), kCycle.end(), s.PeriodCycle.begin());
 }
 
 Status WriteDemoViewFiles(const store::Market& m, const DataRoot& root) {

@@ -27,6 +27,10 @@ void ApplyDemoTableWidths(store::Settings& s);
 // in colours that read on the black chart.
 void ApplyDemoAverageLines(store::Settings& s);
 
+// The period cycle that "." and "," step through, as a user sets it up once
+// in 周期切换顺序: day, week, month, 5, 15, 30 and 60 minutes.
+void ApplyDemoPeriodCycle(store::Settings& s);
+
 // \KeyIdx.158 for the sorted market `m` (the pinyin table must be written
 // first) and \cfg\XHQFMT.DAT with DemoColumnFormats.
 Status WriteDemoViewFiles(const store::Market& m, const DataRoot& root);

@@ -1,0 +1,235 @@
+// The close of day's questions on a real X display under openbox: each one
+// that comes while the progress box is up stands in front of it, as the
+// window manager stacks them (read from the X server's window tree with
+// xwininfo, not from anything the program says about itself).  The binary
+// starts its own Xvfb and openbox.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/workstation_app.h"
+#include "app/x_display_test_main.h"
+#include "platform/clock.h"
+#include "platform/forms/app_services.h"
+#include "platform/forms/qt_dialogs.h"
+#include "platform/process.h"
+#include "platform/recv_driver.h"
+#include "quotes/forms/frm_hq.h"
+#include "receive/close_day.h"
+#include "receive/forms/frm_msg.h"
+#include "store/quote_test_fixture.h"
+#include "tools/demo_data/demo_market.h"
+
+namespace velmo {
+namespace desktop_stack_test {
+namespace {
+
+void Settle(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ::usleep(10000);
+  }
+}
+
+// What a command prints.
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+// The window ids of the lines of xwininfo's window list, in its order.
+std::vector<unsigned long> ListedIds(const std::string& text, const std::string& after) {
+  std::vector<unsigned long> ids;
+  std::size_t at = text.find(after);
+  if (at == std::string::npos) return ids;
+  at = text.find('\n', at);
+  while (at != std::string::npos) {
+    const std::size_t line = at + 1;
+    at = text.find('\n', line);
+    const std::string l = text.substr(line, at == std::string::npos ? std::string::npos : at - line);
+    const std::size_t x = l.find("0x");
+    if (x == std::string::npos || l.find_first_not_of(' ') != x) continue;
+    ids.push_back(std::stoul(l.substr(x), nullptr, 16));
+  }
+  return ids;
+}
+
+// The root's child that holds window `id` (the frame the window manager put
+// it in, or the window itself).
+unsigned long TopOf(unsigned long id) {
+  for (int depth = 0; depth < 16; ++depth) {
+    const std::string info = Output("xwininfo -children -id " + std::to_string(id) + " 2>/dev/null");
+    const std::size_t r = info.find("Root window id: ");
+    const std::size_t p = info.find("Parent window id: ");
+    if (r == std::string::npos || p == std::string::npos) return 0;
+    const unsigned long root = std::stoul(info.substr(r + 16), nullptr, 16);
+    const unsigned long parent = std::stoul(info.substr(p + 18), nullptr, 16);
+    if (parent == root) return id;
+    id = parent;
+  }
+  return 0;
+}
+
+// Window `id` is mapped in a frame of the window manager's: stacked where
+// the manager put it.
+bool Framed(unsigned long id) {
+  return TopOf(id) != id && Output("xwininfo -id " + std::to_string(id) + " 2>/dev/null").find("IsViewable") !=
+                                std::string::npos;
+}
+
+// The place of window `id` in the root's stack, 0 the bottom; -1 when it is
+// not found.  xwininfo lists the root's children from the top down.
+int StackPlace(unsigned long id) {
+  const unsigned long top = TopOf(id);
+  const std::vector<unsigned long> order = ListedIds(Output("xwininfo -root -children 2>/dev/null"), "children:");
+  for (std::size_t i = 0; i < order.size(); ++i)
+    if (order[i] == top) return static_cast<int>(order.size() - 1 - i);
+  return -1;
+}
+
+QMessageBox* ShownQuestion() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) return b;
+  return nullptr;
+}
+
+receive::FrmMsg* ShownProgressBox() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* m = dynamic_cast<receive::FrmMsg*>(w); m && m->isVisible()) return m;
+  return nullptr;
+}
+
+struct Seen {
+  std::string text;
+  bool progressShown = false;
+  int questionPlace = -1, progressPlace = -1;
+};
+
+TEST(DesktopStack, EveryCloseOfDayQuestionStandsInFrontOfTheProgressBox) {
+  InstallQtServices();
+  store::testing_support::TempRoot tmp;
+  FakeRecvDriver driver;
+  QtDialogs dialogs;
+  ManualClock clock{20260102, 10.5 * 3600};
+  SingleInstanceLock lock;
+  demo::DemoOptions o;
+  o.Securities = demo::kDemoMinSecurities;
+  o.DayYears = 1;
+  o.FiveMinuteDays = 0;
+  o.DataDate = 20260102;
+  ASSERT_TRUE(demo::WriteDemoFolder(tmp.root().root(), demo::MakeDemoMarket(o)).ok());
+  WorkstationApp app(AppServices{tmp.root(), clock, driver, dialogs, lock, "/velmo"});
+  dialogs.SetParent(&app.QuoteWindow());
+  ASSERT_TRUE(app.Start());
+  Settle(800);
+
+  QAction* close = nullptr;
+  for (QAction* a : app.QuoteWindow().findChildren<QAction*>())
+    if (a->text() == QString::fromUtf8("收盘处理")) close = a;
+  ASSERT_NE(close, nullptr);
+
+  // Each question as it comes: once the window manager has framed and
+  // mapped it (and the progress box), where the two stand; then Return through
+  // the X server, as the user answers (a question under the box may not have
+  // the focus: after a while its 是 is pressed from here).
+  std::vector<Seen> seen;
+  QMessageBox* last = nullptr;  // with its text: the next box may stand where it stood
+  QString lastText;
+  bool clicked = false;
+  std::pair<int, int> lastPlaces{-1, -1};
+  int steady = 0;
+  QTimer watch;
+  QElapsedTimer since;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    QMessageBox* box = ShownQuestion();
+    if (!box) {
+      last = nullptr;
+      return;
+    }
+    if (box != last || box->text() != lastText) {
+      last = box;
+      lastText = box->text();
+      clicked = false;
+      steady = 0;
+      since.start();
+      return;
+    }
+    QAbstractButton* yes = nullptr;
+    for (QAbstractButton* b : box->buttons())
+      if (box->buttonRole(b) == QMessageBox::YesRole) yes = b;
+    if (!yes) return;
+    if (!clicked) {
+      receive::FrmMsg* progress = ShownProgressBox();
+      if (!Framed(box->winId()) || (progress && !Framed(progress->winId()))) return;
+      // The stack as it stays: the same at ten reads in a row, once the
+      // window manager has done with the box's own requests (its raise and
+      // activation come after the map).
+      const std::pair<int, int> places{StackPlace(box->winId()), progress ? StackPlace(progress->winId()) : -1};
+      steady = places == lastPlaces ? steady + 1 : 0;
+      lastPlaces = places;
+      if (steady < 10) return;
+      clicked = true;
+      Seen s;
+      s.text = box->text().toStdString();
+      s.progressShown = progress != nullptr;
+      s.questionPlace = places.first;
+      s.progressPlace = places.second;
+      if (const char* dir = std::getenv("VELMO_STACK_PNG_DIR"))
+        (void)Output("import -window root " + std::string(dir) + "/question-" + std::to_string(seen.size()) + ".png");
+      seen.push_back(s);
+      (void)Output("xdotool key Return");
+    } else if (since.elapsed() > 8000) {
+      yes->click();
+    }
+  });
+  watch.start(50);
+  QTimer::singleShot(0, close, [close] { close->trigger(); });
+  QElapsedTimer t;
+  t.start();
+  while (seen.size() < 3 && t.elapsed() < 30000) Settle(50);
+  Settle(300);
+  watch.stop();
+
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].text.rfind(receive::kCloseQuestion, 0), 0u);
+  EXPECT_GE(seen[0].questionPlace, 0);
+  for (std::size_t i = 1; i < seen.size(); ++i) {
+    SCOPED_TRACE(seen[i].text);
+    ASSERT_TRUE(seen[i].progressShown);
+    ASSERT_GE(seen[i].progressPlace, 0);
+    EXPECT_GT(seen[i].questionPlace, seen[i].progressPlace) << "the question under the progress box";
+  }
+  EXPECT_EQ(seen[1].text, receive::kPakQuestion);
+  EXPECT_EQ(seen[2].text, receive::kMinuteQuestion);
+}
+
+}  // namespace
+}  // namespace desktop_stack_test
+}  // namespace velmo
+
+int main(int argc, char** argv) {
+  return velmo::testing_support::RunTestsOnXDisplay(argc, argv, "1280x1024x24", true);
+}
