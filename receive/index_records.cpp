@@ -13,6 +13,7 @@
 #include "platform/picture.h"
 #include "receive/broadcast_codes.h"
 #include "receive/quote_intake.h"
+#include "store/data_date.h"
 #include "store/minute_store.h"
 #include "store/quote_rows.h"
 #include "store/trade_file.h"
@@ -228,8 +229,9 @@ void ProcessIndexRecord(ReceiveEnv& env, int row, const IndexRec& rec) {
   const double stored = StoredIndexAmount(s, q, row);
   const double received = static_cast<double>(rec.Amount);
   if (received != stored && (q.Code == 1 || q.Code == 399001) && rec.Last > 0 && isWeekday(m.Today)) {
-    m.DataDate = m.Today;
     m.MarketSeconds = static_cast<float>(env.clock.Seconds());
+    // A new day's date is lasting at once, and the big trades follow it.
+    (void)store::MoveDataDate(m, m.Today, env.root, env.tradeHooks.Snapshot);
   }
   if (stored < received) {
     store::TradeRec t;

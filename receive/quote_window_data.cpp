@@ -31,7 +31,6 @@ QuoteWindowDataReport LoadQuoteWindowData(store::Market& m, store::IndicatorTabl
 
   store::PrepareDefinitionTables(indicators, rules, conditions, definitions);
   store::ResetTradeRing(m.Trades);
-  store::LoadBigTradeIndex(m, root);
 
   store::Settings& s = m.Settings;
   s.LastColumn = 13;
@@ -54,6 +53,8 @@ QuoteWindowDataReport LoadQuoteWindowData(store::Market& m, store::IndicatorTabl
     m.DataDate = rep.Snapshot.headerDataDate;
     rep.DataDateFromSnapshot = true;
   }
+  // The big trades continue the file of the data date the start settled on.
+  rep.BigTrades = store::LoadBigTradeIndex(m, root);
   rep.Indicators = store::LoadIndicatorTable(indicators, root);
   if (definitions.RepairBuiltInEntries) definitions.RepairBuiltInEntries(indicators);
   rep.Rules = store::LoadIndRuleTable(rules, indicators, root);

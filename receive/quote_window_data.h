@@ -5,6 +5,7 @@
 // does: block menu, column titles, colours applied, menu check marks); until
 // then the start-up calls it at the point where the window is loaded.
 #include "platform/data_root.h"
+#include "store/big_trade_file.h"
 #include "store/cond_catalog.h"
 #include "store/definition_tables.h"
 #include "store/ind_rule_table.h"
@@ -23,6 +24,7 @@ struct QuoteWindowDataReport {
   bool BuiltFromIndexes = false;
   store::SnapshotLoadReport Snapshot;
   store::TradeChainCheck Trades;  // ReconcileTradeChain
+  store::BigTradeLoadReport BigTrades;  // LoadBigTradeIndex
   store::SettingsLoadReport Settings;
   bool DataDateFromSnapshot = false;  // the settings gave no valid data date
   // Today's minute store, loaded later in the start-up (LoadTodayMinutes).
@@ -43,16 +45,17 @@ bool StateFileBelievable(const Status& read, int savedCount, const store::Snapsh
 //      or rebuilt from it when StateFileBelievable says no);
 //   2. the definition tables made anew with the built-in indicators and their
 //      rules (definitions: the indicator engine's fills), the trade ring
-//      emptied, LoadBigTradeIndex;
+//      emptied;
 //   3. the column layout and colour defaults the settings reload starts from:
 //      LastColumn 13, FirstColumn 1, slot i showing field i with width 5
 //      (field 0: 6) for i = 0..39, TableFontSize 12, QuoteBackColor black,
 //      UpColor palette 13, DownColor 10, FlatColor 15, TitleColor 11,
 //      VolumeColor 6;
 //   4. ReloadSettings (settings: the column formats' loader), then
-//      LoadIndicatorTable with the engine's mending of damaged built-in
-//      entries (definitions.RepairBuiltInEntries), LoadIndRuleTable,
-//      LoadCondCatalog;
+//      the data date from the snapshot when the settings gave none, then
+//      LoadBigTradeIndex on that date, LoadIndicatorTable with the engine's
+//      mending of damaged built-in entries (definitions.RepairBuiltInEntries),
+//      LoadIndRuleTable, LoadCondCatalog;
 //   5. RecvMinuteOn and RecvDayMode 0: minute and day-line fill-in start off
 //      at every start whatever the settings file holds.
 QuoteWindowDataReport LoadQuoteWindowData(store::Market& m, store::IndicatorTable& indicators,
