@@ -27,6 +27,9 @@ struct QuoteWindowDataReport {
   store::BigTradeLoadReport BigTrades;  // LoadBigTradeIndex
   store::SettingsLoadReport Settings;
   bool DataDateFromSnapshot = false;  // the settings gave no valid data date
+  // The snapshot records the state file counts, when they are more than the
+  // snapshot holds and the state file was believed (the snapshot is cut); else 0.
+  int SnapshotRecordsSaved = 0;
   // Today's minute store, loaded later in the start-up (LoadTodayMinutes).
   store::MinuteLoadReport Minutes;
   store::DefinitionLoadReport Indicators, Rules, Conditions;
@@ -35,8 +38,12 @@ struct QuoteWindowDataReport {
 // Whether the state file's trade counters can be believed: it was read whole
 // and the count of snapshot records it gives (`savedCount`) is one the
 // snapshot on disk can have been saved with.  A zero-filled or random file
-// fails that; the trade counters are then rebuilt from the trade files.
-bool StateFileBelievable(const Status& read, int savedCount, const store::SnapshotLoadReport& snapshot);
+// fails that; the trade counters are then rebuilt from the trade files.  A
+// snapshot holding fewer records than the count is the damaged one when the
+// state file's trade counter (`tradeSeq`) fits the trade file's whole records
+// (`tradeRecords`): the state file is then believed.
+bool StateFileBelievable(const Status& read, int savedCount, const store::SnapshotLoadReport& snapshot,
+                         std::int64_t tradeSeq, std::int64_t tradeRecords);
 
 // In this order, every step run whatever the one before it did:
 //   1. readCfg (\cfg\winpara.cfg), then LoadQuoteSnapshot (the quote table,
