@@ -228,6 +228,9 @@ BigTradeLoadReport LoadBigTradeIndex(Market& m, const DataRoot& root) {
       for (std::int64_t k = 0; k < counted; ++k)
         if (const BigTradeRec r = recordAt(k); r.Mark != kBigTradeMarkUp && r.Mark != kBigTradeMarkDown)
           ++rep.recordsDamaged;
+      // Records a write cut short left behind the count stay: the next big
+      // trade is numbered after every whole record, never over one.
+      seq = std::max(seq, whole);
       rep.headerCountMended = seq != h.BigTradeSeq;
       bt.BigTradeSeq = static_cast<std::int32_t>(seq);
     }

@@ -165,7 +165,9 @@ struct BigTradeLoadReport {
 // whole in the file, up to the header's count or, when an interrupted write
 // wrote records and entries but not the header, up to the newest record an
 // entry names; an entry naming a record the file lacks starts empty.  So no
-// chain reaches a number the next big trade gets.
+// chain reaches a number the next big trade gets.  The count goes on behind
+// every whole record of the file, so no big trade is written over a record
+// on file (one an interrupted write left unnamed stays, in no chain).
 //
 // Every matched chain is then followed record by record from its newest big
 // trade: it holds the records that are whole in the file, carry an up or down
