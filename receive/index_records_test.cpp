@@ -92,6 +92,10 @@ TEST(IndexRecords, ANewDataDateIsLastingAtOnceAndTheBigTradesContinueItsFile) {
                                  .subspan(static_cast<std::size_t>(store::BigTradeRecordOffset(base, k)))
                                  .first<store::kBigTradeRecSize>());
   h.temp.write(store::BigTradeFilePath(Harness::kTuesday), f);
+  // A security appended during the old day, after the sort, with its chain of then.
+  const int appended = h.AddRow(600036, MC::kShA, "招商银行", 20000);
+  ASSERT_GT(appended, m.SortedCount);
+  bt.BigTradeIndex[static_cast<std::size_t>(appended)] = {600036, MC::kShA, 5, 3};
 
   std::vector<std::int32_t> flushedUnder;
   store::SnapshotHooks snapshot;
@@ -110,6 +114,7 @@ TEST(IndexRecords, ANewDataDateIsLastingAtOnceAndTheBigTradesContinueItsFile) {
   EXPECT_EQ(bt.BigTradePendingCount, 0);
   EXPECT_EQ(bt.BigTradeIndex[static_cast<std::size_t>(h.rowSh)], (store::BigTradeIdxRec{600000, MC::kShA, 1, 2}));
   EXPECT_EQ(bt.BigTradeIndex[static_cast<std::size_t>(h.rowSzA)], (store::BigTradeIdxRec{1, MC::kSzA, -1, 0}));
+  EXPECT_EQ(bt.BigTradeIndex[static_cast<std::size_t>(appended)], (store::BigTradeIdxRec{600036, MC::kShA, -1, 0}));
 
   const std::vector<std::byte> head = h.temp.read(store::kSettingsFilePath);
   ASSERT_GE(head.size(), store::kSettingsHeadSize);

@@ -119,7 +119,10 @@ BigTradeLoadReport LoadBigTradeIndex(Market& m, const DataRoot& root) {
   rep.date = m.DataDate;
   BigTradeState& bt = m.BigTrades;
   const auto rows = static_cast<std::int32_t>(bt.BigTradeIndex.size());  // 0..rows - 1
-  const int sorted = std::min(m.SortedCount, std::min(m.QuoteTable.HighestRow(), rows - 1));
+  // Rows appended since the sort are in use too (a load during the day, when
+  // the data date moves): none keeps an entry of another date.
+  const int sorted =
+      std::min(std::max(m.SortedCount, m.QuoteCount), std::min(m.QuoteTable.HighestRow(), rows - 1));
   const auto emptyEntry = [&m](int i) {
     const QuoteRec& q = m.QuoteTable[i];
     return BigTradeIdxRec{q.Code, q.MarketCode, -1, 0};

@@ -152,7 +152,8 @@ struct BigTradeLoadReport {
 };
 
 // Loads BigTradeIndex and the counters from the big-trade file of DataDate, or
-// builds an empty index for rows 1..SortedCount (own code and class, -1, 0)
+// builds an empty index for rows 1..SortedCount, and any appended since up to
+// QuoteCount (own code and class, -1, 0),
 // with BigTradeBase laid out for the table's capacity.  Either way the pending
 // list is emptied and BigTradeFlushed = BigTradeSeq, so later writes append
 // behind the stored big trades.  A header whose base cannot hold its own
