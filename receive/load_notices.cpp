@@ -67,6 +67,7 @@ std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool f
     out.push_back(FillIn(kNewFolderNotice, root.root().string()));
     return out;  // nothing in it to be damaged
   }
+  const std::size_t tradesFirst = out.size();
   const bool stateThere = FileExists(root.Resolve(store::kStateFilePath));
   const store::TradeChainCheck& t = loaded.Trades;
   const std::string state(store::kStateFilePath);
@@ -91,7 +92,8 @@ std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool f
     std::string line = snap + " 不完整（状态文件记 " + n(loaded.SnapshotRecordsSaved) + " 条记录，只有 " +
                        n(s.recordsInFile) + " 条完整";
     if (s.shortTailBytes > 0) line += "，末尾 " + n(s.shortTailBytes) + " 字节不成记录";
-    out.push_back(line + "），已按完整记录读入");
+    // First: the trades of the rows it lost are what the trade lines tell.
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(tradesFirst), line + "），已按完整记录读入");
   } else if (!s.builtFromIndexes && s.shortTailBytes > 0) {
     out.push_back(snap + " 末尾 " + n(s.shortTailBytes) + " 字节不成记录，已略去");
   }

@@ -688,6 +688,31 @@ TEST(Startup, LoadsTellWhatTheySkippedOrRepaired) {
   }
 }
 
+// A snapshot cut short while the state file is whole: the snapshot is the
+// file named first, and the trades of the rows it lost are told after it.
+TEST(Startup, ACutSnapshotIsNamedBeforeTheTradesItsLostRowsLeave) {
+  StartRun run;
+  run.WriteFolder(20260105);
+  run.WriteTrades();
+  // The two chains belong to rows 115 and 116, beyond the cut.
+  std::vector<store::TradeIdxRec> idx;
+  for (const store::QuoteRec& q : SnapshotRows(kSnapshotRows)) idx.push_back({q.Code, -1, 0});
+  idx[114] = {idx[114].Code, 5, 3};
+  idx[115] = {idx[115].Code, 6, 3};
+  run.temp.write(store::kTradeIndexFilePath, EncodeRecordImage(idx, store::encodeTradeIdxRec));
+  auto img = ReadWholeFile(run.temp.root().Resolve(store::kSnapshotPath));
+  ASSERT_TRUE(img.ok());
+  img->resize(110 * store::kQuoteRecSize);
+  run.temp.write(store::kSnapshotPath, *img);
+
+  ASSERT_EQ(run.Start(), StartupResult::Started);
+  ASSERT_EQ(run.start.LoadNotices.size(), 2u) << ::testing::PrintToString(run.start.LoadNotices);
+  EXPECT_EQ(run.start.LoadNotices[0], "\\nhq\\hqsnap.bin 不完整（状态文件记 120 条记录，只有 110 条完整），已按完整记录读入");
+  EXPECT_EQ(run.start.LoadNotices[1].rfind("分笔成交按成交文件校正：", 0), 0u) << run.start.LoadNotices[1];
+  for (const std::string& line : run.start.LoadNotices) EXPECT_EQ(line.find("winpara"), std::string::npos) << line;
+  EXPECT_EQ(run.market.Trades.TradeSeq, 6);  // the state file's counter believed
+}
+
 // A settings file without its data date takes the snapshot's, so the next
 // exit save does not write date 0 into both files.
 TEST(Startup, TheDataDateComesFromTheSnapshotWhenTheSettingsLoseIt) {
