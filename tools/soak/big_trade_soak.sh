@@ -18,8 +18,9 @@
 # after the kill before must still be on file, in its security's chain, at
 # its number, byte for byte, and every file must agree with itself.  Only
 # where the run could have opened the day (it started with the day not open
-# and its clock past 09:21) may that day's file have been cleared, as an
-# open of day clears it: what it held is told as cleared, not as lost.
+# and its clock past 09:21, or the settings head says it opened it) may that
+# day's file have been cleared, as an open of day clears it: what it held is
+# told as cleared, not as lost.
 # velmo-folder-check reads the trade set and the big-trade files as well.
 # Prints one line per kill and a summary; exit status 1 when a big trade was
 # lost or a check failed, 77 when today is no weekday (no open of day runs).
@@ -112,6 +113,10 @@ for ((k = 1; k <= kills; k++)); do
       $(((yesterday >> 16) & 255)) $(((yesterday >> 24) & 255)))" | dd of="$settings" bs=1 seek=499 conv=notrunc status=none
     printf '\x00\x00' | dd of="$settings" bs=1 seek=503 conv=notrunc status=none
     printf '\x01\x00' | dd of="$settings" bs=1 seek=507 conv=notrunc status=none
+    # The market clock as the close left it: 15:00 (the Single 54000.0 at
+    # position 1, the Long 1500 at 5), so no run opens the day before its
+    # own clock reaches 09:22.
+    printf '\x00\xf0\x52\x47\xdc\x05\x00\x00' | dd of="$settings" bs=1 seek=0 conv=notrunc status=none
   fi
   case $step in
     0 | 1) mode="before the open"; clock=$((open_s - 100 + RANDOM % 60)) ;;
@@ -174,6 +179,8 @@ for ((k = 1; k <= kills; k++)); do
   feed=""
 
   opened_after=$(head_field 503 2)
+  # An open that ran to its end cleared the day's file as it should.
+  ((opened_before == 0 && opened_after == 1)) && forgive=(--forgive "$today")
   result="$(python3 "$reader" "$VELMO_ROOT" --memory "$work/memory.json" "${forgive[@]}")" || failed=$((failed + 1))
   folder="$("$bin/tools/velmo-folder-check" "$VELMO_ROOT" 2>&1 | head -3 | tr '\n' ' ')" || true
   [[ "$folder" == ok* ]] || failed=$((failed + 1))
