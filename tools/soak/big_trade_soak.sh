@@ -122,8 +122,8 @@ for ((k = 1; k <= kills; k++)); do
     0 | 1) mode="before the open"; clock=$((open_s - 100 + RANDOM % 60)) ;;
     2) mode="in the open"; clock=$((open_s + 1 + RANDOM % 20)) ;;
     *) if ((RANDOM % 2)); then mode="after the open"; else mode="in a flush"; fi
-       # In session, where big trades come: 09:24 to 11:29, 13:00 to 14:59.
-       clock=$((open_s + 120 + RANDOM % 7400))
+       # In session, where big trades come: 09:30 to 11:29, 13:00 to 14:59.
+       clock=$((9 * 3600 + 30 * 60 + RANDOM % 7100))
        ((RANDOM % 2)) && clock=$((13 * 3600 + RANDOM % 7100)) ;;
   esac
   opened_before=$(head_field 503 2)
