@@ -715,14 +715,25 @@ TEST(Startup, ACutSnapshotIsNamedBeforeTheTradesItsLostRowsLeave) {
 
 // A settings file without its data date takes the snapshot's, so the next
 // exit save does not write date 0 into both files.
+// The big trades then continue that date's file, never numbered from 0 over it.
 TEST(Startup, TheDataDateComesFromTheSnapshotWhenTheSettingsLoseIt) {
   for (std::size_t size : {std::size_t{0}, std::size_t{1}, store::kSettingsFileSize}) {
     SCOPED_TRACE(size);
     StartRun run;
     run.WriteFolder(20260105);
     run.temp.write(store::kSettingsFilePath, std::vector<std::byte>(size));
+    const store::QuoteRec q = SnapshotRows(kSnapshotRows)[39];
+    const std::int32_t base = store::BigTradeBaseFor(200);
+    std::vector<std::byte> f(static_cast<std::size_t>(base) + store::kBigTradeRecSize);
+    store::encodeBigTradeHeader({base, 1, 1}, std::span<std::byte>(f).first<store::kBigTradeHeaderSize>());
+    store::encodeBigTradeIdxRec({q.Code, q.MarketCode, 0, 1}, std::span<std::byte>(f).subspan(20).first<store::kBigTradeIdxRecSize>());
+    store::encodeBigTradeRec({-1, 1000, 10000, store::kBigTradeMarkUp, 90000},
+                             std::span<std::byte>(f).subspan(static_cast<std::size_t>(base)).first<store::kBigTradeRecSize>());
+    run.temp.write(store::BigTradeFilePath(20260105), f);
     ASSERT_EQ(run.Start(), StartupResult::Started);
     EXPECT_EQ(run.market.DataDate, 20260105);
+    EXPECT_EQ(run.market.BigTrades.BigTradeSeq, 1);
+    EXPECT_EQ(run.market.BigTrades.BigTradeIndex[40], (store::BigTradeIdxRec{q.Code, q.MarketCode, 0, 1}));
   }
 }
 
