@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "platform/bytes.h"
 #include "receive/receive_test_fixture.h"
 #include "store/big_trade_file.h"
@@ -125,6 +128,49 @@ TEST(IndexRecords, ANewDataDateIsLastingAtOnceAndTheBigTradesContinueItsFile) {
   Send(h, "000001", Rec(1500000, 223456));
   EXPECT_EQ(flushedUnder.size(), 1u);
   EXPECT_EQ(bt.BigTradeSeq, 2);
+}
+
+// What the move could not write, or mended in the new date's file, is told
+// on the events pane; a clean move tells nothing.
+TEST(IndexRecords, ANewDataDateTellsAHeadItCouldNotWriteOrAFileItMended) {
+  const struct {
+    const char* name;
+    std::function<void(Harness&)> setUp;
+    std::string told;  // the start of the line, "" none
+  } cases[] = {
+      {"clean", [](Harness&) {}, ""},
+      {"settings file not writable",
+       [](Harness& h) { std::filesystem::create_directories(h.temp.path(store::kSettingsFilePath)); },
+       "\\Velmo.dat 未能写入新的数据日期："},
+      {"the new date's file counts more than its chain",
+       [](Harness& h) {
+         const std::int32_t base = store::BigTradeBaseFor(h.market.QuoteTable.HighestRow());
+         std::vector<std::byte> f(static_cast<std::size_t>(base) + store::kBigTradeRecSize);
+         store::encodeBigTradeHeader({base, 1, 1}, std::span<std::byte>(f).first<store::kBigTradeHeaderSize>());
+         store::encodeBigTradeIdxRec({600000, MC::kShA, 0, 4},
+                                     std::span<std::byte>(f).subspan(20).first<store::kBigTradeIdxRecSize>());
+         store::encodeBigTradeRec({-1, 931, 10000, store::kBigTradeMarkUp, 50000},
+                                  std::span<std::byte>(f).subspan(static_cast<std::size_t>(base)).first<store::kBigTradeRecSize>());
+         h.temp.write(store::BigTradeFilePath(Harness::kTuesday), f);
+       },
+       "\\pak\\20260106.dsb 前后不一致，已按完整部分修复：1 只证券的大手笔笔数已校正"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    h.market.DataDate = 20260105;
+    c.setUp(h);
+    Send(h, "000001", Rec(1500000, 123456));
+    EXPECT_EQ(h.market.DataDate, Harness::kTuesday);
+    std::vector<std::string> told;
+    for (const StatusLine& l : h.On(StatusPane::kEvents)) told.push_back(l.Text());
+    if (c.told.empty()) {
+      EXPECT_TRUE(told.empty()) << ::testing::PrintToString(told);
+    } else {
+      ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+      EXPECT_EQ(told[0].rfind(c.told, 0), 0u) << told[0];
+    }
+  }
 }
 
 TEST(IndexRecords, AClockRecordNeedsALastPrice) {

@@ -61,6 +61,20 @@ std::vector<std::string> chainDamage(const store::TradeChainCheck& t) {
 
 }  // namespace
 
+std::string BigTradeRepairNotice(const store::BigTradeLoadReport& b, const DataRoot& root) {
+  if (!b.fromFile || !b.repaired()) return {};
+  std::vector<std::string> parts;
+  if (b.chainsCut > 0) parts.push_back(n(b.chainsCut) + " 只证券的大手笔链截至完好处（去掉 " + n(b.tradesCut) + " 笔）");
+  if (b.chainsEmptied > 0) parts.push_back(n(b.chainsEmptied) + " 只证券的大手笔链无法接续，已清空");
+  if (b.chainsMet > 0) parts.push_back("其中 " + n(b.chainsMet) + " 条与别的证券的链相交");
+  if (b.countsMended > 0) parts.push_back(n(b.countsMended) + " 只证券的大手笔笔数已校正");
+  if (b.headerCountMended) parts.push_back("文件头所计 " + n(b.headerCount) + " 笔改为 " + n(b.count) + " 笔");
+  if (b.recordsDamaged > 0) parts.push_back(n(b.recordsDamaged) + " 条记录全为零字节（已损坏）");
+  std::string line = store::BigTradeFilePath(b.date) + " 前后不一致，已按完整部分修复：" + joined(parts, "；");
+  if (!b.repairWrite.ok()) line += "；未能写回：" + UserFileErrorText(b.repairWrite.message(), root.root());
+  return line;
+}
+
 std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool folderIsNew, const DataRoot& root) {
   std::vector<std::string> out;
   if (folderIsNew) {
@@ -106,19 +120,7 @@ std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool f
   if (s.slotsRepaired > 0) out.push_back(snap + " 中 " + n(s.slotsRepaired) + " 条记录的序号有误，已修复");
   if (s.recordsBeyondLimit > 0) out.push_back(snap + " 中超出上限的 " + n(s.recordsBeyondLimit) + " 条记录未读入");
 
-  const store::BigTradeLoadReport& b = loaded.BigTrades;
-  if (b.fromFile && b.repaired()) {
-    std::vector<std::string> parts;
-    if (b.chainsCut > 0) parts.push_back(n(b.chainsCut) + " 只证券的大手笔链截至完好处（去掉 " + n(b.tradesCut) + " 笔）");
-    if (b.chainsEmptied > 0) parts.push_back(n(b.chainsEmptied) + " 只证券的大手笔链无法接续，已清空");
-    if (b.chainsMet > 0) parts.push_back("其中 " + n(b.chainsMet) + " 条与别的证券的链相交");
-    if (b.countsMended > 0) parts.push_back(n(b.countsMended) + " 只证券的大手笔笔数已校正");
-    if (b.headerCountMended) parts.push_back("文件头所计 " + n(b.headerCount) + " 笔改为 " + n(b.count) + " 笔");
-    if (b.recordsDamaged > 0) parts.push_back(n(b.recordsDamaged) + " 条记录全为零字节（已损坏）");
-    std::string line = store::BigTradeFilePath(b.date) + " 前后不一致，已按完整部分修复：" + joined(parts, "；");
-    if (!b.repairWrite.ok()) line += "；未能写回：" + UserFileErrorText(b.repairWrite.message(), root.root());
-    out.push_back(line);
-  }
+  if (std::string line = BigTradeRepairNotice(loaded.BigTrades, root); !line.empty()) out.push_back(line);
 
   const store::SettingsLoadReport& st = loaded.Settings;
   const std::string settings(store::kSettingsFilePath);
