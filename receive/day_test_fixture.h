@@ -4,6 +4,7 @@
 // and a small market of the 39 built-in indices and a few securities in a
 // fresh data folder, wired into a DayEnv.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,10 +35,13 @@ class RecordingProgress final : public DayJobProgress {
  public:
   std::vector<std::string> Calls;
   bool Shown = false;
+  // Called at every text, after it is logged: a look at the files mid-job.
+  std::function<void(MsgLabel, std::string_view)> OnText;
 
   void SetTab(MsgTab tab) override { Calls.push_back("SetTab(" + std::to_string(static_cast<int>(tab)) + ")"); }
   void SetText(MsgLabel label, std::string_view text) override {
     Calls.push_back(std::string(name(label)) + "=" + std::string(text));
+    if (OnText) OnText(label, text);
   }
   void Show() override {
     Shown = true;

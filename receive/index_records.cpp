@@ -11,9 +11,13 @@
 #include "platform/clock.h"
 #include "platform/gbk.h"
 #include "platform/picture.h"
+#include "platform/file_error_text.h"
 #include "receive/broadcast_codes.h"
+#include "receive/load_notices.h"
 #include "receive/quote_intake.h"
+#include "store/data_date.h"
 #include "store/minute_store.h"
+#include "store/settings_rec.h"
 #include "store/quote_rows.h"
 #include "store/trade_file.h"
 
@@ -25,6 +29,7 @@ using store::QuoteRec;
 namespace {
 
 constexpr int kBreadthCountMax = 32767;
+constexpr std::uint8_t kDataDateNoticeColor = 14;  // yellow, as the start-up's notices
 
 bool isWeekday(std::int32_t yyyymmdd) {
   const int w = WeekdayOf(yyyymmdd);  // 1 Sunday .. 7 Saturday, 0 invalid
@@ -200,6 +205,24 @@ void CountBreadth(const store::Market& m, ReceiveState& s, std::uint8_t base) {
   s.BreadthUnchanged = unchanged;
 }
 
+namespace {
+
+// What the move of the data date could not do, or mended, on the events pane.
+void tellDataDateMove(ReceiveEnv& env, const store::DataDateMove& moved) {
+  if (!env.hooks.PrintStatus) return;
+  std::string line = BigTradeRepairNotice(moved.bigTrades, env.root);
+  if (!moved.head.ok()) {
+    if (!line.empty()) line += "  ";
+    line += std::string(store::kSettingsFilePath) + " 未能写入新的数据日期：" +
+            UserFileErrorText(moved.head.message(), env.root.root());
+  }
+  if (line.empty()) return;
+  const StatusSegment seg{kDataDateNoticeColor, line};
+  env.hooks.PrintStatus(StatusPane::kEvents, {&seg, 1});
+}
+
+}  // namespace
+
 void ProcessIndexRecord(ReceiveEnv& env, int row, const IndexRec& rec) {
   store::Market& m = env.market;
   ReceiveState& s = env.state;
@@ -228,8 +251,10 @@ void ProcessIndexRecord(ReceiveEnv& env, int row, const IndexRec& rec) {
   const double stored = StoredIndexAmount(s, q, row);
   const double received = static_cast<double>(rec.Amount);
   if (received != stored && (q.Code == 1 || q.Code == 399001) && rec.Last > 0 && isWeekday(m.Today)) {
-    m.DataDate = m.Today;
     m.MarketSeconds = static_cast<float>(env.clock.Seconds());
+    // A new day's date is lasting at once, and the big trades follow it.
+    const store::DataDateMove moved = store::MoveDataDate(m, m.Today, env.root, env.tradeHooks.Snapshot);
+    if (moved.moved) tellDataDateMove(env, moved);
   }
   if (stored < received) {
     store::TradeRec t;

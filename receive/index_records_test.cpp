@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
+#include "platform/bytes.h"
 #include "receive/receive_test_fixture.h"
+#include "store/big_trade_file.h"
+#include "store/quote_snapshot.h"
+#include "store/settings_rec.h"
 
 namespace velmo::receive {
 namespace index_records_test {
@@ -51,6 +58,118 @@ TEST(IndexRecords, CompositeAmountMovesTheMarketClockOnWeekdays) {
     EXPECT_EQ(h.market.DataDate, c.moves ? c.day : 20260105);
     EXPECT_EQ(h.market.MarketSeconds, c.moves ? 36123.25f : 1.0f);
     EXPECT_EQ(h.market.Trades.TradeSeq, 1);  // the amount rose: an index trade either way
+  }
+}
+
+// The composite index's first amount of a new weekday moves the data date:
+// the settings head a restart reads it from is written at once, the big
+// trades pending under the old date go to its file, and the recorder
+// continues the new date's file from its header's count and chains, not
+// from the old day's numbers.
+TEST(IndexRecords, ANewDataDateIsLastingAtOnceAndTheBigTradesContinueItsFile) {
+  Harness h;
+  store::Market& m = h.market;
+  store::BigTradeState& bt = m.BigTrades;
+  m.DataDate = 20260105;
+  bt.BigTradeBase = store::BigTradeBaseFor(m.QuoteTable.HighestRow());
+  bt.BigTradeSeq = 9;
+  bt.BigTradeFlushed = 7;
+  bt.BigTradePendingCount = 2;
+  bt.BigTradeIndex[static_cast<std::size_t>(h.rowSh)] = {600000, MC::kShA, 8, 9};
+
+  // The new date's file as an earlier run of the day left it: 600000's big
+  // trades 0 and 1.
+  const std::int32_t base = bt.BigTradeBase;
+  std::vector<std::byte> f(static_cast<std::size_t>(base) + 2 * store::kBigTradeRecSize);
+  store::encodeBigTradeHeader({base, 2, m.QuoteCount}, std::span<std::byte>(f).first<store::kBigTradeHeaderSize>());
+  for (int i = 1; i <= m.QuoteCount; ++i) {
+    const store::QuoteRec& q = m.QuoteTable[i];
+    const store::BigTradeIdxRec e = i == h.rowSh ? store::BigTradeIdxRec{600000, MC::kShA, 1, 2}
+                                                 : store::BigTradeIdxRec{q.Code, q.MarketCode, -1, 0};
+    store::encodeBigTradeIdxRec(
+        e, std::span<std::byte>(f).subspan(static_cast<std::size_t>(store::BigTradeEntryOffset(i))).first<store::kBigTradeIdxRecSize>());
+  }
+  for (int k = 0; k < 2; ++k)
+    store::encodeBigTradeRec({k - 1, 931, 10000, store::kBigTradeMarkUp, 50000},
+                             std::span<std::byte>(f)
+                                 .subspan(static_cast<std::size_t>(store::BigTradeRecordOffset(base, k)))
+                                 .first<store::kBigTradeRecSize>());
+  h.temp.write(store::BigTradeFilePath(Harness::kTuesday), f);
+  // A security appended during the old day, after the sort, with its chain of then.
+  const int appended = h.AddRow(600036, MC::kShA, "招商银行", 20000);
+  ASSERT_GT(appended, m.SortedCount);
+  bt.BigTradeIndex[static_cast<std::size_t>(appended)] = {600036, MC::kShA, 5, 3};
+
+  std::vector<std::int32_t> flushedUnder;
+  store::SnapshotHooks snapshot;
+  snapshot.FlushBigTrades = [&](store::Market& mm, const DataRoot&) {
+    flushedUnder.push_back(mm.DataDate);
+    mm.BigTrades.BigTradeFlushed += mm.BigTrades.BigTradePendingCount;
+    mm.BigTrades.BigTradePendingCount = 0;
+  };
+  h.tradeHooks.Snapshot = &snapshot;
+
+  Send(h, "000001", Rec(1500000, 123456));
+  EXPECT_EQ(m.DataDate, Harness::kTuesday);
+  EXPECT_EQ(flushedUnder, std::vector<std::int32_t>{20260105});
+  EXPECT_EQ(bt.BigTradeSeq, 2);
+  EXPECT_EQ(bt.BigTradeFlushed, 2);
+  EXPECT_EQ(bt.BigTradePendingCount, 0);
+  EXPECT_EQ(bt.BigTradeIndex[static_cast<std::size_t>(h.rowSh)], (store::BigTradeIdxRec{600000, MC::kShA, 1, 2}));
+  EXPECT_EQ(bt.BigTradeIndex[static_cast<std::size_t>(h.rowSzA)], (store::BigTradeIdxRec{1, MC::kSzA, -1, 0}));
+  EXPECT_EQ(bt.BigTradeIndex[static_cast<std::size_t>(appended)], (store::BigTradeIdxRec{600036, MC::kShA, -1, 0}));
+
+  const std::vector<std::byte> head = h.temp.read(store::kSettingsFilePath);
+  ASSERT_GE(head.size(), store::kSettingsHeadSize);
+  EXPECT_EQ(loadI32(std::span<const std::byte>(head), 499), Harness::kTuesday);
+  EXPECT_EQ(loadI16(std::span<const std::byte>(head), 503), 1);  // DayOpened as it stands
+
+  // Later records of the day move nothing more.
+  Send(h, "000001", Rec(1500000, 223456));
+  EXPECT_EQ(flushedUnder.size(), 1u);
+  EXPECT_EQ(bt.BigTradeSeq, 2);
+}
+
+// What the move could not write, or mended in the new date's file, is told
+// on the events pane; a clean move tells nothing.
+TEST(IndexRecords, ANewDataDateTellsAHeadItCouldNotWriteOrAFileItMended) {
+  const struct {
+    const char* name;
+    std::function<void(Harness&)> setUp;
+    std::string told;  // the start of the line, "" none
+  } cases[] = {
+      {"clean", [](Harness&) {}, ""},
+      {"settings file not writable",
+       [](Harness& h) { std::filesystem::create_directories(h.temp.path(store::kSettingsFilePath)); },
+       "\\Velmo.dat 未能写入新的数据日期："},
+      {"the new date's file counts more than its chain",
+       [](Harness& h) {
+         const std::int32_t base = store::BigTradeBaseFor(h.market.QuoteTable.HighestRow());
+         std::vector<std::byte> f(static_cast<std::size_t>(base) + store::kBigTradeRecSize);
+         store::encodeBigTradeHeader({base, 1, 1}, std::span<std::byte>(f).first<store::kBigTradeHeaderSize>());
+         store::encodeBigTradeIdxRec({600000, MC::kShA, 0, 4},
+                                     std::span<std::byte>(f).subspan(20).first<store::kBigTradeIdxRecSize>());
+         store::encodeBigTradeRec({-1, 931, 10000, store::kBigTradeMarkUp, 50000},
+                                  std::span<std::byte>(f).subspan(static_cast<std::size_t>(base)).first<store::kBigTradeRecSize>());
+         h.temp.write(store::BigTradeFilePath(Harness::kTuesday), f);
+       },
+       "\\pak\\20260106.dsb 前后不一致，已按完整部分修复：1 只证券的大手笔笔数已校正"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    h.market.DataDate = 20260105;
+    c.setUp(h);
+    Send(h, "000001", Rec(1500000, 123456));
+    EXPECT_EQ(h.market.DataDate, Harness::kTuesday);
+    std::vector<std::string> told;
+    for (const StatusLine& l : h.On(StatusPane::kEvents)) told.push_back(l.Text());
+    if (c.told.empty()) {
+      EXPECT_TRUE(told.empty()) << ::testing::PrintToString(told);
+    } else {
+      ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+      EXPECT_EQ(told[0].rfind(c.told, 0), 0u) << told[0];
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/file_error_text.h"
 #include "platform/record_file.h"
+#include "store/big_trade_file.h"
 #include "receive/folder_refusal.h"
 #include "store/cond_catalog.h"
 #include "store/ind_rule_table.h"
@@ -65,12 +66,27 @@ std::vector<std::string> chainDamage(const store::TradeChainCheck& t) {
 
 }  // namespace
 
+std::string BigTradeRepairNotice(const store::BigTradeLoadReport& b, const DataRoot& root) {
+  if (!b.fromFile || !b.repaired()) return {};
+  std::vector<std::string> parts;
+  if (b.chainsCut > 0) parts.push_back(n(b.chainsCut) + " 只证券的大手笔链截至完好处（去掉 " + n(b.tradesCut) + " 笔）");
+  if (b.chainsEmptied > 0) parts.push_back(n(b.chainsEmptied) + " 只证券的大手笔链无法接续，已清空");
+  if (b.chainsMet > 0) parts.push_back("其中 " + n(b.chainsMet) + " 条与别的证券的链相交");
+  if (b.countsMended > 0) parts.push_back(n(b.countsMended) + " 只证券的大手笔笔数已校正");
+  if (b.headerCountMended) parts.push_back("文件头所计 " + n(b.headerCount) + " 笔改为 " + n(b.count) + " 笔");
+  if (b.recordsDamaged > 0) parts.push_back(n(b.recordsDamaged) + " 条记录全为零字节（已损坏）");
+  std::string line = store::BigTradeFilePath(b.date) + " 前后不一致，已按完整部分修复：" + joined(parts, "；");
+  if (!b.repairWrite.ok()) line += "；未能写回：" + UserFileErrorText(b.repairWrite.message(), root.root());
+  return line;
+}
+
 std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool folderIsNew, const DataRoot& root) {
   std::vector<std::string> out;
   if (folderIsNew) {
     out.push_back(FillIn(kNewFolderNotice, root.root().string()));
     return out;  // nothing in it to be damaged
   }
+  const std::size_t tradesFirst = out.size();
   const bool stateThere = FileExists(root.Resolve(store::kStateFilePath));
   const store::TradeChainCheck& t = loaded.Trades;
   const std::string state(store::kStateFilePath);
@@ -90,10 +106,26 @@ std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool f
     out.push_back(snap + " 已损坏（只有 " + n(s.recordsInFile) + " 条完整记录），行情表按内置指数重建");
   else if (s.builtFromIndexes && FileExists(root.Resolve(store::kSnapshotPath)))
     out.push_back(snap + " 为空，行情表按内置指数重建");
-  if (!s.builtFromIndexes && s.shortTailBytes > 0)
+  if (loaded.SnapshotRecordsSaved > 0) {
+    // The state file is whole and counts more records than the snapshot holds.
+    std::string line = snap + " 不完整（状态文件记 " + n(loaded.SnapshotRecordsSaved) + " 条记录，只有 " +
+                       n(s.recordsInFile) + " 条完整";
+    if (s.shortTailBytes > 0) line += "，末尾 " + n(s.shortTailBytes) + " 字节不成记录";
+    // First: the trades of the rows it lost are what the trade lines tell.
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(tradesFirst), line + "），已按完整记录读入");
+  } else if (!s.builtFromIndexes && s.shortTailBytes > 0) {
     out.push_back(snap + " 末尾 " + n(s.shortTailBytes) + " 字节不成记录，已略去");
+  }
+  // Behind a cut snapshot the index keeps the entries of the rows it lost:
+  // told with the snapshot.
+  const std::int64_t rowsLost = loaded.SnapshotRecordsSaved > 0 ? loaded.SnapshotRecordsSaved - s.recordsInFile : 0;
+  if (s.tradeIndexEntriesBeyond > rowsLost)
+    out.push_back(std::string(store::kTradeIndexFilePath) + " 中超出行情表的 " + n(s.tradeIndexEntriesBeyond) +
+                  " 项无所属证券，已略去，保存时不再写入");
   if (s.slotsRepaired > 0) out.push_back(snap + " 中 " + n(s.slotsRepaired) + " 条记录的序号有误，已修复");
   if (s.recordsBeyondLimit > 0) out.push_back(snap + " 中超出上限的 " + n(s.recordsBeyondLimit) + " 条记录未读入");
+
+  if (std::string line = BigTradeRepairNotice(loaded.BigTrades, root); !line.empty()) out.push_back(line);
 
   const store::SettingsLoadReport& st = loaded.Settings;
   const std::string settings(store::kSettingsFilePath);

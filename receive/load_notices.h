@@ -8,12 +8,17 @@
 #include <vector>
 
 #include "platform/data_root.h"
+#include "store/big_trade_file.h"
 #include "receive/quote_window_data.h"
 #include "receive/status_bar.h"
 
 namespace velmo::receive {
 
 inline constexpr std::string_view kNewFolderNotice = "数据文件夹 %1 不存在，已新建，尚无行情数据";
+
+// What the load of a big-trade file mended, as one line naming the file;
+// "" when it found the file whole.
+std::string BigTradeRepairNotice(const store::BigTradeLoadReport& b, const DataRoot& root);
 
 // One line per file the loads did not take as it stood, in load order.
 // `folderIsNew`: the data folder did not exist before this start.

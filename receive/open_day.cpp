@@ -91,13 +91,18 @@ OpenDayReport openfun(DayEnv& env) {
   m.DayOpened = 1;
   m.DayClosed = 0;
 
-  store::RenewQuoteFiles(m, env.root, env.snapshotHooks);
-  rep.SettingsHead = store::SaveSettingsHead(m, env.root);
-
   env.progress.SetText(MsgLabel::oLabItem, kOpenStepKeys);
   DayPump();
   rep.KeyIdx = BuildKeyIdx(m, env.root, &env.progress, 1);
   CalcVolRatio(env);
+
+  // What the open decided reaches the disk as one set when it is all done:
+  // the renewed quote and trade files with the volume bases, then the
+  // settings head, whose new date and day flags tell a restart that the day
+  // is open.  A run killed before the head opens the day again, which loses
+  // nothing: no trade is recorded while the open runs.
+  store::RenewQuoteFiles(m, env.root, env.snapshotHooks);
+  rep.SettingsHead = store::SaveSettingsHead(m, env.root);
   env.progress.Hide();
   return rep;
 }

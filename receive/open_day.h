@@ -37,6 +37,9 @@ struct OpenDayReport {
 // Sets MarketSeconds, Today, MarketTime = LastMinuteTime (hhmm of the seconds
 // rounded half to even), CurMinute 0, DataDate = Today, DayOpened 1,
 // DayClosed 0.  The current security stays the one it was, at its new row.
+// The renewed quote and trade files and then the settings head are written
+// last, after the keyboard index and the volume bases: the head is the open's
+// commit point, so a kill inside the open leaves the day unopened on disk.
 OpenDayReport openfun(DayEnv& env);
 
 // YestVolume := the volume of the last bar of each row's day file (shares),

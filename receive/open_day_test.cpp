@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "receive/day_test_fixture.h"
+#include "platform/bytes.h"
 #include "store/big_trade_file.h"
+#include "store/quote_snapshot.h"
+#include "store/settings_file.h"
 #include "store/quote_rows.h"
 
 namespace velmo::receive {
@@ -92,6 +95,34 @@ TEST(OpenDay, DeletesOnlyTheBigTradeFileOfTheDayBeingOpened) {
   EXPECT_TRUE(rep.BigTradeFile.ok());
   EXPECT_TRUE(h.temp.exists(store::BigTradeFilePath(DayHarness::kDay)));
   EXPECT_FALSE(h.temp.exists(store::BigTradeFilePath(DayHarness::kNextDay)));
+}
+
+// The settings head is the open's commit point: while the open still runs
+// (the keyboard index, the volume bases) the head on disk keeps the old date
+// and day flags, so a kill there opens the day again at the next start; when
+// the open is done, the head and the snapshot carry the new day.
+TEST(OpenDay, WritesTheSettingsHeadLastSoAKillInsideLeavesTheDayUnopened) {
+  DayHarness h;
+  h.market.DataDate = DayHarness::kDay;
+  h.market.DayOpened = 0;
+  h.market.DayClosed = 1;
+  ASSERT_TRUE(store::SaveSettingsHead(h.market, h.temp.root()).ok());
+  const auto headDate = [&] {
+    const std::vector<std::byte> b = h.temp.read(store::kSettingsFilePath);
+    return b.size() >= 508 ? std::pair{loadI32(std::span<const std::byte>(b), 499), loadI16(std::span<const std::byte>(b), 503)}
+                           : std::pair<std::int32_t, std::int16_t>{-1, -1};
+  };
+  std::vector<std::pair<std::int32_t, std::int16_t>> seen;
+  h.progress.OnText = [&](MsgLabel label, std::string_view) {
+    if (label == MsgLabel::oLabItem) seen.push_back(headDate());
+  };
+  openfun(h.env);
+  const std::pair<std::int32_t, std::int16_t> old{DayHarness::kDay, 0};
+  EXPECT_EQ(seen, (std::vector<std::pair<std::int32_t, std::int16_t>>{old, old, old}));
+  EXPECT_EQ(headDate(), (std::pair<std::int32_t, std::int16_t>{DayHarness::kNextDay, 1}));
+  const std::vector<std::byte> snap = h.temp.read(store::kSnapshotPath);
+  ASSERT_GE(snap.size(), store::kSnapshotHeaderEnd);
+  EXPECT_EQ(loadI32(std::span<const std::byte>(snap), 32), DayHarness::kNextDay);
 }
 
 TEST(OpenDay, WritesTheStateFilesAndClearsTheDayFigures) {

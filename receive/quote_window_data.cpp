@@ -1,6 +1,7 @@
 #include "receive/quote_window_data.h"
 
 #include "platform/clock.h"
+#include "platform/record_file.h"
 #include "store/big_trade_file.h"
 #include "store/quote_snapshot.h"
 #include "store/state_file.h"
@@ -8,13 +9,18 @@
 
 namespace velmo::receive {
 
-bool StateFileBelievable(const Status& read, int savedCount, const store::SnapshotLoadReport& snapshot) {
+bool StateFileBelievable(const Status& read, int savedCount, const store::SnapshotLoadReport& snapshot,
+                         std::int64_t tradeSeq, std::int64_t tradeRecords) {
   if (!read.ok()) return false;
   // A snapshot that could not be loaded gives nothing to compare with.
   if (snapshot.builtFromIndexes) return true;
   // A save keeps the snapshot's tail behind the records it writes, so the
   // file may hold more than the count; never fewer, never none.
-  return savedCount >= 1 && savedCount <= snapshot.recordsInFile;
+  if (savedCount < 1) return false;
+  if (savedCount <= snapshot.recordsInFile) return true;
+  // Fewer: either file may be the damaged one.  A state file whose trade
+  // counter fits the trade file is whole; the snapshot lost its end.
+  return savedCount <= store::kSnapshotMaxRecords && tradeSeq >= 0 && tradeSeq <= tradeRecords;
 }
 
 QuoteWindowDataReport LoadQuoteWindowData(store::Market& m, store::IndicatorTable& indicators,
@@ -25,13 +31,18 @@ QuoteWindowDataReport LoadQuoteWindowData(store::Market& m, store::IndicatorTabl
   rep.StateFile = store::readCfg(m, root);
   const int savedCount = m.SortedCount;  // the snapshot load replaces it
   rep.Snapshot = store::LoadQuoteSnapshot(m, root);
-  rep.Trades = store::ReconcileTradeChain(m, root, StateFileBelievable(rep.StateFile, savedCount, rep.Snapshot));
+  std::error_code ec;
+  const auto tradeBytes = fs::file_size(root.Resolve(store::kTradeFilePath), ec);
+  const std::int64_t tradeRecords = ec ? 0 : static_cast<std::int64_t>(tradeBytes / store::kTradeRecSize);
+  const bool believed = StateFileBelievable(rep.StateFile, savedCount, rep.Snapshot, m.Trades.TradeSeq, tradeRecords);
+  if (believed && !rep.Snapshot.builtFromIndexes && savedCount > rep.Snapshot.recordsInFile)
+    rep.SnapshotRecordsSaved = savedCount;
+  rep.Trades = store::ReconcileTradeChain(m, root, believed);
   rep.QuoteRows = m.QuoteCount;
   rep.BuiltFromIndexes = rep.Snapshot.builtFromIndexes;
 
   store::PrepareDefinitionTables(indicators, rules, conditions, definitions);
   store::ResetTradeRing(m.Trades);
-  store::LoadBigTradeIndex(m, root);
 
   store::Settings& s = m.Settings;
   s.LastColumn = 13;
@@ -54,6 +65,8 @@ QuoteWindowDataReport LoadQuoteWindowData(store::Market& m, store::IndicatorTabl
     m.DataDate = rep.Snapshot.headerDataDate;
     rep.DataDateFromSnapshot = true;
   }
+  // The big trades continue the file of the data date the start settled on.
+  rep.BigTrades = store::LoadBigTradeIndex(m, root);
   rep.Indicators = store::LoadIndicatorTable(indicators, root);
   if (definitions.RepairBuiltInEntries) definitions.RepairBuiltInEntries(indicators);
   rep.Rules = store::LoadIndRuleTable(rules, indicators, root);

@@ -5,6 +5,7 @@
 // does: block menu, column titles, colours applied, menu check marks); until
 // then the start-up calls it at the point where the window is loaded.
 #include "platform/data_root.h"
+#include "store/big_trade_file.h"
 #include "store/cond_catalog.h"
 #include "store/definition_tables.h"
 #include "store/ind_rule_table.h"
@@ -23,8 +24,12 @@ struct QuoteWindowDataReport {
   bool BuiltFromIndexes = false;
   store::SnapshotLoadReport Snapshot;
   store::TradeChainCheck Trades;  // ReconcileTradeChain
+  store::BigTradeLoadReport BigTrades;  // LoadBigTradeIndex
   store::SettingsLoadReport Settings;
   bool DataDateFromSnapshot = false;  // the settings gave no valid data date
+  // The snapshot records the state file counts, when they are more than the
+  // snapshot holds and the state file was believed (the snapshot is cut); else 0.
+  int SnapshotRecordsSaved = 0;
   // Today's minute store, loaded later in the start-up (LoadTodayMinutes).
   store::MinuteLoadReport Minutes;
   store::DefinitionLoadReport Indicators, Rules, Conditions;
@@ -33,8 +38,12 @@ struct QuoteWindowDataReport {
 // Whether the state file's trade counters can be believed: it was read whole
 // and the count of snapshot records it gives (`savedCount`) is one the
 // snapshot on disk can have been saved with.  A zero-filled or random file
-// fails that; the trade counters are then rebuilt from the trade files.
-bool StateFileBelievable(const Status& read, int savedCount, const store::SnapshotLoadReport& snapshot);
+// fails that; the trade counters are then rebuilt from the trade files.  A
+// snapshot holding fewer records than the count is the damaged one when the
+// state file's trade counter (`tradeSeq`) fits the trade file's whole records
+// (`tradeRecords`): the state file is then believed.
+bool StateFileBelievable(const Status& read, int savedCount, const store::SnapshotLoadReport& snapshot,
+                         std::int64_t tradeSeq, std::int64_t tradeRecords);
 
 // In this order, every step run whatever the one before it did:
 //   1. readCfg (\cfg\winpara.cfg), then LoadQuoteSnapshot (the quote table,
@@ -43,16 +52,17 @@ bool StateFileBelievable(const Status& read, int savedCount, const store::Snapsh
 //      or rebuilt from it when StateFileBelievable says no);
 //   2. the definition tables made anew with the built-in indicators and their
 //      rules (definitions: the indicator engine's fills), the trade ring
-//      emptied, LoadBigTradeIndex;
+//      emptied;
 //   3. the column layout and colour defaults the settings reload starts from:
 //      LastColumn 13, FirstColumn 1, slot i showing field i with width 5
 //      (field 0: 6) for i = 0..39, TableFontSize 12, QuoteBackColor black,
 //      UpColor palette 13, DownColor 10, FlatColor 15, TitleColor 11,
 //      VolumeColor 6;
 //   4. ReloadSettings (settings: the column formats' loader), then
-//      LoadIndicatorTable with the engine's mending of damaged built-in
-//      entries (definitions.RepairBuiltInEntries), LoadIndRuleTable,
-//      LoadCondCatalog;
+//      the data date from the snapshot when the settings gave none, then
+//      LoadBigTradeIndex on that date, LoadIndicatorTable with the engine's
+//      mending of damaged built-in entries (definitions.RepairBuiltInEntries),
+//      LoadIndRuleTable, LoadCondCatalog;
 //   5. RecvMinuteOn and RecvDayMode 0: minute and day-line fill-in start off
 //      at every start whatever the settings file holds.
 QuoteWindowDataReport LoadQuoteWindowData(store::Market& m, store::IndicatorTable& indicators,

@@ -18,6 +18,7 @@
 #include "platform/record_image.h"
 #include "platform/recording_canvas.h"
 #include "platform/twips.h"
+#include "store/big_trade_file.h"
 #include "store/quote_snapshot.h"
 #include "store/quote_test_fixture.h"
 #include "store/settings_file.h"
@@ -627,6 +628,51 @@ TEST(Startup, LoadsTellWhatTheySkippedOrRepaired) {
          ASSERT_TRUE(store::WriteStateFile(r.temp.root(), p).ok());
        },
        [](const fs::path&) { return std::string("分笔成交按成交文件校正：状态文件所计 50 笔不在成交文件中"); }},
+      {"snapshot cut short, the state file whole",
+       [](StartRun& r) {
+         r.WriteTrades();
+         auto img = ReadWholeFile(r.temp.root().Resolve(store::kSnapshotPath));
+         ASSERT_TRUE(img.ok());
+         img->resize(110 * store::kQuoteRecSize + 50);
+         r.temp.write(store::kSnapshotPath, *img);
+       },
+       [](const fs::path&) {
+         return std::string(
+             "\\nhq\\hqsnap.bin 不完整（状态文件记 120 条记录，只有 110 条完整，末尾 50 字节不成记录），已按完整记录读入");
+       }},
+      {"trade index with random bytes behind its entries",
+       [](StartRun& r) {
+         r.WriteTrades();
+         auto img = ReadWholeFile(r.temp.root().Resolve(store::kTradeIndexFilePath));
+         ASSERT_TRUE(img.ok());
+         std::uint32_t x = 12345;
+         for (int i = 0; i < 48005; ++i) {
+           x = x * 1103515245u + 12345u;
+           img->push_back(static_cast<std::byte>(x >> 24));
+         }
+         r.temp.write(store::kTradeIndexFilePath, *img);
+       },
+       [](const fs::path&) {
+         return std::string("\\nhq\\twcj.idx 中超出行情表的 4801 项无所属证券，已略去，保存时不再写入");
+       }},
+      {"big-trade file whose count says more than its chain",
+       [](StartRun& r) {
+         const store::QuoteRec q = SnapshotRows(kSnapshotRows)[39];
+         const std::int32_t base = store::BigTradeBaseFor(200);
+         std::vector<std::byte> f(static_cast<std::size_t>(base) + 2 * store::kBigTradeRecSize);
+         store::encodeBigTradeHeader({base, 2, 1}, std::span<std::byte>(f).first<store::kBigTradeHeaderSize>());
+         store::encodeBigTradeIdxRec({q.Code, q.MarketCode, 1, 5},
+                                     std::span<std::byte>(f).subspan(20).first<store::kBigTradeIdxRecSize>());
+         for (int k = 0; k < 2; ++k)
+           store::encodeBigTradeRec({k - 1, 1000, 10000, store::kBigTradeMarkUp, 90000},
+                                    std::span<std::byte>(f)
+                                        .subspan(static_cast<std::size_t>(store::BigTradeRecordOffset(base, k)))
+                                        .first<store::kBigTradeRecSize>());
+         r.temp.write(store::BigTradeFilePath(20260105), f);
+       },
+       [](const fs::path&) {
+         return std::string("\\pak\\20260105.dsb 前后不一致，已按完整部分修复：1 只证券的大手笔笔数已校正");
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -642,16 +688,52 @@ TEST(Startup, LoadsTellWhatTheySkippedOrRepaired) {
   }
 }
 
+// A snapshot cut short while the state file is whole: the snapshot is the
+// file named first, and the trades of the rows it lost are told after it.
+TEST(Startup, ACutSnapshotIsNamedBeforeTheTradesItsLostRowsLeave) {
+  StartRun run;
+  run.WriteFolder(20260105);
+  run.WriteTrades();
+  // The two chains belong to rows 115 and 116, beyond the cut.
+  std::vector<store::TradeIdxRec> idx;
+  for (const store::QuoteRec& q : SnapshotRows(kSnapshotRows)) idx.push_back({q.Code, -1, 0});
+  idx[114] = {idx[114].Code, 5, 3};
+  idx[115] = {idx[115].Code, 6, 3};
+  run.temp.write(store::kTradeIndexFilePath, EncodeRecordImage(idx, store::encodeTradeIdxRec));
+  auto img = ReadWholeFile(run.temp.root().Resolve(store::kSnapshotPath));
+  ASSERT_TRUE(img.ok());
+  img->resize(110 * store::kQuoteRecSize);
+  run.temp.write(store::kSnapshotPath, *img);
+
+  ASSERT_EQ(run.Start(), StartupResult::Started);
+  ASSERT_EQ(run.start.LoadNotices.size(), 2u) << ::testing::PrintToString(run.start.LoadNotices);
+  EXPECT_EQ(run.start.LoadNotices[0], "\\nhq\\hqsnap.bin 不完整（状态文件记 120 条记录，只有 110 条完整），已按完整记录读入");
+  EXPECT_EQ(run.start.LoadNotices[1].rfind("分笔成交按成交文件校正：", 0), 0u) << run.start.LoadNotices[1];
+  for (const std::string& line : run.start.LoadNotices) EXPECT_EQ(line.find("winpara"), std::string::npos) << line;
+  EXPECT_EQ(run.market.Trades.TradeSeq, 6);  // the state file's counter believed
+}
+
 // A settings file without its data date takes the snapshot's, so the next
 // exit save does not write date 0 into both files.
+// The big trades then continue that date's file, never numbered from 0 over it.
 TEST(Startup, TheDataDateComesFromTheSnapshotWhenTheSettingsLoseIt) {
   for (std::size_t size : {std::size_t{0}, std::size_t{1}, store::kSettingsFileSize}) {
     SCOPED_TRACE(size);
     StartRun run;
     run.WriteFolder(20260105);
     run.temp.write(store::kSettingsFilePath, std::vector<std::byte>(size));
+    const store::QuoteRec q = SnapshotRows(kSnapshotRows)[39];
+    const std::int32_t base = store::BigTradeBaseFor(200);
+    std::vector<std::byte> f(static_cast<std::size_t>(base) + store::kBigTradeRecSize);
+    store::encodeBigTradeHeader({base, 1, 1}, std::span<std::byte>(f).first<store::kBigTradeHeaderSize>());
+    store::encodeBigTradeIdxRec({q.Code, q.MarketCode, 0, 1}, std::span<std::byte>(f).subspan(20).first<store::kBigTradeIdxRecSize>());
+    store::encodeBigTradeRec({-1, 1000, 10000, store::kBigTradeMarkUp, 90000},
+                             std::span<std::byte>(f).subspan(static_cast<std::size_t>(base)).first<store::kBigTradeRecSize>());
+    run.temp.write(store::BigTradeFilePath(20260105), f);
     ASSERT_EQ(run.Start(), StartupResult::Started);
     EXPECT_EQ(run.market.DataDate, 20260105);
+    EXPECT_EQ(run.market.BigTrades.BigTradeSeq, 1);
+    EXPECT_EQ(run.market.BigTrades.BigTradeIndex[40], (store::BigTradeIdxRec{q.Code, q.MarketCode, 0, 1}));
   }
 }
 

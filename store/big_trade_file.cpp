@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/bytes.h"
 #include "platform/record_file.h"
@@ -83,17 +85,51 @@ bool headerUsable(const BigTradeHeader& h) {
 
 }  // namespace
 
+namespace {
+
+bool soundRecord(const BigTradeRec& r, std::int64_t number) {
+  return (r.Mark == kBigTradeMarkUp || r.Mark == kBigTradeMarkDown) && r.Previous >= -1 && r.Previous < number;
+}
+
+}  // namespace
+
+std::int32_t BigTradeEntriesToWrite(const Market& m) {
+  const BigTradeState& bt = m.BigTrades;
+  return std::max(0, std::min({m.QuoteCount, static_cast<std::int32_t>(bt.BigTradeIndex.size()) - 1,
+                               BigTradeEntryRoom(bt.BigTradeBase), std::int32_t{32767}}));
+}
+
+Status WriteBigTradeIndexArea(RecordFile& file, const BigTradeState& bt, std::int32_t entries, std::int32_t count) {
+  std::vector<std::byte> buf(static_cast<std::size_t>(std::max(entries, 0)) * kBigTradeIdxRecSize);
+  for (std::int32_t i = 1; i <= entries; ++i)
+    encodeBigTradeIdxRec(bt.BigTradeIndex[static_cast<std::size_t>(i)],
+                         std::span<std::byte, kBigTradeIdxRecSize>(
+                             buf.data() + static_cast<std::size_t>(i - 1) * kBigTradeIdxRecSize, kBigTradeIdxRecSize));
+  if (entries > 0) {
+    if (Status st = file.WriteAt(BigTradeEntryOffset(1) + 1, buf); !st) return st;
+  }
+  std::array<std::byte, kBigTradeHeaderSize> head{};
+  encodeBigTradeHeader(BigTradeHeader{bt.BigTradeBase, count, entries}, head);
+  // Bytes 10..19 are never written, so an existing file keeps what it holds there.
+  return file.WriteAt(1, std::span(head).first(10));
+}
+
 BigTradeLoadReport LoadBigTradeIndex(Market& m, const DataRoot& root) {
   BigTradeLoadReport rep;
+  rep.date = m.DataDate;
   BigTradeState& bt = m.BigTrades;
   const auto rows = static_cast<std::int32_t>(bt.BigTradeIndex.size());  // 0..rows - 1
-  const int sorted = std::min(m.SortedCount, std::min(m.QuoteTable.HighestRow(), rows - 1));
+  // Rows appended since the sort are in use too (a load during the day, when
+  // the data date moves): none keeps an entry of another date.
+  const int sorted =
+      std::min(std::max(m.SortedCount, m.QuoteCount), std::min(m.QuoteTable.HighestRow(), rows - 1));
   const auto emptyEntry = [&m](int i) {
     const QuoteRec& q = m.QuoteTable[i];
     return BigTradeIdxRec{q.Code, q.MarketCode, -1, 0};
   };
 
   bool loaded = false;
+  std::vector<std::int64_t> linksCut;  // records whose previous link becomes -1
   FileBytes file;
   const bool read = ReadWholeFileInto(root.Resolve(BigTradeFilePath(m.DataDate)), file).ok();
   const auto length = static_cast<std::int64_t>(read ? file.size() : 0);
@@ -107,11 +143,17 @@ BigTradeLoadReport LoadBigTradeIndex(Market& m, const DataRoot& root) {
     } else {
       loaded = true;
       rep.fromFile = true;
+      rep.headerCount = h.BigTradeSeq;
       bt.BigTradeBase = h.BigTradeBase;
       const std::int64_t whole = BigTradeRecordsIn(length, h.BigTradeBase);
+      const auto recordAt = [&](std::int64_t k) {
+        return decodeBigTradeRec(std::span<const std::byte, kBigTradeRecSize>(
+            file.data() + BigTradeRecordOffset(h.BigTradeBase, static_cast<std::int32_t>(k)), kBigTradeRecSize));
+      };
       // The header is written last: records beyond its count are those of a
       // write cut short (believed below when an entry names them).
       std::int64_t seq = std::min<std::int64_t>(h.BigTradeSeq, whole);
+      const std::int64_t counted = seq;
 
       const std::int64_t inFile = std::max<std::int64_t>(
           0, (length - static_cast<std::int64_t>(kBigTradeHeaderSize)) / static_cast<std::int64_t>(kBigTradeIdxRecSize));
@@ -130,6 +172,7 @@ BigTradeLoadReport LoadBigTradeIndex(Market& m, const DataRoot& root) {
       }
       std::sort(byKey.begin(), byKey.end());
       std::vector<bool> used(static_cast<std::size_t>(n), false);
+      std::unordered_set<std::int64_t> held;  // records a chain followed so far holds
 
       for (int i = 1; i <= sorted; ++i) {
         BigTradeIdxRec e = emptyEntry(i);
@@ -141,15 +184,57 @@ BigTradeLoadReport LoadBigTradeIndex(Market& m, const DataRoot& root) {
           const BigTradeIdxRec& found = entries[static_cast<std::size_t>(it->second)];
           ++rep.rowsMatched;
           if (found.Last >= 0 && found.Last < whole && found.Count > 0) {
-            e.Last = found.Last;
-            e.Count = found.Count;
-            seq = std::max<std::int64_t>(seq, static_cast<std::int64_t>(found.Last) + 1);
+            // The chain as far as it is sound.
+            std::int64_t k = found.Last, lastSound = -1;
+            std::int32_t length = 0;
+            bool whole_ = false, met = false;
+            while (true) {
+              if (k < 0 || k >= whole) break;
+              const BigTradeRec r = recordAt(k);
+              if (!soundRecord(r, k)) break;
+              if (held.count(k)) {
+                met = true;
+                break;
+              }
+              held.insert(k);
+              lastSound = k;
+              ++length;
+              if (r.Previous == -1) {
+                whole_ = true;
+                break;
+              }
+              k = r.Previous;
+            }
+            const std::int32_t kept = std::min<std::int32_t>(length, std::numeric_limits<std::int16_t>::max());
+            if (lastSound < 0) {
+              ++rep.chainsEmptied;
+              if (met) ++rep.chainsMet;
+            } else {
+              e.Last = found.Last;
+              e.Count = kept;
+              seq = std::max<std::int64_t>(seq, static_cast<std::int64_t>(found.Last) + 1);
+              if (!whole_) {
+                ++rep.chainsCut;
+                if (met) ++rep.chainsMet;
+                rep.tradesCut += std::max(0, found.Count - kept);
+                linksCut.push_back(lastSound);
+              } else if (found.Count != kept) {
+                ++rep.countsMended;
+              }
+            }
           } else if (found.Last != -1 || found.Count != 0) {
             ++rep.chainsEmptied;
           }
         }
         bt.BigTradeIndex[static_cast<std::size_t>(i)] = e;
       }
+      for (std::int64_t k = 0; k < counted; ++k)
+        if (const BigTradeRec r = recordAt(k); r.Mark != kBigTradeMarkUp && r.Mark != kBigTradeMarkDown)
+          ++rep.recordsDamaged;
+      // Records a write cut short left behind the count stay: the next big
+      // trade is numbered after every whole record, never over one.
+      seq = std::max(seq, whole);
+      rep.headerCountMended = seq != h.BigTradeSeq;
       bt.BigTradeSeq = static_cast<std::int32_t>(seq);
     }
   }
@@ -163,6 +248,26 @@ BigTradeLoadReport LoadBigTradeIndex(Market& m, const DataRoot& root) {
 
   bt.BigTradePendingCount = 0;
   bt.BigTradeFlushed = bt.BigTradeSeq;
+  rep.count = bt.BigTradeSeq;
+
+  if (loaded && rep.repaired()) {
+    // The file mended from what is whole: the cut links first, then the
+    // entries and the header that count them.
+    rep.repairWrite = [&]() -> Status {
+      auto path = root.ResolveForWrite(BigTradeFilePath(m.DataDate));
+      if (!path) return path.status();
+      auto f = RecordFile::Open(*path, 1, OpenMode::ReadWrite);
+      if (!f) return f.status();
+      std::array<std::byte, 4> minusOne{};
+      storeI32(std::span<std::byte>(minusOne), 0, -1);
+      for (const std::int64_t k : linksCut)
+        if (Status st = f->WriteAt(BigTradeRecordOffset(bt.BigTradeBase, static_cast<std::int32_t>(k)) + 1, minusOne); !st)
+          return st;
+      if (Status st = f->Flush(); !st) return st;
+      if (Status st = WriteBigTradeIndexArea(*f, bt, BigTradeEntriesToWrite(m), bt.BigTradeSeq); !st) return st;
+      return f->Flush();
+    }();
+  }
   return rep;
 }
 

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/data_root.h"
+#include "platform/record_file.h"
 #include "platform/status.h"
 
 namespace velmo::store {
@@ -125,16 +126,34 @@ struct BigTradeState {
 };
 
 struct BigTradeLoadReport {
+  std::int32_t date = 0;           // the DataDate whose file was read
   bool fromFile = false;           // false: built empty (no file, or its header unusable)
   bool headerInvalid = false;      // a file was there but its header could not be used
   std::int32_t entriesRead = 0;     // entries of the file read
   std::int32_t entriesSkipped = 0;  // entries the header counts beyond the file's end
   std::int32_t rowsMatched = 0;     // rows that found their entry (exchange and code)
   std::int32_t chainsEmptied = 0;   // entries naming a record the file lacks, started empty
+  // What the check of every chain record by record mended:
+  std::int32_t chainsCut = 0;        // chains ending at a damaged, shared or missing record, cut there
+  std::int32_t tradesCut = 0;        // the big trades their counts lost
+  std::int32_t countsMended = 0;     // whole chains whose count said another length
+  std::int32_t chainsMet = 0;        // of those cut or emptied: at a record another chain holds
+  // Records below the count that are no big trade (zero bytes): they stay,
+  // reached by no chain, and are told with a repair.
+  std::int64_t recordsDamaged = 0;
+  std::int32_t headerCount = 0;      // the header's count as read
+  std::int32_t count = 0;            // the count believed (BigTradeSeq)
+  // The header counted records the file lacks, or fewer than the chains reach.
+  bool headerCountMended = false;
+  Status repairWrite;                // the mended links, entries and header written back
+  bool repaired() const {
+    return chainsEmptied > 0 || chainsCut > 0 || countsMended > 0 || headerCountMended;
+  }
 };
 
 // Loads BigTradeIndex and the counters from the big-trade file of DataDate, or
-// builds an empty index for rows 1..SortedCount (own code and class, -1, 0)
+// builds an empty index for rows 1..SortedCount, and any appended since up to
+// QuoteCount (own code and class, -1, 0),
 // with BigTradeBase laid out for the table's capacity.  Either way the pending
 // list is emptied and BigTradeFlushed = BigTradeSeq, so later writes append
 // behind the stored big trades.  A header whose base cannot hold its own
@@ -147,8 +166,29 @@ struct BigTradeLoadReport {
 // whole in the file, up to the header's count or, when an interrupted write
 // wrote records and entries but not the header, up to the newest record an
 // entry names; an entry naming a record the file lacks starts empty.  So no
-// chain reaches a number the next big trade gets.
+// chain reaches a number the next big trade gets.  The count goes on behind
+// every whole record of the file, so no big trade is written over a record
+// on file (one an interrupted write left unnamed stays, in no chain).
+//
+// Every matched chain is then followed record by record from its newest big
+// trade: it holds the records that are whole in the file, carry an up or down
+// mark, link to an earlier number and belong to no chain followed before.  A
+// chain that reaches anything else is cut after its last sound record (that
+// record's previous link becomes -1), or emptied when its newest record is not
+// sound, and each count becomes its chain's length.  When anything was
+// mended, the mended links, then the entries and the header are written back
+// in that order (repairWrite), and the report says what for the status strip.
 BigTradeLoadReport LoadBigTradeIndex(Market& m, const DataRoot& root);
+
+// Writes index entries 1..`entries` from BigTradeIndex, then the header
+// (BigTradeBase, `count`, `entries`) into an open big-trade file; `entries`
+// must lie within the index area (BigTradeEntryRoom).  The header's bytes
+// 10..19 are not written.  Stops at the first failure.
+Status WriteBigTradeIndexArea(RecordFile& file, const BigTradeState& bt, std::int32_t entries, std::int32_t count);
+
+// Entries a writer writes for the market: 1..QuoteCount as far as the index
+// holds rows and the area before BigTradeBase reaches (16-bit on file).
+std::int32_t BigTradeEntriesToWrite(const Market& m);
 
 // Whole big-trade records in a file of `length` bytes laid out at `base`.
 constexpr std::int64_t BigTradeRecordsIn(std::int64_t length, std::int32_t base) {

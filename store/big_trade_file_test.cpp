@@ -63,12 +63,20 @@ struct BigFixture {
   static std::vector<BigTradeIdxRec> RowEntries() {
     return {{1, MarketCode::kIndex, -1, 0}, {600000, MarketCode::kShA, 1, 2}, {1, MarketCode::kSzA, 2, 1}};
   }
-  // Header, the entries in order, and `records` big-trade records from base.
+  // Header, the entries in order, and `records` big-trade records from base:
+  // record k links to previous[k] (record 1 to 0, the others first of
+  // their chains, as RowEntries names them).
   static std::vector<std::byte> image(std::int32_t base, std::int32_t seq, std::int32_t n,
-                                      const std::vector<BigTradeIdxRec>& entries, int records = 3) {
+                                      const std::vector<BigTradeIdxRec>& entries, int records = 3,
+                                      std::vector<std::int32_t> previous = {-1, 0, -1}) {
     const auto entryEnd = static_cast<std::size_t>(BigTradeEntryOffset(static_cast<std::int32_t>(entries.size()) + 1));
     std::vector<std::byte> f(std::max(static_cast<std::size_t>(std::max(base, 0)) + 15 * static_cast<std::size_t>(records), entryEnd));
     encodeBigTradeHeader(BigTradeHeader{base, seq, n}, std::span<std::byte>(f).first<kBigTradeHeaderSize>());
+    for (int k = 0; k < records && base >= 20; ++k) {
+      const std::int32_t prev = k < static_cast<int>(previous.size()) ? previous[static_cast<std::size_t>(k)] : -1;
+      encodeBigTradeRec(BigTradeRec{prev, static_cast<std::int16_t>(930 + k), 10000 + k, kBigTradeMarkUp, 30000},
+                        std::span<std::byte>(f).subspan(static_cast<std::size_t>(BigTradeRecordOffset(base, k))).first<kBigTradeRecSize>());
+    }
     for (std::size_t i = 0; i < entries.size(); ++i)
       encodeBigTradeIdxRec(entries[i], std::span<std::byte>(f)
                                            .subspan(static_cast<std::size_t>(BigTradeEntryOffset(static_cast<std::int32_t>(i) + 1)))
@@ -218,6 +226,80 @@ TEST(LoadBigTradeIndex, TruncatedAtEveryLength) {
       const BigTradeIdxRec want = BigFixture::RowEntries()[static_cast<std::size_t>(i - 1)];
       EXPECT_EQ(f.entry(i), i <= entries && want.Last < records ? want : f.empty(i)) << i;
     }
+  }
+}
+
+// Files left by kills of writers that did not keep the file consistent are
+// mended from what is whole, written back, and a second load finds nothing.
+TEST(LoadBigTradeIndex, AnInconsistentFileIsRepairedFromWhatIsWhole) {
+  // Rows 2 (600000) and 3 (Shenzhen 000001).
+  struct Case {
+    const char* name;
+    std::int32_t headerCount;
+    std::vector<BigTradeIdxRec> entries;
+    int records;
+    std::vector<std::int32_t> previous;  // record k's previous link
+    std::vector<int> zeroed;             // records all zero bytes
+    BigTradeIdxRec sh, sz;               // the entries as loaded
+    std::int32_t seq;
+    std::int32_t cut, emptied, mended;
+    bool met;
+  } cases[] = {
+      {"a count larger than its chain", 3,
+       {{1, MarketCode::kIndex, -1, 0}, {600000, MarketCode::kShA, 1, 5}, {1, MarketCode::kSzA, 2, 1}}, 3,
+       {-1, 0, -1}, {},
+       {600000, MarketCode::kShA, 1, 2}, {1, MarketCode::kSzA, 2, 1}, 3, 0, 0, 1, false},
+      {"zero records below the header's count", 5,
+       {{1, MarketCode::kIndex, -1, 0}, {600000, MarketCode::kShA, 4, 3}, {1, MarketCode::kSzA, 3, 1}}, 5,
+       {-1, -1, -1, -1, 1}, {0, 1, 2},
+       {600000, MarketCode::kShA, 4, 1}, {1, MarketCode::kSzA, 3, 1}, 5, 1, 0, 0, false},
+      {"chains that meet", 4,
+       {{1, MarketCode::kIndex, -1, 0}, {600000, MarketCode::kShA, 3, 3}, {1, MarketCode::kSzA, 2, 2}}, 4,
+       {-1, 0, 1, 1}, {},
+       {600000, MarketCode::kShA, 3, 3}, {1, MarketCode::kSzA, 2, 1}, 4, 1, 0, 0, true},
+      {"a newest record that is not a big trade", 3,
+       {{1, MarketCode::kIndex, -1, 0}, {600000, MarketCode::kShA, 1, 2}, {1, MarketCode::kSzA, 2, 1}}, 3,
+       {-1, 0, -1}, {2},
+       {600000, MarketCode::kShA, 1, 2}, {1, MarketCode::kSzA, -1, 0}, 3, 0, 1, 0, false},
+      {"records a write cut short left behind the header's count", 2,
+       {{1, MarketCode::kIndex, -1, 0}, {600000, MarketCode::kShA, 1, 2}, {1, MarketCode::kSzA, -1, 0}}, 4,
+       {-1, 0, 1, -1}, {},
+       {600000, MarketCode::kShA, 1, 2}, {1, MarketCode::kSzA, -1, 0}, 4, 0, 0, 0, false},
+      {"a header count fallen below the chains", 1,
+       {{1, MarketCode::kIndex, -1, 0}, {600000, MarketCode::kShA, 5, 3}, {1, MarketCode::kSzA, 4, 2}}, 6,
+       {-1, -1, 0, 1, 3, 2}, {},
+       {600000, MarketCode::kShA, 5, 3}, {1, MarketCode::kSzA, 4, 3}, 6, 0, 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BigFixture f;
+    auto img = f.image(262, c.headerCount, 3, c.entries, c.records, c.previous);
+    for (const int k : c.zeroed)
+      std::fill_n(img.begin() + BigTradeRecordOffset(262, k), kBigTradeRecSize, std::byte{0});
+    f.t.write("\\pak\\20031128.dsb", img);
+
+    const BigTradeLoadReport rep = LoadBigTradeIndex(f.m, f.t.root());
+    EXPECT_TRUE(rep.repaired());
+    EXPECT_EQ(f.entry(2), c.sh);
+    EXPECT_EQ(f.entry(3), c.sz);
+    EXPECT_EQ(f.m.BigTrades.BigTradeSeq, c.seq);
+    EXPECT_EQ(rep.chainsCut, c.cut);
+    EXPECT_EQ(rep.chainsEmptied, c.emptied);
+    EXPECT_EQ(rep.countsMended, c.mended);
+    EXPECT_EQ(rep.chainsMet > 0, c.met);
+    EXPECT_EQ(rep.recordsDamaged, static_cast<std::int64_t>(c.zeroed.size()));
+    EXPECT_TRUE(rep.repairWrite.ok()) << rep.repairWrite.message();
+
+    // Written back: the file now agrees with itself and nothing is lost again.
+    Market again = ThreeSecurityMarket();
+    CreateTradeIndexes(again, f.t.root(), false);
+    again.DataDate = 20031128;
+    const BigTradeLoadReport second = LoadBigTradeIndex(again, f.t.root());
+    EXPECT_EQ(second.chainsCut + second.chainsEmptied + second.countsMended, 0);
+    EXPECT_FALSE(second.headerCountMended);
+    EXPECT_EQ(again.BigTrades.BigTradeIndex[2], c.sh);
+    EXPECT_EQ(again.BigTrades.BigTradeIndex[3], c.sz);
+    EXPECT_EQ(again.BigTrades.BigTradeSeq, c.seq);
   }
 }
 

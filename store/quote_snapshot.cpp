@@ -224,6 +224,14 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
     m.PendingIndexCount = 0;
 
     rep.tradeIndexRecords = CreateTradeIndexes(m, root, false, TradeIndexCodes::kLeftToCaller);
+    {
+      std::error_code ec;
+      const auto bytes = fs::file_size(root.Resolve(kTradeIndexFilePath), ec);
+      if (!ec) {
+        const auto entries = static_cast<std::int64_t>((bytes + kTradeIdxRecSize - 1) / kTradeIdxRecSize);
+        rep.tradeIndexEntriesBeyond = std::max<std::int64_t>(0, entries - std::max(m.SortedCount, rep.tradeIndexRecords));
+      }
+    }
     const int highest = m.QuoteTable.HighestRow();
     const int tradeRows = std::min(total, highest);
     // One walk over the rows for the slots and the code index: each walk over

@@ -61,6 +61,9 @@ struct SnapshotLoadReport {
   int indexRowsInserted = 0;    // built-in indices the file lacked, inserted in the index block
   int sectionsClamped = 0;      // state-file section bounds cut to the rows in use
   int tradeIndexRecords = 0;    // whole records of \nhq\twcj.idx taken over
+  // Entries of \nhq\twcj.idx beyond the table's rows (a part entry counts as
+  // one): never read, and dropped by the next save.
+  std::int64_t tradeIndexEntriesBeyond = 0;
   std::int32_t headerDataDate = 0;  // the header's DataDate (five-level files), else 0
 };
 

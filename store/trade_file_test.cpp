@@ -442,6 +442,21 @@ TEST(SaveTrades, WritesBehindTheFlushedRecordsAndTheWholeIndex) {
   EXPECT_EQ(f.m.Trades.CurTrades[2].Price, 1050);
 }
 
+// Entries an index file holds beyond the table belong to no row: the save
+// writes the table's entries as the whole file, never such junk again.
+TEST(SaveTrades, DropsIndexEntriesBeyondTheTable) {
+  ChainFixture f;
+  std::vector<std::byte> junk(3 * kTradeIdxRecSize + 4000 * kTradeIdxRecSize + 3, std::byte{0x5c});
+  f.t.write(kTradeIndexFilePath, junk);
+  ASSERT_TRUE(SaveTrades(f.m, f.t.root()).ok());
+  const auto idx = f.t.read(kTradeIndexFilePath);
+  ASSERT_EQ(idx.size(), static_cast<std::size_t>(f.m.QuoteCount) * kTradeIdxRecSize);
+  for (int i = 1; i <= f.m.QuoteCount; ++i)
+    EXPECT_EQ(decodeTradeIdxRec(std::span<const std::byte, kTradeIdxRecSize>(idx.data() + (i - 1) * kTradeIdxRecSize,
+                                                                             kTradeIdxRecSize)),
+              f.m.Trades.TradeIndex[static_cast<std::size_t>(i)]);
+}
+
 }  // namespace
 }  // namespace trade_file_test
 }  // namespace velmo::store

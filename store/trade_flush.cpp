@@ -28,8 +28,9 @@ Status writeRecords(const DataRoot& root, TradeFlushJob& job) {
   return isNew ? SyncFolder(path->parent_path()) : Status::Ok();
 }
 
-// The entries as the start of the index file, replaced whole and atomically;
-// entries beyond keep what the file held.
+// The entries as the whole index file, replaced atomically.  Entries the
+// file held beyond them belong to no row (the load never reads them) and may
+// name records that are not on file, so they are not written again.
 Status writeIndex(const DataRoot& root, TradeFlushJob& job) {
   if (job.Index.empty()) return Status::Ok();
   job.Bytes.resize(job.Index.size() * kTradeIdxRecSize);
@@ -38,7 +39,7 @@ Status writeIndex(const DataRoot& root, TradeFlushJob& job) {
                                                                              kTradeIdxRecSize));
   auto path = root.ResolveForWrite(kTradeIndexFilePath);
   if (!path) return path.status();
-  return RewriteFileKeepingTail(*path, job.Bytes);
+  return RewriteFile(*path, job.Bytes);
 }
 
 }  // namespace

@@ -111,9 +111,7 @@ Status FlushBigTrades(store::Market& m, const DataRoot& root) {
   const std::int32_t pending = std::clamp<std::int32_t>(
       bt.BigTradePendingCount, 0, static_cast<std::int32_t>(bt.BigTradePending.size()));
   // Entries 1..QuoteCount as the index holds them, never into the records.
-  const std::int32_t entries =
-      std::max(0, std::min({m.QuoteCount, static_cast<std::int32_t>(bt.BigTradeIndex.size()) - 1,
-                            store::BigTradeEntryRoom(bt.BigTradeBase), std::int32_t{32767}}));
+  const std::int32_t entries = store::BigTradeEntriesToWrite(m);
 
   const auto fail = [&](Status why) {
     (void)reservePending(bt, pending);
@@ -135,18 +133,14 @@ Status FlushBigTrades(store::Market& m, const DataRoot& root) {
       return fail(st);
   }
 
-  buf.assign(static_cast<std::size_t>(entries) * store::kBigTradeIdxRecSize, std::byte{0});
-  for (std::int32_t i = 1; i <= entries; ++i)
-    store::encodeBigTradeIdxRec(bt.BigTradeIndex[static_cast<std::size_t>(i)],
-                                at<store::kBigTradeIdxRecSize>(buf, static_cast<std::size_t>(i - 1) * store::kBigTradeIdxRecSize));
-  if (entries > 0) {
-    if (Status st = file->WriteAt(store::BigTradeEntryOffset(1) + 1, buf); !st) return fail(st);
+  // The records reach the disk before the entries and the header that name
+  // and count them, so no moment of a crash leaves either naming a record
+  // that is not there.
+  if (pending > 0) {
+    if (Status st = file->Flush(); !st) return fail(st);
   }
-
-  std::array<std::byte, store::kBigTradeHeaderSize> head{};
-  store::encodeBigTradeHeader(store::BigTradeHeader{bt.BigTradeBase, bt.BigTradeFlushed + pending, entries}, head);
-  // Bytes 10..19 are never written, so an existing file keeps what it holds there.
-  if (Status st = file->WriteAt(1, std::span(head).first(10)); !st) return fail(st);
+  if (Status st = store::WriteBigTradeIndexArea(*file, bt, entries, bt.BigTradeFlushed + pending); !st)
+    return fail(st);
   file->Close();
 
   bt.BigTradeFlushed += pending;

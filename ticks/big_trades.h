@@ -57,11 +57,11 @@ bool RecordBigTrade(store::Market& m, int index, std::int32_t volume, std::int32
 
 // Writes the pending big trades into the big-trade file of DataDate (created
 // when missing) with one open and one positioned write per area, in this
-// order: the new records at BigTradeBase + 15 * (BigTradeFlushed + j), the
-// index entries 1..QuoteCount (as far as the index area before BigTradeBase
-// reaches), then the header (BigTradeBase, BigTradeSeq, the entry count).  So
-// a write cut short never leaves a header or an entry naming a record not yet
-// written.  Only after the whole write does BigTradeFlushed become
+// order: the new records at BigTradeBase + 15 * (BigTradeFlushed + j), synced
+// to the disk, then the index entries 1..QuoteCount (as far as the index area
+// before BigTradeBase reaches) and the header (BigTradeBase, BigTradeSeq, the
+// entry count).  So a write cut short, or a power cut, never leaves a header
+// or an entry naming a record not yet written.  Only after the whole write does BigTradeFlushed become
 // BigTradeSeq and the pending list empty.  It stops at its first failure:
 // the pending big trades stay, with room reserved for a further batch, and the
 // next flush writes them again at the same offsets.
