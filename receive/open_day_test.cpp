@@ -192,6 +192,7 @@ TEST(CalcVolRatio, AfterThePrefetchOpensNoDayFile) {
   h.WriteBars(h.DayPath(h.Row(h.rowSzA)), {DayBar(20261126, 50)});
   PrefetchVolumeBases(h.market, h.temp.root());
   const auto expected = BasesFromTheFiles(h);
+  h.market.DayTails.Settle();  // the worker has read the files before they go
   std::filesystem::remove_all(h.temp.root().root() / "day");
   CalcVolRatio(h.env);
   EXPECT_EQ(h.Row(h.rowSh).YestVolume, 300);
