@@ -41,12 +41,21 @@ DayTail DayTailOf(std::span<const BarRec> bars) {
 
 void DayVolumeTails::StartFill(const DataRoot& root, std::vector<std::string> systemPaths) {
   Settle();
-  fill_ = std::make_shared<std::future<Map>>(std::async(std::launch::async, [root, paths = std::move(systemPaths)] {
-    Map out;
-    out.reserve(paths.size());
-    for (const std::string& p : paths) out.emplace(p, ReadDayTail(root, p));
-    return out;
-  }));
+  stopFill_ = std::make_shared<std::atomic<bool>>(false);
+  fill_ = std::make_shared<std::future<Map>>(
+      std::async(std::launch::async, [root, paths = std::move(systemPaths), stop = stopFill_] {
+        Map out;
+        out.reserve(paths.size());
+        for (const std::string& p : paths) {
+          if (stop->load(std::memory_order_relaxed)) break;
+          out.emplace(p, ReadDayTail(root, p));
+        }
+        return out;
+      }));
+}
+
+DayVolumeTails::~DayVolumeTails() {
+  if (fill_ && fill_.use_count() == 1 && stopFill_) stopFill_->store(true);
 }
 
 void DayVolumeTails::Settle() {

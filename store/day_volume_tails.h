@@ -9,6 +9,7 @@
 // known is read when it is asked for.  Keyed by the file's path as the store's
 // path rule spells it.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -39,6 +40,15 @@ DayTail DayTailOf(std::span<const BarRec> bars);
 
 class DayVolumeTails {
  public:
+  DayVolumeTails() = default;
+  DayVolumeTails(const DayVolumeTails&) = default;
+  DayVolumeTails& operator=(const DayVolumeTails&) = default;
+  DayVolumeTails(DayVolumeTails&&) = default;
+  DayVolumeTails& operator=(DayVolumeTails&&) = default;
+  // A fill still running that no copy shares is cut short: the program's
+  // exit does not wait for the reading of files nobody will ask for.
+  ~DayVolumeTails();
+
   // Starts reading the tails of `systemPaths` on a worker thread; a file the
   // program writes meanwhile is read again when asked for.
   void StartFill(const DataRoot& root, std::vector<std::string> systemPaths);
@@ -60,6 +70,7 @@ class DayVolumeTails {
   Map tails_;
   // A fill in flight, shared by copies of the market (tests copy it).
   std::shared_ptr<std::future<Map>> fill_;
+  std::shared_ptr<std::atomic<bool>> stopFill_;  // set: the fill stops at its next file
   std::vector<std::string> changedDuringFill_;
 };
 

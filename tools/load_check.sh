@@ -82,7 +82,8 @@ if [ -n "$ceiling" ]; then
     echo "$out" | sed 's/^/  /' >&2
     local sent recv drop
     sent=$(echo "$out" | sed -n 's/^sent: *\([0-9]*\).*/\1/p')
-    recv=$(echo "$out" | sed -n 's/.*packets received \([0-9]*\),.*/\1/p')
+    recv=$(echo "$out" | sed -n 's/^of the feed: *\([0-9]*\) received.*/\1/p')
+    [ -n "$recv" ] || recv=$(echo "$out" | sed -n 's/.*packets received \([0-9]*\),.*/\1/p')
     drop=$(echo "$out" | sed -n 's/.*, dropped \([0-9]*\),.*/\1/p')
     echo "$((${sent:-0} / seconds)) $((${recv:-0} / seconds)) ${drop:-0}"
   }
@@ -157,6 +158,14 @@ vpid=$(cat "$work/velmo.pid" 2>/dev/null || true)
 [ -n "$vpid" ] && kill -0 "$vpid" 2>/dev/null ||
   { echo "load_check: Velmo did not start" >&2; cat "$work/velmo.err" >&2; exit 1; }
 env_of() { tr '\0' '\n' <"/proc/$vpid/environ" | sed -n "s/^$1=//p"; }
+warm=0
+if [ -n "$keys$bigtrades" ] && [ -z "$openday" ]; then
+  # The day opened before what is measured: a slow feed for a few seconds
+  # (its first index quotes open it), its packets taken off the figures.
+  timeout -s INT 3 "$feed" "$folder" --port "$port" --rate 2000 2>"$work/warm.err" || true
+  sleep 2
+  warm=$(sed -n 's/.*: \([0-9]*\) packets sent.*/\1/p' "$work/warm.err" | tail -1)
+fi
 if [ -n "$keys" ]; then
   for k in $keys; do
     DISPLAY="$(env_of DISPLAY)" XAUTHORITY="$(env_of XAUTHORITY)" xdotool key "$k"
@@ -199,6 +208,10 @@ echo "feed:        $rate packets a second$feedsText for $seconds s${keys:+, keys
 echo "sent:        ${sent:-?}"
 if [ -n "$log" ]; then
   echo "velmo:       ${log#Velmo: }"
+  if [ "${warm:-0}" -gt 0 ]; then
+    recv=$(echo "$log" | sed -n 's/.*packets received \([0-9]*\),.*/\1/p')
+    echo "of the feed: $((recv - warm)) received ($warm of the day's opening feed before it taken off)"
+  fi
   opened=$(grep '^Velmo: automatic open of day' "$work/velmo.err" | tail -1 || true)
   [ -z "$openday" ] || echo "open of day: ${opened:-none happened}"
 else
