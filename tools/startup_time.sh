@@ -6,7 +6,7 @@
 # Starts Velmo again and again under one Xvfb on a copy of a data folder (a
 # demo folder of N securities is made once when the folder does not exist
 # yet) and times each start from the exec to the quote window being mapped
-# (the program's first shown window at least half the screen wide), then
+# (the program's first shown window of at least 640 by 400 pixels), then
 # ends it with SIGTERM.  With several --build folders the builds take turns,
 # run by run, so that they meet the same machine; prints each run and, per
 # build, the mean and the median.  Needs Xvfb, xdotool and xwininfo.
@@ -49,12 +49,13 @@ trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 export QT_QPA_PLATFORM=xcb HOME="$work" VELMO_FEED_PORT=$((40000 + RANDOM % 20000))
 
-# A shown window of the process at least 640 pixels wide.
+# A shown window of the process at least 640 by 400 pixels (the status
+# strip is as wide, not as tall).
 mapped() {
-  local id w
+  local id w h
   for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    w=$(xwininfo -id "$id" 2>/dev/null | awk '/Width:/ { print $2 }')
-    [ -n "$w" ] && [ "$w" -ge 640 ] && return 0
+    read -r w h < <(xwininfo -id "$id" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+    [ -n "$w" ] && [ -n "$h" ] && [ "$w" -ge 640 ] && [ "$h" -ge 400 ] && return 0
   done
   return 1
 }
@@ -66,7 +67,7 @@ for ((r = 1; r <= runs; r++)); do
     cp -a "$folder" "$work/folder"
     rm -f "$work/pid"
     t0=$(date +%s.%N)
-    VELMO_ROOT="$work/folder" sh -c 'echo $$ >"$1"; exec "$2"' sh "$work/pid" "${builds[b]}/app/Velmo" 2>/dev/null &
+    VELMO_ROOT="$work/folder" sh -c 'echo $$ >"$1"; exec "$2"' sh "$work/pid" "${builds[b]}/app/Velmo" 2>"$work/err" &
     runner=$!
     for _ in $(seq 200); do [ -s "$work/pid" ] && break; sleep 0.005; done
     pid=$(cat "$work/pid")
@@ -80,7 +81,11 @@ for ((r = 1; r <= runs; r++)); do
     for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
     kill -9 "$pid" 2>/dev/null
     wait "$runner" 2>/dev/null
-    echo "run $r ${builds[b]}: ${took:-no window} s to the quote window mapped"
+    if [ -n "$took" ]; then
+      echo "run $r ${builds[b]}: $took s to the quote window mapped"
+    else
+      echo "run $r ${builds[b]}: no quote window: $(tail -3 "$work/err" | tr '\n' ' ')"
+    fi
     [ -n "$took" ] && times[$b]+="$took "
   done
 done
