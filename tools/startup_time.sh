@@ -75,7 +75,7 @@ for ((r = 1; r <= runs; r++)); do
     for _ in $(seq 3000); do
       if mapped "$pid"; then took=$(awk -v a="$t0" -v b="$(date +%s.%N)" 'BEGIN { printf "%.3f", b - a }'); break; fi
       kill -0 "$pid" 2>/dev/null || break
-      sleep 0.005
+      sleep 0.01  # faster looks crowd the X server: a start may then find no display
     done
     kill -TERM "$pid" 2>/dev/null
     for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
