@@ -181,7 +181,13 @@ void UdpRecvDriver::readerLoop() {
   while (!sh.stop.load(std::memory_order_relaxed)) {
     const std::uint64_t before = sh.tail.load(std::memory_order_relaxed);
     fillRing();
-    if (sh.tail.load(std::memory_order_relaxed) == before) {
+    const std::uint64_t tail = sh.tail.load(std::memory_order_relaxed);
+    if (tail - sh.head.load(std::memory_order_acquire) >= kBacklogPackets) {
+      // The ring is full: the socket holds what comes until the caller takes
+      // some.  A poll would answer at once (the socket is not empty), and
+      // spinning on it takes the core the caller needs to catch up.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } else if (tail == before) {
       // Nothing came: sleep until something does (or a while, to see a stop).
       pollfd p{fd_, POLLIN, 0};
       ::poll(&p, 1, 20);

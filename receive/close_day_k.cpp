@@ -88,8 +88,14 @@ CloseStepReport CloseDayK(DayEnv& env) {
       continue;
     }
     auto path = env.root.ResolveForWrite(*sys);
-    if (path && MergeDayBar(*path, CloseDayBar(q, m.DataDate))) ++rep.Written;
-    else ++rep.Failed;
+    const store::BarRec bar = CloseDayBar(q, m.DataDate);
+    if (path && MergeDayBar(*path, bar)) {
+      ++rep.Written;
+      m.DayTails.NoteMerged(*sys, bar);
+    } else {
+      ++rep.Failed;
+      m.DayTails.Forget(*sys);  // what a failed write left is read again
+    }
   }
   return rep;
 }

@@ -12,6 +12,7 @@ void ConnectFeedSideEffects(ReceiveHooks& hooks, RecvDayBuffer& recvDay, store::
   store::Market* m = &market;
   const DataRoot* r = &root;
   ReceiveHooks* h = &hooks;
+  recvDay.Tails = &market.DayTails;
   hooks.LoadRecvDayFile = [b, r](RecvDayState& d) { LoadRecvDayFile(*b, d, *r); };
   hooks.SaveRecvDayFile = [b, r, h](RecvDayState& d) {
     if (SaveRecvDayFile(*b, d, *r)) return;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/bytes.h"
 #include "platform/record_file.h"
@@ -18,37 +20,39 @@ namespace velmo::receive {
 
 namespace {
 
-constexpr std::int64_t kVolumeBars = 5;
-
 struct VolumeBases {
   std::int32_t Yest = 0;
   std::int32_t Avg5 = 0;
 };
 
-// The last five whole bars of a day file, read in one read.
-VolumeBases volumeBases(const DataRoot& root, const store::QuoteRec& q) {
+// The last five whole bars of a day file, as the market keeps them.
+VolumeBases volumeBases(store::Market& m, const DataRoot& root, const store::QuoteRec& q) {
   const auto sys = store::BarFilePath(store::BarFileKind::Day, q.MarketCode, store::CodeText(q.Code));
   if (!sys) return {};
-  auto f = RecordFile::Open(root.Resolve(*sys), store::kBarRecSize, OpenMode::ReadOnly);
-  if (!f) return {};
-  const std::int64_t length = f->Length();
-  const std::int64_t n = length > 0 ? length / static_cast<std::int64_t>(store::kBarRecSize) : 0;
-  if (n < 1) return {};
-  const std::int64_t first = n >= kVolumeBars ? n - kVolumeBars + 1 : 1;
-  const std::int64_t count = n - first + 1;
-  std::array<std::byte, kVolumeBars * store::kBarRecSize> buf{};
-  const std::span<std::byte> want = std::span(buf).first(static_cast<std::size_t>(count) * store::kBarRecSize);
-  if (!f->ReadAt((first - 1) * static_cast<std::int64_t>(store::kBarRecSize) + 1, want)) return {};
+  const store::DayTail& t = m.DayTails.Get(root, *sys);
+  if (t.Count < 1) return {};
   float sum = 0.0f;
   float last = 0.0f;
-  for (std::int64_t k = 0; k < count; ++k) {
-    last = static_cast<float>(store::DecodeBarRecordAt(want, k).Volume);
+  for (int k = 0; k < t.Count; ++k) {
+    last = static_cast<float>(t.Volumes[static_cast<std::size_t>(k)]);
     sum += last;
   }
-  return {RoundHalfEven(last), RoundHalfEven(sum / static_cast<float>(count))};
+  return {RoundHalfEven(last), RoundHalfEven(sum / static_cast<float>(t.Count))};
 }
 
 }  // namespace
+
+void PrefetchVolumeBases(store::Market& m, const DataRoot& root) {
+  const int rows = std::clamp(m.QuoteCount, 0, std::max(m.QuoteTable.HighestRow(), 0));
+  std::vector<std::string> paths;
+  paths.reserve(static_cast<std::size_t>(rows));
+  for (int i = 1; i <= rows; ++i) {
+    const store::QuoteRec& q = m.QuoteTable[i];
+    if (auto sys = store::BarFilePath(store::BarFileKind::Day, q.MarketCode, store::CodeText(q.Code)))
+      paths.push_back(std::move(*sys));
+  }
+  m.DayTails.StartFill(root, std::move(paths));
+}
 
 void CalcVolRatio(DayEnv& env) {
   store::Market& m = env.market;
@@ -60,7 +64,7 @@ void CalcVolRatio(DayEnv& env) {
     DayPumpDue(pace, show);
     store::QuoteRec& q = m.QuoteTable[i];
     if (std::exchange(show, false)) env.progress.SetText(MsgLabel::oLabCode, store::CodeText(q.Code));
-    const VolumeBases v = volumeBases(env.root, q);
+    const VolumeBases v = volumeBases(m, env.root, q);
     q.AvgVolume5 = v.Avg5;
     q.YestVolume = v.Yest;
   }

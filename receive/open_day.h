@@ -50,6 +50,11 @@ OpenDayReport openfun(DayEnv& env);
 // pass per security.
 void CalcVolRatio(DayEnv& env);
 
+// Starts reading, on a worker thread, the day files' last bars that the next
+// open of day takes the volume bases from, for rows 1..QuoteCount; the open
+// then opens no file for a security whose tail was read or kept since.
+void PrefetchVolumeBases(store::Market& m, const DataRoot& root);
+
 // The menus' 开盘处理: asks kOpenQuestion (Yes/No, titled "Velmo"); on Yes
 // runs the open of day with the receive timer stopped and the box on tab 0,
 // redraws the quote table, restarts the timer when it ran and reloads the

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "receive/close_day.h"
 #include "receive/day_test_fixture.h"
 #include "platform/bytes.h"
 #include "store/big_trade_file.h"
 #include "store/quote_snapshot.h"
 #include "store/settings_file.h"
 #include "store/quote_rows.h"
+
+#include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace velmo::receive {
 namespace open_day_test {
@@ -191,6 +196,63 @@ TEST(CalcVolRatio, ChoosesTheDayFolderByMarketCode) {
   EXPECT_EQ(h.Row(h.rowGrowth).YestVolume, 333);
   EXPECT_EQ(h.Row(h.rowSzA).YestVolume, 444);
   EXPECT_EQ(h.Row(h.rowSh).YestVolume, 0);
+}
+
+// The volume bases of every row as a fresh reading of the day files gives them.
+std::vector<std::pair<std::int32_t, std::int32_t>> BasesFromTheFiles(DayHarness& h) {
+  store::Market fresh = h.market;
+  fresh.DayTails = {};
+  DayEnv env{fresh, h.indicators, h.keys, h.clock, h.temp.root(), h.dialogs, h.progress, h.timer.Hooks, h.snapshotHooks, h.hooks};
+  CalcVolRatio(env);
+  std::vector<std::pair<std::int32_t, std::int32_t>> out;
+  for (int i = 1; i <= fresh.QuoteCount; ++i) out.emplace_back(fresh.QuoteTable[i].YestVolume, fresh.QuoteTable[i].AvgVolume5);
+  return out;
+}
+
+std::vector<std::pair<std::int32_t, std::int32_t>> BasesOf(const store::Market& m) {
+  std::vector<std::pair<std::int32_t, std::int32_t>> out;
+  for (int i = 1; i <= m.QuoteCount; ++i) out.emplace_back(m.QuoteTable[i].YestVolume, m.QuoteTable[i].AvgVolume5);
+  return out;
+}
+
+// Read ahead, the open of day opens no day file: files gone behind the
+// program's back leave the bases as they were read.
+TEST(CalcVolRatio, AfterThePrefetchOpensNoDayFile) {
+  DayHarness h;
+  h.WriteBars(h.DayPath(h.Row(h.rowSh)), {DayBar(20261125, 100), DayBar(20261126, 300)});
+  h.WriteBars(h.DayPath(h.Row(h.rowSzA)), {DayBar(20261126, 50)});
+  PrefetchVolumeBases(h.market, h.temp.root());
+  const auto expected = BasesFromTheFiles(h);
+  h.market.DayTails.Settle();  // the worker has read the files before they go
+  std::filesystem::remove_all(h.temp.root().root() / "day");
+  CalcVolRatio(h.env);
+  EXPECT_EQ(h.Row(h.rowSh).YestVolume, 300);
+  EXPECT_EQ(h.Row(h.rowSh).AvgVolume5, 200);
+  EXPECT_EQ(BasesOf(h.market), expected);
+}
+
+// What the program writes into the day files between the prefetch and the
+// open of day reaches the bases as a fresh reading would give them: the
+// close of day's bar after the last, over the last, or among older ones.
+TEST(CalcVolRatio, FollowsTheCloseOfDaysBarsWrittenAfterThePrefetch) {
+  const struct {
+    const char* name;
+    std::int32_t lastDate;  // of the stored bars; the close writes kDate
+  } cases[] = {{"after the last", 20261126}, {"over the last", 20261127}, {"among older ones", 20261130}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DayHarness h;
+    for (const int row : {h.rowSh, h.rowSzA, h.rowGrowth}) {
+      std::vector<store::BarRec> bars;
+      for (int k = 0; k < 6; ++k) bars.push_back(DayBar(c.lastDate - 5 + k, 1000 * (k + 1) + row));
+      h.WriteBars(h.DayPath(h.Row(row)), bars);
+    }
+    PrefetchVolumeBases(h.market, h.temp.root());
+    h.Row(h.rowSh).Volume = 777777;
+    CloseDayK(h.env);
+    CalcVolRatio(h.env);
+    EXPECT_EQ(BasesOf(h.market), BasesFromTheFiles(h));
+  }
 }
 
 TEST(OpenOfDayCommand, AnswerNoDoesNothing) {

@@ -1,5 +1,6 @@
 #pragma once
-// RcvDispatch: one poll of the driver per receive tick, and the handling of
+// RcvDispatch: one poll of the driver (the receive tick polls while a poll is
+// full), and the handling of
 // each packet by its type: quotes to the quote intake or the index
 // processing, minute entries into the minute store (while minute receiving is
 // on), day lines to the day-line merge (while day receiving is on), file

@@ -20,7 +20,13 @@
 namespace velmo::receive {
 
 inline constexpr int kRecvBufferPackets = 260;  // the buffer the driver fills
-inline constexpr int kRecvPacketsPerPoll = 256;  // packets handled per tick at most
+inline constexpr int kRecvPacketsPerPoll = 256;  // packets handled per poll of the driver at most
+// A tick polls again while the last poll was full: always up to
+// kRecvPollsPerTickAlways polls, then while the tick has run less than
+// kRecvTickBudgetMs, up to kRecvPollsPerTick in all.
+inline constexpr int kRecvPollsPerTickAlways = 4;
+inline constexpr int kRecvPollsPerTick = 16;
+inline constexpr int kRecvTickBudgetMs = 8;
 
 // Day-line packets: which security's day file the merge buffer holds.  The
 // bars themselves are kept by the day-line merge (ReceiveHooks), which also

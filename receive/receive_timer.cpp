@@ -1,5 +1,7 @@
 #include "receive/receive_timer.h"
 
+#include <chrono>
+
 #include "platform/file_error_text.h"
 #include "receive/rcv_dispatch.h"
 #include "store/minute_store.h"
@@ -33,7 +35,20 @@ void Timer1_Timer(ReceiveEnv& env) {
     if (std::optional<Status> st = store::CollectTradeFlush(m); st && !*st && env.hooks.TradeFlushFailed)
       env.hooks.TradeFlushFailed(*st);
   }
-  const int handled = RcvDispatch(env);
+  // A full poll means more waits in the driver: past the timer's pace the
+  // tick takes it in further polls, so a backlog is worked off at the cost
+  // of the work that follows each tick (the repaints) rather than of packets.
+  // The first few polls always run; the rest while the tick is short.
+  const auto start = std::chrono::steady_clock::now();
+  int handled = 0;
+  for (int poll = 0; poll < kRecvPollsPerTick; ++poll) {
+    if (poll >= kRecvPollsPerTickAlways &&
+        std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kRecvTickBudgetMs))
+      break;
+    const int n = RcvDispatch(env);
+    handled += n;
+    if (n < kRecvPacketsPerPoll) break;
+  }
 
   m.MarketTime = HhmmFromSeconds(static_cast<double>(m.MarketSeconds));
   store::CheckSession(m, m.MarketTime);  // before the clamp: past 15:00 is out of session

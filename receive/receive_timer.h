@@ -1,6 +1,6 @@
 #pragma once
-// The receive tick, run by the status strip's 3 ms timer: one poll of the
-// driver, the market time from MarketSeconds, and one minute of every
+// The receive tick, run by the status strip's 3 ms timer: the driver polled
+// (again while a poll comes back full, see kRecvPollsPerTick), the market time from MarketSeconds, and one minute of every
 // security into the minute store whenever a new market minute begins.
 #include "receive/receive_state.h"
 
@@ -15,7 +15,8 @@ inline constexpr std::string_view kMinuteSaveFailedText = "分时数据未能写
 // A tick that starts while another still runs (an automatic open of day lets
 // window events run inside a tick) returns at once.  Steps, in order:
 //   1. A routine trade flush the writer thread has ended is taken back
-//      (hooks.TradeFlushFailed on a failure); then RcvDispatch.
+//      (hooks.TradeFlushFailed on a failure); then RcvDispatch, again while
+//      a poll is full (a backlog taken in within the tick).
 //   2. MarketTime = MarketSeconds as hhmm (rounded to the second, half to
 //      even); InSession from it; then MarketTime is clamped to 1500.
 //   3. In session, at the first tick of a new market minute: LastMinuteTime =

@@ -137,6 +137,36 @@ TEST(ReceiveTimer, PacketsHandledIsCalledOnceForATickThatHadAny) {
   EXPECT_EQ(calls, 1);
 }
 
+// Past the timer's pace a backlog is taken in within one tick, in full polls,
+// with one look of the windows after it: a faster feed never means fewer
+// packets read.  What one tick leaves stays with the driver, in order.
+TEST(ReceiveTimer, ABacklogIsTakenInWithinOneTick) {
+  const struct {
+    int queued;
+    int atLeast;  // taken by the one tick
+  } cases[] = {
+      {kRecvPacketsPerPoll + 1, kRecvPacketsPerPoll + 1},
+      {kRecvPacketsPerPoll * kRecvPollsPerTickAlways, kRecvPacketsPerPoll * kRecvPollsPerTickAlways},
+      {kRecvPacketsPerPoll * kRecvPollsPerTick + 100, kRecvPacketsPerPoll * kRecvPollsPerTickAlways},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.queued);
+    Harness h;
+    int looks = 0;
+    h.hooks.PacketsHandled = [&](const store::Market&) { ++looks; };
+    for (int i = 0; i < c.queued; ++i) h.Queue(Bytes(Quote(17, "600000", 10.0f + 0.01f * static_cast<float>(i % 50))));
+    Timer1_Timer(h.env);
+    const int taken = c.queued - static_cast<int>(h.driver.queue.size());
+    EXPECT_GE(taken, c.atLeast);
+    EXPECT_LE(taken, kRecvPacketsPerPoll * kRecvPollsPerTick);
+    EXPECT_EQ(looks, 1);
+    Timer1_Timer(h.env);
+    if (taken < c.queued) {
+      EXPECT_GT(c.queued - static_cast<int>(h.driver.queue.size()), taken);  // the next tick goes on
+    }
+  }
+}
+
 }  // namespace
 }  // namespace receive_timer_test
 }  // namespace velmo::receive

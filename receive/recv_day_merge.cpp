@@ -205,7 +205,11 @@ Status SaveRecvDayFile(RecvDayBuffer& b, RecvDayState& d, const DataRoot& root) 
   if (!b.StoredBarsRead)
     return failed(b, "day file cannot be read, not written: " + b.FilePath.string());
   fs::path written;
-  if (Status s = writeBars(root, b.SystemPath, b.Bars, written); !s) return failed(b, s.message());
+  if (Status s = writeBars(root, b.SystemPath, b.Bars, written); !s) {
+    if (b.Tails) b.Tails->Forget(b.SystemPath);
+    return failed(b, s.message());
+  }
+  if (b.Tails) b.Tails->NoteWritten(b.SystemPath, b.Bars);
   b.Unwritten.erase(b.SystemPath);
   b.RecvDayChanged = 0;
   b.FilePath = written;
@@ -220,6 +224,7 @@ Status FlushRecvDayFile(RecvDayBuffer& b, RecvDayState& d, const DataRoot& root)
       ++it;
       continue;
     }
+    if (b.Tails) b.Tails->Forget(it->first);  // read again at the next open of day
     if (Status s = writeJournal(root, it->first, it->second); !s) {
       Status f = failed(b, s.message());
       if (first) first = f;

@@ -36,6 +36,7 @@
 #include "platform/status.h"
 #include "receive/receive_state.h"
 #include "store/bar_rec.h"
+#include "store/day_volume_tails.h"
 
 namespace velmo::receive {
 
@@ -88,6 +89,10 @@ struct RecvDayBuffer {
   // Failed writes since start-up and the reason of the last one.
   int SaveFailures = 0;
   std::string LastSaveError;
+
+  // The market's day-file tails, told of every file the buffer writes (none
+  // in tests that leave it unset).
+  store::DayVolumeTails* Tails = nullptr;
 };
 
 // The day file of `code6` (six digits) in `folder` 0..2 as a system path;

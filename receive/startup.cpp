@@ -1,3 +1,4 @@
+#include "receive/open_day.h"
 #include "receive/startup.h"
 
 #include <filesystem>
@@ -188,6 +189,9 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   rs.RecvBusy = 0;
   w.EnableTimer();
   w.SetBusyPointer(false);
+  // The day files' last bars for the open of day still to come today, read
+  // on a worker while the program runs.
+  if (m.DayOpened == 0 || m.DataDate != m.Today) PrefetchVolumeBases(m, env.root);
   hooks.LoadHexagramTable();
   return StartupResult::Started;
 }

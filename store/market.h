@@ -13,6 +13,7 @@
 #include "store/bar_loader.h"
 #include "store/bars.h"
 #include "store/big_trade_file.h"
+#include "store/day_volume_tails.h"
 #include "store/finance_rec.h"
 #include "store/minute_store.h"
 #include "store/pane_state.h"
@@ -93,6 +94,7 @@ struct Market {
   MinuteStore Minutes;      // today's minute store and MinuteLine (store/minute_store.h)
   TradeChain Trades;        // trade ring, trade index, CurTrades (store/trade_file.h)
   BigTradeState BigTrades;  // big-trade index and counters (store/big_trade_file.h)
+  DayVolumeTails DayTails;  // the day files' last volumes, for the open of day (store/day_volume_tails.h)
   PaneState Panes;          // multi-stock panes as the loaders see them (store/pane_state.h)
   store::Settings Settings;  // lasting settings of \Velmo.dat and the text settings (store/settings_rec.h)
 };

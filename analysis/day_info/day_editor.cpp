@@ -346,6 +346,8 @@ void CloseDayEdit(DayEditSession& s, const DayEditEnv& e) {
       const auto path = store::BarFilePath(store::BarFileKind::Day, o.Market, o.Code);
       const fs::path file = e.root.Resolve(*path);
       const Status st = store::WriteBarFile(file, s.FileBars);
+      if (st.ok()) m.DayTails.NoteWritten(*path, s.FileBars);
+      else m.DayTails.Forget(*path);
       if (!st.ok()) (void)d.MsgBox(std::string(kBarsSaveFailed) + file.string());
       else if (s.LiveEdited) (void)d.MsgBox(kLiveBarNotSaved);
     }

@@ -10,11 +10,15 @@
 #
 #   tools/soak/exit_soak.sh [--exits N] [--work DIR] [--cut-settings] [--wm]
 #                           [--run S] [--limit S] [--slow S] [--build DIR]
+#                           [--faketime] [--big-trades N]
 #
 # --cut-settings cuts \Velmo.dat to one byte before every start; --wm runs
 # openbox on the display (without it nothing manages the windows, as on the
 # kill soak's display); --run S is how long each Velmo receives before the
-# exit is asked for (S or a range A-B, drawn at random); --limit S the time an
+# exit is asked for (S or a range A-B, drawn at random); --faketime runs Velmo
+# and the feed under faketime at 10:00 of today instead of shifting the time
+# zone; --big-trades N switches the big-trade alert on and has the feed make N
+# big trades a minute; --limit S the time an
 # exit may take before it counts as a stall (default 5); --slow S the time
 # past which an exit that did end is counted as slow (default 1).  The folder is read
 # by velmo-folder-check after every exit (nothing saved before lost, nothing
@@ -32,6 +36,8 @@ run="2.5-4.5"
 limit=5
 slow=1
 bin=./build
+fake=""
+bigtrades=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --exits) exits=$2; shift 2 ;;
@@ -42,6 +48,8 @@ while [[ $# -gt 0 ]]; do
     --limit) limit=$2; shift 2 ;;
     --slow) slow=$2; shift 2 ;;
     --build) bin=$2; shift 2 ;;
+    --faketime) fake=1; shift ;;
+    --big-trades) bigtrades=$2; shift 2 ;;
     *) echo "exit_soak: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -51,6 +59,7 @@ done
 for p in Xvfb xdotool xwininfo; do
   command -v "$p" >/dev/null || { echo "exit_soak: $p is not installed" >&2; exit 77; }
 done
+[[ -z "$fake" ]] || command -v faketime >/dev/null || { echo "exit_soak: faketime is not installed" >&2; exit 77; }
 [[ -z "$wm" ]] || command -v openbox >/dev/null || { echo "exit_soak: openbox is not installed" >&2; exit 77; }
 own_work=""
 [[ -n "$work" ]] || { work=$(mktemp -d); own_work=1; }
@@ -67,9 +76,26 @@ now_s=$(date -u +%s)
 shift_s=$(( (now_s % 86400) - 36000 ))
 sign=+; [[ $shift_s -ge 0 ]] || { sign=-; shift_s=$(( -shift_s )); }
 export TZ=$(printf 'SOAK%s%d:%02d' "$sign" $((shift_s / 3600)) $(((shift_s % 3600) / 60)))
+# Or the clock itself set to 10:00 of today (the monotonic clock left alone,
+# so the program's timers run as they do).
+clock=()
+if [[ -n "$fake" ]]; then
+  unset TZ
+  # The library itself rather than the faketime command, which would stand
+  # between this script and the Velmo it times.
+  lib=$(find /usr/lib* -name 'libfaketimeMT.so.1' 2>/dev/null | head -1)
+  [[ -n "$lib" ]] || { echo "exit_soak: libfaketime is not installed" >&2; exit 77; }
+  clock=(env LD_PRELOAD="$lib" FAKETIME="@$(date +%F) 10:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1)
+fi
 rm -rf "$VELMO_ROOT" "$work/memory" "$work"/stall-*
 "$bin/tools/demo_data/velmo-demo-data" "$VELMO_ROOT" >/dev/null || exit 1
 log="$work/exit_soak.log"
+feedextra=()
+if [[ -n "$bigtrades" ]]; then
+  # The big-trade alert on: the Integer at position 536 of \Velmo.dat.
+  printf '\x01\x00' | dd of="$VELMO_ROOT/Velmo.dat" bs=1 seek=535 conv=notrunc status=none
+  feedextra=(--big-trades "$bigtrades")
+fi
 : >"$log"
 
 # A display number no other X server holds.
@@ -87,7 +113,7 @@ if [[ -n "$wm" ]]; then
   wmpid=$!
   sleep 1
 fi
-"$bin/tools/velmo-feed" "$VELMO_ROOT" --speed 1000 --rate 10000 >/dev/null 2>&1 &
+"${clock[@]}" "$bin/tools/velmo-feed" "$VELMO_ROOT" --speed 1000 --rate 10000 "${feedextra[@]}" >/dev/null 2>&1 &
 feed=$!
 app=""
 cleanup() {
@@ -169,6 +195,9 @@ ended=0
 slowcount=0
 longest=0
 total=0
+savetotal=0
+savelongest=0
+saves=0
 result="$("$check" "$VELMO_ROOT" --memory "$work/memory")" || failed=$((failed + 1))
 say "start: $result"
 
@@ -182,7 +211,7 @@ for ((k = 0; k <= exits; k++)); do
   # until the script happens to reap it, which on a busy machine takes
   # seconds).
   rm -f "$work/velmo.pid" "$work/velmo.end"
-  ( sh -c 'echo $$ >"$1"; exec "$2"' sh "$work/velmo.pid" "$bin/app/Velmo" 2>"$work/velmo.err"
+  ( sh -c 'echo $$ >"$1"; shift; exec "$@"' sh "$work/velmo.pid" "${clock[@]}" "$bin/app/Velmo" 2>"$work/velmo.err"
     echo "$? $(date +%s.%N)" >"$work/velmo.end.tmp" && mv "$work/velmo.end.tmp" "$work/velmo.end" ) &
   runner=$!
   for _ in $(seq 100); do [[ -s "$work/velmo.pid" ]] && break; sleep 0.05; done
@@ -208,12 +237,20 @@ for ((k = 0; k <= exits; k++)); do
   [[ -n "$question" ]] || { stall "$k-question"; say "exit $k: FAIL no exit question"; }
   farewell=""
   if [[ -n "$question" ]]; then
+    ty=$(now)
     xdotool key y
-    farewell=$(wait_box "$question" 30) || { stall "$k-farewell"; say "exit $k: FAIL no farewell box"; }
+    # The save between Yes and the farewell: past --limit what it waits on
+    # is kept while it still waits, then it has up to 30 s in all.
+    farewell=$(wait_box "$question" "$limit") ||
+      { stall "$k-save"; farewell=$(wait_box "$question" 30); } || { stall "$k-farewell"; say "exit $k: FAIL no farewell box"; }
+    saved=$(since "$ty")
   fi
   if [[ -z "$question" || -z "$farewell" ]]; then
     kill -9 "$app"; wait "$runner" 2>/dev/null; app=""; failed=$((failed + 1)); continue
   fi
+  saves=$((saves + 1))
+  savetotal=$(awk -v a="$savetotal" -v b="$saved" 'BEGIN { print a + b }')
+  savelongest=$(awk -v a="$savelongest" -v b="$saved" 'BEGIN { print (b > a ? b : a) }')
   sleep 0.2  # as a user reads it
   t0=$(now)
   xdotool key Return
@@ -248,15 +285,16 @@ for ((k = 0; k <= exits; k++)); do
   if [[ $k == 0 ]]; then
     rm -rf "$work/memory"
     result="$("$check" "$VELMO_ROOT" --memory "$work/memory")" || failed=$((failed + 1))
-    say "warm-up: ended ${took}s after Return: $result"
+    say "warm-up: saved ${saved}s after Yes, ended ${took}s after Return: $result"
     continue
   fi
   if result="$("$check" "$VELMO_ROOT" --memory "$work/memory")"; then :; else failed=$((failed + 1)); fi
   [[ $status == 0 ]] || { failed=$((failed + 1)); result="FAIL status $status; $result"; }
-  say "exit $k: ended ${took}s after Return: $result"
+  say "exit $k: saved ${saved}s after Yes, ended ${took}s after Return: $result"
 done
 mean=$(awk -v t="$total" -v n="$ended" 'BEGIN { printf "%.3f", n ? t / n : 0 }')
-say "exits $exits and the warm-up, ended $ended, stalls $stalls, over ${slow}s $slowcount, other failures $failed; after Return: longest ${longest}s, mean ${mean}s"
+savemean=$(awk -v t="$savetotal" -v n="$saves" 'BEGIN { printf "%.3f", n ? t / n : 0 }')
+say "exits $exits and the warm-up, ended $ended, stalls $stalls, over ${slow}s $slowcount, other failures $failed; after Return: longest ${longest}s, mean ${mean}s; Yes to the farewell: longest ${savelongest}s, mean ${savemean}s; load $(cut -d' ' -f1-3 /proc/loadavg)"
 ok=0
 [[ $stalls == 0 && $slowcount == 0 && $failed == 0 ]] || ok=1
 # A work folder of its own goes once all went well; what a failure left stays.
