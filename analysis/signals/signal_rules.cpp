@@ -155,8 +155,7 @@ class RuleInputs {
   enum : unsigned {
     kGaps = 1,     // gap (rules A and B)
     kBiases = 2,   // bias (rule A and the risk warning)
-    kSteps = 4,    // the 69-bar mean's T test and the volume steps (rules C and D)
-    kSwing = 8,    // the swing index (rule D)
+    kSteps = 4,    // the 69-bar mean's T test, the volumes' means and the swing index (C and D)
     kDMeans = 16,  // p13, p21 and h15 (rule D)
   };
   static constexpr int kPad = 64;
@@ -171,6 +170,9 @@ class RuleInputs {
   float* bias = nullptr;                // the 20-bar bias, from bar 20
   std::uint8_t* removedByT = nullptr;   // RemovedByT of the 69-bar mean's T
   double* volume21Step = nullptr;       // (volume - volume 21 bars back) / 21, from bar 22
+  double* meanVolume21C = nullptr;      // rule C's 21-bar mean volume, from bar 22
+  std::uint8_t* risingC = nullptr;      // whether it rose at the bar, from bar 22
+  float* meanVolume21D = nullptr;       // rule D's, from bar 22
   float* meanVolume5 = nullptr;         // from bar 5
   float* swing = nullptr;               // the swing index S after the bar, from bar 2
   float *p13 = nullptr, *p21 = nullptr, *h15 = nullptr;  // rule D's means, from bar 21
@@ -182,9 +184,10 @@ class RuleInputs {
     if (v.size() < need) v.resize(need);
     return v.data();
   }
-  std::vector<float> close_, high_, low_, open_, price_, bias_, mean_, meanVolume5_, swing_, p13_, p21_, h15_;
-  std::vector<double> volume_, volume21Step_;
-  std::vector<std::uint8_t> gap_, removedByT_, hasRange_;
+  std::vector<float> close_, high_, low_, open_, price_, bias_, mean_, step69_, meanVolume21D_, meanVolume5_, swing_, p13_, p21_, h15_;
+  std::vector<double> volume_, volume21Step_, meanVolume21C_;
+  std::vector<std::uint8_t> gap_, removedByT_, risingC_;
+  std::vector<std::int32_t> hasRange_;
 };
 
 // Counts of lanes from bar `from` to bar n, rounded up to 16.
@@ -214,12 +217,16 @@ void RuleInputs::Make(const BarRec* b, int bars, unsigned what) {
   for (float* v : {close, high, low, open, price}) std::fill(v + n + 1, v + n + 1 + kPad, 0.0f);
   std::fill(volume + n + 1, volume + n + 1 + kPad, 0.0);
 
+  // The loops that store bytes work on copies of the pointers, which a
+  // byte store may not make them reload.
   if (what & kGaps) {
     gap = Room(gap_);
+    const float* c = close;
+    std::uint8_t* g = gap;
     for (int i = 2; i <= n; i += 2) {
-      const Lanes2 q = Lanes2{close[i - 1], close[i]} / 1.12;
-      gap[i] = Single(q[0]) > close[i];
-      gap[i + 1] = Single(q[1]) > close[i + 1];
+      const Lanes2 q = Lanes2{c[i - 1], c[i]} / 1.12;
+      g[i] = Single(q[0]) > c[i];
+      g[i + 1] = Single(q[1]) > c[i + 1];
     }
   }
   if (what & kBiases) {
@@ -238,16 +245,13 @@ void RuleInputs::Make(const BarRec* b, int bars, unsigned what) {
     removedByT = Room(removedByT_);
     volume21Step = Room(volume21Step_);
     meanVolume5 = Room(meanVolume5_);
-    float* step69 = Room(mean_);
+    meanVolume21C = Room(meanVolume21C_);
+    meanVolume21D = Room(meanVolume21D_);
+    risingC = Room(risingC_);
+    swing = Room(swing_);
+    float* step69 = Room(step69_);
     for (int i = 70; i <= n; i += 4)
       Store(step69 + i, (Load<Lanes4>(close + i) - Load<Lanes4>(close + i - 69)) / 69.0f);
-    std::fill(removedByT, removedByT + std::min(n + 1, 70), std::uint8_t{0});
-    Mean69 m;
-    if (n >= 69) m.M69 = DirectMean(close, 69, 69);
-    for (int i = 70; i <= n; ++i) {
-      StepMean69(m, step69[i]);
-      removedByT[i] = RemovedByT(m.T);
-    }
     for (int i = 22; i <= n; i += 2)
       Store(volume21Step + i, (Load<Lanes2>(volume + i) - Load<Lanes2>(volume + i - 21)) / 21.0);
     for (int i = 5; i <= n; i += 2) {
@@ -259,13 +263,10 @@ void RuleInputs::Make(const BarRec* b, int bars, unsigned what) {
       meanVolume5[i] = Single(mean5[0]);
       meanVolume5[i + 1] = Single(mean5[1]);
     }
-  }
-  if (what & kSwing) {
-    // The increments of bars 3.. four to a lane set into swing, then the
-    // running sum in bar order over them.
-    swing = Room(swing_);
+    // The swing index's increments of bars 3.. and whether the bar has a
+    // range, four bars to a lane set.
     float* increment = Room(mean_);
-    std::uint8_t* hasRange = Room(hasRange_);
+    std::int32_t* hasRange = Room(hasRange_);
     for (int i = 3; i <= n; i += 4) {
       const Lanes4 h = Load<Lanes4>(high + i), lo = Load<Lanes4>(low + i), c = Load<Lanes4>(close + i),
                    o = Load<Lanes4>(open + i);
@@ -278,16 +279,35 @@ void RuleInputs::Make(const BarRec* b, int bars, unsigned what) {
       const Lanes4 x = (c - o) / 2.0f + (c - pc) + (pc - po);
       const Lanes4 k = a >= bb ? a : bb;
       Store(increment + i, x * 50.0f * k / r / 3.0f);
-      const Mask4 has = r != zero;
-      for (int l = 0; l < 4; ++l) hasRange[i + l] = has[l] != 0;
+      Store(hasRange + i, static_cast<Mask4>(r != zero));
     }
-    // A bar without a range adds nothing.
-    if (n >= 2) {
-      float s = SwingStep(b, 2, 0.0f);
-      swing[2] = s;
-      for (int i = 3; i <= n; ++i) {
-        s = hasRange[i] != 0 ? s + increment[i] : s;
-        swing[i] = s;
+    // The running values, each a chain from bar to bar, in one loop so that
+    // the four chains run side by side: the swing index (a bar without a
+    // range adds nothing), rule C's 21-bar mean volume in double and
+    // whether it rose, rule D's in float, and the 69-bar mean with its T.
+    std::uint8_t *removed = removedByT, *rising = risingC;
+    float *si = swing, *vD = meanVolume21D;
+    double* vC = meanVolume21C;
+    const double* vStep = volume21Step;
+    std::fill(removed, removed + std::min(n + 1, 70), std::uint8_t{0});
+    Mean69 m;
+    if (n >= 69) m.M69 = DirectMean(close, 69, 69);
+    double c21 = n >= 21 ? MeanVolumeExact(b, 1, 21) : 0.0;
+    float d21 = n >= 21 ? MeanVolume(b, 1, 21) : 0.0f;
+    float sum = n >= 2 ? SwingStep(b, 2, 0.0f) : 0.0f;
+    si[2] = sum;
+    for (int i = 3; i <= n; ++i) {
+      sum = hasRange[i] != 0 ? sum + increment[i] : sum;
+      si[i] = sum;
+      if (i >= 22) {
+        const double next = c21 + vStep[i];
+        rising[i] = next >= c21;
+        vC[i] = c21 = next;
+        vD[i] = d21 = d21 + Single(vStep[i]);
+      }
+      if (i >= 70) {
+        StepMean69(m, step69[i]);
+        removed[i] = RemovedByT(m.T);
       }
     }
   }
@@ -395,16 +415,19 @@ bool VolumeCollapseD(const double* volume, int i) {
 // the last gap bar compute no bias and leave the history as it was.
 void RuleA(const RuleInputs& in, int n, std::span<std::uint8_t> signals) {
   std::fill(signals.begin(), signals.end(), std::uint8_t{0});
-  const float* close = in.close;
+  // The pointers copied out: the byte stores of the marks may not reload
+  // them.
+  const float *close = in.close, *bias = in.bias;
+  const std::uint8_t* gaps = in.gap;
   int gap = 0;
   float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f, b3 = 0.0f;
   for (int i = 2; i <= n; ++i) {
-    if (in.gap[i]) gap = i;
+    if (gaps[i]) gap = i;
     if (i - gap <= 25 || i < 20) continue;
     b3 = b2;
     b2 = b1;
     b1 = b0;
-    b0 = in.bias[i];
+    b0 = bias[i];
     // The array is clear: the test's outcome is the mark (no branch on it).
     signals[i] = (b0 > b1) & (b1 < b2) & (b2 < b3) & (b3 < 0.0f) & (b2 < -11.0f) & (close[i] > close[i - 2]) &
                  (close[i] > close[i - 1]);
@@ -415,6 +438,7 @@ void RuleA(const RuleInputs& in, int n, std::span<std::uint8_t> signals) {
 // upward.
 void RuleB(const RuleInputs& in, int n, std::span<std::uint8_t> signals) {
   const float *close = in.close, *low = in.low, *high = in.high;
+  const std::uint8_t* gaps = in.gap;
   auto change15 = [close](int i) {
     const float base = close[i - 15];
     return base > 0.0f ? 100.0f * (close[i] - base) / base : 0.0f;
@@ -429,7 +453,7 @@ void RuleB(const RuleInputs& in, int n, std::span<std::uint8_t> signals) {
       c1 = c0;
       c0 = change15(i);
     }
-    if (in.gap[i]) gap = i;
+    if (gaps[i]) gap = i;
     if ((gap != 0 && i - gap <= 30) || i <= 18) continue;
     if (!((c0 < -20.0f) | (c1 < -20.0f) | (c2 < -20.0f))) continue;
     const int from = std::max(1, i - 29);
@@ -471,17 +495,11 @@ void DecideC(const RuleInputs& in, int* at, int count, std::span<std::uint8_t> s
 // last tests (DecideC).
 void RuleC(const RuleInputs& in, int n, std::span<std::uint8_t> signals) {
   const float *close = in.close, *high = in.high, *meanVolume5 = in.meanVolume5;
-  const double *volume = in.volume, *volume21Step = in.volume21Step;
-  const std::uint8_t* removedByT = in.removedByT;
-  double v21 = n >= 21 ? MeanVolumeExact(in.bar, 1, 21) : 0.0;
-  bool rising = false;
+  const double *volume = in.volume, *v21 = in.meanVolume21C;
+  const std::uint8_t *removedByT = in.removedByT, *rising = in.risingC;
   int at[kBatchC];
   int waiting = 0;
-  for (int i = 22; i <= n; ++i) {
-    const double next = v21 + volume21Step[i];
-    rising = next >= v21;
-    v21 = next;
-    if (i <= 25) continue;
+  for (int i = 26; i <= n; ++i) {
     // HighestOf28's test of bars i - 1 and i - 2 (it has none before bar 29).
     const float twice = 2.0f * high[i];
     const bool nearHigh = (i <= 28) | ((high[i - 1] + close[i - 1] <= twice) & (close[i - 1] <= high[i]) &
@@ -489,7 +507,7 @@ void RuleC(const RuleInputs& in, int n, std::span<std::uint8_t> signals) {
     // Every bar is written to the batch's next place and kept there only if
     // it passes, so these tests need no branch.
     at[waiting] = i;
-    waiting += (static_cast<double>(meanVolume5[i]) > v21) & rising & (close[i] > 0.0f) & !removedByT[i] &
+    waiting += (static_cast<double>(meanVolume5[i]) > v21[i]) & rising[i] & (close[i] > 0.0f) & !removedByT[i] &
                !VolumeCollapseC(volume, i) & nearHigh;
     if (waiting == kBatchC) {
       DecideC(in, at, waiting, signals);
@@ -502,26 +520,27 @@ void RuleC(const RuleInputs& in, int n, std::span<std::uint8_t> signals) {
 // Rule D: the bar price breaks above its 13- and 21-bar means and the 15-bar
 // mean high, with a swing index not below its own 25-bar mean.
 void RuleD(const RuleInputs& in, int n, std::span<std::uint8_t> signals) {
-  const float* price = in.price;
-  float v21 = n >= 21 ? MeanVolume(in.bar, 1, 21) : 0.0f;
-  for (int i = 22; i <= n; ++i) {
-    v21 = v21 + Single(in.volume21Step[i]);
-    if (i <= 25) continue;
+  const float *price = in.price, *p13 = in.p13, *p21 = in.p21, *h15 = in.h15, *swing = in.swing,
+              *meanVolume5 = in.meanVolume5;
+  const float* v21 = in.meanVolume21D;
+  const double* volume = in.volume;
+  const std::uint8_t* removedByT = in.removedByT;
+  for (int i = 26; i <= n; ++i) {
     // The cheap tests all computed and joined, so that only the rare bar
     // that passes them all branches.  P2 of bar j is the mean bar price of
     // bars j - 1 and j.
     const float now = (price[i - 1] + price[i]) / 2.0f, back1 = (price[i - 2] + price[i - 1]) / 2.0f,
                 back2 = (price[i - 3] + price[i - 2]) / 2.0f;
-    const bool belowMeans = ((back1 < in.p13[i - 1]) & (back1 < in.p21[i - 1])) |
-                            ((back2 < in.p13[i - 2]) & (back2 < in.p21[i - 2]));
-    const bool belowHighs = (back1 < in.h15[i - 1]) | (back2 < in.h15[i - 2]);
-    const bool passes = (in.meanVolume5[i] > v21) & (now > in.p13[i]) & (now > in.p21[i]) & (now > in.h15[i]) &
-                        belowMeans & belowHighs & !in.removedByT[i];
-    if (!passes || VolumeCollapseD(in.volume, i)) continue;
+    const bool belowMeans = ((back1 < p13[i - 1]) & (back1 < p21[i - 1])) |
+                            ((back2 < p13[i - 2]) & (back2 < p21[i - 2]));
+    const bool belowHighs = (back1 < h15[i - 1]) | (back2 < h15[i - 2]);
+    const bool passes = (meanVolume5[i] > v21[i]) & (now > p13[i]) & (now > p21[i]) & (now > h15[i]) &
+                        belowMeans & belowHighs & !removedByT[i];
+    if (!passes || VolumeCollapseD(volume, i)) continue;
     float sum = 0.0f;
-    for (int j = i - 24; j <= i; ++j) sum += in.swing[j];
+    for (int j = i - 24; j <= i; ++j) sum += swing[j];
     // A swing index that is not a number keeps no mark.
-    if (!(in.swing[i] >= sum / 25.0f)) continue;
+    if (!(swing[i] >= sum / 25.0f)) continue;
     if (!SpacedOut(signals, i)) signals[i] = 2;
   }
 }
@@ -548,7 +567,7 @@ RuleInputs& Inputs(const SignalBars& b, int n, unsigned what) {
 constexpr unsigned kA = RuleInputs::kGaps | RuleInputs::kBiases;
 constexpr unsigned kB = RuleInputs::kGaps;
 constexpr unsigned kC = RuleInputs::kSteps;
-constexpr unsigned kD = RuleInputs::kSteps | RuleInputs::kSwing | RuleInputs::kDMeans;
+constexpr unsigned kD = RuleInputs::kSteps | RuleInputs::kDMeans;
 constexpr unsigned kRisk = RuleInputs::kBiases;
 
 }  // namespace
