@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "accounts/password_check.h"
+#include "platform/clock.h"
+#include "platform/file_error_text.h"
 #include "platform/gbk.h"
 #include "platform/picture.h"
 #include "platform/record_file.h"
@@ -134,7 +136,7 @@ Refusal saveAndKeep(Account& a, Account&& next, PostingEnv env) {
   }
   const SaveOutcome out = SaveAccount(env.Root, next);
   if (!out.Saved) {
-    env.Dlg.MsgBox(std::string(RefusalText(Refusal::NotSaved)) + "\n" + out.Problem.message(), MsgBoxButtons::OK);
+    env.Dlg.MsgBox(FileProblemText(RefusalText(Refusal::NotSaved), out.Problem, env.Root), MsgBoxButtons::OK);
     return Refusal::NotSaved;
   }
   a = std::move(next);
@@ -248,8 +250,15 @@ void PutIndexFiles(const IndexFiles& f, SaveSet& set) {
   set.Put(kPasswordCheckPath, f.Checks);
 }
 
+std::string FileProblemText(std::string_view headline, const Status& why, const DataRoot& root) {
+  std::string text(headline);
+  if (!why.ok()) text += "\n" + UserFileErrorText(why.message(), root.root());
+  return text;
+}
+
 std::string_view RefusalText(Refusal r) {
   switch (r) {
+    case Refusal::Date: return "日期输入错误";
     case Refusal::Code: return "代码输入错误";
     case Refusal::BuyPrice: return "买入价输入错误";
     case Refusal::SellPrice: return "卖出价输入错误";
@@ -268,6 +277,7 @@ std::string_view RefusalText(Refusal r) {
 
 EntryBox BoxOf(Refusal r) {
   switch (r) {
+    case Refusal::Date: return EntryBox::Date;
     case Refusal::Code: return EntryBox::Code;
     case Refusal::BuyPrice: return EntryBox::BuyPrice;
     case Refusal::SellPrice: return EntryBox::SellPrice;
@@ -482,7 +492,8 @@ Refusal postTrade(Account& a, TradeEntry& e, PostingEnv env) {
   const std::optional<float> buy = ParsePrice(e.BuyPrice);
   const std::optional<float> sell = ParsePrice(e.SellPrice);
   const std::optional<std::int32_t> qty = ParseQuantity(e.Quantity);
-  if (trimBlanks(e.Code).empty() || e.EntryQuoteIdx < 1 || e.EntryQuoteIdx > env.Market.QuoteCount) why = Refusal::Code;
+  if (!IsValidDate(date)) why = Refusal::Date;  // "20261399" would be posted as a day that never was
+  else if (trimBlanks(e.Code).empty() || e.EntryQuoteIdx < 1 || e.EntryQuoteIdx > env.Market.QuoteCount) why = Refusal::Code;
   else if (!buy) why = Refusal::BuyPrice;
   else if (e.Sell && !sell) why = Refusal::SellPrice;
   else if (!qty) why = Refusal::Quantity;

@@ -95,6 +95,7 @@ void PutIndexFiles(const IndexFiles& f, SaveSet& set);
 // Why a posting was turned down; None when it was made.
 enum class Refusal {
   None,
+  Date,        // 日期输入错误: a date box that names no calendar date
   Code,        // 代码输入错误
   BuyPrice,    // 买入价输入错误
   SellPrice,   // 卖出价输入错误
@@ -109,6 +110,9 @@ enum class Refusal {
 };
 // The message a refusal shows ("" for those that show none).
 std::string_view RefusalText(Refusal r);
+// `headline` and, on the next line, why a file step failed as the user reads
+// it: the reason in Chinese and the paths from the data folder.
+std::string FileProblemText(std::string_view headline, const Status& why, const DataRoot& root);
 
 // A trade as parsed from the entry panel.
 struct TradeInput {
@@ -162,8 +166,9 @@ struct PostingEnv {
   Dialogs& Dlg;
 };
 
-// Command1: checks the boxes in the order code, buy price, sell price,
-// quantity (the first wrong one shows its message), asks "确认转入您的帐户吗？",
+// Command1: checks the boxes in the order date, code, buy price, sell price,
+// quantity (the first wrong one shows its message; an empty or 0 date is
+// DataDate, any other must be a real calendar date yyyymmdd), asks "确认转入您的帐户吗？",
 // makes the posting in a copy, saves it, and keeps it when it was saved.
 Refusal postTrade(Account& a, TradeEntry& entry, PostingEnv env);
 // Enter in ZjTxt: a deposit (positive) or a withdrawal (negative) at DataDate.

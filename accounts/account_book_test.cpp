@@ -320,7 +320,8 @@ TEST_F(PostingTest, APostingThatCannotBeSavedIsToldAndNotMade) {
   });
   EXPECT_EQ(postCash(a, "-200", Env()), Refusal::NotSaved);
   SetFileFaultHookForTest(nullptr);
-  EXPECT_NE(dlg.prompts().back().text.find("No space left on device"), std::string::npos) << dlg.prompts().back().text;
+  // The reason in Chinese, the file named from the data folder.
+  EXPECT_EQ(dlg.prompts().back().text, "帐户文件保存失败，本次操作未记入帐户\n无法写入 \\tarnman.0.new：磁盘空间已满");
   EXPECT_EQ(a.TradeTable, before.TradeTable);
   EXPECT_EQ(FolderFiles(t.root()), files);
 }

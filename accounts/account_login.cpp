@@ -17,6 +17,9 @@ constexpr std::string_view kFilesThere = "该帐号的帐户文件已经存在�
 constexpr std::string_view kBadRecord = "帐户记录损坏，无法打开";
 constexpr std::string_view kCannotRead = "帐户索引无法读取";
 constexpr std::string_view kUnfinished = "帐户文件与未完成的保存不符，无法打开";
+constexpr std::string_view kIndexChanged = "帐户索引在输入帐号之后已被改动";
+constexpr std::string_view kNoHashMemory = "内存不足，无法计算密码校验";
+constexpr std::string_view kCheckNotStored = "密码校验未能保存，下次打开时再试";
 
 std::string trimRight(std::string_view t) {
   const std::size_t last = t.find_last_not_of(' ');
@@ -72,6 +75,7 @@ void AccountLogin::ZkTxt_Enter() {
   Label2 = kLabelExisting;
   Focus = LoginBox::ZkTxt;
   Problems.clear();
+  NewAccountNotSaved = false;
   auto gbk = Utf8ToGbk(typed);
   if (!gbk || gbk->size() > kAccountNumberLookup || gbk->find('\0') != std::string::npos) {
     dialogs_.MsgBox(kBadNumber);
@@ -81,12 +85,12 @@ void AccountLogin::ZkTxt_Enter() {
   // A save cut short after its commit point is finished before anything is read.
   const SaveRecovery rec = FinishAccountSave(root_);
   if (rec.Found && !rec.Finished) {
-    dialogs_.MsgBox(std::string(kUnfinished) + "\n" + rec.Problem.message());
+    dialogs_.MsgBox(FileProblemText(kUnfinished, rec.Problem, root_));
     return;
   }
   auto files = ReadIndexFiles(root_);
   if (!files) {
-    dialogs_.MsgBox(std::string(kCannotRead) + "\n" + files.status().message());
+    dialogs_.MsgBox(FileProblemText(kCannotRead, files.status(), root_));
     return;
   }
   for (const std::string& p : files->Problems) Problems.push_back(p);
@@ -163,7 +167,11 @@ void AccountLogin::openExisting(std::string& password) {
   // A plain password (or a check of another cost) is stored anew now.
   if (check_.empty() || PasswordStringNeedsRehash(check_, cost_)) {
     auto made = HashPasswordString(password, cost_);
-    if (!made || !saveCheck(*made, false)) Problems.push_back("the password could not be stored as a check");
+    if (!made) {
+      Problems.push_back(std::string(kCheckNotStored) + "：" + std::string(kNoHashMemory));
+    } else if (!saveCheck(*made, false)) {
+      Problems.push_back(FileProblemText(kCheckNotStored, lastSaveProblem_, root_));
+    }
   }
   ZjTabEnabled = true;
   ZkTxt.Enabled = false;
@@ -176,10 +184,14 @@ void AccountLogin::createAccount(std::string& password) {
   auto made = HashPasswordString(password, cost_);
   WipePasswordBytes(firstPassword_);
   if (!made) {
-    dialogs_.MsgBox(std::string(RefusalText(Refusal::NotSaved)) + "\n" + made.status().message());
+    NewAccountNotSaved = true;
+    dialogs_.MsgBox(std::string(RefusalText(Refusal::NotSaved)) + "\n" + std::string(kNoHashMemory));
     return;
   }
-  if (!saveCheck(*made, true)) return;
+  if (!saveCheck(*made, true)) {
+    NewAccountNotSaved = true;
+    return;
+  }
   Account a;
   a.AccountFileNo = AccountFileNo;
   a.AccountIdxPos = AccountIdxPos;
@@ -197,7 +209,7 @@ bool AccountLogin::saveCheck(const std::string& check, bool newAccount) {
   if (!files) {
     out.Problem = files.status();
   } else if (newAccount && static_cast<int>(files->Records.size()) != AccountIdxPos) {
-    out.Problem = Status::Error("the account index changed since the lookup");
+    out.Problem = Status::Error(std::string(kIndexChanged));
   } else {
     if (newAccount) writeNewZk(*files, AccountIdxPos, numberGbk_, AccountFileNo, check);
     else writeMiMa(*files, AccountIdxPos, check);
@@ -206,7 +218,8 @@ bool AccountLogin::saveCheck(const std::string& check, bool newAccount) {
     out = CommitSaveSet(root_, set);
   }
   if (!out.Saved) {
-    if (newAccount) dialogs_.MsgBox(std::string(RefusalText(Refusal::NotSaved)) + "\n" + out.Problem.message());
+    if (newAccount) dialogs_.MsgBox(FileProblemText(RefusalText(Refusal::NotSaved), out.Problem, root_));
+    lastSaveProblem_ = out.Problem;
     return false;
   }
   check_ = check;
@@ -263,10 +276,12 @@ void AccountLogin::MiTxt3_Enter() {
     WipePasswordBytes(newPassword_);
     MiTxt1.Enabled = MiTxt2.Enabled = MiTxt3.Enabled = false;
     Focus = LoginBox::None;
-    if (made && saveCheck(*made, false)) {
+    if (!made) {
+      dialogs_.MsgBox(std::string(RefusalText(Refusal::NotSaved)) + "\n" + std::string(kNoHashMemory));
+    } else if (saveCheck(*made, false)) {
       dialogs_.MsgBox("密码修改成功");
     } else {
-      dialogs_.MsgBox(std::string(RefusalText(Refusal::NotSaved)));
+      dialogs_.MsgBox(FileProblemText(RefusalText(Refusal::NotSaved), lastSaveProblem_, root_));
     }
     return;
   }

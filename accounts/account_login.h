@@ -63,6 +63,9 @@ class AccountLogin {
   int AccountFileNo = -1;
   // What the lookup or the opening could not use (the window shows them).
   std::vector<std::string> Problems;
+  // The two entries of a new account's password agreed but the account
+  // could not be saved (the message said why): not a mismatch.
+  bool NewAccountNotSaved = false;
 
   // Shared by the windows the app opens, so closing one does not start the
   // row of wrong answers again; tests replace its Sleep.
@@ -98,6 +101,7 @@ class AccountLogin {
   std::string firstPassword_;
   std::string newPassword_;
   std::optional<Account> account_;
+  Status lastSaveProblem_;
 };
 
 }  // namespace velmo::accounts

@@ -22,7 +22,7 @@ void EntryPanel::Type(int box, std::string_view text) {
   b.Text = std::string(Utf8Prefix(text, static_cast<int>(b.MaxChars)));
 }
 
-void EntryPanel::Reset(float feeRate) {
+float EntryPanel::Reset(float feeRate) {
   for (EntryTextBox& b : iTxt) {
     b.Text.clear();
     b.Enabled = true;
@@ -34,6 +34,7 @@ void EntryPanel::Reset(float feeRate) {
   Calc.BbTxt = std::string();
   Calc.ylTxt = std::string();
   Focus = 0;
+  return ParseFeeRate(sxfTxt).value_or(feeRate);
 }
 
 void EntryPanel::Option1_Click() {
@@ -118,6 +119,7 @@ Refusal EntryPanel::Command1_Click(Account& a, PostingEnv env) {
   const Refusal r = postTrade(a, e, env);
   iTxt[0].Text = e.Date;
   switch (BoxOf(r)) {
+    case EntryBox::Date: Focus = 0; iTxt[0].Enabled = true; break;
     case EntryBox::Code: Focus = 1; iTxt[1].Enabled = true; break;
     case EntryBox::BuyPrice: Focus = 2; break;
     case EntryBox::SellPrice: Focus = 3; break;

@@ -43,9 +43,11 @@ class EntryPanel {
 
   // Text typed into a box (cut to its length, at a whole character).
   void Type(int box, std::string_view text);
-  // The tab chosen: boxes emptied and enabled, the fee rate shown,
-  // break-even and profit emptied.
-  void Reset(float feeRate);
+  // The tab chosen: boxes emptied and enabled, the fee rate shown to three
+  // decimals, break-even and profit emptied.  Returns the rate the box now
+  // shows, which the window makes the rate the calculator and the postings
+  // use, so that what the box shows is what is charged.
+  float Reset(float feeRate);
   void Option1_Click();
   void Option2_Click();
   // Enter in iTxt(box).

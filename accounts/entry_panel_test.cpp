@@ -122,14 +122,14 @@ TEST(EntryPanel, EnterLeadsFromBoxToBox) {
 TEST(EntryPanel, TheFeeBoxTakesARateOnlyWhenConfirmedAndInRange) {
   EntryPanel p;
   float rate = 0.3333f;
-  p.Reset(rate);
+  rate = p.Reset(rate);
   EXPECT_EQ(p.sxfTxt, "0.333");
-  EXPECT_FLOAT_EQ(rate, 0.3333f);  // shown, not taken
+  EXPECT_EQ(rate, 0.333f);  // what the box shows is the rate
   for (const char* bad : {"100", "-1", "", "0.3x"}) {
     SCOPED_TRACE(bad);
     p.sxfTxt = bad;
     EXPECT_FALSE(p.FeeConfirmed(rate));
-    EXPECT_FLOAT_EQ(rate, 0.3333f);
+    EXPECT_EQ(rate, 0.333f);
     EXPECT_EQ(p.sxfTxt, "0.333");
   }
   p.sxfTxt = "0.25";

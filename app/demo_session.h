@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "app/workstation_app.h"
@@ -27,8 +28,10 @@ struct DemoSession {
   std::int32_t signalCode = 0;  // the demo market's signal security, 0 when none
 
   // `dataDate` is also the clock's date; `seconds` its time of day;
-  // `signalSecurity` as DemoOptions has it.
-  DemoSession(std::int32_t dataDate, double seconds, int dayYears, int fiveMinuteDays, bool signalSecurity = false)
+  // `signalSecurity` as DemoOptions has it; `beforeStart` changes the folder
+  // once it is written, before the workstation starts on it.
+  DemoSession(std::int32_t dataDate, double seconds, int dayYears, int fiveMinuteDays, bool signalSecurity = false,
+              const std::function<void(const store::testing_support::TempRoot&)>& beforeStart = {})
       : clock{dataDate, seconds} {
     demo::DemoOptions o;
     o.Securities = demo::kDemoMinSecurities;
@@ -40,6 +43,7 @@ struct DemoSession {
     signalCode = market.SignalCode;
     const Status st = demo::WriteDemoFolder(tmp.root().root(), market);
     EXPECT_TRUE(st.ok()) << st.message();
+    if (beforeStart) beforeStart(tmp);
     app = std::make_unique<WorkstationApp>(AppServices{tmp.root(), clock, driver, dialogs, lock, "/velmo"});
     EXPECT_TRUE(app->Start());
     QApplication::processEvents();

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/palette.h"
 #include "platform/picture.h"
 #include "platform/rounding.h"
 
@@ -196,19 +197,47 @@ void AvgLineEditor::ApplyColor(std::optional<std::int32_t> chosen) {
   line.Color = *chosen;
 }
 
+std::int32_t AvgLineEditor::UnusedLineColor() const {
+  const store::PriceAvgLines& p = price_[static_cast<std::size_t>(slot_)];
+  const store::VolAvgLines& v = vol_[static_cast<std::size_t>(slot_)];
+  auto used = [&](std::int32_t c) {
+    for (int n = 1; n <= p.Count; ++n)
+      if (ResolveVbColor(p.Lines[static_cast<std::size_t>(n)].Color) == c) return true;
+    for (int n = 1; n <= v.Count; ++n)
+      if (ResolveVbColor(v.Lines[static_cast<std::size_t>(n)].Color) == c) return true;
+    return false;
+  };
+  // The bright colours first, then the dark ones; black (the chart's ground)
+  // never.
+  for (int q : {14, 13, 11, 10, 12, 9, 15, 7, 3, 5, 6, 2, 4, 1, 8})
+    if (!used(QBColor(q))) return QBColor(q);
+  return QBColor(15);
+}
+
 bool AvgLineEditor::AddLine() {
+  // A new line gets 0 days and a colour that shows on the chart and that no
+  // other line of the period has, so it can be told apart once it has days.
+  const std::int32_t color = UnusedLineColor();
   if (active_ == AvgList::Price) {
     store::PriceAvgLines& t = price_[static_cast<std::size_t>(slot_)];
     if (t.Count >= kEditorPriceAddBelow) return false;
     ++t.Count;
-    t.Lines[static_cast<std::size_t>(t.Count)] = {};
+    t.Lines[static_cast<std::size_t>(t.Count)] = {0, color};
     return true;
   }
   store::VolAvgLines& t = vol_[static_cast<std::size_t>(slot_)];
   if (t.Count >= kEditorVolAddBelow) return false;
   ++t.Count;
-  t.Lines[static_cast<std::size_t>(t.Count)] = {};
+  t.Lines[static_cast<std::size_t>(t.Count)] = {0, color};
   return true;
+}
+
+std::optional<int> AvgLineEditor::SelectedDays() const {
+  const int sel = active_ == AvgList::Price ? selPrice_ : selVol_;
+  if (sel < 0) return std::nullopt;
+  return active_ == AvgList::Price
+             ? price_[static_cast<std::size_t>(slot_)].Lines[static_cast<std::size_t>(sel + 1)].Days
+             : vol_[static_cast<std::size_t>(slot_)].Lines[static_cast<std::size_t>(sel + 1)].Days;
 }
 
 bool AvgLineEditor::DeleteLine() {

@@ -101,8 +101,12 @@ class AvgLineEditor {
   // the selected line of the active list (none selected: the box only); a
   // cancel (nothing) leaves both alone.
   void ApplyColor(std::optional<std::int32_t> chosen);
+  // The days of the selected line of the active list (none selected: none),
+  // for the days box.
+  std::optional<int> SelectedDays() const;
   // 增加均线 / 减少均线 on the active list within the editor's limits; true
-  // when the list changed.
+  // when the list changed.  An added line has 0 days and a visible colour
+  // that no other line of the period uses.
   bool AddLine();
   bool DeleteLine();
   // 确认: the copy into the tables, all slots; true when slot `curPeriod`
@@ -112,6 +116,7 @@ class AvgLineEditor {
 
  private:
   int& Sel() { return active_ == AvgList::Price ? selPrice_ : selVol_; }
+  std::int32_t UnusedLineColor() const;
   const store::Settings* table_;
   std::array<store::PriceAvgLines, store::kAvgLinePeriodSlots> price_{};
   std::array<store::VolAvgLines, store::kAvgLinePeriodSlots> vol_{};

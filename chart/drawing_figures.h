@@ -22,14 +22,14 @@ inline double FanSlope(int tool, double degrees) {
 }
 
 // A level at share k of the way from the first price's y to the second's,
-// with the label printed on it (nullptr: none).  The label gives the level's
+// with the label printed on it (nullptr: none; every level has one).  The label gives the level's
 // share measured from the second price.
 struct LevelLine {
   double k;
   const char* label;
 };
 inline constexpr LevelLine kGoldenLevels[] = {
-    {0.191, "0.809"}, {0.382, "0.618"}, {0.5, nullptr}, {0.618, "0.382"}, {0.809, "0.191"}};
+    {0.191, "0.809"}, {0.382, "0.618"}, {0.5, "0.500"}, {0.618, "0.382"}, {0.809, "0.191"}};
 inline constexpr LevelLine kPercentLevels[] = {{0.375, "62.5%"}, {0.5, "50.0%"}, {0.625, "37.5%"}};
 inline std::span<const LevelLine> LevelsOf(int tool) {
   return tool == 7 ? std::span<const LevelLine>(kGoldenLevels) : std::span<const LevelLine>(kPercentLevels);

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "chart/drawing_figures.h"
+#include "chart/kline_frame.h"
 #include "platform/palette.h"
 #include "platform/rounding.h"
 
@@ -187,6 +188,7 @@ void DrawKeptLines(const UserLines& lines, KlineLinesView v, std::vector<int>& r
   double levelsRight = -1;  // measured once, in the bold font, for every set of levels
   K->SetDrawMode(DrawMode::Copy);
   const double w = K->ScaleWidth();
+  const ScopedFigureClip clip(*K, PricePlotRight(*K));  // off the scale column, as drawn
   for (int n = 1; n <= count; ++n) {
     const KeptLineRec& r = lines.Lines[static_cast<std::size_t>(n)];
     if (r.Period != v.CurPeriod) continue;

@@ -157,11 +157,12 @@ TEST(KeptLines, GoldenLevelsFromAHighPutTheFirstLabelNearestIt) {
   std::vector<std::pair<double, std::string>> labels;
   for (const CanvasOp& op : f.K.ops())
     if (op.kind == CanvasOpKind::Print) labels.emplace_back(op.y1, op.text);
-  ASSERT_EQ(labels.size(), 4u);
+  ASSERT_EQ(labels.size(), 5u);  // the middle level labelled as the others
   EXPECT_EQ(labels[0].second, "0.809");
+  EXPECT_EQ(labels[2].second, "0.500");
   // The first price (the high) is nearer the top: the label lies above the others.
-  EXPECT_LT(labels[0].first, labels[3].first);
-  EXPECT_EQ(labels[3].second, "0.191");
+  EXPECT_LT(labels[0].first, labels[4].first);
+  EXPECT_EQ(labels[4].second, "0.191");
 }
 
 TEST(KeptLines, MinutePointsPackTheirSlotsAndDrawOnlyOnTheirDate) {

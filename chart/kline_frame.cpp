@@ -124,4 +124,14 @@ void DrawKlinePaneFrame(KlinePaint& p, std::int16_t pane, int curMarket) {
   if (K != nullptr) K->SetFontSize(kFramePoints);
 }
 
+double PricePlotRight(Canvas& k) {
+  const double size = k.FontSize();
+  const bool bold = k.FontBold();
+  ScaleFont(k);
+  const double right = PlotWidth(k.ScaleWidth(), k.TextWidth("A"));
+  k.SetFontSize(size);
+  k.SetFontBold(bold);
+  return right;
+}
+
 }  // namespace velmo::chart

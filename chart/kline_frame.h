@@ -25,4 +25,9 @@ void DrawKlineFrame(KlinePaint& p, int curMarket);
 // RepaintKChart.  The volume pane gets its own frame box too.
 void DrawKlinePaneFrame(KlinePaint& p, std::int16_t pane, int curMarket);
 
+// Where the price pane's scale column begins on pane `k` (measured in the
+// frame's font, whatever font the pane holds now, which stays): the drawing
+// tools' figures end there.
+double PricePlotRight(Canvas& k);
+
 }  // namespace velmo::chart

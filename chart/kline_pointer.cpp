@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "chart/drawing_figures.h"
+#include "chart/kline_frame.h"
 #include "chart/kline_geometry.h"
 #include "platform/palette.h"
 #include "platform/picture.h"
@@ -30,6 +33,9 @@ double PaneHeight(const Canvas& c) { return c.ScaleHeight(); }
 
 void Keep(KlinePointer& p, double x1, double y1, double x2, double y2, int tool) {
   if (p.Chart.KeepLinesOn != 1) return;
+  // What keeping draws (a redraw, say) is not a tool's figure.
+  std::optional<ScopedFigureClip> whole;
+  if (p.picK != nullptr) whole.emplace(*p.picK, std::numeric_limits<double>::infinity());
   p.Hooks.KeepKLineDrawing(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
                            static_cast<float>(y2), tool);
 }
@@ -465,6 +471,14 @@ void KRubberLine(KlinePointer& p, double x, double y) {
   g.DragEndY = static_cast<float>(y);
 }
 
+// The tools' figures on the price pane end where its scale column begins.
+template <typename Step>
+void InPlot(KlinePointer& p, Step step) {
+  if (p.picK == nullptr) return step();
+  const ScopedFigureClip clip(*p.picK, PricePlotRight(*p.picK));
+  step();
+}
+
 void picK_MouseDown(KlinePointer& p, int button, int, double x, double y) {
   if (button == kLeft) x = SelectBarAt(p, x);
   if (button == kRight) RightPress(p, x, y);
@@ -472,7 +486,7 @@ void picK_MouseDown(KlinePointer& p, int button, int, double x, double y) {
   if (p.Chart.DrawTool == 0) {
     DragPress(p, x, y);
   } else {
-    ToolPress(p, x, y);
+    InPlot(p, [&] { ToolPress(p, x, y); });
     // A pan drag measures from the press whatever the tool.
     if (p.PanMode && p.Chart.DragAnchorX < 0) {
       p.Chart.DragAnchorX = static_cast<float>(x);
@@ -488,7 +502,7 @@ void picK_MouseMove(KlinePointer& p, int buttons, int, double x, double y) {
     return;
   }
   if (buttons != 0 && p.Chart.DrawTool == 0) DragBoxMove(p, x, y);
-  if ((buttons & kLeft) != 0 && p.Chart.DrawTool != 0) ToolMove(p, x, y);
+  if ((buttons & kLeft) != 0 && p.Chart.DrawTool != 0) InPlot(p, [&] { ToolMove(p, x, y); });
 }
 
 void picK_MouseUp(KlinePointer& p, int button, int, double x, double y) {
@@ -503,7 +517,7 @@ void picK_MouseUp(KlinePointer& p, int button, int, double x, double y) {
   }
   if (button == kRight) RightRelease(p);
   if (button == kLeft && c.DrawTool == 0) ZoomRelease(p, x);
-  if (button == kLeft && c.DrawTool != 0) ToolRelease(p, x, y);
+  if (button == kLeft && c.DrawTool != 0) InPlot(p, [&] { ToolRelease(p, x, y); });
 }
 
 void escline(KlinePointer& p) { EraseCursors(p); }

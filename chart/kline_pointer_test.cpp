@@ -359,7 +359,7 @@ TEST(KlinePointerTools, LevelsArePrintedWithTheirSharesAndKeepTheTwoPrices) {
     std::vector<std::string> labels;
     std::vector<double> tops;  // level y - text height, first price 100, second 200
   };
-  const Case cases[] = {{"golden", 7, {"0.809", "0.618", "0.382", "0.191"}, {119.1 - 16, 138.2 - 16, 161.8 - 16, 180.9 - 16}},
+  const Case cases[] = {{"golden", 7, {"0.809", "0.618", "0.500", "0.382", "0.191"}, {119.1 - 16, 138.2 - 16, 150 - 16, 161.8 - 16, 180.9 - 16}},
                         {"percent", 8, {"62.5%", "50.0%", "37.5%"}, {137.5 - 16, 150 - 16, 162.5 - 16}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "chart/chart_window.h"
+#include "chart/kline_window.h"
 #include "platform/picture.h"
 #include "platform/rounding.h"
 #include "platform/utf8.h"
@@ -149,6 +150,15 @@ TechConfirm Tech_Confirm(TechChooser& d, const ChartEnv& e) {
     if (pane < 1 || pane > 4) return r;
     slots[static_cast<std::size_t>(pane)] = static_cast<std::int16_t>(r.Id);
     e.seams.Indicators.DrawIndicator(pane - 1, PaneIndicatorId(e, pane));
+    // The legend's values at the selected bar (the last one shown when none
+    // is), as the window's right-button list gives them: the window's
+    // drawing leaves its line names alone.
+    int position = -1;
+    e.kline.With([&](KlineWindow& w) {
+      const KlineViewState& v = w.View;
+      if (v.CursorBar > 0) position = v.CursorBar - v.VisibleRange.FirstBar + 1;
+    });
+    e.kline.DrawTitles(position);
   } else {
     // The overlay on screen goes first, so the new one is not drawn over it.
     if (e.chart().IndOverlayOn == -1) e.kline.RedrawOverlay();

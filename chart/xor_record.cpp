@@ -11,6 +11,7 @@ bool XorRecord::ShownOn(const Canvas* pane) const {
 void XorRecord::Begin(Canvas& pane) {
   canvas_ = &pane;
   clears_ = pane.Clears();
+  clipRight_ = pane.FigureClipRight();
   n_ = 0;
 }
 
@@ -19,6 +20,8 @@ void XorRecord::Draw(const XorPrim& p) {
   // A figure with a non-finite coordinate is not drawn at all (and so its
   // erase draws nothing either).
   if (!std::isfinite(p.a) || !std::isfinite(p.b) || !std::isfinite(p.c) || !std::isfinite(p.d)) return;
+  // Drawn and erased within the clip the figure began under.
+  const ScopedFigureClip clip(c, clipRight_);
   c.SetDrawMode(DrawMode::Xor);
   c.SetDrawStyle(p.style);
   switch (p.kind) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -35,7 +36,8 @@ class XorRecord {
   int Count() const { return n_; }
   const XorPrim& Prim(int i) const { return prims_[static_cast<std::size_t>(i)]; }
 
-  // Starts a new figure on `pane` (forgetting, not erasing, the old one).
+  // Starts a new figure on `pane` (forgetting, not erasing, the old one),
+  // within the pane's figure clip as it stands now.
   void Begin(Canvas& pane);
   // Draws with the XOR pen and records; the pane is left with the copy pen
   // and solid lines.  A figure full of primitives draws no more.
@@ -53,6 +55,7 @@ class XorRecord {
   void Draw(const XorPrim& p);
   Canvas* canvas_ = nullptr;
   std::uint32_t clears_ = 0;
+  double clipRight_ = std::numeric_limits<double>::infinity();
   std::array<XorPrim, kMaxPrims> prims_{};
   int n_ = 0;
 };

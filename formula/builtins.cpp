@@ -77,8 +77,7 @@ struct CacheCell {
   float* Value = nullptr;
   std::uint8_t* Flag = nullptr;
 };
-inline CacheCell CellOf(FormulaState& fs, std::int32_t slot, std::int32_t bar) {
-  WindowValues& w = fs.WindowCache[static_cast<std::size_t>(slot)];
+inline CacheCell CellIn(WindowValues& w, std::int32_t bar) {
   if (bar >= 0) {
     const auto i = static_cast<std::size_t>(bar);
     if (i < w.Values.size()) return {&w.Values[i], &w.Flags[i]};
@@ -93,6 +92,23 @@ inline CacheCell CellOf(FormulaState& fs, std::int32_t slot, std::int32_t bar) {
     w.BeforeFlags.resize(size, 0);
   }
   return {&w.Before[i], &w.BeforeFlags[i]};
+}
+inline CacheCell CellOf(FormulaState& fs, std::int32_t slot, std::int32_t bar) {
+  return CellIn(fs.WindowCache[static_cast<std::size_t>(slot)], bar);
+}
+
+// REF's argument starting at `start` (its "(") at `bar`: its kept value there.
+CacheCell RefArgCell(FormulaState& fs, std::int32_t start, std::int32_t bar) {
+  if (start < 0 || start >= kTokenSlots) return {};
+  std::int32_t& slot = fs.RefArgSlot[static_cast<std::size_t>(start)];
+  if (slot < 0) {
+    slot = static_cast<std::int32_t>(fs.RefArgs.size());
+    WindowValues& w = fs.RefArgs.emplace_back();
+    const std::size_t size = static_cast<std::size_t>(std::max(fs.Data.BarCount, 0)) + 11;
+    w.Values.assign(size, 0.0f);
+    w.Flags.assign(size, 0);
+  }
+  return CellIn(fs.RefArgs[static_cast<std::size_t>(slot)], bar);
 }
 
 // The argument's value at `bar` (moves CurBar and the cursor).
@@ -115,12 +131,40 @@ inline float XAt(FormulaState& fs, const ArgRef& a, std::int32_t bar) {
   return EvalArgAt(fs, a.EvalStart, bar);
 }
 
+void KeepRefArg(FormulaState& fs, std::int32_t start, std::int32_t bar, float v) {
+  const CacheCell c = RefArgCell(fs, start, bar);
+  if (!c.Flag) return;
+  *c.Value = v;
+  *c.Flag = 1;
+}
+
 void KeepValue(FormulaState& fs, const ArgRef& a, std::int32_t bar, float v) {
   if (a.Slot < 0) return;
   const CacheCell c = CellOf(fs, a.Slot, bar);
   if (!c.Flag) return;
   *c.Value = v;
   *c.Flag = 1;
+}
+
+// The kept value of REF's argument at `bar`, or none.
+const float* KeptRefArg(FormulaState& fs, std::int32_t start, std::int32_t bar) {
+  if (start < 0 || start >= kTokenSlots) return nullptr;
+  const std::int32_t slot = fs.RefArgSlot[static_cast<std::size_t>(start)];
+  if (slot < 0) return nullptr;
+  const CacheCell c = CellIn(fs.RefArgs[static_cast<std::size_t>(slot)], bar);
+  return c.Flag && *c.Flag ? c.Value : nullptr;
+}
+
+// REF's argument (no window key) at `bar`, each bar's value made once.  A
+// value that read something cut off (a variable under way, nesting too
+// deep) is given but not kept: read again later it may differ.
+float RefArgAt(FormulaState& fs, std::int32_t start, std::int32_t bar) {
+  if (++fs.Work > fs.WorkLimit) return 0.0f;
+  if (const CacheCell c = RefArgCell(fs, start, bar); c.Flag && *c.Flag) return *c.Value;
+  const std::int64_t cutoffs = fs.Cutoffs;
+  const float v = EvalArgAt(fs, start, bar);
+  if (fs.Cutoffs == cutoffs) KeepRefArg(fs, start, bar, v);
+  return v;
 }
 
 // Calls use(X at bar - k) for k = 1 .. n - 1, in that order.  Where the
@@ -227,7 +271,10 @@ template <typename Step>
 float Running(FormulaState& fs, std::int32_t fnSlot, std::int32_t bar, std::array<float, 3> params, Step step) {
   if (bar < 1 || bar > fs.Data.BarCount || bar >= fs.ValueBars) return 0.0f;
   SeriesCache& s = SeriesFor(fs, fnSlot);
-  if (s.Busy) return 0.0f;
+  if (s.Busy) {
+    ++fs.Cutoffs;
+    return 0.0f;
+  }
   if (!s.Built || s.Params != params) {
     std::fill(s.Have.begin(), s.Have.end(), 0);
     s.Params = params;
@@ -489,13 +536,23 @@ float FnWindow(FormulaState& fs, std::int16_t number) {
   if (!IsOpAt(fs, fs.TokenCursor, '(')) return 0.0f;
   const std::int32_t argStart = fs.TokenCursor;
   const std::int32_t bar = fs.CurBar;
+  const std::int64_t cutoffs = fs.Cutoffs;
   float x = 0.0f;
-  EvalStatement(fs, x);
+  // REF's argument already made at this bar (REF in REF reads each level
+  // here once more for every level above it) is read, not made again.
+  const std::int32_t seenComma = fs.ArgKeyEnd[static_cast<std::size_t>(argStart)];
+  if (const float* kept = number == Fn::REF && IsOpAt(fs, seenComma, ',') ? KeptRefArg(fs, argStart, bar) : nullptr) {
+    x = *kept;
+    fs.TokenCursor = seenComma;
+  } else {
+    EvalStatement(fs, x);
+  }
   if (FirstAt(fs, fs.TokenCursor) != ',')
     return number == Fn::SUM || number == Fn::HHV || number == Fn::LLV ? x : 0.0f;
   const std::int32_t comma = fs.TokenCursor;
   const ArgRef a{argStart, WindowSlot(fs, argStart + 1, comma, argStart, number != Fn::REF)};
   KeepValue(fs, a, bar, x);
+  if (number == Fn::REF && a.Slot < 0 && fs.Cutoffs == cutoffs) KeepRefArg(fs, argStart, bar, x);
   fs.TokenCursor = comma + 1;
   float nv = 0.0f;
   EvalStatement(fs, nv);
@@ -528,7 +585,8 @@ float FnWindow(FormulaState& fs, std::int16_t number) {
     }
     case Fn::REF: {
       const std::int64_t at = static_cast<std::int64_t>(bar) - n;
-      value = at > fs.Data.BarCount ? 0.0f : XAt(fs, a, static_cast<std::int32_t>(at));
+      if (at > fs.Data.BarCount) break;
+      value = a.Slot >= 0 ? XAt(fs, a, static_cast<std::int32_t>(at)) : RefArgAt(fs, argStart, static_cast<std::int32_t>(at));
       break;
     }
     default: break;

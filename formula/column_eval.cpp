@@ -7,6 +7,7 @@
 
 #include "formula/eval_internal.h"
 #include "formula/evaluator.h"
+#include "formula/window_run.h"
 
 namespace velmo::formula::detail {
 
@@ -349,43 +350,6 @@ struct Columns {
     return N == 0 ? 0.0f : (N < 0 ? x / static_cast<float>(N) : sum / static_cast<float>(N));
   }
 
-  // A window where it lies wholly in the child's column: x[i - k] for
-  // k = 0 .. N - 1 (N >= 1) joined newest first by `join`, as the walk joins
-  // them, then `finish`.  Sixteen bars go side by side, each on its own lane
-  // in that order, so each result is the one the walk makes; the lanes only
-  // stop waiting for one another.
-  template <typename Join, typename Finish>
-  static void WindowRun(const float* x, std::size_t from, std::size_t to, std::int32_t N, Join join, Finish finish,
-                        float* out) {
-    using Lanes4 = float __attribute__((vector_size(16)));
-    auto load = [](const float* v) {
-      Lanes4 r;
-      __builtin_memcpy(&r, v, sizeof r);
-      return r;
-    };
-    auto store = [](float* o, Lanes4 v) { __builtin_memcpy(o, &v, sizeof v); };
-    std::size_t i = from;
-    for (; i + 16 <= to; i += 16) {
-      Lanes4 s0 = load(x + i), s1 = load(x + i + 4), s2 = load(x + i + 8), s3 = load(x + i + 12);
-      for (std::int32_t k = 1; k < N; ++k) {
-        const float* p = x + i - k;
-        s0 = join(s0, load(p));
-        s1 = join(s1, load(p + 4));
-        s2 = join(s2, load(p + 8));
-        s3 = join(s3, load(p + 12));
-      }
-      store(out + i, finish(s0));
-      store(out + i + 4, finish(s1));
-      store(out + i + 8, finish(s2));
-      store(out + i + 12, finish(s3));
-    }
-    for (; i < to; ++i) {
-      float r = x[i];
-      for (std::int32_t k = 1; k < N; ++k) r = join(r, x[i - static_cast<std::size_t>(k)]);
-      out[i] = finish(r);
-    }
-  }
-
   void Evaluate(std::int32_t id, const std::vector<std::int32_t>& varL) {
     Node& n = nodes[static_cast<std::size_t>(id)];
     const std::int32_t L = n.L;
@@ -447,14 +411,17 @@ struct Columns {
       case NodeKind::Window: {
         const Node& c = child(n.A);
         const float below = c.Below;
-        // xi[i - k] is X k bars before this node's i-th bar: the child's
-        // column, behind a run of Below where the windows reach below bar 0.
-        const float* xi = c.Col.data() + (L - c.L);
+        // The child's column, behind a run of Below where the windows reach
+        // below bar 0; this node's i-th bar is at lead + i in it, and lead is
+        // at least N - 1, so every window lies in it.
+        const float* x = c.Col.data();
+        std::size_t lead = static_cast<std::size_t>(L - c.L);
         const std::int32_t pad = std::max<std::int32_t>(c.L - (L - std::max(N - 1, 0)), 0);
         if (pad > 0) {
           padded.assign(static_cast<std::size_t>(pad), below);
           padded.insert(padded.end(), c.Col.begin(), c.Col.end());
-          xi = padded.data() + pad + (L - c.L);
+          x = padded.data();
+          lead += static_cast<std::size_t>(pad);
         }
         const auto higher = [](auto best, auto v) { return v > best ? v : best; };
         const auto lower = [](auto best, auto v) { return v < best ? v : best; };
@@ -463,15 +430,15 @@ struct Columns {
         const auto same = [](auto v) { return v; };
         const auto mean = [fN](auto sum) { return sum / fN; };
         if (fn == Fn::HHV) {
-          WindowRun(xi, 0, size, N, higher, same, col.data());
+          WindowRun(x, lead, size, N, higher, same, col.data());
         } else if (fn == Fn::LLV) {
-          WindowRun(xi, 0, size, N, lower, same, col.data());
+          WindowRun(x, lead, size, N, lower, same, col.data());
         } else if (fn == Fn::SUM) {
-          WindowRun(xi, 0, size, N, add, same, col.data());
+          WindowRun(x, lead, size, N, add, same, col.data());
         } else if (N >= 1) {
-          WindowRun(xi, 0, size, N, add, mean, col.data());
+          WindowRun(x, lead, size, N, add, mean, col.data());
         } else {
-          for (std::size_t i = 0; i < size; ++i) col[i] = N == 0 ? 0.0f : xi[i] / fN;
+          for (std::size_t i = 0; i < size; ++i) col[i] = N == 0 ? 0.0f : x[lead + i] / fN;
         }
         n.Below = WindowOfOne(fn, N, below);
         break;

@@ -117,9 +117,12 @@ Status CompileFormula(FormulaState& fs) {
     fs.ArgKeyEnd[st] = -1;
     fs.ArgKeyId[st] = -1;
     fs.TokenSeries[st] = -1;
+    fs.RefArgSlot[st] = -1;  // kept by token slot, which now name other tokens
   }
   fs.KeyIds.clear();
   fs.SeriesCaches.clear();
+  fs.RefArgs.clear();
+  fs.Cutoffs = 0;
 
   fs.VarTable.assign(static_cast<std::size_t>(StatementRoom(fs)), VarEntry{});
   for (std::int32_t t = 0; t < n; ++t) {
@@ -168,6 +171,7 @@ Status CompileFormula(FormulaState& fs) {
 void EvalStatement(FormulaState& fs, float& result) {
   if (fs.EvalDepth >= kMaxEvalDepth || (fs.Work += kStatementWork) > fs.WorkLimit) {
     // Nesting or work beyond reason: no value, move on.
+    ++fs.Cutoffs;
     ++fs.TokenCursor;
     return;
   }
@@ -286,8 +290,10 @@ float EvaluateVariable(FormulaState& fs, std::int32_t var, std::int32_t bar) {
   const std::size_t idx = row + static_cast<std::size_t>(bar);
   const std::uint8_t state = fs.ValueState[idx];
   if (state == 2) return fs.ValueTable[idx];
-  if (state == 1) return 0.0f;  // its own evaluation is under way
-  if (fs.VarDepth >= kMaxVarDepth) return 0.0f;
+  if (state == 1 || fs.VarDepth >= kMaxVarDepth) {  // its own evaluation is under way, or too deep
+    ++fs.Cutoffs;
+    return 0.0f;
+  }
   if (fs.VarDepth >= kCatchUpDepth) {
     // Deep in references to earlier bars: fill the variable's uncomputed run
     // of bars below this one in ascending order, so each needs only kept

@@ -299,6 +299,46 @@ TEST(Evaluator, AFormulaPastItsWorkLimitIsStoppedWithAMessage) {
   EXPECT_NE(f.Value("X", 10), 0);
 }
 
+// REF nested in REF makes each level's value once per bar: 199 levels over
+// 250 bars run within the limit with the values the shifts give, and so does
+// the 200-level text (its last tokens past the token table), while the costly
+// formula above is still stopped.
+TEST(Evaluator, RefNestedDeepRunsWithinTheWorkLimit) {
+  std::vector<store::BarRec> bars(251);
+  for (int i = 1; i <= 250; ++i) {
+    bars[static_cast<std::size_t>(i)].Date = 20240000 + i;
+    bars[static_cast<std::size_t>(i)].Close = static_cast<float>(i);
+  }
+  auto nested = [](int depth) {
+    std::string t = "CLOSE";
+    for (int i = 0; i < depth; ++i) t = "REF(" + t + ",1)";
+    return "X:" + t + ";";
+  };
+  for (int depth : {3, 60, 199}) {
+    SCOPED_TRACE(depth);
+    FormulaBench f(bars);
+    ASSERT_TRUE(f.Run(nested(depth)).ok());
+    EXPECT_FLOAT_EQ(f.Value("X", 250), static_cast<float>(250 - depth));
+    EXPECT_FLOAT_EQ(f.Value("X", depth + 1), 1.0f);
+    EXPECT_LT(f.State->Work, f.State->WorkLimit / 4);
+  }
+  EXPECT_EQ(nested(200).size(), 1408u);
+  FormulaBench f(bars);
+  EXPECT_TRUE(f.Run(nested(200)).ok());
+}
+
+// A variable read while it is being made reads 0 there, and that 0 is not
+// kept for REF's later reads of the same bar.
+TEST(Evaluator, RefOfItselfReadsEachEarlierBarsValue) {
+  FormulaBench f(TenBars());
+  ASSERT_TRUE(f.Run("A:REF(A,1)+CLOSE;").ok());
+  float sum = 0;
+  for (int b = 1; b <= 10; ++b) {
+    sum += f.Bars[static_cast<std::size_t>(b)].Close;
+    EXPECT_FLOAT_EQ(f.Value("A", b), sum) << b;
+  }
+}
+
 TEST(Evaluator, NoBarsAtAll) {
   FormulaBench f(std::vector<store::BarRec>(1));
   ASSERT_TRUE(f.Run("X:MA(CLOSE,5)+REF(CLOSE,-1)+EMA(CLOSE,3)+ZIG(3,5)").ok());

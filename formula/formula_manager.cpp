@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "formula/text_faults.h"
 #include "platform/gbk.h"
 #include "platform/picture.h"
 #include "platform/rounding.h"
@@ -23,6 +24,7 @@ constexpr std::string_view kNameTooLong = "公式名称最多10个字节（5个�
 constexpr std::string_view kParamNameTooLong = "参数名称最多5个字节（2个汉字）";
 constexpr std::string_view kTableFull = "公式已满，不能再编入";
 constexpr std::string_view kSaveFailed = "公式文件写入失败，公式未保存：";
+constexpr std::string_view kSavedWithFaults = "公式已编入，但";
 constexpr std::string_view kReadFailed = "公式文件无法读取：";
 constexpr std::string_view kUnreadable = "该公式已损坏，无法调出";
 
@@ -182,6 +184,10 @@ void FormulaManager::Save() {
     }
   }
   Changed();
+  // Saved as it stands; a text the run would read with a value left out is
+  // named, so an empty picture is not the first sign of it.
+  if (const std::vector<TextFault> faults = FindTextFaults(Fields.Text); !faults.empty())
+    Message(std::string(kSavedWithFaults) + DescribeTextFaults(faults) + "，请检查");
 }
 
 void FormulaManager::Recall() {

@@ -13,6 +13,8 @@ void ResetWindowCache(FormulaState& fs) {
   fs.WindowKeyCount = 0;
   fs.WindowCache.clear();
   fs.WindowKeyIds.clear();
+  fs.RefArgs.clear();
+  fs.RefArgSlot.fill(-1);
 }
 
 void LoadFunctionCatalogue(FormulaState& fs) {

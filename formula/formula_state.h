@@ -149,6 +149,15 @@ struct FormulaState {
   // soon after and says it was stopped, so no formula freezes the window.
   std::int64_t Work = 0;
   std::int64_t WorkLimit = 0;
+  // Reads that gave 0 because the value's own evaluation was under way or
+  // nested too deep: a value made while this grows depends on the order of
+  // evaluation, so it is not kept for a later read.
+  std::int64_t Cutoffs = 0;
+  // REF's argument by its "(" slot and bar, apart from the window cache (REF
+  // makes no key there): each value is made once, so REF nested in REF costs
+  // its bars once per level instead of doubling with every level.
+  std::array<std::int32_t, kTokenSlots> RefArgSlot{};  // its RefArgs entry, -1 none yet
+  std::deque<WindowValues> RefArgs;
 };
 
 inline constexpr int kYieldEvery = 1024;
@@ -161,7 +170,7 @@ void LoadFunctionCatalogue(FormulaState& fs);
 // Every TokenText slot empty and every TokenType 0; TokenCount 0.
 void ClearTokenTables(FormulaState& fs);
 
-// The window cache anew: no keys, no values.
+// The window cache anew: no keys, no values (REF's kept arguments too).
 void ResetWindowCache(FormulaState& fs);
 
 }  // namespace velmo::formula

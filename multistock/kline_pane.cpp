@@ -144,12 +144,13 @@ void dgKline(MultiStockView& v, int pane) {
   printAt(*c, W + 1, ty, caption);
   dgDspNewHq(v, pane);
 
-  const double lx = W + 2, half = g.TH / 2;
+  const double half = g.TH / 2;
   const double high = sc.High, low = sc.Low;
   for (int k = 1; k <= 5; ++k)
-    printAt(*c, lx, g.T + k * g.hP / 5 - half, FormatPicture(low + (5 - k) / 5.0 * (high - low), "##0.00"));
+    PrintScaleLabel(*c, g, g.T + k * g.hP / 5 - half, FormatPicture(low + (5 - k) / 5.0 * (high - low), "##0.00"));
   for (int k = 1; k <= 2; ++k)
-    printAt(*c, lx, g.yD + k * g.hV / 3 - half, FormatPicture((3 - k) * static_cast<double>(sc.MaxVolume) / 3, "####0"));
+    PrintScaleLabel(*c, g, g.yD + k * g.hV / 3 - half,
+                    FormatPicture((3 - k) * static_cast<double>(sc.MaxVolume) / 3, "####0"));
 }
 
 }  // namespace velmo::multistock

@@ -124,6 +124,11 @@ PaneGeometry PaneGeometryOf(const Canvas& c, double T) {
   return g;
 }
 
+void PrintScaleLabel(Canvas& c, const PaneGeometry& g, double top, std::string_view text) {
+  const double x = std::min(g.P + 2, g.W - 1 - c.TextWidth(text));
+  printAt(c, std::max(0.0, x), top, text);
+}
+
 void QuoteLineText::Append(std::string_view s) {
   const std::size_t n = std::min(s.size(), Buf.size() - Len);
   std::copy_n(s.data(), n, Buf.data() + Len);
@@ -138,15 +143,15 @@ QuoteLineText QuoteLineOf(const store::QuoteRec& r, int paneCount, const store::
   } else {
     const bool down = r.Last < r.PrevClose;
     q.Color = down ? colors.DownColor : colors.UpColor;
-    q.Append(FormatPicture(r.Last / 1000.0, "###0.00"));
+    q.Append(FormatPicture(r.Last / 1000.0, kQuotePricePicture));
     q.Append(down ? "↓" : "↑");
     q.Append(FormatPicture(r.CurVol, "###0"));
     q.Append("手");
     if (r.PrevClose > 0)
       q.Append(FormatPicture(static_cast<double>(r.Last - r.PrevClose) / r.PrevClose, "#0.00%"));
   }
-  const std::string bid = FormatPicture(r.BidPrice[0] / 1000.0, "###0.00");
-  const std::string ask = FormatPicture(r.AskPrice[0] / 1000.0, "###0.00");
+  const std::string bid = FormatPicture(r.BidPrice[0] / 1000.0, kQuotePricePicture);
+  const std::string ask = FormatPicture(r.AskPrice[0] / 1000.0, kQuotePricePicture);
   const bool shortForm = paneCount >= 9;
   q.Append(shortForm ? "(" : "（买");
   q.Append(bid);
@@ -220,12 +225,12 @@ void dgDynaP(MultiStockView& v, int pane) {
   dgDspNewHq(v, pane);
 
   c->SetForeColor(v.Market.Settings.ColorTable.ScaleColor);
-  const double lx = g.P + 2, half = g.TH / 2;
+  const double half = g.TH / 2;
   const double high = ps.PaneHigh[up], low = ps.PaneLow[up];
   for (int k = 1; k <= 5; ++k)
-    printAt(*c, lx, g.T + k * g.hP / 5 - half, FormatPicture((low + (5 - k) / 5.0 * (high - low)) / 1000, "##0.00"));
+    PrintScaleLabel(*c, g, g.T + k * g.hP / 5 - half, FormatPicture((low + (5 - k) / 5.0 * (high - low)) / 1000, "##0.00"));
   for (int k = 1; k <= 2; ++k)
-    printAt(*c, lx, g.yD + k * g.hV / 3 - half, FormatPicture(maxVol * (3 - k) / 3.0, "####0"));
+    PrintScaleLabel(*c, g, g.yD + k * g.hV / 3 - half, FormatPicture(maxVol * (3 - k) / 3.0, "####0"));
   const double ty = g.yB + 1;
   printAt(*c, 0, ty, "09:30");
   printAt(*c, (g.P - 1) / 4, ty, "10:30");

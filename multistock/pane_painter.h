@@ -36,8 +36,18 @@ struct PaneGeometry {
 };
 PaneGeometry PaneGeometryOf(const Canvas& c, double labelHeight);
 
+// A label of the scale strip, its top at `top`: at P + 2, or, when it is
+// wider than the room right of that, moved left so that it ends inside the
+// pane; a figure of more digits than the strip holds (a large volume, an
+// index's price) is shown whole rather than cut at the pane's edge.
+void PrintScaleLabel(Canvas& c, const PaneGeometry& g, double top, std::string_view text);
+
+// Prices of the quote line as the quote table shows them: two decimals, and
+// the third of a security quoted to the tenth of a fen (a fund's 0.852).
+inline constexpr std::string_view kQuotePricePicture = "###0.00#";
+
 // The quote line of a pane, built in place (no allocation): a blank, the
-// last price "###0.00" with "↑" (rise or unchanged) or "↓", the last trade's
+// last price kQuotePricePicture with "↑" (rise or unchanged) or "↓", the last trade's
 // lots "###0" and "手", the change "#0.00%" when there is a previous close,
 // then bid and ask: "(bid/ask)" with 9 panes, "（买bid，ask卖）" with fewer.
 // A security not traded yet (last price below 1) shows neither price, lots

@@ -28,6 +28,7 @@
 // (DrawMode Xor) changes every covered pixel to pixel ^ colour exactly once, so
 // drawing the same figure twice restores the picture; text follows DrawMode too.
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -132,6 +133,12 @@ class Canvas {
   int ToPixels(double v) const;
   double FromPixels(double pixels) const;
 
+  // Lines, boxes, points and circles drawn from now on leave the pixels at
+  // and right of `right` (in the scale) alone, so a figure stays within the
+  // part of a pane it belongs to; text is not cut.  Infinity: no clip.
+  void SetFigureClipRight(double right) { figureClipRight_ = right; }
+  double FigureClipRight() const { return figureClipRight_; }
+
   // How many times the surface has been erased whole (Cls, a new BackColor):
   // an XOR figure recorded at one count is on the surface only while the
   // count is unchanged, so its erase can tell a cleared pane.
@@ -168,6 +175,21 @@ class Canvas {
   double currentX_ = 0;
   double currentY_ = 0;
   std::uint32_t clears_ = 0;
+  double figureClipRight_ = std::numeric_limits<double>::infinity();
+};
+
+// Sets a surface's figure clip for the scope, and the one before back at its
+// end.
+class ScopedFigureClip {
+ public:
+  ScopedFigureClip(Canvas& c, double right) : c_(c), before_(c.FigureClipRight()) { c.SetFigureClipRight(right); }
+  ~ScopedFigureClip() { c_.SetFigureClipRight(before_); }
+  ScopedFigureClip(const ScopedFigureClip&) = delete;
+  ScopedFigureClip& operator=(const ScopedFigureClip&) = delete;
+
+ private:
+  Canvas& c_;
+  double before_;
 };
 
 }  // namespace velmo

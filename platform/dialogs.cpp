@@ -87,8 +87,9 @@ std::optional<std::string> ScriptedDialogs::ShowPasswordBox(const std::string& p
   return Take(inputBox_);
 }
 
-std::optional<VbColor> ScriptedDialogs::ChooseColor(VbColor) {
+std::optional<VbColor> ScriptedDialogs::ChooseColor(VbColor initial) {
   prompts_.push_back({DialogKind::ChooseColor, {}, {}, {}});
+  colorStarts_.push_back(initial);
   return Take(color_);
 }
 

@@ -107,6 +107,8 @@ class ScriptedDialogs final : public Dialogs {
   void AnswerSaveFile(std::optional<std::string> a) { saveFile_.push_back(std::move(a)); }
 
   const std::vector<DialogPrompt>& prompts() const { return prompts_; }
+  // The colour each colour dialog opened at, in order.
+  const std::vector<VbColor>& colorStarts() const { return colorStarts_; }
   // Scripted answers not yet taken, of every kind.
   std::size_t pendingAnswers() const;
 
@@ -132,6 +134,7 @@ class ScriptedDialogs final : public Dialogs {
   std::deque<std::optional<std::string>> openFile_;
   std::deque<std::optional<std::string>> saveFile_;
   std::vector<DialogPrompt> prompts_;
+  std::vector<VbColor> colorStarts_;
 };
 
 }  // namespace velmo

@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <charconv>
 #include <thread>
@@ -42,12 +43,16 @@ struct Secret {
 
 bool started() { return sodium_init() >= 0; }
 
+std::atomic<std::uint64_t> argonRuns{0};
+void countRun() { argonRuns.fetch_add(1, std::memory_order_relaxed); }
+
 // Argon2id of the password over the field's salt, as long as `out`; false when the library fails.
 bool fieldDigest(std::span<const std::byte, kPasswordSaltSize> salt, std::string_view password,
                  PasswordHashCost cost, Secret& out) {
   std::array<unsigned char, crypto_pwhash_SALTBYTES> fullSalt{};
   std::copy_n(reinterpret_cast<const unsigned char*>(salt.data()), kPasswordSaltSize, fullSalt.begin());
   std::copy(kSaltTail.begin(), kSaltTail.end(), fullSalt.begin() + kPasswordSaltSize);
+  countRun();
   return crypto_pwhash(out.bytes.data(), out.bytes.size(), password.data(), password.size(), fullSalt.data(),
                        cost.Passes, cost.MemoryBytes, crypto_pwhash_ALG_ARGON2ID13) == 0;
 }
@@ -98,6 +103,8 @@ bool stringCost(std::string_view s, std::size_t& kib, unsigned long long& passes
 }  // namespace
 
 bool InitPasswordHashing() { return started(); }
+
+std::uint64_t PasswordHashRuns() { return argonRuns.load(std::memory_order_relaxed); }
 
 std::string PasswordBytes(std::string_view typedUtf8) {
   Result<std::string> gbk = Utf8ToGbk(typedUtf8);
@@ -159,6 +166,7 @@ bool CheckAndUpgradePasswordHash(std::span<std::byte> field, std::string_view pa
 Result<std::string> HashPasswordString(std::string_view password, PasswordHashCost cost) {
   if (!started()) return Result<std::string>::Error("the password library did not start");
   std::array<char, crypto_pwhash_STRBYTES> out{};
+  countRun();
   if (crypto_pwhash_str_alg(out.data(), password.data(), password.size(), cost.Passes, cost.MemoryBytes,
                             crypto_pwhash_ALG_ARGON2ID13) != 0) {
     return Result<std::string>::Error("no memory for the password hash");
@@ -175,6 +183,7 @@ bool CheckPasswordString(std::string_view stored, std::string_view password) {
   if (!started()) return false;
   std::array<char, crypto_pwhash_STRBYTES> str{};
   std::copy(stored.begin(), stored.end(), str.begin());
+  countRun();
   return crypto_pwhash_str_verify(str.data(), password.data(), password.size()) == 0;
 }
 

@@ -53,6 +53,7 @@
 // "wrong".  Nothing here logs, keeps or returns a password.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -75,6 +76,10 @@ inline constexpr PasswordHashCost kLeastPasswordHashCost{1, 8192};
 // Every function below starts it too when main did not (the call is cheap
 // once done), so tests need not.  False when the library cannot start.
 bool InitPasswordHashing();
+
+// How many Argon2id runs (stores and checks of either form) this process has
+// made: what one user action costs, for the tools' and the tests' account.
+std::uint64_t PasswordHashRuns();
 
 // The bytes every store hashes for a typed password: GBK (a character GBK
 // lacks becomes '?'), trailing blanks dropped.

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/picture.h"
+#include "quotes/display_list.h"
+#include "quotes/open_menu.h"
 
 namespace velmo::quotes {
 
@@ -122,6 +124,14 @@ bool dispCaption(ViewState& v) {
   }
   auto text = CaptionText(v.CaptionKind, v.PickResultDate);
   if (!text) return false;
+  // The plain display of an own-stock list names that list, so a change from
+  // one list to another shows in the caption.
+  if (v.CaptionKind == 0) {
+    const ShownSource* src = CurrentShownSource(v);
+    if (src && src->Kind == ShownSourceKind::OwnList && !src->NameSearch && src->Number >= 0 &&
+        src->Number < kOwnListCount)
+      text = std::string(kCaptionPrefix) + std::string(kOwnListCaptions[static_cast<std::size_t>(src->Number)]) + "]";
+  }
   v.Caption = std::move(*text);
   return true;
 }

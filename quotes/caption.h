@@ -2,7 +2,8 @@
 // The quote window's caption: what the table shows, named by CaptionKind.
 // Every caption begins with kCaptionPrefix; a picker result list (kinds 1..4,
 // 7, 8) adds a blank, PickResultDate as eight digits and the list's name; a
-// market report or the plain display (kind 0) adds its title and "]".  Every
+// market report or the plain display (kind 0) adds its title and "]"; the
+// plain display of an own-stock list names the list ("自选股㈡").  Every
 // other kind has no caption and leaves the one shown before.
 #include <cstdint>
 #include <optional>

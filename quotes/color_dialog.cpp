@@ -40,9 +40,10 @@ void ShowSample(FrmColorState& d) {
   d.ColorTxtBack = d.Colors[kQuoteBackItem];
 }
 
-// The colour dialog started on the colour it last returned; nullopt on cancel.
-std::optional<VbColor> AskColor(FrmColorState& d, Dialogs& dialogs) {
-  std::optional<VbColor> c = dialogs.ChooseColor(d.DialogColor);
+// The colour dialog started on `start`, the colour being changed; nullopt on
+// cancel.
+std::optional<VbColor> AskColor(FrmColorState& d, Dialogs& dialogs, VbColor start) {
+  std::optional<VbColor> c = dialogs.ChooseColor(start);
   if (c) d.DialogColor = *c;
   return c;
 }
@@ -78,6 +79,14 @@ void FrmColor_List2_Click(FrmColorState& d, int i) {
   ShowSample(d);
 }
 
+int FrmColor_PaletteLine(const FrmColorState& d) {
+  if (!HasItem(d)) return -1;
+  const VbColor c = ResolveVbColor(d.Colors[static_cast<std::size_t>(d.SelectedItem)]);
+  for (int n = 0; n < kPaletteCount; ++n)
+    if (ResolveVbColor(PaletteColor(n)) == c) return n;
+  return -1;
+}
+
 void FrmColor_List1_Click(FrmColorState& d, int n) {
   if (!HasItem(d) || n < 0 || n >= kPaletteCount) return;
   ItemColor(d) = PaletteColor(n);
@@ -86,7 +95,7 @@ void FrmColor_List1_Click(FrmColorState& d, int n) {
 
 bool FrmColor_CmdCorSet_Click(FrmColorState& d, Dialogs& dialogs) {
   if (!HasItem(d)) return false;
-  const std::optional<VbColor> c = AskColor(d, dialogs);
+  const std::optional<VbColor> c = AskColor(d, dialogs, ItemColor(d));
   if (!c) return false;
   d.Pic1 = *c;
   ItemColor(d) = *c;
@@ -97,7 +106,7 @@ void FrmColor_Option_Click(FrmColorState& d, ViewState& v, int type, Dialogs& di
   if (type < kKBackPlain || type > kKBackCustom) return;
   v.KBackType = static_cast<std::uint8_t>(type);
   if (type != kKBackCustom) return;
-  if (const std::optional<VbColor> c = AskColor(d, dialogs)) {
+  if (const std::optional<VbColor> c = AskColor(d, dialogs, d.KBack)) {
     d.Pic1 = *c;
     d.KBack = *c;
   }

@@ -72,7 +72,7 @@ struct FrmColorState {
   std::string FontName;
   std::int16_t FontSize = 12;
   int SelectedItem = -1;         // line of List2, -1 none
-  VbColor DialogColor = 0;       // the colour dialog's start: what it last returned (black at first)
+  VbColor DialogColor = 0;       // what the colour dialog last returned (black at first)
   VbColor Pic1 = 0;              // the sample box's fill
   VbColor ColorTxtFore = 0;      // "88.88" in the item's colour ...
   VbColor ColorTxtBack = 0;      // ... on the edited table background
@@ -85,8 +85,12 @@ void FrmColor_List2_Click(FrmColorState& d, int i);
 // A click on palette line n of List1: the chosen item's colour := palette
 // colour n.  Nothing without a chosen item or for n outside 0..15.
 void FrmColor_List1_Click(FrmColorState& d, int n);
-// "颜色自定义": the colour dialog for the chosen item.  A cancelled dialog
-// changes nothing.  Returns whether a colour was taken.
+// The palette line (0..15) of the chosen item's edited colour, -1 when no
+// item is chosen or its colour is none of the palette's.
+int FrmColor_PaletteLine(const FrmColorState& d);
+// "颜色自定义": the colour dialog for the chosen item, opened at that item's
+// edited colour.  A cancelled dialog changes nothing.  Returns whether a
+// colour was taken.
 bool FrmColor_CmdCorSet_Click(FrmColorState& d, Dialogs& dialogs);
 // Type buttons 0..2 ("通俗型", "标准型", "自定义型"): KBackType := type at
 // once; "自定义型" then asks the colour dialog for the K-line background (a

@@ -79,20 +79,23 @@ TEST(FrmColor, LoadCopiesTheSettingsAndTheListsPickColours) {
   EXPECT_EQ(s.ColorTable.VolumeColor, store::kPaletteBrown) << "the settings wait for 确认";
 }
 
-TEST(FrmColor, ColourDialogStartsOnItsLastColourAndCancelChangesNothing) {
+TEST(FrmColor, ColourDialogStartsOnTheItemsColourAndCancelChangesNothing) {
   store::Settings s;
   ViewState v;
   FrmColorState d;
   FrmColor_Load(d, s);
   ScriptedDialogs dialogs;
   FrmColor_List2_Click(d, 0);
+  const VbColor up = d.Colors[0];
   dialogs.AnswerChooseColor(RGB(10, 20, 30));
   EXPECT_TRUE(FrmColor_CmdCorSet_Click(d, dialogs));
   EXPECT_EQ(d.Colors[0], RGB(10, 20, 30));
   EXPECT_EQ(d.DialogColor, RGB(10, 20, 30));
+  FrmColor_List2_Click(d, 1);
   dialogs.AnswerChooseColor(std::nullopt);
   EXPECT_FALSE(FrmColor_CmdCorSet_Click(d, dialogs));
   EXPECT_EQ(d.Colors[0], RGB(10, 20, 30));
+  EXPECT_EQ(dialogs.colorStarts(), (std::vector<VbColor>{up, d.Colors[1]}));
 
   // 自定义型 cancelled at first use: the background stays as it was.
   s.ColorTable.KBackColor = RGB(5, 6, 7);

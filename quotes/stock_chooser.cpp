@@ -5,6 +5,7 @@
 #include "platform/gbk.h"
 #include "quotes/block_files.h"
 #include "quotes/display_list.h"
+#include "quotes/table_keys.h"
 #include "store/quote_code_index.h"
 #include "store/quote_rec.h"
 #include "store/quote_rows.h"
@@ -61,13 +62,6 @@ void RemoveSelected(ChooserList<ChooserLine>& list) {
 
 // The first row 1..QuoteCount with this code and class becomes the current
 // security; false, nothing changed, when there is none.
-bool SelectStockInMarket(store::Market& m, std::int32_t code, std::uint8_t marketCode) {
-  const int row = store::QuoteRowOf(m, code, marketCode);
-  if (row <= 0 || !m.QuoteTable.HasRow(row)) return false;
-  store::MakeCurrentRow(m, row);
-  return true;
-}
-
 }  // namespace
 
 bool InCategory(const ChooserCategory& c, const store::QuoteRec& rec) {
@@ -143,8 +137,17 @@ ChooseResult ChooseSecurity(FrmBlkState& d, const ChooserList<ChooserLine>& sour
   if (!source.HasSelection()) return ChooseResult::NothingSelected;
   // Copied: closing may clear the lists the line lives in.
   const ChooserLine line = source.Lines[static_cast<std::size_t>(source.Selected)];
-  if (!SelectStockInMarket(e.m, line.Code, line.MarketCode)) return ChooseResult::NotFound;
+  const int row = store::QuoteRowOf(e.m, line.Code, line.MarketCode);
+  if (row <= 0 || !e.m.QuoteTable.HasRow(row)) return ChooseResult::NotFound;
   FrmBlk_Unload(d, e);
+  // Chosen over the quote table, the security opens in the chart window, as
+  // a double-click on its row does: a chart redrawn behind the table would
+  // leave the choice unseen.  Over the chart, the chart shows it.
+  if (e.links.ActiveView == store::ActiveViewOf::kQuoteTable) {
+    OpenSecurity(e.m, e.links, row, e.chart);
+    return ChooseResult::Chosen;
+  }
+  store::MakeCurrentRow(e.m, row);
   store::LoadKline(e.m, e.root, e.m.Settings.CurPeriod, e.kline, 0);
   e.chart.DrawKlineWindow();
   return ChooseResult::Chosen;

@@ -155,16 +155,17 @@ void FrmBlk_List1_Click(FrmBlkState& d, const store::Market& m, int pos);
 enum class ChooseResult {
   NothingSelected,  // no line selected
   NotFound,         // no QuoteTable row has the line's code and MarketCode
-  Chosen,           // current security set, dialog closed, chart redrawn
+  Chosen,           // current security set, dialog closed, chart shown or redrawn
 };
 
 // The selected line's security, matched by code and MarketCode among rows
 // 1..QuoteCount, becomes the current security (CurIdx, CurMarket, CurCode,
-// CurSlot together); then the dialog closes (its closing step runs), the bars
-// load for the chart's CurPeriod (store::LoadKline with value 0) and the
-// chart's K-line view is redrawn (ChartHooks::DrawKlineWindow).  ActiveView is
-// not changed and the chart window is not shown.  Nothing happens but the
-// result otherwise.
+// CurSlot together); then the dialog closes (its closing step runs).  Over the
+// quote table (ActiveView kQuoteTable) the security then opens in the chart
+// window as OpenSecurity opens a row.  Over the chart the bars load for the
+// chart's CurPeriod (store::LoadKline with value 0) and the chart's K-line
+// view is redrawn (ChartHooks::DrawKlineWindow); ActiveView is not changed.
+// Nothing happens but the result otherwise.
 ChooseResult ChooseSecurity(FrmBlkState& d, const ChooserList<ChooserLine>& source, const FrmBlkEnv& e);
 
 // Double-click: choose; otherwise nothing, the dialog stays open.

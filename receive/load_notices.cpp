@@ -41,6 +41,11 @@ void definitionNotice(std::vector<std::string>& out, std::string_view file, cons
   // definitions in memory stand), not damage; values out of range are.
   const auto bad = static_cast<long long>(r.Rejected.size());
   if (bad > 0) out.push_back(f + " 中 " + n(bad) + " 处取值有误，已略去，沿用原有定义");
+  if (r.PasswordsDamaged > 0) {
+    std::string line = f + " 中 " + n(r.PasswordsDamaged) + " 条记录的密码已损坏";
+    if (r.PasswordRecordsRefused > 0) line += "，其中 " + n(r.PasswordRecordsRefused) + " 个受密码保护的公式未予载入";
+    out.push_back(line);
+  }
   if (r.LastCutFrom != -2) out.push_back(f + " 的条目数 " + n(r.LastCutFrom) + " 超出实有条目，已截去");
 }
 

@@ -54,6 +54,11 @@ struct DefinitionLoadReport {
   int RecordsZeroed = 0;      // of those refused, records of nothing but zero bytes (damage)
   std::vector<std::string> Rejected;  // fields out of range: kept their earlier value
   int PasswordsMigrated = 0;  // indicator table only: clear-text passwords hashed
+  // Indicator table only: password fields of damage (bytes no one typed, or
+  // text in a record damaged otherwise): a protected record with one is not
+  // taken, an open one loses the field.
+  int PasswordsDamaged = 0;
+  int PasswordRecordsRefused = 0;  // of those, the protected records not taken
   int LastCutFrom = -2;       // the last index as given, when it was cut to the entries that exist
 };
 

@@ -72,6 +72,23 @@ bool IndicatorPasswordIsLegacy(const IndicatorDef& d) {
   return !IsPasswordHashField(d.Password) && !fieldText(d.Password).empty();
 }
 
+bool IndicatorPasswordIsPlainText(const IndicatorDef& d) {
+  if (!IndicatorPasswordIsLegacy(d)) return false;
+  const std::string_view all(reinterpret_cast<const char*>(d.Password.data()), d.Password.size());
+  const std::string_view text = fieldText(d.Password);
+  // What follows the text is its padding: blanks, or NULs after a cut.
+  for (char c : all.substr(text.size()))
+    if (c != ' ' && c != '\0') return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b >= 0x20 && b <= 0x7E) continue;
+    const auto t = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
+    if (b < 0x81 || b > 0xFE || t < 0x40 || t > 0xFE || t == 0x7F) return false;
+    ++i;  // a double-byte character
+  }
+  return true;
+}
+
 bool SetIndicatorPassword(IndicatorDef& d, std::string_view plain) {
   const PasswordKey key(plain);
   if (key.bytes.empty()) {
@@ -90,6 +107,8 @@ bool MigrateIndicatorPassword(IndicatorDef& d) {
 bool CheckIndicatorPassword(IndicatorDef& d, std::string_view plain) {
   const PasswordKey key(plain);
   if (IsPasswordHashField(d.Password)) return CheckAndUpgradePasswordHash(d.Password, key.bytes);
+  // Bytes that no one could have typed are damage, never a password.
+  if (IndicatorPasswordIsLegacy(d) && !IndicatorPasswordIsPlainText(d)) return false;
   if (fieldText(d.Password) != key.bytes) return false;
   MigrateIndicatorPassword(d);  // a legacy text that matched: keep only its hash
   return true;

@@ -89,6 +89,10 @@ bool CheckIndicatorPassword(IndicatorDef& d, std::string_view plain);
 // Field states, for the loader's migration and for tests.
 bool IndicatorPasswordIsBlank(const IndicatorDef& d);
 bool IndicatorPasswordIsLegacy(const IndicatorDef& d);  // clear text from an older file
+// A legacy field that could be a password typed into the formula manager:
+// printable GBK text padded with blanks (or NULs).  Any other bytes in a field
+// that is neither blank nor a hash are damage, which no password opens.
+bool IndicatorPasswordIsPlainText(const IndicatorDef& d);
 // Replaces a legacy clear-text field by the hash of that text (nothing else
 // changes); returns whether it did.
 bool MigrateIndicatorPassword(IndicatorDef& d);

@@ -94,6 +94,7 @@ DefinitionLoadReport LoadIndicatorTable(IndicatorTable& t, const DataRoot& root)
           ++r.RecordsRefused;  // a blank record never replaces a definition
           return;
         }
+        const std::size_t rejectedBefore = r.Rejected.size();
         const std::size_t room = t.Entries.size();
         if (d.Id < 0 || static_cast<std::size_t>(d.Id) >= room) {
           r.Rejected.push_back(detail::RejectedField(i, "id", d.Id));
@@ -107,8 +108,29 @@ DefinitionLoadReport LoadIndicatorTable(IndicatorTable& t, const DataRoot& root)
           r.Rejected.push_back(detail::RejectedField(i, "scale", d.Scale));
           d.Scale = earlier.Scale;
         }
-        if (MigrateIndicatorPassword(d)) legacy.push_back(i);
+        if (d.PasswordFlag != 0 && d.PasswordFlag != -1) {
+          // No switch a save writes: taken as on, so whatever the field holds still guards it.
+          r.Rejected.push_back(detail::RejectedField(i, "password flag", d.PasswordFlag));
+          d.PasswordFlag = -1;
+        }
+        if (!IndicatorPasswordIsLegacy(d)) return;  // blank, or a hash: checked when it is used
+        // Clear text of an older file is hashed now, and only that: bytes that
+        // are no typed password, or any text in a record damaged otherwise,
+        // are damage, never hashed (a damaged file would cost a full hash a
+        // record on the way to the quote window).
+        if (r.Rejected.size() == rejectedBefore && IndicatorPasswordIsPlainText(d)) {
+          legacy.push_back(i);
+          return;
+        }
+        ++r.PasswordsDamaged;
+        if (d.PasswordFlag == -1) {
+          ++r.RecordsRefused;  // protected by what cannot be checked: not taken
+          ++r.PasswordRecordsRefused;
+          return;
+        }
+        d.Password = kNoIndicatorPassword;  // it protected nothing
       });
+  for (int i : legacy) MigrateIndicatorPassword(t.Entries[static_cast<std::size_t>(i)]);
   rep.PasswordsMigrated = static_cast<int>(legacy.size());
   if (!legacy.empty()) {
     // Only the password fields change; every other byte of the file stays.

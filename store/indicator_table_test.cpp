@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -413,6 +416,67 @@ TEST(IndicatorTableFile, ALastIndexWhoseRoomOverflows16BitsReadsNothing) {
   EXPECT_EQ(t.Entries.size(), 32768u);
   EXPECT_EQ(rep.RecordsRead, 3);
   EXPECT_EQ(t.Entries[3].Code, "B3");
+}
+
+// A damaged \Velmo.PRA costs the start no hash: password fields that hold
+// bytes no one typed, or any text in a record damaged otherwise, are damage,
+// told, and the records they guard are not taken; only a real clear-text
+// password of an older file is hashed.
+namespace {
+void PutPassword(std::vector<std::byte>& file, int record, std::string_view bytes, std::int16_t flag) {
+  const std::size_t at = static_cast<std::size_t>(record) * kIndicatorDefSize;
+  std::fill_n(file.begin() + static_cast<std::ptrdiff_t>(at + kIndicatorPasswordOffset), kIndicatorPasswordSize,
+              std::byte{' '});
+  std::memcpy(file.data() + at + kIndicatorPasswordOffset, bytes.data(), std::min(bytes.size(), kIndicatorPasswordSize));
+  std::memcpy(file.data() + at + 53, &flag, 2);
+}
+}  // namespace
+
+TEST(IndicatorTableDamage, AFileOfRandomBytesIsLoadedWithoutOneHash) {
+  TempRoot tmp;
+  std::mt19937 gen(87);
+  std::vector<std::byte> file(81 * kIndicatorDefSize);
+  for (std::byte& b : file) b = static_cast<std::byte>(gen() & 0xFF);
+  tmp.write(kIndicatorFilePath, file);
+  IndicatorTable t = BuiltInTable();
+  t.IndicatorLast = 80;
+  const std::uint64_t before = PasswordHashRuns();
+  const DefinitionLoadReport rep = LoadIndicatorTable(t, tmp.root());
+  EXPECT_EQ(PasswordHashRuns(), before);
+  EXPECT_EQ(rep.PasswordsMigrated, 0);
+  EXPECT_GT(rep.PasswordsDamaged, 0);
+  // What was taken holds no password field of damage.
+  for (const IndicatorDef& d : t.Entries)
+    EXPECT_TRUE(!IndicatorPasswordIsLegacy(d) || IndicatorPasswordIsPlainText(d));
+  EXPECT_EQ(tmp.read(kIndicatorFilePath), file) << "the load rewrote a damaged file";
+}
+
+TEST(IndicatorTableDamage, OnlyARealClearTextPasswordIsHashedAndDamagedFieldsAreTold) {
+  TempRoot tmp;
+  auto file = PraFile(8);
+  PutPassword(file, 1, "mima2003", -1);             // an older file's password: hashed
+  PutPassword(file, 2, "\x03\x9f\xff\x10\x7f", -1);  // damage in a protected record: not taken
+  PutPassword(file, 3, "\xee\x01\x80\x80", 0);      // damage in an open one: left open
+  PutPassword(file, 4, "abc", -1);                  // text, but the record is damaged too
+  file[4 * kIndicatorDefSize + 195] = std::byte{9};  // placement 9
+  PutPassword(file, 5, "ab", 7);                    // a switch no save writes: damage, the text with it
+  PutPassword(file, 6, "\xb0\xa1\xb0\xa2", -1);     // GBK "啊阿": a password typed in Chinese
+  tmp.write(kIndicatorFilePath, file);
+  IndicatorTable t = BuiltInTable();
+  t.IndicatorLast = 7;
+  const std::uint64_t before = PasswordHashRuns();
+  const DefinitionLoadReport rep = LoadIndicatorTable(t, tmp.root());
+  EXPECT_EQ(PasswordHashRuns() - before, 2u);  // entries 1 and 6, one hash each
+  EXPECT_EQ(rep.PasswordsMigrated, 2);
+  EXPECT_EQ(rep.PasswordsDamaged, 4);  // entries 2, 3, 4 and 5
+  EXPECT_EQ(rep.PasswordRecordsRefused, 3);  // all but the open entry 3
+  EXPECT_TRUE(CheckIndicatorPassword(t.Entries[1], "mima2003"));
+  EXPECT_EQ(t.Entries[2].Code, "B2");  // not taken: the entry as it was
+  EXPECT_EQ(t.Entries[3].Code, "F3");
+  EXPECT_TRUE(IndicatorPasswordIsBlank(t.Entries[3]));
+  EXPECT_EQ(t.Entries[4].Code, "B4");
+  EXPECT_EQ(t.Entries[5].Code, "B5");  // the flag damaged, the text then refused with it
+  EXPECT_TRUE(CheckIndicatorPassword(t.Entries[6], "啊阿"));
 }
 
 }  // namespace indicator_table_test

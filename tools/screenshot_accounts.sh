@@ -9,6 +9,9 @@
 #   07  the trade list brought up, row 2 selected
 #   08  the buy's reversal refused (the sale stands), 09 the sale's reversal
 #       asked, 10 the list after it
+#   11  a code typed and left with Tab: looked up as Enter looks it up
+#   12  a trade dated 20261399 refused (日期输入错误), nothing posted
+#   13  the screen after Esc: the window closed
 #   tools/screenshot_accounts.sh [out-folder]
 # out-folder: default ./account_pictures.  Needs xvfb-run, openbox, xdotool,
 # ImageMagick and a build of Velmo, velmo-feed and velmo-demo-data.
@@ -40,6 +43,14 @@ shot_display 1280x1024 '
   xdotool key Return; sleep 0.5
   at 200 132; at 305 373; shot 09-reversal-question
   xdotool key Return; shot 10-after-reversal
+  tab 5
+  at 150 66; xdotool key Return; sleep 0.5
+  xdotool type --delay 80 600601; xdotool key Tab; shot 11-code-taken-by-tab
+  keys 10; keys 11; xdotool type --delay 80 100  # 卖出 is chosen: buy, sell, shares
+  at 150 66; xdotool key ctrl+a; xdotool type --delay 80 20261399
+  at 117 267; shot 12-date-refused
+  xdotool key Return; sleep 0.5
+  xdotool key Escape; shot 13-closed-by-esc
   shot_end
 ' "$out"
 ls "$out"/*.png

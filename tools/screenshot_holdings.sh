@@ -18,16 +18,18 @@ cd "$(dirname "$0")/.."
 . tools/shot_setup.sh
 shot_folder "${1:-holdings_pictures}"
 shot_demo_folder
-post() { printf '1234\n1234\n' | ./build/tools/velmo-accounts "$VELMO_ROOT" 8001 "$@" >/dev/null 2>&1; }
-post cash 200000
-post buy 000002 10 1000 20031201
-post buy 600601 10 2000 20031201
-post buy 600602 10 1000 20031201
-post buy 600603 10 1000 20031201
-post buy 000004 10 500 20031201
-post sell 600602 11 1000 20031205
-post sell 000004 12 500 20031204
-post sell 600603 9.5 1000 20031202
+# One run, one password check: the postings as a batch after the password lines.
+printf '1234\n1234\n%s\n' \
+  'cash 200000' \
+  'buy 000002 10 1000 20031201' \
+  'buy 600601 10 2000 20031201' \
+  'buy 600602 10 1000 20031201' \
+  'buy 600603 10 1000 20031201' \
+  'buy 000004 10 500 20031201' \
+  'sell 600602 11 1000 20031205' \
+  'sell 000004 12 500 20031204' \
+  'sell 600603 9.5 1000 20031202' |
+  ./build/tools/velmo-accounts "$VELMO_ROOT" 8001 batch - >/dev/null 2>&1
 shot_display 1280x1024 '
   out=$1
   . tools/account_shot_setup.sh

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 
 #include "accounts/profit_list.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/esc_close.h"
 #include "platform/forms/screen.h"
 #include "platform/twips.h"
 
@@ -111,6 +114,9 @@ FrmTarn::FrmTarn(store::Market& m, const DataRoot& root, Dialogs& dialogs, Passw
   panel_.EntryQuoteIdx = 0;
   showLogin();
   showPanel();
+  // Esc closes the window, as the close box does; nothing on its tabs gives
+  // Esc a meaning of its own.
+  CloseOnEscape(*this);
 }
 
 void FrmTarn::buildStrip() {
@@ -223,6 +229,7 @@ void FrmTarn::buildEntryTab(QWidget* page) {
     QLineEdit* b = addBox(page, onPage(1320, rowY[i], 1680, 375), "iTxt",
                           static_cast<int>(panel_.iTxt[static_cast<std::size_t>(i)].MaxChars));
     b->setProperty("Index", i);
+    b->installEventFilter(this);  // the box with the focus; the code taken on leaving its box
     iTxt[static_cast<std::size_t>(i)] = b;
     connect(b, &QLineEdit::textEdited, this, [this, i](const QString& t) { panel_.Type(i, t.toStdString()); });
     connect(b, &QLineEdit::returnPressed, this, [this, i] { iTxt_Enter(i); });
@@ -244,8 +251,8 @@ void FrmTarn::buildEntryTab(QWidget* page) {
   auto* markets = new QButtonGroup(quote);
   markets->addButton(Option3);
   markets->addButton(Option4);
-  connect(Option3, &QRadioButton::clicked, this, [this] { panel_.Side = EntrySide::Shanghai; });
-  connect(Option4, &QRadioButton::clicked, this, [this] { panel_.Side = EntrySide::Shenzhen; });
+  connect(Option3, &QRadioButton::clicked, this, [this] { marketChosen(EntrySide::Shanghai); });
+  connect(Option4, &QRadioButton::clicked, this, [this] { marketChosen(EntrySide::Shenzhen); });
   iLab1 = AddLabel(quote, "", {100, 20, 250, 22}, "iLab1");
   iLab2 = AddLabel(quote, "", {100, 44, 250, 22}, "iLab2");
   iLab3 = AddLabel(quote, "", {100, 68, 250, 22}, "iLab3");
@@ -280,7 +287,53 @@ void FrmTarn::buildEntryTab(QWidget* page) {
 
 bool FrmTarn::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonDblClick && watched == ZjTab->currentWidget()) ZjTab_DblClick();
+  if (event->type() == QEvent::FocusIn) {
+    for (std::size_t i = 0; i < iTxt.size(); ++i)
+      if (watched == iTxt[i]) panel_.Focus = static_cast<int>(i);
+  }
+  if (event->type() == QEvent::FocusOut && watched == iTxt[1]) {
+    // The user left the code box (a click elsewhere, Tab): the code is taken
+    // as Enter takes it.  Not when the window itself lost the focus or a
+    // message box came up.
+    const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+    if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) iTxt1_Left(QApplication::focusWidget());
+  }
   return QWidget::eventFilter(watched, event);
+}
+
+bool FrmTarn::codeAwaitsLookup() const {
+  return iTxt[1]->isEnabled() && !panel_.iTxt[1].Text.empty() && panel_.EntryQuoteIdx < 1;
+}
+
+void FrmTarn::iTxt1_Left(QWidget* to) {
+  if (!codeAwaitsLookup()) return;
+  // A market option is part of the look-up: the code is taken once its
+  // click has chosen the side.
+  if (to == Option3 || to == Option4) {
+    codeAwaitsSide_ = true;
+    return;
+  }
+  takeCode(to);
+}
+
+void FrmTarn::marketChosen(EntrySide side) {
+  panel_.Side = side;
+  if (codeAwaitsSide_ && codeAwaitsLookup()) takeCode(QApplication::focusWidget());
+  codeAwaitsSide_ = false;
+}
+
+void FrmTarn::takeCode(QWidget* to) {
+  codeAwaitsSide_ = false;
+  panel_.chkcode(m_);
+  const bool found = panel_.EntryQuoteIdx >= 1;
+  // Found: the focus stays where the user put it.  Not found: the box,
+  // emptied, takes the focus back, as after Enter, while the user is still
+  // in this window.
+  if (found && to != nullptr && isAncestorOf(to)) {
+    for (std::size_t i = 0; i < iTxt.size(); ++i)
+      if (to == iTxt[i]) panel_.Focus = static_cast<int>(i);
+  }
+  showPanel(to != nullptr && isAncestorOf(to) && (!found || to == iTxt[1]));
 }
 
 void FrmTarn::loginEnter(void (AccountLogin::*handler)()) {
@@ -312,7 +365,7 @@ void FrmTarn::showLogin() {
     if (b.id == login_.Focus && b.w->isEnabled()) b.w->setFocus();
 }
 
-void FrmTarn::showPanel() {
+void FrmTarn::showPanel(bool placeFocus) {
   for (std::size_t i = 0; i < 5; ++i) {
     setBoxText(iTxt[i], panel_.iTxt[i].Text);
     iTxt[i]->setEnabled(panel_.iTxt[i].Enabled);
@@ -327,7 +380,7 @@ void FrmTarn::showPanel() {
                            std::pair{ylTxt, &panel_.Calc.ylTxt}, std::pair{BBTxt2, &panel_.Calc.BBTxt2}})
     setBoxText(box, text->value_or(std::string()));
   QLineEdit* focus = iTxt[static_cast<std::size_t>(std::clamp(panel_.Focus, 0, 4))];
-  if (ZjTab->currentIndex() == 5 && focus->isEnabled()) focus->setFocus();
+  if (placeFocus && ZjTab->currentIndex() == 5 && focus->isEnabled()) focus->setFocus();
 }
 
 void FrmTarn::ZjTab_Click(int) {
@@ -341,7 +394,7 @@ void FrmTarn::ZjTab_Click(int) {
       showLogin();
       break;
     case 5:
-      panel_.Reset(m_.FeeRate);
+      m_.FeeRate = panel_.Reset(m_.FeeRate);
       showPanel();
       break;
     default: break;

@@ -112,7 +112,14 @@ class FrmTarn final : public QWidget {
   void buildEntryTab(QWidget* page);
   void loginEnter(void (AccountLogin::*handler)());
   void showLogin();
-  void showPanel();
+  // The panel's state into the controls; the focus to the panel's box
+  // unless `placeFocus` is false.
+  void showPanel(bool placeFocus = true);
+  // The code box left with a code not yet looked up.
+  void iTxt1_Left(QWidget* to);
+  bool codeAwaitsLookup() const;
+  void marketChosen(EntrySide side);
+  void takeCode(QWidget* to);
   void bringUpTradeList();
   void bringUpHoldings();
   void paintHoldings(int first);
@@ -133,6 +140,8 @@ class FrmTarn final : public QWidget {
   bool holdingsPainted_ = false;
   int selectedTradeRow_ = 1;
   int lastTab_ = 0;
+  // The code box was left for a market option: its click takes the code.
+  bool codeAwaitsSide_ = false;
 };
 
 }  // namespace velmo::accounts

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <cmath>
 
 #include "accounts/account_test_fixture.h"
@@ -132,6 +138,193 @@ TEST_F(FrmTarnTest, TheDateRangeIsSummedIntoYlTxt3AndARefusedDateKeepsTheSum) {
   from->setText("2003");
   Q_EMIT to->returnPressed();
   EXPECT_EQ(sum->text(), "895.00");
+}
+
+// The window shown and in front, a new account open, the tab
+// 交易计算及输入 chosen with the mouse, as a user gets there.
+class EntryTabTest : public FrmTarnTest {
+ protected:
+  void SetUp() override {
+    Open();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    Login();
+    ASSERT_TRUE(f->ZjTab->isEnabled());
+    ChooseTab(5);
+  }
+  void ChooseTab(int tab) {
+    QTabBar* bar = f->ZjTab->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    ASSERT_EQ(f->ZjTab->currentIndex(), tab);
+  }
+  void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+  // Clicks into the box and types `text` key by key.
+  void TypeInto(int box, const char* text) {
+    QLineEdit* b = f->iTxt[static_cast<std::size_t>(box)];
+    Click(b);
+    ASSERT_TRUE(b->hasFocus()) << "box " << box;
+    QTest::keyClicks(b, QString::fromUtf8(text));
+  }
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> out;
+    for (const DialogPrompt& p : dlg.prompts()) out.push_back(p.text);
+    return out;
+  }
+  bool Told(std::string_view text) const {
+    const auto m = Messages();
+    return std::find(m.begin(), m.end(), text) != m.end();
+  }
+};
+
+// The code is taken when the box is left by Tab or by a click elsewhere, as
+// Enter takes it; a market option clicked on the way chooses the side first.
+TEST_F(EntryTabTest, TheCodeIsTakenWhenItsBoxIsLeftByTabOrByTheMouse) {
+  TypeInto(1, "600000");
+  QTest::keyClick(f->iTxt[1], Qt::Key_Tab);
+  EXPECT_EQ(f->panel().EntryQuoteIdx, kPufa);
+  EXPECT_EQ(f->iLab1->text(), QString::fromUtf8("浦发银行"));
+  EXPECT_FALSE(f->iTxt[1]->isEnabled());
+  EXPECT_TRUE(f->iTxt[2]->hasFocus());
+
+  ChooseTab(0);
+  ChooseTab(5);  // the panel reset: the code box usable again
+  ASSERT_TRUE(f->iTxt[1]->isEnabled());
+  TypeInto(1, "000002");
+  Click(f->Option4);  // 深圳, by the mouse, after the code
+  EXPECT_TRUE(f->Option4->isChecked());
+  EXPECT_EQ(f->panel().EntryQuoteIdx, kWanke);
+
+  ChooseTab(0);
+  ChooseTab(5);
+  TypeInto(1, "000001");
+  TypeInto(4, "100");  // straight to the quantity box by the mouse: it keeps the focus
+  EXPECT_EQ(f->panel().EntryQuoteIdx, kShenfa);
+  EXPECT_TRUE(f->iTxt[4]->hasFocus());
+  TypeInto(2, "10");
+  dlg.AnswerMsgBox(MsgBoxAnswer::Yes);
+  Click(f->Command1);
+  EXPECT_FALSE(Told("代码输入错误"));
+  ASSERT_EQ(f->login().account()->TradeCount(), 1);
+
+  // A code the table lacks is refused on leaving too: emptied, the focus back.
+  ChooseTab(0);
+  ChooseTab(5);
+  TypeInto(1, "123456");
+  Click(f->iTxt[2]);
+  EXPECT_EQ(f->panel().EntryQuoteIdx, 0);
+  EXPECT_EQ(f->iTxt[1]->text(), "");
+  EXPECT_TRUE(f->iTxt[1]->hasFocus());
+}
+
+// A date box that names no calendar day is refused before anything is posted.
+TEST_F(EntryTabTest, ADateThatIsNoCalendarDayIsRefusedAndNothingIsPosted) {
+  for (const char* bad : {"20261399", "20260230", "2026"}) {
+    SCOPED_TRACE(bad);
+    ChooseTab(0);
+    ChooseTab(5);
+    TypeInto(0, bad);
+    TypeInto(1, "600000");
+    QTest::keyClick(f->iTxt[1], Qt::Key_Return);
+    TypeInto(2, "10");
+    TypeInto(4, "100");
+    const std::size_t before = dlg.prompts().size();
+    Click(f->Command1);
+    ASSERT_EQ(dlg.prompts().size(), before + 1);
+    EXPECT_EQ(dlg.prompts().back().text, "日期输入错误");
+    EXPECT_EQ(f->login().account()->TradeCount(), 0);
+    EXPECT_TRUE(f->iTxt[0]->hasFocus());
+  }
+  TypeInto(0, "");
+  f->iTxt[0]->clear();
+  QTest::keyClicks(f->iTxt[0], "20261231");
+  dlg.AnswerMsgBox(MsgBoxAnswer::Yes);
+  Click(f->Command1);
+  ASSERT_EQ(f->login().account()->TradeCount(), 1);
+  EXPECT_EQ(f->login().account()->TradeTable[1].Rec.Date, 20261231);
+}
+
+// The fee box shows the stored rate to three decimals, and that is the rate
+// the posting charges.
+TEST_F(EntryTabTest, ThePostingChargesTheFeeRateTheBoxShows) {
+  m.FeeRate = 0.3333f;
+  ChooseTab(0);
+  ChooseTab(5);
+  EXPECT_EQ(f->sxfTxt->text(), "0.333");
+  TypeInto(1, "600000");
+  QTest::keyClick(f->iTxt[1], Qt::Key_Return);
+  TypeInto(2, "10");
+  TypeInto(4, "1000");
+  dlg.AnswerMsgBox(MsgBoxAnswer::Yes);
+  Click(f->Command1);
+  ASSERT_EQ(f->login().account()->TradeCount(), 1);
+  const TradeRow& r = f->login().account()->TradeTable[1];
+  EXPECT_EQ(r.Rec.FeeRate, 0.333f);
+  EXPECT_EQ(r.Fen.Amount, -10'033'30);  // 10000 x 1.00333
+  EXPECT_EQ(m.FeeRate, 0.333f);
+}
+
+// Esc closes the account book wherever the focus is: the account box, a tab's
+// box, the entry panel.
+TEST_F(FrmTarnTest, EscClosesTheAccountBookFromTheStripAndFromTheEntryPanel) {
+  for (int where = 0; where < 2; ++where) {
+    SCOPED_TRACE(where);
+    Open();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    QWidget* target = f->ZkTxt;
+    if (where == 1) {
+      Login();
+      QTabBar* bar = f->ZjTab->tabBar();
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(5).center());
+      target = f->iTxt[2];
+      QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    }
+    target->setFocus();
+    ASSERT_TRUE(target->hasFocus());
+    QTest::keyClick(target, Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
+  }
+}
+
+// The password is hashed once for each thing the user does with it: the
+// login checks it once, and no posting, reversal or list checks it again.
+TEST_F(FrmTarnTest, TheLoginChecksThePasswordOnceAndNoPostingChecksItAgain) {
+  AddAccount(t.root(), "8002", "4321", 0);
+  Open();
+  f->show();
+  QApplication::setActiveWindow(f.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  const std::uint64_t start = PasswordHashRuns();
+  QTest::keyClicks(f->ZkTxt, "8002");
+  QTest::keyClick(f->ZkTxt, Qt::Key_Return);
+  EXPECT_EQ(PasswordHashRuns(), start);  // the lookup hashes nothing
+  ASSERT_TRUE(f->MaTxt->hasFocus());
+  QTest::keyClicks(f->MaTxt, "4321");
+  QTest::keyClick(f->MaTxt, Qt::Key_Return);
+  ASSERT_TRUE(f->login().IsOpen());
+  EXPECT_EQ(PasswordHashRuns(), start + 1);
+
+  QTabBar* bar = f->ZjTab->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+  QTest::mouseClick(f->ZjTxt, Qt::LeftButton, {}, f->ZjTxt->rect().center());
+  QTest::keyClicks(f->ZjTxt, "50000");
+  QTest::keyClick(f->ZjTxt, Qt::Key_Return);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(5).center());
+  for (int i : {1, 2, 4}) {
+    QLineEdit* b = f->iTxt[static_cast<std::size_t>(i)];
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    QTest::keyClicks(b, i == 1 ? "600000" : i == 2 ? "10" : "100");
+  }
+  dlg.AnswerMsgBox(MsgBoxAnswer::Yes);
+  QTest::mouseClick(f->Command1, Qt::LeftButton, {}, f->Command1->rect().center());
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+  f->ZjTab_DblClick();
+  dlg.AnswerMsgBox(MsgBoxAnswer::Yes);
+  QTest::mouseClick(f->jyCmd, Qt::LeftButton, {}, f->jyCmd->rect().center());  // reverses row 1
+  EXPECT_EQ(f->login().account()->TradeCount(), 2);
+  EXPECT_EQ(PasswordHashRuns(), start + 1);
 }
 
 }  // namespace

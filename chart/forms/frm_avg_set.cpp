@@ -72,13 +72,16 @@ FrmAvgSet::FrmAvgSet(store::Settings& tables, Dialogs& dialogs, std::function<in
     editor_.ChoosePeriod(i);
     Refill();
   });
+  // A click on a line shows its days in the days box, ready to be changed.
   QObject::connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
     editor_.ClickLine(AvgList::Price, List1->row(it));
     Refill();
+    ShowSelectedDays();
   });
   QObject::connect(List2, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
     editor_.ClickLine(AvgList::Volume, List2->row(it));
     Refill();
+    ShowSelectedDays();
   });
   QObject::connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this, [this] { StoreDays(); });
   QObject::connect(DayCmd, &QPushButton::clicked, this, [this] { StoreDays(); });
@@ -106,6 +109,10 @@ void FrmAvgSet::Refill() {
   Fill(List1, editor_.ListTexts(AvgList::Price), editor_.Selected(AvgList::Price));
   Fill(List2, editor_.ListTexts(AvgList::Volume), editor_.Selected(AvgList::Volume));
   Pic1->setStyleSheet(QStringLiteral("background: %1;").arg(ToQColor(editor_.ColorBox()).name()));
+}
+
+void FrmAvgSet::ShowSelectedDays() {
+  if (const std::optional<int> days = editor_.SelectedDays()) Combo1->setEditText(QString::number(*days));
 }
 
 void FrmAvgSet::StoreDays() {

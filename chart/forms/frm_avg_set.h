@@ -43,6 +43,7 @@ class FrmAvgSet final : public QDialog {
  private:
   void Refill();
   void StoreDays();
+  void ShowSelectedDays();
 
   store::Settings& tables_;
   Dialogs& dialogs_;

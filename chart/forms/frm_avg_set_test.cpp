@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace velmo::chart {
@@ -67,6 +68,49 @@ TEST(FrmAvgSet, ConfirmOfTheChartsPeriodRedraws) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(a.tables.AvgLineTable[0].Lines[3], (store::AvgLine{8, 0x00FF00}));
   EXPECT_EQ(a.redraws, 1);
+}
+
+void ClickRow(QListWidget* list, int row) {
+  const QRect r = list->visualItemRect(list->item(row));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// A click on a line shows its days in the days box; each line added gets a
+// colour of its own that shows on the black chart, price and volume lines
+// alike, and keeps it through 确认.
+TEST(FrmAvgSet, AClickShowsTheLinesDaysAndAnAddedLineHasAVisibleColourOfItsOwn) {
+  AvgSet a;
+  a.tables.VolAvgLineTable[0].Count = 2;
+  a.tables.VolAvgLineTable[0].Lines[1] = {5, static_cast<std::int32_t>(QBColor(14))};
+  a.tables.VolAvgLineTable[0].Lines[2] = {10, static_cast<std::int32_t>(QBColor(13))};
+  delete a.dlg.data();
+  a.dlg = new FrmAvgSet(a.tables, a.dialogs, [] { return 0; }, [] {});
+  a.dlg->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(a.dlg.data()));
+  ClickRow(a.dlg->List1, 1);
+  EXPECT_EQ(a.dlg->Combo1->currentText(), QStringLiteral("10"));
+  ClickRow(a.dlg->List2, 0);
+  EXPECT_EQ(a.dlg->Combo1->currentText(), QStringLiteral("5"));
+
+  ClickRow(a.dlg->List1, 0);
+  for (int k = 0; k < 3; ++k) QTest::mouseClick(a.dlg->AddCmd, Qt::LeftButton);
+  ClickRow(a.dlg->List2, 1);
+  QTest::mouseClick(a.dlg->AddCmd, Qt::LeftButton);
+  ASSERT_EQ(a.dlg->List1->count(), 6);
+  ClickRow(a.dlg->List1, 5);
+  EXPECT_EQ(a.dlg->Combo1->currentText(), QStringLiteral("0"));
+  QTest::mouseClick(a.dlg->OKCmd, Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  std::vector<std::int32_t> colours;
+  for (int n = 1; n <= 6; ++n) colours.push_back(a.tables.AvgLineTable[0].Lines[static_cast<std::size_t>(n)].Color);
+  for (int n = 1; n <= 3; ++n) colours.push_back(a.tables.VolAvgLineTable[0].Lines[static_cast<std::size_t>(n)].Color);
+  for (std::size_t i = 3; i < colours.size(); ++i) {
+    if (i == 6 || i == 7) continue;  // the volume lines the table had
+    EXPECT_NE(colours[i], 0) << i;
+    for (std::size_t j = 0; j < colours.size(); ++j)
+      if (j != i) EXPECT_NE(colours[i], colours[j]) << i << " " << j;
+  }
 }
 
 }  // namespace

@@ -7,12 +7,15 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "chart/chart_test_fixture.h"
 #include "chart/chart_window.h"
 #include "chart/forms/chart_window_qt.h"
+#include "chart/kline_frame.h"
 #include "chart/kline_window.h"
+#include "platform/forms/picture_box.h"
 #include "platform/rounding.h"
 #include "platform/vkeys.h"
 
@@ -29,6 +32,14 @@ struct Chart : testing_support::ChartFixture {
   ChartEnv env = Env();
   ChartWindowHost host{env};
 };
+
+// The chart window shown in its K-line mode.
+frmKline* Shown(Chart& c) {
+  c.host.ShowChartMode(0);
+  c.host.Show();
+  Flush();
+  return c.host.Window();
+}
 
 // The whole pixels a layout box stands for: edges halves to even.
 QRect Pixels(const PaneBox& b) {
@@ -79,12 +90,37 @@ TEST(FrmKline, OpensWithEveryPaneWhereTheLayoutPutsIt) {
   EXPECT_EQ(c.Windows.ChartWindowShown, 1);
 }
 
+// A trend line drawn with the mouse near the price pane's right edge stops
+// where the price scale's column begins: that column keeps every pixel.
+TEST(FrmKline, ATrendLineStaysOffThePriceScaleColumn) {
+  Chart c;
+  frmKline* w = Shown(c);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  QtCanvas& K = w->picK->canvas();
+  const int right = static_cast<int>(PricePlotRight(K));
+  ASSERT_GT(right, 100);
+  ASSERT_LT(right, K.PixelWidth());
+  auto column = [&] { return K.image().copy(right, 0, K.PixelWidth() - right, K.PixelHeight()); };
+  const QImage plotBefore = K.image().copy(0, 0, right, K.PixelHeight());
+  const QImage before = column();
+  c.ChartFixture::Chart.DrawTool = 1;
+  QTest::mousePress(w->picK, Qt::LeftButton, {}, QPoint(right - 80, 120));
+  QTest::mouseMove(w->picK, QPoint(right - 40, 90));
+  QTest::mouseRelease(w->picK, Qt::LeftButton, {}, QPoint(right - 40, 90));
+  Flush();
+  EXPECT_NE(K.image().copy(0, 0, right, K.PixelHeight()), plotBefore) << "the line is drawn";
+  const QImage after = column();
+  ASSERT_EQ(after.size(), before.size());
+  int changed = 0;
+  for (int y = 0; y < after.height(); ++y)
+    for (int x = 0; x < after.width(); ++x) changed += after.pixel(x, y) != before.pixel(x, y);
+  EXPECT_EQ(changed, 0);
+}
+
 TEST(FrmKline, EveryToolbarButtonIsReachableOnAShortWindow) {
   Chart c;
-  c.host.ShowChartMode(0);
-  c.host.Show();
-  Flush();
-  frmKline* w = c.host.Window();
+  frmKline* w = Shown(c);
   ASSERT_NE(w, nullptr);
   const int width = w->Toolb->width();
   c.Windows.ChartDrawn = 1;  // a resize lays the window out again

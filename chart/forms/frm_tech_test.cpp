@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "chart/chart_test_fixture.h"
@@ -71,6 +72,26 @@ TEST(FrmTechWindow, TheCloseBoxHasNoneOfTheButtonsEffects) {
   EXPECT_EQ(f.Chart.IndOverlayOn, -1);
   EXPECT_EQ(f.Market.Settings.PaneIndicator, (std::array<std::int16_t, 5>{}));
   EXPECT_TRUE(f.Calls.empty());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// 确认 for an indicator window draws the window and then the legend's
+// values, so a formula's line names are not left without theirs until the
+// cursor moves.
+TEST(FrmTechWindow, ConfirmForAWindowDrawsItsLegendValues) {
+  TechWindow f;
+  f.Chart.CurPane = 2;
+  f.Kline.OnDrawTitles = [&f](int position) { f.Calls.push_back("DrawTitles " + std::to_string(position)); };
+  auto* t = new FrmTech(f.env, f.Indicators, TechMode::Pane);
+  t->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(t));
+  const int row = f.RowOf(*t, "BOLL");
+  ASSERT_GE(row, 0);
+  t->List1->scrollToItem(t->List1->item(row));
+  QTest::mouseClick(t->List1->viewport(), Qt::LeftButton, {}, t->List1->visualItemRect(t->List1->item(row)).center());
+  QTest::mouseClick(t->OkCmd, Qt::LeftButton);
+  EXPECT_EQ(f.Market.Settings.PaneIndicator[2], 4);
+  EXPECT_EQ(f.Calls, (std::vector<std::string>{"DrawIndicator 1 4", "DrawTitles -1"}));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

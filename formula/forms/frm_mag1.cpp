@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTextBlock>
 
+#include "platform/forms/esc_close.h"
 #include "platform/forms/screen.h"
 #include "platform/twips.h"
 
@@ -172,6 +173,7 @@ FrmMag1::FrmMag1(FormulaManager& manager, QWidget* parent)
   connect(DelCmd, &QPushButton::clicked, this, [this] { Command(&FormulaManager::Delete); });
   connect(InsCmd, &QPushButton::clicked, this, [this] { Command(&FormulaManager::InsertFunction); });
   connect(EscCmd, &QPushButton::clicked, this, [this] { close(); });
+  CloseOnEscape(*this);  // as 退出公式管理
   connect(FunLst, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     Pull();
     m_.FunctionClicked(FunLst->row(item));

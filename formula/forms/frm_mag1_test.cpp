@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "platform/dialogs.h"
 #include "store/quote_test_fixture.h"
@@ -79,6 +80,38 @@ TEST_F(WindowFixture, TypedFormulaIsSavedListedAndRecalled) {
 
   w.MimaChk->click();
   EXPECT_TRUE(w.MimaTxt->isEnabled());
+}
+
+// A formula with an argument left out is saved, as any text is, and the
+// save says where the argument is missing and which bracket stays open.
+TEST_F(WindowFixture, SavingAFormulaWithAnArgumentLeftOutSaysWhere) {
+  w.show();
+  QTest::keyClicks(w.NameTxt, "BAD");
+  w.MagTxt->setFocus();
+  QTest::keyClicks(w.MagTxt, "Y:MA(CLOSE,;");
+  QTest::mouseClick(w.EnterCmd, Qt::LeftButton);
+  ASSERT_EQ(dialogs.prompts().size(), 1u);
+  EXPECT_EQ(dialogs.prompts()[0].text, "公式已编入，但第1行第5字的括号没有闭合，第1行第12字处缺少参数，请检查");
+  ASSERT_EQ(w.FPLst->count(), 1);
+  EXPECT_EQ(w.FPLst->item(0)->text(), "BAD");
+
+  // A whole formula saves without a word.
+  w.MagTxt->selectAll();
+  QTest::keyClicks(w.MagTxt, "Y:MA(CLOSE,5);");
+  QTest::mouseClick(w.EnterCmd, Qt::LeftButton);
+  EXPECT_EQ(dialogs.prompts().size(), 1u);
+}
+
+// Esc closes the manager, as 退出公式管理 does, wherever the focus is.
+TEST_F(WindowFixture, EscClosesTheManager) {
+  for (QWidget* focus : std::initializer_list<QWidget*>{w.MagTxt, w.FunLst, w.NameTxt}) {
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible()) << focus->objectName().toStdString();
+  }
 }
 
 }  // namespace

@@ -295,6 +295,77 @@ TEST(FrmDgpk, TheCursorIsDrawnAgainAfterAPageChangeAndMovesWithoutAStrayLine) {
   }
 }
 
+// Minutes 0..4 of `row` at `price`, each minute `perMinute` shares.
+void RecordHeavyDay(store::Market& m, int row, std::int32_t price, float perMinute) {
+  store::QuoteRec& q = m.QuoteTable[row];
+  float cum = 0, amount = 0;
+  for (int i = 0; i <= 4; ++i) {
+    cum += perMinute;
+    amount += perMinute * static_cast<float>(price + i) / 1000.0f;
+    store::StoreMinuteEntry(m.Minutes, q.Slot, i, store::MinuteRec{static_cast<std::int16_t>(i), price + i, cum, amount});
+  }
+  q.High = price + 4;
+  q.Low = price;
+  q.Last = price + 4;
+  q.Volume = static_cast<std::int32_t>(cum);
+  q.Amount = amount;
+  m.LastMinuteTime = store::MinIdxToTime(4);
+}
+
+TEST(FrmDgpk, AFundsQuoteLineKeepsItsThirdDecimalAsTheQuoteTableShowsIt) {
+  FormFixture f;
+  store::QuoteRec& fund = f.market.QuoteTable[5];
+  RecordHeavyDay(f.market, 5, 850, 1000);
+  fund.PrevClose = 800;
+  fund.BidPrice[0] = 852;
+  fund.AskPrice[0] = 853;
+  store::QuoteRec& share = f.market.QuoteTable[6];
+  RecordHeavyDay(f.market, 6, 10496, 1000);
+  share.BidPrice[0] = 10490;
+  share.AskPrice[0] = 10500;
+  f.w->Form_Load();
+  const QString fundLine = f.w->Labpr[4]->text(), shareLine = f.w->Labpr[5]->text();
+  EXPECT_TRUE(fundLine.startsWith(QString::fromUtf8(" 0.854↑"))) << fundLine.toStdString();
+  EXPECT_TRUE(fundLine.endsWith(QString::fromUtf8("（买0.852，0.853卖）"))) << fundLine.toStdString();
+  EXPECT_TRUE(shareLine.startsWith(QString::fromUtf8(" 10.50↑"))) << shareLine.toStdString();
+  EXPECT_TRUE(shareLine.endsWith(QString::fromUtf8("（买10.49，10.50卖）"))) << shareLine.toStdString();
+}
+
+// The columns right of the plot's last quarter line that hold ink in the text
+// band around `centre`, the grid row and the separator left out.
+std::pair<int, int> InkColumns(const QImage& img, const PaneGeometry& g, double centre) {
+  const QRgb back = img.pixel(img.width() - 3, static_cast<int>(g.T) + 3);
+  int first = img.width(), last = -1;
+  const int grid = static_cast<int>(std::lround(centre)), sep = static_cast<int>(g.P);
+  for (int y = static_cast<int>(centre - g.TH / 2); y <= static_cast<int>(centre + g.TH / 2); ++y) {
+    if (y == grid || y < 0 || y >= img.height()) continue;
+    for (int x = static_cast<int>(3 * g.P / 4) + 3; x < img.width() - 1; ++x) {
+      if (x >= sep - 1 && x <= sep + 1) continue;
+      if (img.pixel(x, y) == back) continue;
+      first = std::min(first, x);
+      last = std::max(last, x);
+    }
+  }
+  return {first, last};
+}
+
+TEST(FrmDgpk, AVolumeLabelWiderThanTheScaleStripIsShownWhole) {
+  FormFixture f;
+  RecordHeavyDay(f.market, 5, 10000, 2764770);  // the largest minute: 2,764,770 shares
+  f.market.Settings.ColorTable.ScaleColor = QBColor(12);
+  f.w->Form_Load();
+  ASSERT_EQ(f.market.Panes.PaneMaxVolume[4], 2764770.0f);
+  QtCanvas& c = f.w->gPic[4]->canvas();
+  const PaneGeometry g = PaneGeometryOf(c, f.w->View().LabelHeight[4]);
+  for (auto [k, text] : {std::pair{1, "1843180"}, std::pair{2, "921590"}}) {
+    SCOPED_TRACE(text);
+    const auto [first, last] = InkColumns(c.image(), g, g.yD + k * g.hV / 3);
+    ASSERT_GE(last, first);
+    EXPECT_LT(last, static_cast<int>(g.W) - 1);  // inside the pane, not cut at its edge
+    EXPECT_GE(last - first + 1, static_cast<int>(c.TextWidth(text)) - 4);
+  }
+}
+
 }  // namespace
 }  // namespace frm_dgpk_test
 }  // namespace velmo::multistock

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
 #include <span>
 #include <string_view>
@@ -39,8 +40,9 @@ struct Coverage {
   std::vector<Span> spans;
 };
 
-void Apply(QImage& image, Coverage& cov, QRgb color, DrawMode mode) {
-  const QRect clip = image.rect();
+// The figure's pixels within `bounds` (the image or less).
+void Apply(QImage& image, const QRect& bounds, Coverage& cov, QRgb color, DrawMode mode) {
+  const QRect clip = image.rect() & bounds;
   const QRgb bits = color & 0x00FFFFFFu;
   const bool xorPen = mode == DrawMode::Xor;
   auto touch = [&](QRgb& px) { px = xorPen ? (px ^ bits) : (0xFF000000u | bits); };
@@ -384,8 +386,9 @@ void QtCanvas::DoLine(double x1, double y1, double x2, double y2, VbColor color,
       int from = level ? a.x() : a.y(), to = (level ? b.x() : b.y()) - step;
       if (from > to) std::swap(from, to);
       const int fixed = level ? a.y() : a.x();
-      const int lo = 0, hi = (level ? image_.width() : image_.height()) - 1;
-      const int fixedHi = (level ? image_.height() : image_.width()) - 1;
+      const QRect bounds = FigureBounds();
+      const int lo = 0, hi = level ? bounds.right() : image_.height() - 1;
+      const int fixedHi = level ? image_.height() - 1 : bounds.right();
       if (fixed >= 0 && fixed <= fixedHi) {
         from = std::max(from, lo);
         to = std::min(to, hi);
@@ -410,7 +413,7 @@ void QtCanvas::DoLine(double x1, double y1, double x2, double y2, VbColor color,
       const QRgb bits = rgb & 0x00FFFFFFu;
       const bool xorPen = DrawMode() == DrawMode::Xor;
       const Pen pen(style);
-      WalkLine(a, b, false, image_.rect(), [&](QPoint p, i64 k) {
+      WalkLine(a, b, false, FigureBounds(), [&](QPoint p, i64 k) {
         if (!pen.On(k)) return;
         QRgb& px = reinterpret_cast<QRgb*>(base + p.y() * perLine)[p.x()];
         px = xorPen ? (px ^ bits) : (0xFF000000u | bits);
@@ -419,7 +422,7 @@ void QtCanvas::DoLine(double x1, double y1, double x2, double y2, VbColor color,
       return;
     }
     WalkLine(a, b, width > 1, stroke.bounds(), stroke);
-    Apply(image_, stroke.cov, rgb, DrawMode());
+    Apply(image_, FigureBounds(), stroke.cov, rgb, DrawMode());
     Changed(area);
     return;
   }
@@ -429,7 +432,7 @@ void QtCanvas::DoLine(double x1, double y1, double x2, double y2, VbColor color,
   if (kind == LineKind::FilledBox) {
     stroke.cov.rect = CutRect(l, t, r, btm, stroke.bounds());
     if (width > 1 && outlined) WalkBox(l, t, r, btm, stroke.bounds(), stroke);
-    Apply(image_, stroke.cov, rgb, DrawMode());
+    Apply(image_, FigureBounds(), stroke.cov, rgb, DrawMode());
     Changed(area);
     return;
   }
@@ -439,11 +442,11 @@ void QtCanvas::DoLine(double x1, double y1, double x2, double y2, VbColor color,
     const int in = width / 2 + 1, inFar = (width - 1) / 2 + 1;
     Coverage inside;
     inside.rect = CutRect(i64{l} + in, i64{t} + in, i64{r} - inFar, i64{btm} - inFar, image_.rect());
-    if (!inside.rect.isNull()) Apply(image_, inside, ToQRgb(FillColor()), DrawMode());
+    if (!inside.rect.isNull()) Apply(image_, FigureBounds(), inside, ToQRgb(FillColor()), DrawMode());
   }
   if (outlined) {
     WalkBox(l, t, r, btm, stroke.bounds(), stroke);
-    Apply(image_, stroke.cov, rgb, DrawMode());
+    Apply(image_, FigureBounds(), stroke.cov, rgb, DrawMode());
   }
   Changed(area);
 }
@@ -452,7 +455,8 @@ void QtCanvas::DoPSet(double x, double y, VbColor color) {
   if (DrawWidth() == 1) {
     // One pixel, set directly (a dotted grid is drawn a pixel at a time).
     const int px = ToPixels(x), py = ToPixels(y);
-    if (static_cast<unsigned>(px) < static_cast<unsigned>(PixelWidth()) &&
+    const int width = std::isfinite(FigureClipRight()) ? FigureBounds().right() + 1 : PixelWidth();
+    if (static_cast<unsigned>(px) < static_cast<unsigned>(width) &&
         static_cast<unsigned>(py) < static_cast<unsigned>(PixelHeight())) {
       QRgb& pixel = reinterpret_cast<QRgb*>(image_.bits() + py * image_.bytesPerLine())[px];
       const QRgb bits = ToQRgb(color) & 0x00FFFFFFu;
@@ -464,7 +468,7 @@ void QtCanvas::DoPSet(double x, double y, VbColor color) {
   Stroke stroke(DrawWidth(), vbSolid, image_.rect(), scratch_->coverage);
   const QPoint p(ToPixels(x), ToPixels(y));
   if (stroke.bounds().contains(p)) stroke(p, 0);
-  Apply(image_, stroke.cov, ToQRgb(color), DrawMode());
+  Apply(image_, FigureBounds(), stroke.cov, ToQRgb(color), DrawMode());
   Changed(Around(p, p, DrawWidth() + 1));
 }
 
@@ -491,13 +495,13 @@ void QtCanvas::DoCircle(double cx, double cy, double radius, VbColor color) {
       const int half = inner[dy + R] - 1;
       if (half >= 0) inside.spans.push_back({c.y() + dy, c.x() - half, c.x() + half});
     }
-    Apply(image_, inside, ToQRgb(FillColor()), DrawMode());
+    Apply(image_, FigureBounds(), inside, ToQRgb(FillColor()), DrawMode());
   }
   if (DrawStyle() != vbInvisible) {
     // Only the outline pixels near the image: a wide circle costs what it shows.
     raster::WalkCircle(R, c.x(), c.y(), bounds.left(), bounds.top(), bounds.right(), bounds.bottom(),
                        [&](i64 x, i64 y, i64 k) { stroke(QPoint(int(x), int(y)), k); });
-    Apply(image_, stroke.cov, ToQRgb(color), DrawMode());
+    Apply(image_, FigureBounds(), stroke.cov, ToQRgb(color), DrawMode());
   }
   Changed(Around(c, c, int(R) + DrawWidth() + 1));
 }
@@ -788,6 +792,13 @@ void QtCanvas::DoPrint(double x, double y, std::string_view text) {
   if (reach.isEmpty()) return;
   SetRuns(extent, baseline, reach);
   Changed(reach);
+}
+
+QRect QtCanvas::FigureBounds() const {
+  QRect r = image_.rect();
+  const double right = FigureClipRight();
+  if (std::isfinite(right)) r.setRight(std::min(r.right(), ToPixels(right) - 1));
+  return r;
 }
 
 }  // namespace velmo

@@ -54,6 +54,8 @@ class QtCanvas final : public Canvas {
   int TextHeightPixels() const override;
 
  private:
+  // The image, cut at the figure clip (Canvas::SetFigureClipRight).
+  QRect FigureBounds() const;
   // A text's advance and ink box at the baseline origin, as the metrics give
   // them; kept per font so the texts a panel prints on every repaint are laid
   // out once (a pure function of font and text, so the pixels are the same).

@@ -1,5 +1,6 @@
 #include "platform/forms/qt_canvas.h"
 
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -111,6 +112,48 @@ TEST(QtCanvas, XorFigureDrawnTwiceRestoresEveryPixel) {
     EXPECT_FALSE(Changed(background, once).empty());
     tc.draw(c);
     EXPECT_TRUE(c.image() == background);
+  }
+}
+
+// Under a figure clip every kind of figure, in either pen, leaves the pixels
+// at and right of the clip alone and still draws left of it; text is not cut.
+TEST(QtCanvas, AFigureClipKeepsEveryFigureLeftOfIt) {
+  std::vector<XorCase> cases;
+  for (const XorCase& tc : XorCases())
+    if (std::string_view(tc.name).substr(0, 4) != "text") cases.push_back(tc);
+  cases.push_back({"level line", {}, [](QtCanvas& c) { c.Line(0, 5, 63, 5, kInk); }});
+  cases.push_back({"upright line right of the clip", {}, [](QtCanvas& c) {
+                     c.Line(30, 0, 30, 39, kInk);
+                     c.Line(2, 0, 2, 39, kInk);
+                   }});
+  cases.push_back({"thin points", {}, [](QtCanvas& c) {
+                     c.PSet(25, 5, kInk);
+                     c.PSet(5, 5, kInk);
+                   }});
+  for (const XorCase& tc : cases) {
+    for (DrawMode mode : {DrawMode::Copy, DrawMode::Xor}) {
+      SCOPED_TRACE(tc.name);
+      QtCanvas c(64, 40);
+      if (tc.setup) tc.setup(c);
+      PaintNoise(c);
+      const QImage background = c.image().copy();
+      c.SetDrawMode(mode);
+      {
+        const ScopedFigureClip clip(c, 20);
+        tc.draw(c);
+      }
+      EXPECT_TRUE(std::isinf(c.FigureClipRight()));
+      // Exactly the pixels the figure has left of the clip when drawn whole.
+      QtCanvas whole(64, 40);
+      if (tc.setup) tc.setup(whole);
+      PaintNoise(whole);
+      whole.SetDrawMode(mode);
+      tc.draw(whole);
+      std::set<Pixel> left;
+      for (const Pixel& p : Changed(background, whole.image()))
+        if (p.first < whole.ToPixels(20)) left.insert(p);  // 20 in the surface's scale
+      EXPECT_EQ(Changed(background, c.image()), left);
+    }
   }
 }
 

@@ -157,6 +157,8 @@ FrmBlk::FrmBlk(ViewState& v, store::Market& m, store::WindowState& links, const 
   connect(CodeTxt, &QLineEdit::textChanged, this, [this](const QString& t) { CodeTxt_Change(t); });
   connect(CodeTxt, &QLineEdit::returnPressed, this, [this] { CodeTxt_KeyEnter(); });
   connect(Text1, &QLineEdit::textChanged, this, [this](const QString& t) { d_.Text1 = t.toStdString(); });
+  // Enter in the name box confirms the name, as the frame's 确认 does.
+  connect(Text1, &QLineEdit::returnPressed, this, [this] { CmdAddOk_Click(); });
   connect(CmdOk1, &QPushButton::clicked, this, [this] { CmdOk1_Click(); });
   connect(CmdEsc1, &QPushButton::clicked, this, [this] { CmdEsc1_Click(); });
   connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOK_Click(); });

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "quotes/block_files.h"
@@ -76,6 +77,87 @@ TEST(FrmBlkWindow, EditsABlockAndChoosesASecurity) {
   EXPECT_EQ(w.List6->count(), 0);
   w.close();
   EXPECT_FALSE(w.state().Open);
+}
+
+void ClickRow(QListWidget* list, int row) {
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+// 分类股 over the quote table: a double-click on a security, or 确认, opens
+// the chart window on it; over the chart the chart is redrawn on it and
+// nothing else is shown.
+TEST(FrmBlkWindow, AChoiceOverTheQuoteTableOpensTheChartOnIt) {
+  struct Case {
+    const char* Name;
+    int Over;       // the window in front when the chooser opens
+    bool DblClick;  // else 确认
+    int Shown, Drawn;
+  };
+  const Case cases[] = {
+      {"double-click over the quote table", store::ActiveViewOf::kQuoteTable, true, 1, 0},
+      {"确认 over the quote table", store::ActiveViewOf::kQuoteTable, false, 1, 0},
+      {"double-click over the chart", store::ActiveViewOf::kChart, true, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    store::testing_support::TempRoot t;
+    ASSERT_TRUE(blksave(t.root(), {"自选股"}).ok());
+    testing_support::SmallMarket sm;
+    ViewState v;
+    store::WindowState links;
+    links.ActiveView = c.Over;
+    QuoteViewHooks view;
+    ChartHooks chart;
+    int drawn = 0, shown = 0;
+    chart.DrawKlineWindow = [&] { ++drawn; };
+    chart.Show = [&] { ++shown; };
+    store::KlineHooks kline;
+    sm.m.Settings.CurPeriod = 77;  // no bar file is read
+
+    FrmBlk w(v, sm.m, links, t.root(), view, chart, kline);
+    w.ShowFromMenu();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.SSTab1->setCurrentIndex(kBlkPageCategories);
+    ClickRow(w.List1, 0);
+    ASSERT_GT(w.List2->count(), 0);
+    const std::string name = w.List2->item(0)->text().toStdString();
+    if (c.DblClick) {
+      const QPoint at = w.List2->visualItemRect(w.List2->item(0)).center();
+      QTest::mouseClick(w.List2->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(w.List2->viewport(), Qt::LeftButton, {}, at);
+    } else {
+      ClickRow(w.List2, 0);
+      QTest::mouseClick(w.CmdOk1, Qt::LeftButton);
+    }
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(shown, c.Shown);
+    EXPECT_EQ(drawn, c.Drawn);
+    EXPECT_EQ(links.ActiveView, c.Shown ? store::ActiveViewOf::kChart : c.Over);
+    EXPECT_NE(name.find(sm.m.CurCode), std::string::npos) << name << " " << sm.m.CurCode;
+  }
+}
+
+// Enter in the name box of 新增 confirms the name as the frame's 确认 does.
+TEST(FrmBlkWindow, EnterInTheNameBoxConfirmsTheName) {
+  store::testing_support::TempRoot t;
+  ASSERT_TRUE(blksave(t.root(), {"自选股", "科技"}).ok());
+  testing_support::SmallMarket sm;
+  ViewState v;
+  store::WindowState links;
+  QuoteViewHooks view;
+  ChartHooks chart;
+  store::KlineHooks kline;
+  FrmBlk w(v, sm.m, links, t.root(), view, chart, kline);
+  w.ShowFromMenu();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QTest::mouseClick(w.CmdBlkAdd, Qt::LeftButton);
+  ASSERT_TRUE(w.Frame1->isVisible());
+  ASSERT_TRUE(w.Text1->hasFocus());
+  QTest::keyClicks(w.Text1, "NEW");
+  QTest::keyClick(w.Text1, Qt::Key_Return);
+  EXPECT_FALSE(w.Frame1->isVisible());
+  ASSERT_EQ(w.List5->count(), 3);
+  EXPECT_EQ(w.List5->item(2)->text(), QStringLiteral("NEW"));
 }
 
 }  // namespace

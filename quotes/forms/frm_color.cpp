@@ -126,15 +126,27 @@ void FrmColor::Option_Click(int type) {
 void FrmColor::List1_Click(int n) {
   FrmColor_List1_Click(d_, n);
   ShowSample();
+  MarkPaletteLine();
 }
 
 void FrmColor::List2_Click(int i) {
   FrmColor_List2_Click(d_, i);
   ShowSample();
+  MarkPaletteLine();
 }
 
 void FrmColor::CmdCorSet_Click() {
   if (FrmColor_CmdCorSet_Click(d_, dialogs_)) ShowSample();
+  MarkPaletteLine();
+}
+
+// The palette line of the chosen item's colour is the current one; a colour
+// outside the palette marks none.
+void FrmColor::MarkPaletteLine() {
+  const QSignalBlocker quiet(List1);
+  const int line = FrmColor_PaletteLine(d_);
+  List1->setCurrentRow(line);
+  if (line < 0) List1->clearSelection();
 }
 
 void FrmColor::SizeCmd_Click() { FrmColor_SizeCmd_Click(d_, dialogs_); }

@@ -33,6 +33,7 @@ class FrmColor : public QDialog {
   void Option_Click(int type);
   void List1_Click(int n);
   void List2_Click(int i);
+  void MarkPaletteLine();
   void CmdCorSet_Click();
   void SizeCmd_Click();
   void OkCmd_Click();

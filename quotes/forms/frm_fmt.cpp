@@ -110,8 +110,16 @@ void FrmFmt::Form_Load() {
 void FrmFmt::ShowEditCopy() {
   const QSignalBlocker b1(List1);
   const QSignalBlocker b2(VSc1);
-  List1->clear();
-  for (const std::string& t : FrmFmt_List1Lines(d_, v_)) List1->addItem(QString::fromStdString(t));
+  // The lines are rewritten in place while their number stays: a list
+  // cleared under the first click of a double-click loses the line pressed,
+  // and the double-click would reach no line.
+  const std::vector<std::string> lines = FrmFmt_List1Lines(d_, v_);
+  if (List1->count() != static_cast<int>(lines.size())) {
+    List1->clear();
+    for (const std::string& t : lines) List1->addItem(QString::fromStdString(t));
+  } else {
+    for (int i = 0; i < List1->count(); ++i) List1->item(i)->setText(QString::fromStdString(lines[static_cast<std::size_t>(i)]));
+  }
   if (d_.SelectedLine >= 0) {
     List1->setCurrentRow(d_.SelectedLine);
   } else {

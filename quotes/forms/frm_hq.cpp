@@ -190,6 +190,9 @@ void FrmHq::ShowQuoteWindow(double widthTwips, double heightTwips) {
 }
 
 void FrmHq::LayoutQuoteWindow() {
+  laidOut_ = true;
+  layoutFontName_ = env_.market.Settings.TableFontName;
+  layoutFontSize_ = env_.market.Settings.TableFontSize;
   LayoutInputs in;
   // The inside's width: the frame's borders take their share of the screen.
   in.ScreenWidth = ScreenSizeTwips().width() - PixelsToTwips(placer_->Margins().width());
@@ -226,6 +229,10 @@ void FrmHq::colorset() {
   quotes::colorset(env);
   ApplyHeaderLabels();
   ApplyTabColours();
+  // The strip's height and the table's rows follow the table font: a new
+  // font lays the window out again, so the strip holds its four rows.
+  const store::Settings& s = env_.market.Settings;
+  if (laidOut_ && (s.TableFontName != layoutFontName_ || s.TableFontSize != layoutFontSize_)) LayoutQuoteWindow();
 }
 
 void FrmHq::hqdisp() {

@@ -198,6 +198,10 @@ class FrmHq final : public QMainWindow {
   QWidget* client_;
   // Keeps the whole window, title bar included, where the start-up put it.
   FramePlacer* placer_;
+  // The table font the last layout was made for.
+  bool laidOut_ = false;
+  std::string layoutFontName_;
+  int layoutFontSize_ = 0;
   bool syncing_ = false;
 };
 

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QScrollBar>
+#include <QMenu>
+#include <QAction>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +20,14 @@
 #include "quotes/column_format_file.h"
 #include "quotes/display_list.h"
 #include "quotes/forms/hq_front_view.h"
+#include "quotes/forms/frm_color.h"
+#include "quotes/index_strip.h"
+#include "platform/dialogs.h"
+#include <QPushButton>
+#include <QTest>
+#include "quotes/forms/open_menu_qt.h"
+#include "quotes/block_files.h"
+#include "quotes/caption.h"
 #include "receive/quote_intake.h"
 #include "store/quote_test_fixture.h"
 #include "tools/demo_data/demo_market.h"
@@ -157,6 +167,54 @@ TEST(FrmHq, LoadsTheDemoFolderAndShowsTheShanghaiSection) {
     fmt1.replace(QStringLiteral(".png"), QStringLiteral("-fmt1.png"));
     EXPECT_TRUE(w.hq->grab().save(fmt1));
   }
+}
+
+// 自选右键功能 → 自选股㈡ shows list 2 under a caption that names it, and
+// 自选股㈠ then names list 1.
+TEST(FrmHq, AnOwnListChosenFromTheMenuNamesItselfInTheCaption) {
+  Window w;
+  const std::vector<BlockEntry> two = {EntryOfQuote(w.market.QuoteTable[SectionRows(w.market, ListKind::kShA).First + 1], 0)};
+  ASSERT_TRUE(WriteBlockEntries(w.tmp.root(), "\\blk\\blkSlt1.158", two).ok());
+  ReportHooks reports;
+  auto* open = new OpenMenuQt(w.hq->Mhq_Open, *w.hq->Menus, w.view, w.market, w.tmp.root(), w.hq->ViewHooks, reports);
+  open->AddCommands(w.hq->Commands, "quotes");
+  auto item = [&](const char* name) {
+    QAction* a = nullptr;
+    for (QAction* x : w.hq->findChildren<QAction*>())
+      if (x->objectName() == QString::fromUtf8(name)) a = x;
+    EXPECT_NE(a, nullptr) << name;
+    return a;
+  };
+  ASSERT_EQ(w.hq->windowTitle().toStdString(), DefaultCaption());
+  item("MhqSlt2")->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(w.view.ShownCount, 1);
+  EXPECT_EQ(w.hq->windowTitle().toStdString(), std::string(kCaptionPrefix) + "自选股㈡]");
+  item("MhqSlt1")->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(w.hq->windowTitle().toStdString(), std::string(kCaptionPrefix) + "自选股㈠]");
+}
+
+// 字体调整 to 16 points: the index strip grows with the font and still holds
+// its four rows, and the table above it ends where the strip begins.
+TEST(FrmHq, TheIndexStripHoldsItsFourRowsAfterTheFontGrows) {
+  Window w;
+  ScriptedDialogs dialogs;
+  ColorDialogHooks hooks;
+  hooks.colorset = [&] { w.hq->colorset(); };
+  FrmColor color(w.view, w.market.Settings, w.hq->ViewHooks, hooks, dialogs);
+  color.ShowFromMenu();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&color));
+  const int before = w.hq->ZsPic->height();
+  dialogs.AnswerChooseFont(FontChoice{w.market.Settings.TableFontName, 16});
+  QTest::mouseClick(color.findChild<QPushButton*>("SizeCmd"), Qt::LeftButton);
+  QTest::mouseClick(color.findChild<QPushButton*>("OkCmd"), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(w.market.Settings.TableFontSize, 16);
+  EXPECT_GT(w.hq->ZsPic->height(), before);
+  const Canvas& zs = w.hq->ZsPic->canvas();
+  EXPECT_LE(IndexStripRowTop(zs, 3) + IndexStripRowHeight(zs), zs.ScaleHeight());
+  EXPECT_EQ(w.hq->HqPic->geometry().bottom() + 1, w.hq->ZsPic->y());
 }
 
 TEST(FrmHq, AReceivedQuoteRedrawsExactlyItsOwnRow) {

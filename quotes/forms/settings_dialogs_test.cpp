@@ -5,8 +5,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include "platform/dialogs.h"
 #include "quotes/forms/fmt_menu.h"
 #include "quotes/forms/frm_color.h"
 #include "quotes/forms/frm_fmt.h"
@@ -74,6 +76,63 @@ TEST(FrmColorWindow, PaletteChoiceIsStoredOnConfirmOnly) {
   Child<QPushButton>(w, "OkCmd")->click();
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(s.ColorTable.UpColor, PaletteColor(12));
+}
+
+// 颜色自定义 opens the colour dialog at the chosen item's colour, and the
+// colour list marks the palette line of that colour (none for a colour of
+// its own), as the user clicks through the items.
+TEST(FrmColorWindow, TheColourDialogOpensAtTheItemsColourAndThePaletteMarksIt) {
+  ViewState v;
+  store::Settings s;
+  s.ColorTable.UpColor = static_cast<std::int32_t>(PaletteColor(12));
+  s.ColorTable.DownColor = static_cast<std::int32_t>(PaletteColor(10));
+  ScriptedDialogs dialogs;
+  QuoteViewHooks view;
+  ColorDialogHooks hooks;
+  FrmColor w(v, s, view, hooks, dialogs);
+  w.ShowFromMenu();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QListWidget* list1 = Child<QListWidget>(w, "List1");
+  QListWidget* list2 = Child<QListWidget>(w, "List2");
+  QPushButton* custom = Child<QPushButton>(w, "CmdCorSet");
+  ASSERT_TRUE(list1 && list2 && custom);
+  auto click = [](QListWidget* list, int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+  };
+  click(list2, 0);
+  EXPECT_EQ(list1->currentRow(), 12);
+  QTest::mouseClick(custom, Qt::LeftButton);  // cancelled
+  click(list2, 1);
+  EXPECT_EQ(list1->currentRow(), 10);
+  dialogs.AnswerChooseColor(RGB(1, 2, 3));
+  QTest::mouseClick(custom, Qt::LeftButton);
+  EXPECT_EQ(list1->currentRow(), -1);
+  EXPECT_TRUE(list1->selectedItems().isEmpty());
+  QTest::mouseClick(custom, Qt::LeftButton);
+  EXPECT_EQ(dialogs.colorStarts(), (std::vector<VbColor>{PaletteColor(12), PaletteColor(10), RGB(1, 2, 3)}));
+}
+
+// A double-click on a line of 格式顺序, as the mouse makes it (a click, then
+// the double-click), deletes that field, as the hint under the list says.
+TEST(FrmFmtWindow, ADoubleClickOnAFormatLineDeletesIt) {
+  ViewState v;
+  store::Settings s;
+  QuoteViewHooks view;
+  FormatDialogHooks hooks;
+  FrmFmt w(v, s, view, hooks);
+  w.ShowFromMenu();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QListWidget* list1 = Child<QListWidget>(w, "List1");
+  ASSERT_TRUE(list1);
+  ASSERT_EQ(list1->count(), 14);
+  const QString third = list1->item(3)->text();
+  const QPoint at = list1->visualItemRect(list1->item(2)).center();
+  QTest::mouseClick(list1->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(list1->viewport(), Qt::LeftButton, {}, at);
+  ASSERT_EQ(list1->count(), 13);
+  EXPECT_EQ(list1->item(2)->text(), third);
+  Child<QPushButton>(w, "OKCmd")->click();
+  EXPECT_EQ(v.ColumnFormats[0].LastSlot, 12);
 }
 
 TEST(FrmFmtWindow, FormatButtonLoadsThatFormatAndEscCancels) {

@@ -5,7 +5,9 @@
 //
 // The formula's lines may end in LF or CR LF.  With [bars] only the last that
 // many bars are printed (all are computed).  Output: a header line with the
-// date and the output names, then one tab-separated line per bar.
+// date and the output names, then one tab-separated line per bar.  A text
+// with an argument left out or a bracket not closed is told, with its place,
+// and nothing is run (exit 1).
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +17,7 @@
 
 #include "formula/evaluator.h"
 #include "formula/formula_state.h"
+#include "formula/text_faults.h"
 #include "platform/data_root.h"
 #include "store/day_file.h"
 #include "store/quote_rec.h"
@@ -68,6 +71,10 @@ int main(int argc, char** argv) {
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   text = WithCrLf(text);
+  if (const auto faults = formula::FindTextFaults(text); !faults.empty()) {
+    for (const formula::TextFault& f : faults) std::fprintf(stderr, "%s\n", formula::DescribeTextFault(f).c_str());
+    return 1;
+  }
 
   const DataRoot root{fs::path(argv[1])};
   auto image = store::ReadSecurityBarFile(root, store::BarFileKind::Day, market, code);

@@ -1,0 +1,47 @@
+#pragma once
+// velmo-accounts: opens an account of a data folder's account book, lists its
+// postings, holdings and realised profits with their exact sums, and posts to
+// it; each posting is saved at once, as the account book window saves it.
+//
+//   velmo-accounts <data folder> <account> [list]
+//   velmo-accounts <data folder> <account> cash <yuan>             (negative: a withdrawal)
+//   velmo-accounts <data folder> <account> buy <code> <price> <shares> [yyyymmdd]
+//   velmo-accounts <data folder> <account> sell <code> <price> <shares> [yyyymmdd]
+//   velmo-accounts <data folder> <account> reverse <row>
+//   velmo-accounts <data folder> <account> batch [file | -]
+//
+// The password is checked once a run, however many postings the run makes:
+// a batch takes one posting a line (cash, buy, sell or reverse with the
+// arguments above; blank lines and lines starting with '#' are skipped) from
+// the file, or from the standard input after the password line with "-" or no
+// file, tells each line's outcome on the error stream and goes on with the
+// next; its status is 0 only when every line was posted.
+//
+// The password is asked on the terminal without echo (read as a line when
+// the input is not a terminal).  An account number the index does not know
+// makes a new account, whose password is asked twice.  The code is looked up
+// in the folder's quote snapshot as the entry panel looks it up; the fee
+// rate is the folder's.  The arguments are the confirmation: the questions
+// are shown and answered yes.  It refuses a folder that Velmo or VelmoData
+// has open.
+#include <cstdio>
+#include <functional>
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace velmo::accounts {
+
+struct AccountToolIo {
+  std::istream& In;  // a batch's lines with "-"
+  std::FILE* Out;    // the listing
+  std::FILE* Err;    // messages, questions, each batch line's outcome
+  // One line typed after the prompt (without echo on a terminal).
+  std::function<std::string(const char* prompt)> AskPassword;
+};
+
+// `args`: the folder, the account and the command with its arguments (no
+// program name).  The exit status: 0 done, 1 refused or failed, 2 usage.
+int RunAccountTool(const std::vector<std::string>& args, AccountToolIo io);
+
+}  // namespace velmo::accounts

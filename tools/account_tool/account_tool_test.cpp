@@ -1,0 +1,123 @@
+#include "tools/account_tool/account_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "accounts/account_book.h"
+#include "platform/password_hash.h"
+#include "platform/record_file.h"
+#include "store/quote_snapshot.h"
+#include "store/quote_test_fixture.h"
+
+namespace velmo::accounts {
+namespace account_tool_test {
+namespace {
+
+using store::testing_support::TempRoot;
+
+// A folder with a quote snapshot of 120 rows (fewer are ignored): 600100 is a Shanghai share.
+struct ToolFolder {
+  TempRoot t;
+  ToolFolder() {
+    using namespace store::testing_support;
+    t.write(store::kSnapshotPath, FiveLevelFile(SnapshotRows(120)));
+  }
+  std::string folder() const { return t.root().root().string(); }
+};
+
+// One run of the program: what it printed and its status.
+struct ToolRun {
+  int status = 0;
+  std::string out, err;
+  int asked = 0;  // passwords asked
+};
+
+ToolRun RunTool(std::vector<std::string> args, std::string_view input = {}) {
+  ToolRun r;
+  char* outBuf = nullptr;
+  char* errBuf = nullptr;
+  std::size_t outLen = 0, errLen = 0;
+  std::FILE* out = open_memstream(&outBuf, &outLen);
+  std::FILE* err = open_memstream(&errBuf, &errLen);
+  std::istringstream in{std::string(input)};
+  r.status = RunAccountTool(args, {in, out, err, [&r](const char*) {
+                                     ++r.asked;
+                                     return std::string("1234");
+                                   }});
+  std::fclose(out);
+  std::fclose(err);
+  r.out.assign(outBuf, outLen);
+  r.err.assign(errBuf, errLen);
+  std::free(outBuf);
+  std::free(errBuf);
+  return r;
+}
+
+// A batch makes every posting of its lines on the one check of the run's
+// password, however many lines it has.
+TEST(AccountTool, ABatchPostsEveryLineOnOnePasswordCheck) {
+  ToolFolder f;
+  const ToolRun made = RunTool({f.folder(), "8001"});  // a new account: the password twice
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(made.asked, 2);
+
+  const std::uint64_t before = PasswordHashRuns();
+  const ToolRun r = RunTool({f.folder(), "8001", "batch", "-"},
+                        "cash 100000\n"
+                        "# a note\n"
+                        "\n"
+                        "buy 600100 10 1000 20031128\n"
+                        "sell 600100 11 500 20031201\r\n"
+                        "sell 600100 11 500 20261399\n"
+                        "reverse 3\n"
+                        "hold 600100\n");
+  EXPECT_EQ(PasswordHashRuns() - before, 1u);
+  EXPECT_EQ(r.asked, 1);
+  EXPECT_EQ(r.status, 1) << "two lines were not posted";
+  for (const char* line : {"line 1: posted", "line 4: posted", "line 5: posted", "日期输入错误\nline 6: not posted",
+                           "line 7: posted", "line 8: not a posting: hold 600100"})
+    EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
+  const Account a = readman(f.t.root(), 0);
+  ASSERT_EQ(a.TradeCount(), 3);  // cash, buy, the sell reversed
+  EXPECT_EQ(a.TradeTable[2].Rec.Date, 20031128);
+  EXPECT_EQ(a.TradeTable[3].Rec.Quantity, 0);
+  EXPECT_EQ(a.HoldingTable[1].Rec.Quantity, 1000);
+
+  // The same from a file.
+  const fs::path lines = f.t.root().root() / "lines.txt";
+  {
+    std::FILE* fp = std::fopen(lines.c_str(), "w");
+    std::fputs("cash 50\ncash -20\n", fp);
+    std::fclose(fp);
+  }
+  const std::uint64_t again = PasswordHashRuns();
+  const ToolRun fromFile = RunTool({f.folder(), "8001", "batch", lines.string()});
+  EXPECT_EQ(fromFile.status, 0) << fromFile.err;
+  EXPECT_EQ(PasswordHashRuns() - again, 1u);
+  EXPECT_EQ(readman(f.t.root(), 0).TradeCount(), 5);
+}
+
+// A new account whose files cannot be written: the reason, in Chinese with
+// the file named from the data folder, and no word of differing passwords.
+TEST(AccountTool, ANewAccountThatCannotBeSavedSaysWhy) {
+  ToolFolder f;
+  SetFileFaultHookForTest([](FilePoint p, const fs::path& path, void*) {
+    return p == FilePoint::Write && path.filename().string().starts_with("tarnman") ? FileFault{ENOSPC, 0}
+                                                                                      : FileFault{};
+  });
+  const ToolRun r = RunTool({f.folder(), "8001", "list"});
+  SetFileFaultHookForTest(nullptr);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.asked, 2);
+  EXPECT_NE(r.err.find("帐户文件保存失败"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("磁盘空间已满"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(f.folder()), std::string::npos) << "the path from the data folder: " << r.err;
+  EXPECT_EQ(r.err.find("differ"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace account_tool_test
+}  // namespace velmo::accounts
