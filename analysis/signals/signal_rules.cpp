@@ -155,7 +155,8 @@ class RuleInputs {
   enum : unsigned {
     kGaps = 1,     // gap (rules A and B)
     kBiases = 2,   // bias (rule A and the risk warning)
-    kSteps = 4,    // the 69-bar mean's T test, the volumes' means and the swing index (C and D)
+    kSteps = 4,    // the 69-bar mean's T test and the volumes' means (rules C and D)
+    kSwing = 8,    // the swing index (rule D)
     kDMeans = 16,  // p13, p21 and h15 (rule D)
   };
   static constexpr int kPad = 64;
@@ -265,9 +266,10 @@ void RuleInputs::Make(const BarRec* b, int bars, unsigned what) {
     }
     // The swing index's increments of bars 3.. and whether the bar has a
     // range, four bars to a lane set.
+    const bool withSwing = (what & kSwing) != 0;
     float* increment = Room(mean_);
     std::int32_t* hasRange = Room(hasRange_);
-    for (int i = 3; i <= n; i += 4) {
+    for (int i = 3; withSwing && i <= n; i += 4) {
       const Lanes4 h = Load<Lanes4>(high + i), lo = Load<Lanes4>(low + i), c = Load<Lanes4>(close + i),
                    o = Load<Lanes4>(open + i);
       const Lanes4 pc = Load<Lanes4>(close + i - 1), pl = Load<Lanes4>(low + i - 1), po = Load<Lanes4>(open + i - 1);
@@ -284,7 +286,8 @@ void RuleInputs::Make(const BarRec* b, int bars, unsigned what) {
     // The running values, each a chain from bar to bar, in one loop so that
     // the four chains run side by side: the swing index (a bar without a
     // range adds nothing), rule C's 21-bar mean volume in double and
-    // whether it rose, rule D's in float, and the 69-bar mean with its T.
+    // whether it rose, rule D's in float, and the 69-bar mean with its T
+    // (the swing index only for rule D).
     std::uint8_t *removed = removedByT, *rising = risingC;
     float *si = swing, *vD = meanVolume21D;
     double* vC = meanVolume21C;
@@ -294,11 +297,13 @@ void RuleInputs::Make(const BarRec* b, int bars, unsigned what) {
     if (n >= 69) m.M69 = DirectMean(close, 69, 69);
     double c21 = n >= 21 ? MeanVolumeExact(b, 1, 21) : 0.0;
     float d21 = n >= 21 ? MeanVolume(b, 1, 21) : 0.0f;
-    float sum = n >= 2 ? SwingStep(b, 2, 0.0f) : 0.0f;
+    float sum = n >= 2 && withSwing ? SwingStep(b, 2, 0.0f) : 0.0f;
     si[2] = sum;
     for (int i = 3; i <= n; ++i) {
-      sum = hasRange[i] != 0 ? sum + increment[i] : sum;
-      si[i] = sum;
+      if (withSwing) {
+        sum = hasRange[i] != 0 ? sum + increment[i] : sum;
+        si[i] = sum;
+      }
       if (i >= 22) {
         const double next = c21 + vStep[i];
         rising[i] = next >= c21;
@@ -567,7 +572,7 @@ RuleInputs& Inputs(const SignalBars& b, int n, unsigned what) {
 constexpr unsigned kA = RuleInputs::kGaps | RuleInputs::kBiases;
 constexpr unsigned kB = RuleInputs::kGaps;
 constexpr unsigned kC = RuleInputs::kSteps;
-constexpr unsigned kD = RuleInputs::kSteps | RuleInputs::kDMeans;
+constexpr unsigned kD = RuleInputs::kSteps | RuleInputs::kSwing | RuleInputs::kDMeans;
 constexpr unsigned kRisk = RuleInputs::kBiases;
 
 }  // namespace
