@@ -21,6 +21,7 @@ void connectSignals(Wiring& w) {
   w.kline.CalcBottomSignalC = [&s, &k] { analysis::CalcBottomSignalC(s, k); };
   w.kline.CalcBottomSignalD = [&s, &k] { analysis::CalcBottomSignalD(s, k); };
   w.kline.CalcRiskWarning = [&s, &k] { analysis::CalcRiskWarning(s, k); };
+  w.kline.CalcSignalRules = [&s, &k](bool bottom, bool risk) { analysis::CalcSignalRules(s, k, bottom, risk); };
   w.klineSignals.BottomSignals = [&s] { return std::span<const std::uint8_t>(s.BottomSignals); };
   w.klineSignals.RiskWarnings = [&s] { return std::span<const std::uint8_t>(s.RiskWarnings); };
   // Over the price pane of the window up, at the range of the last redraw.

@@ -159,6 +159,46 @@ TEST(SignalChart, TheDayChartShowsTheMarksOfEveryRuleAndTheWeekAndAnIndexShowNon
   k->close();
 }
 
+// The chart runs the rules in one run on every load of bars: over the day
+// and week bars of demo securities (and the signal security), its arrays
+// hold what the rules run one by one over the same bars leave, mark for mark.
+TEST(SignalChart, TheChartsOneRunLeavesTheMarksOfTheRulesOneByOneOnDemoBars) {
+  SignalSession run;
+  Workstation& ws = run.ws();
+  store::Market& m = ws.Market;
+  m.Settings.CurPeriod = store::ChartPeriod::kDay;
+  chart::frmKline* k = testing_support::OpenChartFromQuoteTable(run);
+  ASSERT_NE(k, nullptr);
+  k->Hooks.MenuClick("KbuysellSet1");
+  ASSERT_EQ(ws.Chart.BottomSignalOn, 1);
+  ASSERT_EQ(ws.Chart.RiskWarningOn, 1);
+  std::vector<int> rows = {RowOf(m, run.signalCode)};
+  for (int r = 1; r <= m.QuoteTable.HighestRow() && rows.size() < 30; ++r)
+    if (!store::IsIndexMarket(m.QuoteTable[r].MarketCode)) rows.push_back(r);
+  int marks[3] = {}, warnings = 0;
+  for (const char* period : {"Kmenu_Daily", "Kmenu_Week"}) {
+    for (const int row : rows) {
+      SCOPED_TRACE(std::string(period) + " row " + std::to_string(row));
+      Show(run, *k, row, period);
+      const analysis::SignalBars b = analysis::SignalBarsOf(m.Kline);
+      std::vector<std::uint8_t> bottom(static_cast<std::size_t>(b.Count()) + 11), risk(bottom.size());
+      analysis::CalcBottomSignalA(b, bottom);
+      analysis::CalcBottomSignalB(b, bottom);
+      analysis::CalcBottomSignalC(b, bottom);
+      analysis::CalcBottomSignalD(b, bottom);
+      analysis::CalcRiskWarning(b, risk);
+      ASSERT_EQ(ws.Signals.BottomSignals, bottom);
+      ASSERT_EQ(ws.Signals.RiskWarnings, risk);
+      for (const std::uint8_t v : bottom) ++marks[v];
+      warnings += static_cast<int>(std::count(risk.begin(), risk.end(), 1));
+    }
+  }
+  EXPECT_GT(marks[1], 0);
+  EXPECT_GT(marks[2], 0);
+  EXPECT_GT(warnings, 0);
+  k->close();
+}
+
 }  // namespace
 }  // namespace signal_chart_test
 }  // namespace velmo

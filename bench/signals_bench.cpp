@@ -1,7 +1,8 @@
 // The signal rules: all five (bottom signals A to D and the risk warning)
-// over 5,000 day bars into arrays that already have their room, as the
-// selection engine runs them for each security.  Goal: under 0.2 ms, so that
-// a selection over 5,000 securities spends about a second in them.
+// over 5,000 day bars into arrays that already have their room, one by one
+// and in one run (CalcSignalRules, as the chart and the selection engine run
+// them).  Goal: under 0.2 ms for the five, so that a selection over 5,000
+// securities spends about a second in them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -59,6 +60,21 @@ void BM_SignalRules_AllFive(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_SignalRules_AllFive)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// The same five in one run, each shared value made once.
+void BM_SignalRules_OneRun(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<store::BarRec> bars = WalkBars(n);
+  const SignalBars b{bars, n};
+  std::vector<std::uint8_t> bottom, risk;
+  for (auto _ : state) {
+    CalcSignalRules(b, SizeSignalArray(bottom, n), SizeSignalArray(risk, n));
+    benchmark::DoNotOptimize(bottom.data());
+    benchmark::DoNotOptimize(risk.data());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_SignalRules_OneRun)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 // Each rule alone over the same bars (0..3 the bottom signals A to D, each
 // after the ones before it as a caller runs them; 4 the risk warning): where

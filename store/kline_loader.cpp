@@ -29,13 +29,17 @@ void run(const std::function<void()>& f) {
 }  // namespace
 
 void CalcBottomSignals(const KlineHooks& hooks) {
+  if (hooks.CalcSignalRules) return hooks.CalcSignalRules(true, false);
   run(hooks.CalcBottomSignalA);
   run(hooks.CalcBottomSignalB);
   run(hooks.CalcBottomSignalC);
   run(hooks.CalcBottomSignalD);
 }
 
-void CalcRiskWarning(const KlineHooks& hooks) { run(hooks.CalcRiskWarning); }
+void CalcRiskWarning(const KlineHooks& hooks) {
+  if (hooks.CalcSignalRules) return hooks.CalcSignalRules(false, true);
+  run(hooks.CalcRiskWarning);
+}
 
 void LoadKline(Market& m, const DataRoot& root, std::int16_t curPeriod, const KlineHooks& hooks,
                std::int16_t /*value*/) {
@@ -68,6 +72,11 @@ void LoadKline(Market& m, const DataRoot& root, std::int16_t curPeriod, const Kl
 }
 
 void RunSignalRules(const KlineHooks& hooks) {
+  if (hooks.CalcSignalRules) {
+    const bool bottom = switchOn(hooks.BottomSignalSwitch), risk = switchOn(hooks.RiskWarningSwitch);
+    if (bottom || risk) hooks.CalcSignalRules(bottom, risk);
+    return;
+  }
   if (switchOn(hooks.BottomSignalSwitch)) CalcBottomSignals(hooks);
   if (switchOn(hooks.RiskWarningSwitch)) CalcRiskWarning(hooks);
 }

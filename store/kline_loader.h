@@ -38,12 +38,17 @@ struct KlineHooks {
   std::function<void()> CalcBottomSignalC;
   std::function<void()> CalcBottomSignalD;
   std::function<void()> CalcRiskWarning;
+  // The same rules in one run, when connected: the bottom-signal rules
+  // (bottom) and the risk warning (risk), sharing what they compute alike.
+  // Where it is connected it runs in place of the rules one by one.
+  std::function<void(bool bottom, bool risk)> CalcSignalRules;
   // The current security's kept drawings (subsystem 4).
   std::function<void()> LoadLines;
 };
 
 // The bottom-signal rules A..D in their order, and the risk-warning rule:
-// each that is connected runs (whatever the switches say: the caller asks).
+// each that is connected runs (whatever the switches say: the caller asks),
+// through CalcSignalRules when it is connected.
 void CalcBottomSignals(const KlineHooks& hooks);
 void CalcRiskWarning(const KlineHooks& hooks);
 
@@ -70,7 +75,8 @@ void LoadKline(Market& m, const DataRoot& root, std::int16_t curPeriod, const Kl
 
 // Step 6 without the kept drawings: the bottom-signal rules A..D while their
 // switch is 1, then the risk warning while its switch is 1 (also after an
-// edit of the bars).
+// edit of the bars); with CalcSignalRules connected, one run of it for the
+// switched-on rules (none when both are off).
 void RunSignalRules(const KlineHooks& hooks);
 
 }  // namespace velmo::store

@@ -214,6 +214,36 @@ TEST(LoadKline, RunsTheSwitchedOnRulesInOrder) {
   }
 }
 
+TEST(LoadKline, TheRulesInOneRunRunOnceForTheSwitchedOnRules) {
+  struct Case {
+    const char* name;
+    int bottom, risk;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"all off", 0, 0, {"last 1"}},
+      {"bottom alone", 1, 0, {"last 1", "one run bottom"}},
+      {"risk alone", 0, 1, {"last 1", "one run risk"}},
+      {"both", 1, 1, {"last 1", "one run bottom risk"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempRoot t;
+    Market m = BarMarket();
+    Recorder rec;
+    KlineHooks h = rec.hooks(c.bottom, c.risk, 0);
+    h.CalcSignalRules = [&rec](bool bottom, bool risk) {
+      rec.calls.push_back(std::string("one run") + (bottom ? " bottom" : "") + (risk ? " risk" : ""));
+    };
+    LoadKline(m, t.root(), ChartPeriod::kDay, h, 0);
+    EXPECT_EQ(rec.calls, c.want);
+    // The menu's runs ask for their own rules alone.
+    rec.calls.clear();
+    CalcBottomSignals(h);
+    CalcRiskWarning(h);
+    EXPECT_EQ(rec.calls, (std::vector<std::string>{"one run bottom", "one run risk"}));
+  }
+}
+
 TEST(LoadKline, CopiesTheQuoteAndRewritesTheCode) {
   TempRoot t;
   Market m = BarMarket();

@@ -82,6 +82,13 @@ void CalcBottomSignalC(const SignalBars& b, std::span<std::uint8_t> signals);
 void CalcBottomSignalD(const SignalBars& b, std::span<std::uint8_t> signals);
 void CalcRiskWarning(const SignalBars& b, std::span<std::uint8_t> warnings);
 
+// All five in one run: A, B, C and D in their order into `signals` and the
+// risk warning into `warnings`, every mark as the rules run one by one leave
+// it.  What the rules share is made once for the run: the 20-bar bias of A
+// and the risk warning, the gap bars of A and B, the volume steps and the
+// 69-bar mean's direction of C and D.  An empty span runs none of its rules.
+void CalcSignalRules(const SignalBars& b, std::span<std::uint8_t> signals, std::span<std::uint8_t> warnings);
+
 // The 69-bar mean close and its direction counter, as rules C and D keep
 // them from bar to bar: M69 is the mean close of bars 1..69 at bar 69 and is
 // moved on by (close[i] - close[i-69]) / 69 at every later bar.  At a bar

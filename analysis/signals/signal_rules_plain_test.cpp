@@ -211,6 +211,38 @@ TEST(SignalRules, TheFastFormsMarkWhatThePlainFormsMarkOverRandomSeries) {
   for (int r = 0; r < 5; ++r) EXPECT_GT(marks[r], 50) << "rule " << r;
 }
 
+// The five in one run against the rules run one by one (A..D over one
+// array, the risk warning over its own), mark for mark; arrays shorter than
+// the bars keep each run to the bars they have room for, and an empty array
+// runs none of its rules.
+TEST(SignalRules, TheFiveInOneRunMarkWhatTheRulesOneByOneMark) {
+  int marks[3] = {}, warnings = 0;
+  for (int k = 0; k < 200; ++k) {
+    const int n = 1 + (k * 53) % 2600;
+    const std::vector<BarRec> bars = RandomBars(n, 5000u + static_cast<std::uint32_t>(k), 0.02f + (k % 7) * 0.02f,
+                                                0.05f + (k % 3) * 0.1f);
+    const SignalBars b{bars, n};
+    // Room for all the bars, for fewer, and for none.
+    const std::size_t rooms[] = {static_cast<std::size_t>(n) + 11, static_cast<std::size_t>(n) * 2 / 3 + 1, 0};
+    const std::size_t bottomRoom = rooms[k % 3], riskRoom = rooms[(k / 3) % 3];
+    std::vector<std::uint8_t> bottom(bottomRoom, 7), risk(riskRoom, 7), oneBottom(bottomRoom, 7), oneRisk(riskRoom, 7);
+    CalcBottomSignalA(b, bottom);
+    CalcBottomSignalB(b, bottom);
+    CalcBottomSignalC(b, bottom);
+    CalcBottomSignalD(b, bottom);
+    CalcRiskWarning(b, risk);
+    CalcSignalRules(b, oneBottom, oneRisk);
+    ASSERT_EQ(oneBottom, bottom) << "series " << k << " of " << n << " bars";
+    ASSERT_EQ(oneRisk, risk) << "series " << k << " of " << n << " bars";
+    for (const std::uint8_t v : bottom) ++marks[v];
+    for (const std::uint8_t v : risk) warnings += v;
+  }
+  // Marks of both kinds and warnings, often enough to be compared.
+  EXPECT_GT(marks[1], 100);
+  EXPECT_GT(marks[2], 100);
+  EXPECT_GT(warnings, 100);
+}
+
 }  // namespace
 }  // namespace signal_rules_plain_test
 }  // namespace velmo::analysis

@@ -16,11 +16,7 @@ std::span<std::uint8_t> ArrayFor(std::vector<std::uint8_t>& a, const SignalBars&
 
 // Runs A, B, C and D over `b` into `signals`, sized for the bars.
 void RunBottomSignals(const SignalBars& b, std::vector<std::uint8_t>& signals) {
-  const std::span<std::uint8_t> s = SizeSignalArray(signals, b.Count());
-  CalcBottomSignalA(b, s);
-  CalcBottomSignalB(b, s);
-  CalcBottomSignalC(b, s);
-  CalcBottomSignalD(b, s);
+  CalcSignalRules(b, SizeSignalArray(signals, b.Count()), {});
 }
 
 }  // namespace
@@ -49,6 +45,12 @@ void CalcBottomSignalD(SignalState& s, const store::BarSet& k) {
 void CalcRiskWarning(SignalState& s, const store::BarSet& k) {
   const SignalBars b = SignalBarsOf(k);
   CalcRiskWarning(b, SizeSignalArray(s.RiskWarnings, b.Count()));
+}
+
+void CalcSignalRules(SignalState& s, const store::BarSet& k, bool bottom, bool risk) {
+  const SignalBars b = SignalBarsOf(k);
+  CalcSignalRules(b, bottom ? SizeSignalArray(s.BottomSignals, b.Count()) : std::span<std::uint8_t>{},
+                  risk ? SizeSignalArray(s.RiskWarnings, b.Count()) : std::span<std::uint8_t>{});
 }
 
 bool SelTestBottomSignal(std::int32_t p4, const SignalBars& bars, std::int32_t lastBar,

@@ -37,6 +37,10 @@ void CalcBottomSignalB(SignalState& s, const store::BarSet& k);
 void CalcBottomSignalC(SignalState& s, const store::BarSet& k);
 void CalcBottomSignalD(SignalState& s, const store::BarSet& k);
 void CalcRiskWarning(SignalState& s, const store::BarSet& k);
+// The rules asked for in one run (CalcSignalRules, signal_rules.h): with
+// bottom, BottomSignals sized and filled as A, B, C and D leave it; with
+// risk, RiskWarnings as CalcRiskWarning leaves it.
+void CalcSignalRules(SignalState& s, const store::BarSet& k, bool bottom, bool risk);
 
 // The selection's test of the bottom signals (condition type 43) over a
 // security's bars that the selection has loaded into its own buffers: the
