@@ -301,7 +301,7 @@ bool IsGapBar(const SignalBars& b, std::int32_t i) { return i >= 2 && i <= b.Cou
 float BarPrice(const store::BarRec& bar) {
   // Both computed and one chosen: no branch on the data.
   const float typical = (bar.High + bar.Open + bar.Low + bar.Close) / 4.0f;
-  return (bar.Average < bar.Low) | (bar.Average > bar.High) ? typical : bar.Average;
+  return ((bar.Average < bar.Low) | (bar.Average > bar.High)) ? typical : bar.Average;
 }
 
 float Bias20(const SignalBars& b, std::int32_t i) {
@@ -580,8 +580,8 @@ void CalcBottomSignalC(const SignalBars& b, std::span<std::uint8_t> signals) {
     // Every bar is written to the batch's next place and kept there only if
     // it passes, so these tests need no branch.
     at[waiting] = i;
-    waiting += (static_cast<double>(meanVolume5) > v21) & rising & (bar[i].Close > 0.0f) & !RemovedByT(m69.T) &
-               !VolumeCollapseC(bar, i);
+    waiting += int{static_cast<double>(meanVolume5) > v21} & int{rising} & int{bar[i].Close > 0.0f} &
+               int{!RemovedByT(m69.T)} & int{!VolumeCollapseC(bar, i)};
     if (waiting == kBatch) decide();
   }
   decide();
