@@ -60,6 +60,9 @@
 #include "tools/demo_data/demo_market.h"
 
 namespace velmo::fuzz {
+
+void MakeMissingFiles(const DataRoot& root, const store::Market& m, std::int32_t date);
+
 namespace {
 
 namespace MC = store::MarketCode;
@@ -68,6 +71,9 @@ namespace MC = store::MarketCode;
 constexpr std::int32_t kDemoDate = 20261215;
 constexpr std::int32_t kShare = 600001;
 constexpr const char* kShare6 = "600001";
+
+// MakeMissingFiles over the market the demo folder loads as.
+void AddMissingFiles(const DataRoot& root);
 
 // The folder of this process, made once.
 struct DemoFolder {
@@ -84,6 +90,7 @@ struct DemoFolder {
     options.DataDate = kDemoDate;
     if (!demo::WriteDemoFolder(Path, demo::MakeDemoMarket(options)).ok())
       throw std::runtime_error("cannot write the demo folder");
+    AddMissingFiles(Root);
   }
   ~DemoFolder() {
     std::error_code ec;
@@ -149,6 +156,8 @@ std::unique_ptr<Loaded> LoadStart(const DataRoot& root) {
   l->report.Minutes = store::LoadTodayMinutes(l->m.Minutes, l->m.QuoteCount, root);
   return l;
 }
+
+void AddMissingFiles(const DataRoot& root) { MakeMissingFiles(root, LoadStart(root)->m, kDemoDate); }
 
 // The row of a security, 0 when the table does not hold it.
 int RowOf(const store::Market& m, std::int32_t code, std::uint8_t marketCode) {
@@ -393,7 +402,8 @@ std::vector<Target> MakeTargets() {
   // The account book: the index and an account's files.
   t.push_back({"accounts",
                "account index, trade, holding, profit and share files",
-               {std::string(accounts::kAccountIndexPath), accounts::TradeFilePath(1), accounts::HoldingFilePath(1),
+               {std::string(accounts::kAccountIndexPath), std::string(accounts::kPasswordCheckPath),
+                accounts::TradeFilePath(1), accounts::HoldingFilePath(1),
                 accounts::ProfitFilePath(1), accounts::FenFilePath(1)},
                1024, 10, 64 * 1024,
                {Line("count_max", LongText(0x7FFFFFFF))},
