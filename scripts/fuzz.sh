@@ -43,12 +43,20 @@ run_one() {
   local dict=()
   [ -f "$seeds/$name.dict" ] && dict=(-dict="$seeds/$name.dict")
   local start=$SECONDS left
+  # Each run's demo folder lies under its own TMPDIR, emptied at each restart
+  # (a run stopped by a finding leaves its folder behind).
+  export TMPDIR=$work/tmp/$name
   while :; do
+    rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
     left=$((seconds - (SECONDS - start)))
     [ "$left" -ge 5 ] || break
+    local began=$SECONDS
     "$build/tools/fuzz/${name}_fuzz" "$corpus" "$seeds/$name" "${dict[@]}" -max_total_time="$left" \
       -rss_limit_mb="$rss" -timeout="$timeout" -max_len="$maxlen" -report_slow_units=2 \
-      -artifact_prefix="$found/" -print_final_stats=1 >>"$log" 2>&1 || echo "== stopped: finding ==" >>"$log"
+      -artifact_prefix="$found/" -print_final_stats=1 >>"$log" 2>&1 && continue
+    echo "== stopped: finding ==" >>"$log"
+    # A finding among the seeds or the corpus would stop every restart at once.
+    [ $((SECONDS - began)) -ge 3 ] || { echo "== the corpus itself fails: target stopped ==" >>"$log"; break; }
   done
 }
 

@@ -75,7 +75,8 @@ void RunFormula(std::span<const std::uint8_t> input) {
     const bool walked = formula::testing_support::WalkFormula(walk, text, 1, count).ok();
     if (ran != walked || run.ValueState != walk.ValueState || run.WindowKeys != walk.WindowKeys ||
         run.ValueTable.size() != walk.ValueTable.size() ||
-        std::memcmp(run.ValueTable.data(), walk.ValueTable.data(), run.ValueTable.size() * sizeof(float)) != 0)
+        (!run.ValueTable.empty() &&
+         std::memcmp(run.ValueTable.data(), walk.ValueTable.data(), run.ValueTable.size() * sizeof(float)) != 0))
       std::abort();
   }
   formula::FormulaState fs;

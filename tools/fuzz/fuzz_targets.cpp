@@ -157,6 +157,15 @@ std::unique_ptr<Loaded> LoadStart(const DataRoot& root) {
   return l;
 }
 
+// The same loads of the demo folder as made, done once: for the targets whose
+// files the start-up does not read, a copy of them is where the program
+// stands when it opens those files.
+const Loaded& BaseStart() {
+  static const std::unique_ptr<Loaded> base = LoadStart(Demo().Root);
+  return *base;
+}
+std::unique_ptr<Loaded> CopyOfStart() { return std::make_unique<Loaded>(BaseStart()); }
+
 void AddMissingFiles(const DataRoot& root) { MakeMissingFiles(root, LoadStart(root)->m, kDemoDate); }
 
 // The row of a security, 0 when the table does not hold it.
@@ -269,7 +278,7 @@ std::vector<Target> MakeTargets() {
                1536, 10, 256 * 1024,
                {Line("date", LongText(kDemoDate)), Line("count_max", LongText(0x7FFFFFFF))},
                [](const DataRoot& root, std::uint8_t pick) {
-                 auto l = LoadStart(root);
+                 auto l = CopyOfStart();
                  const int row = RowOf(l->m, kShare, MC::kShA);
                  if (!MakeCurrent(l->m, row)) return;
                  static const std::int16_t periods[] = {
@@ -292,7 +301,7 @@ std::vector<Target> MakeTargets() {
                1024, 10, 64 * 1024,
                {Line("header_marker", LongText(store::kListHeaderMarker)), Line("code", LongText(kShare))},
                [](const DataRoot& root, std::uint8_t) {
-                 auto l = LoadStart(root);
+                 auto l = CopyOfStart();
                  quotes::BlockMenu menu;
                  quotes::LoadBlockMenu(menu, root);
                  for (const store::BlockIdxRec& b : store::ReadBlockIndex(root))
@@ -319,7 +328,8 @@ std::vector<Target> MakeTargets() {
                1536, 10, 256 * 1024,
                {Line("date", LongText(kDemoDate)), Line("count_max", LongText(0x7FFFFFFF))},
                [](const DataRoot& root, std::uint8_t) {
-                 auto l = LoadStart(root);
+                 auto l = CopyOfStart();
+                 (void)store::LoadBigTradeIndex(l->m, root);
                  for (int row = 1; row <= l->m.QuoteCount; row += 5) {
                    if (!MakeCurrent(l->m, row)) break;
                    ticks::LoadDayBigTrades(l->m, kDemoDate, root);
@@ -477,6 +487,7 @@ void RunInput(const Target& t, std::span<const std::uint8_t> input) {
   if (t.Name == "formula") return RunFormula(input);
   if (input.empty() || t.Files.empty()) return;
   DemoFolder& d = Demo();
+  (void)BaseStart();  // loaded from the demo's own files, before any is laid
   const std::uint8_t pick = input[0];
   const std::string& file = t.Files[pick % t.Files.size()];
   d.lay(file, std::as_bytes(input.subspan(1)));
