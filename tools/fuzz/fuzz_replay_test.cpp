@@ -62,11 +62,22 @@ TEST_P(FuzzReplay, SeedsAndKeptInputsAreReadOrTold) {
 }
 
 // Each file of the target made 1 GB of zeros in turn: the readers refuse it
-// or read what they need of it, within the target's memory bound.
+// or read what they need of it, within the target's memory bound.  A target
+// without files gets an input of 1 MB.
 TEST_P(FuzzReplay, AGigabyteOfZerosStaysWithinTheBound) {
   const Target* t = FindTarget(GetParam());
   ASSERT_NE(t, nullptr);
-  if (t->Files.empty()) GTEST_SKIP() << "no files: its input is bounded by the fuzzer's -max_len";
+  if (t->Files.empty()) {
+    // No file: its input itself made long, 1 MB of its seeds over and over.
+    std::vector<std::uint8_t> longInput;
+    const std::vector<Seed> seeds = Seeds(*t);
+    while (longInput.size() < (std::size_t{1} << 20))
+      for (const Seed& s : seeds) longInput.insert(longInput.end(), s.Bytes.begin(), s.Bytes.end());
+    const long before = PeakRssKb();
+    RunInput(*t, longInput);
+    EXPECT_LT((PeakRssKb() - before) / 1024, t->RssLimitMb);
+    return;
+  }
   const DataRoot& root = DemoRoot();
   for (std::size_t i = 0; i < t->Files.size(); ++i) {
     SCOPED_TRACE(t->Files[i]);
