@@ -1,5 +1,6 @@
-// The two targets whose input is not a file of the data folder: the feed's
-// packets and the formula language.
+// The formula target, and the seeds of the two targets whose input is not a
+// file of the data folder: the feed's packets and the formula language.
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -8,28 +9,13 @@
 #include "formula/evaluator.h"
 #include "formula/formula_state.h"
 #include "formula/formula_test_fixture.h"
-#include "receive/rcv_dispatch.h"
-#include "receive/receive_test_fixture.h"
+#include "platform/gbk.h"
+#include "receive/packet_codec.h"
 #include "store/bar_rec.h"
 #include "store/quote_rec.h"
 #include "tools/fuzz/fuzz_targets.h"
 
 namespace velmo::fuzz {
-
-// The packets: the input is cut into 128-byte packets (a short tail is padded
-// with zeros), queued at the driver of a small open market and dispatched by
-// the receive tick, 256 at a time as it polls.
-void RunPackets(std::span<const std::uint8_t> input) {
-  receive::testing_support::Harness h;
-  for (std::size_t at = 0; at < input.size(); at += receive::kPacketSize) {
-    std::array<std::byte, receive::kPacketSize> p{};
-    const std::size_t n = std::min(receive::kPacketSize, input.size() - at);
-    std::memcpy(p.data(), input.data() + at, n);
-    h.Queue(p);
-  }
-  while (receive::RcvDispatch(h.env) > 0) {
-  }
-}
 
 // The formula language: the input's first byte picks a bar count (0..63) and
 // a price pattern, the rest is the formula text, run through the tokenizer,
@@ -94,42 +80,86 @@ std::vector<std::uint8_t> Raw(std::span<const std::byte> b) {
   return out;
 }
 
+std::vector<std::uint8_t> Pack(const receive::QuotePacket& p) {
+  std::array<std::byte, receive::kPacketSize> b{};
+  receive::encodeQuotePacket(p, b);
+  return Raw(b);
+}
+std::vector<std::uint8_t> Pack(const receive::MinutePacket& p) {
+  std::array<std::byte, receive::kPacketSize> b{};
+  receive::encodeMinutePacket(p, b);
+  return Raw(b);
+}
+std::vector<std::uint8_t> Pack(const receive::DayLinePacket& p) {
+  std::array<std::byte, receive::kPacketSize> b{};
+  receive::encodeDayLinePacket(p, b);
+  return Raw(b);
+}
+std::vector<std::uint8_t> Pack(const receive::FileNotice& n) {
+  std::array<std::byte, receive::kPacketSize> b{};
+  receive::encodeFileNotice(n, b);
+  return Raw(b);
+}
+
+// A quote around `last` yuan with a book of 0.01 steps.
+receive::QuotePacket Quote(std::uint8_t type, std::string_view code, float last, float volumeLots = 1000.0f,
+                           float amount = 1.0e6f, std::string_view nameUtf8 = "") {
+  receive::QuotePacket p;
+  p.Type = type;
+  p.PrevClose = last - 0.1f;
+  p.Open = last;
+  p.High = last + 0.2f;
+  p.Low = last - 0.3f;
+  p.Last = last;
+  for (std::size_t i = 0; i < 5; ++i) {
+    p.BidPrice[i] = last - 0.01f * static_cast<float>(i + 1);
+    p.AskPrice[i] = last + 0.01f * static_cast<float>(i + 1);
+    p.BidVol[i] = 10.0f + static_cast<float>(i);
+    p.AskVol[i] = 20.0f + static_cast<float>(i);
+  }
+  p.Volume = volumeLots;
+  p.Amount = amount;
+  p.CodeText = receive::CodeField(code);
+  if (!nameUtf8.empty()) p.Name = receive::NameFieldGbk(Utf8ToGbkLossy(nameUtf8));
+  return p;
+}
+
 }  // namespace
 
 std::vector<Seed> PacketSeeds() {
   using namespace receive;
-  using namespace receive::testing_support;
   std::vector<Seed> out;
-  out.push_back({"quote-sh", Raw(receive::testing_support::Bytes(Quote(PacketType::kQuoteSh, "600000", 10.0f, 2000.0f, 3.0e7f, "浦发银行")))});
-  out.push_back({"quote-sz-index", Raw(receive::testing_support::Bytes(Quote(PacketType::kQuoteSz, "399001", 1500.0f, 5000.0f, 1.0e9f)))});
-  out.push_back({"quote-new-b", Raw(receive::testing_support::Bytes(Quote(PacketType::kQuoteShB, "900901", 1.0f)))});
+  out.push_back({"quote-sh", Pack(Quote(PacketType::kQuoteSh, "600001", 10.0f, 2000.0f, 3.0e7f, "浦发银行"))});
+  out.push_back({"quote-sh-more", Pack(Quote(PacketType::kQuoteSh, "600001", 10.1f, 2600.0f, 3.6e7f))});
+  out.push_back({"quote-sz-index", Pack(Quote(PacketType::kQuoteSz, "399001", 1500.0f, 5000.0f, 1.0e9f))});
+  out.push_back({"quote-new-b", Pack(Quote(PacketType::kQuoteShB, "900901", 1.0f))});
   MinutePacket m;
   m.CodeText = CodeField("600000");
   m.Count = kMinuteEntriesMax;
   for (int i = 0; i < kMinuteEntriesMax; ++i)
     m.Entries[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i * 30), 10.0f + 0.01f * static_cast<float>(i),
                                               100.0f * static_cast<float>(i + 1), 1.0e5f * static_cast<float>(i + 1)};
-  out.push_back({"minute", Raw(receive::testing_support::Bytes(m))});
+  out.push_back({"minute", Pack(m)});
   m.Count = 255;
   m.Entries[0].Minute = 255;
-  out.push_back({"minute-count-255", Raw(receive::testing_support::Bytes(m))});
+  out.push_back({"minute-count-255", Pack(m)});
   DayLinePacket d;
   d.CodeText = CodeField("000001");
   d.Type = PacketType::kDayLineSz;
   d.Count = kDayRecordsMax;
   for (int i = 0; i < kDayRecordsMax; ++i)
     d.Records[static_cast<std::size_t>(i)] = {20260105 - i, 10.0f, 10.5f, 9.5f, 10.2f, 1.0e4f, 1.0e7f};
-  out.push_back({"day-lines", Raw(receive::testing_support::Bytes(d))});
+  out.push_back({"day-lines", Pack(d)});
   d.Count = 200;
   d.Records[0].Date = 0x7FFFFFFF;
-  out.push_back({"day-lines-count-200", Raw(receive::testing_support::Bytes(d))});
+  out.push_back({"day-lines-count-200", Pack(d)});
   FileNotice n;
   n.Kind = NoticeKind::kFinanceNews;
   std::memcpy(n.FileName.data(), "20260105..", 10);
-  out.push_back({"file-notice", Raw(receive::testing_support::Bytes(n))});
+  out.push_back({"file-notice", Pack(n)});
   n.Kind = 0x7FFFFFFF;
   std::memcpy(n.FileName.data(), "..\\..\\..\\x", 10);
-  out.push_back({"file-notice-climbs", Raw(receive::testing_support::Bytes(n))});
+  out.push_back({"file-notice-climbs", Pack(n)});
   // Several packets in one poll, and a short tail.
   Seed many{"many", {}};
   for (const Seed& s : out) many.Bytes.insert(many.Bytes.end(), s.Bytes.begin(), s.Bytes.end());
@@ -142,8 +172,8 @@ std::vector<Seed> PacketSeeds() {
 std::vector<Seed> FormulaSeeds() {
   std::vector<Seed> out;
   const auto add = [&out](std::string name, std::uint8_t pick, std::string_view text) {
-    Seed s{std::move(name), {pick}};
-    s.Bytes.insert(s.Bytes.end(), text.begin(), text.end());
+    Seed s{std::move(name), std::vector<std::uint8_t>(text.size() + 1, pick)};
+    std::copy(text.begin(), text.end(), s.Bytes.begin() + 1);
     out.push_back(std::move(s));
   };
   add("ma", 40, "M=MA(CLOSE,5);\r\nMA(M,3);");

@@ -30,7 +30,10 @@
 #include "receive/key_index.h"
 #include "receive/quote_window_data.h"
 #include "receive/rcv_dispatch.h"
-#include "receive/receive_test_fixture.h"
+#include "receive/front_views.h"
+#include "receive/receive_hooks.h"
+#include "receive/receive_state.h"
+#include "platform/recv_driver.h"
 #include "reports/news_files.h"
 #include "reports/range_stat_file.h"
 #include "reports/text_search.h"
@@ -57,6 +60,7 @@
 #include "store/trade_file.h"
 #include "ticks/big_trades.h"
 #include "ticks/pak_table.h"
+#include "ticks/tick_analysis.h"
 #include "tools/demo_data/demo_market.h"
 
 namespace velmo::fuzz {
@@ -477,7 +481,81 @@ const Target* FindTarget(std::string_view name) {
   return nullptr;
 }
 
-void RunPackets(std::span<const std::uint8_t> input);
+namespace {
+
+// The windows the receive tick redraws: none shown.
+class NoViews final : public receive::QuoteTableView,
+                      public receive::ChartView,
+                      public receive::DetailView,
+                      public receive::MultiStockView {
+ public:
+  int VisibleRows() const override { return 20; }
+  int ShownTop() const override { return 1; }
+  int ShownCount() const override { return 0; }
+  int ShownListRow(int) const override { return 0; }
+  int SelectedRow() const override { return 0; }
+  void hqonecls(int) override {}
+  void hqonecls1(int) override {}
+  void hqdspone(int) override {}
+  void HqPicRefresh() override {}
+  void hqalldsp() override {}
+  void hqdisp() override {}
+  int IndexStripRow(int) const override { return 0; }
+  void ZsOneDsp(int) override {}
+  bool ChipDistributionChecked() const override { return false; }
+  void DrawQuotePanel() override {}
+  void UpdateMinuteChart() override {}
+  void RefreshKline() override {}
+  bool SideListOn() const override { return false; }
+  int SideListRows() const override { return 0; }
+  void UpdateSideListRow(int) override {}
+  void DyDspmx() override {}
+  void DyDspbybo() override {}
+  void CalcBybo() override {}
+  void byboSumLabel() override {}
+  void ByboSumDsp() override {}
+  void newdgDynaP(int) override {}
+  void dgDspNewHq(int) override {}
+};
+
+}  // namespace
+
+// The packets: the input is cut into 128-byte packets (a short tail is padded
+// with zeros) and queued at the driver; the receive tick dispatches them, 256
+// a poll, into the demo market as the start-up loaded it, its day open at
+// 10:00, each changed quote analysed into its trades.  What they write (the
+// files a notice announces, the trades flushed) goes to a folder of its own,
+// emptied each run.
+void RunPackets(std::span<const std::uint8_t> input) {
+  auto l = CopyOfStart();
+  store::Market& m = l->m;
+  m.Today = m.DataDate = kDemoDate;
+  m.DayOpened = 1;
+  m.DayClosed = 0;
+  m.ClockTime = 1000;
+  const fs::path out = Demo().Path.parent_path() / (Demo().Path.filename().string() + "-packets");
+  std::error_code ec;
+  fs::remove_all(out, ec);
+  fs::create_directories(out, ec);
+  const DataRoot root(out);
+  receive::ReceiveState state;
+  receive::InitRecvBuffer(state);
+  FakeRecvDriver driver;
+  for (std::size_t at = 0; at < input.size(); at += receive::kPacketSize)
+    driver.Queue(std::as_bytes(input.subspan(at, std::min(receive::kPacketSize, input.size() - at))));
+  ManualClock clock{kDemoDate, 10 * 3600.0};
+  store::WindowState windows;
+  NoViews views;
+  const receive::FrontViews front{&windows, &views, &views, &views, &views};
+  receive::ReceiveHooks hooks;
+  hooks.AnalyseTick = ticks::TickAnalysisHook(root);
+  const store::TradeHooks tradeHooks;
+  receive::ReceiveEnv env{m, state, driver, clock, root, front, hooks, tradeHooks};
+  while (receive::RcvDispatch(env) > 0) {
+  }
+  fs::remove_all(out, ec);
+}
+
 void RunFormula(std::span<const std::uint8_t> input);
 std::vector<Seed> PacketSeeds();
 std::vector<Seed> FormulaSeeds();
