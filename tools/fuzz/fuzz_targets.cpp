@@ -264,7 +264,11 @@ std::vector<Target> MakeTargets() {
                  "Velmo.PRA, Velmo.IND, Velmo.SEL, formula files",
                  {std::string(store::kIndicatorFilePath), std::string(store::kIndRuleFilePath),
                   std::string(store::kCondCatalogFilePath), formulaPath},
-                 1024, 10, 64 * 1024,
+                 // Time: the start that finds clear-text passwords in Velmo.PRA
+                 // hashes each (Argon2id, 64 MiB), at most one per entry (81),
+                 // once: the hashes are written back.  Under ASan on a busy
+                 // machine that is up to some 10 s.
+                 1024, 60, 64 * 1024,
                  {Line("minus_one_single", std::string("\x00\x00\x80\xBF", 4)), Line("short_max", "\xFF\x7F")},
                  [](const DataRoot& root, std::uint8_t) {
                    auto l = LoadStart(root);
