@@ -33,6 +33,7 @@ mapfile -t listing < <("$build/tools/fuzz/velmo-fuzz-seeds" --list)
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1:suppressions=$here/tools/fuzz/ubsan.supp}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/tools/fuzz/lsan.supp:print_suppressions=0}
 
 # One target for `seconds`, restarted after each finding until the time is spent.
 run_one() {

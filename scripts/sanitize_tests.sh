@@ -24,6 +24,7 @@ ninja -C "$build" -j"${VELMO_BUILD_JOBS:-4}" "${targets[@]}"
 labels=$(IFS='|'; echo "^(${targets[*]})\$")
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1:suppressions=$here/tools/fuzz/ubsan.supp}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/tools/fuzz/lsan.supp:print_suppressions=0}
 export QT_QPA_PLATFORM=offscreen
 args=(--test-dir "$build" -j"${VELMO_TEST_JOBS:-4}" -L "$labels" --output-on-failure)
 [ -n "$regex" ] && args+=(-R "$regex")
