@@ -4,7 +4,7 @@
 # VELMO_FUZZ_JOBS (default: the cores), then prints per target the runs, the
 # coverage reached and what was found.  Not in CI.
 #
-#   scripts/fuzz.sh [target|all] [seconds]      (default: all, 180 s each)
+#   scripts/fuzz.sh [target[,target...]|all] [seconds]      (default: all, 180 s each)
 #
 # Each target starts from its generated seeds and dictionary and its corpus
 # of earlier runs (build-clang/fuzz-work/corpus/<target>/), with libFuzzer's
@@ -64,7 +64,7 @@ run_one() {
 picked=()
 for line in "${listing[@]}"; do
   read -r name rss timeout maxlen _ <<<"$line"
-  if [ "$want" = all ] || [ "$want" = "$name" ]; then picked+=("$name $rss $timeout $maxlen"); fi
+  if [ "$want" = all ] || [[ ",$want," == *",$name,"* ]]; then picked+=("$name $rss $timeout $maxlen"); fi
 done
 [ ${#picked[@]} -gt 0 ] || { echo "no fuzz target $want" >&2; exit 2; }
 
