@@ -217,9 +217,11 @@ void AddMinuteCommands(CommandTable& t, MinuteChartView& v, const MinuteCommandH
   t.Add("Kmenu_min2kchg", "minute", {.Run = [&w, h] { SwapMinuteKlineItem(w, h); }});
   t.Add("KdayWinG1", "minute", {.Run = [&c, &w, h] { MinuteWindowKindItem(c, w, 0, h); }});
   t.Add("KdayWinG2", "minute", {.Run = [&c, &w, h] { MinuteWindowKindItem(c, w, 1, h); }});
-  for (auto [item, on] : {std::pair{"KdayWinGp", &c.LimitScaleOn}, std::pair{"KdayWinKp", &c.OpenRulerOn}})
-    t.Add(item, "minute",
+  for (const auto& ruler : {std::pair{"KdayWinGp", &c.LimitScaleOn}, std::pair{"KdayWinKp", &c.OpenRulerOn}}) {
+    auto* on = ruler.second;  // a plain variable: clang 14 cannot capture a structured binding
+    t.Add(ruler.first, "minute",
           {.Run = [on, &w, h] { MinuteRulerItem(*on, w, h); }, .Checked = [on] { return minute::RulerShown(*on); }});
+  }
   t.Add("KdayAddIndex", "minute",
         {.Run = [&v, h] { IndexOverlayItem(v, h); },
          .Checked = [&c] { return minute::IndexOverlayShown(c.IndexOverlayOn); }});

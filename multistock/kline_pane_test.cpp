@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "multistock/multistock_test_fixture.h"
@@ -127,6 +128,15 @@ struct KlineFixture : testing::Fixture<RecordingCanvas> {
   }
 };
 
+// The ops with their corners to a millionth of a pixel: the expected
+// positions are worked out here in another order than the painter's, which
+// may round the last bit differently from one compiler to another.
+std::vector<CanvasOp> ToMillionths(std::vector<CanvasOp> ops) {
+  for (CanvasOp& op : ops)
+    for (double* v : {&op.x1, &op.y1, &op.x2, &op.y2}) *v = std::round(*v * 1e6) / 1e6;
+  return ops;
+}
+
 TEST(dgKline, RisingFallingAndLevelBarsOnTheRecordingCanvas) {
   KlineFixture f;
   f.Bars({bar(20240102, 10, 12, 9, 11, 100), bar(20240103, 11, 11.5f, 8, 9, 200), bar(20240104, 10, 10, 10, 10, 50)});
@@ -136,8 +146,9 @@ TEST(dgKline, RisingFallingAndLevelBarsOnTheRecordingCanvas) {
   const VbColor yang = QBColor(10), yin = QBColor(11);
   constexpr double VB = KlineFixture::VB;
   // Three bars in slots 95..97: x = 477, 482, 487.
-  const std::vector<CanvasOp> lines = f.Ops(Kind::Line), boxes = f.Ops(Kind::Box), filled = f.Ops(Kind::FilledBox);
-  EXPECT_EQ(lines, (std::vector<CanvasOp>{
+  const std::vector<CanvasOp> lines = ToMillionths(f.Ops(Kind::Line)), boxes = ToMillionths(f.Ops(Kind::Box)),
+                              filled = ToMillionths(f.Ops(Kind::FilledBox));
+  EXPECT_EQ(lines, ToMillionths(std::vector<CanvasOp>{
                        {Kind::Line, 477, y(12), 477, y(11), 0, yang},
                        {Kind::Line, 477, y(9), 477, y(10), 0, yang},
                        {Kind::Line, 482, y(11), 482, y(11.5f), 0, yin},
@@ -145,13 +156,13 @@ TEST(dgKline, RisingFallingAndLevelBarsOnTheRecordingCanvas) {
                        {Kind::Line, 487, y(10), 487, y(10), 0, yang},
                        {Kind::Line, 487, y(10), 487, y(10), 0, yang},
                    }));
-  EXPECT_EQ(boxes, (std::vector<CanvasOp>{
+  EXPECT_EQ(boxes, ToMillionths(std::vector<CanvasOp>{
                        {Kind::Box, 476, y(10), 478, y(11), 0, yang},
                        {Kind::Box, 476, VB, 478, yv(100), 0, yang},
                        {Kind::Box, 486, y(10), 488, y(10), 0, yang},
                        {Kind::Box, 486, VB, 488, yv(50), 0, yang},
                    }));
-  EXPECT_EQ(filled, (std::vector<CanvasOp>{
+  EXPECT_EQ(filled, ToMillionths(std::vector<CanvasOp>{
                         {Kind::FilledBox, 481, y(11), 483, y(9), 0, yin},
                         {Kind::FilledBox, 481, VB, 483, yv(200), 0, yin},
                     }));

@@ -221,6 +221,10 @@ Status readPlaced(const char* path, Place&& place, std::size_t& done, std::size_
     return Status::Error(std::string("not a regular file: ") + path);
   }
   length = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
+  if (length > kMaxWholeFileBytes) {
+    ::close(fd);
+    return Status::Error(std::string("file too large: ") + path);
+  }
   const std::span<std::byte> into = place(length);
   while (done < into.size()) {
     const ssize_t r = ::read(fd, into.data() + done, into.size() - done);

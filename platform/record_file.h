@@ -91,6 +91,12 @@ struct UninitializedAllocator : std::allocator<T> {
 };
 using FileBytes = std::vector<std::byte, UninitializedAllocator<std::byte>>;
 
+// The most a whole-file read takes: no file the system keeps comes near it
+// (the largest, today's trades, is some tens of MB on a busy day), so a file
+// past it is damaged or not the system's, and its read fails ("file too
+// large") before any room is taken for it.
+inline constexpr std::size_t kMaxWholeFileBytes = std::size_t{512} << 20;
+
 // Whole-file helpers.  Both take one open, one fstat and one read straight
 // into the result.  ReadWholeFileInto reuses the caller's buffer (its
 // capacity kept from file to file), so a loader that keeps one buffer neither

@@ -88,7 +88,9 @@ TEST(BarAccumulator, WholeDivisorVolumesMatchTheFloatingPointRule) {
   std::vector<std::int32_t> volumes = {0, 1, -1, 2147483647, -2147483647 - 1, 2147483550, -2147483550};
   for (std::int32_t base : {0, 100, 10000, 123400, -123400, 2147480000, -2147480000})
     for (std::int32_t r : {-15001, -5000, -150, -50, -49, -1, 49, 50, 51, 149, 150, 151, 4999, 5000, 5001, 15000})
-      volumes.push_back(base + r);
+      // Past a 32-bit limit the value wraps round (unsigned sum, modular
+      // conversion), which gives values near the other limit too.
+      volumes.push_back(static_cast<std::int32_t>(static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(r)));
   for (std::int32_t sum : sums) {
     for (std::int32_t v : volumes) {
       SCOPED_TRACE(testing::Message() << sum << " + " << v);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/no_vectorize.h"
 #include "platform/rounding.h"
 #include "store/bars.h"
 #include "store/day_file.h"
@@ -74,7 +75,7 @@ namespace {
 // is kept away (packing the bar's prices into one register costs more than
 // it saves).
 template <typename Starts, typename Volume>
-__attribute__((noinline, optimize("no-tree-slp-vectorize"))) std::int32_t groupDays(std::span<const std::byte> file, std::int64_t n,
+VELMO_NOINLINE_NO_SLP std::int32_t groupDays(std::span<const std::byte> file, std::int64_t n,
                                                  const BarRec* live, Starts starts, Volume volume,
                                                  std::vector<BarRec>& out) {
   GroupBar<Volume> group(volume);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/no_vectorize.h"
 #include "platform/rounding.h"
 #include "store/bar_accumulator.h"
 #include "store/bars.h"
@@ -25,7 +26,7 @@ std::int32_t minutesOfDay(std::int32_t hhmm) { return (hhmm / 100) * 60 + hhmm %
 // last bar.
 // (The vectorizer is kept away: packing the bar's prices into one register
 // costs more than it saves.)
-__attribute__((noinline, optimize("no-tree-slp-vectorize"))) std::int64_t groupStored(
+VELMO_NOINLINE_NO_SLP std::int64_t groupStored(
     std::span<const std::byte> file, std::int64_t from, std::int64_t n, int per, std::vector<BarRec>& bars) {
   GroupBar<WholeDivisorVolume<1>> bar;  // volumes in shares
   int taken = 0;            // records in the open bar

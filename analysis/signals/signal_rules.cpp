@@ -407,7 +407,7 @@ bool HighestOf28(const RuleInputs& in, int i) {
 // over the bar before it.
 bool VolumeCollapseC(const double* volume, int i) {
   const double previous = volume[i - 1];
-  return VolumeBelow(volume[i], Single(previous * 0.25)) & VolumeBelow(volume[i - 2], Single(previous / 8.0));
+  return (int{VolumeBelow(volume[i], Single(previous * 0.25))} & int{VolumeBelow(volume[i - 2], Single(previous / 8.0))}) != 0;
 }
 bool VolumeCollapseD(const double* volume, int i) {
   const double previous = volume[i - 1];
@@ -584,7 +584,7 @@ bool IsGapBar(const SignalBars& b, std::int32_t i) { return i >= 2 && i <= b.Cou
 float BarPrice(const store::BarRec& bar) {
   // Both computed and one chosen: no branch on the data.
   const float typical = (bar.High + bar.Open + bar.Low + bar.Close) / 4.0f;
-  return (bar.Average < bar.Low) | (bar.Average > bar.High) ? typical : bar.Average;
+  return ((bar.Average < bar.Low) | (bar.Average > bar.High)) ? typical : bar.Average;
 }
 
 float Bias20(const SignalBars& b, std::int32_t i) {

@@ -77,8 +77,10 @@ Frm::Frm(const DataRoot& root, Dialogs& dialogs, DataTool& tool, DataToolCommand
       {Command2, &DataToolCommands::Command2_Click}, {DelMinData, &DataToolCommands::DelMinData_Click},
       {Command3, &DataToolCommands::Command3_Click},
   };
-  for (const auto& [button, member] : hooks)
-    connect(button, &QPushButton::clicked, this, [this, member] { RunHook(commands_.*member); });
+  for (const auto& hook : hooks) {
+    auto member = hook.second;  // a plain variable: clang 14 cannot capture a structured binding
+    connect(hook.first, &QPushButton::clicked, this, [this, member] { RunHook(commands_.*member); });
+  }
 }
 
 bool Frm::Form_Load() {

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the logic tests (every <name>_tests binary; not the window tests)
+# with ASan and UBSan and runs them.  Not in CI.
+#
+#   scripts/sanitize_tests.sh [build-folder] [ctest regex]
+#
+# The folder defaults to build-san/ with the default compiler
+# (CXX=clang++ for clang); a folder configured with -DVELMO_FUZZ=ON
+# (build-clang/ of scripts/fuzz.sh) already has the sanitizers and is used as
+# it is.  Any report of either sanitizer fails its test.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$here/build-san}
+regex=${2:-}
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_SANITIZE=address,undefined \
+    -DVELMO_BUILD_BENCH=OFF >/dev/null
+fi
+grep -q '^VELMO_SANITIZE:STRING=address' "$build/CMakeCache.txt" || grep -q '^VELMO_FUZZ:BOOL=ON' "$build/CMakeCache.txt" ||
+  { echo "$build is not a sanitizer build" >&2; exit 2; }
+mapfile -t targets < <(ninja -C "$build" -t targets all | sed -n 's/^\([a-z0-9_]*_tests\): phony$/\1/p' |
+  grep -v -e '_ui_tests$' -e '^app_tests$' | sort -u)
+ninja -C "$build" -j"${VELMO_BUILD_JOBS:-4}" "${targets[@]}"
+labels=$(IFS='|'; echo "^(${targets[*]})\$")
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1:suppressions=$here/tools/fuzz/ubsan.supp}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/tools/fuzz/lsan.supp:print_suppressions=0}
+export QT_QPA_PLATFORM=offscreen
+args=(--test-dir "$build" -j"${VELMO_TEST_JOBS:-4}" -L "$labels" --output-on-failure)
+[ -n "$regex" ] && args+=(-R "$regex")
+ctest "${args[@]}"
