@@ -41,9 +41,9 @@ Lane4 Terms4(const store::BarRec* b) {
   const Lane4 a = Abs4(t.High - p.Close), bb = Abs4(t.Low - p.Close);
   const Lane4 c = Abs4(t.High - p.Low), d = Abs4(p.Close - p.Open);
   const Lane4 zero = Splat4(0.0f);
-  Lane4 r = (a >= bb) & (a >= c) ? a + bb * 0.5f + d * 0.25f : zero;
-  r = (bb >= a) & (bb >= c) ? bb + a * 0.5f + d * 0.25f : r;
-  r = (c >= a) & (c >= bb) ? c + d * 0.25f : r;
+  Lane4 r = ((a >= bb) & (a >= c)) ? a + bb * 0.5f + d * 0.25f : zero;
+  r = ((bb >= a) & (bb >= c)) ? bb + a * 0.5f + d * 0.25f : r;
+  r = ((c >= a) & (c >= bb)) ? c + d * 0.25f : r;
   const Lane4 x = (t.Close - p.Close) + (t.Close - t.Open) * 0.5f + (p.Close - p.Open);
   const Lane4 k = a > bb ? a : bb;
   return r != zero ? 50.0f * x * k / r / 3.0f : Splat4(-0.0f);
