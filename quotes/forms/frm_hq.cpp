@@ -10,6 +10,7 @@
 #include <QScrollBar>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/esc_close.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/qt_colors.h"
 #include "platform/forms/screen.h"
@@ -114,6 +115,10 @@ FrmHq::FrmHq(FrmHqEnv env, QWidget* parent) : QMainWindow(parent), env_(std::mov
   PicCmd->setObjectName(QStringLiteral("PicCmd"));
   PicCmd->setGeometry(Px(kPicCmdLeft), Px((kPicIns1Height - kPicCmdHeight) / 2), Px(kPicCmdWidth), Px(kPicCmdHeight));
   PicIns->hide();
+  // Esc closes the overview as its 关闭 does, while the table keeps the focus
+  // (a shortcut of a hidden panel does not fire, so Esc is the table's key
+  // again once the overview is closed).
+  CloseOnEscape(*PicIns, [this] { PicCmd->click(); });
 
   // Events.
   HqPic->MouseDown = [this](int b, int s, double x, double y) { Hooks.HqPic_MouseDown(b, s, x, y); };

@@ -217,6 +217,29 @@ TEST(FrmHq, TheIndexStripHoldsItsFourRowsAfterTheFontGrows) {
   EXPECT_EQ(w.hq->HqPic->geometry().bottom() + 1, w.hq->ZsPic->y());
 }
 
+TEST(FrmHq, EscClosesTheMarketOverviewAsItsCloseButtonDoes) {
+  Window w;
+  FrmHq& hq = *w.hq;
+  int closes = 0;
+  std::vector<int> keys;
+  hq.Hooks.PicCmd_Click = [&] { ++closes; };
+  hq.Hooks.KeyDown = [&](int code, int) { keys.push_back(code); };
+  hq.show();
+  hq.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&hq));
+  hq.ShowOverviewPanel();
+  ASSERT_TRUE(hq.PicIns->isVisible());
+  // The table keeps the focus while the overview shows.
+  QTest::keyClick(hq.HqPic, Qt::Key_Escape);
+  EXPECT_FALSE(hq.PicIns->isVisible());
+  EXPECT_EQ(closes, 1);
+  EXPECT_TRUE(keys.empty()) << "the key closed the overview and went no further";
+  // With the overview closed Esc is the table's key again.
+  QTest::keyClick(hq.HqPic, Qt::Key_Escape);
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(keys, std::vector<int>{27});
+}
+
 TEST(FrmHq, AReceivedQuoteRedrawsExactlyItsOwnRow) {
   Window w;
   CountingFront front(*w.hq);

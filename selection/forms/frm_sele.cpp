@@ -221,6 +221,11 @@ void FrmSele::Form_Load() {
   for (std::string_view p : kSelPeriodNames) Combo1->addItem(u(p));
   Combo2->clear();
   for (const SelRangeEntry& r : kSelRange) Combo2->addItem(u(r.Text));
+  // The range list as wide as its widest name needs at the dialog's font, up
+  // to the chosen ranges' list beside it: at its laid-out width "上证A股基金"
+  // showed as "上证A股基".
+  const int room = List4->x() - TwipsToPixels(60) - Combo2->x();
+  Combo2->resize(std::min(std::max(Combo2->width(), Combo2->sizeHint().width()), room), Combo2->height());
   // 4..10 in the model; the list fonts, the hidden panel.
   hexagrams_ = env_.hooks.HexagramNames ? env_.hooks.HexagramNames() : std::vector<HexagramItem>{};
   model_.Form_Load(hexagrams_);

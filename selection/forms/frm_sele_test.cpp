@@ -13,6 +13,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -100,6 +102,26 @@ TEST(FrmSele, OpensWithItsControlsInPlaceAndTheRunButtonsOff) {
   QApplication::processEvents();
   EXPECT_EQ(f.state.CurCatItem, 0);
   EXPECT_TRUE(f.panels.empty());
+}
+
+TEST(FrmSele, TheRangeListShowsEachRangesWholeNameBesideTheChosenRanges) {
+  Window f;
+  FrmSele& w = *f.w;
+  w.show();
+  QApplication::processEvents();
+  QComboBox& box = *w.Combo2;
+  ASSERT_EQ(box.count(), 5);
+  for (int i = 0; i < box.count(); ++i) {
+    box.setCurrentIndex(i);
+    QStyleOptionComboBox opt;
+    opt.initFrom(&box);
+    opt.currentText = box.currentText();
+    opt.editable = box.isEditable();
+    const QRect field = box.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &box);
+    EXPECT_GE(field.width(), box.fontMetrics().horizontalAdvance(box.currentText()))
+        << box.currentText().toStdString() << " is cut";
+  }
+  EXPECT_LT(box.geometry().right(), w.List4->geometry().left()) << "clear of the chosen ranges";
 }
 
 TEST(FrmSele, TreeClicksAddsAndDeletesGoThroughTheDialog) {
