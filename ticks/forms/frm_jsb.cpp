@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/esc_close.h"
 #include "platform/picture.h"
 #include "platform/rounding.h"
 #include "platform/twips.h"
@@ -81,6 +82,7 @@ FrmJsb::FrmJsb(const store::Market& m, const BigTradeListState& list)
   connect(VSc, &QScrollBar::valueChanged, this, [this](int v) {
     if (!syncing_) VSc_Change(v);
   });
+  CloseOnEscape(*this);
 }
 
 void FrmJsb::ListLoaded(std::int32_t date) {

@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/esc_close.h"
 #include "platform/twips.h"
 #include "ticks/forms/frm_jsb.h"
 #include "ticks/pak_window.h"
@@ -78,6 +79,7 @@ FrmPak::FrmPak(FrmPakEnv env)
   connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
   // Enter in the start-date box applies it.
   connect(Text1, &QLineEdit::returnPressed, this, [this] { Command5_Click(); });
+  CloseOnEscape(*this);
 }
 
 void FrmPak::takeTable() {
