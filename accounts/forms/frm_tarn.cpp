@@ -15,6 +15,7 @@
 
 #include "accounts/profit_list.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/date_box.h"
 #include "platform/forms/screen.h"
 #include "platform/twips.h"
 
@@ -179,6 +180,8 @@ void FrmTarn::buildListTabs(QWidget* kc, QWidget* yl) {
     ylTxt123[static_cast<std::size_t>(i)]->setFont(system);
   }
   ylTxt123[2]->setReadOnly(true);
+  MakeDateBox(*ylTxt123[0]);
+  MakeDateBox(*ylTxt123[1]);
   ylTxt123[1]->setEnabled(false);  // until a start date is entered
   ylTxt123[2]->setEnabled(false);
   connect(ylTxt123[0], &QLineEdit::returnPressed, this, [this] { ylTxt1_Enter(); });
@@ -224,6 +227,7 @@ void FrmTarn::buildEntryTab(QWidget* page) {
                           static_cast<int>(panel_.iTxt[static_cast<std::size_t>(i)].MaxChars));
     b->setProperty("Index", i);
     iTxt[static_cast<std::size_t>(i)] = b;
+    if (i == 0) MakeDateBox(*b);  // 交易日期
     connect(b, &QLineEdit::textEdited, this, [this, i](const QString& t) { panel_.Type(i, t.toStdString()); });
     connect(b, &QLineEdit::returnPressed, this, [this, i] { iTxt_Enter(i); });
   }

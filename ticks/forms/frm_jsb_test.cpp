@@ -56,7 +56,7 @@ TEST(FrmJsb, EnterInTheDateBoxAsksForTheDateItsTextBeginsWith) {
   EXPECT_EQ(w.Text1->maxLength(), 9);
 }
 
-TEST(FrmJsb, EscInTheDateBoxClosesTheWindow) {
+TEST(FrmJsb, ADateTypedOverTheLastReplacesItAndEscCloses) {
   const store::Market m = ThreeSecurityMarket(20);
   BigTradeListState list;
   Fill(list, 3);
@@ -65,7 +65,12 @@ TEST(FrmJsb, EscInTheDateBoxClosesTheWindow) {
   w.show();
   QApplication::setActiveWindow(&w);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-  w.Text1->setFocus();
+  // The date box: a date typed over the one there replaces it.
+  w.Text1->setText("20031128");
+  QTest::mouseClick(w.Text1, Qt::LeftButton, {}, QPoint(w.Text1->width() - 4, w.Text1->height() / 2));
+  QCoreApplication::processEvents();
+  QTest::keyClicks(w.Text1, "20031127");
+  EXPECT_EQ(w.Text1->text().toStdString(), "20031127");
   QTest::keyClick(w.Text1, Qt::Key_Escape);
   EXPECT_FALSE(w.isVisible());
 }

@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/date_box.h"
 #include "platform/forms/esc_close.h"
 #include "platform/twips.h"
 #include "ticks/forms/frm_jsb.h"
@@ -80,6 +81,7 @@ FrmPak::FrmPak(FrmPakEnv env)
   // Enter in the start-date box applies it.
   connect(Text1, &QLineEdit::returnPressed, this, [this] { Command5_Click(); });
   CloseOnEscape(*this);
+  for (QLineEdit* box : {Text1, clTxt1, clTxt2}) MakeDateBox(*box);
 }
 
 void FrmPak::takeTable() {

@@ -97,6 +97,24 @@ TEST(FrmPak, StatisticsAndTheStartDate) {
   EXPECT_EQ(f.w.PakStartDate, 20030101);
 }
 
+// The date boxes keep what was entered last; the next date typed into one
+// replaces it.
+TEST(FrmPak, ADateTypedIntoAFilledDateBoxReplacesIt) {
+  PakWindowFixture f;
+  f.w.Open(1);
+  f.w.Command4_Click();
+  QApplication::setActiveWindow(&f.w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f.w));
+  for (QLineEdit* box : {f.w.Text1, f.w.clTxt1, f.w.clTxt2}) {
+    box->setText("20031126");
+    f.w.List1->setFocus();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+    QCoreApplication::processEvents();
+    QTest::keyClicks(box, "20031127");
+    EXPECT_EQ(box->text().toStdString(), "20031127") << box->objectName().toStdString();
+  }
+}
+
 // Esc on the list or the date box, wherever the focus is, closes the window.
 TEST(FrmPak, EscClosesTheWindow) {
   for (int child = 0; child < 2; ++child) {
