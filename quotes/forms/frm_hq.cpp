@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "platform/forms/esc_close.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/qt_colors.h"
@@ -123,6 +124,8 @@ FrmHq::FrmHq(FrmHqEnv env, QWidget* parent) : QMainWindow(parent), env_(std::mov
     PicCmd_Click();
     Hooks.PicCmd_Click();
   });
+  // Esc closes the overview panel as its 关闭 does, while it shows.
+  CloseOnEscape(*PicIns, [this] { PicCmd->click(); });
   QObject::connect(VSc1, &QScrollBar::valueChanged, this, [this](int value) {
     if (VSc1->isSliderDown())
       VSc1_Scroll(value);
