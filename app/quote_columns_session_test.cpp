@@ -1,5 +1,6 @@
 // The quote table's columns in the real window and its installed font: an
-// index's prices and every header fit their columns in every system format.
+// index's prices and every header fit their columns in every system format
+// and every report layout.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -23,7 +24,8 @@ TEST(QuoteColumnsSession, AnIndexsFiguresAndEveryHeaderFitTheirColumns) {
   Workstation& ws = run.app->State();
   quotes::chghqdisplx(ws.Quotes, ws.Market, store::MarketCode::kIndex, hq.ViewHooks);
   ASSERT_GT(ws.Quotes.ShownCount, 0);
-  for (int format = 0; format < 3; ++format) {
+  // The three system formats and the market reports' fixed layouts.
+  for (int format : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11}) {
     ASSERT_TRUE(quotes::ItemAdj(ws.Quotes, ws.Market.Settings, format, hq.ViewHooks));
     QApplication::processEvents();
     const store::Settings& s = ws.Market.Settings;
