@@ -240,12 +240,28 @@ TEST_F(Desktop, EveryWindowTheMenusOpenStandsOnTheScreenAboveTheStrip) {
         if (!w->isVisible() || before.contains(w) || w == &app->StatusStrip() || !w->isWindow()) continue;
         if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
         ++measured;
+        // The frame as the window manager draws it around the inside (the
+        // widget's own frame rectangle can lag behind a reparenting).
+        const auto frame = [w] {
+          return w->windowHandle() ? w->geometry().marginsAdded(w->windowHandle()->frameMargins())
+                                   : w->frameGeometry();
+        };
+        // Under a window manager, until it has framed the window and the
+        // window has come to rest on the screen (or a while has passed).
+        QElapsedTimer framing;
+        framing.start();
+        while (g_windowManager && framing.elapsed() < 5000 &&
+               (w->windowHandle() == nullptr || w->windowHandle()->frameMargins().top() <= 0 ||
+                !Free().contains(frame())))
+          Settle(50);
         const std::string what = path.toStdString() + " → " + w->windowTitle().toStdString();
-        const QRect f = w->frameGeometry();
+        const QRect f = frame();
         EXPECT_TRUE(Free().contains(f)) << what << " frame " << f.x() << "," << f.y() << " " << f.width() << "x"
                                         << f.height() << " free to " << Free().bottom();
         if (g_windowManager)
-          EXPECT_GE(f.width(), TitleRoomPixels(w->windowTitle())) << what << " caption cut";
+          EXPECT_GE(f.width(), TitleRoomPixels(w->windowTitle()))
+              << what << " caption cut; inside " << w->width() << "x" << w->height() << " at " << w->x() << ","
+              << w->y();
         if (shots) {
           QString name = path;
           name.replace('/', '_');

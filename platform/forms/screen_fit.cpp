@@ -22,9 +22,16 @@ int fitAxis(int start, int length, int areaStart, int areaLength) {
   return std::clamp(start, areaStart, areaStart + areaLength - length);
 }
 
+// The frame's margins, nil while unknown.  While a window manager is still
+// reparenting a window Qt may report margins measured against a stale frame;
+// margins no title bar or border has are taken as unknown too.
 QMargins marginsOf(const QWidget& w) {
   const QWindow* h = w.windowHandle();
-  return h ? h->frameMargins() : QMargins();
+  const QMargins m = h ? h->frameMargins() : QMargins();
+  constexpr int kMost = 64;
+  for (int v : {m.left(), m.top(), m.right(), m.bottom()})
+    if (v < 0 || v > kMost) return {};
+  return m;
 }
 
 }  // namespace

@@ -96,6 +96,21 @@ TEST_F(FrmMxTest, TheTradeListShowsTheDaysFirstTradeOnItsFirstPage) {
   EXPECT_TRUE(Image() == opened);
 }
 
+// Made smaller once shown (the room above the status strip is less than the
+// window asked for): the list is laid out again for the new height, so no
+// row is cut at the bottom.
+TEST_F(FrmMxTest, AShownListIsLaidOutAgainForANewSize) {
+  for (int i = 0; i < 200; ++i) Trade(i);
+  Open(store::ActiveViewOf::kTrades);
+  mx->show();
+  mx->DspCjMx();
+  const int rows = mx->logic().RowsPerColumn();
+  mx->resize(1000, 300);
+  EXPECT_EQ(mx->Pic->height(), 300);
+  EXPECT_LT(mx->logic().RowsPerColumn(), rows);
+  EXPECT_EQ(mx->VSc1->height(), 300);
+}
+
 TEST_F(FrmMxTest, TheKeysPageTheListCloseTheWindowAndOpenTheWizard) {
   for (int i = 0; i < 40; ++i) Trade(i);
   Open(store::ActiveViewOf::kBidAsk);
