@@ -1,6 +1,7 @@
-// The windows on a real X display, with and without a window manager: the
-// whole quote window, the keyboard wizard's box and the chart window stand
-// above the status strip, none of their insides under it.  The binary starts
+// The windows on a real X display, with and without a window manager, at the
+// screen size --size=WxH gives (1024x768 unless given): the whole quote
+// window, the keyboard wizard's box, the chart window and every window the
+// menus open stand above the status strip, none of their insides under it.  The binary starts
 // its own Xvfb (and openbox with --wm) and runs the workstation on it over
 // the xcb platform, as a user's desktop would.
 #include <QApplication>
@@ -8,6 +9,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWindow>
@@ -18,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,12 +31,15 @@
 #include "chart/forms/frm_kline.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/forms/title_fit.h"
 #include "platform/process.h"
 #include "platform/recv_driver.h"
 #include "quotes/forms/frm_hq.h"
 #include "quotes/forms/frm_key.h"
 #include "receive/forms/vm_mform.h"
+#include "store/big_trade_file.h"
 #include "store/quote_test_fixture.h"
+#include "ticks/big_trades.h"
 #include "tools/demo_data/demo_market.h"
 
 namespace velmo {
@@ -73,6 +81,12 @@ struct Desktop : ::testing::Test {
   }
 
   QRect Strip() { return app->StatusStrip().frameGeometry(); }
+  // The screen above the strip while it shows.
+  QRect Free() {
+    QRect r = Screen();
+    if (app->StatusStrip().isVisible()) r.setBottom(Strip().top() - 1);
+    return r;
+  }
   QRect Screen() { return QApplication::primaryScreen()->geometry(); }
 
   void Key(QWidget* to, int qtKey, const QString& text = {}) {
@@ -138,13 +152,137 @@ TEST_F(Desktop, TheChartWindowStandsAboveTheStrip) {
   k->close();
 }
 
+// The menu items of `bar`, submenus walked, in menu order, with their path.
+void CollectItems(QMenu* menu, const QString& path, std::vector<std::pair<QString, QAction*>>& out) {
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator()) continue;
+    const QString name = path + "/" + a->text();
+    if (a->menu()) {
+      CollectItems(a->menu(), name, out);
+    } else {
+      out.emplace_back(name, a);
+    }
+  }
+}
+
+// The quote window's report menus change what its table shows; its windows
+// are under 系统, 打开, 格式 and 帮助.
+std::vector<std::pair<QString, QAction*>> MenuItems(QMainWindow& w, bool quoteWindow) {
+  static const QStringList kWindowMenus{"系统", "打开", "格式", "帮助"};
+  std::vector<std::pair<QString, QAction*>> out;
+  for (QAction* a : w.menuBar()->actions())
+    if (a->menu() && (!quoteWindow || kWindowMenus.contains(a->text()))) CollectItems(a->menu(), a->text(), out);
+  return out;
+}
+
+// Items that end the program, the day or the chart, or that write the
+// day's files: no window of their own to measure.
+bool Skipped(const QString& path) {
+  static const char* const kSkip[] = {"退出", "关闭", "收盘", "开盘", "清除", "初始化", "盘后", "数据", "接收",
+                                      "保存", "帮助文件", "系统帮助", "锁", "远程", "选股器"};
+  for (const char* s : kSkip)
+    if (path.contains(QString::fromUtf8(s))) return true;
+  return false;
+}
+
+// Every window a menu item of the chart or the quote window opens is wholly
+// on the screen, above the strip, and wide enough for its caption.  Each is
+// closed before the next item.  With VELMO_DESKTOP_PNG_DIR set, the screen
+// is saved there with each window.
+TEST_F(Desktop, EveryWindowTheMenusOpenStandsOnTheScreenAboveTheStrip) {
+  // Today's big trades, so that the day's big-trade list has some to show.
+  store::Market& m = app->State().Market;
+  Key(app->QuoteWindow().HqPic, Qt::Key_Return);
+  Settle();
+  chart::frmKline* k = nullptr;
+  const auto findChart = [&k] {
+    k = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* c = dynamic_cast<chart::frmKline*>(w); c && c->isVisible()) k = c;
+  };
+  findChart();
+  ASSERT_NE(k, nullptr);
+  store::LoadBigTradeIndex(m, tmp.root());
+  const ticks::BigTradeEnv env{tmp.root(), {}, {}};
+  for (int i = 0; i < 3; ++i) ticks::RecordBigTrade(m, m.CurIdx, 30000 + i, 10000, env);
+  const char* shots = std::getenv("VELMO_DESKTOP_PNG_DIR");
+  int measured = 0;
+  for (int side = 0; side < 2; ++side) {
+    std::vector<QString> paths;
+    for (const auto& item : MenuItems(side == 0 ? static_cast<QMainWindow&>(*k) : app->QuoteWindow(), side == 1))
+      paths.push_back(item.first);
+    for (const QString& path : paths) {
+      if (Skipped(path)) continue;
+      std::set<QWidget*> before;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) before.insert(w);
+      if (side == 0) {
+        findChart();
+        if (k == nullptr) {
+          Key(app->QuoteWindow().HqPic, Qt::Key_Return);
+          Settle();
+          findChart();
+          ASSERT_NE(k, nullptr) << path.toStdString();
+        }
+      }
+      // The item as its window holds it now: a window opened again, or a
+      // menu rebuilt, has items of its own.
+      QAction* action = nullptr;
+      for (const auto& item : MenuItems(side == 0 ? static_cast<QMainWindow&>(*k) : app->QuoteWindow(), side == 1))
+        if (item.first == path) action = item.second;
+      if (action == nullptr || !action->isEnabled() || action->isCheckable()) continue;
+      action->trigger();
+      Settle(g_windowManager ? 500 : 150);
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || before.contains(w) || w == &app->StatusStrip() || !w->isWindow()) continue;
+        if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
+        ++measured;
+        // The frame as the window manager draws it around the inside (the
+        // widget's own frame rectangle can lag behind a reparenting).
+        const auto frame = [w] {
+          return w->windowHandle() ? w->geometry().marginsAdded(w->windowHandle()->frameMargins())
+                                   : w->frameGeometry();
+        };
+        // Under a window manager, until it has framed the window and the
+        // window has come to rest on the screen (or a while has passed).
+        QElapsedTimer framing;
+        framing.start();
+        while (g_windowManager && framing.elapsed() < 5000 &&
+               (w->windowHandle() == nullptr || w->windowHandle()->frameMargins().top() <= 0 ||
+                !Free().contains(frame())))
+          Settle(50);
+        const std::string what = path.toStdString() + " → " + w->windowTitle().toStdString();
+        const QRect f = frame();
+        EXPECT_TRUE(Free().contains(f)) << what << " frame " << f.x() << "," << f.y() << " " << f.width() << "x"
+                                        << f.height() << " free to " << Free().bottom();
+        if (g_windowManager)
+          EXPECT_GE(f.width(), TitleRoomPixels(w->windowTitle()))
+              << what << " caption cut; inside " << w->width() << "x" << w->height() << " at " << w->x() << ","
+              << w->y();
+        if (shots) {
+          QString name = path;
+          name.replace('/', '_');
+          QApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(shots) + "/" +
+                                                            QString::number(Screen().width()) + "-" + name + ".png");
+        }
+        w->close();
+      }
+      Settle(50);
+    }
+  }
+  EXPECT_GT(measured, 10);
+}
+
 }  // namespace
 }  // namespace desktop_fit_test
 }  // namespace velmo
 
 int main(int argc, char** argv) {
   using velmo::desktop_fit_test::g_windowManager;
-  for (int i = 1; i < argc; ++i)
+  std::string screen = "1024x768";
+  for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--wm") == 0) g_windowManager = true;
-  return velmo::testing_support::RunTestsOnXDisplay(argc, argv, "1024x768x24", g_windowManager);
+    if (std::strncmp(argv[i], "--size=", 7) == 0) screen = argv[i] + 7;
+  }
+  return velmo::testing_support::RunTestsOnXDisplay(argc, argv, screen + "x24", g_windowManager);
 }

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -102,6 +103,14 @@ TEST(NewsSession, InsShowsTheOverviewPanel) {
   hq.Hooks.KeyDown(vbKeyInsert, 0);
   QApplication::processEvents();
   EXPECT_TRUE(hq.PicIns->isVisible());
+  // Esc on the table closes it as 关闭 does; the table keeps the focus.
+  QApplication::setActiveWindow(&hq);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&hq));
+  hq.HqPic->setFocus();
+  QTest::keyClick(hq.HqPic, Qt::Key_Escape);
+  EXPECT_FALSE(hq.PicIns->isVisible());
+  QTest::keyClick(hq.HqPic, Qt::Key_Escape);  // closed: nothing
+  EXPECT_TRUE(hq.isVisible());
 }
 
 TEST(NewsSession, TheBrowserAndTheSearchAreInTheRegistry) {

@@ -46,7 +46,7 @@ TEST(TradeWindowsSession, TheChartOpensTheDetailWindowAndEscGoesBackToIt) {
   EXPECT_NE(testing_support::ShownChart(), nullptr);
 }
 
-TEST(TradeWindowsSession, BigTradesOfADateWithoutAFileAreAMessageAndAnEmptyList) {
+TEST(TradeWindowsSession, BigTradesOfADateWithoutAnyAreAMessageAndNoWindow) {
   ChartSession run;
   chart::frmKline* k = OpenChartFromQuoteTable(run);
   ASSERT_NE(k, nullptr);
@@ -54,11 +54,26 @@ TEST(TradeWindowsSession, BigTradesOfADateWithoutAFileAreAMessageAndAnEmptyList)
   QApplication::processEvents();
   ASSERT_FALSE(run.dialogs.prompts().empty());
   EXPECT_EQ(run.dialogs.prompts().back().text, ticks::kNoBigTradesText);
+  EXPECT_EQ(ShownWindow<ticks::FrmJsb>(), nullptr);
+}
+
+// Today's big trades not yet written (fewer than a batch) are in the list
+// the toolbar's button opens, as End shows them.
+TEST(TradeWindowsSession, TodaysBigTradeListHoldsWhatIsPending) {
+  ChartSession run;
+  chart::frmKline* k = OpenChartFromQuoteTable(run);
+  ASSERT_NE(k, nullptr);
+  store::Market& m = run.ws().Market;
+  store::LoadBigTradeIndex(m, run.tmp.root());
+  const ticks::BigTradeEnv env{run.tmp.root(), {}, {}};
+  for (int i = 0; i < 3; ++i) ticks::RecordBigTrade(m, m.CurIdx, 30000 + i, 10000, env);
+  const std::size_t before = run.dialogs.prompts().size();
+  k->ActionNamed("Kmenu_jsbEnd")->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(run.dialogs.prompts().size(), before);
   auto* jsb = ShownWindow<ticks::FrmJsb>();
   ASSERT_NE(jsb, nullptr);
-  EXPECT_EQ(jsb->VSc->maximum(), 0);
-  EXPECT_EQ(jsb->windowTitle().toStdString(),
-            "《澄川》当日大手笔明细，日期：" + std::to_string(run.ws().Market.DataDate));
+  EXPECT_EQ(jsb->windowTitle().toStdString(), "《澄川》当日大手笔明细，日期：" + std::to_string(m.DataDate));
 }
 
 TEST(TradeWindowsSession, EndShowsTheSelectedDaysBigTradesUntilTheChartCloses) {

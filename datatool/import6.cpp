@@ -125,8 +125,6 @@ Status WriteBigTradeFile(const DataRoot& root, const ConvRun& run, std::span<con
     entries[static_cast<std::size_t>(i)] = store::BigTradeIdxRec{q.Code, q.MarketCode, -1, 0};
     entryOf.emplace(SecurityKey(q.Code, q.MarketCode), i);
   }
-  const std::int32_t base = store::BigTradeBaseFor(m);  // 11 m + 42
-
   std::vector<store::BigTradeRec> records;
   for (const ParsedBigTrade& t : run.ParsedBigTrades) {
     if (t.marketCode == 0) continue;
@@ -143,20 +141,7 @@ Status WriteBigTradeFile(const DataRoot& root, const ConvRun& run, std::span<con
       e.Last = k;
     }
   }
-  const auto k = static_cast<std::int32_t>(records.size());
-
-  std::vector<std::byte> image(static_cast<std::size_t>(store::BigTradeRecordOffset(base, k)));
-  store::encodeBigTradeHeader({base, k, m}, std::span<std::byte, store::kBigTradeHeaderSize>(
-                                                image.data(), store::kBigTradeHeaderSize));
-  for (std::int32_t i = 1; i <= m; ++i)
-    store::encodeBigTradeIdxRec(entries[static_cast<std::size_t>(i)],
-                                std::span<std::byte, store::kBigTradeIdxRecSize>(
-                                    image.data() + store::BigTradeEntryOffset(i), store::kBigTradeIdxRecSize));
-  for (std::int32_t r = 0; r < k; ++r)
-    store::encodeBigTradeRec(records[static_cast<std::size_t>(r)],
-                             std::span<std::byte, store::kBigTradeRecSize>(
-                                 image.data() + store::BigTradeRecordOffset(base, r), store::kBigTradeRecSize));
-  return RewriteSystemFile(root, store::BigTradeFilePath(run.ExtDataDate), image);
+  return RewriteSystemFile(root, store::BigTradeFilePath(run.ExtDataDate), store::BigTradeFileImage(entries, records));
 }
 
 Result<std::vector<store::QuoteRec>> ReadSnapshotRecords(const DataRoot& root) {

@@ -8,6 +8,7 @@
 #include "platform/rounding.h"
 #include "quotes/caption.h"
 #include "quotes/cell_renderer.h"
+#include "quotes/column_catalogue.h"
 #include "quotes/display_list.h"
 
 namespace velmo::quotes {
@@ -33,6 +34,25 @@ int SlotWidthChars(const store::Settings& s, int slot) {
   const int field = s.ColumnField[static_cast<std::size_t>(slot)];
   if (field < 0 || field >= static_cast<int>(s.ColumnWidth.size())) return 0;
   return std::max<int>(0, s.ColumnWidth[static_cast<std::size_t>(field)]);
+}
+
+// The widest ordinary value field `field` prints in the table font: its
+// picture with every digit place filled, a price with at least the four
+// whole digits of an index's, the last price with its arrow.  0 for the name
+// (cut to its column by design) and for codes outside the catalogue.
+double WidestValueWidth(const Canvas& pic, int field) {
+  if (field <= 0 || field >= kFieldCodeCount) return 0;
+  std::string sample(kFieldCatalogue[static_cast<std::size_t>(field)].Picture);
+  std::replace(sample.begin(), sample.end(), '#', '0');
+  static constexpr int kPriceFields[] = {1, 2, 3, 6, 7, 8, 10, 14, 16, 18, 20};
+  if (std::find(std::begin(kPriceFields), std::end(kPriceFields), field) != std::end(kPriceFields)) {
+    const std::size_t point = sample.find('.');
+    const std::size_t whole = point == std::string::npos ? sample.size() : point;
+    if (whole < 4) sample.insert(0, 4 - whole, '0');
+  }
+  double width = pic.TextWidth(sample);
+  if (field == 3) width += pic.TextWidth("↑");
+  return width;
 }
 
 void FillBand(QuotePageEnv& env, int r, VbColor color) {
@@ -73,9 +93,14 @@ void iteminit(QuotePageEnv& env) {
     HeaderLabel& l = lab[static_cast<std::size_t>(slot)];
     l.Left = left;
     l.Top = th * kLabelTopInTH;
-    l.Width = tw * (SlotWidthChars(s, slot) + 1);
-    // The layouts size a column to its label exactly, so a label may fill it.
-    l.Caption = std::string(CutToWidth(env.HqPic, ColumnHeaderText(env.view, s, slot), l.Width));
+    // The format's width in characters, widened where the font needs more
+    // for the header or for the widest value (a cell keeps half a digit to
+    // its right), so no ordinary value turns into "#".
+    const std::string header = ColumnHeaderText(env.view, s, slot);
+    const int field = s.ColumnField[static_cast<std::size_t>(slot)];
+    l.Width = std::max({tw * (SlotWidthChars(s, slot) + 1), WidestValueWidth(env.HqPic, field) + tw / 2,
+                        env.HqPic.TextWidth(header) + tw / 2});
+    l.Caption = std::string(CutToWidth(env.HqPic, header, l.Width));
     l.Height = th;
     l.Visible = true;
   };

@@ -91,10 +91,16 @@ TEST(QuotePage, IteminitLaysTheHeaderOutSlotAfterSlot) {
   QuotePageEnv e = p.env();
   iteminit(e);
   const auto& lab = p.page.HqLab;
-  // Four wide characters need eight digits' room: the caption loses whole
-  // characters until it fits its seven.
-  EXPECT_EQ(lab[0], (HeaderLabel{"证券名", kTW / 2, kTH / 10, kTW * 7, kTH, true}));
-  EXPECT_EQ(lab[3], (HeaderLabel{"最新价", kTW / 2 + 7 * kTW, kTH / 10, 6 * kTW, kTH, true}));
+  // Four wide characters need more than the format's seven digits: the
+  // column grows to hold its whole header and half a digit.
+  const double name = p.hq.TextWidth("证券名称") + kTW / 2;
+  ASSERT_GT(name, kTW * 7);
+  EXPECT_EQ(lab[0], (HeaderLabel{"证券名称", kTW / 2, kTH / 10, name, kTH, true}));
+  // The last price has room for an index's four whole digits, three
+  // decimals and the arrow, whatever the format's width says.
+  const double last = p.hq.TextWidth("0000.000") + p.hq.TextWidth("↑") + kTW / 2;
+  ASSERT_GT(last, kTW * 6);
+  EXPECT_EQ(lab[3], (HeaderLabel{"最新价", kTW / 2 + name, kTH / 10, last, kTH, true}));
   EXPECT_EQ(lab[4].Left, lab[3].Left + lab[3].Width);
   EXPECT_EQ(lab[4].Caption, "涨 跌%");  // inner blanks kept
   for (int i : {1, 2, 5, 39}) EXPECT_FALSE(lab[static_cast<std::size_t>(i)].Visible) << i;

@@ -62,6 +62,21 @@ BigTradeHeader decodeBigTradeHeader(std::span<const std::byte, kBigTradeHeaderSi
   return h;
 }
 
+std::vector<std::byte> BigTradeFileImage(std::span<const BigTradeIdxRec> entries, std::span<const BigTradeRec> records) {
+  const auto n = static_cast<std::int32_t>(entries.empty() ? 0 : entries.size() - 1);
+  const auto k = static_cast<std::int32_t>(records.size());
+  const std::int32_t base = BigTradeBaseFor(n);
+  std::vector<std::byte> image(static_cast<std::size_t>(BigTradeRecordOffset(base, k)));
+  encodeBigTradeHeader({base, k, n}, std::span<std::byte, kBigTradeHeaderSize>(image.data(), kBigTradeHeaderSize));
+  for (std::int32_t i = 1; i <= n; ++i)
+    encodeBigTradeIdxRec(entries[static_cast<std::size_t>(i)],
+                         std::span<std::byte, kBigTradeIdxRecSize>(image.data() + BigTradeEntryOffset(i), kBigTradeIdxRecSize));
+  for (std::int32_t r = 0; r < k; ++r)
+    encodeBigTradeRec(records[static_cast<std::size_t>(r)],
+                      std::span<std::byte, kBigTradeRecSize>(image.data() + BigTradeRecordOffset(base, r), kBigTradeRecSize));
+  return image;
+}
+
 std::string BigTradeFilePath(std::int32_t yyyymmdd) {
   char name[32];
   std::snprintf(name, sizeof name, "\\pak\\%08d.dsb", static_cast<int>(yyyymmdd));

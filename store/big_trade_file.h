@@ -104,6 +104,10 @@ constexpr std::int32_t BigTradeEntryRoom(std::int32_t base) {
                                          static_cast<std::int64_t>(kBigTradeIdxRecSize));
 }
 
+// A whole file: `entries` 1..n (`entries[0]` unused) laid out at
+// BigTradeBaseFor(n), then `records` numbered from 0; the header counts them.
+std::vector<std::byte> BigTradeFileImage(std::span<const BigTradeIdxRec> entries, std::span<const BigTradeRec> records);
+
 // "\pak\20031128.dsb" for 20031128.
 std::string BigTradeFilePath(std::int32_t yyyymmdd);
 

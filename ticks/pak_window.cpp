@@ -24,9 +24,13 @@ std::string PakRowText(const store::PakRec& r, int mode) {
     row += "    第" + FormatPicture(r.StrengthPlace, "###");
   } else if (mode == kPakPositions) {
     row += r.OuterMinusInner >= 1 ? "增仓    " : r.OuterMinusInner < 0 ? "减仓    " : "----    ";
-    row += FormatPicture(r.OuterMinusInner, "###");
-  } else if (r.BigTradeCount >= 1) {
-    row += "大手笔共" + FormatPicture(r.BigTradeCount, "###") + "笔";
+    // The day's change is in shares, the statistics' sum in lots: each says
+    // its unit.
+    const std::string change = FormatPicture(r.OuterMinusInner, "###");
+    if (!change.empty()) row += change + "股";
+  } else if (r.BigTradeCount >= 0) {
+    // A day without big trades reads 0 as the others read their count.
+    row += "大手笔共" + FormatPicture(r.BigTradeCount, "##0") + "笔";
   }
   return row;
 }

@@ -40,11 +40,11 @@ TEST(PakRowText, EachModesRow) {
       {Rec(0, 17, 0, 0), kPakStrength, "20031127  多方较强    第17"},
       {Rec(-1, 96, 0, 0), kPakStrength, "20031127  空方略空    第96"},
       {Rec(-1, 97, 0, 0), kPakStrength, "20031127  空方一般    第97"},
-      {Rec(0, 0, 1234, 0), kPakPositions, "20031127  增仓    1234"},
-      {Rec(0, 0, -56, 0), kPakPositions, "20031127  减仓    -56"},
+      {Rec(0, 0, 1234, 0), kPakPositions, "20031127  增仓    1234股"},
+      {Rec(0, 0, -56, 0), kPakPositions, "20031127  减仓    -56股"},
       {Rec(0, 0, 0, 0), kPakPositions, "20031127  ----    "},
       {Rec(0, 0, 0, 7), kPakBigTrades, "20031127  大手笔共7笔"},
-      {Rec(0, 0, 0, 0), kPakBigTrades, "20031127  "},
+      {Rec(0, 0, 0, 0), kPakBigTrades, "20031127  大手笔共0笔"},
   };
   for (const Case& c : cases) EXPECT_EQ(PakRowText(c.rec, c.mode), c.text);
   EXPECT_EQ(PakColumnHeads(kPakPositions).Label3, "增仓减仓");
@@ -54,7 +54,7 @@ TEST(PakRowText, EachModesRow) {
 TEST(PakListRows, NewestFirstDownToTheStartDate) {
   const PakTable t = Table(5);
   const std::vector<std::string> rows = PakListRows(t, kPakBigTrades, 20031103);
-  EXPECT_EQ(rows, (std::vector<std::string>{"20031105  ", "20031104  ", "20031103  "}));
+  EXPECT_EQ(rows, (std::vector<std::string>{"20031105  大手笔共0笔", "20031104  大手笔共0笔", "20031103  大手笔共0笔"}));
   EXPECT_TRUE(PakListRows(t, kPakStrength, 20031106).empty());
   EXPECT_TRUE(PakListRows(PakTable{}, kPakStrength, 0).empty());
 }

@@ -9,10 +9,12 @@ namespace velmo::ticks {
 namespace {
 
 // The start of the page holding the newest entry, as a full page's next
-// entry finds it: the trade list from N - 1, the bid/ask list from N.
+// entry finds it: the trade list's pages start at entry 0, 2R, 4R ... so the
+// day's first trade is on its first page; the bid/ask list's new page is
+// found from N.
 int NewPageTop(const TradePaging& p, int n) {
   const int size = p.PageRows();
-  const int top = p.List == TradeList::kTrades ? ((n - 1) / size) * size + 1 : (n / size) * size + 1;
+  const int top = p.List == TradeList::kTrades ? ((n - 1) / size) * size : (n / size) * size + 1;
   return std::min(top, n - 1);
 }
 
@@ -36,7 +38,7 @@ int RowsPerColumnFor(double height, double textHeight) {
 int OpeningPageTop(TradeList list, int R, int n) {
   if (n <= 0) return 0;
   const int size = list == TradeList::kTrades ? 2 * R : R;
-  const int top = ((n - 1) / size) * size + 1;
+  const int top = ((n - 1) / size) * size + (list == TradeList::kTrades ? 0 : 1);
   return std::max(0, std::min(top, n - 1));
 }
 

@@ -6,10 +6,10 @@
 // clear the surface and paint the grid, and to paint entry e at row r.
 //
 // The trade-by-trade list (view 3) holds a page of 2R rows in two columns,
-// the bid/ask detail list (view 4) a page of R rows.  The two open on pages
-// found by different formulas (the trade list from N - 1, the bid/ask list's
-// new page from N), and both are kept so: a page starts at entry 1, P + 1,
-// 2P + 1 ... but never beyond the newest entry.  Entry numbers are 0-based
+// the bid/ask detail list (view 4) a page of R rows.  The trade list's pages
+// start at entry 0, 2R, 4R ..., so every trade of the day is on a page; the
+// bid/ask list's at entry 1, R + 1, 2R + 1 ... (its new page found from N).
+// Neither starts beyond the newest entry.  Entry numbers are 0-based
 // positions in CurTrades.
 #include <cstdint>
 

@@ -39,9 +39,10 @@ TEST(TradePaging, ListsOpenOnThePageHoldingTheNewestTrade) {
   const Case cases[] = {
       {"no trades: grid and heads only", TradeList::kTrades, 2, 0, 0, {kGrid}},
       {"one trade in row 1", TradeList::kTrades, 2, 1, 0, {kGrid, {0, 1}}},
-      {"fewer than a page: from entry 1", TradeList::kTrades, 2, 3, 1, {kGrid, {1, 1}, {2, 2}}},
+      {"fewer than a page: from the day's first trade", TradeList::kTrades, 2, 3, 0, {kGrid, {0, 1}, {1, 2}, {2, 3}}},
+      {"a full page", TradeList::kTrades, 2, 4, 0, {kGrid, {0, 1}, {1, 2}, {2, 3}, {3, 4}}},
       {"N - 1 a multiple of 2R: the newest alone", TradeList::kTrades, 2, 5, 4, {kGrid, {4, 1}}},
-      {"second page", TradeList::kTrades, 2, 7, 5, {kGrid, {5, 1}, {6, 2}}},
+      {"second page", TradeList::kTrades, 2, 7, 4, {kGrid, {4, 1}, {5, 2}, {6, 3}}},
       {"bid/ask list, pages of R", TradeList::kBidAsk, 3, 6, 4, {kGrid, {4, 1}, {5, 2}}},
       {"bid/ask list, N - 1 a multiple of R", TradeList::kBidAsk, 3, 4, 3, {kGrid, {3, 1}}},
       {"bid/ask list, no trades", TradeList::kBidAsk, 3, 0, 0, {kGrid}},
@@ -63,19 +64,17 @@ TEST(TradePaging, ListsOpenOnThePageHoldingTheNewestTrade) {
 TEST(TradePaging, LiveTradesFillTheLeftColumnThenTheRightThenStartTheNewestPage) {
   TradePaging p = Paging(TradeList::kTrades, 2);
   Recorder r;
-  OpenList(p, 3, r);  // page from entry 1: rows 1 and 2 painted
+  OpenList(p, 3, r);  // page from entry 0: rows 1 to 3 painted
   r.take();
   LiveRefresh(p, 3, r);  // a quote without a new trade
   EXPECT_TRUE(r.take().empty());
   LiveRefresh(p, 4, r);
-  EXPECT_EQ(r.take(), (std::vector<Cmd>{{3, 3}}));  // right column, row 1
-  LiveRefresh(p, 5, r);
-  EXPECT_EQ(r.take(), (std::vector<Cmd>{{4, 4}}));
-  LiveRefresh(p, 6, r);  // the page is full: a fresh page from entry 5
-  EXPECT_EQ(r.take(), (std::vector<Cmd>{kGrid, {5, 1}}));
-  EXPECT_EQ(p.PageTop, 5);
-  EXPECT_EQ(p.Scroll.Value, 1);  // the scroll bar is not moved
-  EXPECT_EQ(p.Scroll.Max, 5);
+  EXPECT_EQ(r.take(), (std::vector<Cmd>{{3, 4}}));  // right column, row 2
+  LiveRefresh(p, 5, r);  // the page is full: a fresh page from entry 4
+  EXPECT_EQ(r.take(), (std::vector<Cmd>{kGrid, {4, 1}}));
+  EXPECT_EQ(p.PageTop, 4);
+  EXPECT_EQ(p.Scroll.Value, 0);  // the scroll bar is not moved
+  EXPECT_EQ(p.Scroll.Max, 4);
 }
 
 TEST(TradePaging, AScrolledBackPageIsFullSoTheNextTradeBringsTheListForward) {
@@ -86,10 +85,10 @@ TEST(TradePaging, AScrolledBackPageIsFullSoTheNextTradeBringsTheListForward) {
     std::vector<Cmd> after;
   };
   const Case cases[] = {
-      // The trade list's new page from N - 1 = 10: ((10 div 4) * 4 + 1) = 9.
-      {"trade list, one new trade", TradeList::kTrades, 2, 10, 1, {kGrid, {9, 1}, {10, 2}}},
-      // Three trades at once: from N - 1 = 12, page 13.
-      {"trade list, three new trades", TradeList::kTrades, 2, 12, 3, {kGrid, {13, 1}, {14, 2}}},
+      // The trade list's new page from N - 1 = 10: (10 div 4) * 4 = 8.
+      {"trade list, one new trade", TradeList::kTrades, 2, 10, 1, {kGrid, {8, 1}, {9, 2}, {10, 3}}},
+      // Three trades at once: from N - 1 = 14, page 12.
+      {"trade list, three new trades", TradeList::kTrades, 2, 12, 3, {kGrid, {12, 1}, {13, 2}, {14, 3}}},
       // The bid/ask list's new page from N = 13: 13, which passes N - 1.
       {"bid/ask list, from N", TradeList::kBidAsk, 4, 12, 1, {kGrid, {12, 1}}},
       {"bid/ask list, three new trades", TradeList::kBidAsk, 4, 12, 3, {kGrid, {13, 1}, {14, 2}}},
@@ -125,21 +124,21 @@ TEST(TradePaging, WithROfOneTheBidAskListDoesNotFollowTheLiveQuotes) {
 TEST(TradePaging, PageKeysStepREntriesAndStopAtBothEnds) {
   TradePaging p = Paging(TradeList::kTrades, 2);
   Recorder r;
-  OpenList(p, 10, r);  // page 9
+  OpenList(p, 9, r);  // page 8, the last entry
   r.take();
-  PageKey(p, true, 10, r);  // PgDn on the last entry
+  PageKey(p, true, 9, r);  // PgDn on the last entry
   EXPECT_TRUE(r.take().empty());
-  EXPECT_EQ(p.PageTop, 9);
-  PageKey(p, false, 10, r);
-  EXPECT_EQ(r.take(), (std::vector<Cmd>{kGrid, {7, 1}, {8, 2}, {9, 3}}));
-  EXPECT_EQ(p.Scroll.Value, 7);
-  for (int i = 0; i < 3; ++i) PageKey(p, false, 10, r);  // 5, 3, 1
-  PageKey(p, false, 10, r);  // not below 0
+  EXPECT_EQ(p.PageTop, 8);
+  PageKey(p, false, 9, r);
+  EXPECT_EQ(r.take(), (std::vector<Cmd>{kGrid, {6, 1}, {7, 2}, {8, 3}}));
+  EXPECT_EQ(p.Scroll.Value, 6);
+  for (int i = 0; i < 3; ++i) PageKey(p, false, 9, r);  // 4, 2, 0
+  PageKey(p, false, 9, r);  // not below 0
   EXPECT_EQ(p.Scroll.Value, 0);
   r.take();
-  PageKey(p, false, 10, r);  // PgUp on entry 0
+  PageKey(p, false, 9, r);  // PgUp on entry 0
   EXPECT_TRUE(r.take().empty());
-  PageKey(p, true, 10, r);
+  PageKey(p, true, 9, r);
   EXPECT_EQ(p.Scroll.Value, 2);
   EXPECT_EQ(r.take().front(), kGrid);
 
@@ -158,10 +157,10 @@ TEST(TradePaging, AListThatGotShorterStartsAfresh) {
   OpenList(p, 10, r);
   r.take();
   LiveRefresh(p, 3, r);
-  EXPECT_EQ(r.take(), (std::vector<Cmd>{kGrid, {1, 1}, {2, 2}}));
+  EXPECT_EQ(r.take(), (std::vector<Cmd>{kGrid, {0, 1}, {1, 2}, {2, 3}}));
   EXPECT_EQ(p.Scroll.Max, 2);
   LiveRefresh(p, 4, r);  // and follows the live trades again
-  EXPECT_EQ(r.take(), (std::vector<Cmd>{{3, 3}}));
+  EXPECT_EQ(r.take(), (std::vector<Cmd>{{3, 4}}));
 }
 
 TEST(TradePaging, RowsPerColumnFollowTheSurfaceAndAreAtLeastOne) {

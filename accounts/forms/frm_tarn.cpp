@@ -18,6 +18,7 @@
 #include "accounts/profit_list.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/esc_close.h"
+#include "platform/forms/date_box.h"
 #include "platform/forms/screen.h"
 #include "platform/twips.h"
 
@@ -185,6 +186,8 @@ void FrmTarn::buildListTabs(QWidget* kc, QWidget* yl) {
     ylTxt123[static_cast<std::size_t>(i)]->setFont(system);
   }
   ylTxt123[2]->setReadOnly(true);
+  MakeDateBox(*ylTxt123[0]);
+  MakeDateBox(*ylTxt123[1]);
   ylTxt123[1]->setEnabled(false);  // until a start date is entered
   ylTxt123[2]->setEnabled(false);
   connect(ylTxt123[0], &QLineEdit::returnPressed, this, [this] { ylTxt1_Enter(); });
@@ -231,6 +234,7 @@ void FrmTarn::buildEntryTab(QWidget* page) {
     b->setProperty("Index", i);
     b->installEventFilter(this);  // the box with the focus; the code taken on leaving its box
     iTxt[static_cast<std::size_t>(i)] = b;
+    if (i == 0) MakeDateBox(*b);  // 交易日期
     connect(b, &QLineEdit::textEdited, this, [this, i](const QString& t) { panel_.Type(i, t.toStdString()); });
     connect(b, &QLineEdit::returnPressed, this, [this, i] { iTxt_Enter(i); });
   }

@@ -327,6 +327,24 @@ TEST_F(FrmTarnTest, TheLoginChecksThePasswordOnceAndNoPostingChecksItAgain) {
   EXPECT_EQ(PasswordHashRuns(), start + 1);
 }
 
+// The profit page's start date, as a user types a second range over the
+// first: the new date replaces the old.
+TEST_F(FrmTarnTest, ADateTypedIntoTheFilledStartBoxReplacesIt) {
+  Open();
+  Login();
+  f->ZjTab->setCurrentIndex(2);
+  f->ZjTab_DblClick();
+  f->show();
+  QApplication::setActiveWindow(f.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  QLineEdit* from = f->ylTxt123[0];
+  from->setText("20031201");
+  QTest::mouseClick(from, Qt::LeftButton, {}, QPoint(from->width() - 4, from->height() / 2));
+  QCoreApplication::processEvents();
+  QTest::keyClicks(from, "20031202");
+  EXPECT_EQ(from->text().toStdString(), "20031202");
+}
+
 }  // namespace
 }  // namespace frm_tarn_test
 }  // namespace velmo::accounts

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QResizeEvent>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -90,12 +91,26 @@ void FrmDgpk::PaintLabel(QLabel* l, VbColor back, VbColor fore) {
 }
 
 void FrmDgpk::Dg_init() {
-  const store::ColorTable& colors = m_.Settings.ColorTable;
   // Over the screen, above the status strip (and the task bar's room under it
-  // unless the task bar is hidden).
-  const QSize screen = ScreenSizePixels();
-  const int strips = m_.Settings.HideTaskBar == 1 ? 1 : 2;
-  setGeometry(0, 0, screen.width(), std::max(screen.height() - strips * hooks_.StripHeight(), 1));
+  // unless the task bar is hidden).  Once shown the window keeps the size it
+  // has, which the screen's room or the user may have changed.
+  if (!isVisible()) {
+    const QSize screen = ScreenSizePixels();
+    const int strips = m_.Settings.HideTaskBar == 1 ? 1 : 2;
+    sizing_ = true;
+    setGeometry(0, 0, screen.width(), std::max(screen.height() - strips * hooks_.StripHeight(), 1));
+    sizing_ = false;
+  }
+  LayOutPanes();
+}
+
+void FrmDgpk::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (!sizing_ && isVisible()) LayOutPanes();
+}
+
+void FrmDgpk::LayOutPanes() {
+  const store::ColorTable& colors = m_.Settings.ColorTable;
 
   for (int i = 0; i < kMaxPanes; ++i) {
     const auto ui = static_cast<std::size_t>(i);

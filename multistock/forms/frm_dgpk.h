@@ -63,6 +63,9 @@ class FrmDgpk final : public QWidget {
   // PaneCount panes, and loads and draws them from PageStart.  The selection
   // stays only when its pane is still shown, and is shown again.
   void Dg_init();
+  // The panes of PaneCount over the window as large as it is, loaded and
+  // drawn from PageStart (Dg_init's second half).
+  void LayOutPanes();
   void Form_KeyDown(int keyCode, int shift);
   void gPic_MouseUp(int pane, int button);
   void Labmq_Click(int pane);
@@ -93,6 +96,9 @@ class FrmDgpk final : public QWidget {
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  // A new size once shown (the screen's room above the strip, or the
+  // user's): the panes laid out and drawn again for it.
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void Form_QueryUnload();
@@ -113,6 +119,7 @@ class FrmDgpk final : public QWidget {
   std::array<std::string, kMaxPanes> quotes_;
   std::array<VbColor, kMaxPanes> quoteColors_{};
   int labelHeight_ = 0;
+  bool sizing_ = false;  // Dg_init sets the size: its own layout follows
 };
 
 }  // namespace velmo::multistock

@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "platform/forms/controls.h"
 #include "platform/forms/esc_close.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/qt_colors.h"
 #include "platform/forms/screen.h"

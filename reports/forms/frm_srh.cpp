@@ -11,6 +11,8 @@
 #include <QTextCursor>
 
 #include "platform/events.h"
+#include "platform/forms/date_box.h"
+#include "platform/forms/esc_close.h"
 #include "platform/forms/screen.h"
 #include "platform/gbk.h"
 
@@ -65,6 +67,7 @@ FrmSrh::FrmSrh(const store::Market& m, const DataRoot& root, Dialogs& dialogs, Q
   rqTxt = new QLineEdit(Frame1);
   rqTxt->setObjectName(QStringLiteral("rqTxt"));
   rqTxt->setGeometry(450, 22, 150, 26);
+  MakeDateBox(*rqTxt);
   dspTxt = new QPlainTextEdit(this);
   dspTxt->setObjectName(QStringLiteral("dspTxt"));
   dspTxt->setReadOnly(true);
@@ -84,6 +87,8 @@ FrmSrh::FrmSrh(const store::Market& m, const DataRoot& root, Dialogs& dialogs, Q
   QObject::connect(Option1, &QRadioButton::clicked, this, [this] { Option1_Click(); });
   QObject::connect(Option2, &QRadioButton::clicked, this, [this] { Option2_Click(); });
   QObject::connect(sTxt, &QLineEdit::returnPressed, this, [this] { sCmd_Click(); });
+  // Esc closes as the close box does, which also stops a running search.
+  CloseOnEscape(*this);
 
   run_.ShowName = [this](std::string_view name) { pTxt->setText(Q(name)); };
   run_.Append = [this](std::string_view added) {

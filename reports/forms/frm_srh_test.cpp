@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "quotes/quotes_test_fixture.h"
 #include "store/quote_test_fixture.h"
@@ -55,6 +57,25 @@ TEST(FrmSrh, OpensOnTheF10TextsAndTheNewsOptionProposesJanuaryFirst) {
   w.f->Option1_Click();
   EXPECT_FALSE(w.f->rqTxt->isEnabled());
   EXPECT_EQ(w.f->rqTxt->text(), "20231301");  // kept
+}
+
+// As a user drives it: the news option by a click, then a click in the date
+// box and a date typed over the proposed one; Esc in the search box closes.
+TEST(FrmSrh, ATypedStartDateReplacesTheProposedOneAndEscCloses) {
+  SearchWindow w;
+  w.f->show();
+  QApplication::setActiveWindow(w.f);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.f));
+  QTest::mouseClick(w.f->Option2, Qt::LeftButton, {}, QPoint(6, w.f->Option2->height() / 2));
+  ASSERT_EQ(w.f->rqTxt->text(), "20240101");
+  QTest::mouseClick(w.f->rqTxt, Qt::LeftButton, {}, QPoint(w.f->rqTxt->width() - 4, w.f->rqTxt->height() / 2));
+  QCoreApplication::processEvents();
+  QTest::keyClicks(w.f->rqTxt, "20240301");
+  EXPECT_EQ(w.f->rqTxt->text(), "20240301");
+  w.f->sTxt->setFocus();
+  QTest::keyClick(w.f->sTxt, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(w.f.isNull() || !w.f->isVisible());
 }
 
 TEST(FrmSrh, ASearchAppendsItsHitsAndEndsWithTheCount) {

@@ -9,6 +9,8 @@
 #include <QScrollBar>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/date_box.h"
+#include "platform/forms/esc_close.h"
 #include "platform/picture.h"
 #include "platform/rounding.h"
 #include "platform/twips.h"
@@ -68,6 +70,7 @@ FrmJsb::FrmJsb(const store::Market& m, const BigTradeListState& list)
   Text1->setObjectName("Text1");
   Text1->setGeometry(rectOf(TwipsPlace(4080, 7560, 1215, 375)));
   Text1->setMaxLength(9);
+  MakeDateBox(*Text1);
   Command1 = AddButton(this, "按时间/恢复", TwipsPlace(5400, 7560, 1335, 375), "Command1");
   Command1->setEnabled(false);
 
@@ -81,6 +84,7 @@ FrmJsb::FrmJsb(const store::Market& m, const BigTradeListState& list)
   connect(VSc, &QScrollBar::valueChanged, this, [this](int v) {
     if (!syncing_) VSc_Change(v);
   });
+  CloseOnEscape(*this);
 }
 
 void FrmJsb::ListLoaded(std::int32_t date) {

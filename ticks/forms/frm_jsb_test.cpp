@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QScrollBar>
 
 #include "store/quote_test_fixture.h"
@@ -52,6 +54,25 @@ TEST(FrmJsb, EnterInTheDateBoxAsksForTheDateItsTextBeginsWith) {
   }
   EXPECT_EQ(asked, (std::vector<std::int32_t>{20031128, 1129, 0, 0}));
   EXPECT_EQ(w.Text1->maxLength(), 9);
+}
+
+TEST(FrmJsb, ADateTypedOverTheLastReplacesItAndEscCloses) {
+  const store::Market m = ThreeSecurityMarket(20);
+  BigTradeListState list;
+  Fill(list, 3);
+  FrmJsb w(m, list);
+  w.ListLoaded(20031128);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  // The date box: a date typed over the one there replaces it.
+  w.Text1->setText("20031128");
+  QTest::mouseClick(w.Text1, Qt::LeftButton, {}, QPoint(w.Text1->width() - 4, w.Text1->height() / 2));
+  QCoreApplication::processEvents();
+  QTest::keyClicks(w.Text1, "20031127");
+  EXPECT_EQ(w.Text1->text().toStdString(), "20031127");
+  QTest::keyClick(w.Text1, Qt::Key_Escape);
+  EXPECT_FALSE(w.isVisible());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 #include "platform/forms/screen.h"
@@ -137,6 +138,18 @@ void FrmMx::closeEvent(QCloseEvent* e) {
   logic_->Form_Unload();
   QWidget::closeEvent(e);
   hooks_.Unloaded();
+}
+
+void FrmMx::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (!isVisible() || Pic->size() == size()) return;
+  frmMxInit();
+  switch (windows_.ActiveView) {
+    case store::ActiveViewOf::kTrades: DspCjMx(); break;
+    case store::ActiveViewOf::kBidAsk: DspByboMx(); break;
+    case store::ActiveViewOf::kBook: dspByboSum(); break;
+    default: break;
+  }
 }
 
 void FrmMx::changeEvent(QEvent* e) {

@@ -60,6 +60,9 @@ class FrmMx final : public QWidget {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
+  // A new size once shown (the user's, or the screen's room above the
+  // strip): the surface and the open view laid out again for it.
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   // The scroll bars as the logic's lists stand.

@@ -81,6 +81,36 @@ TEST_F(FrmMxTest, ALiveTradeRowEqualsAFullRepaint) { LiveEqualsFull(store::Activ
 TEST_F(FrmMxTest, ALiveBidAskRowEqualsAFullRepaint) { LiveEqualsFull(store::ActiveViewOf::kBidAsk); }
 
 
+// The list opens on the page holding the newest trade; while the day has
+// fewer trades than a page holds, that page starts with its first trade.
+TEST_F(FrmMxTest, TheTradeListShowsTheDaysFirstTradeOnItsFirstPage) {
+  for (int i = 0; i < 3; ++i) Trade(i);
+  Open(store::ActiveViewOf::kTrades);
+  mx->DspCjMx();
+  EXPECT_EQ(mx->VSc1->value(), 0);
+  const QImage opened = Image();
+  // The same page as the scroll bar at entry 0 paints it.
+  mx->logic().VSc1_Change(1);
+  EXPECT_FALSE(Image() == opened);
+  mx->logic().VSc1_Change(0);
+  EXPECT_TRUE(Image() == opened);
+}
+
+// Made smaller once shown (the room above the status strip is less than the
+// window asked for): the list is laid out again for the new height, so no
+// row is cut at the bottom.
+TEST_F(FrmMxTest, AShownListIsLaidOutAgainForANewSize) {
+  for (int i = 0; i < 200; ++i) Trade(i);
+  Open(store::ActiveViewOf::kTrades);
+  mx->show();
+  mx->DspCjMx();
+  const int rows = mx->logic().RowsPerColumn();
+  mx->resize(1000, 300);
+  EXPECT_EQ(mx->Pic->height(), 300);
+  EXPECT_LT(mx->logic().RowsPerColumn(), rows);
+  EXPECT_EQ(mx->VSc1->height(), 300);
+}
+
 TEST_F(FrmMxTest, TheKeysPageTheListCloseTheWindowAndOpenTheWizard) {
   for (int i = 0; i < 40; ++i) Trade(i);
   Open(store::ActiveViewOf::kBidAsk);

@@ -10,6 +10,8 @@
 #include <QScreen>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/date_box.h"
+#include "platform/forms/esc_close.h"
 #include "platform/twips.h"
 #include "ticks/forms/frm_jsb.h"
 #include "ticks/pak_window.h"
@@ -78,6 +80,8 @@ FrmPak::FrmPak(FrmPakEnv env)
   connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
   // Enter in the start-date box applies it.
   connect(Text1, &QLineEdit::returnPressed, this, [this] { Command5_Click(); });
+  CloseOnEscape(*this);
+  for (QLineEdit* box : {Text1, clTxt1, clTxt2}) MakeDateBox(*box);
 }
 
 void FrmPak::takeTable() {

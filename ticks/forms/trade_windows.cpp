@@ -72,9 +72,15 @@ void TradeWindows::ShowDetails(int view) {
 
 void TradeWindows::ShowBigTradeList(std::int32_t date) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  // Today's big trades still pending in memory go into the file first, as the
+  // day's list and the tracker have them, so the windows agree.
+  if (date == env_.m.DataDate && env_.m.BigTrades.BigTradePendingCount > 0) (void)FlushBigTrades(env_.m, env_.root);
   const bool found = ticks::ShowBigTradeList(env_.m, date, env_.root, list_);
   QApplication::restoreOverrideCursor();
   if (!found) env_.dialogs.MsgBox(kNoBigTradesText);
+  // A date without big trades opens no empty window; one already open shows
+  // the date asked for.
+  if (!found && !(jsb_ && jsb_->isVisible())) return;
   if (!jsb_) {
     jsb_ = new FrmJsb(env_.m, list_);
     jsb_->ShowBigTradeList = [this](std::int32_t d) { ShowBigTradeList(d); };

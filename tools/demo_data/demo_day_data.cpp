@@ -55,6 +55,8 @@ struct RowData {
   Status status = Status::Ok();
   DemoDay today;
   int dayBars = 0, fiveBars = 0, gaps = 0;
+  // The past days' big trades, by date.
+  std::map<std::int32_t, std::vector<store::BigTradeRec>> bigTrades;
 };
 
 // The row's day file, panel file, 5-minute file and the data date's path.
@@ -83,10 +85,13 @@ RowData buildRow(const store::QuoteRec& q, const DemoMarket& market, std::span<c
   if (DemoHasPanel(q) && h.Figures.size() > 1) {
     DemoRng panelRng = stream(DemoStreamKind::Panel);
     const std::span<const DemoDayFigures> past(h.Figures.data(), h.Figures.size() - 1);
-    if (Status s = store::WritePakFile(pakFolder / (code6 + ".pak"), DemoPakHistory(past, panelRng)); !s) {
+    DemoPanelHistory panel = DemoPakHistory(past, panelRng);
+    if (Status s = store::WritePakFile(pakFolder / (code6 + ".pak"), panel.Records); !s) {
       out.status = s;
       return out;
     }
+    for (std::size_t d = 0; d < panel.Records.size(); ++d)
+      if (!panel.BigTrades[d].empty()) out.bigTrades[panel.Records[d].Date] = std::move(panel.BigTrades[d]);
   }
 
   DemoRng todayRng = stream(DemoStreamKind::Today);
@@ -176,6 +181,15 @@ Status WriteDemoDayData(store::Market& m, const DataRoot& root, const DemoMarket
     for (int k = 0; k <= store::kChartMinutes; ++k)
       store::StoreMinuteEntry(m.Minutes, m.QuoteTable[row].Slot, k, d.today.Minutes[static_cast<std::size_t>(k)]);
     ticks[static_cast<std::size_t>(row)] = std::move(d.today.Ticks);
+  }
+  {
+    std::vector<store::QuoteRec> quotes;
+    std::vector<std::map<std::int32_t, std::vector<store::BigTradeRec>>> bigTrades;
+    for (int row = 1; row <= rows; ++row) {
+      quotes.push_back(m.QuoteTable[row]);
+      bigTrades.push_back(std::move(data[static_cast<std::size_t>(row)].bigTrades));
+    }
+    if (Status s = WriteDemoBigTradeFiles(root, quotes, bigTrades); !s) return s;
   }
   data.clear();
   if (Status s = store::SaveTodayMinutes(m.Minutes, root); !s) return s;

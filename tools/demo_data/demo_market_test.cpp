@@ -16,6 +16,7 @@
 #include "platform/rounding.h"
 #include "receive/close_day.h"
 #include "store/bars.h"
+#include "store/big_trade_file.h"
 #include "store/day_file.h"
 #include "store/definition_tables.h"
 #include "store/finance_table.h"
@@ -25,6 +26,7 @@
 #include "store/market.h"
 #include "store/minute_line.h"
 #include "store/minute_store.h"
+#include "store/pak_rec.h"
 #include "store/pinyin_table.h"
 #include "store/quote_code_index.h"
 #include "store/quote_rows.h"
@@ -232,6 +234,55 @@ TEST_F(DemoFolder, IsAClosedDayWithItsSettingsHeadAndTheOtherFiles) {
     EXPECT_FALSE(fs::is_empty(root().Resolve(news), ec)) << news;
     EXPECT_FALSE(ec) << news;
   }
+}
+
+// Every day a panel record counts big trades for has its big-trade file,
+// and that file holds the security's trades of the day: as many, of the same
+// volume, chained newest first; a day the records count none for has no file.
+TEST_F(DemoFolder, PanelRecordsCountTheBigTradesTheDaysFilesHold) {
+  std::set<std::int32_t> daysWithTrades, allDays;
+  int securities = 0;
+  for (int row = 1; row <= m_.QuoteCount; ++row) {
+    const store::QuoteRec& q = m_.QuoteTable[row];
+    const fs::path pak = root().Resolve(store::PakFilePath(store::CodeText(q.Code)));
+    if (q.MarketCode == store::MarketCode::kIndex || !FileExists(pak)) continue;
+    auto recs = store::ReadPakFile(pak);
+    ASSERT_TRUE(recs);
+    ++securities;
+    for (const store::PakRec& r : recs->Records) {
+      allDays.insert(r.Date);
+      if (r.BigTradeCount == 0) continue;
+      daysWithTrades.insert(r.Date);
+      const auto dsb = t_.read(store::BigTradeFilePath(r.Date));
+      ASSERT_GE(dsb.size(), store::kBigTradeHeaderSize) << r.Date;
+      const auto h = store::decodeBigTradeHeader(std::span<const std::byte, 20>(dsb.data(), 20));
+      // The security's entry by exchange and code, and its chain.
+      int count = 0;
+      std::int64_t volume = 0;
+      for (std::int32_t i = 1; i <= h.EntryCount; ++i) {
+        const auto e = store::decodeBigTradeIdxRec(
+            std::span<const std::byte, 11>(dsb.data() + store::BigTradeEntryOffset(i), 11));
+        if (store::BigTradeSecurityKey(e.Market, e.Code) != store::BigTradeSecurityKey(q.MarketCode, q.Code)) continue;
+        for (std::int32_t k = e.Last; k >= 0 && count <= e.Count;) {
+          ASSERT_LT(k, h.BigTradeSeq);
+          const auto t = store::decodeBigTradeRec(
+              std::span<const std::byte, 15>(dsb.data() + store::BigTradeRecordOffset(h.BigTradeBase, k), 15));
+          ++count;
+          volume += t.Volume;
+          ASSERT_LT(t.Previous, k);
+          k = t.Previous;
+        }
+        EXPECT_EQ(count, e.Count);
+        break;
+      }
+      EXPECT_EQ(count, r.BigTradeCount) << q.Code << " " << r.Date;
+      EXPECT_EQ(volume, r.BigTradeVol) << q.Code << " " << r.Date;
+    }
+  }
+  ASSERT_GT(securities, 0);
+  EXPECT_FALSE(daysWithTrades.empty());
+  for (std::int32_t d : allDays)
+    if (!daysWithTrades.contains(d)) EXPECT_FALSE(FileExists(root().Resolve(store::BigTradeFilePath(d)))) << d;
 }
 
 // The folder keeps the rule list the workstation builds, so the buy/sell

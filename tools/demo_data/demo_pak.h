@@ -3,9 +3,14 @@
 // share (\pak\<code>.pak), as close of day would have written them, so the
 // panel window, indicators and tracker have days to show.  Today's record is
 // the live one the workstation adds itself.
+#include <cstdint>
+#include <map>
 #include <span>
 #include <vector>
 
+#include "platform/data_root.h"
+#include "platform/status.h"
+#include "store/big_trade_file.h"
 #include "store/pak_rec.h"
 #include "store/quote_rec.h"
 #include "tools/demo_data/demo_intraday.h"
@@ -16,8 +21,27 @@ namespace velmo::demo {
 // True for the classes whose panel records close of day writes.
 bool DemoHasPanel(const store::QuoteRec& q);
 
+// Big trades are made for the last this many past days only, and each of
+// those days gets its big-trade file, so every count a panel record gives is
+// one the day's file holds; earlier days count none.
+inline constexpr std::size_t kDemoBigTradeDays = 20;
+
+struct DemoPanelHistory {
+  std::vector<store::PakRec> Records;
+  // Beside each record, the day's big trades in time order (Previous unset);
+  // their count and their volumes' sum are the record's.
+  std::vector<std::vector<store::BigTradeRec>> BigTrades;
+};
+
 // The records of `days` (oldest first): strength and position change with
-// the sign of the day's move, a place within the market, a few big trades.
-std::vector<store::PakRec> DemoPakHistory(std::span<const DemoDayFigures> days, DemoRng& rng);
+// the sign of the day's move, a place within the market, and on the last
+// kDemoBigTradeDays days a few big trades within the day's range.
+DemoPanelHistory DemoPakHistory(std::span<const DemoDayFigures> days, DemoRng& rng);
+
+// Writes the big-trade file of each date that `trades` holds: every row of
+// `rows` (entry i: row i) and its big trades of that day, numbered in time
+// order across the market.  `trades[r]` are row r + 1's trades by date.
+Status WriteDemoBigTradeFiles(const DataRoot& root, std::span<const store::QuoteRec> rows,
+                              std::span<const std::map<std::int32_t, std::vector<store::BigTradeRec>>> trades);
 
 }  // namespace velmo::demo

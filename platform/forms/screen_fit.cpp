@@ -1,0 +1,127 @@
+#include "platform/forms/screen_fit.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <utility>
+
+namespace velmo {
+
+namespace {
+
+// How long a shown window is followed while the window manager frames it.
+constexpr int kSettleMs = 3000;
+
+int fitAxis(int start, int length, int areaStart, int areaLength) {
+  if (length >= areaLength) return areaStart;
+  return std::clamp(start, areaStart, areaStart + areaLength - length);
+}
+
+// The frame's margins, nil while unknown.  While a window manager is still
+// reparenting a window Qt may report margins measured against a stale frame;
+// margins no title bar or border has are taken as unknown too.
+QMargins marginsOf(const QWidget& w) {
+  const QWindow* h = w.windowHandle();
+  const QMargins m = h ? h->frameMargins() : QMargins();
+  constexpr int kMost = 64;
+  for (int v : {m.left(), m.top(), m.right(), m.bottom()})
+    if (v < 0 || v > kMost) return {};
+  return m;
+}
+
+}  // namespace
+
+QPoint FitFrameInto(QRect frame, QRect area) {
+  return {fitAxis(frame.x(), frame.width(), area.x(), area.width()),
+          fitAxis(frame.y(), frame.height(), area.y(), area.height())};
+}
+
+OnScreenKeeper::OnScreenKeeper(std::function<QRect()> freeArea, QObject* parent)
+    : QObject(parent), freeArea_(std::move(freeArea)) {
+  if (qApp) qApp->installEventFilter(this);
+}
+
+OnScreenKeeper::~OnScreenKeeper() {
+  if (qApp) qApp->removeEventFilter(this);
+}
+
+void OnScreenKeeper::Exempt(const QWidget* window) { exempt_.insert(window); }
+
+bool OnScreenKeeper::watched(const QWidget& w) const {
+  if (!w.isWindow() || exempt_.contains(&w)) return false;
+  switch (w.windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Drawer:
+    case Qt::Tool:
+      return true;
+    default:  // menus, tips, splash screens, the desktop: placed by Qt
+      return false;
+  }
+}
+
+void OnScreenKeeper::Fit(QWidget& w) {
+  if (fitting_ || !w.isVisible()) return;
+  const QRect area = freeArea_();
+  if (area.isEmpty()) return;
+  QMargins m = marginsOf(w);
+  if (!m.isNull()) {
+    learned_ = QMargins(std::max(learned_.left(), m.left()), std::max(learned_.top(), m.top()),
+                        std::max(learned_.right(), m.right()), std::max(learned_.bottom(), m.bottom()));
+  } else {
+    m = learned_;
+  }
+  // The frame's place as the window manager draws it around the inside.
+  const QRect inside = w.geometry();
+  QRect frame = inside.marginsAdded(m);
+  // A window the user may resize and that is larger than the area shrinks
+  // to it; a fixed one keeps its designed size.
+  const QSize room = area.size().shrunkBy(m);
+  const bool resizable = w.minimumSize() != w.maximumSize();
+  const QSize size = resizable ? inside.size().boundedTo(room).expandedTo(w.minimumSize()) : inside.size();
+  const QPoint to = FitFrameInto(QRect(frame.topLeft(), size.grownBy(m)), area);
+  if (to == frame.topLeft() && size == inside.size()) return;
+  fitting_ = true;
+  if (size != inside.size()) w.resize(size);
+  w.move(to);  // a window's position is its frame's
+  fitting_ = false;
+}
+
+bool OnScreenKeeper::eventFilter(QObject* object, QEvent* event) {
+  const QEvent::Type t = event->type();
+  if (t != QEvent::Show && t != QEvent::Move && t != QEvent::Resize && t != QEvent::Hide) return false;
+  if (!object->isWidgetType()) return false;
+  auto* w = static_cast<QWidget*>(object);
+  if (!watched(*w)) return false;
+  if (t == QEvent::Hide) {
+    settling_.erase(w);
+    return false;
+  }
+  if (t == QEvent::Show) {
+    settling_.insert(w);
+    QPointer<QWidget> alive(w);
+    QTimer::singleShot(kSettleMs, this, [this, alive, key = static_cast<const QObject*>(w)] {
+      settling_.erase(key);
+      (void)alive;
+    });
+    // After the show: the window has its native window and, soon, its frame.
+    // A window manager that frames a window around its inside where it
+    // stands sends no move, so the checks come on their own as well.
+    for (int ms : {0, 50, 150, 400, 1000, 2000})
+      QTimer::singleShot(ms, this, [this, alive] {
+        if (alive) Fit(*alive);
+      });
+  } else if (!settling_.contains(w)) {
+    return false;
+  }
+  Fit(*w);
+  return false;
+}
+
+}  // namespace velmo

@@ -1,0 +1,55 @@
+#pragma once
+// Keeps the program's windows wholly on the screen, above the status strip.
+// Most windows are laid out at a fixed size and shown where the window
+// manager puts them, or at a place computed for another screen; at 1024x768
+// some would run off the screen's bottom or under the strip.  The keeper
+// watches every top-level window the application shows: one whose frame does
+// not lie wholly in the free area is moved into it as little as possible,
+// keeping its size (one larger than the area shrinks to it, unless its size
+// is fixed).  A window that fits is left where it is.  The frame is
+// only known once the window manager has framed the window, so a window is
+// checked again as it moves and resizes for a short while after it shows.
+#include <QMargins>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+
+#include <functional>
+#include <unordered_set>
+
+class QWidget;
+
+namespace velmo {
+
+// Where a frame `frame` goes to lie in `area`: moved as little as possible;
+// one wider or taller than the area keeps the area's left or top edge.
+QPoint FitFrameInto(QRect frame, QRect area);
+
+class OnScreenKeeper final : public QObject {
+ public:
+  // `freeArea` gives the area in screen pixels that windows may take.
+  explicit OnScreenKeeper(std::function<QRect()> freeArea, QObject* parent = nullptr);
+  ~OnScreenKeeper() override;
+
+  // A window that places itself outside the free area on purpose (the strip).
+  void Exempt(const QWidget* window);
+  // Checks `window` now.
+  void Fit(QWidget& window);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool watched(const QWidget& w) const;
+
+  std::function<QRect()> freeArea_;
+  std::unordered_set<const QObject*> exempt_;
+  // Shown a moment ago: checked again as the window manager frames them.
+  std::unordered_set<const QObject*> settling_;
+  // The largest frame margins a window manager gave any window: the guess
+  // for a window it has not framed yet.
+  QMargins learned_;
+  bool fitting_ = false;
+};
+
+}  // namespace velmo
