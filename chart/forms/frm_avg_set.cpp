@@ -65,6 +65,10 @@ FrmAvgSet::FrmAvgSet(store::Settings& tables, Dialogs& dialogs, std::function<in
   OKCmd = AddButton(this, "确认", TwipsPlace(2400, 3840, 735, 375), "OKCmd");
   EscCmd = AddButton(this, "放弃", TwipsPlace(3360, 3840, 735, 375), "EscCmd");
 
+  // No line is chosen until the user clicks one: the list that takes the
+  // focus at the opening must not show its first line as chosen while the
+  // days box shows none.
+  List1->NoCurrentOnFocus = List2->NoCurrentOnFocus = true;
   // Enter belongs to the days box alone: no button is the dialog's default.
   for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
   Refill();

@@ -10,6 +10,7 @@
 
 #include "chart/chart_avg_lines.h"
 #include "platform/dialogs.h"
+#include "platform/forms/controls.h"
 
 class QComboBox;
 class QLabel;
@@ -28,8 +29,8 @@ class FrmAvgSet final : public QDialog {
 
   const AvgLineEditor& Editor() const { return editor_; }
 
-  QListWidget* List1 = nullptr;
-  QListWidget* List2 = nullptr;
+  VbListBox* List1 = nullptr;
+  VbListBox* List2 = nullptr;
   QComboBox* Combo1 = nullptr;
   QComboBox* Combo2 = nullptr;
   QLabel* Pic1 = nullptr;

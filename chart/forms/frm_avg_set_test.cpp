@@ -78,6 +78,21 @@ void ClickRow(QListWidget* list, int row) {
 // A click on a line shows its days in the days box; each line added gets a
 // colour of its own that shows on the black chart, price and volume lines
 // alike, and keeps it through 确认.
+// The lists take the focus at the opening and by Tab without showing a line
+// as chosen: no line is until the user clicks one.
+TEST(FrmAvgSet, AListTakingTheFocusShowsNoLineAsChosen) {
+  AvgSet a;
+  a.dlg->show();
+  QApplication::setActiveWindow(a.dlg.data());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(a.dlg.data()));
+  a.dlg->List1->setFocus(Qt::ActiveWindowFocusReason);
+  a.dlg->List2->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(a.dlg->List1->currentRow(), -1);
+  EXPECT_EQ(a.dlg->List2->currentRow(), -1);
+  ClickRow(a.dlg->List1, 1);
+  EXPECT_EQ(a.dlg->List1->currentRow(), 1);
+}
+
 TEST(FrmAvgSet, AClickShowsTheLinesDaysAndAnAddedLineHasAVisibleColourOfItsOwn) {
   AvgSet a;
   a.tables.VolAvgLineTable[0].Count = 2;

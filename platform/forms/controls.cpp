@@ -61,7 +61,7 @@ struct UserStep {
 void VbListBox::focusInEvent(QFocusEvent* e) {
   const bool none = currentRow() < 0;
   QListWidget::focusInEvent(e);
-  if (Click && none && currentRow() >= 0) setCurrentRow(-1);
+  if ((Click || NoCurrentOnFocus) && none && currentRow() >= 0) setCurrentRow(-1);
 }
 
 void VbListBox::mousePressEvent(QMouseEvent* e) {

@@ -41,6 +41,9 @@ class VbListBox final : public QListWidget {
  public:
   explicit VbListBox(QWidget* parent = nullptr);
   std::function<void(int row)> Click;
+  // Keeps having no current row when it takes the focus without a Click of
+  // its own (a list whose window reads clicks on its lines).
+  bool NoCurrentOnFocus = false;
 
  protected:
   void focusInEvent(QFocusEvent* e) override;

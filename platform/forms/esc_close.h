@@ -12,7 +12,8 @@ namespace velmo {
 
 // While `window` (or a child of it) has the focus, Esc runs `close`: the
 // step the window's close or cancel button runs, so the same clean-up
-// happens.  With no `close` given, Esc closes the window.
+// happens.  With no `close` given, Esc closes the window.  A second call for
+// the same window replaces the step.
 void CloseOnEscape(QWidget& window, std::function<void()> close = {});
 
 }  // namespace velmo

@@ -34,6 +34,21 @@ TEST(CloseOnEscape, EscOnAFocusedChildRunsTheWindowsCloseStep) {
   }
 }
 
+// Two shortcuts on one key would be ambiguous and neither would fire: a
+// second call for the window replaces the first one's step.
+TEST(CloseOnEscape, ASecondCallReplacesTheFirstsStep) {
+  QWidget window;
+  int first = 0, second = 0;
+  CloseOnEscape(window, [&first] { ++first; });
+  CloseOnEscape(window, [&second] { ++second; });
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(&window, Qt::Key_Escape);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+}
+
 TEST(CloseOnEscape, WithoutAStepEscClosesTheWindow) {
   QWidget window;
   CloseOnEscape(window);

@@ -14,8 +14,9 @@ namespace velmo {
 
 namespace {
 
-// How long a shown window is followed while the window manager frames it.
-constexpr int kSettleMs = 3000;
+// How long a shown window is followed while the window manager frames it:
+// on a busy machine the frame can come seconds after the show.
+constexpr int kSettleMs = 6000;
 
 int fitAxis(int start, int length, int areaStart, int areaLength) {
   if (length >= areaLength) return areaStart;
@@ -113,7 +114,7 @@ bool OnScreenKeeper::eventFilter(QObject* object, QEvent* event) {
     // After the show: the window has its native window and, soon, its frame.
     // A window manager that frames a window around its inside where it
     // stands sends no move, so the checks come on their own as well.
-    for (int ms : {0, 50, 150, 400, 1000, 2000})
+    for (int ms : {0, 50, 150, 400, 1000, 2000, 3500, 5000})
       QTimer::singleShot(ms, this, [this, alive] {
         if (alive) Fit(*alive);
       });
