@@ -11,6 +11,7 @@
 #include "formula/formula_test_fixture.h"
 #include "platform/gbk.h"
 #include "receive/packet_codec.h"
+#include "receive/receive_test_fixture.h"
 #include "store/bar_rec.h"
 #include "store/quote_rec.h"
 #include "tools/fuzz/fuzz_targets.h"
@@ -101,28 +102,8 @@ std::vector<std::uint8_t> Pack(const receive::FileNotice& n) {
   return Raw(b);
 }
 
-// A quote around `last` yuan with a book of 0.01 steps.
-receive::QuotePacket Quote(std::uint8_t type, std::string_view code, float last, float volumeLots = 1000.0f,
-                           float amount = 1.0e6f, std::string_view nameUtf8 = "") {
-  receive::QuotePacket p;
-  p.Type = type;
-  p.PrevClose = last - 0.1f;
-  p.Open = last;
-  p.High = last + 0.2f;
-  p.Low = last - 0.3f;
-  p.Last = last;
-  for (std::size_t i = 0; i < 5; ++i) {
-    p.BidPrice[i] = last - 0.01f * static_cast<float>(i + 1);
-    p.AskPrice[i] = last + 0.01f * static_cast<float>(i + 1);
-    p.BidVol[i] = 10.0f + static_cast<float>(i);
-    p.AskVol[i] = 20.0f + static_cast<float>(i);
-  }
-  p.Volume = volumeLots;
-  p.Amount = amount;
-  p.CodeText = receive::CodeField(code);
-  if (!nameUtf8.empty()) p.Name = receive::NameFieldGbk(Utf8ToGbkLossy(nameUtf8));
-  return p;
-}
+// A quote around `last` yuan with a book of 0.01 steps, as the receive tests make it.
+using receive::testing_support::Quote;
 
 }  // namespace
 
