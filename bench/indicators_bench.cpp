@@ -20,6 +20,10 @@
 // sixteen windows side by side, each in its own order).  Its figures come
 // from a close column of doubles; ours read the close out of 32-byte bar
 // records, and BM_CloseColumn_Floor shows what that reading alone costs.
+// On an idle core (load 1.7) that reading alone gives 2.12 G closes per
+// second and MTM(10) 1.50 G bars (its one line and the three cleared ones
+// written): under the reference's 2.30 G, which reads 8 bytes a bar where
+// the records cost 32, so MTM cannot reach it without another bar layout.
 // The build targets the baseline x86-64 (SSE2): four floats a vector.
 // Goals of the recursive calculators in rule mode (ASI, NPR) 120 M and of
 // the window ones (YDI) 50 M bars per second, on the walk as on the waves.

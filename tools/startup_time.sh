@@ -6,8 +6,9 @@
 # Starts Velmo again and again under one Xvfb on a copy of a data folder (a
 # demo folder of N securities is made once when the folder does not exist
 # yet) and times each start from the exec to the quote window being mapped
-# (the program's first shown window of at least 640 by 400 pixels), then
-# ends it with SIGTERM.  With several --build folders the builds take turns,
+# (the program's first shown window of at least 640 by 400 pixels) and,
+# where velmo-paint-probe is built, to that window painted (no longer one
+# flat colour), then ends it with SIGTERM.  With several --build folders the builds take turns,
 # run by run, so that they meet the same machine; prints each run and, per
 # build, the mean and the median.  Needs Xvfb, xdotool and xwininfo.
 set -uo pipefail
@@ -50,17 +51,20 @@ for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep
 export QT_QPA_PLATFORM=xcb HOME="$work" VELMO_FEED_PORT=$((40000 + RANDOM % 20000))
 
 # A shown window of the process at least 640 by 400 pixels (the status
-# strip is as wide, not as tall).
+# strip is as wide, not as tall); prints its id.
 mapped() {
   local id w h
   for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
     read -r w h < <(xwininfo -id "$id" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
-    [ -n "$w" ] && [ -n "$h" ] && [ "$w" -ge 640 ] && [ "$h" -ge 400 ] && return 0
+    [ -n "$w" ] && [ -n "$h" ] && [ "$w" -ge 640 ] && [ "$h" -ge 400 ] && { echo "$id"; return 0; }
   done
   return 1
 }
+since() { awk -v a="$1" -v b="$(date +%s.%N)" 'BEGIN { printf "%.3f", b - a }'; }
 
-declare -A times
+probe="${builds[0]}/tools/velmo-paint-probe"
+[ -x "$probe" ] || probe="$here/build/tools/velmo-paint-probe"
+declare -A times paints
 for ((r = 1; r <= runs; r++)); do
   for ((b = 0; b < ${#builds[@]}; b++)); do
     rm -rf "$work/folder"
@@ -71,9 +75,13 @@ for ((r = 1; r <= runs; r++)); do
     runner=$!
     for _ in $(seq 200); do [ -s "$work/pid" ] && break; sleep 0.005; done
     pid=$(cat "$work/pid")
-    took=""
+    took="" painted=""
     for _ in $(seq 3000); do
-      if mapped "$pid"; then took=$(awk -v a="$t0" -v b="$(date +%s.%N)" 'BEGIN { printf "%.3f", b - a }'); break; fi
+      if id=$(mapped "$pid"); then
+        took=$(since "$t0")
+        [ -x "$probe" ] && "$probe" "$id" 20 && painted=$(since "$t0")
+        break
+      fi
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.01  # faster looks crowd the X server: a start may then find no display
     done
@@ -82,18 +90,23 @@ for ((r = 1; r <= runs; r++)); do
     kill -9 "$pid" 2>/dev/null
     wait "$runner" 2>/dev/null
     if [ -n "$took" ]; then
-      echo "run $r ${builds[b]}: $took s to the quote window mapped"
+      echo "run $r ${builds[b]}: $took s to the quote window mapped${painted:+, $painted s painted}"
     else
       echo "run $r ${builds[b]}: no quote window: $(tail -3 "$work/err" | tr '\n' ' ')"
     fi
     [ -n "$took" ] && times[$b]+="$took "
+    [ -n "$painted" ] && paints[$b]+="$painted "
   done
 done
 echo "load $(cut -d' ' -f1-3 /proc/loadavg)"
-for ((b = 0; b < ${#builds[@]}; b++)); do
-  echo "${times[$b]:-}" | tr ' ' '\n' | grep . | sort -n |
-    awk -v name="${builds[b]}" '{ v[NR] = $1; s += $1 } END {
-      if (!NR) { print name ": no start mapped"; exit }
+summary() {
+  echo "$1" | tr ' ' '\n' | grep . | sort -n |
+    awk -v name="$2" -v what="$3" '{ v[NR] = $1; s += $1 } END {
+      if (!NR) { print name ": no start " what; exit }
       m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-      printf "%s: %d starts, mean %.3f s, median %.3f s to the quote window mapped\n", name, NR, s / NR, m }'
+      printf "%s: %d starts, mean %.3f s, median %.3f s to the quote window %s\n", name, NR, s / NR, m, what }'
+}
+for ((b = 0; b < ${#builds[@]}; b++)); do
+  summary "${times[$b]:-}" "${builds[b]}" mapped
+  [ -n "${paints[$b]:-}" ] && summary "${paints[$b]}" "${builds[b]}" painted
 done
