@@ -22,12 +22,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/workstation_app.h"
 #include "app/x_display_test_main.h"
+#include "app/x_window_tree.h"
 #include "chart/forms/frm_kline.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -146,7 +148,9 @@ TEST_F(Desktop, TheChartWindowStandsAboveTheStrip) {
   // with the title bar above it.
   ASSERT_NE(k->windowHandle(), nullptr);
   const QMargins edges = k->windowHandle()->frameMargins();
-  if (g_windowManager) EXPECT_GT(edges.top(), 0) << "no title bar";
+  if (g_windowManager) {
+    EXPECT_GT(edges.top(), 0) << "no title bar";
+  }
   EXPECT_EQ(k->geometry().topLeft(), QPoint(edges.left(), edges.top()));
   ExpectClear(*k, "chart window");
   k->close();
@@ -190,12 +194,6 @@ bool Skipped(const QString& path) {
 // closed before the next item.  With VELMO_DESKTOP_PNG_DIR set, the screen
 // is saved there with each window.
 TEST_F(Desktop, EveryWindowTheMenusOpenStandsOnTheScreenAboveTheStrip) {
-  // Under openbox the windows that fill the screen (the trade detail and
-  // multi-stock windows), placed by their inside before the window manager
-  // frames them, are now and then left with their title bar above the
-  // screen (about one run in three to four): a fault still open, so this
-  // check runs bare only until it is mended.
-  if (g_windowManager) GTEST_SKIP() << "the screen-filling windows' placement under a window manager is still open";
   // Today's big trades, so that the day's big-trade list has some to show.
   store::Market& m = app->State().Market;
   Key(app->QuoteWindow().HqPic, Qt::Key_Return);
@@ -253,18 +251,28 @@ TEST_F(Desktop, EveryWindowTheMenusOpenStandsOnTheScreenAboveTheStrip) {
         // window has come to rest on the screen (or a while has passed).
         QElapsedTimer framing;
         framing.start();
+        const auto xFrameFree = [this, w] {
+          const std::optional<QRect> x = testing_support::XFrameOf(w->winId());
+          return x && Free().contains(*x);
+        };
         while (g_windowManager && framing.elapsed() < 5000 &&
                (w->windowHandle() == nullptr || w->windowHandle()->frameMargins().top() <= 0 ||
-                !Free().contains(frame())))
+                !Free().contains(frame()) || !xFrameFree()))
           Settle(50);
         const std::string what = path.toStdString() + " → " + w->windowTitle().toStdString();
         const QRect f = frame();
         EXPECT_TRUE(Free().contains(f)) << what << " frame " << f.x() << "," << f.y() << " " << f.width() << "x"
                                         << f.height() << " free to " << Free().bottom();
-        if (g_windowManager)
+        // The frame as the X server holds it, too.
+        const std::optional<QRect> x = testing_support::XFrameOf(w->winId());
+        ASSERT_TRUE(x.has_value()) << what;
+        EXPECT_TRUE(Free().contains(*x)) << what << " X frame " << x->x() << "," << x->y() << " " << x->width()
+                                         << "x" << x->height() << " free to " << Free().bottom();
+        if (g_windowManager) {
           EXPECT_GE(f.width(), TitleRoomPixels(w->windowTitle()))
               << what << " caption cut; inside " << w->width() << "x" << w->height() << " at " << w->x() << ","
               << w->y();
+        }
         if (shots) {
           QString name = path;
           name.replace('/', '_');

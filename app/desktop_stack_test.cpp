@@ -24,6 +24,7 @@
 
 #include "app/workstation_app.h"
 #include "app/x_display_test_main.h"
+#include "app/x_window_tree.h"
 #include "platform/clock.h"
 #include "platform/forms/app_services.h"
 #include "platform/forms/qt_dialogs.h"
@@ -39,6 +40,10 @@ namespace velmo {
 namespace desktop_stack_test {
 namespace {
 
+using testing_support::CommandOutput;
+using testing_support::ListedIds;
+using testing_support::TopOf;
+
 void Settle(int ms) {
   QElapsedTimer t;
   t.start();
@@ -48,55 +53,10 @@ void Settle(int ms) {
   }
 }
 
-// What a command prints.
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
-// The window ids of the lines of xwininfo's window list, in its order.
-std::vector<unsigned long> ListedIds(const std::string& text, const std::string& after) {
-  std::vector<unsigned long> ids;
-  std::size_t at = text.find(after);
-  if (at == std::string::npos) return ids;
-  at = text.find('\n', at);
-  while (at != std::string::npos) {
-    const std::size_t line = at + 1;
-    at = text.find('\n', line);
-    const std::string l = text.substr(line, at == std::string::npos ? std::string::npos : at - line);
-    const std::size_t x = l.find("0x");
-    if (x == std::string::npos || l.find_first_not_of(' ') != x) continue;
-    ids.push_back(std::stoul(l.substr(x), nullptr, 16));
-  }
-  return ids;
-}
-
-// The root's child that holds window `id` (the frame the window manager put
-// it in, or the window itself).
-unsigned long TopOf(unsigned long id) {
-  for (int depth = 0; depth < 16; ++depth) {
-    const std::string info = Output("xwininfo -children -id " + std::to_string(id) + " 2>/dev/null");
-    const std::size_t r = info.find("Root window id: ");
-    const std::size_t p = info.find("Parent window id: ");
-    if (r == std::string::npos || p == std::string::npos) return 0;
-    const unsigned long root = std::stoul(info.substr(r + 16), nullptr, 16);
-    const unsigned long parent = std::stoul(info.substr(p + 18), nullptr, 16);
-    if (parent == root) return id;
-    id = parent;
-  }
-  return 0;
-}
-
 // Window `id` is mapped in a frame of the window manager's: stacked where
 // the manager put it.
 bool Framed(unsigned long id) {
-  return TopOf(id) != id && Output("xwininfo -id " + std::to_string(id) + " 2>/dev/null").find("IsViewable") !=
+  return TopOf(id) != id && CommandOutput("xwininfo -id " + std::to_string(id) + " 2>/dev/null").find("IsViewable") !=
                                 std::string::npos;
 }
 
@@ -104,7 +64,7 @@ bool Framed(unsigned long id) {
 // not found.  xwininfo lists the root's children from the top down.
 int StackPlace(unsigned long id) {
   const unsigned long top = TopOf(id);
-  const std::vector<unsigned long> order = ListedIds(Output("xwininfo -root -children 2>/dev/null"), "children:");
+  const std::vector<unsigned long> order = ListedIds(CommandOutput("xwininfo -root -children 2>/dev/null"), "children:");
   for (std::size_t i = 0; i < order.size(); ++i)
     if (order[i] == top) return static_cast<int>(order.size() - 1 - i);
   return -1;
@@ -198,9 +158,9 @@ TEST(DesktopStack, EveryCloseOfDayQuestionStandsInFrontOfTheProgressBox) {
       s.questionPlace = places.first;
       s.progressPlace = places.second;
       if (const char* dir = std::getenv("VELMO_STACK_PNG_DIR"))
-        (void)Output("import -window root " + std::string(dir) + "/question-" + std::to_string(seen.size()) + ".png");
+        (void)CommandOutput("import -window root " + std::string(dir) + "/question-" + std::to_string(seen.size()) + ".png");
       seen.push_back(s);
-      (void)Output("xdotool key Return");
+      (void)CommandOutput("xdotool key Return");
     } else if (since.elapsed() > 8000) {
       yes->click();
     }

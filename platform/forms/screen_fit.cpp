@@ -89,8 +89,11 @@ void OnScreenKeeper::Fit(QWidget& w) {
   const QPoint to = FitFrameInto(QRect(frame.topLeft(), size.grownBy(m)), area);
   if (to == frame.topLeft() && size == inside.size()) return;
   fitting_ = true;
-  if (size != inside.size()) w.resize(size);
-  w.move(to);  // a window's position is its frame's
+  // The inside is placed, from the margins known here: QWidget::move goes by
+  // the widget's own copy of its frame margins, which can lag behind the
+  // window manager's frame, and a move to where the widget believes its
+  // frame already stands does nothing.
+  w.setGeometry(QRect(to + QPoint(m.left(), m.top()), size));
   fitting_ = false;
 }
 
