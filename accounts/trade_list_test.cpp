@@ -29,7 +29,9 @@ TEST(TradeList, PageRowsComeFromThePicturesOwnHeightAndAllFit) {
     SCOPED_TRACE(c.name);
     const int rows = ListPageRows(c.height, c.rowHeight);
     EXPECT_EQ(rows, c.rows);
-    if (rows > 0) EXPECT_LE((rows + 1) * c.rowHeight, c.height + 1e-9);
+    if (rows > 0) {
+      EXPECT_LE((rows + 1) * c.rowHeight, c.height + 1e-9);
+    }
   }
   RecordingCanvas pic(617, 289);
   const ListGeometry g = ListGeometryOf(pic);

@@ -208,8 +208,9 @@ TEST(ChartDialogsUser, AConfirmedRuleMarksItsBarsOrSaysItMarksNoneInView) {
     EXPECT_EQ(marks, PixelsOf(after, 13) + PixelsOf(after, 10) > PixelsOf(before, 13) + PixelsOf(before, 10));
     EXPECT_EQ(marks, after != before);
     EXPECT_EQ(c.run.dialogs.prompts().size(), said + (marks ? 0 : 1));
-    if (!marks && c.run.dialogs.prompts().size() > said)
+    if (!marks && c.run.dialogs.prompts().size() > said) {
       EXPECT_EQ(c.run.dialogs.prompts().back().text, analysis::kIndicationNoMarksText);
+    }
     EXPECT_EQ(marks, level == 1.0f);  // the demo's prices: no bias of 8% in view, many of 1%
   }
 }

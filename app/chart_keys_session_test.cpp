@@ -176,8 +176,9 @@ TEST(ChartKeysSession, PeriodsZoomPagingCursorStocksAndWindowCount) {
   EXPECT_EQ(cyc->List1->count(), 3);
   k->ActionNamed("Kmenu_datechg")->trigger();  // open already: the same form
   EXPECT_EQ(cyc->Combo1->count(), 13);
-  if (const char* dir = std::getenv("VELMO_KEYS_PNG_DIR"))
+  if (const char* dir = std::getenv("VELMO_KEYS_PNG_DIR")) {
     EXPECT_TRUE(cyc->grab().save(QString::fromStdString(std::string(dir) + "/15-period-cycle-editor.png")));
+  }
   cyc->Cmd_DateCansel_Click();
   // Esc without a selection closes the window.
   Press(k->picK, Qt::Key_Escape);

@@ -39,7 +39,9 @@ void ExpectCells(const PanelCells& cells, const std::vector<Expected>& want) {
     SCOPED_TRACE(want[i].caption);
     EXPECT_EQ(c.Caption, want[i].caption);
     EXPECT_EQ(c.Value, want[i].value);
-    if (*want[i].value) EXPECT_EQ(c.ValueColor, want[i].color);
+    if (*want[i].value) {
+      EXPECT_EQ(c.ValueColor, want[i].color);
+    }
   }
 }
 

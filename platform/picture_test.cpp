@@ -90,7 +90,8 @@ TEST(ParseLeadingNumber, Table) {
     EXPECT_DOUBLE_EQ(ParseLeadingNumber(c.in), c.out);
   }
   // A run longer than the reader keeps on the stack.
-  const std::string longRun = std::string(200, '0') + "42.25";
+  std::string longRun(200, '0');
+  longRun += "42.25";
   EXPECT_DOUBLE_EQ(ParseLeadingNumber(longRun), 42.25);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
@@ -69,8 +70,14 @@ class RecordingView final : public QuoteTableView, public ChartView, public Deta
   void dgDspNewHq(int k) override { log("dgDspNewHq", k); }
 
  private:
-  void log(const char* what, int arg) { Calls.push_back(std::string(what) + "(" + std::to_string(arg) + ")"); }
-  void log(const char* what) { Calls.push_back(what); }
+  void log(const char* what, int arg) {
+    std::string call = what;
+    call += '(';
+    call += std::to_string(arg);
+    call += ')';
+    Calls.push_back(std::move(call));
+  }
+  void log(const char* what) { Calls.emplace_back(what); }
 };
 
 struct StatusLine {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 #include "platform/bytes.h"
 #include "platform/events.h"
 #include "platform/record_file.h"
@@ -110,17 +113,20 @@ TEST(CondSetTalk, BadNumbersAndPasswordsAreSaidAndNothingIsWritten) {
 }
 
 TEST(CondSetTalk, DeletingTheFirstMiddleOrLastOfThreeKeepsTheOthersInOrder) {
+  const std::array<std::string, 4> names = {"", "s1", "s2", "s3"};
   for (int gone : {1, 2, 3}) {
     SCOPED_TRACE(gone);
     TalkFixture f;
     f.Choose(1);
-    for (int n : {1, 2, 3}) ASSERT_TRUE(f.Save(std::to_string(n), "s" + std::to_string(n)));
+    for (int n : {1, 2, 3}) ASSERT_TRUE(f.Save(std::to_string(n), names[static_cast<std::size_t>(n)]));
     f.Reopen();
     ASSERT_TRUE(f.Select(gone));
     f.w->CmdLoadDel_Click();
     std::vector<std::string> want;
     for (int n : {1, 2, 3})
-      if (n != gone) want.push_back(CondSetLine({static_cast<std::int16_t>(n), 0, CondSetName("s" + std::to_string(n))}));
+      if (n != gone) {
+        want.push_back(CondSetLine({static_cast<std::int16_t>(n), 0, CondSetName(names[static_cast<std::size_t>(n)])}));
+      }
     EXPECT_EQ(f.w->LstLoad, want);
     f.Reopen();
     EXPECT_EQ(f.w->LstLoad, want);

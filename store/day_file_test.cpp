@@ -162,7 +162,9 @@ TEST(DayFile, KeptBufferReadMatchesTheOneShotRead) {
     EXPECT_EQ(bytes.size(), c.bytes);
     auto once = ReadSecurityBarFile(t.root(), c.kind, c.market, c.code);
     EXPECT_EQ(once.ok(), c.read || (c.create && c.market != 40));
-    if (c.read) EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), once->begin(), once->end()));
+    if (c.read) {
+      EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), once->begin(), once->end()));
+    }
   }
   EXPECT_FALSE(FileExists(t.path("\\day\\sz\\000002.day")));
   EXPECT_EQ(FileLength(t.path("\\day\\sz\\000003.day")), 0);

@@ -114,7 +114,9 @@ TEST(SpiralForecast, IntradayPeriodsAndBadDatesListNothingAndSayWhy) {
     const SpiralForecastView v = SpiralForecastOf(c.date, c.period);
     EXPECT_EQ(v.Dates.Valid, c.listed);
     EXPECT_EQ(v.Reason, c.reason);
-    if (c.listed) EXPECT_EQ(v.Dates.Count, SpiralForecastDates(c.date).Count);
+    if (c.listed) {
+      EXPECT_EQ(v.Dates.Count, SpiralForecastDates(c.date).Count);
+    }
   }
 }
 

@@ -124,7 +124,9 @@ TEST(FrmAvgSet, AClickShowsTheLinesDaysAndAnAddedLineHasAVisibleColourOfItsOwn) 
     if (i == 6 || i == 7) continue;  // the volume lines the table had
     EXPECT_NE(colours[i], 0) << i;
     for (std::size_t j = 0; j < colours.size(); ++j)
-      if (j != i) EXPECT_NE(colours[i], colours[j]) << i << " " << j;
+      if (j != i) {
+        EXPECT_NE(colours[i], colours[j]) << i << " " << j;
+      }
   }
 }
 

@@ -170,7 +170,9 @@ TEST(DispSel1, DispatchByTypeAtTheEdgesOfItsRanges) {
     EXPECT_EQ(r.canvas.ops().front().kind, CanvasOpKind::Cls);
     EXPECT_EQ(r.Ops(CanvasOpKind::FilledBox).empty(), !e.hexagram);
     EXPECT_EQ(r.VisibleBoxes(), e.boxes);
-    if (e.hexagram) EXPECT_EQ(r.asked.back(), e.type - 59);
+    if (e.hexagram) {
+      EXPECT_EQ(r.asked.back(), e.type - 59);
+    }
   }
   // The hexagram panel leaves the captions as the panel before set them.
   r.Click(143);
@@ -231,9 +233,13 @@ TEST(DispSel1, EachPanelShowsItsBoxesAndFrameAndPlacesTheBoxesItsScriptNames) {
     const store::CondRec& item = r.Item(c.type);
     for (int b : c.boxes) {
       const int p = item.P[static_cast<std::size_t>(PanelBoxParameter(b))];
-      if (p != 0) EXPECT_EQ(r.Box(b).Text, std::to_string(p)) << "box " << b;
+      if (p != 0) {
+        EXPECT_EQ(r.Box(b).Text, std::to_string(p)) << "box " << b;
+      }
     }
-    if (c.frame1) EXPECT_EQ(r.panel.Controls.Option(1).Caption, std::string(s->Frames[0].First));
+    if (c.frame1) {
+      EXPECT_EQ(r.panel.Controls.Option(1).Caption, std::string(s->Frames[0].First));
+    }
   }
 }
 

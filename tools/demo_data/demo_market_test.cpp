@@ -282,7 +282,9 @@ TEST_F(DemoFolder, PanelRecordsCountTheBigTradesTheDaysFilesHold) {
   ASSERT_GT(securities, 0);
   EXPECT_FALSE(daysWithTrades.empty());
   for (std::int32_t d : allDays)
-    if (!daysWithTrades.contains(d)) EXPECT_FALSE(FileExists(root().Resolve(store::BigTradeFilePath(d)))) << d;
+    if (!daysWithTrades.contains(d)) {
+      EXPECT_FALSE(FileExists(root().Resolve(store::BigTradeFilePath(d)))) << d;
+    }
 }
 
 // The folder keeps the rule list the workstation builds, so the buy/sell
