@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -741,18 +742,24 @@ TEST(WorkstationApp, EveryDialogAndMenuShowsItsControlsWhole) {
   run.Action("MhqOpenSelect")->trigger();
   quotes::FrmBlk* blk = ChildForm<quotes::FrmBlk>(hq);
   ASSERT_NE(blk, nullptr);
+  // A line is chosen as the user chooses it, by a click.
+  auto click = [](QListWidget* list, int row) {
+    list->scrollToItem(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+  };
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(blk));
   blk->SSTab1->setCurrentIndex(quotes::kBlkPageCategories);
-  blk->List1->setCurrentRow(1);
+  click(blk->List1, 1);
   blk->List2->setCurrentRow(0);
   CheckShown(*blk, "FrmBlk-0");
   blk->SSTab1->setCurrentIndex(quotes::kBlkPageBlocks);
-  blk->List3->setCurrentRow(1);
+  click(blk->List3, 1);
   CheckShown(*blk, "FrmBlk-1");
   blk->SSTab1->setCurrentIndex(quotes::kBlkPageEditor);
-  blk->List5->setCurrentRow(0);
+  click(blk->List5, 0);
   blk->CodeTxt->setText("6000");
   CheckShown(*blk, "FrmBlk-2");
-  blk->List5->setCurrentRow(45);
+  click(blk->List5, 45);
   blk->CmdBlkAdd->click();
   blk->CmdBlkDel->click();
   ASSERT_TRUE(blk->Frame1->isVisible());

@@ -142,10 +142,12 @@ FrmBlk::FrmBlk(ViewState& v, store::Market& m, store::WindowState& links, const 
 
   connect(SSTab1, &QTabWidget::currentChanged, this, [this](int page) { d_.Page = page; });
   // A selection moved by mouse or keys is VB's Click of the three lists with
-  // a click handler; the others only follow the selection.
-  connect(List1, &QListWidget::currentRowChanged, this, [this](int row) { List1_Click(row); });
-  connect(List3, &QListWidget::currentRowChanged, this, [this](int row) { List3_Click(row); });
-  connect(List5, &QListWidget::currentRowChanged, this, [this](int row) { List5_Click(row); });
+  // a click handler; the others only follow the selection.  None of them
+  // chooses a line by itself when it takes the focus.
+  List1->Click = [this](int row) { List1_Click(row); };
+  List3->Click = [this](int row) { List3_Click(row); };
+  List5->Click = [this](int row) { List5_Click(row); };
+  for (VbListBox* l : {List2, List4, List6, List7}) l->NoCurrentOnFocus = true;
   connect(List2, &QListWidget::currentRowChanged, this, [this](int row) { d_.List2.Selected = row; });
   connect(List4, &QListWidget::currentRowChanged, this, [this](int row) { d_.List4.Selected = row; });
   connect(List6, &QListWidget::currentRowChanged, this, [this](int row) { d_.List6.Selected = row; });

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/controls.h"
 #include "quotes/stock_chooser.h"
 
 class QCloseEvent;
 class QGroupBox;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QTabWidget;
 
@@ -81,13 +81,13 @@ class FrmBlk : public QDialog {
  public:
   // Controls under their names (public for the window tests).
   QTabWidget* SSTab1 = nullptr;
-  QListWidget* List1 = nullptr;
-  QListWidget* List2 = nullptr;
-  QListWidget* List3 = nullptr;
-  QListWidget* List4 = nullptr;
-  QListWidget* List5 = nullptr;
-  QListWidget* List6 = nullptr;
-  QListWidget* List7 = nullptr;
+  VbListBox* List1 = nullptr;
+  VbListBox* List2 = nullptr;
+  VbListBox* List3 = nullptr;
+  VbListBox* List4 = nullptr;
+  VbListBox* List5 = nullptr;
+  VbListBox* List6 = nullptr;
+  VbListBox* List7 = nullptr;
   QLineEdit* CodeTxt = nullptr;
   QLineEdit* Text1 = nullptr;
   QGroupBox* Frame1 = nullptr;

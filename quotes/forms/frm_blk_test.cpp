@@ -17,6 +17,11 @@ namespace velmo::quotes {
 namespace frm_blk_test {
 namespace {
 
+// A click on a line as the mouse makes it.
+void ClickRow(QListWidget* list, int row) {
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
 TEST(FrmBlkWindow, EditsABlockAndChoosesASecurity) {
   store::testing_support::TempRoot t;
   ASSERT_TRUE(blksave(t.root(), {"自选股", "科技"}).ok());
@@ -33,14 +38,14 @@ TEST(FrmBlkWindow, EditsABlockAndChoosesASecurity) {
 
   FrmBlk w(v, sm.m, links, t.root(), view, chart, kline);
   w.ShowFromMenu();
-  ASSERT_TRUE(w.isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   EXPECT_EQ(w.windowTitle(), QString::fromUtf8("选择股票及板块设定"));
   EXPECT_EQ(w.SSTab1->currentIndex(), kBlkPageEditor);
   EXPECT_EQ(w.List5->count(), 2);
   EXPECT_EQ(w.List7->count(), 5);  // three Shanghai, two Shenzhen shares
   EXPECT_FALSE(w.Frame1->isVisible() || w.Frame2->isVisible());
 
-  w.List5->setCurrentRow(1);
+  ClickRow(w.List5, 1);
   w.CodeTxt->setText("00000");
   EXPECT_EQ(w.List7->currentRow(), 3);
   Q_EMIT w.CodeTxt->returnPressed();
@@ -62,7 +67,7 @@ TEST(FrmBlkWindow, EditsABlockAndChoosesASecurity) {
   // "板块股" still shows the block list read at the load.
   w.SSTab1->setCurrentIndex(kBlkPageBlocks);
   ASSERT_EQ(w.List3->count(), 2);
-  w.List3->setCurrentRow(1);
+  ClickRow(w.List3, 1);
   ASSERT_EQ(w.List4->count(), 1);
   w.List4->setCurrentRow(0);
   w.CmdOK->click();
@@ -77,10 +82,6 @@ TEST(FrmBlkWindow, EditsABlockAndChoosesASecurity) {
   EXPECT_EQ(w.List6->count(), 0);
   w.close();
   EXPECT_FALSE(w.state().Open);
-}
-
-void ClickRow(QListWidget* list, int row) {
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
 }
 
 // 分类股 over the quote table: a double-click on a security, or 确认, opens
@@ -158,6 +159,45 @@ TEST(FrmBlkWindow, EnterInTheNameBoxConfirmsTheName) {
   EXPECT_FALSE(w.Frame1->isVisible());
   ASSERT_EQ(w.List5->count(), 3);
   EXPECT_EQ(w.List5->item(2)->text(), QStringLiteral("NEW"));
+}
+
+// A list that takes the focus (by Tab) chooses no line by itself: no
+// category, block or security is taken that the user did not choose.
+TEST(FrmBlkWindow, AListTakingTheFocusChoosesNothing) {
+  store::testing_support::TempRoot t;
+  ASSERT_TRUE(blksave(t.root(), {"自选股", "科技"}).ok());
+  testing_support::SmallMarket sm;
+  ASSERT_TRUE(WriteBlockEntries(t.root(), BlockMemberPath(0), {EntryOfQuote(sm.m.QuoteTable[sm.szFirst], 0)}).ok());
+  ViewState v;
+  store::WindowState links;
+  QuoteViewHooks view;
+  ChartHooks chart;
+  store::KlineHooks kline;
+  FrmBlk w(v, sm.m, links, t.root(), view, chart, kline);
+  w.ShowFromMenu();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  struct Case {
+    int Page;
+    QListWidget* List;
+  };
+  const Case cases[] = {{kBlkPageCategories, w.List1}, {kBlkPageBlocks, w.List3}, {kBlkPageEditor, w.List5},
+                        {kBlkPageEditor, w.List7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.List->objectName().toStdString());
+    w.SSTab1->setCurrentIndex(c.Page);
+    c.List->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(c.List->hasFocus());
+    EXPECT_EQ(c.List->currentRow(), -1);
+    EXPECT_TRUE(c.List->selectedItems().isEmpty());
+  }
+  EXPECT_EQ(w.List2->count(), 0);
+  EXPECT_EQ(w.List4->count(), 0);
+  EXPECT_EQ(w.List6->count(), 0);
+  EXPECT_FALSE(w.state().List5.HasSelection());
+  EXPECT_FALSE(w.state().List7.HasSelection());
+  // The arrows then choose, as a click does.
+  QTest::keyClick(w.List5, Qt::Key_Down);
+  EXPECT_EQ(w.List6->count(), 1);
 }
 
 }  // namespace

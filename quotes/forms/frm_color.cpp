@@ -52,7 +52,7 @@ FrmColor::FrmColor(ViewState& v, store::Settings& s, const QuoteViewHooks& view,
   }
 
   AddLabel(this, "设定内容：", {6, 56, 90, 18});
-  List2 = new QListWidget(this);
+  List2 = new VbListBox(this);
   List2->setObjectName("List2");
   List2->setGeometry(6, 76, 90, 170);
   AddLabel(this, "颜色示例", {104, 56, 50, 18});
@@ -66,7 +66,7 @@ FrmColor::FrmColor(ViewState& v, store::Settings& s, const QuoteViewHooks& view,
   ColorTxt->setReadOnly(true);
   ColorTxt->setGeometry(104, 134, 50, 22);
   AddLabel(this, "颜色选择：", {162, 56, 84, 18});
-  List1 = new QListWidget(this);
+  List1 = new VbListBox(this);
   List1->setObjectName("List1");
   List1->setGeometry(162, 76, w - 168, 170);
 
@@ -79,12 +79,16 @@ FrmColor::FrmColor(ViewState& v, store::Settings& s, const QuoteViewHooks& view,
   QPushButton* EscCmd = AddButton(this, "放弃", {w - 110, 282, 80, 26});
   EscCmd->setObjectName("EscCmd");
 
-  connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { List1_Click(List1->row(it)); });
-  connect(List2, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { List2_Click(List2->row(it)); });
+  // A line chosen by the mouse or the arrow keys is the list's Click; a list
+  // taking the focus chooses none by itself.
+  List1->Click = [this](int n) { List1_Click(n); };
+  List2->Click = [this](int i) { List2_Click(i); };
   connect(SizeCmd, &QPushButton::clicked, this, [this] { SizeCmd_Click(); });
   connect(CmdCorSet, &QPushButton::clicked, this, [this] { CmdCorSet_Click(); });
   connect(OkCmd, &QPushButton::clicked, this, [this] { OkCmd_Click(); });
   connect(EscCmd, &QPushButton::clicked, this, [this] { EscCmd_Click(); });
+  // No button is the default: Enter in a list does not open the font dialog.
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 }
 
 void FrmColor::ShowFromMenu() {

@@ -8,8 +8,11 @@
 
 class QFrame;
 class QLineEdit;
-class QListWidget;
 class QRadioButton;
+
+namespace velmo {
+class VbListBox;
+}
 
 namespace velmo::quotes {
 
@@ -49,8 +52,8 @@ class FrmColor : public QDialog {
   FrmColorState d_;
 
   QRadioButton* Option[3] = {};
-  QListWidget* List1 = nullptr;
-  QListWidget* List2 = nullptr;
+  VbListBox* List1 = nullptr;
+  VbListBox* List2 = nullptr;
   QFrame* Pic1 = nullptr;
   QLineEdit* ColorTxt = nullptr;
 };

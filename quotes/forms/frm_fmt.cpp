@@ -34,7 +34,7 @@ FrmFmt::FrmFmt(ViewState& v, store::Settings& s, const QuoteViewHooks& view, con
   setFixedSize(TwipsToPixels(4785), TwipsToPixels(5025));
 
   AddLabel(this, "格式顺序：", {8, 6, 140, 18});
-  List1 = new QListWidget(this);
+  List1 = new VbListBox(this);
   List1->setObjectName("List1");
   List1->setGeometry(8, 26, 140, 236);
   // The hint is wider than the list it stands under: two lines.
@@ -66,8 +66,9 @@ FrmFmt::FrmFmt(ViewState& v, store::Settings& s, const QuoteViewHooks& view, con
   VSc1->setPageStep(1);
 
   AddLabel(this, "内容列表：", {160, 110, 140, 18});
-  List2 = new QListWidget(this);
+  List2 = new VbListBox(this);
   List2->setObjectName("List2");
+  List2->NoCurrentOnFocus = true;
   List2->setGeometry(160, 130, 150, 132);
   AddLabel(this, "双击填加字段", {160, 264, 150, 18});
 
@@ -79,7 +80,9 @@ FrmFmt::FrmFmt(ViewState& v, store::Settings& s, const QuoteViewHooks& view, con
   DftCmd->setObjectName("DftCmd");
   DftCmd->setGeometry(220, 296, 90, 26);
 
-  connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { List1_Click(List1->row(it)); });
+  // A line chosen by the mouse or the arrow keys is the list's Click; the
+  // list taking the focus at the opening chooses none by itself.
+  List1->Click = [this](int line) { List1_Click(line); };
   connect(List1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { List1_DblClick(); });
   connect(List2, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* it) { List2_DblClick(List2->row(it)); });

@@ -7,9 +7,12 @@
 #include "quotes/format_dialog.h"
 
 class QLineEdit;
-class QListWidget;
 class QRadioButton;
 class QScrollBar;
+
+namespace velmo {
+class VbListBox;
+}
 
 namespace velmo::quotes {
 
@@ -47,8 +50,8 @@ class FrmFmt : public QDialog {
   const FormatDialogHooks& hooks_;
   FrmFmtState d_;
 
-  QListWidget* List1 = nullptr;
-  QListWidget* List2 = nullptr;
+  VbListBox* List1 = nullptr;
+  VbListBox* List2 = nullptr;
   QRadioButton* Option[4] = {};
   QLineEdit* WidTxt = nullptr;
   QScrollBar* VSc1 = nullptr;

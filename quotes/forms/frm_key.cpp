@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "platform/forms/frame_place.h"
 #include "platform/forms/keys.h"
@@ -66,22 +67,30 @@ void FrmKey::Form_Load() {
   const KeyBoxPlace p = KeyBoxAboveStrip(
       KeyBoxPlacement(screen.width(), screen.height(), ctx_.env.m.Settings.HideTaskBar, ctx_.strip.Height),
       PixelsToTwips(height()), ctx_.strip.Top);
-  Lst->setFont(MakeVbFont("宋体", kKeyListFontPoints));
+  // A line is a code field and a name field padded with blanks: in a face
+  // whose letters, digits and blanks are of one width (as 宋体's are) every
+  // name starts under the one above it.
+  Lst->setFont(MakeVbFont("新宋体", kKeyListFontPoints));
   // Wide enough for the widest line (a six-character code and a name field
   // of eight Chinese characters) beside the scroll bar, in whatever face
   // stands in for 宋体 here; the box grows to the left, its right edge stays.
   const QString widest = QStringLiteral("000000 ") + QString(8, QChar(0x6C49));
   const int need = Lst->fontMetrics().horizontalAdvance(widest) + Lst->verticalScrollBar()->sizeHint().width() +
                    2 * Lst->frameWidth() + 8;
-  const int base = width();
-  if (need > base) {
-    setFixedSize(need, height());
-    Lst->resize(need, Lst->height());
-    Txt->resize(need, Txt->height());
+  // Tall enough for the ten hits in that face's line height; the box grows
+  // upward, so it still ends where it was designed to, above the strip.
+  const int rowHeight = std::max(Lst->fontMetrics().height(), Lst->sizeHintForRow(0));
+  const int listNeed = kMaxKeyHits * (rowHeight > 0 ? rowHeight : Lst->fontMetrics().height()) + 2 * Lst->frameWidth();
+  const int base = width(), baseHeight = height();
+  const int grow = std::max(0, listNeed - Lst->height());
+  if (need > base || grow > 0) {
+    setFixedSize(std::max(need, base), baseHeight + grow);
+    Lst->resize(width(), Lst->height() + grow);
+    Txt->setGeometry(0, Txt->y() + grow, width(), Txt->height());
   }
   // The box keeps its inside; a title bar grows it upward, so it still ends
   // above the strip and its input line stays in sight.
-  placer_->Place(QRect(QPoint(TwipsToPixels(p.Left) + base - width(), TwipsToPixels(p.Top)), size()),
+  placer_->Place(QRect(QPoint(TwipsToPixels(p.Left) + base - width(), TwipsToPixels(p.Top) - grow), size()),
                  FrameFit::kInsideFixed);
 }
 

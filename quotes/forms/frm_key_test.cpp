@@ -100,6 +100,28 @@ TEST(FrmKeyWindow, OpensOnceWithTheFirstCharacterAndItsHits) {
   EXPECT_EQ(w.links.KeyWizardState, KeyWizardStateOf::kClosed);
 }
 
+// The ten hits show whole, one under the other, and each name starts where
+// the others do: the code field is as wide in every line.
+TEST(FrmKeyWindow, TheTenHitsShowWholeWithTheirNamesInOneColumn) {
+  Wizard w;
+  QPointer<FrmKey> box = OpenKeyWizard(w.ctx, '6');
+  ASSERT_TRUE(box);
+  ASSERT_EQ(box->Lst->count(), 10);
+  const QRect last = box->Lst->visualItemRect(box->Lst->item(9));
+  EXPECT_LE(last.bottom(), box->Lst->viewport()->height() - 1);
+  EXPECT_LE(box->Lst->geometry().bottom(), box->Txt->geometry().top());
+  EXPECT_LE(box->Txt->geometry().bottom(), box->height() - 1);
+  const QFontMetrics fm = box->Lst->fontMetrics();
+  const int nameAt = fm.horizontalAdvance(box->Lst->item(0)->text().left(7));
+  for (int i = 1; i < box->Lst->count(); ++i)
+    EXPECT_EQ(fm.horizontalAdvance(box->Lst->item(i)->text().left(7)), nameAt) << box->Lst->item(i)->text().toStdString();
+  // Still whole on the screen above the strip.
+  EXPECT_LE(box->frameGeometry().bottom() + 1, TwipsToPixels(w.strip.Top));
+  EXPECT_GE(box->frameGeometry().top(), 0);
+  box->close();
+  Flush();
+}
+
 TEST(FrmKeyWindow, DownThenEnterActsOnTheHighlightedLineAfterClosing) {
   Wizard w;
   QPointer<FrmKey> box = OpenKeyWizard(w.ctx, '6');

@@ -24,7 +24,10 @@ T* Child(QWidget& w, const char* name) {
   return c;
 }
 
-void ClickLine(QListWidget* list, int row) { Q_EMIT list->itemClicked(list->item(row)); }
+// A click on a line as the mouse makes it.
+void ClickLine(QListWidget* list, int row) {
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
 void DoubleClickLine(QListWidget* list, int row) { Q_EMIT list->itemDoubleClicked(list->item(row)); }
 
 TEST(FrmFmtWindow, AddAndConfirmReachTheFormatAndTheTable) {
@@ -167,6 +170,78 @@ TEST(FrmColorWindow, StandardTypeGivesLightGreyOnConfirm) {
   Child<QPushButton>(w, "OkCmd")->click();
   EXPECT_EQ(s.ColorTable.KBackColor, kKBackStandardColor);
   EXPECT_TRUE(dialogs.prompts().empty());
+}
+
+// The keys move through the lists as clicks do, and a list that takes the
+// focus chooses nothing by itself: the arrows choose an item and a colour.
+TEST(FrmColorWindow, ArrowKeysInTheListsChooseAsClicksDo) {
+  ViewState v;
+  store::Settings s;
+  s.ColorTable.DownColor = static_cast<std::int32_t>(PaletteColor(10));
+  ScriptedDialogs dialogs;
+  QuoteViewHooks view;
+  ColorDialogHooks hooks;
+  FrmColor w(v, s, view, hooks, dialogs);
+  w.ShowFromMenu();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QListWidget* list1 = Child<QListWidget>(w, "List1");
+  QListWidget* list2 = Child<QListWidget>(w, "List2");
+  ASSERT_TRUE(list1 && list2);
+  list2->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(list2->currentRow(), -1);
+  EXPECT_EQ(w.state().SelectedItem, -1);
+  QTest::keyClick(list2, Qt::Key_Down);
+  QTest::keyClick(list2, Qt::Key_Down);
+  EXPECT_EQ(w.state().SelectedItem, 1);  // 下跌颜色
+  EXPECT_EQ(w.state().Pic1, PaletteColor(10));
+  EXPECT_EQ(list1->currentRow(), 10);
+  list1->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(list1, Qt::Key_Down);
+  EXPECT_EQ(w.state().Colors[1], PaletteColor(11));
+  EXPECT_EQ(w.state().Pic1, PaletteColor(11));
+}
+
+// The dialog has no default button: Enter in a list opens no font dialog.
+TEST(FrmColorWindow, EnterInAListPressesNoButton) {
+  ViewState v;
+  store::Settings s;
+  ScriptedDialogs dialogs;
+  QuoteViewHooks view;
+  ColorDialogHooks hooks;
+  FrmColor w(v, s, view, hooks, dialogs);
+  w.ShowFromMenu();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QListWidget* list2 = Child<QListWidget>(w, "List2");
+  ASSERT_TRUE(list2);
+  list2->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(list2, Qt::Key_Down);
+  QTest::keyClick(list2, Qt::Key_Return);
+  EXPECT_TRUE(dialogs.prompts().empty());
+  EXPECT_TRUE(w.isVisible());
+}
+
+// 格式顺序 takes the focus at the opening without choosing its first line;
+// the arrows then choose a line and show its width, as a click does.
+TEST(FrmFmtWindow, ArrowKeysInTheFormatListShowTheWidth) {
+  ViewState v;
+  store::Settings s;
+  QuoteViewHooks view;
+  FormatDialogHooks hooks;
+  FrmFmt w(v, s, view, hooks);
+  w.ShowFromMenu();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QListWidget* list1 = Child<QListWidget>(w, "List1");
+  QListWidget* list2 = Child<QListWidget>(w, "List2");
+  ASSERT_TRUE(list1 && list2);
+  list1->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(list1->currentRow(), -1);
+  EXPECT_EQ(Child<QLineEdit>(w, "WidTxt")->text(), "");
+  QTest::keyClick(list1, Qt::Key_Down);
+  QTest::keyClick(list1, Qt::Key_Down);
+  EXPECT_EQ(w.state().SelectedLine, 1);
+  EXPECT_EQ(Child<QLineEdit>(w, "WidTxt")->text(), " 6");
+  list2->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(list2->currentRow(), -1);
 }
 
 TEST(FmtMenu, ItemsCallTheirActions) {
