@@ -1,5 +1,6 @@
 #include "platform/forms/controls.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -41,6 +42,31 @@ QPushButton* AddButton(QWidget* parent, std::string_view caption, ControlPlace a
   auto* b = new QPushButton(text(caption), parent);
   place(b, at, name);
   return b;
+}
+
+namespace {
+
+class EnterPresses final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (!button || button->autoDefault() || button->isDefault() || !button->isEnabled()) return false;
+    button->click();
+    return true;
+  }
+};
+
+}  // namespace
+
+void PressFocusedButtonOnEnter(QWidget* form) {
+  auto* filter = new EnterPresses(form);
+  for (QPushButton* b : form->findChildren<QPushButton*>()) b->installEventFilter(filter);
 }
 
 VbListBox::VbListBox(QWidget* parent) : QListWidget(parent) {

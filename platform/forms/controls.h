@@ -25,6 +25,11 @@ struct ControlPlace {
 // A place given in twips, each length to whole pixels.
 ControlPlace TwipsPlace(double left, double top, double width = 0, double height = 0);
 
+// Enter on a command button of `form` that has the focus presses it, as on
+// Windows, also where no button is the dialog's default (Qt presses only a
+// default button on Enter).  Takes the buttons `form` holds when called.
+void PressFocusedButtonOnEnter(QWidget* form);
+
 // Puts a control made elsewhere (a frame, a tab page) at `at`.
 void PlaceControl(QWidget* w, ControlPlace at);
 

@@ -178,6 +178,7 @@ FrmBlk::FrmBlk(ViewState& v, store::Market& m, store::WindowState& links, const 
   connect(CmdDelEsc, &QPushButton::clicked, this, [this] { CmdDelEsc_Click(); });
   // Enter in the code box belongs to the box, not to a default button.
   for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+  PressFocusedButtonOnEnter(this);
 }
 
 void FrmBlk::ShowFromMenu() {

@@ -89,6 +89,7 @@ FrmColor::FrmColor(ViewState& v, store::Settings& s, const QuoteViewHooks& view,
   connect(EscCmd, &QPushButton::clicked, this, [this] { EscCmd_Click(); });
   // No button is the default: Enter in a list does not open the font dialog.
   for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+  PressFocusedButtonOnEnter(this);
 }
 
 void FrmColor::ShowFromMenu() {

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/forms/controls.h"
 #include "platform/forms/screen.h"
 #include "platform/twips.h"
 
@@ -51,6 +52,7 @@ FrmInBox::FrmInBox(ViewState& v, store::Market& m, const QuoteViewHooks& hooks, 
   connect(Cmdok, &QPushButton::clicked, this, [this] { Cmdok_Click(); });
   connect(CmdEsc, &QPushButton::clicked, this, [this] { CmdEsc_Click(); });
   connect(Txt, &QLineEdit::returnPressed, this, [this] { Cmdok_Click(); });
+  PressFocusedButtonOnEnter(this);
 }
 
 void FrmInBox::ShowFromMenu() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "quotes/quotes_test_fixture.h"
@@ -54,6 +55,27 @@ TEST(FrmInBoxWindow, ConfirmWithEmptyTextAndCancelLeaveTheTable) {
   EXPECT_FALSE(f.box.isVisible());
   EXPECT_EQ(f.v.ShownCount, 2);
   EXPECT_EQ(f.counts.total(), 0);
+}
+
+// Enter on a button that has the focus (reached by Tab) presses it, as
+// Enter in the text box presses 确认.
+TEST(FrmInBoxWindow, EnterOnAFocusedButtonPressesIt) {
+  const struct {
+    const char* Button;
+    int Shown;
+  } cases[] = {{"Cmdok", 1}, {"CmdEsc", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Button);
+    BoxFixture f;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.box));
+    QTest::keyClicks(f.Txt, "st");
+    auto* button = f.box.findChild<QPushButton*>(c.Button);
+    ASSERT_NE(button, nullptr);
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_FALSE(f.box.isVisible());
+    EXPECT_EQ(f.v.ShownCount, c.Shown);
+  }
 }
 
 }  // namespace

@@ -218,6 +218,12 @@ TEST(FrmColorWindow, EnterInAListPressesNoButton) {
   QTest::keyClick(list2, Qt::Key_Return);
   EXPECT_TRUE(dialogs.prompts().empty());
   EXPECT_TRUE(w.isVisible());
+  // Enter on a button that has the focus presses that button.
+  QPushButton* esc = Child<QPushButton>(w, "EscCmd");
+  ASSERT_TRUE(esc);
+  esc->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(esc, Qt::Key_Return);
+  EXPECT_FALSE(w.isVisible());
 }
 
 // 格式顺序 takes the focus at the opening without choosing its first line;
