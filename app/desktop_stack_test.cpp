@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@
 #include "platform/recv_driver.h"
 #include "quotes/forms/frm_hq.h"
 #include "receive/close_day.h"
+#include "receive/forms/frm_init.h"
 #include "receive/forms/frm_msg.h"
 #include "store/quote_test_fixture.h"
 #include "tools/demo_data/demo_market.h"
@@ -184,6 +186,33 @@ TEST(DesktopStack, EveryCloseOfDayQuestionStandsInFrontOfTheProgressBox) {
   }
   EXPECT_EQ(seen[1].text, receive::kPakQuestion);
   EXPECT_EQ(seen[2].text, receive::kMinuteQuestion);
+}
+
+// The progress box of the exit save is seen with its text before the save
+// begins: the save holds the event loop, so a box shown but not yet framed
+// and painted by then stays an empty frame over the windows behind it.
+// What the X server shows is read at once, with no event handled between.
+TEST(DesktopStack, TheSaveBoxShowsItsTextBeforeTheWorkBegins) {
+  InstallQtServices();
+  receive::Frminit box;
+  box.ShowSaving();
+  ASSERT_TRUE(box.Label2->isVisible());
+  const QRect label(box.mapToGlobal(box.Label2->pos()), box.Label2->size());
+  const QImage shown = QGuiApplication::primaryScreen()->grabWindow(0, label.x(), label.y(), label.width(),
+                                                                    label.height()).toImage();
+  ASSERT_FALSE(shown.isNull());
+  const QRgb back = box.palette().color(QPalette::Window).rgb();
+  const QRgb text = box.Label2->palette().color(QPalette::WindowText).rgb();
+  int backs = 0, texts = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) {
+      const QRgb p = shown.pixel(x, y) | 0xff000000u;
+      backs += p == (back | 0xff000000u);
+      texts += p == (text | 0xff000000u);
+    }
+  EXPECT_GT(backs, shown.width() * shown.height() / 3) << "the box's inside is not drawn";
+  EXPECT_GT(texts, 0) << "no text in the box";
+  box.Unload();
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "receive/forms/frm_init.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QString>
+#include <QThread>
+#include <QWindow>
 
 #include "platform/forms/screen.h"
 #include "platform/twips.h"
@@ -13,6 +17,7 @@ namespace {
 // The box and its controls, twips.
 constexpr int kBoxWidth = 4800, kBoxHeight = 1500;
 constexpr int kLabelLeft = 480, kLabelTop = 360;
+constexpr int kExposeWaitMs = 1000;
 constexpr int kBarLeft = 480, kBarTop = 900, kBarWidth = 3840, kBarHeight = 255;
 
 QLabel* label(QWidget* parent, std::string_view text) {
@@ -57,6 +62,18 @@ void Frminit::showCentred() {
   move(TwipsToPixels((screen.width() - kBoxWidth) / 2.0), TwipsToPixels((screen.height() - kBoxHeight) / 2.0));
   show();
   raise();
+  // The work the box announces holds the event loop.  A window manager
+  // frames and exposes the box a moment after it is shown, and a box not yet
+  // drawn then stays an empty frame for the whole load or save: wait (a
+  // second at most) until it is exposed, and draw it.
+  QElapsedTimer waited;
+  waited.start();
+  while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < kExposeWaitMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, kExposeWaitMs);
+    if (!windowHandle()->isExposed()) QThread::msleep(2);
+  }
+  repaint();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace velmo::receive
