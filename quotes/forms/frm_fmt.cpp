@@ -90,6 +90,10 @@ FrmFmt::FrmFmt(ViewState& v, store::Settings& s, const QuoteViewHooks& view, con
   connect(OKCmd, &QPushButton::clicked, this, [this] { OKCmd_Click(); });
   connect(EscCmd, &QPushButton::clicked, this, [this] { EscCmd_Click(); });
   connect(DftCmd, &QPushButton::clicked, this, [this] { DftCmd_Click(); });
+  // No button is the default: Enter in a list neither confirms nor closes;
+  // Enter on the button that has the focus presses it.
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+  PressFocusedButtonOnEnter(this);
 }
 
 void FrmFmt::ShowFromMenu() {

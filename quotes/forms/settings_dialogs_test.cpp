@@ -250,6 +250,33 @@ TEST(FrmFmtWindow, ArrowKeysInTheFormatListShowTheWidth) {
   EXPECT_EQ(list2->currentRow(), -1);
 }
 
+// No button of the format dialog is a default one: Enter in 格式顺序 does
+// not confirm and close it; Enter on a button that has the focus presses it.
+TEST(FrmFmtWindow, EnterPressesOnlyAFocusedButton) {
+  ViewState v;
+  store::Settings s;
+  QuoteViewHooks view;
+  int redraws = 0;
+  view.hqdisp = [&] { ++redraws; };
+  FormatDialogHooks hooks;
+  FrmFmt w(v, s, view, hooks);
+  w.ShowFromMenu();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QListWidget* list1 = Child<QListWidget>(w, "List1");
+  ASSERT_TRUE(list1);
+  list1->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(list1, Qt::Key_Down);
+  QTest::keyClick(list1, Qt::Key_Return);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(redraws, 0);
+  QPushButton* ok = Child<QPushButton>(w, "OKCmd");
+  ASSERT_TRUE(ok);
+  ok->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(ok, Qt::Key_Return);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(redraws, 1);
+}
+
 TEST(FmtMenu, ItemsCallTheirActions) {
   QWidget parent;
   std::vector<int> chosen;
