@@ -172,18 +172,41 @@ TEST(FrmColorWindow, StandardTypeGivesLightGreyOnConfirm) {
   EXPECT_TRUE(dialogs.prompts().empty());
 }
 
-// The keys move through the lists as clicks do, and a list that takes the
-// focus chooses nothing by itself: the arrows choose an item and a colour.
-TEST(FrmColorWindow, ArrowKeysInTheListsChooseAsClicksDo) {
+// A dialog opened from the menu and shown on the screen, over settings of
+// its own; `redraws` counts the table's redraws.
+struct FmtWindow {
   ViewState v;
   store::Settings s;
-  s.ColorTable.DownColor = static_cast<std::int32_t>(PaletteColor(10));
+  QuoteViewHooks view;
+  FormatDialogHooks hooks;
+  int redraws = 0;
+  FrmFmt w{v, s, view, hooks};
+  FmtWindow() {
+    view.hqdisp = [this] { ++redraws; };
+    w.ShowFromMenu();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+  }
+};
+
+struct ColorWindow {
+  ViewState v;
+  store::Settings s;
   ScriptedDialogs dialogs;
   QuoteViewHooks view;
   ColorDialogHooks hooks;
-  FrmColor w(v, s, view, hooks, dialogs);
-  w.ShowFromMenu();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  FrmColor w{v, s, view, hooks, dialogs};
+  explicit ColorWindow(VbColor downColor = PaletteColor(10)) {
+    s.ColorTable.DownColor = static_cast<std::int32_t>(downColor);
+    w.ShowFromMenu();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+  }
+};
+
+// The keys move through the lists as clicks do, and a list that takes the
+// focus chooses nothing by itself: the arrows choose an item and a colour.
+TEST(FrmColorWindow, ArrowKeysInTheListsChooseAsClicksDo) {
+  ColorWindow c;
+  FrmColor& w = c.w;
   QListWidget* list1 = Child<QListWidget>(w, "List1");
   QListWidget* list2 = Child<QListWidget>(w, "List2");
   ASSERT_TRUE(list1 && list2);
@@ -203,20 +226,14 @@ TEST(FrmColorWindow, ArrowKeysInTheListsChooseAsClicksDo) {
 
 // The dialog has no default button: Enter in a list opens no font dialog.
 TEST(FrmColorWindow, EnterInAListPressesNoButton) {
-  ViewState v;
-  store::Settings s;
-  ScriptedDialogs dialogs;
-  QuoteViewHooks view;
-  ColorDialogHooks hooks;
-  FrmColor w(v, s, view, hooks, dialogs);
-  w.ShowFromMenu();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ColorWindow c;
+  FrmColor& w = c.w;
   QListWidget* list2 = Child<QListWidget>(w, "List2");
   ASSERT_TRUE(list2);
   list2->setFocus(Qt::TabFocusReason);
   QTest::keyClick(list2, Qt::Key_Down);
   QTest::keyClick(list2, Qt::Key_Return);
-  EXPECT_TRUE(dialogs.prompts().empty());
+  EXPECT_TRUE(c.dialogs.prompts().empty());
   EXPECT_TRUE(w.isVisible());
   // Enter on a button that has the focus presses that button.
   QPushButton* esc = Child<QPushButton>(w, "EscCmd");
@@ -229,13 +246,8 @@ TEST(FrmColorWindow, EnterInAListPressesNoButton) {
 // 格式顺序 takes the focus at the opening without choosing its first line;
 // the arrows then choose a line and show its width, as a click does.
 TEST(FrmFmtWindow, ArrowKeysInTheFormatListShowTheWidth) {
-  ViewState v;
-  store::Settings s;
-  QuoteViewHooks view;
-  FormatDialogHooks hooks;
-  FrmFmt w(v, s, view, hooks);
-  w.ShowFromMenu();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  FmtWindow f;
+  FrmFmt& w = f.w;
   QListWidget* list1 = Child<QListWidget>(w, "List1");
   QListWidget* list2 = Child<QListWidget>(w, "List2");
   ASSERT_TRUE(list1 && list2);
@@ -253,28 +265,21 @@ TEST(FrmFmtWindow, ArrowKeysInTheFormatListShowTheWidth) {
 // No button of the format dialog is a default one: Enter in 格式顺序 does
 // not confirm and close it; Enter on a button that has the focus presses it.
 TEST(FrmFmtWindow, EnterPressesOnlyAFocusedButton) {
-  ViewState v;
-  store::Settings s;
-  QuoteViewHooks view;
-  int redraws = 0;
-  view.hqdisp = [&] { ++redraws; };
-  FormatDialogHooks hooks;
-  FrmFmt w(v, s, view, hooks);
-  w.ShowFromMenu();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  FmtWindow f;
+  FrmFmt& w = f.w;
   QListWidget* list1 = Child<QListWidget>(w, "List1");
   ASSERT_TRUE(list1);
   list1->setFocus(Qt::TabFocusReason);
   QTest::keyClick(list1, Qt::Key_Down);
   QTest::keyClick(list1, Qt::Key_Return);
   EXPECT_TRUE(w.isVisible());
-  EXPECT_EQ(redraws, 0);
+  EXPECT_EQ(f.redraws, 0);
   QPushButton* ok = Child<QPushButton>(w, "OKCmd");
   ASSERT_TRUE(ok);
   ok->setFocus(Qt::TabFocusReason);
   QTest::keyClick(ok, Qt::Key_Return);
   EXPECT_FALSE(w.isVisible());
-  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(f.redraws, 1);
 }
 
 TEST(FmtMenu, ItemsCallTheirActions) {
