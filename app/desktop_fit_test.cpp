@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWindow>
@@ -37,6 +38,8 @@
 #include "platform/process.h"
 #include "platform/recv_driver.h"
 #include "quotes/forms/frm_hq.h"
+#include "selection/forms/frm_sele.h"
+#include "selection/forms/frm_talk.h"
 #include "quotes/forms/frm_key.h"
 #include "receive/forms/vm_mform.h"
 #include "store/big_trade_file.h"
@@ -187,6 +190,50 @@ bool Skipped(const QString& path) {
   for (const char* s : kSkip)
     if (path.contains(QString::fromUtf8(s))) return true;
   return false;
+}
+
+// The condition-set window opens at the top of the screen, centred across
+// it, in both modes: its title bar on the screen, where a window manager
+// leaves the window where it was asked to stand.
+TEST_F(Desktop, TheConditionSetWindowStandsCentredAtTheTopOfTheScreen) {
+  Key(app->QuoteWindow().HqPic, Qt::Key_Return);
+  Settle();
+  chart::frmKline* k = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* c = dynamic_cast<chart::frmKline*>(w); c && c->isVisible()) k = c;
+  ASSERT_NE(k, nullptr);
+  for (const auto& item : MenuItems(*k, false))
+    if (item.first.endsWith(QString::fromUtf8("/智能选股"))) item.second->trigger();
+  Settle(g_windowManager ? 500 : 150);
+  selection::FrmSele* sele = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = dynamic_cast<selection::FrmSele*>(w); f && f->isVisible()) sele = f;
+  ASSERT_NE(sele, nullptr);
+  for (QPushButton* open : {sele->Command3, sele->Command4}) {
+    if (!open->isEnabled()) continue;
+    open->click();
+    selection::FrmTalk* talk = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* t = dynamic_cast<selection::FrmTalk*>(w); t && t->isVisible()) talk = t;
+    ASSERT_NE(talk, nullptr);
+    // Until the window manager has framed it and it has come to rest.
+    std::optional<QRect> x, last;
+    QElapsedTimer framing;
+    framing.start();
+    int still = 0;
+    while (framing.elapsed() < 5000 && still < 10) {
+      Settle(50);
+      x = testing_support::XFrameOf(talk->winId());
+      still = x && last && *x == *last && (!g_windowManager || (talk->windowHandle() && talk->windowHandle()->frameMargins().top() > 0)) ? still + 1 : 0;
+      last = x;
+    }
+    ASSERT_TRUE(x.has_value());
+    EXPECT_EQ(x->y(), 0) << talk->windowTitle().toStdString();
+    EXPECT_NEAR(x->x(), (Screen().width() - x->width()) / 2, 1) << talk->windowTitle().toStdString();
+    talk->close();
+    Settle(50);
+  }
+  sele->close();
 }
 
 // Every window a menu item of the chart or the quote window opens is wholly

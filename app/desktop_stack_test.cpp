@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -213,6 +214,73 @@ TEST(DesktopStack, TheSaveBoxShowsItsTextBeforeTheWorkBegins) {
   EXPECT_GT(backs, shown.width() * shown.height() / 3) << "the box's inside is not drawn";
   EXPECT_GT(texts, 0) << "no text in the box";
   box.Unload();
+}
+
+// A message that follows an answered question (a wrong password, say) is
+// asked while no window is active yet: it belongs to the window the question
+// was asked from, so that window stays in front of the main window, which a
+// message of its own would raise over it.
+TEST(DesktopStack, AMessageAfterAnAnsweredQuestionStaysWithTheWindowItWasAskedFrom) {
+  InstallQtServices();
+  QWidget main;
+  main.setWindowTitle(QStringLiteral("main"));
+  main.setGeometry(0, 20, 900, 700);
+  QtDialogs dialogs;
+  dialogs.SetParent(&main);
+  main.show();
+  QElapsedTimer t;
+  t.start();
+  while (!Framed(main.winId()) && t.elapsed() < 5000) Settle(50);
+  Settle(300);
+  QWidget talk(nullptr, Qt::Dialog);
+  talk.setWindowTitle(QStringLiteral("talk"));
+  talk.setGeometry(300, 200, 300, 200);
+  talk.show();
+  talk.raise();
+  talk.activateWindow();
+  t.start();
+  while ((!Framed(talk.winId()) || QApplication::activeWindow() != &talk) && t.elapsed() < 5000) Settle(50);
+  ASSERT_EQ(QApplication::activeWindow(), &talk);
+
+  // The question answered through the X server once it is mapped; the
+  // message, once the stack has stayed the same for ten reads, read and
+  // answered.
+  bool answered = false, read = false;
+  int talkPlace = -1, mainPlace = -1, steady = 0;
+  std::pair<int, int> last{-1, -1};
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible()) continue;
+      if (qobject_cast<QInputDialog*>(w) && !answered && Framed(w->winId())) {
+        answered = true;
+        (void)CommandOutput("xdotool key 1 Return");
+      }
+      if (qobject_cast<QMessageBox*>(w) && !read && Framed(w->winId())) {
+        const std::pair<int, int> places{StackPlace(talk.winId()), StackPlace(main.winId())};
+        steady = places == last ? steady + 1 : 0;
+        last = places;
+        if (steady < 10) return;
+        read = true;
+        talkPlace = places.first;
+        mainPlace = places.second;
+        (void)CommandOutput("xdotool key Return");
+      }
+    }
+  });
+  watch.start(50);
+  bool done = false;
+  QTimer::singleShot(0, &talk, [&] {
+    (void)dialogs.PasswordBox("password");
+    dialogs.MsgBox("wrong");
+    done = true;
+  });
+  t.start();
+  while (!done && t.elapsed() < 20000) Settle(50);
+  watch.stop();
+  ASSERT_TRUE(done);
+  ASSERT_TRUE(read);
+  EXPECT_GT(talkPlace, mainPlace) << "the main window raised over the window the question came from";
 }
 
 }  // namespace

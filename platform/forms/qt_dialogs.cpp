@@ -46,11 +46,14 @@ QWidget* DialogOwnerShown() {
 
 void OwnDialogsWhileShown(QWidget& w) { w.setProperty(kOwnsDialogs, true); }
 
-QWidget* QtDialogs::Owner() const {
-  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-  if (QWidget* box = DialogOwnerShown()) return box;
-  if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) return active;
-  return parent_;
+QWidget* QtDialogs::Owner() {
+  QWidget* owner = QApplication::activeModalWidget();
+  if (!owner) owner = DialogOwnerShown();
+  if (QWidget* active = QApplication::activeWindow(); !owner && active && active->isVisible()) owner = active;
+  if (!owner && lastOwner_ && lastOwner_->isVisible()) owner = lastOwner_;
+  if (!owner) owner = parent_;
+  lastOwner_ = owner;
+  return owner;
 }
 
 QString QtFileFilter(std::string_view filter) {

@@ -34,9 +34,15 @@ class QtDialogs final : public Dialogs {
   std::optional<std::string> showInput(const std::string& prompt, const std::string& title,
                                        const std::string& defaultText, bool masked);
   // The dialog or window in front, which a new dialog belongs to.
-  QWidget* Owner() const;
+  QWidget* Owner();
 
   QPointer<QWidget> parent_;
+  // The window the last dialog belonged to.  Right after a modal dialog
+  // closes no window is active until the window manager gives the focus
+  // back, and a dialog asked in that moment (a message after a question)
+  // belongs to the same window, not to the main window, which would be
+  // raised with it over the window the user works in.
+  QPointer<QWidget> lastOwner_;
 };
 
 // Marks `w` (a progress box, shown modeless on top while a job runs and

@@ -20,6 +20,7 @@
 
 #include "platform/events.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/esc_close.h"
 #include "platform/forms/screen.h"
 #include "platform/twips.h"
 #include "selection/cond_describe.h"
@@ -132,6 +133,7 @@ FrmSele::FrmSele(FrmSeleEnv env)
     if (env_.hooks.OpenCondSets) env_.hooks.OpenCondSets(*this, true);
   });
   connect(Command8, &QPushButton::clicked, this, [this] { close(); });
+  CloseOnEscape(*this);  // as 退出选股
   connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
   connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
   connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });

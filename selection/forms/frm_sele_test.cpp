@@ -251,6 +251,18 @@ TEST(FrmSele, StopIsOnOnlyWhileARunGoesAndAHistoryRunNamesItsDate) {
   EXPECT_EQ(dates, std::vector<std::int32_t>{0});
 }
 
+TEST(FrmSele, EscClosesTheDialogAsItsExitButtonDoes) {
+  Window f;
+  f.w->show();
+  f.w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.w.get()));
+  f.w->TreeView1->setFocus();
+  QTest::keyClick(f.w->TreeView1, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(f.w->isVisible());
+  EXPECT_EQ(f.reloads, 1) << "the close reloads the chart's bars, as 退出选股 does";
+}
+
 }  // namespace
 }  // namespace frm_sele_test
 }  // namespace velmo::selection

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/esc_close.h"
 #include "platform/forms/screen.h"
 #include "platform/picture.h"
 #include "platform/twips.h"
@@ -76,6 +77,7 @@ FrmSx::FrmSx(SxBounds& bounds, std::function<void()> selectC)
   Command2 = AddButton(this, "放弃综合选股", TwipsPlace(3360, 3480, 1455, 375), "Command2");
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  CloseOnEscape(*this, [this] { Command2_Click(); });
 }
 
 void FrmSx::Form_Load() {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace velmo::selection {
 namespace frm_sx_test {
@@ -48,6 +49,23 @@ TEST(FrmSx, TheLoadShowsTheBoundsAndTheStartStoresTheBoxes) {
   w.Command2->click();
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(bounds.Bound[kSxPrice], 12.5f);
+}
+
+TEST(FrmSx, EscIsTheCancelButtonAndStoresNoBox) {
+  SxBounds bounds;
+  int runs = 0;
+  FrmSx w(bounds, [&] { ++runs; });
+  w.Form_Load();
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.Text[1]->setFocus();
+  w.Text[1]->setText("9");
+  QTest::keyClick(w.Text[1], Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(bounds.Bound[kSxPrice], 0.0f);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "selection/forms/frm_talk.h"
 
 #include <algorithm>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -11,6 +12,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/qt_colors.h"
+#include "platform/forms/esc_close.h"
 #include "platform/forms/screen.h"
 #include "platform/palette.h"
 #include "platform/twips.h"
@@ -93,6 +95,15 @@ void FrmTalk::buildSave() {
     FmeSav->hide();
     close();
   });
+  // Esc is 放弃 in the save frame; the load frame has no cancel of its own,
+  // so there it closes the window as its close box does.
+  CloseOnEscape(*this, [this] {
+    if (FmeSav->isVisible()) {
+      CmdSavEsc->click();
+    } else {
+      close();
+    }
+  });
 }
 
 void FrmTalk::buildLoad() {
@@ -129,8 +140,22 @@ void FrmTalk::Open(TalkMode mode) {
   const int w = RoundHalfEven(shown->width() * 1.2), h = RoundHalfEven(shown->height() * 1.2);
   setFixedSize(w, h);
   shown->move((w - shown->width()) / 2, QFontMetrics(font()).height());
+  // The frame at the top of the screen, centred across it.  Before this
+  // window is framed a move by the frame is not kept by every window
+  // manager: openbox takes the inside as placed there, finds the title bar
+  // above the screen and puts the window at the left corner instead.  So
+  // the inside is placed from the margins the window in front was given.
   const QSize screen = ScreenSizePixels();
-  move(std::max(0, (screen.width() - w) / 2), 0);
+  const QWidget* front = QApplication::activeWindow();
+  const QMargins frame = front && front != this ? QMargins(front->geometry().x() - front->frameGeometry().x(),
+                                                           front->geometry().y() - front->frameGeometry().y(), 0, 0)
+                                                : QMargins();
+  const int left = std::max(0, (screen.width() - w - 2 * frame.left()) / 2);
+  if (frame.isNull()) {
+    move(left, 0);
+  } else {
+    setGeometry(QRect(QPoint(left + frame.left(), frame.top()), QSize(w, h)));
+  }
   if (mode == TalkMode::Save) {
     ChkSav->setChecked(model_.ChkSav);
     showMima();

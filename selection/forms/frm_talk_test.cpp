@@ -196,6 +196,26 @@ TEST(FrmTalk, TheDialogsTwoButtonsOpenItAndALoadedSetFillsTheChosenList) {
   EXPECT_EQ(opened, (std::vector<bool>{false, true}));
 }
 
+TEST(FrmTalk, EscClosesEitherModeAndSavesNothing) {
+  for (TalkMode mode : {TalkMode::Save, TalkMode::Load}) {
+    Window f;
+    f.Choose(2);
+    f.w->Open(mode);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.w.data()));
+    QWidget* box = mode == TalkMode::Save ? static_cast<QWidget*>(f.w->TxtSavName) : f.w->LstLoad;
+    box->setFocus();
+    if (mode == TalkMode::Save) {
+      f.w->TxtSavName->setText("esc");
+      f.w->TxtSavIdx->setText("7");
+    }
+    QTest::keyClick(box, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.w.isNull() || !f.w->isVisible()) << static_cast<int>(mode);
+    EXPECT_FALSE(std::filesystem::exists(f.t.path("\\BLK\\SEL00007.158")));
+    EXPECT_FALSE(std::filesystem::exists(f.t.path("\\BLK\\SELIDX.158")));
+  }
+}
+
 }  // namespace
 }  // namespace frm_talk_test
 }  // namespace velmo::selection

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/esc_close.h"
 #include "platform/forms/screen.h"
 #include "platform/twips.h"
 #include "selection/cond_describe.h"
@@ -90,6 +91,7 @@ FrmYj::FrmYj(FrmYjEnv env)
   connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
   connect(CmdHis, &QPushButton::clicked, this, [this] { CmdHis_Click(); });
   connect(CmdEsc, &QPushButton::clicked, this, [this] { close(); });
+  CloseOnEscape(*this);  // as 退出选股
 }
 
 void FrmYj::Form_Load() {

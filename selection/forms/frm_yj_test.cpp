@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include "platform/events.h"
 #include "store/bar_test_fixture.h"
@@ -90,6 +91,17 @@ TEST(FrmYj, RunsNeedAHexagramAndTheDoubleClickShowsTheResult) {
   ASSERT_EQ(f.shown.size(), 1u);
   EXPECT_EQ(f.shown[0], want.SelResultMask);
   EXPECT_FALSE(w.isVisible());
+}
+
+TEST(FrmYj, EscClosesTheWindowAsItsExitButtonDoes) {
+  Window f;
+  f.w->show();
+  f.w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.w.get()));
+  f.w->List1->setFocus();
+  QTest::keyClick(f.w->List1, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(f.w->isVisible());
 }
 
 }  // namespace
