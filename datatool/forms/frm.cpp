@@ -136,10 +136,17 @@ void Frm::RunCommand(const std::function<void()>& body) {
   if (running_ || JobRunning::Active()) return;
   JobRunning job;
   running_ = true;
+  // Disabling the focused button hands the focus on from button to button
+  // until none is left; the button the user pressed takes it back at the
+  // end, so the keys go on from where they were (and a second Space repeats
+  // the same command, not whichever button the focus fell to).
+  QWidget* focused = focusWidget();
   for (QPushButton* b : commandButtons_) b->setEnabled(false);
   body();
   for (QPushButton* b : commandButtons_) b->setEnabled(true);
   running_ = false;
+  if (focused && std::find(commandButtons_.begin(), commandButtons_.end(), focused) != commandButtons_.end())
+    focused->setFocus(Qt::OtherFocusReason);
 }
 
 void Frm::SetLabel(QLabel* label, std::string_view text) {
