@@ -65,7 +65,12 @@ Frm::Frm(const DataRoot& root, Dialogs& dialogs, DataTool& tool, DataToolCommand
   env_.labels.SetLabel1 = [this](std::string_view t) { SetLabel(Label1, t); };
   env_.labels.SetLabel2 = [this](std::string_view t) { SetLabel(Label2, t); };
   env_.labels.SetLabel3 = [this](std::string_view t) { SetLabel(Label3, t); };
-  env_.ShowDataCnel = [this](bool on) { DataCnel->setVisible(on); };
+  env_.ShowDataCnel = [this](bool on) {
+    DataCnel->setVisible(on);
+    // The command's own button is disabled while it runs: the stop button,
+    // the one usable, takes the keys, so Space stops the run.
+    if (on && isActiveWindow()) DataCnel->setFocus(Qt::OtherFocusReason);
+  };
 
   connect(Hcx2Vm, &QPushButton::clicked, this, [this] { Hcx2Vm_Click(); });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });

@@ -137,12 +137,15 @@ TEST_F(FrmTest, EveryCommandButtonIsDisabledWhileACommandRuns) {
 
 // Pressed from the keyboard, a command's button has the focus again when the
 // command has ended (or was cancelled at its first question), so the next
-// Space repeats it and Tab goes on from it.
+// Space repeats it and Tab goes on from it; while a stoppable command runs
+// the stop button has it.
 TEST_F(FrmTest, TheButtonPressedKeepsTheFocusAfterItsCommand) {
   DataToolCommands commands;
   commands.Command8_Click = [](ToolEnv& env) { env.dialogs.MsgBox("?", MsgBoxButtons::OKCancel, "t"); };
-  commands.DelMinData_Click = [](ToolEnv& env) {
+  QWidget* focusWhileRunning = nullptr;
+  commands.DelMinData_Click = [&](ToolEnv& env) {
     env.ShowDataCnel(true);
+    focusWhileRunning = QApplication::focusWidget();
     env.ShowDataCnel(false);
   };
   Frm frm(root_, dialogs_, tool_, commands);
@@ -161,6 +164,7 @@ TEST_F(FrmTest, TheButtonPressedKeepsTheFocusAfterItsCommand) {
   }
   QTest::keyClick(frm.Hcx2Vm, Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), frm.Vm2Hcx);
+  EXPECT_EQ(focusWhileRunning, frm.DataCnel);  // the stop button takes the keys while it shows
 }
 
 TEST_F(FrmTest, StopButtonOnlySetsTheSwitchAndExitCloses) {
