@@ -34,6 +34,10 @@ std::string WalkProblemsText(const WalkReport& rep) {
   if (!rep.status.ok()) text += "\r\n\r\n无法读取行情快照文件 \\nhq\\hqsnap.bin，没有处理任何文件";
   if (rep.FilesFailed > 0)
     text += "\r\n\r\n有 " + std::to_string(rep.FilesFailed) + " 个文件无法读出或写入，保持原样";
+  // Stopped with the stop button: the closing notice says the run did not
+  // get through, and how much is left for the next run.
+  if (rep.Stopped && rep.NotReached > 0)
+    text += "\r\n\r\n已中途退出，还有 " + std::to_string(rep.NotReached) + " 个证券的文件未处理";
   return text;
 }
 

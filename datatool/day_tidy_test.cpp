@@ -1,4 +1,5 @@
 #include "datatool/day_tidy.h"
+#include "datatool/security_files.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,19 @@ TEST_F(DayTidyRun, StopAfterASecurityLeavesThatFileComplete) {
   EXPECT_EQ(rep.Securities, 40);
   EXPECT_EQ(Day(17, 600601), (std::vector<store::BarRec>{Bar(20260102)}));
   EXPECT_EQ(Day(33, 1).size(), 2u);  // not reached
+}
+
+// The closing notice of a stopped tidy says so, with what is left.
+TEST_F(DayTidyRun, AStoppedTidySaysHowManySecuritiesItDidNotReach) {
+  WriteDay(17, 600601, {Bar(19000101), Bar(20260102)});
+  WriteDay(33, 1, {Bar(19000101), Bar(20260102)});
+  StopAtEvent(40);
+  dialogs.AnswerInputBox("0");
+  EXPECT_EQ(Command6_Click(env), MaintenanceOutcome::Done);
+  const std::size_t left = ReadSnapshotSecurities(root).value().size() - 40;
+  EXPECT_EQ(dialogs.prompts().back().text,
+            "日线数据整理结束\r\n\r\n已中途退出，还有 " + std::to_string(left) + " 个证券的文件未处理");
+  EXPECT_EQ(Day(33, 1).size(), 2u);
 }
 
 // More files than one group of replacements holds: each file the walk

@@ -57,7 +57,7 @@ const ImportKind kImport4{
     kExt4ShenzhenFile,
     Import4PromptText,
     kImport4PromptTitle,
-    [](const DataRoot& root, ConvRun& run) { ReadExt4Quotes(root, run); },
+    [](const DataRoot& root, ConvRun& run) { return ReadExt4Quotes(root, run); },
     ReadBigTradeText4,
     WriteBigTradeFile4,
 };

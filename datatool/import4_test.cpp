@@ -126,7 +126,10 @@ TEST_F(Import4Test, ConfirmedRunWritesTotalsBigTradesAndSettings) {
             "\r\n"
             "  确认要进行转换?");
   EXPECT_EQ(dialogs_.prompts()[0].title, "《澄川》盘口数据4转6功能（深圳6位系统）");
-  EXPECT_EQ(dialogs_.prompts()[1], (DialogPrompt{DialogKind::MsgBox, "当日数据转换结束", "《澄川》盘口数据转换", ""}));
+  EXPECT_EQ(dialogs_.prompts()[1],
+            (DialogPrompt{DialogKind::MsgBox,
+                          "当日数据转换结束\r\n\r\n大手笔数据文件 \\day\\20031201.jsb 中有 1 行无法识别，未转入",
+                          "《澄川》盘口数据转换", ""}));
   EXPECT_EQ(label1_, (std::vector<std::string>{"正在读入数据......", "正在读入大手笔......", "正在处理大手笔......",
                                                "正在写入数据......", ""}));
 

@@ -277,18 +277,30 @@ std::string CheckImportInputs(const DataRoot& root, const ImportKind& kind, bool
 
 // The conversion itself once the files are there: quotes and their date, the
 // big trades read and written, the day totals merged.  The reason of the
-// first failure, empty on success.
-std::string RunImportSteps(ToolEnv& env, const ImportKind& kind) {
+// first failure, empty on success; `notes` gets what was left out of a file
+// that is short or partly damaged, one line each.
+std::string RunImportSteps(ToolEnv& env, const ImportKind& kind, std::string& notes) {
   ConvRun& run = env.tool.Conv;
   env.labels.SetLabel1("正在读入数据......");
-  kind.ReadQuotes(env.root, run);
+  const Ext6QuotesReport quotes = kind.ReadQuotes(env.root, run);
+  if (quotes.partialRecordsSkipped > 0)
+    notes += "\r\n\r\n《汇川财讯》行情文件末尾有不完整的记录，未转入";
   auto head = ReadExt6HeadFile(env.root.Resolve(kind.headFile));
   if (!head) return std::string("无法读取《汇川财讯》盘口数据的日期文件 ") + kind.headFile;
   run.ExtDataDate = head->dataDate;
   if (!IsValidDate(run.ExtDataDate)) return "《汇川财讯》盘口数据的日期 " + Date8(run.ExtDataDate) + " 不是有效日期";
 
   env.labels.SetLabel1("正在读入大手笔......");
-  if (!kind.ReadBigTrades(env.root, run)) return "无法读取大手笔数据文件 " + BigTradeTextPath(run.ExtDataDate);
+  const Result<BigTradeTextRead> text = kind.ReadBigTrades(env.root, run);
+  if (!text) return "无法读取大手笔数据文件 " + BigTradeTextPath(run.ExtDataDate);
+  // A text with lines of which not one can be read is a damaged file, not a
+  // day without big trades: the day's big-trade file is not rebuilt from it.
+  const ParsedBigTradeText& parsed = text->parsed;
+  if (parsed.trades.empty() && (parsed.droppedLines > 0 || parsed.unterminatedTail))
+    return "大手笔数据文件 " + BigTradeTextPath(run.ExtDataDate) + " 中没有一行可以识别，该文件可能已损坏";
+  if (parsed.droppedLines > 0)
+    notes += "\r\n\r\n大手笔数据文件 " + BigTradeTextPath(run.ExtDataDate) + " 中有 " +
+             std::to_string(parsed.droppedLines) + " 行无法识别，未转入";
 
   env.labels.SetLabel1("正在处理大手笔......");
   auto snapshot = ReadSnapshotRecords(env.root);
@@ -309,7 +321,7 @@ const ImportKind kImport6{
     kExt6ShenzhenFile,
     Import6PromptText,
     kImport6PromptTitle,
-    [](const DataRoot& root, ConvRun& run) { ReadExt6Quotes(root, run); },
+    [](const DataRoot& root, ConvRun& run) { return ReadExt6Quotes(root, run); },
     [](const DataRoot& root, ConvRun& run) { return ReadBigTradeText(root, run); },
     [](const DataRoot& root, ConvRun& run, std::span<const store::QuoteRec> snapshot) {
       return WriteBigTradeFile(root, run, snapshot);
@@ -324,14 +336,15 @@ ImportOutcome RunImportClick(ToolEnv& env, const ImportKind& kind) {
   }
   if (env.dialogs.MsgBox(kind.PromptText(d), MsgBoxButtons::OKCancel, kind.promptTitle) != MsgBoxAnswer::OK)
     return ImportOutcome::Cancelled;
-  if (std::string why = RunImportSteps(env, kind); !why.empty()) {
+  std::string notes;
+  if (std::string why = RunImportSteps(env, kind, notes); !why.empty()) {
     env.labels.SetLabel1("");
     env.dialogs.MsgBox("数据转换未完成：" + why, MsgBoxButtons::OK, kImportDoneTitle);
     return ImportOutcome::Failed;
   }
   // The notice first; the workstation's clock and date are set once the
   // user has read it.
-  env.dialogs.MsgBox(kImportDoneText, MsgBoxButtons::OK, kImportDoneTitle);
+  env.dialogs.MsgBox(kImportDoneText + notes, MsgBoxButtons::OK, kImportDoneTitle);
   env.labels.SetLabel1("");
   if (!WriteImportSettings(env.root, d)) {
     env.dialogs.MsgBox(kImportSettingsFailedText, MsgBoxButtons::OK, kImportDoneTitle);
@@ -346,7 +359,8 @@ ImportOutcome RunImportQuiet(ToolEnv& env, const ImportKind& kind) {
     env.labels.SetLabel1(why);
     return ImportOutcome::Refused;
   }
-  if (std::string why = RunImportSteps(env, kind); !why.empty()) {
+  std::string notes;
+  if (std::string why = RunImportSteps(env, kind, notes); !why.empty()) {
     env.labels.SetLabel1("数据处理未完成：" + why);
     return ImportOutcome::Failed;
   }

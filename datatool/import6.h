@@ -179,7 +179,7 @@ struct ImportKind {
   std::string (*PromptText)(std::int32_t date);
   const char* promptTitle;
   // Rebuilds ConvTable and ConvCount from the two quote files.
-  void (*ReadQuotes)(const DataRoot& root, ConvRun& run);
+  Ext6QuotesReport (*ReadQuotes)(const DataRoot& root, ConvRun& run);
   // Parses the big-trade text of ExtDataDate into ParsedBigTrades.
   Result<BigTradeTextRead> (*ReadBigTrades)(const DataRoot& root, ConvRun& run);
   // Writes the day's big-trade file; `snapshot` gives its index.

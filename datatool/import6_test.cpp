@@ -135,7 +135,10 @@ TEST_F(Import6Test, ConfirmedRunWritesTotalsBigTradesAndSettings) {
   EXPECT_EQ(dialogs_.prompts()[0].text, Import6PromptText(kDate));
   EXPECT_NE(dialogs_.prompts()[0].text.find("当前《汇川财讯》盘口数据的日期:20260105\r\n"), std::string::npos);
   EXPECT_EQ(dialogs_.prompts()[0].title, kImport6PromptTitle);
-  EXPECT_EQ(dialogs_.prompts()[1], (DialogPrompt{DialogKind::MsgBox, "当日数据转换结束", "《澄川》盘口数据转换", ""}));
+  EXPECT_EQ(dialogs_.prompts()[1],
+            (DialogPrompt{DialogKind::MsgBox,
+                          "当日数据转换结束\r\n\r\n大手笔数据文件 \\day\\20260105.jsb 中有 1 行无法识别，未转入",
+                          "《澄川》盘口数据转换", ""}));
   EXPECT_EQ(label1_, (std::vector<std::string>{"正在读入数据......", "正在读入大手笔......", "正在处理大手笔......",
                                                "正在写入数据......", ""}));
 
@@ -219,7 +222,7 @@ class NoticeDialogs final : public Dialogs {
  protected:
   MsgBoxAnswer ShowMsgBox(const std::string& text, MsgBoxButtons, const std::string&) override {
     texts.push_back(text);
-    if (text == kImportDoneText) {
+    if (text.rfind(kImportDoneText, 0) == 0) {  // the notice, with what was left out after it
       settingsAtNotice = readSettings();
       label1AtNotice = label1();
       atNotice();
@@ -253,7 +256,7 @@ TEST_F(Import6Test, SettingsAreWrittenAfterTheClosingNoticeIsAnswered) {
       EXPECT_EQ(dialogs.texts.back(), kImportSettingsFailedText);
       EXPECT_FALSE(folder_.Exists(store::kSettingsFilePath));
     } else {
-      EXPECT_EQ(dialogs.texts.back(), kImportDoneText);
+      EXPECT_EQ(dialogs.texts.back().rfind(kImportDoneText, 0), 0u);
       EXPECT_EQ(loadI32(folder_.Read(store::kSettingsFilePath), 499), kDate);
     }
   }
@@ -337,6 +340,32 @@ TEST_F(Import6Test, TruncatedQuoteFilesNeverCrashAndGiveTheirWholeRecords) {
     ASSERT_EQ(rep.shanghaiRecords, static_cast<int>(len / 88)) << len;
     ASSERT_EQ(tool_.Conv.ConvCount, 39 + rep.shanghaiRecords + 2);
   }
+}
+
+// A big-trade text of which no line can be read is a damaged file: the run
+// stops before it writes anything, so the day's big trades on file stay.
+// Files cut short are converted as far as they are whole, and the notice
+// says what was left out.
+TEST_F(Import6Test, DamagedOrShortFilesAreNamedAndADamagedTextChangesNothing) {
+  folder_.WriteText(BigTradeTextPath(kDate), "\x01\xFEgarbage\r\n\x7F\x80\x81 more garbage\nno end");
+  folder_.Write(store::BigTradeFilePath(kDate), std::vector<std::byte>(600, std::byte{0x5A}));
+  const auto before = folder_.Contents();
+  dialogs_.AnswerMsgBox(MsgBoxAnswer::OK);
+  ToolEnv env = Env();
+  EXPECT_EQ(Hcx2Vm_Click(env), ImportOutcome::Failed);
+  EXPECT_EQ(dialogs_.prompts().back().text,
+            "数据转换未完成：大手笔数据文件 \\day\\20260105.jsb 中没有一行可以识别，该文件可能已损坏");
+  EXPECT_EQ(folder_.Contents(), before);
+
+  folder_.WriteText(BigTradeTextPath(kDate), Jsb(" 0935 600601 11.23\x18 250000\r\n"));
+  auto sh = folder_.Read(kExt6ShanghaiFile);
+  sh.resize(sh.size() - 40);  // the last record broken off
+  folder_.Write(kExt6ShanghaiFile, sh);
+  dialogs_.AnswerMsgBox(MsgBoxAnswer::OK);
+  EXPECT_EQ(Hcx2Vm_Click(env), ImportOutcome::Done);
+  EXPECT_EQ(dialogs_.prompts().back().text.substr(0, dialogs_.prompts().back().text.find("\r\n")), "当日数据转换结束");
+  EXPECT_NE(dialogs_.prompts().back().text.find("《汇川财讯》行情文件末尾有不完整的记录，未转入"), std::string::npos);
+  EXPECT_EQ(SnapshotNow()[39], WithTotals(kA, Ext6(600601, 10, 24)));
 }
 
 TEST_F(Import6Test, TruncatedSnapshotKeepsItsPartRecordUntouched) {

@@ -84,6 +84,7 @@ WalkReport WalkSecurityBarFiles(ToolEnv& env, store::BarFileKind kind, const Bar
     if (batch.size() >= kRewriteBatchFiles) commit();
   }
   commit();  // the group in work, also when the walk was stopped
+  if (rep.Stopped) rep.NotReached = static_cast<int>(securities->size()) - rep.Securities;
   return rep;
 }
 

@@ -42,6 +42,7 @@ struct WalkReport {
   std::int64_t BarsDropped = 0;
   std::int64_t PartRecordsDropped = 0;
   bool Stopped = false;     // StopFlag ended the walk
+  int NotReached = 0;       // snapshot records the stopped walk did not reach
 };
 
 // What a routine keeps of one file: its whole bars in, the bars of the new

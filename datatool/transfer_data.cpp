@@ -499,6 +499,11 @@ TransferOutcome AppendClick(ToolEnv& env, const CommandTexts& t) {
   text += Line(rep.Refused, " 条记录的代码或市场类别无效，未追加");
   text += Line(rep.NotInSnapshot, " 条记录的证券不在本系统的行情快照中，未追加");
   text += Line(rep.FilesFailed, " 个文件无法读出或写入，保持原样");
+  // A transfer file cut short (a download broken off) ends in part of a
+  // record, which cannot be appended: the user is told to check the file.
+  if (rep.TransferSkippedBytes > 0)
+    text += "\r\n\r\n" + std::string(K::kPak ? "PAK21.ADD" : "DAY21.ADD") + " 文件末尾有 " +
+            std::to_string(rep.TransferSkippedBytes) + " 字节不足一条记录，未追加，请检查该文件是否完整";
   if (!rep.snapshotWrite.ok()) text += "\r\n\r\n行情快照的盘口数据未能全部更新";
   env.dialogs.MsgBox(text, MsgBoxButtons::OK, t.title);
   return rep.FilesFailed == 0 && rep.snapshotWrite.ok() ? TransferOutcome::Done : TransferOutcome::Failed;

@@ -466,6 +466,20 @@ TEST_F(TransferData, AppendClosingMessageNamesWhatWasLeftOut) {
   EXPECT_EQ(Day(17, 600601).size(), 1u);
 }
 
+TEST_F(TransferData, AppendOfATransferFileCutShortSaysSo) {
+  WriteDayTransfer({20260105, 20260106}, {{Bar(20260105), 600601, 17}, {Bar(20260106), 600601, 17}});
+  auto bytes = folder.Read(kDayTransferPath);
+  bytes.resize(bytes.size() - 14);  // the last record broken off after 20 of its 34 bytes
+  folder.Write(kDayTransferPath, bytes);
+  dialogs.AnswerMsgBox(MsgBoxAnswer::OK);
+  dialogs.AnswerInputBox("20260105");
+  dialogs.AnswerInputBox("20260106");
+  EXPECT_EQ(Command8_Click(env), TransferOutcome::Done);
+  EXPECT_EQ(dialogs.prompts().back().text,
+            "日线数据追加结束\r\n\r\nDAY21.ADD 文件末尾有 20 字节不足一条记录，未追加，请检查该文件是否完整");
+  EXPECT_EQ(Dates(Day(17, 600601)), (std::vector<std::int32_t>{20260105}));
+}
+
 }  // namespace
 }  // namespace transfer_data_test
 }  // namespace velmo::datatool

@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,6 +100,7 @@ FrmTarn::FrmTarn(store::Market& m, const DataRoot& root, Dialogs& dialogs, Passw
     ZjTab_Click(before);
   });
   connect(ZjTab->tabBar(), &QTabBar::tabBarDoubleClicked, this, [this](int) { ZjTab_DblClick(); });
+  ZjTab->tabBar()->installEventFilter(this);  // Enter on the tabs: the keyboard's double click
 
   // Load: only the account number box until an account is looked up; the
   // window centred (kept on the screen when the screen is smaller) and on top.
@@ -291,6 +293,13 @@ void FrmTarn::buildEntryTab(QWidget* page) {
 
 bool FrmTarn::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonDblClick && watched == ZjTab->currentWidget()) ZjTab_DblClick();
+  if (event->type() == QEvent::KeyPress && watched == ZjTab->tabBar()) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      ZjTab_DblClick();
+      return true;
+    }
+  }
   if (event->type() == QEvent::FocusIn) {
     for (std::size_t i = 0; i < iTxt.size(); ++i)
       if (watched == iTxt[i]) panel_.Focus = static_cast<int>(i);
@@ -349,9 +358,13 @@ void FrmTarn::loginEnter(void (AccountLogin::*handler)()) {
     dialogs_.MsgBox(text);
   }
   showLogin();
+  // The strip's boxes are shut once the account is open: the keys go on to
+  // the tabs, not to no widget at all.
+  if (!wasOpen && login_.IsOpen() && (focusWidget() == nullptr || !focusWidget()->isEnabled()))
+    ZjTab->tabBar()->setFocus(Qt::OtherFocusReason);
 }
 
-void FrmTarn::showLogin() {
+void FrmTarn::showLogin(bool placeFocus) {
   const struct {
     QLineEdit* w;
     const LoginTextBox& b;
@@ -366,7 +379,7 @@ void FrmTarn::showLogin() {
   Label2->setText(u(login_.Label2));
   ZjTab->setEnabled(login_.ZjTabEnabled);
   for (const auto& b : boxes)
-    if (b.id == login_.Focus && b.w->isEnabled()) b.w->setFocus();
+    if (placeFocus && b.id == login_.Focus && b.w->isEnabled()) b.w->setFocus();
 }
 
 void FrmTarn::showPanel(bool placeFocus) {
@@ -388,6 +401,9 @@ void FrmTarn::showPanel(bool placeFocus) {
 }
 
 void FrmTarn::ZjTab_Click(int) {
+  // A tab chosen with the arrow keys keeps the focus on the tabs, so the next
+  // arrow goes on to the next tab; chosen by the mouse, its first box takes it.
+  const bool byKeys = ZjTab->tabBar()->hasFocus();
   switch (ZjTab->currentIndex()) {
     case 3:
       ZjTxt->clear();
@@ -395,11 +411,11 @@ void FrmTarn::ZjTab_Click(int) {
       break;
     case 4:
       login_.PasswordTabChosen();
-      showLogin();
+      showLogin(!byKeys);
       break;
     case 5:
       m_.FeeRate = panel_.Reset(m_.FeeRate);
-      showPanel();
+      showPanel(!byKeys);
       break;
     default: break;
   }

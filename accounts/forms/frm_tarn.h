@@ -111,7 +111,9 @@ class FrmTarn final : public QWidget {
   void buildPasswordTab(QWidget* page);
   void buildEntryTab(QWidget* page);
   void loginEnter(void (AccountLogin::*handler)());
-  void showLogin();
+  // The login's state into the controls; the focus to its box unless
+  // `placeFocus` is false.
+  void showLogin(bool placeFocus = true);
   // The panel's state into the controls; the focus to the panel's box
   // unless `placeFocus` is false.
   void showPanel(bool placeFocus = true);

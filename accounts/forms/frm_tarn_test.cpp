@@ -288,6 +288,59 @@ TEST_F(FrmTarnTest, EscClosesTheAccountBookFromTheStripAndFromTheEntryPanel) {
   }
 }
 
+// The whole book by the keyboard alone: once the account is open the keys
+// reach the tabs; the arrows walk through every tab (a page's box takes the
+// focus only when its tab is clicked); Tab walks the entry panel's boxes,
+// the buy/sell choice and the button; Enter on the tabs brings a list up as
+// a double click does.
+TEST_F(FrmTarnTest, TheBookIsUsableByTheKeyboardAlone) {
+  Open();
+  f->show();
+  QApplication::setActiveWindow(f.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  const auto focus = [] { return QApplication::focusWidget(); };
+  const auto type = [&](const char* text) {
+    QTest::keyClicks(focus(), QString::fromUtf8(text));
+    QTest::keyClick(focus(), Qt::Key_Return);
+  };
+  ASSERT_EQ(focus(), f->ZkTxt);
+  type("8001");
+  ASSERT_EQ(focus(), f->MaTxt);
+  type("1234");
+  type("1234");
+  ASSERT_TRUE(f->login().IsOpen());
+  QTabBar* bar = f->ZjTab->tabBar();
+  EXPECT_EQ(focus(), bar);
+
+  for (int tab = 1; tab <= 5; ++tab) {
+    QTest::keyClick(focus(), Qt::Key_Right);
+    EXPECT_EQ(f->ZjTab->currentIndex(), tab);
+    EXPECT_EQ(focus(), bar) << "tab " << tab;
+  }
+  std::vector<QWidget*> walk;
+  for (int i = 0; i < 8; ++i) {
+    QTest::keyClick(focus(), Qt::Key_Tab);
+    walk.push_back(focus());
+  }
+  EXPECT_EQ(walk, (std::vector<QWidget*>{f->iTxt[0], f->iTxt[1], f->iTxt[2], f->iTxt[3], f->iTxt[4], f->Option1,
+                                         f->Command1, f->Option3}));
+
+  bar->setFocus(Qt::BacktabFocusReason);
+  QTest::keyClick(bar, Qt::Key_Left);
+  QTest::keyClick(bar, Qt::Key_Left);
+  ASSERT_EQ(f->ZjTab->currentIndex(), 3);
+  QTest::keyClick(bar, Qt::Key_Tab);
+  ASSERT_EQ(focus(), f->ZjTxt);
+  type("1000");
+  ASSERT_EQ(f->login().account()->TradeCount(), 1);
+  bar->setFocus(Qt::BacktabFocusReason);
+  for (int i = 0; i < 3; ++i) QTest::keyClick(bar, Qt::Key_Left);
+  ASSERT_EQ(f->ZjTab->currentIndex(), 0);
+  const QImage before = f->jyPic->canvas().image();
+  QTest::keyClick(bar, Qt::Key_Return);
+  EXPECT_NE(f->jyPic->canvas().image(), before);  // the deposit's row painted
+}
+
 // The password is hashed once for each thing the user does with it: the
 // login checks it once, and no posting, reversal or list checks it again.
 TEST_F(FrmTarnTest, TheLoginChecksThePasswordOnceAndNoPostingChecksItAgain) {

@@ -65,7 +65,12 @@ Frm::Frm(const DataRoot& root, Dialogs& dialogs, DataTool& tool, DataToolCommand
   env_.labels.SetLabel1 = [this](std::string_view t) { SetLabel(Label1, t); };
   env_.labels.SetLabel2 = [this](std::string_view t) { SetLabel(Label2, t); };
   env_.labels.SetLabel3 = [this](std::string_view t) { SetLabel(Label3, t); };
-  env_.ShowDataCnel = [this](bool on) { DataCnel->setVisible(on); };
+  env_.ShowDataCnel = [this](bool on) {
+    DataCnel->setVisible(on);
+    // The command's own button is disabled while it runs: the stop button,
+    // the one usable, takes the keys, so Space stops the run.
+    if (on && isActiveWindow()) DataCnel->setFocus(Qt::OtherFocusReason);
+  };
 
   connect(Hcx2Vm, &QPushButton::clicked, this, [this] { Hcx2Vm_Click(); });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -136,10 +141,17 @@ void Frm::RunCommand(const std::function<void()>& body) {
   if (running_ || JobRunning::Active()) return;
   JobRunning job;
   running_ = true;
+  // Disabling the focused button hands the focus on from button to button
+  // until none is left; the button the user pressed takes it back at the
+  // end, so the keys go on from where they were (and a second Space repeats
+  // the same command, not whichever button the focus fell to).
+  QWidget* focused = focusWidget();
   for (QPushButton* b : commandButtons_) b->setEnabled(false);
   body();
   for (QPushButton* b : commandButtons_) b->setEnabled(true);
   running_ = false;
+  if (focused && std::find(commandButtons_.begin(), commandButtons_.end(), focused) != commandButtons_.end())
+    focused->setFocus(Qt::OtherFocusReason);
 }
 
 void Frm::SetLabel(QLabel* label, std::string_view text) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 
 #include "datatool/forms/frm.h"
 
@@ -132,6 +133,38 @@ TEST_F(FrmTest, EveryCommandButtonIsDisabledWhileACommandRuns) {
   EXPECT_TRUE(frm.DataCnel->isHidden());
   frm.Command3->click();
   EXPECT_TRUE(nestedRan);
+}
+
+// Pressed from the keyboard, a command's button has the focus again when the
+// command has ended (or was cancelled at its first question), so the next
+// Space repeats it and Tab goes on from it; while a stoppable command runs
+// the stop button has it.
+TEST_F(FrmTest, TheButtonPressedKeepsTheFocusAfterItsCommand) {
+  DataToolCommands commands;
+  commands.Command8_Click = [](ToolEnv& env) { env.dialogs.MsgBox("?", MsgBoxButtons::OKCancel, "t"); };
+  QWidget* focusWhileRunning = nullptr;
+  commands.DelMinData_Click = [&](ToolEnv& env) {
+    env.ShowDataCnel(true);
+    focusWhileRunning = QApplication::focusWidget();
+    env.ShowDataCnel(false);
+  };
+  Frm frm(root_, dialogs_, tool_, commands);
+  ASSERT_TRUE(frm.Form_Load());
+  frm.show();
+  QApplication::setActiveWindow(&frm);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+  for (QPushButton* b : {frm.Vm2Hcx, frm.Command8, frm.DelMinData, frm.Hcx2Vm}) {
+    SCOPED_TRACE(b->objectName().toStdString());
+    dialogs_.AnswerMsgBox(MsgBoxAnswer::Cancel);
+    b->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), b);
+    QTest::keyClick(b, Qt::Key_Space);
+    EXPECT_FALSE(frm.CommandRunning());
+    EXPECT_EQ(QApplication::focusWidget(), b);
+  }
+  QTest::keyClick(frm.Hcx2Vm, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), frm.Vm2Hcx);
+  EXPECT_EQ(focusWhileRunning, frm.DataCnel);  // the stop button takes the keys while it shows
 }
 
 TEST_F(FrmTest, StopButtonOnlySetsTheSwitchAndExitCloses) {

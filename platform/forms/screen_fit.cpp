@@ -105,6 +105,7 @@ bool OnScreenKeeper::eventFilter(QObject* object, QEvent* event) {
   if (!watched(*w)) return false;
   if (t == QEvent::Hide) {
     settling_.erase(w);
+    placing_.erase(w);
     return false;
   }
   if (t == QEvent::Show) {
@@ -121,7 +122,16 @@ bool OnScreenKeeper::eventFilter(QObject* object, QEvent* event) {
       QTimer::singleShot(ms, this, [this, alive] {
         if (alive) Fit(*alive);
       });
-  } else if (!settling_.contains(w)) {
+    // A window nobody has placed is placed by Qt in its own show handler,
+    // after this filter (a dialog over its owner, once a message box has
+    // sized itself): a move before that, from the screen's corner where it
+    // stands, would keep it there.  The checks above come after the show.
+    if (!w->testAttribute(Qt::WA_Moved)) {
+      placing_.insert(w);
+      QTimer::singleShot(0, this, [this, key = static_cast<const QObject*>(w)] { placing_.erase(key); });
+      return false;
+    }
+  } else if (!settling_.contains(w) || placing_.contains(w)) {
     return false;
   }
   Fit(*w);
