@@ -401,6 +401,24 @@ TEST(ChartDialogsUser, EscInThePeriodCycleEditorIsItsCancel) {
   EXPECT_EQ(ws.Market.Settings.PeriodCycle, cycle);
 }
 
+// The minute tip is yellow text on the window-text colour (black), as the
+// chart's panes are: on a light grey its lines could hardly be read.
+TEST(ChartDialogsUser, TheMinuteTipIsYellowOnBlack) {
+  DayChart c;
+  ASSERT_NE(c.k, nullptr);
+  c.k->ActionNamed("Kmenu_min2kchg")->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(c.run.ws().Windows.MinuteChartFlag, -1);
+  QTest::keyClick(c.k->DynaP, Qt::Key_Left);
+  QApplication::processEvents();
+  ASSERT_TRUE(c.k->gPic->isVisible());
+  const QImage tip = c.k->gPic->canvas().image();
+  ASSERT_FALSE(tip.isNull());
+  EXPECT_EQ(tip.pixel(1, 1) & 0xFFFFFFu, 0u);
+  EXPECT_GT(testing_support::PixelsOf(tip, 14), 20);
+  EXPECT_GT(testing_support::PixelsOf(tip, 0), tip.width() * tip.height() / 2);
+}
+
 }  // namespace
 }  // namespace chart_dialogs_user_test
 }  // namespace velmo
