@@ -17,6 +17,7 @@
 #include "app/chart_session_test_fixture.h"
 #include "app/indication_test_fixture.h"
 #include "app/wiring.h"
+#include "chart/forms/chart_panels_qt.h"
 #include "chart/forms/frm_cyc.h"
 #include "chart/forms/frm_kline.h"
 #include "indicators/buy_sell_marks.h"
@@ -417,6 +418,37 @@ TEST(ChartDialogsUser, TheMinuteTipIsYellowOnBlack) {
   EXPECT_EQ(tip.pixel(1, 1) & 0xFFFFFFu, 0u);
   EXPECT_GT(testing_support::PixelsOf(tip, 14), 20);
   EXPECT_GT(testing_support::PixelsOf(tip, 0), tip.width() * tip.height() / 2);
+}
+
+// Esc with the focus in the frame of the spiral forecast (its list clicked)
+// or of the hexagram panel is the frame's 关闭, as in the other panel: it
+// closes the frame, not the chart window, and the window stays.
+TEST(ChartDialogsUser, EscInTheSpiralOrHexagramFrameIsItsClose) {
+  DayChart c;
+  ASSERT_NE(c.k, nullptr);
+  Workstation& ws = c.run.ws();
+  for (const char* item : {"Kmenu_Roll", "Kmenu_yffb"}) {
+    SCOPED_TRACE(item);
+    c.k->Hooks.MenuClick(item);
+    QApplication::processEvents();
+    ASSERT_TRUE(c.k->FrmeRoll->isVisible());
+    c.k->activateWindow();
+    QWidget* focus = nullptr;
+    for (QWidget* w : c.k->FrmeRoll->findChildren<QWidget*>())
+      if (w->isVisible() && w->focusPolicy() != Qt::NoFocus && qobject_cast<QListWidget*>(w)) focus = w;
+    if (focus == nullptr)
+      for (QPushButton* b : c.k->FrmeRoll->findChildren<QPushButton*>())
+        if (b->isVisible()) focus = b;
+    ASSERT_NE(focus, nullptr);
+    focus->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(c.k->FrmeRoll->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(c.k->FrmeRoll->isVisible());
+    EXPECT_TRUE(c.k->isVisible());
+    EXPECT_EQ(ws.Windows.ChartWindowShown, 1);
+  }
 }
 
 }  // namespace

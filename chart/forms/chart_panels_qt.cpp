@@ -137,6 +137,17 @@ ChartPanelsQt::ChartPanelsQt(frmKline& w, ToolsEnv env) : QObject(&w), window_(&
       f->ShowCommandState(env_.e.commands());
     }
   });
+  // The same for the frame of the spiral forecast and the hexagram panel:
+  // Esc there presses the 关闭 that the frame shows.
+  CloseOnEscape(*roll, [this] {
+    for (QPushButton* b : {cmdRoll_, cmdFB_})
+      if (b->isVisibleTo(b->parentWidget())) {
+        b->click();
+        return;
+      }
+  });
+  for (QShortcut* esc : roll->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly))
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
 }
 
 bool ChartPanelsQt::eventFilter(QObject* watched, QEvent* event) {
