@@ -451,6 +451,68 @@ TEST(ChartDialogsUser, EscInTheSpiralOrHexagramFrameIsItsClose) {
   }
 }
 
+// One cursor line, whether a click or the keys put it there: a bar clicked
+// on the price pane, then Left, leaves only the new bar's line (the clicked
+// bar's went with the step), and Esc then takes that one away, so the panes
+// are as they were before the click.
+TEST(ChartDialogsUser, AClickedBarsCursorLineGoesWithTheKeysStepAndWithEsc) {
+  DayChart c;
+  ASSERT_NE(c.k, nullptr);
+  QApplication::processEvents();
+  const QImage volumeBefore = c.k->picN->canvas().image().copy();
+  const QImage priceBefore = c.k->picK->canvas().image().copy();
+  const int x = c.k->picK->width() / 2;
+  QTest::mouseClick(c.k->picK, Qt::LeftButton, {}, QPoint(x, c.k->picK->height() / 2));
+  QApplication::processEvents();
+  const std::int16_t clicked = c.run.app->Wires().chartHost->Kline.State.CursorBar;
+  ASSERT_GT(clicked, 0);
+  const QImage afterClick = c.k->picN->canvas().image().copy();
+  ASSERT_NE(afterClick, volumeBefore);
+  // The columns the clicked bar's line took, below the legend's row (whose
+  // values follow the selected bar).
+  const int below = afterClick.height() / 3;
+  std::vector<int> lineColumns;
+  for (int cx = 0; cx < afterClick.width(); ++cx)
+    for (int cy = below; cy < afterClick.height(); ++cy)
+      if (afterClick.pixel(cx, cy) != volumeBefore.pixel(cx, cy)) {
+        lineColumns.push_back(cx);
+        break;
+      }
+  ASSERT_FALSE(lineColumns.empty());
+
+  c.k->activateWindow();
+  QTest::keyClick(c.k->picK, Qt::Key_Left);
+  QApplication::processEvents();
+  ASSERT_EQ(c.run.app->Wires().chartHost->Kline.State.CursorBar, clicked - 1);
+  const QImage afterLeft = c.k->picN->canvas().image();
+  for (int cx : lineColumns)
+    for (int cy = below; cy < afterLeft.height(); ++cy)
+      ASSERT_EQ(afterLeft.pixel(cx, cy), volumeBefore.pixel(cx, cy)) << "column " << cx << " row " << cy;
+
+  QTest::keyClick(c.k->picK, Qt::Key_Escape);
+  QApplication::processEvents();
+  ASSERT_TRUE(c.k->isVisible());
+  EXPECT_EQ(c.run.app->Wires().chartHost->Kline.State.CursorBar, -1);
+  const auto unchanged = [&] {
+    for (const auto& [now, before] : {std::pair{c.k->picN->canvas().image(), volumeBefore},
+                                       std::pair{c.k->picK->canvas().image(), priceBefore}})
+      EXPECT_EQ(now.copy(0, below, now.width(), now.height() - below),
+                before.copy(0, below, before.width(), before.height() - below));
+  };
+  unchanged();
+
+  // A click and Esc at once: the line goes with the day information.
+  QTest::mouseClick(c.k->picK, Qt::LeftButton, {}, QPoint(x, c.k->picK->height() / 2));
+  QApplication::processEvents();
+  ASSERT_EQ(c.run.ws().Windows.DayInfoShown, 1);
+  c.k->activateWindow();
+  QTest::keyClick(c.k->picK, Qt::Key_Escape);
+  QApplication::processEvents();
+  ASSERT_TRUE(c.k->isVisible());
+  EXPECT_EQ(c.run.app->Wires().chartHost->Kline.State.CursorBar, -1);
+  unchanged();
+}
+
 }  // namespace
 }  // namespace chart_dialogs_user_test
 }  // namespace velmo
