@@ -21,6 +21,7 @@
 #include "chart/forms/frm_cyc.h"
 #include "chart/forms/frm_kline.h"
 #include "indicators/buy_sell_marks.h"
+#include "receive/receive_test_fixture.h"
 #include "ticks/pak_session.h"
 
 namespace velmo {
@@ -462,7 +463,11 @@ TEST(ChartDialogsUser, AClickedBarsCursorLineGoesWithTheKeysStepAndWithEsc) {
   const QImage volumeBefore = c.k->picN->canvas().image().copy();
   const QImage priceBefore = c.k->picK->canvas().image().copy();
   const int x = c.k->picK->width() / 2;
+  // The pointer comes over the pane (the data window follows it) and clicks.
+  QTest::mouseMove(c.k->picK, QPoint(x - 20, c.k->picK->height() / 2));
+  QTest::mouseMove(c.k->picK, QPoint(x, c.k->picK->height() / 2));
   QTest::mouseClick(c.k->picK, Qt::LeftButton, {}, QPoint(x, c.k->picK->height() / 2));
+  QTest::mouseMove(c.k->picK, QPoint(x + 3, c.k->picK->height() / 2));
   QApplication::processEvents();
   const std::int16_t clicked = c.run.app->Wires().chartHost->Kline.State.CursorBar;
   ASSERT_GT(clicked, 0);
@@ -511,6 +516,54 @@ TEST(ChartDialogsUser, AClickedBarsCursorLineGoesWithTheKeysStepAndWithEsc) {
   ASSERT_TRUE(c.k->isVisible());
   EXPECT_EQ(c.run.app->Wires().chartHost->Kline.State.CursorBar, -1);
   unchanged();
+}
+
+// A quote of the shown security paints the last bar again in place: the
+// clicked bar's line stays on the panes, once (it was drawn over itself and
+// so went at every other quote).
+TEST(ChartDialogsUser, AClickedBarsCursorLineStaysThroughALiveQuote) {
+  DayChart c;
+  ASSERT_NE(c.k, nullptr);
+  store::Market& m = c.run.ws().Market;
+  QApplication::processEvents();
+  const QImage before = c.k->picN->canvas().image().copy();
+  const int x = c.k->picK->width() / 2;
+  QTest::mouseClick(c.k->picK, Qt::LeftButton, {}, QPoint(x, c.k->picK->height() / 2));
+  QApplication::processEvents();
+  ASSERT_GT(c.run.app->Wires().chartHost->Kline.State.CursorBar, 0);
+  // The clicked bar's line: the columns of the volume pane below its legend
+  // that differ from the picture before the click.
+  const int below = before.height() / 3;
+  const auto lineColumns = [&](const QImage& now) {
+    int columns = 0;
+    for (int cx = 0; cx < x + 8 && cx < now.width(); ++cx)
+      for (int cy = below; cy < now.height(); ++cy)
+        if (cx > x - 8 && now.pixel(cx, cy) != before.pixel(cx, cy)) {
+          ++columns;
+          break;
+        }
+    return columns;
+  };
+  const int drawn = lineColumns(c.k->picN->canvas().image());
+  ASSERT_GT(drawn, 0);
+  for (int tick = 0; tick < 2; ++tick) {
+    SCOPED_TRACE(tick);
+    const store::QuoteRec q = m.QuoteTable[m.CurIdx];
+    // The day's own high and low: the bar stays within the scale, so it is
+    // painted again in place.
+    receive::QuotePacket p = receive::testing_support::Quote(
+        receive::PacketType::kQuoteSh, m.CurCode, static_cast<float>(q.Last) / 1000.0f,
+        static_cast<float>(q.Volume) / 100.0f + 1.0f, q.Amount + 1000.0f);
+    const store::BarRec& bar = m.Kline.Bars[static_cast<std::size_t>(m.Kline.BarCount)];
+    p.Open = bar.Open;
+    p.High = bar.High;
+    p.Low = bar.Low;
+    c.run.driver.Queue(receive::testing_support::Bytes(p));
+    c.run.app->ReceiveTick();
+    QApplication::processEvents();
+    ASSERT_GT(m.QuoteTable[m.CurIdx].Volume, q.Volume);
+    EXPECT_EQ(lineColumns(c.k->picN->canvas().image()), drawn);
+  }
 }
 
 }  // namespace
