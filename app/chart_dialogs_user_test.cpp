@@ -2,9 +2,11 @@
 // Qt widgets: the focus, the menu's own actions, the keys.
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTest>
@@ -564,6 +566,30 @@ TEST(ChartDialogsUser, AClickedBarsCursorLineStaysThroughALiveQuote) {
     ASSERT_GT(m.QuoteTable[m.CurIdx].Volume, q.Volume);
     EXPECT_EQ(lineColumns(c.k->picN->canvas().image()), drawn);
   }
+}
+
+// Esc with the focus in a box of the quick parameter panel is its 放弃: the
+// panel goes and the chart window stays (it closed the window).
+TEST(ChartDialogsUser, EscInTheQuickParameterPanelIsItsCancel) {
+  DayChart c;
+  ASSERT_NE(c.k, nullptr);
+  c.run.ws().Chart.CurPane = 1;
+  c.k->Hooks.MenuClick("RightChgPara");
+  QApplication::processEvents();
+  ASSERT_TRUE(c.k->FrmeChg->isVisible());
+  c.k->activateWindow();
+  QLineEdit* box = c.k->FrmeChg->findChild<QLineEdit*>(QStringLiteral("pTxt1"));
+  ASSERT_NE(box, nullptr);
+  box->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  ASSERT_TRUE(box->hasFocus());
+  const QPointer<chart::frmKline> window = c.k;
+  QTest::keyClick(box, Qt::Key_Escape);
+  QApplication::processEvents();
+  ASSERT_FALSE(window.isNull());
+  ASSERT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->FrmeChg->isVisible());
+  EXPECT_EQ(c.run.ws().Windows.ChartTextEditing, 0);
 }
 
 }  // namespace
