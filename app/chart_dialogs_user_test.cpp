@@ -2,9 +2,11 @@
 // Qt widgets: the focus, the menu's own actions, the keys.
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTest>
@@ -17,9 +19,11 @@
 #include "app/chart_session_test_fixture.h"
 #include "app/indication_test_fixture.h"
 #include "app/wiring.h"
+#include "chart/forms/chart_panels_qt.h"
 #include "chart/forms/frm_cyc.h"
 #include "chart/forms/frm_kline.h"
 #include "indicators/buy_sell_marks.h"
+#include "receive/receive_test_fixture.h"
 #include "ticks/pak_session.h"
 
 namespace velmo {
@@ -399,6 +403,193 @@ TEST(ChartDialogsUser, EscInThePeriodCycleEditorIsItsCancel) {
   QApplication::processEvents();
   EXPECT_EQ(testing_support::ShownWindow<chart::FrmCyc>(), nullptr);
   EXPECT_EQ(ws.Market.Settings.PeriodCycle, cycle);
+}
+
+// The minute tip is yellow text on the window-text colour (black), as the
+// chart's panes are: on a light grey its lines could hardly be read.
+TEST(ChartDialogsUser, TheMinuteTipIsYellowOnBlack) {
+  DayChart c;
+  ASSERT_NE(c.k, nullptr);
+  c.k->ActionNamed("Kmenu_min2kchg")->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(c.run.ws().Windows.MinuteChartFlag, -1);
+  QTest::keyClick(c.k->DynaP, Qt::Key_Left);
+  QApplication::processEvents();
+  ASSERT_TRUE(c.k->gPic->isVisible());
+  const QImage tip = c.k->gPic->canvas().image();
+  ASSERT_FALSE(tip.isNull());
+  EXPECT_EQ(tip.pixel(1, 1) & 0xFFFFFFu, 0u);
+  EXPECT_GT(testing_support::PixelsOf(tip, 14), 20);
+  EXPECT_GT(testing_support::PixelsOf(tip, 0), tip.width() * tip.height() / 2);
+}
+
+// Esc with the focus in the frame of the spiral forecast (its list clicked)
+// or of the hexagram panel is the frame's 关闭, as in the other panel: it
+// closes the frame, not the chart window, and the window stays.
+TEST(ChartDialogsUser, EscInTheSpiralOrHexagramFrameIsItsClose) {
+  DayChart c;
+  ASSERT_NE(c.k, nullptr);
+  Workstation& ws = c.run.ws();
+  for (const char* item : {"Kmenu_Roll", "Kmenu_yffb"}) {
+    SCOPED_TRACE(item);
+    c.k->Hooks.MenuClick(item);
+    QApplication::processEvents();
+    ASSERT_TRUE(c.k->FrmeRoll->isVisible());
+    c.k->activateWindow();
+    QWidget* focus = nullptr;
+    for (QWidget* w : c.k->FrmeRoll->findChildren<QWidget*>())
+      if (w->isVisible() && w->focusPolicy() != Qt::NoFocus && qobject_cast<QListWidget*>(w)) focus = w;
+    if (focus == nullptr)
+      for (QPushButton* b : c.k->FrmeRoll->findChildren<QPushButton*>())
+        if (b->isVisible()) focus = b;
+    ASSERT_NE(focus, nullptr);
+    focus->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(c.k->FrmeRoll->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(c.k->FrmeRoll->isVisible());
+    EXPECT_TRUE(c.k->isVisible());
+    EXPECT_EQ(ws.Windows.ChartWindowShown, 1);
+  }
+}
+
+// One cursor line, whether a click or the keys put it there: a bar clicked
+// on the price pane, then Left, leaves only the new bar's line (the clicked
+// bar's went with the step), and Esc then takes that one away, so the panes
+// are as they were before the click.
+TEST(ChartDialogsUser, AClickedBarsCursorLineGoesWithTheKeysStepAndWithEsc) {
+  DayChart c;
+  ASSERT_NE(c.k, nullptr);
+  QApplication::processEvents();
+  const QImage volumeBefore = c.k->picN->canvas().image().copy();
+  const QImage priceBefore = c.k->picK->canvas().image().copy();
+  const int x = c.k->picK->width() / 2;
+  // The pointer comes over the pane (the data window follows it) and clicks.
+  QTest::mouseMove(c.k->picK, QPoint(x - 20, c.k->picK->height() / 2));
+  QTest::mouseMove(c.k->picK, QPoint(x, c.k->picK->height() / 2));
+  QTest::mouseClick(c.k->picK, Qt::LeftButton, {}, QPoint(x, c.k->picK->height() / 2));
+  QTest::mouseMove(c.k->picK, QPoint(x + 3, c.k->picK->height() / 2));
+  QApplication::processEvents();
+  const std::int16_t clicked = c.run.app->Wires().chartHost->Kline.State.CursorBar;
+  ASSERT_GT(clicked, 0);
+  const QImage afterClick = c.k->picN->canvas().image().copy();
+  ASSERT_NE(afterClick, volumeBefore);
+  // The columns the clicked bar's line took, below the legend's row (whose
+  // values follow the selected bar).
+  const int below = afterClick.height() / 3;
+  std::vector<int> lineColumns;
+  for (int cx = 0; cx < afterClick.width(); ++cx)
+    for (int cy = below; cy < afterClick.height(); ++cy)
+      if (afterClick.pixel(cx, cy) != volumeBefore.pixel(cx, cy)) {
+        lineColumns.push_back(cx);
+        break;
+      }
+  ASSERT_FALSE(lineColumns.empty());
+
+  c.k->activateWindow();
+  QTest::keyClick(c.k->picK, Qt::Key_Left);
+  QApplication::processEvents();
+  ASSERT_EQ(c.run.app->Wires().chartHost->Kline.State.CursorBar, clicked - 1);
+  const QImage afterLeft = c.k->picN->canvas().image();
+  for (int cx : lineColumns)
+    for (int cy = below; cy < afterLeft.height(); ++cy)
+      ASSERT_EQ(afterLeft.pixel(cx, cy), volumeBefore.pixel(cx, cy)) << "column " << cx << " row " << cy;
+
+  QTest::keyClick(c.k->picK, Qt::Key_Escape);
+  QApplication::processEvents();
+  ASSERT_TRUE(c.k->isVisible());
+  EXPECT_EQ(c.run.app->Wires().chartHost->Kline.State.CursorBar, -1);
+  const auto unchanged = [&] {
+    for (const auto& [now, before] : {std::pair{c.k->picN->canvas().image(), volumeBefore},
+                                       std::pair{c.k->picK->canvas().image(), priceBefore}})
+      EXPECT_EQ(now.copy(0, below, now.width(), now.height() - below),
+                before.copy(0, below, before.width(), before.height() - below));
+  };
+  unchanged();
+
+  // A click and Esc at once: the line goes with the day information.
+  QTest::mouseClick(c.k->picK, Qt::LeftButton, {}, QPoint(x, c.k->picK->height() / 2));
+  QApplication::processEvents();
+  ASSERT_EQ(c.run.ws().Windows.DayInfoShown, 1);
+  c.k->activateWindow();
+  QTest::keyClick(c.k->picK, Qt::Key_Escape);
+  QApplication::processEvents();
+  ASSERT_TRUE(c.k->isVisible());
+  EXPECT_EQ(c.run.app->Wires().chartHost->Kline.State.CursorBar, -1);
+  unchanged();
+}
+
+// A quote of the shown security paints the last bar again in place: the
+// clicked bar's line stays on the panes, once (it was drawn over itself and
+// so went at every other quote).
+TEST(ChartDialogsUser, AClickedBarsCursorLineStaysThroughALiveQuote) {
+  DayChart c;
+  ASSERT_NE(c.k, nullptr);
+  store::Market& m = c.run.ws().Market;
+  QApplication::processEvents();
+  const QImage before = c.k->picN->canvas().image().copy();
+  const int x = c.k->picK->width() / 2;
+  QTest::mouseClick(c.k->picK, Qt::LeftButton, {}, QPoint(x, c.k->picK->height() / 2));
+  QApplication::processEvents();
+  ASSERT_GT(c.run.app->Wires().chartHost->Kline.State.CursorBar, 0);
+  // The clicked bar's line: the columns of the volume pane below its legend
+  // that differ from the picture before the click.
+  const int below = before.height() / 3;
+  const auto lineColumns = [&](const QImage& now) {
+    int columns = 0;
+    for (int cx = 0; cx < x + 8 && cx < now.width(); ++cx)
+      for (int cy = below; cy < now.height(); ++cy)
+        if (cx > x - 8 && now.pixel(cx, cy) != before.pixel(cx, cy)) {
+          ++columns;
+          break;
+        }
+    return columns;
+  };
+  const int drawn = lineColumns(c.k->picN->canvas().image());
+  ASSERT_GT(drawn, 0);
+  for (int tick = 0; tick < 2; ++tick) {
+    SCOPED_TRACE(tick);
+    const store::QuoteRec q = m.QuoteTable[m.CurIdx];
+    // The day's own high and low: the bar stays within the scale, so it is
+    // painted again in place.
+    receive::QuotePacket p = receive::testing_support::Quote(
+        receive::PacketType::kQuoteSh, m.CurCode, static_cast<float>(q.Last) / 1000.0f,
+        static_cast<float>(q.Volume) / 100.0f + 1.0f, q.Amount + 1000.0f);
+    const store::BarRec& bar = m.Kline.Bars[static_cast<std::size_t>(m.Kline.BarCount)];
+    p.Open = bar.Open;
+    p.High = bar.High;
+    p.Low = bar.Low;
+    c.run.driver.Queue(receive::testing_support::Bytes(p));
+    c.run.app->ReceiveTick();
+    QApplication::processEvents();
+    ASSERT_GT(m.QuoteTable[m.CurIdx].Volume, q.Volume);
+    EXPECT_EQ(lineColumns(c.k->picN->canvas().image()), drawn);
+  }
+}
+
+// Esc with the focus in a box of the quick parameter panel is its 放弃: the
+// panel goes and the chart window stays (it closed the window).
+TEST(ChartDialogsUser, EscInTheQuickParameterPanelIsItsCancel) {
+  DayChart c;
+  ASSERT_NE(c.k, nullptr);
+  c.run.ws().Chart.CurPane = 1;
+  c.k->Hooks.MenuClick("RightChgPara");
+  QApplication::processEvents();
+  ASSERT_TRUE(c.k->FrmeChg->isVisible());
+  c.k->activateWindow();
+  QLineEdit* box = c.k->FrmeChg->findChild<QLineEdit*>(QStringLiteral("pTxt1"));
+  ASSERT_NE(box, nullptr);
+  box->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  ASSERT_TRUE(box->hasFocus());
+  const QPointer<chart::frmKline> window = c.k;
+  QTest::keyClick(box, Qt::Key_Escape);
+  QApplication::processEvents();
+  ASSERT_FALSE(window.isNull());
+  ASSERT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->FrmeChg->isVisible());
+  EXPECT_EQ(c.run.ws().Windows.ChartTextEditing, 0);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "chart/forms/frm_tech.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/forms/list_click_test_support.h"
 #include "platform/events.h"
 #include "platform/process.h"
 #include "platform/recv_driver.h"
@@ -83,7 +84,7 @@ TEST(ChartSystem, FrmTechSetsTheCurrentIndicatorWindow) {
   for (int i = 0; i < t->List1->count(); ++i)
     if (t->List1->item(i)->text().toStdString().starts_with(code + " ")) row = i;
   ASSERT_GE(row, 0);
-  t->List1->setCurrentRow(row);
+  ASSERT_TRUE(::velmo::testing_support::ClickListRow(*t->List1, row));
   t->OkCmd_Click();
   QApplication::processEvents();
   EXPECT_EQ(ws.Market.Settings.PaneIndicator[2], ws.Indicators.Entries[7].Id);

@@ -32,7 +32,11 @@ void connectDayInfo(Wiring& w) {
   e.dspMoveI = [&kline] {
     kline.With([&](chart::KlineWindow& v) { chart::DrawCursorLines(v, kline.Cursor, v.View.CursorBar); });
   };
-  e.EraseCursorLine = [&kline] { kline.With([&](chart::KlineWindow& v) { chart::EraseCursorLines(v, kline.Cursor); }); };
+  // The line a click drew goes as well as the keys' one.
+  e.EraseCursorLine = [&kline] {
+    kline.CursorHooks.ErasePointerLines();
+    kline.With([&](chart::KlineWindow& v) { chart::EraseCursorLines(v, kline.Cursor); });
+  };
   e.RerunSignals = [&k = w.kline] { store::RunSignalRules(k); };
   h.FirstVisibleBar = [&kline] { return kline.State.VisibleRange.FirstBar; };
   h.DrawTitles = [&kline](int position) { kline.DrawTitles(position); };

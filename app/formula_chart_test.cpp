@@ -21,6 +21,7 @@
 #include "chart/forms/frm_tech.h"
 #include "formula/forms/frm_mag1.h"
 #include "indicators/pane_painter.h"
+#include "platform/forms/list_click_test_support.h"
 #include "quotes/forms/frm_hq.h"
 
 namespace velmo {
@@ -71,7 +72,7 @@ TEST(FormulaChart, ASavedFormulaIsChosenDrawnAndDrawnTheSameAfterARestart) {
   for (int i = 0; i < tech->List1->count(); ++i)
     if (tech->List1->item(i)->text().startsWith("MYMA ")) row = i;
   ASSERT_GE(row, 0);
-  tech->List1->setCurrentRow(row);
+  ASSERT_TRUE(::velmo::testing_support::ClickListRow(*tech->List1, row));
   tech->OkCmd_Click();
   QApplication::processEvents();
   EXPECT_EQ(ws.Market.Settings.PaneIndicator[1], last + 1);

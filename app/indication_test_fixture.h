@@ -8,6 +8,7 @@
 
 #include "analysis/forms/frm_ind.h"
 #include "app/demo_session.h"
+#include "platform/forms/list_click_test_support.h"
 
 namespace velmo::testing_support {
 
@@ -16,12 +17,7 @@ inline analysis::FrmInd* IndicationDialog() { return ShownWindow<analysis::FrmIn
 // Chooses the list line of the rule whose code is `code` with a click on it.
 inline bool ChooseRule(analysis::FrmInd& f, std::string_view code) {
   for (int i = 0; i < f.List1->count(); ++i) {
-    QListWidgetItem* item = f.List1->item(i);
-    if (item->text().toStdString().rfind(code, 0) == 0) {
-      f.List1->scrollToItem(item);
-      QTest::mouseClick(f.List1->viewport(), Qt::LeftButton, {}, f.List1->visualItemRect(item).center());
-      return f.List1->currentRow() == i;
-    }
+    if (f.List1->item(i)->text().toStdString().rfind(code, 0) == 0) return ClickListRow(*f.List1, i);
   }
   return false;
 }

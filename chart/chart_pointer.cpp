@@ -1,5 +1,6 @@
 #include "chart/chart_pointer.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "chart/kline_frame.h"
@@ -47,6 +48,8 @@ ChartPointer::ChartPointer(ChartData env, KlineView& kline, MinuteChartView& min
     });
   };
   k.ShowDataWindow = [this](double x, const std::string& text) { ShowDataWindow(PointerPane::Price, x, text); };
+  k.EraseKeyLines = [this] { EraseKeyLines(); };
+  kline_.CursorHooks.ErasePointerLines = [this] { ErasePointerLines(); };
 
   DynaPointerHooks& d = dynaHooks_;
   d.MinuteCursorAtX = [this](double x) { minute_.CursorAtX(x); };
@@ -56,6 +59,42 @@ ChartPointer::ChartPointer(ChartData env, KlineView& kline, MinuteChartView& min
     });
   };
   d.ShowDataWindow = [this](double x, const std::string& text) { ShowDataWindow(PointerPane::Minute, x, text); };
+}
+
+namespace {
+
+// The pointer's record of a pane's cursor line is the same line as the keys'
+// mark of it.
+bool SameLine(const XorRecord& r, const CursorMark& m) {
+  if (!m.Drawn || !r.Shown() || r.Count() != 1) return false;
+  const XorPrim& line = r.Prim(0);
+  return line.kind == XorPrim::Kind::Line && std::abs(line.a - m.X) < 0.5;
+}
+
+}  // namespace
+
+void ChartPointer::EraseKeyLines() {
+  kline_.With([this](KlineWindow& w) {
+    for (int pane = 0; pane < kCursorPanes; ++pane) {
+      const auto k = static_cast<std::size_t>(pane);
+      // A line both recorded is taken away by the pointer's record.
+      if (SameLine(gesture_.Cursor[k], kline_.Cursor.Pane[k]))
+        kline_.Cursor.Forget(pane);
+      else
+        EraseCursorLine(w, kline_.Cursor, pane);
+    }
+  });
+}
+
+void ChartPointer::ErasePointerLines() {
+  for (std::size_t k = 0; k < gesture_.Cursor.size() && k < static_cast<std::size_t>(kCursorPanes); ++k) {
+    XorRecord& r = gesture_.Cursor[k];
+    // A line both recorded is taken away by the keys' mark.
+    if (SameLine(r, kline_.Cursor.Pane[k]))
+      r.Forget();
+    else
+      r.Erase();
+  }
 }
 
 bool ChartPointer::Current(std::uint8_t& market, std::int32_t& code) const {

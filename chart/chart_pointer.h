@@ -105,6 +105,11 @@ class ChartPointer {
 
  private:
   bool Current(std::uint8_t& market, std::int32_t& code) const;
+  // The two records of the one cursor line: the keys' (the view's marks) and
+  // this pointer's.  A line both recorded (an indicator window's, drawn by its
+  // painter) is taken away once.
+  void EraseKeyLines();
+  void ErasePointerLines();
   template <class F>
   void OnKline(F&& step);
   template <class F>

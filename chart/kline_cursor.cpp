@@ -69,6 +69,7 @@ void MoveKlineCursor(KlineWindow& w, KlineCursorMarks& marks, const KlineCursorH
   if (s.VisibleRange.FirstBar > s.VisibleRange.LastBar || s.VisibleRange.LastBar <= 0) return;
   // Whatever line is on screen goes, wherever it is (a cursor left outside
   // the view by a pan is clamped without leaving its old line behind).
+  hooks.ErasePointerLines();
   EraseCursorLines(w, marks);
   s.CursorBar = CursorAfter(s.CursorBar, code, s.VisibleRange);
   DrawCursorLines(w, marks, s.CursorBar);
@@ -81,6 +82,7 @@ void MoveKlineCursor(KlineWindow& w, KlineCursorMarks& marks, const KlineCursorH
 }
 
 void HideKlineCursor(KlineWindow& w, KlineCursorMarks& marks, const KlineCursorHooks& hooks) {
+  hooks.ErasePointerLines();
   EraseCursorLines(w, marks);
   hooks.HideDayInfo();
 }

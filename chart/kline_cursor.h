@@ -48,6 +48,10 @@ struct KlineCursorHooks {
   std::function<void(std::int16_t bar)> ShowDayInfo = [](std::int16_t) {};
   std::function<void()> HideDayInfo = [] {};
   std::function<void()> DrawPanelTrack = [] {};
+  // The line the pointer drew for the bar it selected, taken away (when it is
+  // not the one recorded here as well): one cursor line is on screen, drawn
+  // by a click or by the keys.
+  std::function<void()> ErasePointerLines = [] {};
 };
 
 // The pane's canvas for a mark index, or nullptr (no such pane, or an

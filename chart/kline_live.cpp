@@ -238,7 +238,7 @@ LiveMergeResult MergeLiveBar(store::Market& m, VisibleRange& range, std::uint8_t
   return r;
 }
 
-void RefreshKline(KlineWindow& w, store::Market& m, KlineCursorMarks& marks) {
+void RefreshKline(KlineWindow& w, store::Market& m, KlineCursorMarks& marks, const KlineCursorHooks* hooks) {
   KlineViewState& s = w.View;
   store::BarSet& k = w.Bars;
   const VisibleRange shown = s.VisibleRange;
@@ -258,7 +258,8 @@ void RefreshKline(KlineWindow& w, store::Market& m, KlineCursorMarks& marks) {
       if (OnScreen(s.VisibleRange, cursor)) DrawCursorLines(w, marks, cursor);
     } else {
       // The zero-width replace clears the bar's columns: the cursor line
-      // goes first and comes back after.
+      // goes first (whoever drew it) and comes back after.
+      if (hooks != nullptr) hooks->ErasePointerLines();
       EraseCursorLine(w, marks, 0);
       EraseCursorLine(w, marks, 1);
       const KlineBarOptions options = BarOptionsOf(w);

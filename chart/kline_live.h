@@ -33,6 +33,7 @@ namespace velmo::chart {
 
 struct KlineWindow;
 struct KlineCursorMarks;
+struct KlineCursorHooks;
 
 // Minutes per bar of an intraday period (3..9); 0 for any other period.
 std::int16_t BarMinutesOf(std::int16_t period);
@@ -77,6 +78,8 @@ LiveMergeResult MergeLiveBar(store::Market& m, VisibleRange& range, std::uint8_t
 // runs the full redraw instead of the in-place steps.  The selected bar is
 // kept, with its line in every pane.
 // `m` is the market whose current security `w` shows (its bars are w.Bars).
-void RefreshKline(KlineWindow& w, store::Market& m, KlineCursorMarks& marks);
+// `hooks`, when given, takes away the line the pointer drew for the selected
+// bar with the keys' one before the last bar is painted again.
+void RefreshKline(KlineWindow& w, store::Market& m, KlineCursorMarks& marks, const KlineCursorHooks* hooks = nullptr);
 
 }  // namespace velmo::chart

@@ -54,6 +54,12 @@ void EraseCursors(KlinePointer& p) {
   for (XorRecord& r : p.G.Cursor) r.Erase();
 }
 
+// The cursor line goes, whether this pointer or the keys drew it.
+void DropCursorLines(KlinePointer& p) {
+  p.Hooks.EraseKeyLines();
+  EraseCursors(p);
+}
+
 // The circles of the arc tool around (cx, cy) through (ex, ey).
 void ArcCircles(XorRecord& r, Canvas& c, double cx, double cy, double ex, double ey) {
   const double radius = std::hypot(ex - cx, ey - cy);
@@ -437,7 +443,7 @@ double SelectBarAt(KlinePointer& p, double x) {
   KlineViewState& s = p.View;
   if (!HasBars(s, p.Kline)) return x;
   const int i = VisibleBarAtX(s, x);
-  EraseCursors(p);
+  DropCursorLines(p);
   s.CursorBar = ClampToI16(i);
   const double cx = BarX(s, i);
   for (int pane = 0; pane < kKlinePointerPanes; ++pane) DrawCursorOn(p, pane, cx);
@@ -520,7 +526,7 @@ void picK_MouseUp(KlinePointer& p, int button, int, double x, double y) {
   if (button == kLeft && c.DrawTool != 0) InPlot(p, [&] { ToolRelease(p, x, y); });
 }
 
-void escline(KlinePointer& p) { EraseCursors(p); }
+void escline(KlinePointer& p) { DropCursorLines(p); }
 
 void escline1(KlinePointer& p) {
   const KlineViewState& s = p.View;
@@ -554,7 +560,7 @@ void NoteIndicatorCursor(KlinePointer& p, int window) {
 }
 
 void SetCursorBar(KlinePointer& p, int bar) {
-  EraseCursors(p);
+  DropCursorLines(p);
   KlineViewState& s = p.View;
   if (bar <= 0 || !HasBars(s, p.Kline)) {
     s.CursorBar = -1;

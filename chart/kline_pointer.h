@@ -76,6 +76,10 @@ struct KlinePointerHooks {
   // The data window labtm: its left edge at picK's left + x, shown, cleared
   // and given the text.
   std::function<void(double x, const std::string& text)> ShowDataWindow = [](double, const std::string&) {};
+  // The cursor line the keys drew, taken away (when it is not the one this
+  // pointer recorded as well) before the pointer's own line is drawn or taken
+  // away: one cursor line is on screen, drawn by a click or by the keys.
+  std::function<void()> EraseKeyLines = [] {};
 };
 
 // One event's view of the price pane and what it reads and sets.

@@ -120,7 +120,7 @@ void KlineView::ResetAtLoad() {
 }
 
 void KlineView::Refresh() {
-  With([this](KlineWindow& w) { RefreshKline(w, env_.m, Cursor); });
+  With([this](KlineWindow& w) { RefreshKline(w, env_.m, Cursor, &CursorHooks); });
 }
 
 void KlineView::MoveCursor(int code) {

@@ -38,8 +38,9 @@ inline constexpr VbColor vbMagenta = 0xFF00FF;
 inline constexpr VbColor vbCyan = 0xFFFF00;
 inline constexpr VbColor vbWhite = 0xFFFFFF;
 
-// Two system colours the surfaces start from.
+// System colours the surfaces start from.
 inline constexpr VbColor vbButtonFace = static_cast<VbColor>(0x8000000F);
 inline constexpr VbColor vbButtonText = static_cast<VbColor>(0x80000012);
+inline constexpr VbColor vbWindowText = static_cast<VbColor>(0x80000008);
 
 }  // namespace velmo

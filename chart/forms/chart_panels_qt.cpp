@@ -9,7 +9,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QTimer>
@@ -108,11 +107,9 @@ ChartPanelsQt::ChartPanelsQt(frmKline& w, ToolsEnv env) : QObject(&w), window_(&
   });
   // Esc in the panel is its 关闭.  Only while the focus is in the panel: the
   // chart's own Esc (the text, the cursor, the window) stays the chart's.
-  CloseOnEscape(*ox, [this, form] {
+  CloseOnEscapeInside(*ox, [this, form] {
     if (frmKline* f = form()) CmdOX_Click(env_, *f);
   });
-  for (QShortcut* esc : ox->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly))
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
   QObject::connect(txtCk_, &QLineEdit::textEdited, this, [this] { TxtCk_Change(env_, *this); });
   QObject::connect(cmdCk_, &QPushButton::clicked, this, [this] {
     CmdCk_Click(env_, *this);
@@ -136,6 +133,15 @@ ChartPanelsQt::ChartPanelsQt(frmKline& w, ToolsEnv env) : QObject(&w), window_(&
       CmdFB_Click(env_, *f);
       f->ShowCommandState(env_.e.commands());
     }
+  });
+  // The same for the frame of the spiral forecast and the hexagram panel:
+  // Esc there presses the 关闭 that the frame shows.
+  CloseOnEscapeInside(*roll, [this] {
+    for (QPushButton* b : {cmdRoll_, cmdFB_})
+      if (b->isVisibleTo(b->parentWidget())) {
+        b->click();
+        return;
+      }
   });
 }
 

@@ -80,6 +80,8 @@ frmKline::frmKline(ChartEnv env, QWidget* parent) : QMainWindow(parent), env_(en
   DynaA = pane();
   PicOX = pane();
   gPic = pane();
+  // The minute tip prints its yellow lines on the window-text colour.
+  gPic->canvas().SetBackColor(vbWindowText);
   labtm = pane();
   PakPic = pane();
   F10Txt = new QTextEdit(client_);

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "platform/forms/controls.h"
 #include "platform/forms/screen.h"
 #include "platform/twips.h"
 
@@ -45,7 +46,10 @@ FrmTech::FrmTech(const ChartEnv& e, store::IndicatorTable& table, TechMode mode,
 
   Frame1 = new QGroupBox(this);
   Frame1->setGeometry(Twips(0, 0, 5775, 3255));
-  List1 = new QListWidget(Frame1);
+  // A row is chosen only by the user's click or keys: the list taking the
+  // focus at the opening chooses nothing, so 确认 before a choice changes no
+  // window.
+  List1 = new VbListBox(Frame1);
   List1->setGeometry(Twips(120, 120, 5535, 2940));
   // The rows are fixed-width fields: a font whose Latin letters all have
   // one width (half a Chinese character) keeps the descriptions in a column.
@@ -54,6 +58,9 @@ FrmTech::FrmTech(const ChartEnv& e, store::IndicatorTable& table, TechMode mode,
   rows.setStyleHint(QFont::Monospace);
   List1->setFont(rows);
   List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The description field is padded with blanks to its width: the row is
+  // cut at the list's edge, without an ellipsis standing for the blanks.
+  List1->setTextElideMode(Qt::ElideNone);
   for (const std::string& row : model_.Rows) List1->addItem(Q(row));
 
   Frame2 = new QGroupBox(this);
@@ -95,7 +102,7 @@ FrmTech::FrmTech(const ChartEnv& e, store::IndicatorTable& table, TechMode mode,
   OkCmd->setVisible(mode == TechMode::Pane);
   AddOkCmd->setVisible(mode == TechMode::Overlay);
 
-  QObject::connect(List1, &QListWidget::currentRowChanged, this, [this](int row) { List1_Click(row); });
+  List1->Click = [this](int row) { List1_Click(row); };
   QObject::connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(List1->currentRow()); });
   QObject::connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this](int row) { Combo1_Click(row); });
   QObject::connect(ResCmd, &QPushButton::clicked, this, [this] { ResCmd_Click(); });

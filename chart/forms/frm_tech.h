@@ -10,12 +10,12 @@
 
 #include "chart/chart_env.h"
 #include "chart/tech_chooser.h"
+#include "platform/forms/controls.h"
 
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QScrollBar;
 
@@ -33,7 +33,7 @@ class FrmTech final : public QDialog {
 
   QGroupBox* Frame1 = nullptr;
   QGroupBox* Frame2 = nullptr;
-  QListWidget* List1 = nullptr;
+  VbListBox* List1 = nullptr;
   std::array<QLineEdit*, 4> Text{};
   std::array<QScrollBar*, 4> VSc{};
   QLabel* Label1 = nullptr;

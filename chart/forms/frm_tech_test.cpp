@@ -1,7 +1,10 @@
 #include "chart/forms/frm_tech.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/chart_test_fixture.h"
+#include "platform/forms/list_click_test_support.h"
 
 namespace velmo::chart {
 namespace frm_tech_test {
@@ -34,6 +38,8 @@ struct TechWindow : testing_support::ChartFixture {
 TEST(FrmTechWindow, ShowsTheModelAndTakesTypedValues) {
   TechWindow f;
   auto* t = new FrmTech(f.env, f.Indicators, TechMode::Overlay);
+  t->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(t));
   EXPECT_EQ(t->windowTitle(), QString::fromUtf8("选择技术指标及设定参数"));
   EXPECT_FALSE(t->OkCmd->isVisibleTo(t));
   EXPECT_TRUE(t->AddOkCmd->isVisibleTo(t));
@@ -41,7 +47,7 @@ TEST(FrmTechWindow, ShowsTheModelAndTakesTypedValues) {
   EXPECT_FALSE(t->Combo1->isEnabled());
   EXPECT_EQ(t->Combo1->count(), 13);
   EXPECT_EQ(t->Combo1->currentIndex(), -1);
-  t->List1->setCurrentRow(f.RowOf(*t, "BOLL"));
+  ASSERT_TRUE(::velmo::testing_support::ClickListRow(*t->List1, f.RowOf(*t, "BOLL")));
   EXPECT_EQ(t->Text[0]->text(), "20");
   EXPECT_TRUE(t->Text[0]->isEnabled());
   EXPECT_FALSE(t->Text[1]->isEnabled());
@@ -67,7 +73,9 @@ TEST(FrmTechWindow, TheCloseBoxHasNoneOfTheButtonsEffects) {
   TechWindow f;
   f.Chart.IndOverlayOn = -1;
   auto* t = new FrmTech(f.env, f.Indicators, TechMode::Pane);
-  t->List1->setCurrentRow(f.RowOf(*t, "BOLL"));
+  t->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(t));
+  ASSERT_TRUE(::velmo::testing_support::ClickListRow(*t->List1, f.RowOf(*t, "BOLL")));
   t->close();
   EXPECT_EQ(f.Chart.IndOverlayOn, -1);
   EXPECT_EQ(f.Market.Settings.PaneIndicator, (std::array<std::int16_t, 5>{}));
@@ -87,12 +95,53 @@ TEST(FrmTechWindow, ConfirmForAWindowDrawsItsLegendValues) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(t));
   const int row = f.RowOf(*t, "BOLL");
   ASSERT_GE(row, 0);
-  t->List1->scrollToItem(t->List1->item(row));
-  QTest::mouseClick(t->List1->viewport(), Qt::LeftButton, {}, t->List1->visualItemRect(t->List1->item(row)).center());
+  ASSERT_TRUE(::velmo::testing_support::ClickListRow(*t->List1, row));
   QTest::mouseClick(t->OkCmd, Qt::LeftButton);
   EXPECT_EQ(f.Market.Settings.PaneIndicator[2], 4);
   EXPECT_EQ(f.Calls, (std::vector<std::string>{"DrawIndicator 1 4", "DrawTitles -1"}));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The list takes the focus when the dialog opens, and a Qt list then makes
+// its first row current by itself: nothing is chosen until the user clicks a
+// row, so the boxes stay disabled and 确认 changes no window.
+TEST(FrmTechWindow, TheListTakingTheFocusChoosesNothing) {
+  TechWindow f;
+  f.Chart.CurPane = 1;
+  f.Market.Settings.PaneIndicator[1] = 7;
+  auto* t = new FrmTech(f.env, f.Indicators, TechMode::Pane);
+  t->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(t));
+  t->activateWindow();
+  t->List1->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  ASSERT_TRUE(t->List1->hasFocus());
+  EXPECT_EQ(t->List1->currentRow(), -1);
+  EXPECT_FALSE(t->Text[0]->isEnabled());
+  EXPECT_FALSE(t->Combo1->isEnabled());
+  QTest::mouseClick(t->OkCmd, Qt::LeftButton);
+  EXPECT_EQ(f.Market.Settings.PaneIndicator[1], 7);
+  EXPECT_TRUE(f.Calls.empty());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The rows are a code and a blank-padded description: the end of a row is
+// its blanks, with no ellipsis drawn for them at the list's edge.
+TEST(FrmTechWindow, RowsEndInTheirBlanksWithoutAnEllipsis) {
+  TechWindow f;
+  auto* t = new FrmTech(f.env, f.Indicators, TechMode::Pane);
+  t->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(t));
+  ASSERT_GT(t->List1->count(), 0);
+  const QRect row = t->List1->visualItemRect(t->List1->item(0));
+  const QImage image = t->List1->viewport()->grab().toImage();
+  const int right = std::min(row.right(), image.width() - 1);
+  const QRgb base = image.pixel(right - 1, row.top());
+  int inked = 0;
+  for (int x = right - 14; x < right; ++x)
+    for (int y = row.top(); y <= row.bottom(); ++y) inked += image.pixel(x, y) != base ? 1 : 0;
+  EXPECT_EQ(inked, 0);
+  delete t;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "chart/forms/frm_kline.h"
+#include "platform/forms/esc_close.h"
 #include "platform/rounding.h"
 #include "platform/twips.h"
 
@@ -45,6 +46,8 @@ QuickPanelControls::QuickPanelControls(frmKline& win) : frame_(win.FrmeChg) {
   pCmdEsc->setGeometry(Twips(1560, 1680, 615, 255));
   QObject::connect(pCmdok, &QPushButton::clicked, frame_, [this] { Ok(); });
   QObject::connect(pCmdEsc, &QPushButton::clicked, frame_, [this] { Esc(); });
+  // Esc in the panel is its 放弃; elsewhere it stays the chart's.
+  CloseOnEscapeInside(*frame_, [this] { Esc(); });
 }
 
 void QuickPanelControls::Show(const QuickPanel& q) {

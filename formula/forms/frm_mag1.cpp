@@ -107,6 +107,9 @@ FrmMag1::FrmMag1(FormulaManager& manager, QWidget* parent)
   MagTxt->setGeometry(TwipsRect(0, 960, 5175, 2535));
   MagTxt->setLineWrapMode(QPlainTextEdit::NoWrap);
   MagTxt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Tab moves on to the next box, as in the window's other boxes: a formula
+  // needs no tab character, and the box would otherwise keep the focus.
+  MagTxt->setTabChangesFocus(true);
 
   auto* scaleFrame = new QGroupBox(this);
   scaleFrame->setGeometry(TwipsRect(5400, 960, 855, 2535));
@@ -118,7 +121,9 @@ FrmMag1::FrmMag1(FormulaManager& manager, QWidget* parent)
   COptn2->setGeometry(TwipsRect(120, 1200, 700, 600));
 
   Label(this, "函数名称列表：", 6480, 960);
-  FunLst = new QListWidget(this);
+  // The lists choose a line only by the user's click or keys: taking the
+  // focus chooses none, so 插入函数 asks for a function until one is chosen.
+  FunLst = new VbListBox(this);
   FunLst->setObjectName("FunLst");
   FunLst->setGeometry(TwipsRect(6480, 1200, 2175, 2220));
 
@@ -135,7 +140,7 @@ FrmMag1::FrmMag1(FormulaManager& manager, QWidget* parent)
   AOptn->setGeometry(TwipsRect(3000, 240, 1150, 300));
 
   Label(this, "已编公式列表：", 4320, 3600);
-  FPLst = new QListWidget(this);
+  FPLst = new VbListBox(this);
   FPLst->setObjectName("FPLst");
   FPLst->setGeometry(TwipsRect(4320, 3840, 1335, 2400));
 
@@ -143,6 +148,7 @@ FrmMag1::FrmMag1(FormulaManager& manager, QWidget* parent)
   FunTxt = new QPlainTextEdit(this);
   FunTxt->setObjectName("FunTxt");
   FunTxt->setGeometry(TwipsRect(5760, 3840, 2895, 2415));
+  FunTxt->setTabChangesFocus(true);
 
   auto* paramFrame = new QGroupBox(this);
   paramFrame->setGeometry(TwipsRect(0, 4200, 4215, 2055));
@@ -174,16 +180,23 @@ FrmMag1::FrmMag1(FormulaManager& manager, QWidget* parent)
   connect(InsCmd, &QPushButton::clicked, this, [this] { Command(&FormulaManager::InsertFunction); });
   connect(EscCmd, &QPushButton::clicked, this, [this] { close(); });
   CloseOnEscape(*this);  // as 退出公式管理
-  connect(FunLst, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+  // A list's Click: the user's click on a line, or the keys moving to one.
+  const auto functionClick = [this](int row) {
+    if (row < 0) return;
     Pull();
-    m_.FunctionClicked(FunLst->row(item));
+    m_.FunctionClicked(row);
     Push();
-  });
-  connect(FPLst, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+  };
+  const auto formulaClick = [this](int row) {
+    if (row < 0) return;
     Pull();
-    m_.FormulaClicked(FPLst->row(item));
+    m_.FormulaClicked(row);
     Push();
-  });
+  };
+  FunLst->Click = functionClick;
+  FPLst->Click = formulaClick;
+  connect(FunLst, &QListWidget::itemClicked, this, [this, functionClick](QListWidgetItem* item) { functionClick(FunLst->row(item)); });
+  connect(FPLst, &QListWidget::itemClicked, this, [this, formulaClick](QListWidgetItem* item) { formulaClick(FPLst->row(item)); });
   connect(MimaChk, &QCheckBox::clicked, this, [this](bool on) {
     Pull();
     m_.PasswordClicked(on);

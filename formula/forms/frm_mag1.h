@@ -8,10 +8,10 @@
 #include <QWidget>
 
 #include "formula/formula_manager.h"
+#include "platform/forms/controls.h"
 
 class QCheckBox;
 class QLineEdit;
-class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -40,11 +40,11 @@ class FrmMag1 final : public QWidget {
   QPlainTextEdit* MagTxt = nullptr;
   QRadioButton* COptn1 = nullptr;
   QRadioButton* COptn2 = nullptr;
-  QListWidget* FunLst = nullptr;
+  VbListBox* FunLst = nullptr;
   QRadioButton* KOptn = nullptr;
   QRadioButton* NOptn = nullptr;
   QRadioButton* AOptn = nullptr;
-  QListWidget* FPLst = nullptr;
+  VbListBox* FPLst = nullptr;
   QPlainTextEdit* FunTxt = nullptr;
   std::array<QLineEdit*, kFormulaParams> PnTxt{};
   std::array<QLineEdit*, kFormulaParams> MinTxt{};

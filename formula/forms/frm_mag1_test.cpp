@@ -114,6 +114,36 @@ TEST_F(WindowFixture, EscClosesTheManager) {
   }
 }
 
+// The keyboard user: Tab leaves the formula text as it leaves every box, the
+// function list taking the focus chooses no function (插入函数 still asks for
+// one), and the arrow keys in it show each function's help as a click does.
+TEST_F(WindowFixture, TheKeyboardMovesThroughTheTextAndTheFunctionList) {
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.activateWindow();
+  w.MagTxt->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(w.MagTxt, "X:CLOSE;");
+  QTest::keyClick(w.MagTxt, Qt::Key_Tab);
+  EXPECT_FALSE(w.MagTxt->hasFocus());
+  EXPECT_EQ(w.MagTxt->toPlainText(), "X:CLOSE;");
+
+  w.FunLst->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(w.FunLst->hasFocus());
+  EXPECT_EQ(w.FunLst->currentRow(), -1);
+  QTest::mouseClick(w.InsCmd, Qt::LeftButton);
+  ASSERT_EQ(dialogs.prompts().size(), 1u);
+  EXPECT_EQ(dialogs.prompts()[0].text, "请先选定要插入的函数名称");
+  EXPECT_EQ(w.MagTxt->toPlainText(), "X:CLOSE;");
+
+  w.FunLst->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(w.FunLst, Qt::Key_Down);
+  ASSERT_EQ(w.FunLst->currentRow(), 0);
+  const QString first = w.FunTxt->toPlainText();
+  EXPECT_FALSE(first.isEmpty());
+  QTest::keyClick(w.FunLst, Qt::Key_Down);
+  EXPECT_NE(w.FunTxt->toPlainText(), first);
+}
+
 }  // namespace
 }  // namespace frm_mag1_test
 }  // namespace velmo::formula

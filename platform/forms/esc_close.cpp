@@ -29,4 +29,10 @@ void CloseOnEscape(QWidget& window, std::function<void()> close) {
   });
 }
 
+void CloseOnEscapeInside(QWidget& panel, std::function<void()> close) {
+  CloseOnEscape(panel, std::move(close));
+  for (QShortcut* esc : panel.findChildren<QShortcut*>(Qt::FindDirectChildrenOnly))
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+}
+
 }  // namespace velmo

@@ -16,4 +16,9 @@ namespace velmo {
 // the same window replaces the step.
 void CloseOnEscape(QWidget& window, std::function<void()> close = {});
 
+// The same for a panel inside a window (a frame over the chart): Esc runs
+// `close` only while the focus is inside the panel, and stays the window's
+// elsewhere.
+void CloseOnEscapeInside(QWidget& panel, std::function<void()> close);
+
 }  // namespace velmo
