@@ -252,7 +252,10 @@ void PutIndexFiles(const IndexFiles& f, SaveSet& set) {
 
 std::string FileProblemText(std::string_view headline, const Status& why, const DataRoot& root) {
   std::string text(headline);
-  if (!why.ok()) text += "\n" + UserFileErrorText(why.message(), root.root());
+  if (!why.ok()) {
+    text += '\n';
+    text += UserFileErrorText(why.message(), root.root());
+  }
   return text;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "platform/palette.h"
 #include "platform/picture.h"
@@ -54,7 +56,10 @@ PanelTrackPicture PanelTrackLines(const PakTable& pak, std::int32_t day) {
   }
   const double magnitude = static_cast<double>(std::llabs(s));
   const bool mark = magnitude > 200000.0 && 0.0618 * static_cast<double>(r.Volume) < magnitude;
-  pic.Lines.push_back({5.5, colour, std::string(mark ? "*" : " ") + FormatPicture(magnitude / 100.0, "######0") + "手"});
+  std::string strength = mark ? "*" : " ";
+  strength += FormatPicture(magnitude / 100.0, "######0");
+  strength += "手";
+  pic.Lines.push_back({5.5, colour, std::move(strength)});
   const std::int64_t v = r.OuterMinusInner;
   if (v > 0) pic.Lines.push_back({7.0, kRed, "当日增仓"});
   else if (v < 0) pic.Lines.push_back({7.0, kGreen, "当日减仓"});

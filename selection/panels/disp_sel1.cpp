@@ -48,7 +48,9 @@ void HexagramPanel(PanelRun& run, const HexagramLookup& hexagram) {
   }
   s.EndLine();
   s.EndLine();
-  s.PrintLine(" " + Printable(e.Text));
+  std::string text = " ";
+  text += Printable(e.Text);
+  s.PrintLine(text);
   s.EndLine();
   s.PrintLine(" 注：在0日前表示当日，1日前表示昨日");
   run.Bind(2);
