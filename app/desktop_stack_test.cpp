@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QInputDialog>
 #include <QMenu>
@@ -19,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -29,6 +31,7 @@
 #include "app/x_window_tree.h"
 #include "platform/clock.h"
 #include "platform/forms/app_services.h"
+#include "platform/forms/minimise_guard.h"
 #include "platform/forms/qt_dialogs.h"
 #include "platform/process.h"
 #include "platform/recv_driver.h"
@@ -281,6 +284,62 @@ TEST(DesktopStack, AMessageAfterAnAnsweredQuestionStaysWithTheWindowItWasAskedFr
   ASSERT_TRUE(done);
   ASSERT_TRUE(read);
   EXPECT_GT(talkPlace, mainPlace) << "the main window raised over the window the question came from";
+}
+
+// A dialog has no minimise button, but openbox gives it one and minimises
+// the window that owns it along with it: the dialog minimised while in use
+// comes back at once, with its owner; minimised along with its owner, it
+// stays down with it.
+TEST(DesktopStack, ADialogMinimisedByItsOwnButtonComesBackAndOneMinimisedWithItsOwnerStaysDown) {
+  MinimiseGuard guard;
+  QWidget main;
+  main.setGeometry(0, 20, 700, 500);
+  main.show();
+  QDialog dialog(&main);
+  dialog.setGeometry(200, 150, 300, 200);
+  dialog.show();
+  const auto viewable = [](const QWidget& w) {
+    return CommandOutput("xwininfo -id " + std::to_string(w.winId()) + " 2>/dev/null").find("IsViewable") !=
+           std::string::npos;
+  };
+  const auto waitFor = [](const std::function<bool()>& done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 5000) Settle(50);
+    return done();
+  };
+  const auto activate = [&waitFor](QWidget& w) {
+    w.raise();
+    w.activateWindow();
+    return waitFor([&w] { return QApplication::activeWindow() == &w; });
+  };
+  ASSERT_TRUE(waitFor([&] { return Framed(main.winId()) && Framed(dialog.winId()); }));
+  ASSERT_TRUE(activate(dialog));
+
+  // Its own button, as the window manager's iconify of the active dialog.
+  bool minimised = false;
+  struct Seen : QObject {
+    bool* minimised;
+    explicit Seen(bool* m) : minimised(m) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::WindowStateChange) *minimised = true;
+      return false;
+    }
+  } seen(&minimised);
+  dialog.installEventFilter(&seen);
+  (void)CommandOutput("xdotool windowminimize " + std::to_string(dialog.winId()));
+  ASSERT_TRUE(waitFor([&] { return minimised; })) << "the window manager minimised nothing";
+  EXPECT_TRUE(waitFor([&] { return viewable(dialog) && viewable(main); })) << "the dialog stayed minimised";
+  EXPECT_FALSE(dialog.windowState() & Qt::WindowMinimized);
+
+  // The owner minimised while in use takes the dialog down with it.
+  ASSERT_TRUE(activate(main));
+  (void)CommandOutput("xdotool windowminimize " + std::to_string(main.winId()));
+  ASSERT_TRUE(waitFor([&] { return !viewable(main) && !viewable(dialog); }));
+  Settle(500);
+  EXPECT_FALSE(viewable(dialog));
+  EXPECT_FALSE(viewable(main));
+  dialog.removeEventFilter(&seen);
 }
 
 }  // namespace
