@@ -94,6 +94,20 @@ struct Desktop : ::testing::Test {
   }
   QRect Screen() { return QApplication::primaryScreen()->geometry(); }
 
+  // The chart window shown, or null.
+  static chart::frmKline* ShownChart() {
+    chart::frmKline* k = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* c = dynamic_cast<chart::frmKline*>(w); c && c->isVisible()) k = c;
+    return k;
+  }
+  // Enter on the quote table's selected row: its chart window.
+  chart::frmKline* OpenChart() {
+    Key(app->QuoteWindow().HqPic, Qt::Key_Return);
+    Settle();
+    return ShownChart();
+  }
+
   void Key(QWidget* to, int qtKey, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
     QApplication::sendEvent(to, &press);
@@ -139,11 +153,7 @@ TEST_F(Desktop, TheKeyboardWizardShowsItsInputAndAllItsHitsAboveTheStrip) {
 }
 
 TEST_F(Desktop, TheChartWindowStandsAboveTheStrip) {
-  Key(app->QuoteWindow().HqPic, Qt::Key_Return);
-  Settle();
-  chart::frmKline* k = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* c = dynamic_cast<chart::frmKline*>(w); c && c->isVisible()) k = c;
+  chart::frmKline* k = OpenChart();
   ASSERT_NE(k, nullptr);
   EXPECT_EQ(k->frameGeometry().topLeft(), QPoint(0, 0));
   // The title bar is on the screen: the inside stands below and right of the
@@ -196,11 +206,7 @@ bool Skipped(const QString& path) {
 // it, in both modes: its title bar on the screen, where a window manager
 // leaves the window where it was asked to stand.
 TEST_F(Desktop, TheConditionSetWindowStandsCentredAtTheTopOfTheScreen) {
-  Key(app->QuoteWindow().HqPic, Qt::Key_Return);
-  Settle();
-  chart::frmKline* k = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* c = dynamic_cast<chart::frmKline*>(w); c && c->isVisible()) k = c;
+  chart::frmKline* k = OpenChart();
   ASSERT_NE(k, nullptr);
   for (const auto& item : MenuItems(*k, false))
     if (item.first.endsWith(QString::fromUtf8("/智能选股"))) item.second->trigger();
@@ -243,15 +249,7 @@ TEST_F(Desktop, TheConditionSetWindowStandsCentredAtTheTopOfTheScreen) {
 TEST_F(Desktop, EveryWindowTheMenusOpenStandsOnTheScreenAboveTheStrip) {
   // Today's big trades, so that the day's big-trade list has some to show.
   store::Market& m = app->State().Market;
-  Key(app->QuoteWindow().HqPic, Qt::Key_Return);
-  Settle();
-  chart::frmKline* k = nullptr;
-  const auto findChart = [&k] {
-    k = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* c = dynamic_cast<chart::frmKline*>(w); c && c->isVisible()) k = c;
-  };
-  findChart();
+  chart::frmKline* k = OpenChart();
   ASSERT_NE(k, nullptr);
   store::LoadBigTradeIndex(m, tmp.root());
   const ticks::BigTradeEnv env{tmp.root(), {}, {}};
@@ -268,11 +266,9 @@ TEST_F(Desktop, EveryWindowTheMenusOpenStandsOnTheScreenAboveTheStrip) {
       for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible()) before.insert(w);
       if (side == 0) {
-        findChart();
+        k = ShownChart();
         if (k == nullptr) {
-          Key(app->QuoteWindow().HqPic, Qt::Key_Return);
-          Settle();
-          findChart();
+          k = OpenChart();
           ASSERT_NE(k, nullptr) << path.toStdString();
         }
       }
