@@ -9,13 +9,11 @@ namespace velmo::ticks {
 namespace {
 
 // The start of the page holding the newest entry, as a full page's next
-// entry finds it: the trade list's pages start at entry 0, 2R, 4R ... so the
-// day's first trade is on its first page; the bid/ask list's new page is
-// found from N.
+// entry finds it: both lists' pages start at entry 0, one page, two pages ...
+// so the day's first trade is on the first page of either list.
 int NewPageTop(const TradePaging& p, int n) {
   const int size = p.PageRows();
-  const int top = p.List == TradeList::kTrades ? ((n - 1) / size) * size : (n / size) * size + 1;
-  return std::min(top, n - 1);
+  return std::min(((n - 1) / size) * size, n - 1);
 }
 
 // A list whose count fell has lost the entries its state names: it opens
@@ -38,7 +36,7 @@ int RowsPerColumnFor(double height, double textHeight) {
 int OpeningPageTop(TradeList list, int R, int n) {
   if (n <= 0) return 0;
   const int size = list == TradeList::kTrades ? 2 * R : R;
-  const int top = ((n - 1) / size) * size + (list == TradeList::kTrades ? 0 : 1);
+  const int top = ((n - 1) / size) * size;
   return std::max(0, std::min(top, n - 1));
 }
 

@@ -43,7 +43,8 @@ TEST(TradePaging, ListsOpenOnThePageHoldingTheNewestTrade) {
       {"a full page", TradeList::kTrades, 2, 4, 0, {kGrid, {0, 1}, {1, 2}, {2, 3}, {3, 4}}},
       {"N - 1 a multiple of 2R: the newest alone", TradeList::kTrades, 2, 5, 4, {kGrid, {4, 1}}},
       {"second page", TradeList::kTrades, 2, 7, 4, {kGrid, {4, 1}, {5, 2}, {6, 3}}},
-      {"bid/ask list, pages of R", TradeList::kBidAsk, 3, 6, 4, {kGrid, {4, 1}, {5, 2}}},
+      {"bid/ask list, pages of R", TradeList::kBidAsk, 3, 6, 3, {kGrid, {3, 1}, {4, 2}, {5, 3}}},
+      {"bid/ask list, fewer than a page: from the day's first trade", TradeList::kBidAsk, 3, 2, 0, {kGrid, {0, 1}, {1, 2}}},
       {"bid/ask list, N - 1 a multiple of R", TradeList::kBidAsk, 3, 4, 3, {kGrid, {3, 1}}},
       {"bid/ask list, no trades", TradeList::kBidAsk, 3, 0, 0, {kGrid}},
       {"R of 1", TradeList::kBidAsk, 1, 3, 2, {kGrid, {2, 1}}},
@@ -89,9 +90,9 @@ TEST(TradePaging, AScrolledBackPageIsFullSoTheNextTradeBringsTheListForward) {
       {"trade list, one new trade", TradeList::kTrades, 2, 10, 1, {kGrid, {8, 1}, {9, 2}, {10, 3}}},
       // Three trades at once: from N - 1 = 14, page 12.
       {"trade list, three new trades", TradeList::kTrades, 2, 12, 3, {kGrid, {12, 1}, {13, 2}, {14, 3}}},
-      // The bid/ask list's new page from N = 13: 13, which passes N - 1.
-      {"bid/ask list, from N", TradeList::kBidAsk, 4, 12, 1, {kGrid, {12, 1}}},
-      {"bid/ask list, three new trades", TradeList::kBidAsk, 4, 12, 3, {kGrid, {13, 1}, {14, 2}}},
+      // The bid/ask list's new page from N - 1 = 12: (12 div 4) * 4 = 12.
+      {"bid/ask list, one new trade", TradeList::kBidAsk, 4, 12, 1, {kGrid, {12, 1}}},
+      {"bid/ask list, three new trades", TradeList::kBidAsk, 4, 12, 3, {kGrid, {12, 1}, {13, 2}, {14, 3}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -81,19 +81,25 @@ TEST_F(FrmMxTest, ALiveTradeRowEqualsAFullRepaint) { LiveEqualsFull(store::Activ
 TEST_F(FrmMxTest, ALiveBidAskRowEqualsAFullRepaint) { LiveEqualsFull(store::ActiveViewOf::kBidAsk); }
 
 
-// The list opens on the page holding the newest trade; while the day has
-// fewer trades than a page holds, that page starts with its first trade.
-TEST_F(FrmMxTest, TheTradeListShowsTheDaysFirstTradeOnItsFirstPage) {
+// A list opens on the page holding the newest trade; while the day has
+// fewer trades than a page holds, that page starts with its first trade, in
+// the trade list and the bid/ask list alike.
+TEST_F(FrmMxTest, BothListsShowTheDaysFirstTradeOnTheirFirstPage) {
   for (int i = 0; i < 3; ++i) Trade(i);
-  Open(store::ActiveViewOf::kTrades);
-  mx->DspCjMx();
-  EXPECT_EQ(mx->VSc1->value(), 0);
-  const QImage opened = Image();
-  // The same page as the scroll bar at entry 0 paints it.
-  mx->logic().VSc1_Change(1);
-  EXPECT_FALSE(Image() == opened);
-  mx->logic().VSc1_Change(0);
-  EXPECT_TRUE(Image() == opened);
+  for (const int view : {store::ActiveViewOf::kTrades, store::ActiveViewOf::kBidAsk}) {
+    SCOPED_TRACE(view);
+    const bool trades = view == store::ActiveViewOf::kTrades;
+    Open(view);
+    trades ? mx->DspCjMx() : mx->DspByboMx();
+    QScrollBar* bar = trades ? mx->VSc1 : mx->VSc2;
+    EXPECT_EQ(bar->value(), 0);
+    const QImage opened = Image();
+    // The same page as the scroll bar at entry 0 paints it.
+    bar->setValue(1);
+    EXPECT_FALSE(Image() == opened);
+    bar->setValue(0);
+    EXPECT_TRUE(Image() == opened);
+  }
 }
 
 // Made smaller once shown (the room above the status strip is less than the
