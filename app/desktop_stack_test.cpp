@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +34,7 @@
 #include "platform/clock.h"
 #include "platform/forms/app_services.h"
 #include "platform/forms/minimise_guard.h"
+#include "platform/forms/screen_fit.h"
 #include "platform/forms/qt_dialogs.h"
 #include "platform/process.h"
 #include "platform/recv_driver.h"
@@ -340,6 +343,44 @@ TEST(DesktopStack, ADialogMinimisedByItsOwnButtonComesBackAndOneMinimisedWithIts
   EXPECT_FALSE(viewable(dialog));
   EXPECT_FALSE(viewable(main));
   dialog.removeEventFilter(&seen);
+}
+
+// A window placed before it shows, whose frame would run under the status
+// strip (the day's big-trade list beside the chart at 1024x768), is moved up
+// as little as that takes, not to the screen's corner, where openbox put a
+// window moved again before it was mapped.
+TEST(DesktopStack, AWindowPlacedUnderTheStripIsMovedUpNotToTheCorner) {
+  const QRect free(0, 0, 1280, 744);
+  OnScreenKeeper keeper([free] { return free; });
+  QWidget main;
+  main.setGeometry(0, 20, 700, 500);
+  main.show();
+  // Framed, and its margins seen by the keeper's checks after its show.
+  QElapsedTimer t;
+  t.start();
+  while ((!Framed(main.winId()) || main.windowHandle()->frameMargins().top() <= 0) && t.elapsed() < 5000) Settle(50);
+  Settle(500);
+  QWidget w(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+  w.setAttribute(Qt::WA_ShowWithoutActivating);
+  w.setFixedSize(191, 253);
+  w.move(120, 491);
+  w.show();
+  // Until the frame has stood still for thirty reads in a row.
+  std::optional<QRect> frame, last;
+  int still = 0;
+  t.start();
+  while (still < 30 && t.elapsed() < 10000) {
+    Settle(50);
+    frame = Framed(w.winId()) ? testing_support::XFrameOf(w.winId()) : std::nullopt;
+    still = frame && frame == last ? still + 1 : 0;
+    last = frame;
+  }
+  ASSERT_TRUE(frame.has_value());
+  EXPECT_TRUE(free.contains(*frame)) << frame->x() << "," << frame->y() << " " << frame->width() << "x"
+                                     << frame->height();
+  EXPECT_NEAR(frame->x(), 120, 2);
+  EXPECT_GT(frame->y(), 400);
 }
 
 }  // namespace

@@ -122,15 +122,16 @@ bool OnScreenKeeper::eventFilter(QObject* object, QEvent* event) {
       QTimer::singleShot(ms, this, [this, alive] {
         if (alive) Fit(*alive);
       });
-    // A window nobody has placed is placed by Qt in its own show handler,
-    // after this filter (a dialog over its owner, once a message box has
-    // sized itself): a move before that, from the screen's corner where it
-    // stands, would keep it there.  The checks above come after the show.
-    if (!w->testAttribute(Qt::WA_Moved)) {
-      placing_.insert(w);
-      QTimer::singleShot(0, this, [this, key = static_cast<const QObject*>(w)] { placing_.erase(key); });
-      return false;
-    }
+    // No window is moved inside its own show, only by the checks above, which
+    // come after it.  A window nobody has placed is placed by Qt in its show
+    // handler, after this filter (a dialog over its owner, once a message box
+    // has sized itself): a move before that, from the screen's corner where it
+    // stands, would keep it there.  And a window placed before its show and
+    // moved again in it, before it is mapped, was put at the screen's corner
+    // by openbox.
+    placing_.insert(w);
+    QTimer::singleShot(0, this, [this, key = static_cast<const QObject*>(w)] { placing_.erase(key); });
+    return false;
   } else if (!settling_.contains(w) || placing_.contains(w)) {
     return false;
   }

@@ -46,7 +46,7 @@ class OnScreenKeeper final : public QObject {
   std::unordered_set<const QObject*> exempt_;
   // Shown a moment ago: checked again as the window manager frames them.
   std::unordered_set<const QObject*> settling_;
-  // Being shown and not yet placed by Qt: left alone until the show is done.
+  // Being shown: left alone until the show is done.
   std::unordered_set<const QObject*> placing_;
   // The largest frame margins a window manager gave any window: the guess
   // for a window it has not framed yet.
