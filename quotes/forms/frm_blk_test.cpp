@@ -9,6 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "quotes/block_files.h"
 #include "quotes/quotes_test_fixture.h"
 #include "store/quote_test_fixture.h"
@@ -138,19 +140,31 @@ TEST(FrmBlkWindow, AChoiceOverTheQuoteTableOpensTheChartOnIt) {
   }
 }
 
-// Enter in the name box of 新增 confirms the name as the frame's 确认 does.
-TEST(FrmBlkWindow, EnterInTheNameBoxConfirmsTheName) {
+// The chooser over a small market and a folder of two blocks, 自选股 and
+// 科技, shown from the menu.
+struct TwoBlocks {
   store::testing_support::TempRoot t;
-  ASSERT_TRUE(blksave(t.root(), {"自选股", "科技"}).ok());
   testing_support::SmallMarket sm;
   ViewState v;
   store::WindowState links;
   QuoteViewHooks view;
   ChartHooks chart;
   store::KlineHooks kline;
-  FrmBlk w(v, sm.m, links, t.root(), view, chart, kline);
-  w.ShowFromMenu();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  std::unique_ptr<FrmBlk> w;
+
+  TwoBlocks() { EXPECT_TRUE(blksave(t.root(), {"自选股", "科技"}).ok()); }
+  FrmBlk& Open() {
+    w = std::make_unique<FrmBlk>(v, sm.m, links, t.root(), view, chart, kline);
+    w->ShowFromMenu();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    return *w;
+  }
+};
+
+// Enter in the name box of 新增 confirms the name as the frame's 确认 does.
+TEST(FrmBlkWindow, EnterInTheNameBoxConfirmsTheName) {
+  TwoBlocks b;
+  FrmBlk& w = b.Open();
   QTest::mouseClick(w.CmdBlkAdd, Qt::LeftButton);
   ASSERT_TRUE(w.Frame1->isVisible());
   ASSERT_TRUE(w.Text1->hasFocus());
@@ -164,18 +178,10 @@ TEST(FrmBlkWindow, EnterInTheNameBoxConfirmsTheName) {
 // A list that takes the focus (by Tab) chooses no line by itself: no
 // category, block or security is taken that the user did not choose.
 TEST(FrmBlkWindow, AListTakingTheFocusChoosesNothing) {
-  store::testing_support::TempRoot t;
-  ASSERT_TRUE(blksave(t.root(), {"自选股", "科技"}).ok());
-  testing_support::SmallMarket sm;
-  ASSERT_TRUE(WriteBlockEntries(t.root(), BlockMemberPath(0), {EntryOfQuote(sm.m.QuoteTable[sm.szFirst], 0)}).ok());
-  ViewState v;
-  store::WindowState links;
-  QuoteViewHooks view;
-  ChartHooks chart;
-  store::KlineHooks kline;
-  FrmBlk w(v, sm.m, links, t.root(), view, chart, kline);
-  w.ShowFromMenu();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  TwoBlocks b;
+  ASSERT_TRUE(
+      WriteBlockEntries(b.t.root(), BlockMemberPath(0), {EntryOfQuote(b.sm.m.QuoteTable[b.sm.szFirst], 0)}).ok());
+  FrmBlk& w = b.Open();
   struct Case {
     int Page;
     QListWidget* List;
