@@ -65,11 +65,13 @@ void Frminit::showCentred() {
   // The work the box announces holds the event loop.  A window manager
   // frames and exposes the box a moment after it is shown, and a box not yet
   // drawn then stays an empty frame for the whole load or save: wait (a
-  // second at most) until it is exposed, and draw it.
+  // second at most) until it is exposed, and draw it.  No click or key is
+  // taken meanwhile: the load or save has not begun, and a command run now
+  // would run before it.
   QElapsedTimer waited;
   waited.start();
   while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < kExposeWaitMs) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, kExposeWaitMs);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, kExposeWaitMs);
     if (!windowHandle()->isExposed()) QThread::msleep(2);
   }
   repaint();
