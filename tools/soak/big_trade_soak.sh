@@ -136,7 +136,7 @@ for ((k = 1; k <= kills; k++)); do
   esac
   opened_before=$(head_field 503 2)
   # The day before's file as this run finds it, and today's record count.
-  old_sum=$(sha1sum <"$old_dsb" 2>/dev/null || echo none)
+  old_sum=$({ sha1sum "$old_dsb" 2>/dev/null || echo none; } | cut -d" " -f1)
   records_before=$(od -An -t d4 -j 4 -N 4 "$dsb" 2>/dev/null | tr -d ' ')
   forgive=()
   ((opened_before == 0 && clock >= open_s)) && forgive=(--forgive "$today")
@@ -199,7 +199,7 @@ for ((k = 1; k <= kills; k++)); do
   if [[ $mode == "next day, afternoon" ]]; then
     # Nothing of a run on today's clock in the day before's file; what it
     # added to today's file is stamped from its start on.
-    if [[ "$(sha1sum <"$old_dsb" 2>/dev/null || echo none)" != "$old_sum" ]]; then
+    if [[ "$({ sha1sum "$old_dsb" 2>/dev/null || echo none; } | cut -d" " -f1)" != "$old_sum" ]]; then
       day="FAIL the day before's file changed"
       failed=$((failed + 1))
     else
