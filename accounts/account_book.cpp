@@ -519,6 +519,11 @@ Refusal postTrade(Account& a, TradeEntry& e, PostingEnv env) {
 Refusal postCash(Account& a, std::string_view text, PostingEnv env) {
   const std::optional<std::int64_t> fen = ParseCashFen(text);
   if (!fen || *fen == 0) return Refusal::NoChange;
+  // The posting is dated by the data date: never a day that never was.
+  if (!IsValidDate(env.Market.DataDate)) {
+    message(env.Dlg, Refusal::Date);
+    return Refusal::Date;
+  }
   Account next = a;
   if (const Refusal r = ApplyCash(next, env.Market.DataDate, *fen); r != Refusal::None) return r;
   return saveAndKeep(a, std::move(next), env);

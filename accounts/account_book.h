@@ -171,7 +171,8 @@ struct PostingEnv {
 // DataDate, any other must be a real calendar date yyyymmdd), asks "确认转入您的帐户吗？",
 // makes the posting in a copy, saves it, and keeps it when it was saved.
 Refusal postTrade(Account& a, TradeEntry& entry, PostingEnv env);
-// Enter in ZjTxt: a deposit (positive) or a withdrawal (negative) at DataDate.
+// Enter in ZjTxt: a deposit (positive) or a withdrawal (negative) at DataDate;
+// refused with "日期输入错误" when DataDate is no calendar date.
 Refusal postCash(Account& a, std::string_view text, PostingEnv env);
 // jyCmd: reverses row `row` after the question; a row outside the postings
 // does nothing (Refusal::NoChange, no message).

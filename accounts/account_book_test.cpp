@@ -335,6 +335,20 @@ TEST_F(PostingTest, CashTextThatIsNoSumPostsNothing) {
   EXPECT_TRUE(dlg.prompts().empty());
 }
 
+// Cash is dated by the data date; without one (a folder that never had a
+// trading day) it is refused as a wrong date, never posted as day 0.
+TEST_F(PostingTest, CashWithoutADataDateIsRefusedAsAWrongDate) {
+  for (const std::int32_t date : {0, 20261399}) {
+    SCOPED_TRACE(date);
+    m.DataDate = date;
+    EXPECT_EQ(postCash(a, "100", Env()), Refusal::Date);
+    ASSERT_FALSE(dlg.prompts().empty());
+    EXPECT_EQ(dlg.prompts().back().text, "日期输入错误");
+  }
+  EXPECT_EQ(a.TradeCount(), 0);
+  EXPECT_FALSE(t.exists("\\tarnman.idx"));
+}
+
 TEST_F(PostingTest, AReversalAsksByDateAndNameAndIsSaved) {
   ASSERT_EQ(postCash(a, "10000", Env()), Refusal::None);
   EXPECT_EQ(ReversalQuestion(a, 1), "确认删除20031128  资金存入    的交易记录吗？");

@@ -68,6 +68,18 @@ struct BigTradeRec {
   bool operator==(const BigTradeRec&) const = default;
 };
 
+// A big trade recorded before it could be placed in a day's file: the clock
+// is already on a later trading day than DataDate, whose file has closed, and
+// the market clock has not yet moved the date.  It waits by security (the open
+// of day sorts the table, so a row number would not last) and is numbered and
+// linked into the new day's chain once DataDate is the clock's day.
+struct HeldBigTrade {
+  std::int32_t Code = 0;
+  std::uint8_t Market = 0;  // MarketCode
+  BigTradeRec Trade;        // Previous unset
+  bool operator==(const HeldBigTrade&) const = default;
+};
+
 struct BigTradeHeader {
   std::int32_t BigTradeBase = 0;
   std::int32_t BigTradeSeq = 0;
@@ -122,12 +134,21 @@ struct BigTradeState {
   // entry j is big trade number BigTradeFlushed + j.
   std::vector<BigTradeRec> BigTradePending = std::vector<BigTradeRec>(kBigTradePendingRoom);
   std::int32_t BigTradePendingCount = 0;  // 16-bit in the original
+  // Big trades of the clock's new day waiting for DataDate to reach it
+  // (HeldBigTrade); at most kBigTradePendingMax.
+  std::vector<HeldBigTrade> BigTradeHeld;
 
   // One security's big trades of one date as last loaded, newest first:
   // entries 0..DayBigTradeCount - 1 (room for its count + 13).
   std::vector<BigTradeRec> DayBigTrades;
   std::int32_t DayBigTradeCount = 0;
 };
+
+// Whether big trades wait to be written: pending ones, or held ones that a
+// flush places once their day is DataDate.
+inline bool BigTradesWaiting(const BigTradeState& bt) {
+  return bt.BigTradePendingCount > 0 || !bt.BigTradeHeld.empty();
+}
 
 struct BigTradeLoadReport {
   std::int32_t date = 0;           // the DataDate whose file was read

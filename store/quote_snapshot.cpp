@@ -424,7 +424,7 @@ SnapshotSaveReport SaveQuoteSnapshot(Market& m, const DataRoot& root, std::int32
   SnapshotSaveReport rep = WriteSnapshotSet(root, records, written, SnapshotHeaderOf(m), m.SnapshotRenewPending,
                                             SaveSetState(m, tradeSeq, tradeFlushed), tradesSaved);
   if (rep.renewed) m.SnapshotRenewPending = false;
-  if (m.BigTrades.BigTradePendingCount > 0 && hooks.FlushBigTrades) hooks.FlushBigTrades(m, root);
+  if (BigTradesWaiting(m.BigTrades) && hooks.FlushBigTrades) hooks.FlushBigTrades(m, root);
   return rep;
 }
 

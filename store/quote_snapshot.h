@@ -47,7 +47,8 @@ inline constexpr int kSnapshotMaxRecords = 32767 - 89 - 39;
 // Neighbours reached from the snapshot procedures.  Every member may stay
 // empty (does nothing).
 struct SnapshotHooks {
-  // Big-trade analysis: FlushBigTrades, called when BigTradePendingCount > 0.
+  // Big-trade analysis: FlushBigTrades, called when big trades wait
+  // (BigTradesWaiting: pending, or held for a new day).
   std::function<void(Market&, const DataRoot&)> FlushBigTrades;
 };
 

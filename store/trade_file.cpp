@@ -105,6 +105,9 @@ bool AppendTrade(Market& m, int row, TradeRec rec, const DataRoot& root, const T
   TradeChain& c = m.Trades;
   TradeIdxRec* entry = TradeIndexEntry(c, q->Slot);
   if (!entry) return false;
+  // A number beyond the last is never given (a state file may carry any
+  // counter); the entry's count stays within its range too.
+  if (c.TradeSeq < 0 || c.TradeSeq >= kTradeNumberMax) return false;
 
   // The writer's flush that has ended is taken back before the ring moves;
   // a failure is told where an in-place flush would tell it.
@@ -124,7 +127,7 @@ bool AppendTrade(Market& m, int row, TradeRec rec, const DataRoot& root, const T
   // by that flush already names this trade.
   entry->Code = q->Code;
   entry->LastTrade = c.TradeSeq;
-  ++entry->TradeCount;
+  if (entry->TradeCount < INT32_MAX) ++entry->TradeCount;
 
   if (c.TradeRingCount >= c.NextFlushAt) {
     if (c.Writer) {
@@ -407,7 +410,7 @@ TradeChainCheck ReconcileTradeChain(Market& m, const DataRoot& root, bool stateB
   rep.RecordsInFile = std::max<std::int64_t>(FileLength(path), 0) / static_cast<std::int64_t>(kTradeRecSize);
   // Record numbers are 32-bit.
   const TradeLinks links =
-      readTradeLinks(path, static_cast<std::int32_t>(std::min<std::int64_t>(rep.RecordsInFile, INT32_MAX - 1)));
+      readTradeLinks(path, static_cast<std::int32_t>(std::min<std::int64_t>(rep.RecordsInFile, kTradeNumberMax)));
   const std::int32_t readable = links.Records();
 
   std::int32_t count = stateBelieved ? static_cast<std::int32_t>(std::clamp<std::int64_t>(c.TradeSeq, 0, readable))

@@ -180,6 +180,37 @@ TEST(AppendTrade, RowOrSlotOutsideTheTablesChangesNothing) {
   EXPECT_EQ(f.m.Trades.TradeRingCount, 0);
 }
 
+// A state file may carry counters at the top of their range; the trade that
+// would take them past it is refused, and nothing wraps.
+TEST(AppendTrade, CountersAtTheTopOfTheirRangeNeverWrap) {
+  struct Case {
+    const char* name;
+    std::int32_t seq, count;
+    bool taken;
+    std::int32_t seqAfter, countAfter;
+  };
+  const Case cases[] = {
+      {"numbers exhausted", kTradeNumberMax, 5, false, kTradeNumberMax, 5},
+      {"counter read at 2^31-1", INT32_MAX, 5, false, INT32_MAX, 5},
+      {"one number left", kTradeNumberMax - 1, 5, true, kTradeNumberMax, 6},
+      {"entry count at its top", 10, INT32_MAX, true, 11, INT32_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TradeFixture f;
+    f.m.Trades.TradeSeq = f.m.Trades.TradeFlushed = c.seq;
+    f.m.Trades.NextFlushAt = 1 << 30;  // no flush: only the counters matter here
+    TradeIdxRec& entry = f.m.Trades.TradeIndex[2];
+    entry.TradeCount = c.count;
+    entry.LastTrade = 7;
+    EXPECT_EQ(AppendTrade(f.m, 2, TradeFixture::Trade(1), f.t.root()), c.taken);
+    EXPECT_EQ(f.m.Trades.TradeSeq, c.seqAfter);
+    EXPECT_EQ(entry.TradeCount, c.countAfter);
+    EXPECT_EQ(entry.LastTrade, c.taken ? c.seqAfter : 7);
+    EXPECT_EQ(f.m.Trades.TradeRingCount, c.taken ? 1 : 0);
+  }
+}
+
 TEST(AppendTrade, CurrentSecurityTradesFollowTheLoadedOnes) {
   TradeFixture f;
   TradeChain& c = f.m.Trades;

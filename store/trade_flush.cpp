@@ -115,7 +115,7 @@ const TradeSaveReport& ApplyTradeFlushJob(Market& m, const DataRoot& root, const
     }
   }
   if (job.SnapshotRenewed) m.SnapshotRenewPending = false;
-  if (m.BigTrades.BigTradePendingCount > 0 && job.Snapshot && job.Snapshot->FlushBigTrades)
+  if (store::BigTradesWaiting(m.BigTrades) && job.Snapshot && job.Snapshot->FlushBigTrades)
     job.Snapshot->FlushBigTrades(m, root);
   return job.Report;
 }

@@ -27,6 +27,7 @@
 //   8      2    int16  TradeCount  number of its trades today (wider in memory,
 //                                  clamped to 32767 on write)
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -38,6 +39,9 @@ namespace velmo::store {
 inline constexpr std::size_t kTradeRecSize = 95;
 inline constexpr std::size_t kTradeIdxRecSize = 10;
 inline constexpr int kTradeBookSize = 20;
+// The highest trade number: records are numbered from 1 in 32 bits, and a
+// day that reached it records no further trade.
+inline constexpr std::int32_t kTradeNumberMax = INT32_MAX - 1;
 inline constexpr const char* kTradeFilePath = "\\nhq\\twcj.128";
 inline constexpr const char* kTradeIndexFilePath = "\\nhq\\twcj.idx";
 

@@ -5,13 +5,16 @@
 #include <cstddef>
 #include <limits>
 #include <span>
+#include <utility>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/gbk.h"
 #include "platform/picture.h"
 #include "platform/record_file.h"
 #include "platform/rounding.h"
 #include "store/big_trade_file.h"
+#include "store/quote_code_index.h"
 
 namespace velmo::ticks {
 
@@ -44,6 +47,26 @@ bool canKeep(const store::Market& m, int index, std::int32_t seq) {
          std::numeric_limits<std::int32_t>::max();
 }
 
+// Numbers big trade `rec` of row `index`, links it into the row's chain and
+// the pending list, and writes a full batch; false when it cannot be kept.
+bool keepBigTrade(store::Market& m, int index, BigTradeRec rec, const DataRoot& root) {
+  BigTradeState& bt = m.BigTrades;
+  // Only a big trade that can be kept gets a number and a link; otherwise an
+  // entry or a later record would name a record that is never written.
+  if (!canKeep(m, index, bt.BigTradeSeq)) return false;
+  BigTradeIdxRec& entry = bt.BigTradeIndex[static_cast<std::size_t>(index)];
+  rec.Previous = entry.Last;
+  entry.Last = bt.BigTradeSeq;
+  if (entry.Count < std::numeric_limits<std::int16_t>::max()) ++entry.Count;
+  ++bt.BigTradeSeq;
+  bt.BigTradePending[static_cast<std::size_t>(bt.BigTradePendingCount)] = rec;
+  ++bt.BigTradePendingCount;
+  // A batch of 200 is written at once; after a failed write, at every
+  // further batch (the list has room for it).
+  if (bt.BigTradePendingCount % store::kBigTradeFlushBatch == 0) (void)FlushBigTrades(m, root);
+  return true;
+}
+
 template <std::size_t N>
 std::span<std::byte, N> at(std::vector<std::byte>& buf, std::size_t offset) {
   return std::span<std::byte, N>(buf.data() + offset, N);
@@ -68,6 +91,14 @@ std::string BigTradeNoticeText(const store::QuoteRec& row, std::int32_t price, s
   return line;
 }
 
+bool BigTradeDayIsDataDate(const store::Market& m) {
+  if (m.DataDate == m.Today) return true;
+  // The market clock moves the date only on a weekday; on any other day the
+  // trades can only belong to DataDate.
+  const int w = WeekdayOf(m.Today);  // 1 Sunday .. 7 Saturday, 0 invalid
+  return w < 2 || w > 6;
+}
+
 bool RecordBigTrade(store::Market& m, int index, std::int32_t volume, std::int32_t price, const BigTradeEnv& env) {
   BigTradeState& bt = m.BigTrades;
   const store::QuoteRec* row = m.QuoteTable.Row(index);
@@ -82,32 +113,36 @@ bool RecordBigTrade(store::Market& m, int index, std::int32_t volume, std::int32
   rec.Mark = down ? store::kBigTradeMarkDown : store::kBigTradeMarkUp;
   if (env.Beep) env.Beep();
 
-  // Only a big trade that can be kept gets a number and a link; otherwise an
-  // entry or a later record would name a record that is never written.
-  const bool keep = canKeep(m, index, bt.BigTradeSeq);
-  if (keep) {
-    BigTradeIdxRec& entry = bt.BigTradeIndex[static_cast<std::size_t>(index)];
-    rec.Previous = entry.Last;
-    entry.Last = bt.BigTradeSeq;
-    if (entry.Count < std::numeric_limits<std::int16_t>::max()) ++entry.Count;
-    ++bt.BigTradeSeq;
-    bt.BigTradePending[static_cast<std::size_t>(bt.BigTradePendingCount)] = rec;
+  bool keep = false;
+  if (BigTradeDayIsDataDate(m)) {
+    // What waited for this day comes first, so the numbers follow the order
+    // the big trades happened in.
+    PlaceHeldBigTrades(m, env.Root);
+    keep = keepBigTrade(m, index, rec, env.Root);
+  } else if (row && bt.BigTradeHeld.size() < static_cast<std::size_t>(store::kBigTradePendingMax)) {
+    // DataDate's file has closed with its day: the trade waits for its own.
+    bt.BigTradeHeld.push_back(store::HeldBigTrade{row->Code, row->MarketCode, rec});
+    keep = true;
   }
 
   if (row && env.Notice)
     env.Notice(down ? kBigTradeDownColor : kBigTradeUpColor, BigTradeNoticeText(*row, price, volume, down));
-
-  if (keep) {
-    ++bt.BigTradePendingCount;
-    // A batch of 200 is written at once; after a failed write, at every
-    // further batch (the list has room for it).
-    if (bt.BigTradePendingCount % store::kBigTradeFlushBatch == 0) (void)FlushBigTrades(m, env.Root);
-  }
   return keep;
+}
+
+void PlaceHeldBigTrades(store::Market& m, const DataRoot& root) {
+  BigTradeState& bt = m.BigTrades;
+  if (bt.BigTradeHeld.empty() || !BigTradeDayIsDataDate(m)) return;
+  // Taken out first: a batch written while they are placed must not place
+  // them again.
+  const std::vector<store::HeldBigTrade> held = std::exchange(bt.BigTradeHeld, {});
+  for (const store::HeldBigTrade& h : held)
+    (void)keepBigTrade(m, store::QuoteRowOf(m, h.Code, h.Market), h.Trade, root);
 }
 
 Status FlushBigTrades(store::Market& m, const DataRoot& root) {
   BigTradeState& bt = m.BigTrades;
+  PlaceHeldBigTrades(m, root);
   const std::int32_t pending = std::clamp<std::int32_t>(
       bt.BigTradePendingCount, 0, static_cast<std::int32_t>(bt.BigTradePending.size()));
   // Entries 1..QuoteCount as the index holds them, never into the records.
@@ -156,7 +191,7 @@ Status FlushBigTrades(store::Market& m, const DataRoot& root) {
 void LoadDayBigTrades(store::Market& m, std::int32_t date, const DataRoot& root) {
   BigTradeState& bt = m.BigTrades;
   bt.DayBigTradeCount = 0;
-  if (date == m.DataDate && bt.BigTradePendingCount > 0) (void)FlushBigTrades(m, root);
+  if (date == m.DataDate && store::BigTradesWaiting(bt)) (void)FlushBigTrades(m, root);
 
   // The current security.
   std::uint8_t market = m.CurMarket;

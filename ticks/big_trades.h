@@ -44,19 +44,36 @@ struct BigTradeEnv {
 // `down`, else "↑"), two blanks and the volume in hands ("####").
 std::string BigTradeNoticeText(const store::QuoteRec& row, std::int32_t price, std::int32_t volume, bool down);
 
+// Whether a big trade recorded now belongs to the file of DataDate: the
+// clock's date (Today) is DataDate, or it is no weekday, on which the market
+// clock never moves the date.  Otherwise the clock is on a new trading day
+// whose date the market clock has not reached yet, and DataDate's file closed
+// with its day.
+bool BigTradeDayIsDataDate(const store::Market& m);
+
 // A big trade of QuoteTable row `index`: its volume in shares and its price
 // in thousandths.  Called before the row is updated, so the row still holds
 // the previous last price, which decides the direction (below it: down, mark
 // 25; else up, mark 24).  Beeps twice, fills the pending entry (time
 // MarketTime) and links it into the security's chain, announces it, and
-// writes the file when the pending list holds a batch of 200.  Returns
-// whether the big trade was kept: one whose row has no entry in the index
-// area of the file, or that finds the pending list at its largest, is still
-// announced but neither numbered nor linked.
+// writes the file when the pending list holds a batch of 200.  A big trade of
+// a new day that DataDate has not reached yet (BigTradeDayIsDataDate false)
+// is announced and held instead, never put into DataDate's file.  Returns
+// whether the big trade was kept or held: one whose row has no entry in the
+// index area of the file, or that finds the pending or held list at its
+// largest, is still announced but neither numbered nor linked.
 bool RecordBigTrade(store::Market& m, int index, std::int32_t volume, std::int32_t price, const BigTradeEnv& env);
 
-// Writes the pending big trades into the big-trade file of DataDate (created
-// when missing) with one open and one positioned write per area, in this
+// Numbers and links the held big trades of the new day, in the order they
+// happened, once DataDate is their day; a security no longer in the table
+// loses its held trades.  Otherwise does nothing.  Every flush runs it first,
+// so the open of day, which resets the index and then saves, starts the new
+// day's file with them.
+void PlaceHeldBigTrades(store::Market& m, const DataRoot& root);
+
+// Places the held big trades whose day DataDate now is (PlaceHeldBigTrades),
+// then writes the pending big trades into the big-trade file of DataDate
+// (created when missing) with one open and one positioned write per area, in this
 // order: the new records at BigTradeBase + 15 * (BigTradeFlushed + j), synced
 // to the disk, then the index entries 1..QuoteCount (as far as the index area
 // before BigTradeBase reaches) and the header (BigTradeBase, BigTradeSeq, the

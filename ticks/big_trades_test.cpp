@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "platform/picture.h"
+#include "platform/clock.h"
 #include "store/big_trade_file.h"
+#include "store/data_date.h"
+#include "store/open_day_reset.h"
 #include "store/quote_snapshot.h"
 #include "store/quote_test_fixture.h"
 #include "store/trade_file.h"
@@ -264,6 +267,73 @@ TEST_F(BigTrades, TodaysLoadWritesThePendingFirstNewestAtTheHead) {
   LoadDayBigTrades(m, 20031128, t.root());
   ASSERT_EQ(bt().DayBigTradeCount, 1);
   EXPECT_EQ(bt().DayBigTrades[0].Volume, 60000);
+}
+
+// The first start on a new trading day: quotes of the new day arrive before
+// the market clock has moved DataDate.  Their big trades wait and go into the
+// new day's file; the closed day's file never grows.
+TEST(BigTradesOfANewDay, WaitForTheirDateAndNeverGrowTheClosedDaysFile) {
+  constexpr std::int32_t kNewDay = 20031201;  // the Monday after 2003-11-28
+  constexpr const char* kNewFile = "\\pak\\20031201.dsb";
+  struct Case {
+    const char* name;
+    bool openOfDay;  // the open of day follows the move (a start before 14:28)
+  };
+  for (const Case c : {Case{"the date moves in the afternoon", false}, Case{"the open of day follows", true}}) {
+    SCOPED_TRACE(c.name);
+    BigFixture f;
+    f.m.Today = 20031128;
+    f.RecordThree();
+    ASSERT_TRUE(FlushBigTrades(f.m, f.t.root()));
+    const std::vector<std::byte> closedDay = f.t.read(kFile);
+
+    f.m.Today = kNewDay;
+    f.m.MarketTime = 1435;
+    EXPECT_TRUE(RecordBigTrade(f.m, kShRow, 70000, 10100, f.env));
+    EXPECT_TRUE(RecordBigTrade(f.m, kSzRow, 80000, 11900, f.env));
+    EXPECT_EQ(f.notices.size(), 5u) << "each is announced when it happens";
+    EXPECT_EQ(f.bt().BigTradePendingCount, 0);
+    EXPECT_EQ(f.bt().BigTradeSeq, 3);
+    // A flush (the trade ring's, the exit's) before the date moves writes none of them.
+    ASSERT_TRUE(FlushBigTrades(f.m, f.t.root()));
+    EXPECT_EQ(f.t.read(kFile), closedDay);
+
+    const store::SnapshotHooks hooks{[](store::Market& m, const DataRoot& r) { (void)FlushBigTrades(m, r); }};
+    ASSERT_TRUE(store::MoveDataDate(f.m, kNewDay, f.t.root(), &hooks).moved);
+    if (c.openOfDay) {
+      const ManualClock clock(kNewDay, 9 * 3600 + 25 * 60);
+      ASSERT_TRUE(store::OpenDayReset(f.m, clock, f.t.root()));
+    }
+    // What the next save flushes starts the new day's file with them.
+    ASSERT_TRUE(store::BigTradesWaiting(f.bt()));
+    ASSERT_TRUE(FlushBigTrades(f.m, f.t.root()));
+    EXPECT_EQ(f.t.read(kFile), closedDay);
+    EXPECT_EQ(f.bt().BigTradeSeq, 2);
+    EXPECT_FALSE(store::BigTradesWaiting(f.bt()));
+    f.Current(kShRow);
+    LoadDayBigTrades(f.m, kNewDay, f.t.root());
+    ASSERT_EQ(f.bt().DayBigTradeCount, 1);
+    EXPECT_EQ(f.bt().DayBigTrades[0], (BigTradeRec{-1, 1435, 10100, 24, 70000}));
+    f.Current(kSzRow);
+    LoadDayBigTrades(f.m, kNewDay, f.t.root());
+    ASSERT_EQ(f.bt().DayBigTradeCount, 1);
+    EXPECT_EQ(f.bt().DayBigTrades[0], (BigTradeRec{-1, 1435, 11900, 25, 80000}));
+    EXPECT_EQ(f.t.read(kNewFile).size(), static_cast<std::size_t>(f.bt().BigTradeBase) + 2 * 15);
+
+    // Once the date is the clock's, a big trade is numbered after them at once.
+    EXPECT_TRUE(RecordBigTrade(f.m, kShRow, 90000, 10200, f.env));
+    EXPECT_EQ(f.bt().BigTradePendingCount, 1);
+    EXPECT_EQ(f.bt().BigTradeIndex[kShRow].Last, 2);
+  }
+}
+
+// On a day the market clock never moves the date to (no weekday), a big trade
+// can only be DataDate's: it is recorded as always.
+TEST_F(BigTrades, OnADayWithoutTradingABigTradeIsDataDates) {
+  m.Today = 20031129;  // the Saturday after DataDate
+  EXPECT_TRUE(RecordBigTrade(m, kShRow, 70000, 10100, env));
+  EXPECT_EQ(bt().BigTradePendingCount, 1);
+  EXPECT_TRUE(bt().BigTradeHeld.empty());
 }
 
 TEST_F(BigTrades, ADamagedFileOfAnyLengthLoadsWithoutACrash) {

@@ -74,7 +74,7 @@ void TradeWindows::ShowBigTradeList(std::int32_t date) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   // Today's big trades still pending in memory go into the file first, as the
   // day's list and the tracker have them, so the windows agree.
-  if (date == env_.m.DataDate && env_.m.BigTrades.BigTradePendingCount > 0) (void)FlushBigTrades(env_.m, env_.root);
+  if (date == env_.m.DataDate && store::BigTradesWaiting(env_.m.BigTrades)) (void)FlushBigTrades(env_.m, env_.root);
   const bool found = ticks::ShowBigTradeList(env_.m, date, env_.root, list_);
   QApplication::restoreOverrideCursor();
   if (!found) env_.dialogs.MsgBox(kNoBigTradesText);

@@ -3,11 +3,13 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "accounts/account_login.h"
 #include "accounts/entry_lookup.h"
+#include "platform/clock.h"
 #include "platform/data_root.h"
 #include "platform/file_error_text.h"
 #include "platform/gbk.h"
@@ -26,8 +28,9 @@ namespace {
 
 int usage(std::FILE* err) {
   std::fprintf(err,
-               "usage: velmo-accounts <data folder> <account> [list | cash <yuan> | buy <code> <price> <shares> [date]\n"
-               "                      | sell <code> <price> <shares> [date] | reverse <row> | batch [file | -]]\n");
+               "usage: velmo-accounts [--new-book] <data folder> <account> [list | cash <yuan>\n"
+               "                      | buy <code> <price> <shares> [date] | sell <code> <price> <shares> [date]\n"
+               "                      | reverse <row> | batch [file | -]]\n");
   return 2;
 }
 
@@ -168,7 +171,9 @@ void tellLockRefused(const LockTake& took, const DataRoot& root, std::FILE* err)
 
 }  // namespace
 
-int RunAccountTool(const std::vector<std::string>& args, AccountToolIo io) {
+int RunAccountTool(const std::vector<std::string>& given, AccountToolIo io) {
+  const bool newBook = !given.empty() && given[0] == "--new-book";
+  const std::vector<std::string> args(given.begin() + (newBook ? 1 : 0), given.end());
   if (args.size() < 2) return usage(io.Err);
   const std::vector<std::string> command(args.begin() + 2, args.end());
   const std::string verb = command.empty() ? "list" : command[0];
@@ -188,6 +193,15 @@ int RunAccountTool(const std::vector<std::string>& args, AccountToolIo io) {
     }
   }
   const DataRoot root(args[0]);
+  // A mistyped folder must not become a new account book: only a data folder
+  // (one with the settings file) is used, unless a new book is asked for.
+  std::error_code ec;
+  if (!newBook && !fs::is_regular_file(root.Resolve(store::kSettingsFilePath), ec)) {
+    std::fprintf(io.Err,
+                 "%s is no data folder (it holds no Velmo.dat); give --new-book to start an account book there\n",
+                 args[0].c_str());
+    return 1;
+  }
   if (!root.Ensure()) {
     std::fprintf(io.Err, "cannot make or use the folder %s\n", args[0].c_str());
     return 1;
@@ -203,6 +217,8 @@ int RunAccountTool(const std::vector<std::string>& args, AccountToolIo io) {
   store::IndicatorTable indicators;
   store::IndRuleTable rules;
   (void)store::LoadSettings(market, indicators, rules, root);  // the data date
+  // Postings are dated by the data date; a new book's folder has none yet.
+  if (!IsValidDate(market.DataDate)) market.DataDate = SystemClock().Today();
   (void)store::readCfg(market, root);
   (void)store::LoadQuoteSnapshot(market, root);
   // As the account book window loads: a fee rate below 0 or not a number is 0.5.

@@ -3,7 +3,7 @@
 // postings, holdings and realised profits with their exact sums, and posts to
 // it; each posting is saved at once, as the account book window saves it.
 //
-//   velmo-accounts <data folder> <account> [list]
+//   velmo-accounts [--new-book] <data folder> <account> [list]
 //   velmo-accounts <data folder> <account> cash <yuan>             (negative: a withdrawal)
 //   velmo-accounts <data folder> <account> buy <code> <price> <shares> [yyyymmdd]
 //   velmo-accounts <data folder> <account> sell <code> <price> <shares> [yyyymmdd]
@@ -23,7 +23,10 @@
 // in the folder's quote snapshot as the entry panel looks it up; the fee
 // rate is the folder's.  The arguments are the confirmation: the questions
 // are shown and answered yes.  It refuses a folder that Velmo or VelmoData
-// has open.
+// has open, and one that holds no settings file (\Velmo.dat), so that a
+// mistyped folder never becomes a new account book, unless --new-book comes
+// first.  Postings are dated by the folder's data date (today's date in a
+// folder that has none).
 #include <cstdio>
 #include <functional>
 #include <istream>

@@ -7,9 +7,11 @@
 #include <sstream>
 
 #include "accounts/account_book.h"
+#include "platform/clock.h"
 #include "platform/password_hash.h"
 #include "platform/record_file.h"
 #include "store/quote_snapshot.h"
+#include "store/settings_file.h"
 #include "store/quote_test_fixture.h"
 
 namespace velmo::accounts {
@@ -18,12 +20,18 @@ namespace {
 
 using store::testing_support::TempRoot;
 
-// A folder with a quote snapshot of 120 rows (fewer are ignored): 600100 is a Shanghai share.
+constexpr std::int32_t kDataDate = 20031128;
+
+// A data folder: the settings file with its data date and a quote snapshot of
+// 120 rows (fewer are ignored): 600100 is a Shanghai share.
 struct ToolFolder {
   TempRoot t;
   ToolFolder() {
     using namespace store::testing_support;
     t.write(store::kSnapshotPath, FiveLevelFile(SnapshotRows(120)));
+    store::Market m;
+    m.DataDate = kDataDate;
+    EXPECT_TRUE(store::SaveSettingsHead(m, t.root()).ok());
   }
   std::string folder() const { return t.root().root().string(); }
 };
@@ -82,6 +90,7 @@ TEST(AccountTool, ABatchPostsEveryLineOnOnePasswordCheck) {
     EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
   const Account a = readman(f.t.root(), 0);
   ASSERT_EQ(a.TradeCount(), 3);  // cash, buy, the sell reversed
+  EXPECT_EQ(a.TradeTable[1].Rec.Date, kDataDate) << "cash is dated by the data date";
   EXPECT_EQ(a.TradeTable[2].Rec.Date, 20031128);
   EXPECT_EQ(a.TradeTable[3].Rec.Quantity, 0);
   EXPECT_EQ(a.HoldingTable[1].Rec.Quantity, 1000);
@@ -116,6 +125,24 @@ TEST(AccountTool, ANewAccountThatCannotBeSavedSaysWhy) {
   EXPECT_NE(r.err.find("磁盘空间已满"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find(f.folder()), std::string::npos) << "the path from the data folder: " << r.err;
   EXPECT_EQ(r.err.find("differ"), std::string::npos) << r.err;
+}
+
+// A mistyped folder is refused by name and left uncreated; --new-book starts
+// a book in a folder without data, its postings dated today, never 0.
+TEST(AccountTool, AFolderWithoutDataIsRefusedUnlessANewBookIsAsked) {
+  TempRoot t;
+  const fs::path typo = t.root().root() / "demo2";
+  const ToolRun refused = RunTool({typo.string(), "8001", "cash", "100"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.asked, 0);
+  EXPECT_NE(refused.err.find(typo.string() + " is no data folder"), std::string::npos) << refused.err;
+  EXPECT_FALSE(fs::exists(typo));
+
+  const ToolRun made = RunTool({"--new-book", typo.string(), "8001", "cash", "100"});
+  EXPECT_EQ(made.status, 0) << made.err;
+  const Account a = readman(DataRoot(typo), 0);
+  ASSERT_EQ(a.TradeCount(), 1);
+  EXPECT_EQ(a.TradeTable[1].Rec.Date, SystemClock().Today());
 }
 
 }  // namespace

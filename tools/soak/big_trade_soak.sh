@@ -21,6 +21,11 @@
 # and its clock past 09:21, or the settings head says it opened it) may that
 # day's file have been cleared, as an open of day clears it: what it held is
 # told as cleared, not as lost.
+# Every other new day starts in the afternoon instead (14:29 to 14:58 by
+# its clock, past the last moment an open of day runs), as a user starting
+# the program after lunch on the day after the data date: the run's big
+# trades must go into today's file, stamped no earlier than the run's start,
+# and the day before's file must not change by a byte.
 # velmo-folder-check reads the trade set and the big-trade files as well.
 # Prints one line per kill and a summary; exit status 1 when a big trade was
 # lost or a check failed, 77 when today is no weekday (no open of day runs).
@@ -83,6 +88,7 @@ if ((weekday > 5)); then
 fi
 yesterday=$(date -d "$today -1 day" +%Y%m%d)
 dsb="$VELMO_ROOT/pak/$today.dsb"
+old_dsb="$VELMO_ROOT/pak/$yesterday.dsb"
 log="$work/soak.log"
 : >"$log"
 say() { echo "$*" | tee -a "$log"; }
@@ -119,7 +125,9 @@ for ((k = 1; k <= kills; k++)); do
     printf '\x00\xf0\x52\x47\xdc\x05\x00\x00' | dd of="$settings" bs=1 seek=0 conv=notrunc status=none
   fi
   case $step in
-    0 | 1) mode="before the open"; clock=$((open_s - 100 + RANDOM % 60)) ;;
+    0) if (((k - 1) / every % 2)); then mode="next day, afternoon"; clock=$((14 * 3600 + 29 * 60 + RANDOM % 1740))
+       else mode="before the open"; clock=$((open_s - 100 + RANDOM % 60)); fi ;;
+    1) mode="before the open"; clock=$((open_s - 100 + RANDOM % 60)) ;;
     2) mode="in the open"; clock=$((open_s + 1 + RANDOM % 20)) ;;
     *) if ((RANDOM % 2)); then mode="after the open"; else mode="in a flush"; fi
        # In session, where big trades come: 09:30 to 11:29, 13:00 to 14:59.
@@ -127,6 +135,9 @@ for ((k = 1; k <= kills; k++)); do
        ((RANDOM % 2)) && clock=$((13 * 3600 + RANDOM % 7100)) ;;
   esac
   opened_before=$(head_field 503 2)
+  # The day before's file as this run finds it, and today's record count.
+  old_sum=$({ sha1sum "$old_dsb" 2>/dev/null || echo none; } | cut -d" " -f1)
+  records_before=$(od -An -t d4 -j 4 -N 4 "$dsb" 2>/dev/null | tr -d ' ')
   forgive=()
   ((opened_before == 0 && clock >= open_s)) && forgive=(--forgive "$today")
 
@@ -150,7 +161,7 @@ for ((k = 1; k <= kills; k++)); do
         sleep 0.001
       done
       sleep "$(rand 0 0.2)" ;;
-    "after the open") sleep "$(rand 0.5 4.0)" ;;
+    "after the open" | "next day, afternoon") sleep "$(rand 0.5 4.0)" ;;
     "in a flush")
       sleep 1.5
       size0=$(stat -c %s "$dsb" 2>/dev/null || echo 0)
@@ -184,12 +195,39 @@ for ((k = 1; k <= kills; k++)); do
   result="$(python3 "$reader" "$VELMO_ROOT" --memory "$work/memory.json" "${forgive[@]}")" || failed=$((failed + 1))
   folder="$("$bin/tools/velmo-folder-check" "$VELMO_ROOT" 2>&1 | head -3 | tr '\n' ' ')" || true
   [[ "$folder" == ok* ]] || failed=$((failed + 1))
+  day=""
+  if [[ $mode == "next day, afternoon" ]]; then
+    # Nothing of a run on today's clock in the day before's file; what it
+    # added to today's file is stamped from its start on.
+    if [[ "$({ sha1sum "$old_dsb" 2>/dev/null || echo none; } | cut -d" " -f1)" != "$old_sum" ]]; then
+      day="FAIL the day before's file changed"
+      failed=$((failed + 1))
+    else
+      day="$(python3 - "$dsb" "${records_before:-0}" "$(((clock / 3600) * 100 + (clock % 3600) / 60))" <<'PY'
+import struct, sys
+path, since, start = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+try:
+    data = open(path, "rb").read()
+except OSError:
+    data = b""
+base, count = struct.unpack_from("<ii", data, 0) if len(data) >= 8 else (0, 0)
+times = [struct.unpack_from("<h", data, base + 15 * k + 4)[0] for k in range(max(since, 0), count)
+         if base + 15 * k + 15 <= len(data)]
+early = [t for t in times if not start <= t <= 1500]
+print(f"today's file: {len(times)} new, {len(early)} stamped outside {start}..1500" if early
+      else f"today's file: {len(times)} new, all stamped {start}..1500")
+sys.exit(1 if early else 0)
+PY
+)" || failed=$((failed + 1))
+    fi
+  fi
   first=$(head -1 <<<"$result")
   n=$(sed -n 's/.* of \([0-9]*\) on file before.*/\1/p' <<<"$first")
   l=$(sed -n 's/.*LOST \([0-9]*\).*/\1/p' <<<"$first")
   c=$(sed -n 's/.*; \([0-9]*\) cleared by an open of day.*/\1/p' <<<"$first")
   checked=$((checked + ${n:-0})) lost=$((lost + ${l:-0})) cleared=$((cleared + ${c:-0}))
   say "kill $k ($mode, clock $(hhmmss "$clock"), ${ran}s, day open $opened_before -> $opened_after): $result"
+  [[ -n "$day" ]] && say "  $day"
   [[ "$folder" == ok* ]] || say "  folder: $folder"
 done
 say "kills $kills: big trades checked $checked, lost $lost, cleared by an open of day $cleared; checks failed $failed"
