@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# The README's examples stay true: every program the README names is one
-# that run.sh builds; run.sh without a display says so and stops; and the
-# commands of the README's sh blocks that run a built program are run as they
-# stand there (the folder /tmp/market becomes a fresh one, optional [...]
-# arguments are left out, the feed sends to a port of its own).
+# The README's examples stay true (the README and its pages under docs/):
+# every program they name is one that run.sh builds; run.sh without a display
+# says so and stops; and the commands of their sh blocks that run a built
+# program are run as they stand there (the folder /tmp/market becomes a fresh
+# one, optional [...] arguments are left out, the feed sends to a port of its
+# own).
 #
 #   tools/readme_examples_test.sh BUILD_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?usage: readme_examples_test.sh BUILD_DIR}" && pwd)
-readme="$here/README.md"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+readme="$work/readme.md"
+cat "$here/README.md" "$here"/docs/*.md >"$readme"
 fail() { echo "FAIL: $*"; exit 1; }
 
 # 1. Every program named as ./build/.../<program> is among run.sh's targets.
