@@ -98,7 +98,7 @@ void connectTable(Wiring& w, QuoteParts& q) {
   // Keys and mouse of the table.
   // A failed write is told; a good one tells nothing.
   q.tableKeys.SaveShownList = [&w] {
-    TellListWriteFailure(w.svc.dialogs, SaveShownList(w.ws.Quotes, w.ws.Market, w.svc.root).status());
+    TellListWriteFailure(w.svc.dialogs, SaveShownList(w.ws.Quotes, w.ws.Market, w.svc.root).status(), w.svc.root);
   };
   h.Hooks.KeyDown = [&w, &q](int key, int shift) {
     HqPic_KeyDown(w.ws.Quotes, w.ws.Market, w.ws.Windows, key, shift, q.hq->ViewHooks, q.tableKeys, w.reports,

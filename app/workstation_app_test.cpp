@@ -23,6 +23,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -39,6 +41,7 @@
 #include "platform/forms/qt_colors.h"
 #include "platform/palette.h"
 #include "platform/forms/screen.h"
+#include "platform/record_file.h"
 #include "platform/recv_driver.h"
 #include "quotes/display_list.h"
 #include "quotes/block_files.h"
@@ -604,6 +607,40 @@ TEST(WorkstationApp, ExitSavesAndASecondStartShowsTheSameQuotesMinutesAndTrades)
   EXPECT_EQ(m.Minutes.MinuteSlots, minutes.MinuteSlots);
   EXPECT_TRUE(m.Minutes.Flags == minutes.Flags);
   EXPECT_TRUE(m.Minutes.Entries == minutes.Entries);
+}
+
+TEST(WorkstationApp, AFullDiskAtTheExitIsSaidInChineseWithEveryFileFromTheDataFolder) {
+  DemoFolder folder;
+  Session run(folder.root());
+  ASSERT_TRUE(run.started);
+  run.m().FinanceChanged = 1;
+  // A trade waiting, so the trade files and the state file have something to fail on.
+  store::TradeRec t;
+  t.Time = 930;
+  t.Price = 1000;
+  ASSERT_TRUE(store::AppendTrade(run.m(), 1, t, folder.root()));
+  run.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);  // 系统退出: yes; the failure's question: unanswered, no
+  SetFileFaultHookForTest([](FilePoint p, const fs::path&, void*) {
+    return p == FilePoint::Write ? FileFault{ENOSPC, 3} : FileFault{};
+  });
+  run.Action("kMenuExit")->trigger();
+  SetFileFaultHookForTest(nullptr);
+  EXPECT_TRUE(run.hq().isVisible()) << "back to the program: nothing is lost yet";
+  ASSERT_GE(run.dialogs.prompts().size(), 2u);
+  const std::string text = run.dialogs.prompts().back().text;
+  EXPECT_EQ(text.rfind(quotes::kSaveFailedHead, 0), 0u) << text;
+  EXPECT_NE(text.find("磁盘空间已满"), std::string::npos) << text;
+  EXPECT_EQ(text.find(folder.root().root().string()), std::string::npos) << text;
+  // Every Latin letter left belongs to a file's name from the data folder.
+  std::string words = text;
+  for (std::size_t at = words.find('\\'); at != std::string::npos; at = words.find('\\', at)) {
+    std::size_t end = at;
+    while (end < words.size() && (std::isalnum(static_cast<unsigned char>(words[end])) ||
+                                  words[end] == '\\' || words[end] == '.' || words[end] == '_'))
+      ++end;
+    words.erase(at, end - at);
+  }
+  for (char c : words) EXPECT_FALSE(std::isalpha(static_cast<unsigned char>(c))) << words;
 }
 
 // What reads badly in a shown window, one line per fault: a control outside

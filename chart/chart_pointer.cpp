@@ -6,6 +6,7 @@
 #include "chart/kline_frame.h"
 #include "chart/kline_view.h"
 #include "chart/minute_chart_view.h"
+#include "platform/file_error_text.h"
 #include "platform/rounding.h"
 #include "store/rights.h"
 
@@ -131,7 +132,7 @@ void ChartPointer::SaveLines() {
   if (Root == nullptr || !Current(market, code)) return;
   const Status s = SaveLineFile(*Root, market, code, lines_, env_.m.DataDate);
   // The drawing stays in memory; the user learns that the file was not written.
-  if (!s.ok()) Tell("保留划线未能存盘: " + s.message());
+  if (!s.ok()) Tell("保留划线未能存盘：" + UserFileErrorText(s.message(), Root->root()));
 }
 
 KlinePointer ChartPointer::KlineOf(const PointerSurfaces& s) {

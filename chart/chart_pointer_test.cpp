@@ -150,7 +150,8 @@ TEST_F(PointerTest, ASaveThatFailsKeepsTheDrawingAndSaysSo) {
   DrawMinuteLine();
   EXPECT_EQ(pointer.Lines().Count, 1);
   ASSERT_EQ(told.size(), 1u);
-  EXPECT_TRUE(told[0].starts_with("保留划线未能存盘: ")) << told[0];
+  // In Chinese, the file named from the data folder.
+  EXPECT_EQ(told[0], "保留划线未能存盘：无法替换 " + *path + "：是一个文件夹");
 }
 
 TEST_F(PointerTest, ToolItemsPickTheToolAndTheButtonShowsOneIsPicked) {

@@ -7,6 +7,7 @@
 #include "datatool/big_trade_text.h"
 #include "datatool/import6.h"
 #include "datatool/market_code.h"
+#include "platform/file_error_text.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/picture.h"
@@ -192,7 +193,7 @@ ExportOutcome Vm2Hcx_Click(ToolEnv& env) {
   env.labels.SetLabel1("");
   env.labels.SetLabel2("");
   if (!rep) {
-    env.dialogs.MsgBox("数据转换未完成：" + rep.status().message(), MsgBoxButtons::OK, kExportDoneTitle);
+    env.dialogs.MsgBox("数据转换未完成：" + UserFileErrorText(rep.status().message(), env.root.root()), MsgBoxButtons::OK, kExportDoneTitle);
     return ExportOutcome::Failed;
   }
   env.dialogs.MsgBox(kExportDoneText, MsgBoxButtons::OK, kExportDoneTitle);

@@ -10,6 +10,7 @@
 #include "datatool/security_files.h"
 #include "datatool/tool_prompts.h"
 #include "datatool/transfer_file.h"
+#include "platform/file_error_text.h"
 #include "platform/events.h"
 #include "platform/record_file.h"
 #include "platform/record_image.h"
@@ -458,7 +459,7 @@ TransferOutcome CutClick(ToolEnv& env, const CommandTexts& t) {
   const Result<CutReport> rep = Cut<K>(env);
   ClearLabels(env);
   if (!rep) {
-    env.dialogs.MsgBox("数据截取未完成，原有的截取数据文件保持不变：" + rep.status().message(),
+    env.dialogs.MsgBox("数据截取未完成，原有的截取数据文件保持不变：" + UserFileErrorText(rep.status().message(), env.root.root()),
                        MsgBoxButtons::OK, t.title);
     return TransferOutcome::Failed;
   }
@@ -492,7 +493,7 @@ TransferOutcome AppendClick(ToolEnv& env, const CommandTexts& t) {
     rep = AppendDayData(env);
   ClearLabels(env);
   if (!rep.status.ok()) {
-    env.dialogs.MsgBox("数据追加未进行：" + rep.status.message(), MsgBoxButtons::OK, t.title);
+    env.dialogs.MsgBox("数据追加未进行：" + UserFileErrorText(rep.status.message(), env.root.root()), MsgBoxButtons::OK, t.title);
     return TransferOutcome::Failed;
   }
   std::string text = t.done;

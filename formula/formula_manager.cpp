@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "formula/text_faults.h"
+#include "platform/file_error_text.h"
 #include "platform/gbk.h"
 #include "platform/picture.h"
 #include "platform/rounding.h"
@@ -148,7 +149,7 @@ void FormulaManager::Save() {
   // saved without the protection asked for.
   store::IndicatorDef hashed;
   if (!store::SetIndicatorPassword(hashed, PasswordText(Fields.Password))) {
-    return Message(std::string(kSaveFailed) + "no memory for the password hash");
+    return Message(std::string(kSaveFailed) + "密码无法加密保存");
   }
 
   // The file first: when it cannot be written nothing is saved.
@@ -156,7 +157,7 @@ void FormulaManager::Save() {
   file.Params = records;
   file.Text = Fields.Text;
   if (const Status st = WriteFormulaFile(root_, name, file); !st) {
-    return Message(std::string(kSaveFailed) + st.message());
+    return Message(std::string(kSaveFailed) + UserFileErrorText(st.message(), root_.root()));
   }
   ParamRecords = records;
 
@@ -200,7 +201,7 @@ void FormulaManager::Recall() {
   if (!UserEntryReadable(d)) return Message(kUnreadable);
   if (!PasswordMatches(d)) return;
   Result<FormulaFile> file = ReadFormulaFile(root_, d.Code);
-  if (!file) return Message(std::string(kReadFailed) + file.status().message());
+  if (!file) return Message(std::string(kReadFailed) + UserFileErrorText(file.status().message(), root_.root()));
   ParamRecords = file->Params;
   Fields.Name = std::string(Trim(d.Code));
   Fields.Description = d.Description;

@@ -199,7 +199,8 @@ TEST_F(ManagerFixture, ASaveWhoseFileCannotBeWrittenChangesNothing) {
   tmp.write("\\cfg\\Para", {std::byte{'x'}});
   SaveFormula("LOST", "A:C;");
   ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_EQ(Messages()[0].rfind("公式文件写入失败，公式未保存：", 0), 0u);
+  // In Chinese, the folder named from the data folder.
+  EXPECT_EQ(Messages()[0], "公式文件写入失败，公式未保存：无法创建文件夹 \\cfg\\Para");
   EXPECT_EQ(table.IndicatorLast, 37);
   EXPECT_TRUE(m.FormulaList.empty());
   EXPECT_TRUE(table.Entries[38].Code.empty());

@@ -45,11 +45,15 @@ std::string UserFileErrorText(std::string_view message, const fs::path& dataRoot
   static const std::pair<int, const char*> kReasons[] = {
       {ENOSPC, "磁盘空间已满"}, {EACCES, "没有权限"},     {EPERM, "没有权限"},
       {EROFS, "文件系统只读"},  {EISDIR, "是一个文件夹"}, {EIO, "读写设备出错"},
+      {EDQUOT, "磁盘配额已满"}, {EFBIG, "文件过大"},     {ENOTDIR, "路径中有一项不是文件夹"},
+      {ENOENT, "没有该文件或文件夹"},
   };
   for (const auto& [code, text] : kReasons) replaceAll(s, std::strerror(code), text);
   // Longer verbs first, so "cannot open folder" is not taken as "cannot open".
   static const std::pair<const char*, const char*> kVerbs[] = {
       {"cannot set the permissions of ", "无法设置权限："},
+      {"cannot create data folder ", "无法创建数据文件夹 "},
+      {"cannot create folder ", "无法创建文件夹 "},
       {"cannot open folder ", "无法打开文件夹 "},
       {"cannot sync folder ", "无法存盘文件夹 "},
       {"cannot create ", "无法创建 "},
@@ -61,6 +65,8 @@ std::string UserFileErrorText(std::string_view message, const fs::path& dataRoot
       {"cannot replace ", "无法替换 "},
       {"cannot write ", "无法写入 "},
       {"not a regular file: ", "不是普通文件："},
+      {"file too large: ", "文件过大："},
+      {"read past the end of ", "读取超出文件末尾："},
   };
   for (const auto& [from, to] : kVerbs) replaceAll(s, from, to);
   replaceAll(s, ": ", "：");

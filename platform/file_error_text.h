@@ -12,9 +12,12 @@
 namespace velmo {
 
 // `message` with the helpers' verbs and the system's texts for no space left,
-// permission denied, read-only file system, is a directory and input/output
-// error in Chinese (any other system text stays as it is), and each path
-// under `dataRoot` written from the data folder, "\" between its parts.
+// quota exceeded, permission denied, read-only file system, is a directory,
+// not a directory, no such file, file too large and input/output error in
+// Chinese (any other system text stays as it is), and each path under
+// `dataRoot` written from the data folder, "\" between its parts.  Every
+// failed file operation the user is told of goes through it, whoever made the
+// message; a text already shown this way comes back the same.
 std::string UserFileErrorText(std::string_view message, const fs::path& dataRoot);
 
 }  // namespace velmo

@@ -28,6 +28,8 @@ TEST(UserFileErrorText, CommonReasonsInChineseAndPathsFromTheDataFolder) {
       {"another reason keeps the system's text",
        std::string("cannot open folder /home/u/Tarn/nhq: ") + std::strerror(ENAMETOOLONG),
        std::string("无法打开文件夹 \\nhq：") + std::strerror(ENAMETOOLONG)},
+      {"a folder that cannot be made", "cannot create folder /home/u/Tarn/BLK", "无法创建文件夹 \\BLK"},
+      {"a file past the whole-file cap", "file too large: /home/u/Tarn/nhq/twcj.128", "文件过大：\\nhq\\twcj.128"},
       {"a path outside the folder stays whole", std::string("cannot open /tmp/x: ") + std::strerror(EACCES),
        "无法打开 /tmp/x：没有权限"},
       {"a folder of a longer name is another folder", "cannot open /home/u/Tarn2/a", "无法打开 /home/u/Tarn2/a"},
@@ -35,6 +37,7 @@ TEST(UserFileErrorText, CommonReasonsInChineseAndPathsFromTheDataFolder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(UserFileErrorText(c.message, root), c.shown);
+    EXPECT_EQ(UserFileErrorText(c.shown, root), c.shown) << "a text shown so comes back the same";
   }
 }
 

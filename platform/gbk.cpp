@@ -123,6 +123,21 @@ std::string_view CutAtNul(std::string_view s) {
   return p == std::string_view::npos ? s : s.substr(0, p);
 }
 
+bool IsTypedGbkField(std::string_view field) {
+  const std::string_view text = TrimRight(CutAtNul(field));
+  // What follows the text is its padding: blanks, or NULs after a cut.
+  for (char c : field.substr(text.size()))
+    if (c != ' ' && c != '\0') return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b >= 0x20 && b <= 0x7E) continue;
+    const auto t = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
+    if (b < 0x81 || b > 0xFE || t < 0x40 || t > 0xFE || t == 0x7F) return false;
+    ++i;  // a double-byte character
+  }
+  return true;
+}
+
 namespace {
 inline bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
 }  // namespace

@@ -42,6 +42,12 @@ std::string LoadGbkField(std::span<const std::byte> field);
 // the receive tick.
 bool MendGbkText(std::span<char> text);
 
+// Whether a fixed-width field holds text someone could have typed, as a
+// writer leaves it: printable ASCII (0x20..0x7E) and whole double-byte
+// characters, then only blanks or NULs to the field's end.  Bytes of any
+// other kind in a field a program writes from typed text are damage.
+bool IsTypedGbkField(std::string_view field);
+
 // Text up to the first NUL byte.
 std::string_view CutAtNul(std::string_view s);
 // Blanks (space, tab, CR, LF, NUL) removed at both ends / at the right end.

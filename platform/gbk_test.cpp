@@ -86,5 +86,30 @@ TEST(Gbk, Utf8IsCountedAndCutInWholeCharacters) {
   }
 }
 
+TEST(Gbk, ATypedFieldIsPrintableTextOfWholeCharactersThenPadding) {
+  using namespace std::string_literals;
+  const struct {
+    const char* name;
+    std::string field;
+    bool typed;
+  } cases[] = {
+      {"blanks only", "        ", true},
+      {"text and blanks", "MA5     ", true},
+      {"a GBK pair", "\xC6\xD6\xB7\xA2    ", true},
+      {"NULs after a cut", "ab\0\0\0\0"s, true},
+      {"a blank inside", "a b     ", true},
+      {"a control byte", "a\x01      ", false},
+      {"a tab", "a\t      ", false},
+      {"a lone lead byte", "a\xC6      ", false},
+      {"a bad trail byte", "\xC6\x7F    ", false},
+      {"text after a NUL", "a\0b     "s, false},
+      {"a high byte alone at the end", "abcdefg\xFF", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsTypedGbkField(c.field), c.typed);
+  }
+}
+
 }  // namespace gbk_test
 }  // namespace velmo

@@ -343,7 +343,9 @@ Result<Temporary> writeTemporary(const fs::path& path, std::span<const std::byte
     t.fd = openMakingFolders(t.tmp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
     if (t.fd < 0 && errno != EEXIST) break;
   }
-  if (t.fd < 0) return Status::Error(why("cannot create", t.tmp));
+  // Named by the file it would have replaced: the temporary's name tells
+  // whoever reads the message nothing.
+  if (t.fd < 0) return Status::Error(why("cannot create", path));
   std::size_t n = data.size();
   if (g_rewriteFailAfter >= 0 && static_cast<std::int64_t>(n) > g_rewriteFailAfter) {
     (void)pwriteAll(t.fd, data.data(), static_cast<std::size_t>(g_rewriteFailAfter), 0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/file_error_text.h"
 #include "platform/gbk.h"
 #include "platform/picture.h"
 #include "platform/record_file.h"
@@ -85,9 +86,10 @@ Result<bool> MhqOutTxt_Click(const ViewState& v, const store::Market& m, const D
   return true;
 }
 
-void TellListWriteFailure(Dialogs& dialogs, const Status& failure) {
+void TellListWriteFailure(Dialogs& dialogs, const Status& failure, const DataRoot& root) {
   if (failure.ok()) return;
-  dialogs.MsgBox(std::string(kSaveFailedHead) + "\r\n" + failure.message(), MsgBoxButtons::OK, "Velmo");
+  dialogs.MsgBox(std::string(kSaveFailedHead) + "\r\n" + UserFileErrorText(failure.message(), root.root()),
+                 MsgBoxButtons::OK, "Velmo");
 }
 
 }  // namespace velmo::quotes

@@ -93,6 +93,6 @@ Result<bool> MhqOutTxt_Click(const ViewState& v, const store::Market& m, const D
 // A list or export file that could not be written: the user is told which
 // and why, in the words of the exit save's report.  The old file stays as it
 // was; nothing on screen claims it was saved.
-void TellListWriteFailure(Dialogs& dialogs, const Status& failure);
+void TellListWriteFailure(Dialogs& dialogs, const Status& failure, const DataRoot& root);
 
 }  // namespace velmo::quotes

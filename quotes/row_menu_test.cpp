@@ -275,12 +275,12 @@ TEST(RowMenuExport, WritesGbkLinesToTheAnsweredFile) {
   d.AnswerInputBox(t.path("\\blocked\\x.txt").string());
   const auto failed = MhqOutTxt_Click(v, sm.m, t.root(), d);
   const std::size_t before = d.prompts().size();
-  TellListWriteFailure(d, Status());
+  TellListWriteFailure(d, Status(), t.root());
   EXPECT_EQ(d.prompts().size(), before);
-  TellListWriteFailure(d, failed.status());
+  TellListWriteFailure(d, failed.status(), t.root());
   ASSERT_EQ(d.prompts().size(), before + 1);
   EXPECT_EQ(d.prompts().back().text.rfind(kSaveFailedHead, 0), 0u);
-  EXPECT_NE(d.prompts().back().text.find("x.txt"), std::string::npos);
+  EXPECT_NE(d.prompts().back().text.find("\\blocked\\x.txt"), std::string::npos) << d.prompts().back().text;
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ Status writeJournal(const DataRoot& root, const std::string& systemPath, RecvDay
   std::vector<store::BarRec> bars;
   if (StampOfFile(path).Exists) {
     auto data = store::ReadBarFile(path);
-    if (!data) return Status::Error("day file cannot be read, not written: " + path.string());
+    if (!data) return Status::Error("日线文件无法读取，未写入：" + path.string());
     bars = std::move(data->Records);
   }
   const auto limit = static_cast<std::int32_t>(bars.size()) + kRecvDayRoom;
@@ -203,7 +203,7 @@ Status SaveRecvDayFile(RecvDayBuffer& b, RecvDayState& d, const DataRoot& root) 
     if (b.Unwritten.find(b.SystemPath) == b.Unwritten.end()) return Status::Ok();
   }
   if (!b.StoredBarsRead)
-    return failed(b, "day file cannot be read, not written: " + b.FilePath.string());
+    return failed(b, "日线文件无法读取，未写入：" + b.FilePath.string());
   fs::path written;
   if (Status s = writeBars(root, b.SystemPath, b.Bars, written); !s) {
     if (b.Tails) b.Tails->Forget(b.SystemPath);

@@ -86,6 +86,19 @@ std::vector<std::byte> EncodeCondSetIndex(std::span<const CondSetIdxRec> recs) {
   return out;
 }
 
+std::vector<bool> CondSetRecordsSound(std::span<const CondSetIdxRec> recs) {
+  std::vector<int> uses(kCondSetNumberMax + 1, 0);
+  for (const CondSetIdxRec& r : recs)
+    if (r.Number >= 1 && r.Number <= kCondSetNumberMax) ++uses[static_cast<std::size_t>(r.Number)];
+  std::vector<bool> sound(recs.size());
+  for (std::size_t i = 0; i < recs.size(); ++i) {
+    const CondSetIdxRec& r = recs[i];
+    sound[i] = r.Number >= 1 && r.Number <= kCondSetNumberMax && uses[static_cast<std::size_t>(r.Number)] == 1 &&
+               IsTypedGbkField(r.Name);
+  }
+  return sound;
+}
+
 std::vector<store::CondRec> DecodeCondSetFile(std::span<const std::byte> image, bool* partial) {
   return decodeRecords<store::CondRec, store::kCondRecSize>(
       image, partial, [](std::span<const std::byte, store::kCondRecSize> b) { return store::decodeCondRec(b); });

@@ -8,7 +8,8 @@
 //     0      2    int16  Number: the set number, 1 to 29999
 //     2      4    int32  Password: 0 not protected, 1 protected (the
 //                        password's hash is in SELIDX.pwd); any other value
-//                        is the plain password an older store kept there
+//                        is the plain password an older store kept there,
+//                        when the record is sound (CondSetRecordsSound)
 //     6      20   GBK    Name, cut at a whole character, padded with blanks
 // * \BLK\SEL<number, five digits>.158, a set: its conditions as 78-byte
 //   CondRec records in slot order.
@@ -80,6 +81,11 @@ std::string CondSetFilePath(int number);
 // a partial record at the end was left out.
 std::vector<CondSetIdxRec> DecodeCondSetIndex(std::span<const std::byte> image, bool* partial = nullptr);
 std::vector<std::byte> EncodeCondSetIndex(std::span<const CondSetIdxRec> recs);
+// Per record, whether it is as a store writes it: a number 1..29999 that no
+// other record has, and a name of typed text padded with blanks.  Only the
+// password field of a sound record can be an older store's password; in any
+// other its bytes are damage.
+std::vector<bool> CondSetRecordsSound(std::span<const CondSetIdxRec> recs);
 std::vector<store::CondRec> DecodeCondSetFile(std::span<const std::byte> image, bool* partial = nullptr);
 std::vector<std::byte> EncodeCondSetFile(std::span<const store::CondRec> conds);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/bytes.h"
+#include "platform/file_error_text.h"
 #include "platform/record_file.h"
 
 namespace velmo::selection {
@@ -14,6 +15,9 @@ namespace {
 constexpr std::string_view kJournalMagic = "VCSJ";
 constexpr std::string_view kJournalDamaged = "条件修改记录已损坏，已略去";
 constexpr std::string_view kIndexPartial = "条件索引末尾有不完整的记录，已略去";
+// Set-aside names of damaged password files tried before a change gives up.
+constexpr int kSetAsideMax = 99;
+constexpr std::string_view kPlainKept = "条件索引中的旧密码未改存，以免改写损坏的文件";
 
 using PendingFiles = std::vector<std::pair<std::string, std::vector<std::byte>>>;
 
@@ -82,6 +86,7 @@ void CondSetStore::Open() {
   Problems.clear();
   pending_.clear();
   sets_.clear();
+  damagedChecks_.reset();
   const fs::path journal = root_.Resolve(kCondSetJournalPath);
   if (FileExists(journal)) {
     auto bytes = ReadWholeFile(journal);
@@ -101,7 +106,7 @@ void CondSetStore::Open() {
       }
       if (done) done = DeleteFile(journal);
       if (done) pending_.clear();
-      else Problems.push_back("未完成的条件修改：" + done.message());
+      else Problems.push_back("未完成的条件修改：" + UserFileErrorText(done.message(), root_.root()));
     }
   }
   bool partial = false;
@@ -110,9 +115,20 @@ void CondSetStore::Open() {
   for (CondSetIdxRec& r : DecodeCondSetIndex(*index, &partial)) sets_.push_back({std::move(r), {}});
   if (partial) Problems.emplace_back(kIndexPartial);
   std::vector<CondSetCheck> checks;
-  if (auto c = readFile(kCondSetCheckPath)) checks = DecodeCondSetChecks(*c);
-  bool plain = false, lost = false;
-  for (CondSetEntry& e : sets_) {
+  if (auto c = readFile(kCondSetCheckPath)) {
+    checks = DecodeCondSetChecks(*c);
+    // Intact, the file is exactly what its entries encode to.
+    if (EncodeCondSetChecks(checks) != *c) damagedChecks_ = std::move(*c);
+  }
+  std::vector<CondSetIdxRec> recs;
+  recs.reserve(sets_.size());
+  for (const CondSetEntry& e : sets_) recs.push_back(e.Rec);
+  const std::vector<bool> sound = CondSetRecordsSound(recs);
+  const auto damagedRecords = std::count(sound.begin(), sound.end(), false);
+  bool lost = false;
+  std::vector<std::size_t> plain;  // sets still holding an older store's password
+  for (std::size_t i = 0; i < sets_.size(); ++i) {
+    CondSetEntry& e = sets_[i];
     if (!e.Protected()) continue;
     const auto c = std::find_if(checks.begin(), checks.end(),
                                 [&e](const CondSetCheck& k) { return k.Number == e.Rec.Number; });
@@ -121,18 +137,37 @@ void CondSetStore::Open() {
     } else if (e.Rec.Password == 1) {
       // The marker without its check: nothing tells what the password was.
       e.CheckLost = lost = true;
+    } else if (!sound[i]) {
+      // In a damaged record the field is damage too, no password anyone set.
+      e.CheckLost = e.RecordDamaged = true;
     } else {
-      // A plain password of an older store.
-      e.Check = MakeCheck(e.Rec.Password);
-      plain = plain || !e.Check.empty();
+      plain.push_back(i);
     }
   }
   if (lost) Problems.emplace_back(kCondSetCheckLost);
-  // The damaged file stays as it is for whoever can mend it: no migration
-  // writes over it.
-  if (plain && !lost) {
-    if (Status st = Commit(sets_); !st) Problems.push_back("旧密码未能改存：" + st.message());
+  else if (damagedChecks_) Problems.emplace_back(kCondSetCheckDamaged);
+  if (damagedRecords > 0)
+    Problems.push_back("条件索引\\BLK\\SELIDX.158有" + std::to_string(damagedRecords) + "个记录已损坏");
+  if (plain.empty()) return;
+  // The older store's passwords are made checks only in a store found whole:
+  // a damaged file stays as it is for whoever can mend it.  The sets keep
+  // their plain numbers meanwhile, checked when they are given.
+  if (partial || damagedRecords > 0 || lost || damagedChecks_) {
+    Problems.emplace_back(kPlainKept);
+    return;
   }
+  // Each costs a full hash on the window's thread: a few per opening, the
+  // rest at the next ones.
+  if (plain.size() > kCondSetMigrateMax) plain.resize(kCondSetMigrateMax);
+  std::vector<CondSetEntry> next = sets_;
+  bool made = false;
+  for (std::size_t i : plain) {
+    next[i].Check = MakeCheck(next[i].Rec.Password);
+    made = made || !next[i].Check.empty();
+  }
+  if (!made) return;
+  if (Status st = Commit(std::move(next)); !st)
+    Problems.push_back("旧密码未能改存：" + UserFileErrorText(st.message(), root_.root()));
 }
 
 std::vector<std::string> CondSetStore::Lines() const {
@@ -176,6 +211,19 @@ Status CondSetStore::Commit(std::vector<CondSetEntry> sets, const std::vector<Co
     else next.emplace_back(std::move(path), std::move(bytes));
   };
   for (const CondSetFileWrite& f : files) set(CondSetFilePath(f.Number), EncodeCondSetFile(f.Conds));
+  // A damaged password file is never written over: the same change keeps its
+  // bytes under a name of their own, for whoever can mend them.
+  std::string setAside;
+  if (damagedChecks_) {
+    for (int k = 1; k <= kSetAsideMax && setAside.empty(); ++k) {
+      std::string name = std::string(kCondSetCheckPath) + ".bad" + (k == 1 ? "" : std::to_string(k));
+      const bool taken = FileExists(root_.Resolve(name)) ||
+                         std::any_of(next.begin(), next.end(), [&name](const auto& f) { return f.first == name; });
+      if (!taken) setAside = std::move(name);
+    }
+    if (setAside.empty()) return Status::Error("密码文件\\BLK\\SELIDX.pwd已损坏，无处另存，未作改动");
+    set(setAside, *damagedChecks_);
+  }
   set(std::string(kCondSetCheckPath), EncodeCondSetChecks(checks));
   set(std::string(kCondSetIndexPath), EncodeCondSetIndex(recs));
 
@@ -190,6 +238,10 @@ Status CondSetStore::Commit(std::vector<CondSetEntry> sets, const std::vector<Co
   }
   sets_ = std::move(sets);
   pending_ = std::move(next);
+  if (!setAside.empty()) {
+    damagedChecks_.reset();
+    Problems.push_back("密码文件\\BLK\\SELIDX.pwd已损坏，原文件已另存为" + setAside);
+  }
   Status done = Status::Ok();
   for (const auto& [path, content] : pending_) {
     auto to = root_.ResolveForWrite(path);

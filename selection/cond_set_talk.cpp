@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/events.h"
+#include "platform/file_error_text.h"
 #include "platform/gbk.h"
 #include "platform/picture.h"
 #include "platform/record_file.h"
@@ -32,6 +33,13 @@ std::string chosenFile(const std::optional<std::string>& chosen) {
   return name;
 }
 
+// Messages of the store shown in one box, a line each.
+std::string lines(std::span<const std::string> told) {
+  std::string text;
+  for (const std::string& p : told) text += (text.empty() ? "" : "\r\n") + p;
+  return text;
+}
+
 std::string takenPrompt(const std::string& head) {
   return head + "\r\n请重新设定一个条件编号(0-29999)\r\n输相同编号表示复盖原条件";
 }
@@ -54,11 +62,7 @@ void CondSetTalk::Form_Create() {
   store_.Open();
   LstLoad = LstSav = store_.Lines();
   LstLoadIndex = -1;
-  if (!store_.Problems.empty()) {
-    std::string text;
-    for (const std::string& p : store_.Problems) text += (text.empty() ? "" : "\r\n") + p;
-    dialogs_.MsgBox(text);
-  }
+  if (!store_.Problems.empty()) dialogs_.MsgBox(lines(store_.Problems));
 }
 
 void CondSetTalk::Show(TalkMode mode) {
@@ -78,41 +82,38 @@ const CondSetEntry* CondSetTalk::selected() const {
   return &sets[static_cast<std::size_t>(LstLoadIndex)];
 }
 
-std::optional<std::int32_t> CondSetTalk::askPassword(std::string_view prompt, bool* fits) {
-  if (fits) *fits = true;
+CondSetTalk::PasswordAnswer CondSetTalk::askPassword(std::string_view prompt) {
   std::optional<std::string> a = dialogs_.PasswordBox(prompt);
-  if (!a || a->empty()) return std::nullopt;
-  const std::optional<std::int32_t> p = TypedWholeNumber(*a);
+  if (!a) return {true, std::nullopt};
+  const std::optional<std::int32_t> p = a->empty() ? std::nullopt : TypedWholeNumber(*a);
   WipePasswordBytes(*a);
-  if (!p) {
-    if (fits) *fits = false;
-    return std::nullopt;
-  }
-  if (*p == 0) return std::nullopt;
-  return p;
+  if (p == 0) return {false, std::nullopt};
+  return {false, p};
 }
 
 bool CondSetTalk::passwordGiven(const CondSetEntry& e, std::string_view prompt) {
   if (!e.Protected()) return true;
   // No answer could be verified: refused, and the reason said.
   if (e.CheckLost) {
-    dialogs_.MsgBox(kCondSetCheckLost);
+    dialogs_.MsgBox(CondSetLostText(e));
     return false;
   }
-  bool fits = true;
-  const std::optional<std::int32_t> p = askPassword(prompt, &fits);
-  if (!p && fits) return false;
-  const bool right = p && store_.Checks(e, *p);
+  const PasswordAnswer a = askPassword(prompt);
+  if (a.Cancelled) return false;
+  // An empty answer, 0 or a number too long is as wrong as any other.
+  const bool right = a.Number && store_.Checks(e, *a.Number);
   retry_->Answered(right);
   if (!right) dialogs_.MsgBox(kTalkWrongPassword);
   return right;
 }
 
 bool CondSetTalk::commit(std::vector<CondSetEntry> sets, const std::vector<CondSetFileWrite>& files) {
+  const std::size_t told = store_.Problems.size();
   if (Status st = store_.Commit(std::move(sets), files); !st) {
-    dialogs_.MsgBox(std::string(kTalkWriteFailed) + st.message());
+    dialogs_.MsgBox(std::string(kTalkWriteFailed) + UserFileErrorText(st.message(), root_.root()));
     return false;
   }
+  if (store_.Problems.size() > told) dialogs_.MsgBox(lines(std::span(store_.Problems).subspan(told)));
   return true;
 }
 
@@ -197,7 +198,7 @@ std::optional<LoadedCondSet> CondSetTalk::CmdLoadOk_Click() {
   }
   // Loaded without its check, a save of the list would drop its protection.
   if (e->CheckLost) {
-    dialogs_.MsgBox(kCondSetCheckLost);
+    dialogs_.MsgBox(CondSetLostText(*e));
     return std::nullopt;
   }
   bool partial = false;
@@ -239,15 +240,15 @@ void CondSetTalk::CmdSetMima_Click() {
   const CondSetEntry* e = selected();
   if (!e) return;
   if (!passwordGiven(*e, kTalkCurrentAsk)) return;
-  bool fits = true;
-  const std::optional<std::int32_t> p = askPassword(kTalkNewAsk, &fits);
-  if (!p) {
-    if (!fits) dialogs_.MsgBox(kTalkBadPassword);
+  const PasswordAnswer p = askPassword(kTalkNewAsk);
+  if (p.Cancelled) return;
+  if (!p.Number) {
+    dialogs_.MsgBox(kTalkBadPassword);
     return;
   }
   std::vector<CondSetEntry> sets = store_.Sets();
   CondSetEntry& s = sets[static_cast<std::size_t>(LstLoadIndex)];
-  s.Check = store_.MakeCheck(*p);
+  s.Check = store_.MakeCheck(*p.Number);
   if (s.Check.empty()) {
     dialogs_.MsgBox(std::string(kTalkWriteFailed) + "密码无法加密保存");
     return;
@@ -273,7 +274,7 @@ void CondSetTalk::CmdLoadOut_Click() {
   x.Conds = store_.ReadSet(e->Rec.Number);
   if (x.Conds.size() > static_cast<std::size_t>(kChosenMax)) x.Conds.resize(kChosenMax);
   if (Status st = RewriteFile(fs::path(path), EncodeCondExport(x)); !st) {
-    dialogs_.MsgBox(std::string(kTalkWriteFailed) + st.message());
+    dialogs_.MsgBox(std::string(kTalkWriteFailed) + UserFileErrorText(st.message(), root_.root()));
     return;
   }
   dialogs_.MsgBox("您的选股条件组合已经输出至:\r\n" + path +

@@ -10,9 +10,11 @@
 // record k + 1); the commands find a set by the position of its line.
 //
 // Protection: a protected set asks for its password before it is deleted,
-// replaced or exported; a wrong password is said, and each further wrong
-// answer in a row waits longer before it is answered (the window's shared
-// PasswordRetryDelay).  Conditions loaded from a protected set keep its
+// replaced or exported; a wrong password is said (an empty answer or 0 as
+// well, a cancel not), and each further wrong answer in a row waits longer
+// before it is answered (the window's shared PasswordRetryDelay).  An empty
+// or 0 new password says so as a save's does.  Conditions loaded from a
+// protected set keep its
 // password when they are saved again (SelDialogState::ChosenSetCheck).
 // Every password box masks what is typed.
 //
@@ -100,11 +102,16 @@ class CondSetTalk {
 
  private:
   const CondSetEntry* selected() const;
-  // Asks `prompt` in a masked box: the number typed, nothing when cancelled,
-  // empty or 0; `fits` false when it does not fit 32 bits.
-  std::optional<std::int32_t> askPassword(std::string_view prompt, bool* fits = nullptr);
-  // A protected set's password asked and checked (an unprotected one passes).
+  struct PasswordAnswer {
+    bool Cancelled = false;
+    std::optional<std::int32_t> Number;  // nothing: empty, 0, or not within 32 bits
+  };
+  // Asks `prompt` in a masked box.
+  PasswordAnswer askPassword(std::string_view prompt);
+  // A protected set's password asked and checked (an unprotected one passes);
+  // every answer but a cancel that does not open it says "密码输入错误".
   bool passwordGiven(const CondSetEntry& e, std::string_view prompt);
+  // The store's change; a failure said and false, what the change tells said.
   bool commit(std::vector<CondSetEntry> sets, const std::vector<CondSetFileWrite>& files = {});
   void refreshLoad();
   std::string exportFolder() const;

@@ -283,7 +283,7 @@ TEST(CondSetTalk, AMarkerWithoutItsCheckIsNoPlainPasswordAndStopsTheMigrationsRe
   f.t.write("\\BLK\\SELIDX.158", EncodeCondSetIndex(index));
   const std::vector<std::byte> before = f.t.read("\\BLK\\SELIDX.158");
   f.Reopen();
-  EXPECT_EQ(f.LastText(), kCondSetCheckLost);
+  EXPECT_EQ(f.LastText().rfind(kCondSetCheckLost, 0), 0u) << f.LastText();
   EXPECT_EQ(f.t.read("\\BLK\\SELIDX.158"), before) << "no migration writes over the damage";
   EXPECT_FALSE(f.t.exists("\\BLK\\SELIDX.pwd"));
   // The marker's "1" opens nothing; the older store's plain password still works.

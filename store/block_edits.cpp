@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/bytes.h"
+#include "platform/file_error_text.h"
 #include "platform/gbk.h"
 #include "platform/record_file.h"
 #include "platform/record_image.h"
@@ -18,6 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMaxI16 = 32767;
+constexpr std::string_view kEmptyName = "板块名称为空";
+constexpr std::string_view kTooManyBlocks = "板块已满，不能再增加";
+constexpr std::string_view kNoSuchBlock = "没有该板块";
 
 Result<std::vector<BlockIdxRec>> ReadBlockIndexForEdit(const DataRoot& root) {
   auto bytes = ReadBlockFileForEdit(root, kBlockIndexPath);
@@ -52,7 +56,7 @@ std::vector<BlockEntry> ReadBlockMembers(const DataRoot& root, int pos) {
 }
 
 Status blksave(const DataRoot& root, const std::vector<std::string>& names) {
-  if (names.size() > static_cast<std::size_t>(kMaxI16) + 1) return Status::Error("too many blocks");
+  if (names.size() > static_cast<std::size_t>(kMaxI16) + 1) return Status::Error(std::string(kTooManyBlocks));
   auto old = ReadBlockIndexForEdit(root);
   if (!old) return old.status();
   // Blocks past the old index are new: they start empty, whatever file an
@@ -70,10 +74,10 @@ Status blksave(const DataRoot& root, const std::vector<std::string>& names) {
 
 Result<int> CreateBlock(const DataRoot& root, std::string_view name) {
   const std::string trimmed = TrimmedName(name);
-  if (trimmed.empty()) return Result<int>::Error("empty block name");
+  if (trimmed.empty()) return Result<int>::Error(std::string(kEmptyName));
   auto recs = ReadBlockIndexForEdit(root);
   if (!recs) return recs.status();
-  if (recs->size() > static_cast<std::size_t>(kMaxI16)) return Result<int>::Error("too many blocks");
+  if (recs->size() > static_cast<std::size_t>(kMaxI16)) return Result<int>::Error(std::string(kTooManyBlocks));
   const int number = static_cast<int>(recs->size());
   // A new block starts empty, except block 0: its file is own-stock list 1.
   if (number > 0)
@@ -88,10 +92,10 @@ Result<int> CreateBlock(const DataRoot& root, std::string_view name) {
 
 Status RenameBlock(const DataRoot& root, int pos, std::string_view name) {
   const std::string trimmed = TrimmedName(name);
-  if (trimmed.empty()) return Status::Error("empty block name");
+  if (trimmed.empty()) return Status::Error(std::string(kEmptyName));
   auto recs = ReadBlockIndexForEdit(root);
   if (!recs) return recs.status();
-  if (pos < 0 || static_cast<std::size_t>(pos) >= recs->size()) return Status::Error("no such block");
+  if (pos < 0 || static_cast<std::size_t>(pos) >= recs->size()) return Status::Error(std::string(kNoSuchBlock));
   BlockIdxRec& r = (*recs)[static_cast<std::size_t>(pos)];
   r.Number = static_cast<std::int16_t>(pos);
   SetBlockName(r, trimmed);
@@ -284,15 +288,16 @@ BlockDeleteRecovery FinishBlockDelete(const DataRoot& root) {
 
 Status WriteBlockMembers(const DataRoot& root, const Market& m, int pos,
                          std::span<const BlockMember> members) {
-  if (pos < 0 || pos > kMaxI16) return Status::Error("no such block");
+  if (pos < 0 || pos > kMaxI16) return Status::Error(std::string(kNoSuchBlock));
   return WriteBlockEntries(root, BlockMemberPath(pos), MemberEntries(m, pos, members));
 }
 
 namespace {
 
 // A failed step of a save as the user reads it: the file, then the cause.
-Status FileFailed(std::string_view systemPath, bool reading, const Status& cause) {
-  return Status::Error("文件" + std::string(systemPath) + (reading ? "读取失败：" : "写入失败：") + cause.message());
+Status FileFailed(const DataRoot& root, std::string_view systemPath, bool reading, const Status& cause) {
+  return Status::Error("文件" + std::string(systemPath) + (reading ? "读取失败：" : "写入失败：") +
+                       UserFileErrorText(cause.message(), root.root()));
 }
 
 }  // namespace
@@ -300,9 +305,9 @@ Status FileFailed(std::string_view systemPath, bool reading, const Status& cause
 Result<int> SaveResultAsBlock(const DataRoot& root, const Market& m, std::string_view name,
                               std::span<const BlockMember> result) {
   const std::string trimmed = TrimmedName(name);
-  if (trimmed.empty()) return Result<int>::Error("empty block name");
+  if (trimmed.empty()) return Result<int>::Error(std::string(kEmptyName));
   auto recs = ReadBlockIndexForEdit(root);
-  if (!recs) return FileFailed(kBlockIndexPath, true, recs.status());
+  if (!recs) return FileFailed(root, kBlockIndexPath, true, recs.status());
   // Block 0's file is own-stock list 1: an index without records first gets
   // its record 1, so a result never takes number 0.
   if (recs->empty()) {
@@ -311,20 +316,20 @@ Result<int> SaveResultAsBlock(const DataRoot& root, const Market& m, std::string
     SetBlockName(own, kFirstOwnListName);
     recs->push_back(own);
   }
-  if (recs->size() > static_cast<std::size_t>(kMaxI16)) return Result<int>::Error("too many blocks");
+  if (recs->size() > static_cast<std::size_t>(kMaxI16)) return Result<int>::Error(std::string(kTooManyBlocks));
   const int number = static_cast<int>(recs->size());
   // The members first: the index lists the block only once its file is
   // whole.  The same entries go into the last selection.
   const auto entries = MemberEntries(m, number, result);
   const std::string members = BlockMemberPath(number);
-  if (Status st = WriteBlockEntries(root, members, entries); !st) return FileFailed(members, false, st);
+  if (Status st = WriteBlockEntries(root, members, entries); !st) return FileFailed(root, members, false, st);
   BlockIdxRec r;
   r.Number = static_cast<std::int16_t>(number);
   SetBlockName(r, trimmed);
   recs->push_back(r);
-  if (Status st = WriteBlockIndex(root, *recs); !st) return FileFailed(kBlockIndexPath, false, st);
+  if (Status st = WriteBlockIndex(root, *recs); !st) return FileFailed(root, kBlockIndexPath, false, st);
   if (Status st = RewriteSystemFile(root, kLastSelectionPath, EncodeHeaderList(entries, ListHeader(0))); !st)
-    return FileFailed(kLastSelectionPath, false, st);
+    return FileFailed(root, kLastSelectionPath, false, st);
   return number;
 }
 

@@ -73,20 +73,8 @@ bool IndicatorPasswordIsLegacy(const IndicatorDef& d) {
 }
 
 bool IndicatorPasswordIsPlainText(const IndicatorDef& d) {
-  if (!IndicatorPasswordIsLegacy(d)) return false;
-  const std::string_view all(reinterpret_cast<const char*>(d.Password.data()), d.Password.size());
-  const std::string_view text = fieldText(d.Password);
-  // What follows the text is its padding: blanks, or NULs after a cut.
-  for (char c : all.substr(text.size()))
-    if (c != ' ' && c != '\0') return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (b >= 0x20 && b <= 0x7E) continue;
-    const auto t = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
-    if (b < 0x81 || b > 0xFE || t < 0x40 || t > 0xFE || t == 0x7F) return false;
-    ++i;  // a double-byte character
-  }
-  return true;
+  return IndicatorPasswordIsLegacy(d) &&
+         IsTypedGbkField(std::string_view(reinterpret_cast<const char*>(d.Password.data()), d.Password.size()));
 }
 
 bool SetIndicatorPassword(IndicatorDef& d, std::string_view plain) {

@@ -391,7 +391,7 @@ SnapshotSaveReport WriteSnapshotSet(const DataRoot& root, std::vector<std::byte>
   // the trade records and index it counts are on the disk, and it keeps the
   // saved count of the snapshot that is on the disk.
   if (!tradesSaved.ok()) {
-    rep.stateFile = Status::Error("not written, so that it keeps counting only what is saved: " + tradesSaved.message());
+    rep.stateFile = Status::Error("未写入，以免计入未存盘的成交：" + tradesSaved.message());
   } else {
     state.SavedCount = rep.snapshot.ok() ? rep.written : -1;
     rep.stateFile = WriteStateFile(root, state);

@@ -98,14 +98,14 @@ Status SaveAllSettings(const Market& m, const IndicatorTable& indicators, const 
   auto step = [&](const char* what, Status s) {
     if (s) return;
     if (first.ok()) first = s;
-    failed += failed.empty() ? "" : "; ";
-    failed += std::string(what) + ": " + s.message();
+    failed += failed.empty() ? "" : "；";
+    failed += std::string(what) + "：" + s.message();
   };
-  step("settings file", writeFields(b, kUseAll, kSettingsFileSize, root));
-  step("indicator table", SaveIndicatorTable(indicators, root));
-  step("rule table", SaveIndRuleTable(rules, root));
-  step("condition catalogue", SaveCondCatalog(conditions, root));
-  step("font file", SaveWinFont(m.Settings, root));
+  step("设置文件", writeFields(b, kUseAll, kSettingsFileSize, root));
+  step("指标公式表", SaveIndicatorTable(indicators, root));
+  step("指标规则表", SaveIndRuleTable(rules, root));
+  step("选股条件目录", SaveCondCatalog(conditions, root));
+  step("字体文件", SaveWinFont(m.Settings, root));
   if (hooks.SaveHqFmt) hooks.SaveHqFmt();
   if (first.ok()) return first;
   return Status::Error(failed);

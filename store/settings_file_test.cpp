@@ -467,7 +467,7 @@ TEST(SettingsFile, TheExitSaveWritesEveryFileAndRunsEveryStepWhenOneFails) {
   const Status st = SaveAllSettings(s.M, s.Indicators, s.Rules, s.Conditions, tmp.root(), hooks);
   SetFileFaultHookForTest(nullptr);
   EXPECT_FALSE(st.ok());
-  EXPECT_NE(st.message().find("settings file"), std::string::npos);
+  EXPECT_EQ(st.message().rfind("设置文件：", 0), 0u) << st.message();
   EXPECT_EQ(tmp.read(kSettingsFilePath), before);
   EXPECT_EQ(tmp.read(kIndicatorFilePath).size(), 4 * kIndicatorDefSize);
   EXPECT_EQ(savedFormats, 2);

@@ -87,7 +87,7 @@ void WriteTradeFlushJob(const DataRoot& root, TradeFlushJob& job) {
   // The index names the waiting records too: it is written only when they
   // reached the disk.
   if (rep.TradeFile.ok()) rep.TradeIndexFile = writeIndex(root, job);
-  else rep.TradeIndexFile = Status::Error("not written: the trade records it points to are not saved");
+  else rep.TradeIndexFile = Status::Error("未写入：它所指的成交记录未能存盘");
 
   const Status counted = rep.TradeFile.ok() ? rep.TradeIndexFile : rep.TradeFile;
   const int written = BuildSnapshotRecords(job.Rows, job.Bytes, job.Slots);

@@ -21,11 +21,11 @@ void RowMenuQt::AddCommands(CommandTable& table, std::string_view owner) {
   }
   table.Add("MhqDelBlk", owner, {.Run = [this] {
               if (const Result<bool> r = MhqDelBlk_Click(v_, m_, root_, view_); !r)
-                TellListWriteFailure(dialogs_, r.status());
+                TellListWriteFailure(dialogs_, r.status(), root_);
             }});
   table.Add("MhqOutTxt", owner, {.Run = [this] {
               if (const Result<bool> r = MhqOutTxt_Click(v_, m_, root_, dialogs_); !r)
-                TellListWriteFailure(dialogs_, r.status());
+                TellListWriteFailure(dialogs_, r.status(), root_);
             }});
 }
 

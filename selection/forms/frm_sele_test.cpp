@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include <QTreeWidget>
 
 #include "platform/events.h"
+#include "platform/record_file.h"
 #include "store/bar_test_fixture.h"
 
 namespace velmo::selection {
@@ -180,6 +182,23 @@ TEST(FrmSele, ARunListsTheHitsAndTheirCount) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], f.state.SelResultMask);
   EXPECT_EQ(f.reloads, 1);
+}
+
+TEST(FrmSele, AResultSaveOnAFullDiskIsSaidInChineseWithThePathFromTheDataFolder) {
+  Window f;
+  FrmSele& w = *f.w;
+  f.Add(0, 1);
+  w.Command9->click();
+  ASSERT_TRUE(w.Command6->isEnabled());
+  f.dialogs.AnswerInputBox("结果");
+  SetFileFaultHookForTest([](FilePoint p, const fs::path&, void*) {
+    return p == FilePoint::Write ? FileFault{ENOSPC, 3} : FileFault{};
+  });
+  QTest::mouseClick(w.Command6, Qt::LeftButton);
+  SetFileFaultHookForTest(nullptr);
+  const std::string text = f.dialogs.prompts().back().text;
+  const std::string file = "\\blk\\blk001.158";
+  EXPECT_EQ(text, "保存结果失败：文件" + file + "写入失败：无法写入 " + file + "：磁盘空间已满");
 }
 
 TEST(FrmSele, ClosingDuringARunStopsItFirstThenReloadsTheChartsBars) {

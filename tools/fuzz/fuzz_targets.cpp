@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -402,6 +403,9 @@ std::vector<Target> MakeTargets() {
 
   // The condition sets' store: its index, password checks, journal and a
   // set's file, as the selection dialog opens them, and an exported set.
+  // The hashes run at the least cost, and are counted: the opening makes
+  // at most the few checks it migrates, whatever the index holds (at the
+  // real cost each is a full Argon2id run on the window's thread).
   t.push_back({"cond_sets",
                "condition sets and their store, exported sets",
                {std::string(selection::kCondSetIndexPath), std::string(selection::kCondSetCheckPath),
@@ -410,7 +414,9 @@ std::vector<Target> MakeTargets() {
                {Line("count_max", LongText(0x7FFFFFFF))},
                [](const DataRoot& root, std::uint8_t) {
                  selection::CondSetStore store(root, kLeastPasswordHashCost);
+                 const std::uint64_t hashes = PasswordHashRuns();
                  store.Open();
+                 if (PasswordHashRuns() - hashes > selection::kCondSetMigrateMax) std::abort();
                  for (const selection::CondSetEntry& e : store.Sets()) (void)store.ReadSet(e.Rec.Number);
                  (void)store.ReadSet(1);
                  if (auto bytes = ReadWholeFile(root.Resolve("\\blk\\export.sel")); bytes.ok())
