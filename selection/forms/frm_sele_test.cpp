@@ -263,6 +263,44 @@ TEST(FrmSele, EscClosesTheDialogAsItsExitButtonDoes) {
   EXPECT_EQ(f.reloads, 1) << "the close reloads the chart's bars, as 退出选股 does";
 }
 
+// Esc with a drop-down list open closes the list only and keeps the dialog
+// with the conditions built; the next Esc closes the dialog.  Both lists, as
+// the keyboard reaches them (Tab, then Alt+Down).
+TEST(FrmSele, EscWithADropDownListOpenClosesTheListOnly) {
+  for (int list = 0; list < 2; ++list) {
+    SCOPED_TRACE(list == 0 ? "Combo1" : "Combo2");
+    Window f;
+    FrmSele& w = *f.w;
+    f.Add(0, 0);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QComboBox* combo = list == 0 ? w.Combo1 : w.Combo2;
+    w.TreeView1->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != combo; ++i)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), combo) << "reached by Tab";
+    QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr) << "Alt+Down opens the list";
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);  // to the open list, as a user's key goes
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(w.isVisible()) << "the dialog stays";
+    EXPECT_EQ(f.reloads, 0);
+    EXPECT_EQ(f.state.Chosen.ChosenCount, 1);
+    EXPECT_EQ(w.List2->count(), 1);
+    // The list gone, the dialog is the active window again (the offscreen
+    // platform leaves that to the test) and the next Esc, at the list's box,
+    // is the dialog's.
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(combo, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.isVisible()) << "the next Esc is the dialog's";
+  }
+}
+
 }  // namespace
 }  // namespace frm_sele_test
 }  // namespace velmo::selection
