@@ -161,7 +161,7 @@ TEST(FrmSele, ARunListsTheHitsAndTheirCount) {
   f.Add(0, 1);  // 量与均量线: both securities of the fixture pass
   w.Command9->click();
   ASSERT_EQ(w.List3->count(), 2);
-  EXPECT_EQ(w.Lab1->text(), QString::number(f.s.m.SortedCount));
+  EXPECT_EQ(w.Lab1->text(), "2") << "the securities of the two ranges, not the index rows";
   EXPECT_EQ(w.Lab2->text(), "2");
   EXPECT_EQ(w.PBar->value(), 0);
   EXPECT_TRUE(w.Command5->isEnabled());
@@ -180,6 +180,34 @@ TEST(FrmSele, ARunListsTheHitsAndTheirCount) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], f.state.SelResultMask);
   EXPECT_EQ(f.reloads, 1);
+}
+
+// 总股票数 counts the securities of the ranges chosen in the range list, as
+// the user sets them there: the two index rows of the table are in none.
+TEST(FrmSele, TheTotalCountsTheSecuritiesOfTheChosenRanges) {
+  const struct {
+    const char* name;
+    int removed;  // the line of the range list double-clicked away, -1 none
+    int total;
+  } cases[] = {{"上证A股基金 + 深证A股基金", -1, 2}, {"深证A股基金", 0, 1}, {"上证A股基金", 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window f;
+    FrmSele& w = *f.w;
+    ASSERT_EQ(f.s.m.SortedCount, 4);
+    f.Add(0, 1);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    if (c.removed >= 0) {
+      const QPoint at = w.List4->visualItemRect(w.List4->item(c.removed)).center();
+      QTest::mouseClick(w.List4->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(w.List4->viewport(), Qt::LeftButton, {}, at);
+    }
+    ASSERT_EQ(w.List4->count(), c.removed >= 0 ? 1 : 2);
+    QTest::mouseClick(w.Command9, Qt::LeftButton);
+    EXPECT_EQ(w.Lab1->text(), QString::number(c.total));
+    EXPECT_EQ(w.Lab2->text(), QString::number(c.total)) << "each security of the ranges passes";
+  }
 }
 
 TEST(FrmSele, ClosingDuringARunStopsItFirstThenReloadsTheChartsBars) {
