@@ -284,6 +284,11 @@ TEST(FrmSelePanel, EveryBoxAndFrameOfEveryPanelLiesInsideThePanelsVisibleArea) {
       // The text too: the pen ends below the last line printed.
       const PanelSurface& surface = PanelOf(*d.w)->panel().Surface;
       EXPECT_LE(TwipsToPixels(surface.Y()), visible.height()) << "type " << type << " text past the bottom";
+      if (TwipsToPixels(surface.TextRight()) > visible.width()) {
+        inside = false;
+        ADD_FAILURE() << "type " << type << " text to " << TwipsToPixels(surface.TextRight()) << " past the right edge "
+                      << visible.width();
+      }
       for (int n = 1; n <= 7; ++n) check(d.w->Pic[static_cast<std::size_t>(n - 1)], "box ", n);
       for (int f = 1; f <= 3; ++f) check(d.w->Frme[static_cast<std::size_t>(f - 1)], "frame ", f);
       if (!inside) cut.push_back(type);
