@@ -63,6 +63,12 @@ bool AccountLogin::checks(const std::string& password) const {
   return PasswordOpens(check_, record_, password);
 }
 
+bool AccountLogin::NumberAwaitsLookup() const {
+  if (!ZkTxt.Enabled) return false;
+  const std::string typed = trimRight(ZkTxt.Text);
+  return !typed.empty() && !(MaTxt.Enabled && typed == EnteredAccount);
+}
+
 void AccountLogin::ZkTxt_Enter() {
   if (!ZkTxt.Enabled) return;
   const std::string typed = trimRight(ZkTxt.Text);

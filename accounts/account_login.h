@@ -74,6 +74,11 @@ class AccountLogin {
   // Text typed into a box (cut to the box's length, as the box cuts it).
   void Type(LoginBox box, std::string_view text);
   void ZkTxt_Enter();
+  // Whether leaving the account box (Tab, a click elsewhere) takes its
+  // number as Enter does: a number is typed and it is not the one already
+  // looked up (a lookup that failed left the password box shut).  The same
+  // number looked up again would start a new account's password over.
+  bool NumberAwaitsLookup() const;
   void MaTxt_Enter();
   void MiTxt1_Enter();
   void MiTxt2_Enter();

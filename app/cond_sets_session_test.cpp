@@ -1,6 +1,8 @@
 // Condition sets in the running workstation: the selection dialog's 保存条件
 // opens the condition-set window in save mode, the set saved there is listed
 // by 调入条件 after a restart of the program, and the loaded set runs.
+#include <algorithm>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,7 +75,12 @@ TEST(CondSetsSession, ASavedSetIsListedAfterARestartAndLoadsAndRuns) {
   w->Command9->click();
   ASSERT_EQ(run.dialogs.prompts().size(), 1u) << "the save's word alone";
   EXPECT_EQ(run.dialogs.prompts()[0].text.substr(0, 33), "选股条件已保存：编号 12");
-  EXPECT_EQ(w->Lab1->text().toInt(), run.ws().Market.SortedCount);
+  // 总股票数: the securities of the ranges the run was given.
+  const std::vector<std::uint8_t> ranges = selection::SelRangeCodes(w->dialog().List4);
+  int inRanges = 0;
+  for (int r = 1; r <= run.ws().Market.SortedCount; ++r)
+    inRanges += std::count(ranges.begin(), ranges.end(), run.ws().Market.QuoteTable[r].MarketCode) > 0 ? 1 : 0;
+  EXPECT_EQ(w->Lab1->text().toInt(), inRanges);
   w->close();
 }
 

@@ -2,6 +2,8 @@
 // it modeless, a second opening only brings it forward, a run over the demo
 // market lists its hits, and a closing and reopening starts with an empty
 // chosen list.
+#include <algorithm>
+
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -53,7 +55,12 @@ TEST(SelectionDialog, OpensFromTheChartRunsAndStartsAfreshAfterAClose) {
 
   w->Command9->click();
   EXPECT_TRUE(run.dialogs.prompts().empty());
-  EXPECT_EQ(w->Lab1->text().toInt(), run.ws().Market.SortedCount);
+  // 总股票数: the securities of the ranges the run was given.
+  const std::vector<std::uint8_t> ranges = selection::SelRangeCodes(w->dialog().List4);
+  int inRanges = 0;
+  for (int r = 1; r <= run.ws().Market.SortedCount; ++r)
+    inRanges += std::count(ranges.begin(), ranges.end(), run.ws().Market.QuoteTable[r].MarketCode) > 0 ? 1 : 0;
+  EXPECT_EQ(w->Lab1->text().toInt(), inRanges);
   EXPECT_EQ(w->List3->count(), w->Lab2->text().toInt());
   EXPECT_EQ(static_cast<std::size_t>(w->List3->count()), w->dialog().List3.size());
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/events.h"
+#include "selection/cond_counts.h"
 #include "selection/cond_describe.h"
 #include "selection/sel_results.h"
 
@@ -65,6 +66,13 @@ bool SelDialog::Command1_Click(int combo1Index, std::span<const HexagramItem> he
     return false;
   }
   store::CondRec& e = catalogue_.Entries[static_cast<std::size_t>(item)];
+  // A count below its least value ("股价连续-3日") would select nothing.
+  RefusedParam = -1;
+  if (const CondCount* k = CountBelowLeast(e)) {
+    RefusedParam = k->Param;
+    dialogs_.MsgBox(CountRefusalText(*k));
+    return false;
+  }
   e.Join = Optn1 ? 1 : 2;
   if (combo1Index >= 0 && combo1Index < store::kCondPeriodCount) e.Period = static_cast<std::int16_t>(combo1Index);
   EnableListButtons(true);

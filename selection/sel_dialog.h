@@ -97,8 +97,8 @@ class SelDialog {
   // "条件加入": the current catalogue item, with the period chosen in Combo1
   // (-1: none, the item keeps its own) and the join the AND/OR buttons show,
   // copied into slot ChosenCount and described.  False when nothing was
-  // added: no current item, 80 conditions chosen (said in a message), a run
-  // under way.
+  // added: no current item, 80 conditions chosen or a count below its least
+  // value (cond_counts.h; both said in a message), a run under way.
   bool Command1_Click(int combo1Index, std::span<const HexagramItem> hexagrams);
   // "条件删除": line `line` of List2 and its slot removed (-1 or a line past
   // the list: nothing).  CurChosen follows its condition, -1 when it was the
@@ -128,6 +128,10 @@ class SelDialog {
   int Command6_Click(const store::Market& m, const DataRoot& root);
   // "中止选股".
   static void Command11_Click(SelEngine& engine) { engine.SelStop.store(1); }
+
+  // The parameter (0..4: P1..P5) of the count the last "条件加入" refused;
+  // -1 when it refused none.
+  int RefusedParam = -1;
 
   // The AND/OR buttons Optn1 / Optn2: true for "条件与".
   bool Optn1 = true;

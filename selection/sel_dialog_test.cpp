@@ -240,8 +240,8 @@ TEST(SelDialog, ARunListsTheHitsAndEnablesTheResultButtons) {
   f.state.SelHistDate = 20030101;
   ASSERT_TRUE(f.d.Command9_Click(engine, s.m, s.t.root(), hooks).ok());
   EXPECT_EQ(f.state.SelHistDate, 0);
-  EXPECT_EQ(lab1, s.m.SortedCount);
-  EXPECT_EQ(f.d.Lab1, s.m.SortedCount);
+  EXPECT_EQ(lab1, 2) << "the two shares; the index rows are in no range chosen";
+  EXPECT_EQ(f.d.Lab1, 2);
   ASSERT_EQ(want.Hits.size(), 2u);
   EXPECT_EQ(f.d.List3, want.List3);
   EXPECT_EQ(f.d.Lab2, want.Hits.empty() ? -1 : static_cast<int>(want.Hits.size()));

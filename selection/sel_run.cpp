@@ -89,8 +89,13 @@ void SelEngine::runRows(const store::Market& m, int sorted, std::span<const std:
                         const SelRunHooks& hooks, const RowJudge& judge, SelRunResult& res) {
   const int quoteCount = std::max(m.QuoteCount, 0);
   res.SelResultMask.assign(static_cast<std::size_t>(quoteCount) + 2, false);
-  res.Lab1 = sorted;
-  if (hooks.SetLab1) hooks.SetLab1(sorted);
+  // 总股票数 counts the securities the run judges: the rows of the chosen
+  // ranges, not the indices, bonds and other ranges in the table.
+  const auto inRange = [&codes](const store::QuoteRec& q) {
+    return std::find(codes.begin(), codes.end(), q.MarketCode) != codes.end();
+  };
+  res.Lab1 = static_cast<int>(std::count_if(rows_.begin() + 1, rows_.begin() + sorted + 1, inRange));
+  if (hooks.SetLab1) hooks.SetLab1(res.Lab1);
   if (hooks.SetPBar) hooks.SetPBar(0);
   verdicts_.assign(static_cast<std::size_t>(sorted) + 1, kNotExamined);
   for (const std::unique_ptr<SelContext>& c : contexts_) c->Hexagrams = &Hexagrams;
@@ -110,7 +115,7 @@ void SelEngine::runRows(const store::Market& m, int sorted, std::span<const std:
       if (r > sorted) break;
       const store::QuoteRec& q = rows_[static_cast<std::size_t>(r)];
       std::uint8_t verdict = kOutOfRange;
-      if (std::find(codes.begin(), codes.end(), q.MarketCode) != codes.end()) {
+      if (inRange(q)) {
         c.BeginSecurity(r, q);
         const bool pass = judge(worker, c);
         verdict = pass ? kPassed : kFailed;

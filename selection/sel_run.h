@@ -97,7 +97,7 @@ struct SelRunResult {
   // record holds it, padded to 8 characters.
   std::vector<int> Hits;
   std::vector<std::string> List3;
-  int Lab1 = 0;           // SortedCount at the start
+  int Lab1 = 0;           // the rows of the chosen ranges among 1..SortedCount
   bool Stopped = false;   // SelStop ended the run
   int LastExamined = 0;   // rows 1..LastExamined were examined
 };

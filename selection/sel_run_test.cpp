@@ -354,7 +354,7 @@ TEST(SelRun, RowsAboveSortedCountAndOutsideTheRangesStayFalse) {
   const SelRunResult res = engine.DO_SELECT(s.m, s.t.root(), ListOf({}), std::vector<std::string>{"深证A股基金", "无此范围"}, 0);
   ASSERT_EQ(res.SelResultMask.size(), 14u);  // rows 0..QuoteCount + 1
   EXPECT_EQ(res.Hits, (std::vector<int>{5, 10})) << "the Shenzhen rows up to SortedCount";
-  EXPECT_EQ(res.Lab1, 10);
+  EXPECT_EQ(res.Lab1, 2) << "the total counts the rows of the chosen ranges";
   const SelRunResult none = engine.DO_SELECT(s.m, s.t.root(), ListOf({}), std::vector<std::string>{}, 0);
   EXPECT_TRUE(none.Hits.empty());
   EXPECT_EQ(SelRangeCodes(std::vector<std::string>{"上证B股", "x", "创业板个股", "深证B股", "上证A股基金"}),

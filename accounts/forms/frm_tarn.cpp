@@ -94,6 +94,9 @@ FrmTarn::FrmTarn(store::Market& m, const DataRoot& root, Dialogs& dialogs, Passw
   buildCashTab(pages[3]);
   buildPasswordTab(pages[4]);
   buildEntryTab(pages[5]);
+  // The lists take no key: Tab and Shift+Tab pass them by, so Shift+Tab from
+  // a tab's first box goes back to the tabs.
+  for (PictureBox* list : {jyPic, kcPic1, kcPic2, ylPic}) list->setFocusPolicy(Qt::ClickFocus);
   connect(ZjTab, &QTabWidget::currentChanged, this, [this](int) {
     const int before = lastTab_;
     lastTab_ = ZjTab->currentIndex();
@@ -132,6 +135,7 @@ void FrmTarn::buildStrip() {
   connect(ZkTxt, &QLineEdit::textEdited, this, [this](const QString& t) { login_.Type(LoginBox::ZkTxt, t.toStdString()); });
   connect(MaTxt, &QLineEdit::textEdited, this, [this](const QString& t) { login_.Type(LoginBox::MaTxt, t.toStdString()); });
   connect(ZkTxt, &QLineEdit::returnPressed, this, [this] { loginEnter(&AccountLogin::ZkTxt_Enter); });
+  ZkTxt->installEventFilter(this);  // the number taken on leaving the box
   connect(MaTxt, &QLineEdit::returnPressed, this, [this] { loginEnter(&AccountLogin::MaTxt_Enter); });
 }
 
@@ -300,6 +304,7 @@ bool FrmTarn::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
+  if (watched == ZkTxt && ZkTxt_Leaving(event)) return true;
   if (event->type() == QEvent::FocusIn) {
     for (std::size_t i = 0; i < iTxt.size(); ++i)
       if (watched == iTxt[i]) panel_.Focus = static_cast<int>(i);
@@ -312,6 +317,28 @@ bool FrmTarn::eventFilter(QObject* watched, QEvent* event) {
     if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) iTxt1_Left(QApplication::focusWidget());
   }
   return QWidget::eventFilter(watched, event);
+}
+
+bool FrmTarn::ZkTxt_Leaving(QEvent* event) {
+  // Tab: while the password box is shut it is the only way on, so the key
+  // itself takes the number; the lookup then puts the focus in the password
+  // box and the key is spent.  Leaving by a click or a Tab to an open
+  // password box takes a changed number on the way out.  Not when the window
+  // itself lost the focus or a message box came up.
+  if (event->type() == QEvent::KeyPress) {
+    const auto* k = static_cast<QKeyEvent*>(event);
+    const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+    if (!tab || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || !login_.NumberAwaitsLookup())
+      return false;
+    loginEnter(&AccountLogin::ZkTxt_Enter);
+    return true;
+  }
+  if (event->type() == QEvent::FocusOut) {
+    const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+    if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && login_.NumberAwaitsLookup())
+      loginEnter(&AccountLogin::ZkTxt_Enter);
+  }
+  return false;
 }
 
 bool FrmTarn::codeAwaitsLookup() const {
@@ -401,23 +428,26 @@ void FrmTarn::showPanel(bool placeFocus) {
 }
 
 void FrmTarn::ZjTab_Click(int) {
-  // A tab chosen with the arrow keys keeps the focus on the tabs, so the next
-  // arrow goes on to the next tab; chosen by the mouse, its first box takes it.
-  const bool byKeys = ZjTab->tabBar()->hasFocus();
+  // However the tab was chosen (a click, the arrow keys, Ctrl+Tab), its first
+  // box takes the focus, so what the user types next goes into it; a tab
+  // without a box (the two lists) gives it to the tabs, where Enter brings
+  // the list up.  The focus never stays on a control of a page now hidden.
   switch (ZjTab->currentIndex()) {
+    case 2: ylTxt123[0]->setFocus(Qt::TabFocusReason); break;
     case 3:
       ZjTxt->clear();
       ZjTxt->setEnabled(true);
+      ZjTxt->setFocus(Qt::TabFocusReason);
       break;
     case 4:
       login_.PasswordTabChosen();
-      showLogin(!byKeys);
+      showLogin();
       break;
     case 5:
       m_.FeeRate = panel_.Reset(m_.FeeRate);
-      showPanel(!byKeys);
+      showPanel();
       break;
-    default: break;
+    default: ZjTab->tabBar()->setFocus(Qt::TabFocusReason); break;
   }
 }
 

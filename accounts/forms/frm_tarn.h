@@ -111,6 +111,9 @@ class FrmTarn final : public QWidget {
   void buildPasswordTab(QWidget* page);
   void buildEntryTab(QWidget* page);
   void loginEnter(void (AccountLogin::*handler)());
+  // The account box's key or focus event: true when it was spent taking the
+  // number.
+  bool ZkTxt_Leaving(QEvent* event);
   // The login's state into the controls; the focus to its box unless
   // `placeFocus` is false.
   void showLogin(bool placeFocus = true);

@@ -27,6 +27,13 @@ class FrmTarnTest : public testing::Test {
     f = std::make_unique<FrmTarn>(m, t.root(), dlg, kLeastPasswordHashCost);
     f->login().Retry->Sleep = [](std::chrono::milliseconds) {};
   }
+  // The window opened, shown and in front, as the menu item opens it.
+  void OpenInFront() {
+    Open();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  }
   // A new account 8001 with password 1234.
   void Login() {
     f->ZkTxt->setText("8001");
@@ -289,15 +296,12 @@ TEST_F(FrmTarnTest, EscClosesTheAccountBookFromTheStripAndFromTheEntryPanel) {
 }
 
 // The whole book by the keyboard alone: once the account is open the keys
-// reach the tabs; the arrows walk through every tab (a page's box takes the
-// focus only when its tab is clicked); Tab walks the entry panel's boxes,
-// the buy/sell choice and the button; Enter on the tabs brings a list up as
-// a double click does.
+// reach the tabs; the arrows choose a tab and put the focus in its first box
+// (Shift+Tab goes back to the tabs); Tab walks the entry panel's boxes, the
+// buy/sell choice and the button; Enter on the tabs brings a list up as a
+// double click does.
 TEST_F(FrmTarnTest, TheBookIsUsableByTheKeyboardAlone) {
-  Open();
-  f->show();
-  QApplication::setActiveWindow(f.get());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  OpenInFront();
   const auto focus = [] { return QApplication::focusWidget(); };
   const auto type = [&](const char* text) {
     QTest::keyClicks(focus(), QString::fromUtf8(text));
@@ -312,43 +316,111 @@ TEST_F(FrmTarnTest, TheBookIsUsableByTheKeyboardAlone) {
   QTabBar* bar = f->ZjTab->tabBar();
   EXPECT_EQ(focus(), bar);
 
+  const QWidget* firstBox[] = {bar, bar, f->ylTxt123[0], f->ZjTxt, f->MiTxt1, f->iTxt[0]};
   for (int tab = 1; tab <= 5; ++tab) {
-    QTest::keyClick(focus(), Qt::Key_Right);
+    if (focus() != bar) QTest::keyClick(focus(), Qt::Key_Backtab);
+    ASSERT_EQ(focus(), bar) << focus()->metaObject()->className() << " " << focus()->objectName().toStdString() << "Shift+Tab from the first box of tab " << tab - 1;
+    QTest::keyClick(bar, Qt::Key_Right);
     EXPECT_EQ(f->ZjTab->currentIndex(), tab);
-    EXPECT_EQ(focus(), bar) << "tab " << tab;
+    EXPECT_EQ(focus(), firstBox[tab]) << "tab " << tab;
   }
   std::vector<QWidget*> walk;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < 7; ++i) {
     QTest::keyClick(focus(), Qt::Key_Tab);
     walk.push_back(focus());
   }
-  EXPECT_EQ(walk, (std::vector<QWidget*>{f->iTxt[0], f->iTxt[1], f->iTxt[2], f->iTxt[3], f->iTxt[4], f->Option1,
-                                         f->Command1, f->Option3}));
+  EXPECT_EQ(walk, (std::vector<QWidget*>{f->iTxt[1], f->iTxt[2], f->iTxt[3], f->iTxt[4], f->Option1, f->Command1,
+                                         f->Option3}));
 
   bar->setFocus(Qt::BacktabFocusReason);
   QTest::keyClick(bar, Qt::Key_Left);
   QTest::keyClick(bar, Qt::Key_Left);
   ASSERT_EQ(f->ZjTab->currentIndex(), 3);
-  QTest::keyClick(bar, Qt::Key_Tab);
   ASSERT_EQ(focus(), f->ZjTxt);
   type("1000");
   ASSERT_EQ(f->login().account()->TradeCount(), 1);
   bar->setFocus(Qt::BacktabFocusReason);
   for (int i = 0; i < 3; ++i) QTest::keyClick(bar, Qt::Key_Left);
   ASSERT_EQ(f->ZjTab->currentIndex(), 0);
+  ASSERT_EQ(focus(), bar);
   const QImage before = f->jyPic->canvas().image();
   QTest::keyClick(bar, Qt::Key_Return);
   EXPECT_NE(f->jyPic->canvas().image(), before);  // the deposit's row painted
+}
+
+// Logged in by the keys, the focus is on the tabs; a click on a tab then
+// puts it in that tab's first box, so what the user types goes there.
+TEST_F(FrmTarnTest, ATabClickedAfterAKeyboardLoginPutsTheFocusInItsFirstBox) {
+  OpenInFront();
+  const auto focus = [] { return QApplication::focusWidget(); };
+  for (const char* text : {"8001", "1234", "1234"}) {
+    QTest::keyClicks(focus(), text);
+    QTest::keyClick(focus(), Qt::Key_Return);
+  }
+  ASSERT_TRUE(f->login().IsOpen());
+  QTabBar* bar = f->ZjTab->tabBar();
+  ASSERT_EQ(focus(), bar);
+  const struct {
+    int tab;
+    QWidget* first;
+  } cases[] = {{5, f->iTxt[0]}, {3, f->ZjTxt}, {0, bar}, {4, f->MiTxt1}, {2, f->ylTxt123[0]}, {1, bar}, {5, f->iTxt[0]}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tab);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(c.tab).center());
+    ASSERT_EQ(f->ZjTab->currentIndex(), c.tab);
+    EXPECT_EQ(focus(), c.first);
+  }
+  QTest::keyClicks(focus(), "20261231");
+  EXPECT_EQ(f->iTxt[0]->text(), "20261231");
+  EXPECT_EQ(f->panel().iTxt[0].Text, "20261231");
+}
+
+// Tab in the account box takes the number as Enter does, so the password
+// typed next goes into the (masked) password box and never after the number;
+// the same number is not looked up again on a second pass, a changed one is.
+TEST_F(FrmTarnTest, TabInTheAccountBoxTakesTheNumberSoThePasswordGoesIntoItsBox) {
+  OpenInFront();
+  const auto focus = [] { return QApplication::focusWidget(); };
+  ASSERT_EQ(focus(), f->ZkTxt);
+  QTest::keyClicks(f->ZkTxt, "8001");
+  QTest::keyClick(f->ZkTxt, Qt::Key_Tab);
+  ASSERT_EQ(focus(), f->MaTxt);
+  EXPECT_EQ(f->Label2->text(), QString::fromUtf8("输入新密码："));
+  QTest::keyClicks(focus(), "1234");
+  EXPECT_EQ(f->ZkTxt->text(), "8001");
+  EXPECT_EQ(f->MaTxt->text(), "1234");
+  EXPECT_EQ(f->MaTxt->echoMode(), QLineEdit::Password);
+  QTest::keyClick(focus(), Qt::Key_Return);
+  EXPECT_EQ(f->Label2->text(), QString::fromUtf8("再输入密码："));
+
+  // Back to the number and on again, unchanged: the confirmation is still due.
+  QTest::keyClick(f->MaTxt, Qt::Key_Backtab);
+  ASSERT_EQ(focus(), f->ZkTxt);
+  QTest::keyClick(f->ZkTxt, Qt::Key_Tab);
+  ASSERT_EQ(focus(), f->MaTxt);
+  EXPECT_EQ(f->Label2->text(), QString::fromUtf8("再输入密码："));
+  // A changed number is looked up on the way out: its first password is due.
+  QTest::keyClick(f->MaTxt, Qt::Key_Backtab);
+  f->ZkTxt->selectAll();
+  QTest::keyClicks(f->ZkTxt, "8002");
+  QTest::keyClick(f->ZkTxt, Qt::Key_Tab);
+  ASSERT_EQ(focus(), f->MaTxt);
+  EXPECT_EQ(f->Label2->text(), QString::fromUtf8("输入新密码："));
+  for (int i = 0; i < 2; ++i) {
+    f->MaTxt->selectAll();
+    QTest::keyClicks(f->MaTxt, "4321");
+    QTest::keyClick(f->MaTxt, Qt::Key_Return);
+  }
+  ASSERT_TRUE(f->login().IsOpen());
+  EXPECT_EQ(f->login().EnteredAccount, "8002");
+  EXPECT_FALSE(f->ZkTxt->isEnabled());
 }
 
 // The password is hashed once for each thing the user does with it: the
 // login checks it once, and no posting, reversal or list checks it again.
 TEST_F(FrmTarnTest, TheLoginChecksThePasswordOnceAndNoPostingChecksItAgain) {
   AddAccount(t.root(), "8002", "4321", 0);
-  Open();
-  f->show();
-  QApplication::setActiveWindow(f.get());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  OpenInFront();
   const std::uint64_t start = PasswordHashRuns();
   QTest::keyClicks(f->ZkTxt, "8002");
   QTest::keyClick(f->ZkTxt, Qt::Key_Return);
@@ -390,8 +462,13 @@ TEST_F(FrmTarnTest, ADateTypedIntoTheFilledStartBoxReplacesIt) {
   f->show();
   QApplication::setActiveWindow(f.get());
   ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  // The first range typed, the focus goes on to the end box; the user then
+  // clicks back into the filled start box.
   QLineEdit* from = f->ylTxt123[0];
-  from->setText("20031201");
+  ASSERT_TRUE(from->hasFocus()) << "the tab's first box";
+  QTest::keyClicks(from, "20031201");
+  QTest::keyClick(from, Qt::Key_Return);
+  ASSERT_FALSE(from->hasFocus());
   QTest::mouseClick(from, Qt::LeftButton, {}, QPoint(from->width() - 4, from->height() / 2));
   QCoreApplication::processEvents();
   QTest::keyClicks(from, "20031202");

@@ -1,6 +1,7 @@
 #include "platform/forms/esc_close.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -47,6 +48,38 @@ TEST(CloseOnEscape, ASecondCallReplacesTheFirstsStep) {
   QTest::keyClick(&window, Qt::Key_Escape);
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 1);
+}
+
+// Esc with a drop-down list open closes the list only; the next Esc is the
+// window's.  The key goes where a user's goes: to the open pop-up.
+TEST(CloseOnEscape, EscWithADropDownListOpenClosesTheListOnly) {
+  for (bool inside : {false, true}) {
+    SCOPED_TRACE(inside ? "CloseOnEscapeInside" : "CloseOnEscape");
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* panel = new QWidget;
+    auto* panelLayout = new QVBoxLayout(panel);
+    auto* combo = new QComboBox;
+    combo->addItems({"a", "b", "c"});
+    panelLayout->addWidget(combo);
+    layout->addWidget(panel);
+    int closes = 0;
+    if (inside) CloseOnEscapeInside(*panel, [&closes] { ++closes; });
+    else CloseOnEscape(window, [&closes] { ++closes; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr) << "Alt+Down opens the list";
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+    EXPECT_EQ(closes, 0);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+    EXPECT_EQ(closes, 1) << "the list closed, Esc is the window's again";
+  }
 }
 
 TEST(CloseOnEscape, WithoutAStepEscClosesTheWindow) {

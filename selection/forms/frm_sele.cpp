@@ -24,6 +24,7 @@
 #include "platform/forms/screen.h"
 #include "platform/twips.h"
 #include "selection/cond_describe.h"
+#include "selection/panels/sel_panel.h"
 
 namespace velmo::selection {
 namespace {
@@ -264,7 +265,18 @@ void FrmSele::TreeView1_NodeClick(QTreeWidgetItem* node) {
 
 void FrmSele::Command1_Click() {
   model_.Optn1 = Optn1->isChecked();
-  if (!model_.Command1_Click(Combo1->currentIndex(), hexagrams_)) return;
+  if (!model_.Command1_Click(Combo1->currentIndex(), hexagrams_)) {
+    // A count refused: its box on the panel takes the focus, its text chosen
+    // for the number typed next.
+    for (int n = 1; n <= static_cast<int>(Text.size()) && model_.RefusedParam >= 0; ++n) {
+      QLineEdit* box = Text[static_cast<std::size_t>(n - 1)];
+      if (PanelBoxParameter(n) != model_.RefusedParam || !box->isVisibleTo(this)) continue;
+      box->setFocus(Qt::OtherFocusReason);
+      box->selectAll();
+      break;
+    }
+    return;
+  }
   List2->addItem(u(model_.List2.back()));
   ShowButtons();
 }

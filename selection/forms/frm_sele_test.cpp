@@ -163,7 +163,7 @@ TEST(FrmSele, ARunListsTheHitsAndTheirCount) {
   f.Add(0, 1);  // 量与均量线: both securities of the fixture pass
   w.Command9->click();
   ASSERT_EQ(w.List3->count(), 2);
-  EXPECT_EQ(w.Lab1->text(), QString::number(f.s.m.SortedCount));
+  EXPECT_EQ(w.Lab1->text(), "2") << "the securities of the two ranges, not the index rows";
   EXPECT_EQ(w.Lab2->text(), "2");
   EXPECT_EQ(w.PBar->value(), 0);
   EXPECT_TRUE(w.Command5->isEnabled());
@@ -199,6 +199,34 @@ TEST(FrmSele, AResultSaveOnAFullDiskIsSaidInChineseWithThePathFromTheDataFolder)
   const std::string text = f.dialogs.prompts().back().text;
   const std::string file = "\\blk\\blk001.158";
   EXPECT_EQ(text, "保存结果失败：文件" + file + "写入失败：无法写入 " + file + "：磁盘空间已满");
+}
+
+// 总股票数 counts the securities of the ranges chosen in the range list, as
+// the user sets them there: the two index rows of the table are in none.
+TEST(FrmSele, TheTotalCountsTheSecuritiesOfTheChosenRanges) {
+  const struct {
+    const char* name;
+    int removed;  // the line of the range list double-clicked away, -1 none
+    int total;
+  } cases[] = {{"上证A股基金 + 深证A股基金", -1, 2}, {"深证A股基金", 0, 1}, {"上证A股基金", 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window f;
+    FrmSele& w = *f.w;
+    ASSERT_EQ(f.s.m.SortedCount, 4);
+    f.Add(0, 1);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    if (c.removed >= 0) {
+      const QPoint at = w.List4->visualItemRect(w.List4->item(c.removed)).center();
+      QTest::mouseClick(w.List4->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(w.List4->viewport(), Qt::LeftButton, {}, at);
+    }
+    ASSERT_EQ(w.List4->count(), c.removed >= 0 ? 1 : 2);
+    QTest::mouseClick(w.Command9, Qt::LeftButton);
+    EXPECT_EQ(w.Lab1->text(), QString::number(c.total));
+    EXPECT_EQ(w.Lab2->text(), QString::number(c.total)) << "each security of the ranges passes";
+  }
 }
 
 TEST(FrmSele, ClosingDuringARunStopsItFirstThenReloadsTheChartsBars) {
@@ -280,6 +308,44 @@ TEST(FrmSele, EscClosesTheDialogAsItsExitButtonDoes) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(f.w->isVisible());
   EXPECT_EQ(f.reloads, 1) << "the close reloads the chart's bars, as 退出选股 does";
+}
+
+// Esc with a drop-down list open closes the list only and keeps the dialog
+// with the conditions built; the next Esc closes the dialog.  Both lists, as
+// the keyboard reaches them (Tab, then Alt+Down).
+TEST(FrmSele, EscWithADropDownListOpenClosesTheListOnly) {
+  for (int list = 0; list < 2; ++list) {
+    SCOPED_TRACE(list == 0 ? "Combo1" : "Combo2");
+    Window f;
+    FrmSele& w = *f.w;
+    f.Add(0, 0);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QComboBox* combo = list == 0 ? w.Combo1 : w.Combo2;
+    w.TreeView1->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != combo; ++i)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), combo) << "reached by Tab";
+    QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr) << "Alt+Down opens the list";
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);  // to the open list, as a user's key goes
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(w.isVisible()) << "the dialog stays";
+    EXPECT_EQ(f.reloads, 0);
+    EXPECT_EQ(f.state.Chosen.ChosenCount, 1);
+    EXPECT_EQ(w.List2->count(), 1);
+    // The list gone, the dialog is the active window again (the offscreen
+    // platform leaves that to the test) and the next Esc, at the list's box,
+    // is the dialog's.
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(combo, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.isVisible()) << "the next Esc is the dialog's";
+  }
 }
 
 }  // namespace

@@ -314,6 +314,26 @@ TEST(DispSel1, PinnedPlacements) {
   EXPECT_FALSE(r.Frame(1).Visible);
 }
 
+// With the panel's width as the wrap width (as the window sets it), type 139's
+// " 周期（如天、周）" after box 4 goes on below in the box's column, broken
+// before the bracket first, then at the comma inside it, and ends inside.
+TEST(DispSel1, AWrapWidthKeepsType139sTextInsideThePanel) {
+  Rig r;
+  r.panel.Surface.SetWrapWidth(4095);
+  r.Click(139);
+  const double column = r.Box(4).Left + r.Box(4).Width;
+  std::vector<const CanvasOp*> after;
+  for (const CanvasOp& op : r.canvas.ops())
+    if (op.kind == CanvasOpKind::Print && op.x1 == column) after.push_back(&op);
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[0]->text, " 周期");
+  EXPECT_EQ(after[1]->text, "（如天、");  // the whole bracket would pass 4095 by 60 twips
+  EXPECT_EQ(after[2]->text, "周）");
+  for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i]->y1, after[0]->y1 + static_cast<double>(i) * kH);
+  EXPECT_LE(r.panel.Surface.TextRight(), 4095);
+  EXPECT_EQ(r.Box(4).Left, r.Frame(1).Left + r.Frame(1).Width) << "the controls stay where the script puts them";
+}
+
 TEST(DispSel1, Type137StoresTheTypedLineNumberUnfolded) {
   Rig r;
   r.Click(137);

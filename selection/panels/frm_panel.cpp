@@ -70,6 +70,9 @@ FrmSelePanel::FrmSelePanel(FrmSele& form, SelDialogState& state, store::CondCata
   const double lastLine = (kPanelTopMargin + kTallestPanelLines) * line;
   const double needed = std::max(lastLine, lastLine - line / 4 + c.Box(1).Height) + line / 4;
   form.GrowPanel(TwipsToPixels(needed));
+  // The mapped font is wider than the face the sentences were set for: a
+  // sentence that would run past the panel's right edge goes on below.
+  panel_.Surface.SetWrapWidth(PixelsToTwips(form.Dpic->width()));
   Connect();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <QApplication>
 #include <QGroupBox>
@@ -253,6 +254,44 @@ TEST(FrmSelePanel, ANegativeNumberTypedKeyByKeyKeepsItsSign) {
   }
 }
 
+// A count typed below its least value ("股价连续-3日") is refused by 条件加入
+// with a message, nothing is added, and its box takes the focus with its text
+// chosen, so the number typed next replaces it and the add goes through.
+TEST(FrmSelePanel, ACountBelowItsLeastIsRefusedWithAMessageAndItsBoxTakesTheFocus) {
+  const struct {
+    int type, box;
+    const char* bad;
+    const char* refusal;
+    const char* good;
+  } cases[] = {{0, 5, "-3", "天数必须大于0", "3"},
+               {0, 1, "0", "天数必须大于0", "5"},
+               {30, 5, "1", "天数必须大于1", "2"},
+               {2, 5, "-1", "天数不能为负数", "0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " box " << c.box << " " << c.bad);
+    Dialog d;
+    d.w->show();
+    QApplication::setActiveWindow(d.w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.w.get()));
+    d.MouseClick(d.Node(c.type));
+    ASSERT_TRUE(d.Shown(c.box));
+    d.Type(c.box, QString::fromUtf8(c.bad));
+    QTest::mouseClick(d.w->Command1, Qt::LeftButton);
+    ASSERT_EQ(d.dialogs.prompts().size(), 1u);
+    EXPECT_EQ(d.dialogs.prompts()[0].text, c.refusal);
+    EXPECT_EQ(d.w->List2->count(), 0);
+    EXPECT_EQ(d.state.Chosen.ChosenCount, 0);
+    QLineEdit* t = d.w->Text[static_cast<std::size_t>(c.box - 1)];
+    EXPECT_TRUE(t->hasFocus());
+    QTest::keyClicks(t, QString::fromUtf8(c.good));
+    EXPECT_EQ(t->text(), QString::fromUtf8(c.good));
+    QTest::mouseClick(d.w->Command1, Qt::LeftButton);
+    EXPECT_EQ(d.dialogs.prompts().size(), 1u);
+    ASSERT_EQ(d.w->List2->count(), 1);
+    EXPECT_EQ(d.state.Chosen.ChosenConds[0].P[static_cast<std::size_t>(PanelBoxParameter(c.box))], std::atoi(c.good));
+  }
+}
+
 // The screen sizes the dialog is used at.
 const QSize kScreens[] = {{1024, 768}, {1280, 1024}};
 
@@ -284,6 +323,11 @@ TEST(FrmSelePanel, EveryBoxAndFrameOfEveryPanelLiesInsideThePanelsVisibleArea) {
       // The text too: the pen ends below the last line printed.
       const PanelSurface& surface = PanelOf(*d.w)->panel().Surface;
       EXPECT_LE(TwipsToPixels(surface.Y()), visible.height()) << "type " << type << " text past the bottom";
+      if (TwipsToPixels(surface.TextRight()) > visible.width()) {
+        inside = false;
+        ADD_FAILURE() << "type " << type << " text to " << TwipsToPixels(surface.TextRight()) << " past the right edge "
+                      << visible.width();
+      }
       for (int n = 1; n <= 7; ++n) check(d.w->Pic[static_cast<std::size_t>(n - 1)], "box ", n);
       for (int f = 1; f <= 3; ++f) check(d.w->Frme[static_cast<std::size_t>(f - 1)], "frame ", f);
       if (!inside) cut.push_back(type);
