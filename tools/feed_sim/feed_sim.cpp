@@ -76,6 +76,10 @@ void settle(FeedSecurity& s) {
   s.Low = std::min(s.Low, s.Last);
 }
 
+// Trades of one security in a trading day of four hours, one every
+// kQuoteInterval seconds on average.
+constexpr double kTradesADay = 4 * 3600 / FeedSim::kQuoteInterval;
+
 // Index sections: which classes an index follows.
 bool indexFollows(std::int32_t indexCode, std::uint8_t cls) {
   if (indexCode < 100000) {
@@ -195,6 +199,8 @@ FeedSim::FeedSim(const store::Market& m, std::uint64_t seed) : day_(m.DataDate),
     s.Low = std::min(r.Low > 0 ? static_cast<float>(r.Low) / 1000.0f : s.Last, s.Last);
     // Index rows keep lots and hundreds of yuan; securities shares and yuan.
     s.VolumeLots = index ? std::max(0, r.Volume) : std::max(0, r.Volume) / 100.0;
+    const std::int32_t usual = r.AvgVolume5 > 0 ? r.AvgVolume5 : r.YestVolume > 0 ? r.YestVolume : r.Volume;
+    if (!index && usual > 0) s.TradeLots = std::max(1.0, usual / 100.0 / kTradesADay);
     s.Amount = std::max(0.0, static_cast<double>(r.Amount)) * (index ? 100.0 : 1.0);
     if (!index) refreshBook(s);
     if (index) indices_.push_back(secs_.size());
@@ -247,7 +253,10 @@ void FeedSim::trade(FeedSecurity& s) {
   s.Last = std::clamp(roundToTick(next, s.Tick), s.LimitDown, s.LimitUp);
   if (s.Last < s.Tick) s.Last = s.Tick;
   settle(s);
-  const int v = lots(rng_) * (rare(rng_) == 0 ? 50 : 1);
+  // Sizes of 1..200 lots and now and then fifty times that, 199 lots on
+  // average, scaled to the security's trades.
+  const int drawn = lots(rng_) * (rare(rng_) == 0 ? 50 : 1);
+  const double v = std::max(1.0, std::round(drawn * s.TradeLots / 199.0));
   s.VolumeLots += v;
   s.Amount += v * 100.0 * s.Last;
   refreshBook(s);

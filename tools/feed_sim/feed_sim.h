@@ -41,6 +41,9 @@ struct FeedSecurity {
   float Tick = 0.01f;                // price step
   double VolumeLots = 0, Amount = 0;
   std::array<float, 5> BidVol{}, AskVol{};
+  // Lots of one trade on average: a day of trades every kQuoteInterval
+  // seconds comes to the security's usual day volume.
+  double TradeLots = 100;
 };
 
 // The step a security's price moves in: 0.001 for a fund, a B share, a price
@@ -87,7 +90,9 @@ class FeedSim {
   // Securities: rows 1..QuoteCount that a feed channel reaches.  The walk
   // starts from each row's last price (its previous close when it has none)
   // and its day volume and amount grow from the row's: the market of the
-  // snapshot's data date (m.DataDate) going on.
+  // snapshot's data date (m.DataDate) going on.  Trades are sized so that a
+  // day of them gives the row's 5-day average volume (else its last day's,
+  // else its volume today), as the workstation's volume ratios expect.
   FeedSim(const store::Market& m, std::uint64_t seed);
 
   // The trading day the market's figures are of, and the day OpenDay last

@@ -362,6 +362,28 @@ TEST(FeedSim, ALaterTradingDayStartsFromNoTradeWithTheDataDatesClose) {
   EXPECT_EQ(composite.Open, composite.Last);
 }
 
+// A whole trading day of the simulated market trades about each security's
+// usual day volume, so the volume ratios read near 1 rather than the feed's
+// own pace against a small or a large security.
+TEST(FeedSim, ADayOfTradesComesToTheUsualDayVolume) {
+  Harness h;
+  const struct {
+    int row;
+    std::int32_t usual;  // 5-day average, shares
+  } rows[] = {{h.rowSh, 5760000}, {h.rowSzA, 288000000}, {h.rowSzB, 0}};  // the last: its day volume
+  for (const auto& r : rows) h.Row(r.row).AvgVolume5 = r.usual;
+  FeedSim sim(h.market, 29);
+  ASSERT_TRUE(sim.OpenDay(kWednesday));
+  LatestQuotes changed(sim.size());
+  for (int i = 0; i < 4 * 3600 / 5; ++i) sim.Step(5.0, changed);
+  for (const auto& r : rows) {
+    const store::QuoteRec& q = h.Row(r.row);
+    SCOPED_TRACE(q.Code);
+    const double usual = r.usual > 0 ? r.usual : q.Volume;
+    EXPECT_NEAR(Find(sim, q.Code, q.MarketCode).VolumeLots * 100.0 / usual, 1.0, 0.3);
+  }
+}
+
 // Only a weekday after the market's day opens one.
 TEST(FeedSim, OnlyALaterWeekdayOpensADay) {
   const struct {
