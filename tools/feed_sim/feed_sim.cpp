@@ -451,6 +451,7 @@ void FeedSim::DayLineFillIn(std::int32_t today, int days, std::vector<Packet>& o
   std::normal_distribution<double> move(0.0, 0.015);
   std::uniform_real_distribution<double> spread(0.0, 0.02);
   std::uniform_int_distribution<int> lots(20000, 200000);
+  std::uniform_real_distribution<double> usual(0.0, 1.0);
   for (std::size_t i = 0; i < secs_.size(); ++i) {
     const FeedSecurity& s = secs_[i];
     const std::uint8_t cls = fillInClass(s.Exchange, s.Code);
@@ -470,7 +471,9 @@ void FeedSim::DayLineFillIn(std::int32_t today, int days, std::vector<Packet>& o
       const double open = close * (1.0 + move(rng_) * 0.5);
       const double high = std::max(open, close) * (1.0 + spread(rng_));
       const double low = std::min(open, close) * (1.0 - spread(rng_));
-      const double vol = s.MarketCode == MC::kIndex ? lots(rng_) * 50.0 : lots(rng_);
+      // A security's days trade around its usual volume, as its own trades do.
+      const double vol = s.MarketCode == MC::kIndex ? lots(rng_) * 50.0
+                                                    : std::round(s.TradeLots * kTradesADay * (0.5 + usual(rng_)));
       bars[k] = {dates[k], roundToTick(open, s.Tick), roundToTick(high, s.Tick), roundToTick(low, s.Tick),
                  roundToTick(close, s.Tick), static_cast<float>(vol),
                  static_cast<float>(vol * 100.0 * (open + close) / 2.0)};

@@ -411,8 +411,9 @@ TEST(FeedSim, OnlyALaterWeekdayOpensADay) {
 
 // After the open of a later day the fill-ins hold that day's minutes from
 // the first trade on, and the day lines end with the closed day as it
-// traded, the bar before it closing at its previous close; the weekdays
-// between, of which the market knows nothing, have no bar.
+// traded, the bar before it closing at its previous close with about the
+// usual day volume; the weekdays between, of which the market knows
+// nothing, have no bar.
 TEST(FeedSim, FillInsAfterANewDayKeepToTheDaysTheMarketHas) {
   Harness h;
   FeedSim sim(h.market, 23);
@@ -450,6 +451,10 @@ TEST(FeedSim, FillInsAfterANewDayKeepToTheDaysTheMarketHas) {
       ASSERT_EQ(p.Count, 3);
       EXPECT_EQ(p.Records[2].Date, 20260105);
       EXPECT_EQ(p.Records[2].Close, s.PrevClose);
+      if (s.MarketCode != MC::kIndex) {  // around the usual day volume: the rows' 10,000 lots here
+        EXPECT_GE(p.Records[2].Volume, 5000.0f);
+        EXPECT_LE(p.Records[2].Volume, 15000.0f);
+      }
       ASSERT_EQ(next.Count, 1);
       const receive::DayRecord& day = next.Records[0];
       EXPECT_EQ(day.Date, Harness::kTuesday);
