@@ -8,8 +8,11 @@
 # folder is first filled with demo data (velmo-demo-data); a folder that holds
 # anything is used as it is.  The feed simulator (velmo-feed) sends a live
 # market of that folder's securities to Velmo's receiving driver while Velmo
-# runs, and is stopped when Velmo ends.  VELMO_JOBS sets how many compile
-# jobs the build runs at once (default: one per core).
+# runs, and is stopped when Velmo ends.  No feed is started when a Velmo
+# already runs on the folder (the new one is refused, and a second feed would
+# mix another market into the running one's data); the feed itself refuses a
+# folder another feed sends from.  VELMO_JOBS sets how many compile jobs the
+# build runs at once (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -38,6 +41,23 @@ fi
 
 if [ "$program" = VelmoData ]; then
   exec ./build/app/VelmoData "$@"
+fi
+
+# Whether a Velmo holds the folder: its lock on velmo.lock is an fcntl lock,
+# which the kernel lists in /proc/locks by device and inode.
+velmo_holds_folder() {
+  local lock dev
+  lock=$(find "$VELMO_ROOT" -maxdepth 1 -iname velmo.lock -print -quit 2>/dev/null)
+  [ -n "$lock" ] && [ -r /proc/locks ] || return 1
+  dev=$(stat -L -c '%Hd %Ld %i' "$lock") || return 1
+  # shellcheck disable=SC2086
+  set -- $dev
+  grep -Eq "^[0-9]+: +(OFDLCK|POSIX|FLOCK) +[A-Z]+ +WRITE +[-0-9]+ +$(printf '%02x:%02x' "$1" "$2"):$3 " /proc/locks
+}
+
+if velmo_holds_folder; then
+  echo "Velmo already runs on $VELMO_ROOT: no second feed is started" >&2
+  exec ./build/app/Velmo "$@"
 fi
 
 ./build/tools/velmo-feed "$VELMO_ROOT" &

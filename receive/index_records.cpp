@@ -272,6 +272,10 @@ void ProcessIndexRecord(ReceiveEnv& env, int row, const IndexRec& rec) {
   if (rec.Volume > 0) q.Volume = rec.Volume;
   if (rec.PrevClose > 0) q.PrevClose = rec.PrevClose;
 
+  StoreIndexBreadth(m, s, q);
+}
+
+void StoreIndexBreadth(const store::Market& m, ReceiveState& s, store::QuoteRec& q) {
   if (q.Code >= 1 && q.Code <= 11)
     CountBreadth(m, s, q.Code == 3 ? 18 : 16);
   else if (q.Code >= 399001)

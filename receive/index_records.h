@@ -40,6 +40,13 @@ void HandleIndexRecord(ReceiveEnv& env, std::string_view codeText, IndexRec& rec
 // trade of an amount rise, and the breadth.  `row` must be a row of the table.
 void ProcessIndexRecord(ReceiveEnv& env, int row, const IndexRec& rec);
 
+// The breadth an index record leaves in its row: CountBreadth of the section
+// the row's code names (codes 1..11: Shanghai, 3 its B shares; 399001 and
+// up: Shenzhen, 399003 and 399108 its B shares), then the state's five
+// results into the row's InnerVol, OuterVol, Strength and AskVol levels 2
+// and 3; a code of no section gets the results as they stand.
+void StoreIndexBreadth(const store::Market& m, ReceiveState& s, store::QuoteRec& row);
+
 // Breadth of one section into the state's Breadth* results:
 //   16 Shanghai A (class 17; books summed for 600001..699999)
 //   18 Shanghai B (class 18)   32 Shenzhen A (class 33; books summed below 10000)

@@ -184,9 +184,20 @@ if [ -n "$shot" ]; then
   display=$(env_of DISPLAY) xauth=$(env_of XAUTHORITY)
   ( sleep $((seconds / 2)); DISPLAY="$display" XAUTHORITY="$xauth" import -window root "$shot" ) &
 fi
+# One feed per data folder (a feed refuses a folder another one sends from):
+# the second and later feeds send from copies of what a feed reads of it, the
+# settings, the stock code table and finance cache, and the quote snapshot.
+feed_folder() {
+  if [ "$1" = 0 ]; then echo "$folder"; return; fi
+  local copy="$work/feed$1-folder" f
+  mkdir -p "$copy/nhq"
+  while IFS= read -r f; do cp "$f" "$copy/"; done < <(find "$folder" -maxdepth 1 -type f \( -iname velmo.dat -o -iname 'vizuzu.*' \))
+  while IFS= read -r f; do cp "$f" "$copy/nhq/"; done < <(find "$folder" -maxdepth 2 -ipath '*/nhq/hqsnap.bin')
+  echo "$copy"
+}
 fpids=()
 for ((f = 0; f < feeds; f++)); do
-  timeout -s INT "$seconds" "$feed" "$folder" --port "$port" --rate $((rate / feeds)) "${feedextra[@]}" 2>"$work/feed$f.err" &
+  timeout -s INT "$seconds" "$feed" "$(feed_folder "$f")" --port "$port" --rate $((rate / feeds)) "${feedextra[@]}" 2>"$work/feed$f.err" &
   fpids+=($!)
   feedextra=()  # the big trades from the first feed only
 done

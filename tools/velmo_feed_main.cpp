@@ -12,7 +12,11 @@
 // is sent once, with its latest quote; nothing is ever queued to be dropped.
 // The market trades from 9:30 to 11:30 and from 13:00 to 15:00 by the clock
 // (faketime moves it); outside those hours prices stand still and a set rate
-// is sent as the unchanged quotes in turn.
+// is sent as the unchanged quotes in turn.  On the folder's data date the
+// market goes on from the snapshot's figures; on a later weekday (at the
+// start or when the clock passes midnight) that day opens as an exchange
+// opens it: the data date's close is the previous close, and volume, amount,
+// open, high and low start from the day's first trade.
 // --big-trades N makes N big trades a minute (of the clock), each of a
 // security picked at random, large enough for the workstation's default
 // big-trade settings at the minute of the trading day the clock shows.
@@ -20,6 +24,11 @@
 // --replay FILE sends such a recording instead of a simulated market.  The
 // driver's "RCVMIN 1" and "RCVDAY 1" replies start the fill-in of minute data
 // and of day lines.  Stops on SIGINT or SIGTERM.
+//
+// One feed per data folder: the feed holds a lock on velmo-feed.lock in
+// FOLDER while it runs, and a second feed on the folder refuses to start
+// (exit 1), so that no second random market is mixed into the
+// workstation's data.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -42,11 +51,15 @@
 
 #include "platform/clock.h"
 #include "platform/data_root.h"
+#include "platform/process.h"
 #include "platform/recv_driver.h"
 #include "receive/rcv_dispatch.h"
 #include "store/market.h"
 #include "store/minute_store.h"
+#include "store/indicator_table.h"
+#include "store/ind_rule_table.h"
 #include "store/quote_snapshot.h"
+#include "store/settings_file.h"
 #include "tools/feed_sim/feed_recording.h"
 #include "tools/feed_sim/feed_sim.h"
 
@@ -67,6 +80,8 @@ constexpr auto kRatePause = std::chrono::milliseconds(1);
 constexpr double kRateCatchUp = 0.02;  // seconds of a rate sent at most in one go after a stall
 constexpr double kNoticeInterval = 60.0;         // market seconds between file notices
 constexpr int kDayLineDays = 30;
+constexpr const char* kFeedLockFile = "velmo-feed.lock";
+constexpr const char* kFeedHolder = "velmo-feed";
 
 struct Options {
   std::filesystem::path folder;
@@ -235,6 +250,14 @@ int live(const Options& o, Sender& out, std::optional<feed::RecordingWriter>& re
   const DataRoot root(o.folder);
   store::Market market;
   const store::SnapshotLoadReport load = store::LoadQuoteSnapshot(market, root);
+  // The folder's data date as the workstation takes it: the settings' head,
+  // else the snapshot's.
+  {
+    store::IndicatorTable indicators;
+    store::IndRuleTable rules;
+    (void)store::LoadSettings(market, indicators, rules, root);
+    if (!IsValidDate(market.DataDate)) market.DataDate = load.headerDataDate;
+  }
   std::random_device rd;
   feed::FeedSim sim(market, (static_cast<std::uint64_t>(rd()) << 32) ^ rd());
   std::size_t stocks = 0;
@@ -246,9 +269,16 @@ int live(const Options& o, Sender& out, std::optional<feed::RecordingWriter>& re
   }
   std::fprintf(stderr, "velmo-feed: %zu securities and %zu indices to 127.0.0.1:%u at speed %g\n", stocks,
                sim.size() - stocks, static_cast<unsigned>(o.port), o.speed);
+  SystemClock pc;
+  auto tellNewDay = [&] {
+    std::fprintf(stderr,
+                 "velmo-feed: %d is a trading day after %d: it opens with no trade, volume or amount, "
+                 "the close of %d as its previous close\n",
+                 static_cast<int>(sim.Day()), static_cast<int>(sim.ClosedDay()), static_cast<int>(sim.ClosedDay()));
+  };
+  if (sim.OpenDay(pc.Today())) tellNewDay();
 
   const auto files = f10Files(root);
-  SystemClock pc;
   std::mt19937 pick(rd());
   // Fill-ins and notices: finite, sent whole and in order.  Quotes: each
   // security's latest, in the order they changed.
@@ -279,6 +309,11 @@ int live(const Options& o, Sender& out, std::optional<feed::RecordingWriter>& re
     const double dt = wall * o.speed;
     last = now;
     const double clockSeconds = pc.Seconds();
+    if (sim.OpenDay(pc.Today())) {  // past midnight into a trading day
+      tellNewDay();
+      for (std::size_t i = 0; i < sim.size(); ++i) changed.Mark(i);
+      lastHhmm = -1;
+    }
     // The market trades in its sessions by the clock only; outside them a
     // feed at a set rate repeats the quotes as they stand.
     const bool trading = feed::TradingAt(clockSeconds);
@@ -366,6 +401,24 @@ int main(int argc, char** argv) {
   const auto opts = parse(argc, argv, rc);
   if (!opts) return rc;
   if (!opts->replay && !std::filesystem::is_directory(opts->folder)) return usage("the data folder does not exist");
+
+  // Taken before anything is sent; held until the end of main.
+  SingleInstanceLock folderLock;
+  if (std::filesystem::is_directory(opts->folder)) {
+    const DataRoot root(opts->folder);
+    const LockTake take = folderLock.Take(root.Resolve(std::string("\\") + kFeedLockFile), kFeedHolder);
+    if (take.outcome == LockTake::Outcome::Held) {
+      std::fprintf(stderr,
+                   "velmo-feed: another velmo-feed already sends the market of %s; one feed per data folder "
+                   "(stop that one first)\n",
+                   opts->folder.string().c_str());
+      return 1;
+    }
+    if (take.outcome == LockTake::Outcome::CannotWrite) {
+      std::fprintf(stderr, "velmo-feed: cannot lock %s (%s)\n", opts->folder.string().c_str(), take.reason.c_str());
+      return 1;
+    }
+  }
 
   struct sigaction sa {};
   sa.sa_handler = onSignal;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "receive/close_day.h"
 #include "store/day_file.h"
 #include "store/minute_store.h"
 #include "store/quote_rows.h"
@@ -61,7 +62,7 @@ struct RowData {
 
 // The row's day file, panel file, 5-minute file and the data date's path.
 RowData buildRow(const store::QuoteRec& q, const DemoMarket& market, std::span<const std::int32_t> days,
-                 const BarPaths& paths, const fs::path& pakFolder) {
+                 const BarPaths& paths, const fs::path& pakFolder, std::int32_t strengthPlace) {
   RowData out;
   const bool index = q.MarketCode == store::MarketCode::kIndex;
   const std::int32_t tick = DemoPriceTick(q);
@@ -85,12 +86,14 @@ RowData buildRow(const store::QuoteRec& q, const DemoMarket& market, std::span<c
   if (DemoHasPanel(q) && h.Figures.size() > 1) {
     DemoRng panelRng = stream(DemoStreamKind::Panel);
     const std::span<const DemoDayFigures> past(h.Figures.data(), h.Figures.size() - 1);
-    DemoPanelHistory panel = DemoPakHistory(past, panelRng);
+    DemoPanelHistory panel = DemoPakHistory(past, tick, panelRng);
+    // The data date's, as its close of day wrote it.
+    panel.Records.push_back(receive::ClosePakRecord(q, market.DataDate, strengthPlace));
     if (Status s = store::WritePakFile(pakFolder / (code6 + ".pak"), panel.Records); !s) {
       out.status = s;
       return out;
     }
-    for (std::size_t d = 0; d < panel.Records.size(); ++d)
+    for (std::size_t d = 0; d < panel.BigTrades.size(); ++d)
       if (!panel.BigTrades[d].empty()) out.bigTrades[panel.Records[d].Date] = std::move(panel.BigTrades[d]);
   }
 
@@ -154,10 +157,12 @@ Status WriteDemoDayData(store::Market& m, const DataRoot& root, const DemoMarket
   // built and written by a few workers; the result does not depend on how
   // many.  Most of the time goes into the file writes.
   std::vector<RowData> data(static_cast<std::size_t>(rows) + 1);
+  const std::vector<std::int32_t> places = receive::StrengthPlaces(m);
   std::atomic<int> nextRow{1};
   const auto work = [&] {
     for (int row; (row = nextRow.fetch_add(1)) <= rows;)
-      data[static_cast<std::size_t>(row)] = buildRow(m.QuoteTable[row], market, days, paths, *pakFolder);
+      data[static_cast<std::size_t>(row)] =
+          buildRow(m.QuoteTable[row], market, days, paths, *pakFolder, places[static_cast<std::size_t>(row)]);
   };
   {
     const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);

@@ -38,11 +38,10 @@ std::optional<std::int32_t> OldCode(const store::QuoteRec& q) {
 }
 
 Ext4QuoteRec DemoRecord(const store::QuoteRec& q, std::int32_t oldCode) {
-  const std::int32_t price = q.Last > 0 ? q.Last : (q.PrevClose > 0 ? q.PrevClose : 10000);  // thousandths
   Ext4QuoteRec r;
   r.code = oldCode;
   r.nameGbk.assign(q.Name.data(), q.Name.size());
-  SetDemoTradeFigures(r, price, [&q](std::int32_t salt) { return Spread(q.Code, salt); });
+  SetDemoTradeFigures(r, q, [&q](std::int32_t salt) { return Spread(q.Code, salt); });
   return r;
 }
 
@@ -63,8 +62,9 @@ Status WriteDemoExt4Files(const DataRoot& root, std::span<const store::QuoteRec>
     // Whole hundredths, as the text carries them.
     const std::int32_t price = (q.Last > 0 ? q.Last : 10000) / 10 * 10;
     for (int t = 0; t < 2; ++t)
-      text += FormatBigTradeLine({r.nameGbk, 935 + 23 * t + Spread(q.Code, 7) % 30, *old, price,
-                                  t == 0 ? kBigTradeMarkUp : kBigTradeMarkDown, 30000 + 100 * Spread(q.Code, 8 + t)});
+      if (const std::int32_t shares = DemoBigTradeShares(q, 30000 + 100 * Spread(q.Code, 8 + t)); shares > 0)
+        text += FormatBigTradeLine({r.nameGbk, 935 + 23 * t + Spread(q.Code, 7) % 30, *old, price,
+                                    t == 0 ? kBigTradeMarkUp : kBigTradeMarkDown, shares});
   }
   if (Status st = RewriteSystemFile(root, kExt4ShanghaiFile, EncodeRecordImage(sh, encodeExt4QuoteRec)); !st) return st;
   if (Status st = RewriteSystemFile(root, kExt4ShenzhenFile, EncodeRecordImage(sz, encodeExt4QuoteRec)); !st) return st;

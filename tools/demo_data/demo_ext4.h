@@ -19,12 +19,15 @@ namespace velmo::demo {
 //                ranges; the growth board and newer codes are left out), with
 //                that code;
 //   \hqhc.bin    the date `date` and a second Long 0 (8 bytes);
-//   \day\<date>.jsb  two big trades of every third security written, Shenzhen
-//                ones under their 4-digit codes.
-// The day totals (volume, amount, inner and outer volume, strength, current
-// volume, ticks, direction) are made up from the code so that an import
-// visibly changes them.  The big-trade text has the same name as the 6-digit
-// demo's (WriteDemoExt6Files): for one date, the one written last stays.
+//   \day\<date>.jsb  two big trades of every third security written whose
+//                day volume holds them (each at most a fifth of it, above
+//                20,000 shares), Shenzhen ones under their 4-digit codes.
+// The same day and market as `market`: the day's volume, amount and last
+// trade are the market's own; the split into inner and outer volume, the
+// strength and the tick count differ a little, as the other system counted
+// them (demo_figures.h).  The big-trade text has the same name as the
+// 6-digit demo's (WriteDemoExt6Files): for one date, the one written last
+// stays.
 Status WriteDemoExt4Files(const DataRoot& root, std::span<const store::QuoteRec> market, std::int32_t date);
 
 }  // namespace velmo::demo

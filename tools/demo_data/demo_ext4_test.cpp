@@ -13,6 +13,7 @@
 #include "datatool/test_folder.h"
 #include "platform/bytes.h"
 #include "store/big_trade_file.h"
+#include "tools/demo_data/demo_figures_test_support.h"
 
 namespace velmo::datatool {
 namespace demo_ext4_test {
@@ -68,6 +69,7 @@ TEST(Import4EndToEnd, DemoFolderImportsExactlyTheOldSystemsDay) {
 
   const auto now = ReadSnapshotRecords(root).value();
   ASSERT_EQ(now.size(), market.size());
+  int recounted = 0;
   for (std::size_t i = 0; i < market.size(); ++i) {
     SCOPED_TRACE(market[i].Code);
     auto it = ext.find({market[i].Code, market[i].MarketCode});
@@ -77,8 +79,9 @@ TEST(Import4EndToEnd, DemoFolderImportsExactlyTheOldSystemsDay) {
     }
     const Ext4QuoteRec& e = it->second;
     EXPECT_EQ(now[i], testing::WithTotals(before[i], e));
-    EXPECT_NE(now[i].Volume, market[i].Volume);
+    demo::testing_support::ExpectOnlyRecountedFigures(now[i], market[i], recounted);
   }
+  EXPECT_GT(recounted, 0);  // the import is visible
 
   // Every trade of the text is in the chain of its security (6-digit code).
   const auto dsb = folder.Read(store::BigTradeFilePath(kDate));

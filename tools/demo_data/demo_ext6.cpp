@@ -56,7 +56,7 @@ Ext6QuoteRec DemoRecord(const store::QuoteRec& q) {
     r.bidVol[l] = 10 + Mix(q.Code, 10 + l) % 500;
     r.askVol[l] = 10 + Mix(q.Code, 20 + l) % 500;
   }
-  SetDemoTradeFigures(r, last, [&q](std::int32_t salt) { return Mix(q.Code, salt); });
+  SetDemoTradeFigures(r, q, [&q](std::int32_t salt) { return Mix(q.Code, salt); });
   return r;
 }
 
@@ -84,8 +84,9 @@ Status WriteDemoExt6Files(const DataRoot& root, std::span<const store::QuoteRec>
     if (nth++ % 3 != 0) continue;
     const std::int32_t s = Ext6PriceScale(q.MarketCode);
     for (int t = 0; t < 2; ++t)
-      text += FormatBigTradeLine({r.nameGbk, 931 + 17 * t + Mix(q.Code, 7) % 40, q.Code, r.last * s,
-                                  t == 0 ? kBigTradeMarkUp : kBigTradeMarkDown, 20000 + 100 * Mix(q.Code, 8 + t)});
+      if (const std::int32_t shares = DemoBigTradeShares(q, 20100 + 100 * Mix(q.Code, 8 + t)); shares > 0)
+        text += FormatBigTradeLine({r.nameGbk, 931 + 17 * t + Mix(q.Code, 7) % 40, q.Code, r.last * s,
+                                    t == 0 ? kBigTradeMarkUp : kBigTradeMarkDown, shares});
   }
   if (Status st = RewriteSystemFile(root, kExt6ShanghaiFile, EncodeRecordImage(sh, encodeExt6QuoteRec)); !st) return st;
   if (Status st = RewriteSystemFile(root, kExt6ShenzhenFile, EncodeRecordImage(sz, encodeExt6QuoteRec)); !st) return st;

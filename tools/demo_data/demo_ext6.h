@@ -16,12 +16,16 @@ namespace velmo::demo {
 //   \nthcx2.bin  one per Shenzhen security (33..35 and 37), in market order;
 //   \nhqhc.bin   date `date`, 150818, and the 39 index entries from the market's
 //                index rows (MarketCode 16) in order, zero entries for missing ones;
-//   \day\<date>.jsb  a few big trades of every third security.
-// Prices are the market's own (in the file's price units); the day totals
-// (volume, amount, inner and outer volume, strength, current volume, ticks,
-// direction) are made up from the code so that an import visibly changes
-// them.  Securities whose code the file's class rule does not give their
-// MarketCode are left out (the import could not match them anyway).
+//   \day\<date>.jsb  two big trades of every third security whose day
+//                volume holds them (each at most a fifth of it, above 20,000
+//                shares), at its last price.
+// The same day and market as `market`: prices and the day's volume, amount
+// and last trade are the market's own (prices in the file's price units);
+// what the other system counted by its own rules, the split into inner and
+// outer volume, the strength and the tick count, differs a little
+// (demo_figures.h), so an import changes just those.  Securities whose code
+// the file's class rule does not give their MarketCode are left out (the
+// import could not match them anyway).
 Status WriteDemoExt6Files(const DataRoot& root, std::span<const store::QuoteRec> market, std::int32_t date);
 
 }  // namespace velmo::demo

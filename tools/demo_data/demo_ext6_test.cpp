@@ -13,6 +13,7 @@
 #include "platform/rounding.h"
 #include "store/big_trade_file.h"
 #include "store/day_file.h"
+#include "tools/demo_data/demo_figures_test_support.h"
 
 namespace velmo::datatool {
 namespace demo_ext6_test {
@@ -75,12 +76,14 @@ TEST(Import6EndToEnd, DemoFolderImportsExactlyTheOtherSystemsDay) {
   const auto snapBefore = testing::SnapshotBytes(market);
   const auto snapAfter = folder.Read(store::kSnapshotPath);
   EXPECT_TRUE(std::equal(snapAfter.begin(), snapAfter.begin() + 39 * 164, snapBefore.begin()));
+  int recounted = 0;
   for (std::size_t i = 39; i < market.size(); ++i) {
     SCOPED_TRACE(market[i].Code);
     const Ext6QuoteRec& e = ext.at({market[i].Code, market[i].MarketCode});
     EXPECT_EQ(now[i], testing::WithTotals(market[i], e));
-    EXPECT_NE(now[i].Volume, market[i].Volume);  // the import is visible
+    demo::testing_support::ExpectOnlyRecountedFigures(now[i], market[i], recounted);
   }
+  EXPECT_GT(recounted, 0);  // the import is visible
 
   // Big-trade file: entry i is snapshot record i; each chain, walked newest
   // first, gives that security's lines of the text in reverse order.

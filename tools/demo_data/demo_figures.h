@@ -1,26 +1,48 @@
 #pragma once
 // The trade figures every demo quote record of the other quote systems' files
 // carries (direction, volume, amount, outer and inner volume, strength,
-// current volume, tick count), drawn from the writer's own spread so the two
-// kinds of file leave different totals.
+// current volume, tick count).  The other system received the same market on
+// the same day: its day volume, amount and last trade are the quote's own.
+// What it counted by rules of its own comes out a little apart, each writer
+// drawing from its own spread: the side it gave some trades (up to 3% of the
+// day volume moves between inner and outer volume, and the strength with it)
+// and its count of trades (within 3 of the quote's).
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "datatool/ext6_files.h"
+#include "platform/rounding.h"
+#include "store/quote_rec.h"
 
 namespace velmo::demo {
 
 // `spread(salt)`: a deterministic value 0..999 of the record's security.
-// `price`: the last price in thousandths of a yuan.
 template <class Rec, class Spread>
-void SetDemoTradeFigures(Rec& r, std::int32_t price, Spread spread) {
-  r.direction = spread(2) % 2 == 0 ? datatool::kExt6DirectionUp : 25;
-  r.volume = (1 + spread(3)) * 10000;
-  r.amount = static_cast<float>(static_cast<double>(r.volume) * price / 1000.0);
-  r.outerVol = r.volume / 100 * (40 + spread(4) % 20);
-  r.innerVol = r.volume - r.outerVol;
-  r.strength = r.outerVol - r.innerVol;
-  r.curVol = static_cast<std::int16_t>(1 + spread(5) % 300);
-  r.tickCount = static_cast<std::int16_t>(100 + spread(6));
+void SetDemoTradeFigures(Rec& r, const store::QuoteRec& q, Spread spread) {
+  r.direction = q.LastDir == 1 ? datatool::kExt6DirectionUp : 25;
+  r.volume = q.Volume;
+  r.amount = q.Amount;
+  const double share = (spread(4) % 61 - 30) / 1000.0;  // -3% .. +3%
+  const std::int64_t moved = static_cast<std::int64_t>(RoundHalfEven(q.Volume * share / 100.0)) * 100;
+  const std::int64_t outer = std::clamp<std::int64_t>(q.OuterVol + moved, 0, std::max(q.Volume, 0));
+  r.outerVol = static_cast<std::int32_t>(outer);
+  r.innerVol = static_cast<std::int32_t>(std::max<std::int64_t>(q.Volume - outer, 0));
+  const std::int64_t strength = q.Strength + (outer - q.OuterVol);
+  r.strength = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      strength, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  r.curVol = static_cast<std::int16_t>(std::clamp<std::int32_t>(q.CurVol, 0, std::numeric_limits<std::int16_t>::max()));
+  r.tickCount = static_cast<std::int16_t>(
+      std::clamp<std::int32_t>(q.TickCount + spread(6) % 7 - 3, 1, std::numeric_limits<std::int16_t>::max()));
+}
+
+// The shares of one of a security's big trades in the other system's text:
+// `wanted`, but at most a fifth of the day volume, in whole lots; 0 (no such
+// trade) when that is not above 20,000 shares, the least a big trade is.
+inline std::int32_t DemoBigTradeShares(const store::QuoteRec& q, std::int32_t wanted) {
+  const std::int32_t most = std::max(q.Volume, 0) / 5 / 100 * 100;
+  const std::int32_t shares = std::min(wanted, most);
+  return shares > 20000 ? shares : 0;
 }
 
 }  // namespace velmo::demo

@@ -23,6 +23,17 @@ double profile(int minute) {
 
 float yuan(std::int32_t thousandths) { return static_cast<float>(thousandths / 1000.0); }
 
+// A price that passed an edge of low..high, bounced back from it by as much
+// as it passed it: a walk that keeps pressing on an edge then trades near it
+// instead of standing still at it for hours.
+double foldInto(double x, double low, double high) {
+  const double span = high - low;
+  if (!(span > 0)) return low;
+  double y = std::fmod(x - low, 2.0 * span);
+  if (y < 0) y += 2.0 * span;
+  return low + (y <= span ? y : 2.0 * span - y);
+}
+
 }  // namespace
 
 std::int16_t DemoTradeTime(int minute) {
@@ -92,7 +103,7 @@ DemoDay MakeDemoDay(const DemoDayFigures& f, std::int32_t tick, int trades, bool
         const double share = (minuteOf(p) - m0) / std::max(m1 - m0, 1.0);
         const double x = from.price + (to.price - from.price) * share +
                          walk[static_cast<std::size_t>(p - from.pos - 1)] - end * share;
-        price[static_cast<std::size_t>(p)] = std::clamp(onTick(x, tick), f.Low, f.High);
+        price[static_cast<std::size_t>(p)] = std::clamp(onTick(foldInto(x, f.Low, f.High), tick), f.Low, f.High);
       }
       price[static_cast<std::size_t>(to.pos)] = to.price;
     }

@@ -12,7 +12,7 @@
 #include "platform/record_file.h"
 #include "tools/demo_data/demo_history.h"
 #include "platform/rounding.h"
-#include "platform/palette.h"
+#include "receive/index_records.h"
 #include "store/cond_catalog.h"
 #include "store/definition_tables.h"
 #include "store/finance_table.h"
@@ -360,6 +360,13 @@ Status WriteDemoFolder(const std::filesystem::path& folder, const DemoMarket& ma
   store::SortQuoteTable(m);
   for (int row = 1; row <= rows; ++row) m.QuoteTable[row].Slot = static_cast<std::int16_t>(row);
   store::RebuildCodeIndex(m);
+  // The breadth of each index's section as the day's last index records left
+  // it in the rows, so the counts show before a feed runs.
+  {
+    receive::ReceiveState breadth;
+    for (int row = 1; row <= rows; ++row)
+      if (m.QuoteTable[row].MarketCode == MC::kIndex) receive::StoreIndexBreadth(m, breadth, m.QuoteTable[row]);
+  }
   m.DataDate = market.DataDate;
   m.DayOpened = 0;
   m.SnapshotRenewPending = true;

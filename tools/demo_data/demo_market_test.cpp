@@ -14,7 +14,9 @@
 #include "platform/gbk.h"
 #include "platform/record_file.h"
 #include "platform/rounding.h"
+#include "datatool/market_code4.h"
 #include "receive/close_day.h"
+#include "receive/quote_intake.h"
 #include "store/bars.h"
 #include "store/big_trade_file.h"
 #include "store/day_file.h"
@@ -238,7 +240,8 @@ TEST_F(DemoFolder, IsAClosedDayWithItsSettingsHeadAndTheOtherFiles) {
 
 // Every day a panel record counts big trades for has its big-trade file,
 // and that file holds the security's trades of the day: as many, of the same
-// volume, chained newest first; a day the records count none for has no file.
+// volume, chained newest first, each priced on the security's tick; a day the
+// records count none for has no file.
 TEST_F(DemoFolder, PanelRecordsCountTheBigTradesTheDaysFilesHold) {
   std::set<std::int32_t> daysWithTrades, allDays;
   int securities = 0;
@@ -267,6 +270,7 @@ TEST_F(DemoFolder, PanelRecordsCountTheBigTradesTheDaysFilesHold) {
           ASSERT_LT(k, h.BigTradeSeq);
           const auto t = store::decodeBigTradeRec(
               std::span<const std::byte, 15>(dsb.data() + store::BigTradeRecordOffset(h.BigTradeBase, k), 15));
+          EXPECT_EQ(t.Price % DemoPriceTick(q), 0) << q.Code << " " << r.Date << " " << t.Price;  // on its tick
           ++count;
           volume += t.Volume;
           ASSERT_LT(t.Previous, k);
@@ -285,6 +289,131 @@ TEST_F(DemoFolder, PanelRecordsCountTheBigTradesTheDaysFilesHold) {
     if (!daysWithTrades.contains(d)) {
       EXPECT_FALSE(FileExists(root().Resolve(store::BigTradeFilePath(d)))) << d;
     }
+}
+
+// Every share's panel file ends with the data date's record, as the close of
+// day writes it from the closing quote with its strength place, after one
+// record of each past trading day.
+TEST_F(DemoFolder, PanelFilesEndWithTheDataDatesRecord) {
+  const std::vector<std::int32_t> places = receive::StrengthPlaces(m_);
+  const std::vector<std::int32_t> days = DemoTradingDays(20260102, 3);
+  int shares = 0;
+  for (int row = 1; row <= m_.QuoteCount; ++row) {
+    const store::QuoteRec& q = m_.QuoteTable[row];
+    const fs::path pak = root().Resolve(store::PakFilePath(store::CodeText(q.Code)));
+    const bool panel = q.MarketCode == store::MarketCode::kShA || q.MarketCode == store::MarketCode::kShB ||
+                       q.MarketCode == store::MarketCode::kSzA || q.MarketCode == store::MarketCode::kSzB;
+    if (!panel) continue;
+    SCOPED_TRACE(q.Code);
+    auto recs = store::ReadPakFile(pak);
+    ASSERT_TRUE(recs);
+    ASSERT_GE(recs->Records.size(), 2u);
+    EXPECT_EQ(recs->Records.back(), receive::ClosePakRecord(q, 20260102, places[static_cast<std::size_t>(row)]));
+    EXPECT_EQ(recs->Records[recs->Records.size() - 2].Date, days[days.size() - 2]);
+    ++shares;
+  }
+  EXPECT_GT(shares, 40);
+}
+
+// The day's trading never stands at one price for long while the price has
+// room to move: on a day whose range spans 20 ticks or more, no five
+// 5-minute bars in a row that trade hold one price throughout (a day pinned
+// at its limit, or one of a few ticks' range, may).
+TEST_F(DemoFolder, FiveMinuteBarsTradeWithoutLongFlatRuns) {
+  int days = 0;
+  for (int row = store::kBuiltinIndexCount + 1; row <= m_.QuoteCount; ++row) {
+    const store::QuoteRec& q = m_.QuoteTable[row];
+    SCOPED_TRACE(q.Code);
+    auto file = store::ReadBarFile(
+        root().Resolve(*store::BarFilePath(store::BarFileKind::FiveMinute, q.MarketCode, store::CodeText(q.Code))));
+    ASSERT_TRUE(file);
+    const float tick = static_cast<float>(DemoPriceTick(q)) / 1000.0f;
+    for (std::size_t first = 0; first + 48 <= file->Records.size(); first += 48) {
+      const std::span<const store::BarRec> day(file->Records.data() + first, 48);
+      float hi = 0, lo = 1e9f;
+      for (const store::BarRec& b : day) hi = std::max(hi, b.High), lo = std::min(lo, b.Low);
+      if (hi - lo < 19.5f * tick) continue;
+      ++days;
+      int run = 0, longest = 0;
+      for (std::size_t k = 1; k < day.size(); ++k) {
+        const store::BarRec& b = day[k];
+        const bool flat = b.Volume > 0 && b.Open == b.Close && b.High == b.Close && b.Low == b.Close &&
+                          b.Close == day[k - 1].Close;
+        run = flat ? run + 1 : 0;
+        longest = std::max(longest, run);
+      }
+      EXPECT_LT(longest, 5) << day.front().Date;
+    }
+  }
+  EXPECT_GT(days, 500);
+}
+
+// The index rows of the snapshot hold the breadth of their sections as the
+// day's closing quotes give it, so the counts show before any feed runs.
+TEST_F(DemoFolder, IndexRowsHoldTheBreadthOfTheClosingQuotes) {
+  namespace MC = store::MarketCode;
+  const struct {
+    std::int32_t index;
+    std::uint8_t counted;
+  } cases[] = {{1, MC::kShA}, {10, MC::kShA}, {3, MC::kShB}, {399001, MC::kSzA}, {399305, MC::kSzA},
+               {399003, MC::kSzB}, {399108, MC::kSzB}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    int rising = 0, falling = 0, unchanged = 0;
+    for (int row = 1; row <= m_.QuoteCount; ++row) {
+      const store::QuoteRec& q = m_.QuoteTable[row];
+      if (q.MarketCode != c.counted) continue;
+      (q.Last > q.PrevClose ? rising : q.Last < q.PrevClose ? falling : unchanged) += 1;
+    }
+    const int row = receive::FindQuoteRow(m_, c.index, MC::kIndex);
+    ASSERT_GT(row, 0);
+    const store::QuoteRec& idx = m_.QuoteTable[row];
+    EXPECT_GT(rising + falling, 0);
+    EXPECT_EQ(idx.Strength, rising);
+    EXPECT_EQ(idx.AskVol[1], falling);
+    EXPECT_EQ(idx.AskVol[2], unchanged);
+  }
+}
+
+// The other quote system's files hold the same day and market as the
+// folder's own: their date is the data date, and each security's day volume
+// and amount are the snapshot's; a big trade of their text fits its day.
+TEST_F(DemoFolder, TheOtherSystemsFilesHoldTheSameDay) {
+  std::map<std::int32_t, const store::QuoteRec*> byCode[2];  // Shanghai, Shenzhen
+  for (int row = store::kBuiltinIndexCount + 1; row <= m_.QuoteCount; ++row) {
+    const store::QuoteRec& q = m_.QuoteTable[row];
+    byCode[q.MarketCode < store::MarketCode::kSzA ? 0 : 1][q.Code] = &q;
+  }
+  int matched = 0;
+  for (const char* f : {datatool::kExt6ShanghaiFile, datatool::kExt6ShenzhenFile}) {
+    auto file = datatool::ReadExt6QuoteFile(root().Resolve(f));
+    ASSERT_TRUE(file) << f;
+    for (const datatool::Ext6QuoteRec& r : file->records) {
+      SCOPED_TRACE(r.code);
+      const auto& codes = byCode[f == std::string_view(datatool::kExt6ShanghaiFile) ? 0 : 1];
+      ASSERT_TRUE(codes.contains(r.code));
+      EXPECT_EQ(r.volume, codes.at(r.code)->Volume);
+      EXPECT_EQ(r.amount, codes.at(r.code)->Amount);
+      ++matched;
+    }
+  }
+  for (const char* f : {datatool::kExt4ShanghaiFile, datatool::kExt4ShenzhenFile}) {
+    auto file = datatool::ReadExt4QuoteFile(root().Resolve(f));
+    ASSERT_TRUE(file) << f;
+    const bool shanghai = f == std::string_view(datatool::kExt4ShanghaiFile);
+    for (const datatool::Ext4QuoteRec& r : file->records) {
+      SCOPED_TRACE(r.code);
+      const std::int32_t code = shanghai ? r.code : datatool::Ext4ShenzhenCode(r.code).code;
+      ASSERT_TRUE(byCode[shanghai ? 0 : 1].contains(code));
+      EXPECT_EQ(r.volume, byCode[shanghai ? 0 : 1].at(code)->Volume);
+      EXPECT_EQ(r.amount, byCode[shanghai ? 0 : 1].at(code)->Amount);
+      ++matched;
+    }
+  }
+  EXPECT_GT(matched, 100);
+  auto head = datatool::ReadExt6HeadFile(root().Resolve(datatool::kExt6HeadFile));
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->dataDate, 20260102);
 }
 
 // The folder keeps the rule list the workstation builds, so the buy/sell

@@ -13,7 +13,8 @@ bool DemoHasPanel(const store::QuoteRec& q) {
   return q.MarketCode == kShA || q.MarketCode == kShB || q.MarketCode == kSzA || q.MarketCode == kSzB;
 }
 
-DemoPanelHistory DemoPakHistory(std::span<const DemoDayFigures> days, DemoRng& rng) {
+DemoPanelHistory DemoPakHistory(std::span<const DemoDayFigures> days, std::int32_t tick, DemoRng& rng) {
+  tick = std::max(tick, 1);
   DemoPanelHistory history;
   std::vector<store::PakRec>& out = history.Records;
   out.reserve(days.size());
@@ -46,7 +47,9 @@ DemoPanelHistory DemoPakHistory(std::span<const DemoDayFigures> days, DemoRng& r
         const int clock = minute <= 120 ? 9 * 60 + 30 + minute : 13 * 60 + (minute - 120);
         store::BigTradeRec t;
         t.Time = static_cast<std::int16_t>(clock / 60 * 100 + clock % 60);
-        t.Price = static_cast<std::int32_t>(rng.between(std::min(f.Low, f.High), std::max(f.Low, f.High)));
+        const std::int32_t lowStep = (std::min(f.Low, f.High) + tick - 1) / tick;
+        const std::int32_t highStep = std::max(std::max(f.Low, f.High) / tick, lowStep);
+        t.Price = static_cast<std::int32_t>(rng.between(lowStep, highStep)) * tick;
         t.Mark = rng.uniform() < 0.5 ? store::kBigTradeMarkUp : store::kBigTradeMarkDown;
         t.Volume = static_cast<std::int32_t>(rng.between(201, 900)) * 100;
         r.BigTradeVol += t.Volume;

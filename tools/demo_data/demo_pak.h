@@ -1,8 +1,8 @@
 #pragma once
 // The demo market's panel history: one record per past day of an A or B
 // share (\pak\<code>.pak), as close of day would have written them, so the
-// panel window, indicators and tracker have days to show.  Today's record is
-// the live one the workstation adds itself.
+// panel window, indicators and tracker have days to show.  The data date's
+// record is the one the close of day writes from the closing quote.
 #include <cstdint>
 #include <map>
 #include <span>
@@ -35,8 +35,9 @@ struct DemoPanelHistory {
 
 // The records of `days` (oldest first): strength and position change with
 // the sign of the day's move, a place within the market, and on the last
-// kDemoBigTradeDays days a few big trades within the day's range.
-DemoPanelHistory DemoPakHistory(std::span<const DemoDayFigures> days, DemoRng& rng);
+// kDemoBigTradeDays days a few big trades within the day's range, priced on
+// the security's `tick` (thousandths).
+DemoPanelHistory DemoPakHistory(std::span<const DemoDayFigures> days, std::int32_t tick, DemoRng& rng);
 
 // Writes the big-trade file of each date that `trades` holds: every row of
 // `rows` (entry i: row i) and its big trades of that day, numbered in time

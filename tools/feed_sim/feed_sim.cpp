@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "platform/clock.h"
+#include "platform/picture.h"
+#include "quotes/column_catalogue.h"
 #include "receive/broadcast_codes.h"
+#include "receive/finance_text.h"
 #include "receive/quote_intake.h"
 #include "store/quote_rec.h"
 
@@ -45,9 +48,37 @@ std::uint8_t fillInClass(std::uint8_t exchange, std::int32_t code) {
   return cls;
 }
 
+// To the nearest step, counted in whole thousandths so that a price lands on
+// the float nearest its decimal value (1.241, 1000.0), as the receiver reads it.
 float roundToTick(double v, float tick) {
-  return static_cast<float>(std::round(v / tick) * tick);
+  const double step = std::max(1.0, std::round(static_cast<double>(tick) * 1000.0));
+  return static_cast<float>(std::round(v * 1000.0 / step) * step / 1000.0);
 }
+
+// Whether the quote table prints a price (thousandths) with a third decimal:
+// its price picture shows the third only where it is not 0.
+bool shownWithThirdDecimal(std::int32_t thousandths) {
+  if (thousandths < 1) return false;  // an empty cell
+  const std::string text =
+      FormatPicture(thousandths / 1000.0, quotes::kFieldCatalogue[quotes::Field::kPrevClose].Picture);
+  const std::size_t dot = text.find('.');
+  return dot != std::string::npos && text.size() - dot > 3;
+}
+
+// The price a trade moves from: the last one, or the previous close before
+// the day's first.
+double reference(const FeedSecurity& s) { return s.Last > 0 ? s.Last : s.PrevClose; }
+
+// A trade at s.Last: the first of the day opens it.
+void settle(FeedSecurity& s) {
+  if (s.Open <= 0) s.Open = s.High = s.Low = s.Last;
+  s.High = std::max(s.High, s.Last);
+  s.Low = std::min(s.Low, s.Last);
+}
+
+// Trades of one security in a trading day of four hours, one every
+// kQuoteInterval seconds on average.
+constexpr double kTradesADay = 4 * 3600 / FeedSim::kQuoteInterval;
 
 // Index sections: which classes an index follows.
 bool indexFollows(std::int32_t indexCode, std::uint8_t cls) {
@@ -75,7 +106,7 @@ receive::QuotePacket QuotePacketFields(const FeedSecurity& s) {
   p.High = s.High;
   p.Low = s.Low;
   p.Last = s.Last;
-  if (s.MarketCode != MC::kIndex) {
+  if (s.MarketCode != MC::kIndex && s.Last > 0) {
     for (std::size_t i = 0; i < 5; ++i) {
       const float bid = s.Last - s.Tick * static_cast<float>(i);
       const float ask = s.Last + s.Tick * static_cast<float>(i + 1);
@@ -95,6 +126,19 @@ receive::QuotePacket QuotePacketFields(const FeedSecurity& s) {
 }
 
 }  // namespace
+
+float PriceTickOf(const store::QuoteRec& q) {
+  if (q.MarketCode == MC::kIndex) return 0.001f;
+  if (q.MarketCode == MC::kShB || q.MarketCode == MC::kSzB) return 0.001f;
+  if ((q.MarketCode == MC::kShA || q.MarketCode == MC::kSzA) && receive::IsFundCode(q.Code)) return 0.001f;
+  const std::int32_t price = q.PrevClose > 0 ? q.PrevClose : q.Last;
+  if (price > 0 && price < 1000) return 0.001f;
+  bool third = false;
+  for (std::int32_t p : {q.PrevClose, q.Open, q.High, q.Low, q.Last}) third = third || shownWithThirdDecimal(p);
+  for (std::size_t l = 0; l < 3; ++l)
+    third = third || shownWithThirdDecimal(q.BidPrice[l]) || shownWithThirdDecimal(q.AskPrice[l]);
+  return third ? 0.001f : 0.01f;
+}
 
 bool FeedChannelFor(std::int32_t code, std::uint8_t mc, std::uint8_t& type, std::string& codeText) {
   if (code <= 0 || code > 999999) return false;
@@ -123,7 +167,7 @@ bool FeedChannelFor(std::int32_t code, std::uint8_t mc, std::uint8_t& type, std:
   return false;
 }
 
-FeedSim::FeedSim(const store::Market& m, std::uint64_t seed) : rng_(seed) {
+FeedSim::FeedSim(const store::Market& m, std::uint64_t seed) : day_(m.DataDate), rng_(seed) {
   const int last = std::min(m.QuoteCount, m.QuoteTable.HighestRow());
   for (int row = 1; row <= last; ++row) {
     const store::QuoteRec& r = m.QuoteTable[row];
@@ -141,9 +185,9 @@ FeedSim::FeedSim(const store::Market& m, std::uint64_t seed) : rng_(seed) {
     float lastPrice = static_cast<float>(r.Last) / 1000.0f;
     if (prev <= 0) prev = lastPrice > 0 ? lastPrice : (index ? 1000.0f : 10.0f);
     if (lastPrice <= 0) lastPrice = prev;
-    s.Tick = (!index && (r.MarketCode == MC::kShB || r.MarketCode == MC::kSzB || prev < 1.0f)) ? 0.001f : 0.01f;
-    if (index) s.Tick = 0.001f;
-    s.PrevClose = roundToTick(prev, s.Tick);
+    s.Tick = PriceTickOf(r);
+    // The previous close is the exchange's figure, never moved to a step.
+    s.PrevClose = prev;
     s.Last = roundToTick(lastPrice, s.Tick);
     if (!index) {
       s.LimitDown = roundToTick(s.PrevClose * 0.9, s.Tick);
@@ -155,6 +199,8 @@ FeedSim::FeedSim(const store::Market& m, std::uint64_t seed) : rng_(seed) {
     s.Low = std::min(r.Low > 0 ? static_cast<float>(r.Low) / 1000.0f : s.Last, s.Last);
     // Index rows keep lots and hundreds of yuan; securities shares and yuan.
     s.VolumeLots = index ? std::max(0, r.Volume) : std::max(0, r.Volume) / 100.0;
+    const std::int32_t usual = r.AvgVolume5 > 0 ? r.AvgVolume5 : r.YestVolume > 0 ? r.YestVolume : r.Volume;
+    if (!index && usual > 0) s.TradeLots = std::max(1.0, usual / 100.0 / kTradesADay);
     s.Amount = std::max(0.0, static_cast<double>(r.Amount)) * (index ? 100.0 : 1.0);
     if (!index) refreshBook(s);
     if (index) indices_.push_back(secs_.size());
@@ -162,6 +208,31 @@ FeedSim::FeedSim(const store::Market& m, std::uint64_t seed) : rng_(seed) {
   }
   lastIndexAmount_.assign(secs_.size(), 0.0);
   minutes_.assign(secs_.size(), {});
+}
+
+bool FeedSim::OpenDay(std::int32_t today) {
+  if (!IsValidDate(day_) || !IsValidDate(today) || today <= day_) return false;
+  const int weekday = WeekdayOf(today);
+  if (weekday == 1 || weekday == 7) return false;
+  closed_.assign(secs_.size(), {});
+  for (std::size_t i = 0; i < secs_.size(); ++i) {
+    FeedSecurity& s = secs_[i];
+    closed_[i] = {s.PrevClose, s.Open, s.High, s.Low, s.Last, s.VolumeLots, s.Amount};
+    if (s.Last > 0) s.PrevClose = s.Last;
+    s.Open = s.High = s.Low = s.Last = 0;
+    s.VolumeLots = s.Amount = 0;
+    s.BidVol = s.AskVol = {};
+    if (s.MarketCode != MC::kIndex) {
+      s.LimitDown = roundToTick(s.PrevClose * 0.9, s.Tick);
+      s.LimitUp = roundToTick(s.PrevClose * 1.1, s.Tick);
+    }
+  }
+  lastIndexAmount_.assign(secs_.size(), 0.0);
+  minutes_.assign(secs_.size(), {});
+  sinceIndex_ = 0;
+  closedDate_ = day_;
+  day_ = today;
+  return true;
 }
 
 void FeedSim::refreshBook(FeedSecurity& s) {
@@ -176,14 +247,16 @@ void FeedSim::trade(FeedSecurity& s) {
   std::normal_distribution<double> move(0.0, 0.0025);
   std::uniform_int_distribution<int> lots(1, 200);
   std::uniform_int_distribution<int> rare(0, 49);
-  double next = s.Last * (1.0 + move(rng_));
+  double next = reference(s) * (1.0 + move(rng_));
   // A slight pull back to the previous close keeps the day within its range.
   next += (s.PrevClose - next) * 0.002;
   s.Last = std::clamp(roundToTick(next, s.Tick), s.LimitDown, s.LimitUp);
   if (s.Last < s.Tick) s.Last = s.Tick;
-  s.High = std::max(s.High, s.Last);
-  s.Low = std::min(s.Low, s.Last);
-  const int v = lots(rng_) * (rare(rng_) == 0 ? 50 : 1);
+  settle(s);
+  // Sizes of 1..200 lots and now and then fifty times that, 199 lots on
+  // average, scaled to the security's trades.
+  const int drawn = lots(rng_) * (rare(rng_) == 0 ? 50 : 1);
+  const double v = std::max(1.0, std::round(drawn * s.TradeLots / 199.0));
   s.VolumeLots += v;
   s.Amount += v * 100.0 * s.Last;
   refreshBook(s);
@@ -194,7 +267,7 @@ void FeedSim::updateIndex(FeedSecurity& idx) {
   int n = 0;
   for (const FeedSecurity& s : secs_) {
     if (s.MarketCode == MC::kIndex || !indexFollows(idx.Code, s.MarketCode) || s.PrevClose <= 0) continue;
-    change += s.Last / s.PrevClose - 1.0;
+    change += reference(s) / s.PrevClose - 1.0;
     lots += s.VolumeLots;
     amount += s.Amount;
     ++n;
@@ -205,12 +278,11 @@ void FeedSim::updateIndex(FeedSecurity& idx) {
     idx.Amount = std::max(idx.Amount, amount);
   } else {
     std::normal_distribution<double> move(0.0, 0.0005);
-    idx.Last = roundToTick(idx.Last * (1.0 + move(rng_)), idx.Tick);
+    idx.Last = roundToTick(reference(idx) * (1.0 + move(rng_)), idx.Tick);
     idx.VolumeLots += 1000;
     idx.Amount += 1.0e6;
   }
-  idx.High = std::max(idx.High, idx.Last);
-  idx.Low = std::min(idx.Low, idx.Last);
+  settle(idx);
 }
 
 Packet FeedSim::QuotePacketOf(const FeedSecurity& s) const { return bytesOf(QuotePacketFields(s)); }
@@ -301,10 +373,9 @@ void FeedSim::BigTrade(std::size_t i, int elapsedMinutes) {
   const double need = elapsedMinutes > 5 ? 5.0 * s.VolumeLots / (elapsedMinutes - 5) : s.VolumeLots;
   const double lots = std::ceil(std::max(2.0 * need, 250.0));
   std::bernoulli_distribution up(0.5);
-  const float next = s.Last + (up(rng_) ? s.Tick : -s.Tick);
+  const float next = roundToTick(reference(s) + (up(rng_) ? s.Tick : -s.Tick), s.Tick);
   s.Last = std::clamp(next, std::max(s.LimitDown, s.Tick), s.LimitUp);
-  s.High = std::max(s.High, s.Last);
-  s.Low = std::min(s.Low, s.Last);
+  settle(s);
   s.VolumeLots += lots;
   s.Amount += lots * 100.0 * s.Last;
   refreshBook(s);
@@ -335,6 +406,7 @@ void FeedSim::RecordMinute(int minute) {
   if (minute < 0 || minute > 240) return;
   for (std::size_t i = 0; i < secs_.size(); ++i) {
     const FeedSecurity& s = secs_[i];
+    if (s.Last <= 0) continue;
     minutes_[i][static_cast<std::size_t>(minute)] = {s.Last, static_cast<float>(s.VolumeLots),
                                                      static_cast<float>(s.Amount), true};
   }
@@ -369,7 +441,9 @@ void FeedSim::DayLineFillIn(std::int32_t today, int days, std::vector<Packet>& o
   if (days <= 0 || !IsValidDate(today)) return;
   days = std::min(days, 500);
   std::vector<std::int32_t> dates;  // newest first
-  for (std::int64_t d = DaysFromDate(today) - 1; static_cast<int>(dates.size()) < days; --d) {
+  std::int64_t from = DaysFromDate(today) - 1;
+  if (closedDate_ != 0) from = std::min(from, DaysFromDate(closedDate_));
+  for (std::int64_t d = from; static_cast<int>(dates.size()) < days; --d) {
     const std::int32_t date = DateFromDays(d);
     const int w = WeekdayOf(date);
     if (w >= 2 && w <= 6) dates.push_back(date);
@@ -377,16 +451,29 @@ void FeedSim::DayLineFillIn(std::int32_t today, int days, std::vector<Packet>& o
   std::normal_distribution<double> move(0.0, 0.015);
   std::uniform_real_distribution<double> spread(0.0, 0.02);
   std::uniform_int_distribution<int> lots(20000, 200000);
-  for (const FeedSecurity& s : secs_) {
+  std::uniform_real_distribution<double> usual(0.0, 1.0);
+  for (std::size_t i = 0; i < secs_.size(); ++i) {
+    const FeedSecurity& s = secs_[i];
     const std::uint8_t cls = fillInClass(s.Exchange, s.Code);
     if (cls == receive::kExchangeSh || cls == receive::kExchangeSz) continue;
     std::vector<receive::DayRecord> bars(dates.size());
     double close = s.PrevClose;
-    for (std::size_t k = 0; k < dates.size(); ++k) {  // walk back from the last close
+    std::size_t k = 0;
+    // The day that closed during the run, as it traded, then the walk back
+    // from its previous close.
+    if (closedDate_ != 0 && dates.front() == closedDate_ && closed_[i].Close > 0) {
+      const ClosedFigures& c = closed_[i];
+      bars[k++] = {closedDate_, c.Open, c.High, c.Low, c.Close, static_cast<float>(c.VolumeLots),
+                   static_cast<float>(c.Amount)};
+      close = c.PrevClose;
+    }
+    for (; k < dates.size(); ++k) {  // walk back from the last close
       const double open = close * (1.0 + move(rng_) * 0.5);
       const double high = std::max(open, close) * (1.0 + spread(rng_));
       const double low = std::min(open, close) * (1.0 - spread(rng_));
-      const double vol = s.MarketCode == MC::kIndex ? lots(rng_) * 50.0 : lots(rng_);
+      // A security's days trade around its usual volume, as its own trades do.
+      const double vol = s.MarketCode == MC::kIndex ? lots(rng_) * 50.0
+                                                    : std::round(s.TradeLots * kTradesADay * (0.5 + usual(rng_)));
       bars[k] = {dates[k], roundToTick(open, s.Tick), roundToTick(high, s.Tick), roundToTick(low, s.Tick),
                  roundToTick(close, s.Tick), static_cast<float>(vol),
                  static_cast<float>(vol * 100.0 * (open + close) / 2.0)};

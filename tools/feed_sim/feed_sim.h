@@ -6,6 +6,11 @@
 // fill-in of minute data and day lines.  It only builds packets (with the
 // receiver's own encoders); sending, pacing and recording are the program's.
 //
+// The market goes on from the snapshot's figures on the folder's data date;
+// a later trading day opens as an exchange opens it (OpenDay): the data
+// date's close becomes the previous close, and volume, amount, open, high and
+// low start again from the day's first trade.
+//
 // Deterministic for a seed and a sequence of calls, so tests can replay it.
 #include <array>
 #include <cstdint>
@@ -29,12 +34,22 @@ struct FeedSecurity {
   std::string QuoteCodeText;    // code text of its quotes (a broadcast code for some indices)
   std::uint8_t Exchange = 1;    // 1 Shanghai, 2 Shenzhen: channel of minute and day-line packets
   std::array<char, 8> Name{};   // GBK
+  // Open, High, Low and Last are 0 before the day's first trade (no book is
+  // quoted then).
   float PrevClose = 0, Open = 0, High = 0, Low = 0, Last = 0;
   float LimitDown = 0, LimitUp = 0;  // 10% around the previous close (none for indices)
   float Tick = 0.01f;                // price step
   double VolumeLots = 0, Amount = 0;
   std::array<float, 5> BidVol{}, AskVol{};
+  // Lots of one trade on average: a day of trades every kQuoteInterval
+  // seconds comes to the security's usual day volume.
+  double TradeLots = 100;
 };
+
+// The step a security's price moves in: 0.001 for a fund, a B share, a price
+// below 1 and any security whose quote the quote table shows with a third
+// decimal; 0.01 otherwise; 0.001 for an index.
+float PriceTickOf(const store::QuoteRec& q);
 
 // Which packet type and code text reach a security of this class and code
 // with its own class at the receiver; false when no feed channel does (the
@@ -74,8 +89,23 @@ class FeedSim {
 
   // Securities: rows 1..QuoteCount that a feed channel reaches.  The walk
   // starts from each row's last price (its previous close when it has none)
-  // and its day volume and amount grow from the row's.
+  // and its day volume and amount grow from the row's: the market of the
+  // snapshot's data date (m.DataDate) going on.  Trades are sized so that a
+  // day of them gives the row's 5-day average volume (else its last day's,
+  // else its volume today), as the workstation's volume ratios expect.
   FeedSim(const store::Market& m, std::uint64_t seed);
+
+  // The trading day the market's figures are of, and the day OpenDay last
+  // closed (0 before).
+  std::int32_t Day() const { return day_; }
+  std::int32_t ClosedDay() const { return closedDate_; }
+  // Opens `today` when it is a weekday after Day(): every security and index
+  // takes its last price as the previous close (its previous close stays
+  // when it never traded) and starts with no trade, volume or amount; the
+  // limits follow the new previous close, the recorded minutes are dropped,
+  // and the closing day's figures are kept as its day line.  False (nothing
+  // changes) for any other date, or when Day() is not a date.
+  bool OpenDay(std::int32_t today);
 
   std::size_t size() const { return secs_.size(); }
   const FeedSecurity& security(std::size_t i) const { return secs_[i]; }
@@ -114,12 +144,16 @@ class FeedSim {
   void IndexQuotes(std::vector<Packet>& out);
 
   // Keeps every security's price, volume and amount as minute `minute` of the
-  // trading day (0..240) for a later fill-in.
+  // trading day (0..240) for a later fill-in; a security that has not traded
+  // yet has no minute.
   void RecordMinute(int minute);
   // Minute packets of everything recorded, eight minutes a packet.
   void MinuteFillIn(std::vector<Packet>& out) const;
   // Day-line packets: `days` past weekdays before `today` (yyyymmdd) for every
-  // security, three a packet, walking back from its previous close.
+  // security, three a packet, walking back from its previous close.  After
+  // OpenDay the day that closed is the newest, with its own figures, the
+  // walk going back from its previous close; the weekdays between it and
+  // `today`, for which the market has no figures, are left out.
   void DayLineFillIn(std::int32_t today, int days, std::vector<Packet>& out);
 
   // An F10 notice for `fileName` ("600000.txt") of exchange 1 or 2.
@@ -134,6 +168,11 @@ class FeedSim {
     float Price = 0, VolumeLots = 0, Amount = 0;
     bool Set = false;
   };
+  // The figures of the last day that closed, for its day line.
+  struct ClosedFigures {
+    float PrevClose = 0, Open = 0, High = 0, Low = 0, Close = 0;
+    double VolumeLots = 0, Amount = 0;
+  };
   void trade(FeedSecurity& s);
   void refreshBook(FeedSecurity& s);
   void updateIndex(FeedSecurity& idx);
@@ -145,6 +184,9 @@ class FeedSim {
   std::vector<std::size_t> indices_;  // positions in secs_ of the indices
   std::vector<double> lastIndexAmount_;
   std::vector<std::array<MinutePoint, 241>> minutes_;
+  std::int32_t day_ = 0;
+  std::int32_t closedDate_ = 0;  // 0: no day closed during the run
+  std::vector<ClosedFigures> closed_;
   std::mt19937_64 rng_;
   double sinceIndex_ = 0;
   std::size_t nextTrade_ = 0;

@@ -9,6 +9,7 @@
 #include "receive/rcv_dispatch.h"
 #include "receive/receive_test_fixture.h"
 #include "receive/receive_timer.h"
+#include "store/open_day_reset.h"
 #include "tools/feed_sim/feed_recording.h"
 
 namespace velmo::feed {
@@ -232,6 +233,288 @@ TEST(FeedSim, IndexAmountsRiseEveryRound) {
     const receive::QuotePacket p = receive::decodeQuotePacket(packets[0]);
     EXPECT_GT(p.Amount, last);
     last = p.Amount;
+  }
+}
+
+// ---- A later trading day and the price steps ------------------------------
+
+constexpr std::int32_t kWednesday = 20260107;
+
+// The harness market (a closed Tuesday: the rows hold its closing quotes and
+// day totals) with a fund priced to the tenth of a fen after its shares.
+void AddFund(Harness& h) {
+  const int row = h.AddRow(500001, MC::kShA, "基金金泰", 1241);
+  h.Row(row).PrevClose = 1228;
+  h.market.SortedCount = h.market.QuoteCount;
+  h.market.QuoteSpare = h.market.QuoteTable.HighestRow() - h.market.QuoteCount - 1;
+  h.ResizeSideTables();
+  store::SizeMinuteStore(h.market.Minutes, static_cast<std::int64_t>(h.market.QuoteCount) * store::kMinutesPerSlot);
+}
+
+float Yuan(std::int32_t thousandths) { return static_cast<float>(thousandths) / 1000.0f; }
+
+// Whether a price lies on its step (to a float's precision).
+bool OnStep(float price, float tick) {
+  const double steps = price / tick;
+  return std::fabs(steps - std::round(steps)) < 1e-3;
+}
+
+TEST(FeedSim, PriceStepsOfEachKind) {
+  const struct {
+    const char* name;
+    std::int32_t code;
+    std::uint8_t cls;
+    std::int32_t last;  // thousandths; the quote around it as MakeQuote makes it
+    float tick;
+  } cases[] = {
+      {"an A share in fen", 600000, MC::kShA, 10000, 0.01f},
+      {"an A share quoted to a tenth of a fen", 600001, MC::kShA, 30076, 0.001f},
+      {"a Shanghai fund in whole fen", 500001, MC::kShA, 1240, 0.001f},
+      {"a Shenzhen fund", 184688, MC::kSzA, 1850, 0.001f},
+      {"a Shanghai B share", 900901, MC::kShB, 3000, 0.001f},
+      {"a Shenzhen B share", 200002, MC::kSzB, 5000, 0.001f},
+      {"a share below one yuan", 600002, MC::kShA, 1000, 0.001f},  // previous close 0.900
+      {"a Shenzhen bond", 190001, 35, 101000, 0.01f},
+      {"an index", 1, MC::kIndex, 1500000, 0.001f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PriceTickOf(store::testing_support::MakeQuote(c.code, c.cls, "x", c.last)), c.tick);
+  }
+}
+
+// A fund moves in steps of 0.001 and keeps its previous close to the last
+// digit: the packets carry it as the snapshot has it, and every price the
+// receiver takes lies on that step.
+TEST(FeedSim, AFundKeepsItsThirdDecimal) {
+  Harness h;
+  AddFund(h);
+  h.hooks.AnalyseTick = MergeFigures;
+  FeedSim sim(h.market, 11);
+  const FeedSecurity& fund = Find(sim, 500001, MC::kShA);
+  EXPECT_FLOAT_EQ(fund.Tick, 0.001f);
+  EXPECT_FLOAT_EQ(fund.PrevClose, 1.228f);
+
+  std::vector<Packet> packets;
+  sim.AllQuotes(packets);
+  bool thirdDecimal = false;
+  for (int i = 0; i < 200; ++i) {
+    sim.Step(5.0, packets);
+    Feed(h, packets);
+    packets.clear();
+    const store::QuoteRec& q = h.Row(h.market.QuoteCount);
+    ASSERT_EQ(q.PrevClose, 1228);
+    for (std::int32_t p : {q.Open, q.High, q.Low, q.Last, q.BidPrice[0], q.AskPrice[0]}) ASSERT_TRUE(OnStep(Yuan(p), 0.001f)) << p;
+    thirdDecimal = thirdDecimal || q.Last % 10 != 0;
+  }
+  EXPECT_TRUE(thirdDecimal);  // the walk does not keep to whole fen
+}
+
+// On a weekday after the folder's data date the feed opens that day: each
+// security's close becomes its previous close, exactly, and nothing has
+// traded yet; the first trade sets open, high and low, and volume and amount
+// count that day's trades alone.
+TEST(FeedSim, ALaterTradingDayStartsFromNoTradeWithTheDataDatesClose) {
+  Harness h;
+  AddFund(h);
+  FeedSim sim(h.market, 13);
+  const std::vector<FeedSecurity> before = sim.securities();
+  ASSERT_TRUE(sim.OpenDay(kWednesday));
+  EXPECT_EQ(sim.Day(), kWednesday);
+  EXPECT_EQ(sim.ClosedDay(), Harness::kTuesday);
+  for (std::size_t k = 0; k < sim.size(); ++k) {
+    const FeedSecurity& s = sim.security(k);
+    SCOPED_TRACE(s.Code);
+    EXPECT_EQ(s.PrevClose, before[k].Last);
+    EXPECT_EQ(s.VolumeLots, 0.0);
+    EXPECT_EQ(s.Amount, 0.0);
+    const receive::QuotePacket p = receive::decodeQuotePacket(sim.QuotePacketOf(s));
+    EXPECT_EQ(p.PrevClose, before[k].Last);
+    for (float v : {p.Open, p.High, p.Low, p.Last, p.Volume, p.Amount, p.BidPrice[0], p.AskPrice[0], p.BidVol[0]})
+      EXPECT_EQ(v, 0.0f);
+    if (s.MarketCode == MC::kIndex) continue;
+    EXPECT_NEAR(s.LimitUp, s.PrevClose * 1.1f, s.Tick);
+    EXPECT_NEAR(s.LimitDown, s.PrevClose * 0.9f, s.Tick);
+  }
+  EXPECT_FLOAT_EQ(Find(sim, 500001, MC::kShA).PrevClose, 1.241f);
+
+  for (std::size_t k = 0; k < sim.size(); ++k) {
+    if (sim.security(k).MarketCode == MC::kIndex) continue;
+    sim.Trade(k);
+    const FeedSecurity& s = sim.security(k);
+    SCOPED_TRACE(s.Code);
+    EXPECT_GT(s.Last, 0.0f);
+    EXPECT_EQ(s.Open, s.Last);
+    EXPECT_EQ(s.High, s.Last);
+    EXPECT_EQ(s.Low, s.Last);
+    EXPECT_GT(s.VolumeLots, 0.0);
+    EXPECT_LE(s.VolumeLots, 200.0 * 50.0);  // one trade
+    EXPECT_NEAR(s.Amount, s.VolumeLots * 100.0 * s.Last, 1e-3 * s.Amount);
+  }
+  std::vector<Packet> packets;
+  sim.IndexQuotes(packets);
+  const FeedSecurity& composite = Find(sim, 1, MC::kIndex);
+  double shanghaiLots = 0;
+  for (const FeedSecurity& s : sim.securities())
+    if (s.MarketCode == MC::kShA || s.MarketCode == MC::kShB || s.MarketCode == MC::kShOther) shanghaiLots += s.VolumeLots;
+  EXPECT_EQ(composite.VolumeLots, shanghaiLots);
+  EXPECT_GT(composite.Last, 0.0f);
+  EXPECT_EQ(composite.Open, composite.Last);
+}
+
+// A whole trading day of the simulated market trades about each security's
+// usual day volume, so the volume ratios read near 1 rather than the feed's
+// own pace against a small or a large security.
+TEST(FeedSim, ADayOfTradesComesToTheUsualDayVolume) {
+  Harness h;
+  const struct {
+    int row;
+    std::int32_t usual;  // 5-day average, shares
+  } rows[] = {{h.rowSh, 5760000}, {h.rowSzA, 288000000}, {h.rowSzB, 0}};  // the last: its day volume
+  for (const auto& r : rows) h.Row(r.row).AvgVolume5 = r.usual;
+  FeedSim sim(h.market, 29);
+  ASSERT_TRUE(sim.OpenDay(kWednesday));
+  LatestQuotes changed(sim.size());
+  for (int i = 0; i < 4 * 3600 / 5; ++i) sim.Step(5.0, changed);
+  for (const auto& r : rows) {
+    const store::QuoteRec& q = h.Row(r.row);
+    SCOPED_TRACE(q.Code);
+    const double usual = r.usual > 0 ? r.usual : q.Volume;
+    EXPECT_NEAR(Find(sim, q.Code, q.MarketCode).VolumeLots * 100.0 / usual, 1.0, 0.3);
+  }
+}
+
+// Only a weekday after the market's day opens one.
+TEST(FeedSim, OnlyALaterWeekdayOpensADay) {
+  const struct {
+    const char* name;
+    std::int32_t today;
+    bool opens;
+  } cases[] = {{"the data date", Harness::kTuesday, false}, {"the day before", 20260105, false},
+               {"Saturday", Harness::kSaturday, false},      {"Sunday", 20260111, false},
+               {"Wednesday", kWednesday, true},              {"next Monday", 20260112, true},
+               {"no date", 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    FeedSim sim(h.market, 17);
+    const std::vector<FeedSecurity> before = sim.securities();
+    EXPECT_EQ(sim.OpenDay(c.today), c.opens);
+    if (c.opens) continue;
+    EXPECT_EQ(sim.Day(), Harness::kTuesday);
+    for (std::size_t k = 0; k < sim.size(); ++k) {
+      EXPECT_EQ(sim.security(k).VolumeLots, before[k].VolumeLots);
+      EXPECT_EQ(sim.security(k).PrevClose, before[k].PrevClose);
+    }
+  }
+}
+
+// After the open of a later day the fill-ins hold that day's minutes from
+// the first trade on, and the day lines end with the closed day as it
+// traded, the bar before it closing at its previous close with about the
+// usual day volume; the weekdays between, of which the market knows
+// nothing, have no bar.
+TEST(FeedSim, FillInsAfterANewDayKeepToTheDaysTheMarketHas) {
+  Harness h;
+  FeedSim sim(h.market, 23);
+  const std::vector<FeedSecurity> tuesday = sim.securities();
+  const std::int32_t thursday = 20260108;
+  ASSERT_TRUE(sim.OpenDay(thursday));
+  std::vector<Packet> packets;
+  sim.RecordMinute(30);  // before any trade
+  sim.MinuteFillIn(packets);
+  EXPECT_TRUE(packets.empty());
+  for (std::size_t k = 0; k < sim.size(); ++k) sim.Trade(k);
+  sim.RecordMinute(31);
+  sim.MinuteFillIn(packets);
+  ASSERT_FALSE(packets.empty());
+  for (const Packet& b : packets) {
+    const receive::MinutePacket p = receive::decodeMinutePacket(b);
+    ASSERT_EQ(p.Count, 1);
+    EXPECT_EQ(p.Entries[0].Minute, 31);
+    EXPECT_GT(p.Entries[0].Price, 0.0f);
+  }
+
+  packets.clear();
+  sim.DayLineFillIn(thursday, 4, packets);
+  std::size_t checked = 0;
+  for (const Packet& b : packets) {
+    const receive::DayLinePacket p = receive::decodeDayLinePacket(b);
+    if (p.Records[0].Date != 20260101) continue;  // the first packet of a security: its oldest three
+    const std::string code(p.CodeText.begin(), p.CodeText.end());
+    for (std::size_t k = 0; k < tuesday.size(); ++k) {
+      const FeedSecurity& s = tuesday[k];
+      if (store::CodeText(s.Code) != code || (s.Exchange == 1) != (p.Type == receive::PacketType::kDayLineSh)) continue;
+      SCOPED_TRACE(code);
+      // Packets of three: 20260101, 20260102, 20260105, then 20260106 alone.
+      const receive::DayLinePacket next = receive::decodeDayLinePacket(packets[static_cast<std::size_t>(&b - packets.data()) + 1]);
+      ASSERT_EQ(p.Count, 3);
+      EXPECT_EQ(p.Records[2].Date, 20260105);
+      EXPECT_EQ(p.Records[2].Close, s.PrevClose);
+      if (s.MarketCode != MC::kIndex) {  // around the usual day volume: the rows' 10,000 lots here
+        EXPECT_GE(p.Records[2].Volume, 5000.0f);
+        EXPECT_LE(p.Records[2].Volume, 15000.0f);
+      }
+      ASSERT_EQ(next.Count, 1);
+      const receive::DayRecord& day = next.Records[0];
+      EXPECT_EQ(day.Date, Harness::kTuesday);
+      EXPECT_EQ(day.Open, s.Open);
+      EXPECT_EQ(day.High, s.High);
+      EXPECT_EQ(day.Low, s.Low);
+      EXPECT_EQ(day.Close, s.Last);
+      EXPECT_EQ(day.Volume, static_cast<float>(s.VolumeLots));
+      EXPECT_EQ(day.Amount, static_cast<float>(s.Amount));
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 3u);
+}
+
+// The whole new-day run through the receiver: on Wednesday at 10:00 the
+// feed's index records move the market clock on from Tuesday's closed day
+// and open the day, and each security's day volume and amount are then that
+// day's own, its previous close Tuesday's close.
+TEST(FeedSim, ANewDayOpensInTheReceiverWithThatDaysVolumes) {
+  Harness h;
+  AddFund(h);
+  h.market.DayOpened = 0;
+  h.market.DayClosed = 1;
+  h.market.MarketSeconds = 15.0f * 3600.0f;
+  h.clock.Set(kWednesday, 10 * 3600.0);
+  int opens = 0;
+  h.hooks.AutoOpenDay = [&](store::Market& m) {
+    ++opens;
+    ASSERT_TRUE(store::OpenDayReset(m, h.clock, h.temp.root()).ok());
+    m.DayOpened = 1;
+    m.DayClosed = 0;
+  };
+  h.hooks.AnalyseTick = MergeFigures;
+  std::vector<std::int32_t> closes;
+  for (int row = 1; row <= h.market.QuoteCount; ++row) {
+    if (row > store::kBuiltinIndexCount) h.Row(row).Volume = 100000000;  // a million lots on Tuesday
+    closes.push_back(h.Row(row).Last);
+  }
+
+  FeedSim sim(h.market, 19);
+  ASSERT_TRUE(sim.OpenDay(h.clock.Today()));
+  std::vector<Packet> packets;
+  sim.AllQuotes(packets);
+  for (int i = 0; i < 40; ++i) {
+    sim.Step(5.0, packets);
+    Feed(h, packets);
+    packets.clear();
+    h.clock.Advance(5.0);
+  }
+  EXPECT_EQ(opens, 1);
+  EXPECT_EQ(h.market.DataDate, kWednesday);
+  for (int row = store::kBuiltinIndexCount + 1; row <= h.market.QuoteCount; ++row) {
+    const store::QuoteRec& q = h.Row(row);
+    SCOPED_TRACE(q.Code);
+    const FeedSecurity& s = Find(sim, q.Code, q.MarketCode);
+    EXPECT_EQ(q.PrevClose, closes[static_cast<std::size_t>(row - 1)]);
+    EXPECT_EQ(q.Volume, RoundHalfEven(static_cast<float>(s.VolumeLots) * 100.0f));
+    EXPECT_GT(q.Volume, 0);
+    EXPECT_LT(q.Volume, 10000000);  // Wednesday's morning minutes, not Tuesday's day
   }
 }
 
