@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QToolButton>
 
 #include "app/chart_session_test_fixture.h"
 #include "ticks/big_trades.h"
@@ -46,15 +47,24 @@ TEST(TradeWindowsSession, TheChartOpensTheDetailWindowAndEscGoesBackToIt) {
   EXPECT_NE(testing_support::ShownChart(), nullptr);
 }
 
-TEST(TradeWindowsSession, BigTradesOfADateWithoutAnyAreAMessageAndNoWindow) {
+// With the big-trade alert off (the default) today has no big-trade file:
+// the toolbar's button 9 says so and opens the window on its date box all
+// the same, the way to the days that have one.
+TEST(TradeWindowsSession, TodayWithoutBigTradesIsAMessageAndTheWindowOnItsDateBox) {
   ChartSession run;
   chart::frmKline* k = OpenChartFromQuoteTable(run);
   ASSERT_NE(k, nullptr);
-  k->ActionNamed("Kmenu_jsbEnd")->trigger();
+  ASSERT_EQ(run.ws().Market.Settings.BigTradeAlertOn, 0);
+  ASSERT_NE(k->Button(9), nullptr);
+  k->Button(9)->click();
   QApplication::processEvents();
   ASSERT_FALSE(run.dialogs.prompts().empty());
   EXPECT_EQ(run.dialogs.prompts().back().text, ticks::kNoBigTradesText);
-  EXPECT_EQ(ShownWindow<ticks::FrmJsb>(), nullptr);
+  auto* jsb = ShownWindow<ticks::FrmJsb>();
+  ASSERT_NE(jsb, nullptr);
+  EXPECT_EQ(jsb->focusWidget(), jsb->Text1);
+  EXPECT_EQ(jsb->windowTitle().toStdString(),
+            "《澄川》当日大手笔明细，日期：" + std::to_string(run.ws().Market.DataDate));
 }
 
 // Today's big trades not yet written (fewer than a batch) are in the list
