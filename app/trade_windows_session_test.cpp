@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "app/chart_session_test_fixture.h"
+#include "platform/forms/title_fit.h"
 #include "ticks/big_trades.h"
 #include "ticks/forms/frm_end.h"
 #include "ticks/forms/frm_jsb.h"
@@ -110,8 +111,15 @@ TEST(TradeWindowsSession, EndShowsTheSelectedDaysBigTradesUntilTheChartCloses) {
   EXPECT_EQ(end->VSc1->maximum(), 2);
   EXPECT_FALSE(end->VSc1->isHidden());
   EXPECT_EQ(end->windowTitle().toStdString(), "澄川大手笔" + std::to_string(m.DataDate));
-  EXPECT_EQ(end->width(), 191);  // as designed: 2865 x 3780 twips
+  // As designed (2865 x 3780 twips), widened so that a title bar with an
+  // icon and three buttons (openbox gives every window them) shows the
+  // caption whole; the scroll bar stays at the list's right edge.
+  EXPECT_GE(end->width(), 191);
+  EXPECT_GE(end->width(), TitleRoomPixels(end->windowTitle()));
   EXPECT_EQ(end->height(), 252);
+  EXPECT_EQ(end->Pic1->width(), end->width());
+  EXPECT_EQ(end->Pic2->width(), end->width());
+  EXPECT_EQ(end->Pic1->width() - end->VSc1->geometry().right() - 1, 4);  // 60 twips, as designed
 
   // The chart's closing closes it.
   k->close();

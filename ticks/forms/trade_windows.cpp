@@ -124,8 +124,9 @@ void TradeWindows::ShowDayBigTrades(int bar) {
     end_->VSc1->setRange(0, DayBigTradeScrollMax(n));
     end_->VSc1->setValue(0);
   }
+  // The caption first: a wider window for it lays the list out anew.
+  end_->SetCaption(QString::fromUtf8("澄川大手笔") + QString::fromStdString(FormatPicture(date, "00000000")));
   end_->dsp(0);
-  end_->setWindowTitle(QString::fromUtf8("澄川大手笔") + QString::fromStdString(FormatPicture(date, "00000000")));
   end_->show();
   end_->raise();
 }
