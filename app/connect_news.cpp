@@ -4,7 +4,9 @@
 // entries, the news browser), the news browser FrmF10 and the text search
 // FrmSrh of the window registry, and the scroll keys of the text over the
 // chart.
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include <QPointer>
 #include <QTextEdit>
@@ -44,6 +46,30 @@ struct NewsParts {
     reports::PrintOverview(c, reports::OverviewLines(reports::SumOverview(w.ws.Quotes, w.ws.Market)),
                            c.ScaleHeight() - strip);
     w.hq->PicIns->Refresh();
+    overviewOf = ListNow();
+  }
+
+  // The list the overview sums: its kind (which decides whether funds count)
+  // and its rows in order.
+  struct OverviewList {
+    int Kind = 0;
+    std::vector<std::int16_t> Rows;
+    bool operator==(const OverviewList&) const = default;
+  };
+  OverviewList overviewOf;
+
+  OverviewList ListNow() const {
+    const quotes::ViewState& v = w.ws.Quotes;
+    const std::ptrdiff_t n = v.ShownList.empty() ? 0 : std::clamp<std::ptrdiff_t>(v.ShownCount, 0, std::ssize(v.ShownList) - 1);
+    return {v.ListKind, n > 0 ? std::vector<std::int16_t>(v.ShownList.begin() + 1, v.ShownList.begin() + 1 + n)
+                              : std::vector<std::int16_t>{}};
+  }
+
+  // After the table is drawn: an overview on show sums the list the table now
+  // shows, not the one it was asked for.
+  void FollowList() {
+    if (!w.hq || !w.hq->PicIns->isVisible()) return;
+    if (!(ListNow() == overviewOf)) InsProc();
   }
 
   void ShowPickResult(int list) {
@@ -94,6 +120,12 @@ struct NewsParts {
 void connectNews(Wiring& w) {
   NewsParts& p = w.Keep(std::make_unique<NewsParts>(w));
   w.reports.InsProc = [&p] { p.InsProc(); };
+  if (w.hq) {
+    w.hq->ViewHooks.hqdisp = [&p, before = w.hq->ViewHooks.hqdisp] {
+      before();
+      p.FollowList();
+    };
+  }
   w.reports.ShowPickResult = [&p](int list) { p.ShowPickResult(list); };
   w.reports.ShowF10Text = [&p] { p.ShowF10Text(); };
   w.reports.ShowNewsFile = [&p](const std::string& name) { p.ShowNewsFile(name); };

@@ -3,11 +3,20 @@
 // quiet.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+#include <QTextDocumentFragment>
+
+#include <filesystem>
 #include <random>
 
 #include "app/demo_session.h"
 #include "platform/password_hash.h"
+#include "platform/forms/picture_box.h"
+#include "receive/forms/vm_mform.h"
 #include "store/indicator_table.h"
+#include "store/quote_rec.h"
+#include "store/quote_snapshot.h"
 
 namespace velmo {
 namespace load_notices_session_test {
@@ -37,6 +46,34 @@ TEST(LoadNoticesSession, ADamagedDefinitionFileCostsTheStartNoHashAndIsTold) {
   EXPECT_TRUE(std::any_of(notices.begin(), notices.end(),
                           [](const std::string& n) { return n.find("的密码已损坏") != std::string::npos; }))
       << ::testing::PrintToString(notices);
+}
+
+// A snapshot cut to 100 records (too few: the table is built from the
+// built-in indices, so it shows no security): the notices that say why are
+// more than the events pane holds on its line, and each of them can be read
+// whole, in the pane's tooltip and in the box a click on it brings.
+TEST(LoadNoticesSession, EveryNoticeCanBeReadWholeFromTheEventsPane) {
+  testing_support::DemoSession s(20261215, 10 * 3600.0, 1, 0, false, [](const auto& tmp) {
+    std::filesystem::resize_file(tmp.path(store::kSnapshotPath), 100 * store::kQuoteRecSize);
+  });
+  const auto& notices = s.ws().Startup.LoadNotices;
+  ASSERT_FALSE(notices.empty());
+  // Why the table is empty comes first, where the pane shows it.
+  EXPECT_EQ(notices.front().rfind("\\nhq\\hqsnap.bin 已损坏", 0), 0u) << ::testing::PrintToString(notices);
+  PictureBox* events = s.app->StatusStrip().Pic[receive::StatusPane::kEvents];
+  std::string line;
+  for (const std::string& n : notices) line += n;
+  ASSERT_GT(events->canvas().TextWidth(line), events->canvas().ScaleWidth()) << "the notices fit the pane as they are";
+
+  const std::string tip = QTextDocumentFragment::fromHtml(events->toolTip()).toPlainText().toStdString();
+  for (const std::string& n : notices) EXPECT_NE(tip.find(n), std::string::npos) << n << "\nnot in\n" << tip;
+
+  const std::size_t before = s.dialogs.prompts().size();
+  QTest::mouseClick(events, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(s.dialogs.prompts().size(), before + 1);
+  const std::string box = s.dialogs.prompts().back().text;
+  for (const std::string& n : notices) EXPECT_NE(box.find(n), std::string::npos) << n;
 }
 
 }  // namespace

@@ -8,12 +8,16 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 
 #include "app/demo_session.h"
 #include "app/wiring.h"
 #include "chart/forms/chart_window_qt.h"
 #include "chart/forms/frm_kline.h"
 #include "multistock/forms/frm_dgpk.h"
+#include "multistock/pane_painter.h"
+#include "platform/forms/qt_colors.h"
+#include "quotes/forms/frm_key.h"
 #include "platform/vkeys.h"
 #include "quotes/forms/frm_hq.h"
 #include "quotes/key_wizard.h"
@@ -99,6 +103,75 @@ TEST(MultiStockSession, TheWizardReplacesTheSelectedPaneAndOtherwiseOpensTheChar
   QApplication::processEvents();
   EXPECT_EQ(testing_support::ShownWindow<multistock::FrmDgpk>(), nullptr);
   EXPECT_EQ(ws.Market.CurIdx, row);
+}
+
+// The keyboard alone: Down selects the first pane and again the next, the
+// code typed opens the keyboard wizard, and its Enter puts the security into
+// the selected pane; the view stays in front and the chart does not open.
+TEST(MultiStockSession, ByKeysAloneATypedCodeGoesIntoThePaneTheArrowsChose) {
+  MultiStockSession t;
+  ASSERT_NE(t.view, nullptr);
+  Workstation& ws = t.s.ws();
+  const int row = ws.Quotes.ShownList[static_cast<std::size_t>(ws.Quotes.ShownCount)];
+  const store::QuoteRec& q = ws.Market.QuoteTable[row];
+  ASSERT_NE(ws.Market.Panes.PaneQuoteIdx[1], row);
+  QTest::keyClick(t.view, Qt::Key_Down);
+  QTest::keyClick(t.view, Qt::Key_Down);
+  EXPECT_EQ(ws.Windows.SelectedPane, 1);
+  const std::string code = store::CodeText(q.Code);
+  QTest::keyClick(t.view, code[0]);
+  QApplication::processEvents();
+  quotes::FrmKey* key = testing_support::ShownWindow<quotes::FrmKey>();
+  ASSERT_NE(key, nullptr);
+  QTest::keyClicks(key->Txt, QString::fromStdString(code.substr(1)));
+  QTest::keyClick(key->Txt, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(testing_support::ShownWindow<quotes::FrmKey>(), nullptr);
+  EXPECT_EQ(testing_support::ShownWindow<multistock::FrmDgpk>(), t.view);
+  EXPECT_EQ(ws.Market.Panes.PaneQuoteIdx[1], row);
+  EXPECT_EQ(t.view->Labmq[1]->text().trimmed().toStdString(), store::QuoteName(q));
+  EXPECT_EQ(ws.Windows.ActiveView, store::ActiveViewOf::kMultiStock);
+}
+
+// Day bars of eight- and nine-digit volumes: every K-line pane's volume
+// labels stand inside its scale strip, right of the separator, not over the
+// bars; the scale's own colour tells them from the bars.
+TEST(MultiStockSession, KlineVolumeLabelsStayInTheScaleStrip) {
+  testing_support::DemoSession s{20260102, 14.5 * 3600, 1, 1};
+  s.ws().Market.Settings.ColorTable.ScaleColor = QBColor(13);
+  s.ws().Windows.MinuteChartFlag = 0;
+  s.ws().Market.Settings.CurPeriod = store::ChartPeriod::kDay;
+  Wiring& w = const_cast<Wiring&>(s.app->Wires());
+  ASSERT_TRUE(w.windows.Open("FrmDgpk"));
+  QApplication::processEvents();
+  auto* view = testing_support::ShownWindow<multistock::FrmDgpk>();
+  ASSERT_NE(view, nullptr);
+  const QRgb scale = ToQColor(QBColor(13)).rgb() & 0xFFFFFFu;
+  int big = 0;
+  for (int p = 0; p < s.ws().Market.Panes.PaneCount; ++p) {
+    SCOPED_TRACE(p);
+    const auto up = static_cast<std::size_t>(p);
+    if (s.ws().Market.Panes.PaneMaxVolume[up] * 2 / 3 < 1e7f) continue;
+    ++big;
+    const QtCanvas& c = view->gPic[up]->canvas();
+    const multistock::PaneGeometry g = multistock::PaneGeometryOf(c, view->View().LabelHeight[up]);
+    const QImage image = c.image();
+    for (int k = 1; k <= 2; ++k) {
+      const double centre = g.yD + k * g.hV / 3;
+      int left = 0, inside = 0;
+      for (int y = static_cast<int>(centre - g.TH / 2); y <= static_cast<int>(centre + g.TH / 2); ++y) {
+        if (y == static_cast<int>(std::lround(centre))) continue;  // the dotted grid row
+        for (int x = static_cast<int>(3 * g.P / 4) + 3; x < image.width(); ++x) {
+          if (x >= static_cast<int>(g.P) - 1 && x <= static_cast<int>(g.P) + 1) continue;  // the separator
+          if ((image.pixel(x, y) & 0xFFFFFFu) != scale) continue;
+          (x < g.P ? left : inside) += 1;
+        }
+      }
+      EXPECT_EQ(left, 0) << "label " << k << " over the bars";
+      EXPECT_GT(inside, 0) << "label " << k;
+    }
+  }
+  EXPECT_GT(big, 0) << "no pane with a day of eight digits";
 }
 
 // With the chart in a K-line period the panes show bars, and Left and Right

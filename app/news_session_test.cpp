@@ -3,7 +3,9 @@
 // lists from the chart's items, the overview panel on Ins, and the news
 // browser and the text search in the window registry.
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -111,6 +113,31 @@ TEST(NewsSession, InsShowsTheOverviewPanel) {
   EXPECT_FALSE(hq.PicIns->isVisible());
   QTest::keyClick(hq.HqPic, Qt::Key_Escape);  // closed: nothing
   EXPECT_TRUE(hq.isVisible());
+}
+
+// The overview stays up while the user moves to another list (a click on the
+// 深证A股 tab), and then sums that list: it shows what a fresh call for the
+// list shown prints, not the figures of the list it was asked for.
+TEST(NewsSession, TheOverviewFollowsTheListUnderIt) {
+  ChartSession s;
+  quotes::FrmHq& hq = s.app->QuoteWindow();
+  const Wiring& w = s.app->Wires();
+  w.reports.InsProc();
+  QApplication::processEvents();
+  ASSERT_TRUE(hq.PicIns->isVisible());
+  const QImage first = hq.PicIns->canvas().image().copy();
+  const int kind = s.ws().Quotes.ListKind;
+  QLabel* tab = hq.LabSec[1];  // 深证A股
+  ASSERT_TRUE(tab->isVisible());
+  QTest::mouseClick(tab, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_NE(s.ws().Quotes.ListKind, kind);
+  ASSERT_TRUE(hq.PicIns->isVisible());
+  const QImage shown = hq.PicIns->canvas().image().copy();
+  w.reports.InsProc();
+  QApplication::processEvents();
+  EXPECT_TRUE(shown == hq.PicIns->canvas().image());
+  EXPECT_FALSE(shown == first);
 }
 
 TEST(NewsSession, TheBrowserAndTheSearchAreInTheRegistry) {

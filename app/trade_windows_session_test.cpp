@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QToolButton>
 
 #include "app/chart_session_test_fixture.h"
+#include "platform/forms/title_fit.h"
 #include "ticks/big_trades.h"
 #include "ticks/forms/frm_end.h"
 #include "ticks/forms/frm_jsb.h"
@@ -46,15 +48,24 @@ TEST(TradeWindowsSession, TheChartOpensTheDetailWindowAndEscGoesBackToIt) {
   EXPECT_NE(testing_support::ShownChart(), nullptr);
 }
 
-TEST(TradeWindowsSession, BigTradesOfADateWithoutAnyAreAMessageAndNoWindow) {
+// With the big-trade alert off (the default) today has no big-trade file:
+// the toolbar's button 9 says so and opens the window on its date box all
+// the same, the way to the days that have one.
+TEST(TradeWindowsSession, TodayWithoutBigTradesIsAMessageAndTheWindowOnItsDateBox) {
   ChartSession run;
   chart::frmKline* k = OpenChartFromQuoteTable(run);
   ASSERT_NE(k, nullptr);
-  k->ActionNamed("Kmenu_jsbEnd")->trigger();
+  ASSERT_EQ(run.ws().Market.Settings.BigTradeAlertOn, 0);
+  ASSERT_NE(k->Button(9), nullptr);
+  k->Button(9)->click();
   QApplication::processEvents();
   ASSERT_FALSE(run.dialogs.prompts().empty());
   EXPECT_EQ(run.dialogs.prompts().back().text, ticks::kNoBigTradesText);
-  EXPECT_EQ(ShownWindow<ticks::FrmJsb>(), nullptr);
+  auto* jsb = ShownWindow<ticks::FrmJsb>();
+  ASSERT_NE(jsb, nullptr);
+  EXPECT_EQ(jsb->focusWidget(), jsb->Text1);
+  EXPECT_EQ(jsb->windowTitle().toStdString(),
+            "《澄川》当日大手笔明细，日期：" + std::to_string(run.ws().Market.DataDate));
 }
 
 // Today's big trades not yet written (fewer than a batch) are in the list
@@ -100,8 +111,15 @@ TEST(TradeWindowsSession, EndShowsTheSelectedDaysBigTradesUntilTheChartCloses) {
   EXPECT_EQ(end->VSc1->maximum(), 2);
   EXPECT_FALSE(end->VSc1->isHidden());
   EXPECT_EQ(end->windowTitle().toStdString(), "澄川大手笔" + std::to_string(m.DataDate));
-  EXPECT_EQ(end->width(), 191);  // as designed: 2865 x 3780 twips
+  // As designed (2865 x 3780 twips), widened so that a title bar with an
+  // icon and three buttons (openbox gives every window them) shows the
+  // caption whole; the scroll bar stays at the list's right edge.
+  EXPECT_GE(end->width(), 191);
+  EXPECT_GE(end->width(), TitleRoomPixels(end->windowTitle()));
   EXPECT_EQ(end->height(), 252);
+  EXPECT_EQ(end->Pic1->width(), end->width());
+  EXPECT_EQ(end->Pic2->width(), end->width());
+  EXPECT_EQ(end->Pic1->width() - end->VSc1->geometry().right() - 1, 4);  // 60 twips, as designed
 
   // The chart's closing closes it.
   k->close();

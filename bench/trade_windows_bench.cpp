@@ -76,11 +76,14 @@ void BM_TradeWindowsLiveTradeRow(benchmark::State& state) {
   const ticks::TradeColors colors = ticks::TradeColorsOf(store::Settings{});
   const std::vector<store::TradeRec> day = TradeWindowsDay(64);
   const int R = 36;
-  ticks::cjmxLabel(c, R);
+  ticks::TradeTextWidths widths;
+  for (const store::TradeRec& t : day) ticks::WidenFor(widths, t, 10000, false);
+  const ticks::ListColumns cols = ticks::TradeListColumns(c, widths);
+  ticks::cjmxLabel(c, R, cols);
   int k = 0;
   for (auto _ : state) {
     const store::TradeRec& t = day[static_cast<std::size_t>(k % 64)];
-    ticks::PaintTradeRow(c, t, k % (2 * R) + 1, R, 10000, false, colors);
+    ticks::PaintTradeRow(c, t, k % (2 * R) + 1, R, 10000, false, colors, cols);
     ++k;
     benchmark::DoNotOptimize(c.image().constBits());
   }

@@ -129,6 +129,24 @@ void PrintScaleLabel(Canvas& c, const PaneGeometry& g, double top, std::string_v
   printAt(c, std::max(0.0, x), top, text);
 }
 
+std::array<std::string, 2> VolumeScaleLabels(const Canvas& c, const PaneGeometry& g, double maxVolume) {
+  struct Unit {
+    double Divisor;
+    std::string_view Picture, Suffix;
+  };
+  static constexpr Unit kUnits[] = {{1, "####0", ""}, {1e4, "####0", "万"}, {1e8, "##0.00", "亿"}};
+  const double room = g.W - 1 - (g.P + 2);
+  std::array<std::string, 2> labels;
+  for (const Unit& u : kUnits) {
+    for (int k = 1; k <= 2; ++k)
+      labels[static_cast<std::size_t>(k - 1)] =
+          FormatPicture(maxVolume * (3 - k) / 3.0 / u.Divisor, u.Picture) + std::string(u.Suffix);
+    // The first label is the wider: two thirds of the largest volume.
+    if (c.TextWidth(labels[0]) <= room) break;
+  }
+  return labels;
+}
+
 void QuoteLineText::Append(std::string_view s) {
   const std::size_t n = std::min(s.size(), Buf.size() - Len);
   std::copy_n(s.data(), n, Buf.data() + Len);
@@ -229,8 +247,8 @@ void dgDynaP(MultiStockView& v, int pane) {
   const double high = ps.PaneHigh[up], low = ps.PaneLow[up];
   for (int k = 1; k <= 5; ++k)
     PrintScaleLabel(*c, g, g.T + k * g.hP / 5 - half, FormatPicture((low + (5 - k) / 5.0 * (high - low)) / 1000, "##0.00"));
-  for (int k = 1; k <= 2; ++k)
-    PrintScaleLabel(*c, g, g.yD + k * g.hV / 3 - half, FormatPicture(maxVol * (3 - k) / 3.0, "####0"));
+  const std::array<std::string, 2> volumes = VolumeScaleLabels(*c, g, maxVol);
+  for (int k = 1; k <= 2; ++k) PrintScaleLabel(*c, g, g.yD + k * g.hV / 3 - half, volumes[static_cast<std::size_t>(k - 1)]);
   const double ty = g.yB + 1;
   printAt(*c, 0, ty, "09:30");
   printAt(*c, (g.P - 1) / 4, ty, "10:30");

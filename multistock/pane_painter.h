@@ -9,6 +9,7 @@
 // pane may have been loaded since.
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "multistock/multistock_view.h"
@@ -41,6 +42,13 @@ PaneGeometry PaneGeometryOf(const Canvas& c, double labelHeight);
 // pane; a figure of more digits than the strip holds (a large volume, an
 // index's price) is shown whole rather than cut at the pane's edge.
 void PrintScaleLabel(Canvas& c, const PaneGeometry& g, double top, std::string_view text);
+
+// The volume scale's two labels, 2/3 and 1/3 of `maxVolume` (shares), as the
+// strip right of P + 2 holds them: "####0" while the wider of them fits
+// there, else in units of 10,000 ("####0万"), else of 100 million
+// ("##0.00亿"), as the program shows its other large figures; one unit for
+// both labels.  A figure too wide even in 亿 stays in 亿.
+std::array<std::string, 2> VolumeScaleLabels(const Canvas& c, const PaneGeometry& g, double maxVolume);
 
 // Prices of the quote line as the quote table shows them: two decimals, and
 // the third of a security quoted to the tenth of a fen (a fund's 0.852).

@@ -68,6 +68,29 @@ TEST(gPic_lab, NarrowPaneKeepsItsSolidLinesOnly) {
   gPic_lab(f.view, 9);  // no such pane
 }
 
+// The scale strip of a 300-pixel pane holds 40 pixels right of P + 2: five
+// digits of 7, or two wide characters of 14 with two digits.
+TEST(VolumeScaleLabels, PlainWhileTheyFitElseIn10000sElseIn100Millions) {
+  struct Case {
+    const char* name;
+    double maxVolume;
+    std::array<std::string, 2> labels;
+  };
+  const Case cases[] = {
+      {"five digits fit", 60000, {"40000", "20000"}},
+      {"six digits: in 万", 900000, {"60万", "30万"}},
+      {"seven digits: in 万", 9000000, {"600万", "300万"}},
+      {"nine digits: 8230万 is too wide, in 亿", 123456789, {"0.82亿", "0.41亿"}},
+      {"ten digits: in 亿, too wide as it is", 9876543210.0, {"65.84亿", "32.92亿"}},
+  };
+  RecordingCanvas c(300, 200);
+  const PaneGeometry g = PaneGeometryOf(c, 16);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(VolumeScaleLabels(c, g, k.maxVolume), k.labels) << k.maxVolume;
+  }
+}
+
 TEST(QuoteLineOf, TextsAndColoursPerCase) {
   store::ColorTable colors;
   struct Case {

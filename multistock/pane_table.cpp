@@ -46,7 +46,7 @@ int PageUpStart(int pageStart, int paneCount) {
   return pageStart > 0 ? std::max(pageStart - paneCount, 0) : pageStart;
 }
 
-DgKeyAction DgKeyOf(int keyCode) {
+DgKeyAction DgKeyOf(int keyCode, int shift) {
   if (keyCode == 34) return {DgKey::PageDown};
   if (keyCode == 33) return {DgKey::PageUp};
   if (keyCode >= 48 && keyCode <= 57) return {DgKey::Wizard, keyCode};
@@ -54,7 +54,16 @@ DgKeyAction DgKeyOf(int keyCode) {
   if (keyCode == 37) return {DgKey::CursorLeft};
   if (keyCode == 39) return {DgKey::CursorRight};
   if (keyCode == 27) return {DgKey::Escape};
+  if (keyCode == 38) return {DgKey::PanePrevious};
+  if (keyCode == 40) return {DgKey::PaneNext};
+  if (keyCode == 93 || (keyCode == 121 && (shift & 1) != 0)) return {DgKey::Menu};
   return {};
+}
+
+std::int16_t StepSelection(std::int16_t selected, int paneCount, bool next) {
+  if (paneCount <= 0) return -1;
+  if (selected < 0 || selected >= paneCount) return static_cast<std::int16_t>(next ? 0 : paneCount - 1);
+  return static_cast<std::int16_t>((selected + (next ? 1 : paneCount - 1)) % paneCount);
 }
 
 namespace {

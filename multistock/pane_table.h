@@ -37,15 +37,24 @@ int PageDownStart(int pageStart, int shownCount, int paneCount);
 int PageUpStart(int pageStart, int paneCount);
 
 // The view's keys (the form sees them before any of its controls).
-enum class DgKey { None, PageDown, PageUp, Wizard, CursorLeft, CursorRight, Escape };
+enum class DgKey { None, PageDown, PageUp, Wizard, CursorLeft, CursorRight, Escape, PanePrevious, PaneNext, Menu };
 struct DgKeyAction {
   DgKey Kind = DgKey::None;
   int WizardChar = 0;  // the digit's character code 48..57, for Wizard
   bool operator==(const DgKeyAction&) const = default;
 };
 // 34 PageDown, 33 PageUp, 48..57 and the keypad's 96..105 the wizard with the
-// digit, 37 and 39 the cursor, 27 Esc; every other key nothing.
-DgKeyAction DgKeyOf(int keyCode);
+// digit, 37 and 39 the cursor, 27 Esc; for the keyboard alone, 38 Up and 40
+// Down select the pane before and after the selected one, and the menu key
+// (93) or Shift+F10 opens the pane-count menu; every other key nothing.
+// Only Shift+F10 looks at `shift`.
+DgKeyAction DgKeyOf(int keyCode, int shift = 0);
+
+// The pane Up (`next` false) or Down selects after `selected` among panes
+// 0..paneCount - 1, in their order left to right, then top to bottom, round
+// from the last to the first; with none selected (or one no longer shown),
+// Down takes the first pane and Up the last.
+std::int16_t StepSelection(std::int16_t selected, int paneCount, bool next);
 
 // Fills the panes' identity from list positions PageStart + 1 onwards
 // (`shownList` positions 1..shownCount are QuoteTable rows) and answers how

@@ -67,17 +67,32 @@ TEST(Paging, DownAndUpTables) {
 TEST(DgKeyOf, KeyTable) {
   struct Case {
     int key;
+    int shift;
     DgKeyAction expected;
   } cases[] = {
-      {34, {DgKey::PageDown}}, {33, {DgKey::PageUp}},     {48, {DgKey::Wizard, 48}},   {57, {DgKey::Wizard, 57}},
-      {101, {DgKey::Wizard, 53}},  // the keypad's 5 is the digit 5
-      {96, {DgKey::Wizard, 48}},   {105, {DgKey::Wizard, 57}}, {37, {DgKey::CursorLeft}}, {39, {DgKey::CursorRight}},
-      {27, {DgKey::Escape}},       {65, {}},                    {13, {}},                  {106, {}},
+      {34, 0, {DgKey::PageDown}},   {33, 0, {DgKey::PageUp}},       {48, 0, {DgKey::Wizard, 48}},
+      {57, 2, {DgKey::Wizard, 57}},  // Shift, Ctrl and Alt are not looked at
+      {101, 0, {DgKey::Wizard, 53}},  // the keypad's 5 is the digit 5
+      {96, 0, {DgKey::Wizard, 48}}, {105, 0, {DgKey::Wizard, 57}},  {37, 0, {DgKey::CursorLeft}},
+      {39, 0, {DgKey::CursorRight}}, {27, 0, {DgKey::Escape}},      {38, 0, {DgKey::PanePrevious}},
+      {40, 1, {DgKey::PaneNext}},   {93, 0, {DgKey::Menu}},         {121, 1, {DgKey::Menu}},
+      {121, 0, {}},                 {121, 2, {}},                   {116, 0, {}},  // F5: nothing
+      {65, 0, {}},                  {13, 0, {}},                    {106, 0, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.key);
-    EXPECT_EQ(DgKeyOf(c.key), c.expected);
+    SCOPED_TRACE(::testing::Message() << c.key << " shift " << c.shift);
+    EXPECT_EQ(DgKeyOf(c.key, c.shift), c.expected);
   }
+}
+
+TEST(StepSelection, DownAndUpGoRoundThePanesShown) {
+  EXPECT_EQ(StepSelection(-1, 6, true), 0);
+  EXPECT_EQ(StepSelection(-1, 6, false), 5);
+  EXPECT_EQ(StepSelection(2, 6, true), 3);
+  EXPECT_EQ(StepSelection(5, 6, true), 0);
+  EXPECT_EQ(StepSelection(0, 6, false), 5);
+  EXPECT_EQ(StepSelection(7, 4, true), 0);  // a pane no longer shown counts as none
+  EXPECT_EQ(StepSelection(0, 0, true), -1);
 }
 
 struct TableFixture : testing::Fixture<RecordingCanvas> {

@@ -37,6 +37,7 @@ inline constexpr int vbKeyDown = 40;
 inline constexpr int vbKeySnapshot = 44;
 inline constexpr int vbKeyInsert = 45;
 inline constexpr int vbKeyDelete = 46;
+inline constexpr int vbKeyApps = 93;  // the menu key
 
 // Digit row 48..57 and letters 65..90 are the ASCII codes of '0'..'9', 'A'..'Z'.
 inline constexpr int vbKey0 = 48;

@@ -102,10 +102,13 @@ std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool f
 
   const store::SnapshotLoadReport& s = loaded.Snapshot;
   const std::string snap(store::kSnapshotPath);
+  // A table built from the indices alone is why it shows no security, and
+  // why the trades of the lost rows have no owner: told before the trades.
+  const auto first = out.begin() + static_cast<std::ptrdiff_t>(tradesFirst);
   if (s.builtFromIndexes && (s.recordsInFile > 0 || s.shortTailBytes > 0))
-    out.push_back(snap + " 已损坏（只有 " + n(s.recordsInFile) + " 条完整记录），行情表按内置指数重建");
+    out.insert(first, snap + " 已损坏（只有 " + n(s.recordsInFile) + " 条完整记录），行情表按内置指数重建");
   else if (s.builtFromIndexes && FileExists(root.Resolve(store::kSnapshotPath)))
-    out.push_back(snap + " 为空，行情表按内置指数重建");
+    out.insert(first, snap + " 为空，行情表按内置指数重建");
   if (loaded.SnapshotRecordsSaved > 0) {
     // The state file is whole and counts more records than the snapshot holds.
     std::string line = snap + " 不完整（状态文件记 " + n(loaded.SnapshotRecordsSaved) + " 条记录，只有 " +
@@ -161,14 +164,19 @@ std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool f
 }
 
 void PrintLoadNotices(StatusStripView& strip, std::string_view driverStatus, const std::vector<std::string>& notices) {
-  std::string text(driverStatus);
+  std::string text(driverStatus), lines(driverStatus);
   for (const std::string& line : notices) {
-    if (!text.empty()) text += "  ";
+    if (!text.empty()) {
+      text += "  ";
+      lines += "\n";
+    }
     text += line;
+    lines += line;
   }
   if (text.empty()) return;
   const StatusSegment seg{kYellow, text};
   PrintStatusSegments(strip.Pic(StatusPane::kEvents), {&seg, 1});
+  strip.KeepNotices(lines);
 }
 
 }  // namespace velmo::receive

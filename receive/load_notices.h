@@ -25,7 +25,8 @@ std::string BigTradeRepairNotice(const store::BigTradeLoadReport& b, const DataR
 std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool folderIsNew, const DataRoot& root);
 
 // The driver's line (when it has one) and the notices on the events pane in
-// yellow, one after another; prints nothing when there is neither.
+// yellow, one after another, and kept whole on the strip (KeepNotices), one
+// a line; prints nothing when there is neither.
 void PrintLoadNotices(StatusStripView& strip, std::string_view driverStatus, const std::vector<std::string>& notices);
 
 }  // namespace velmo::receive

@@ -44,6 +44,10 @@ class StatusStripView {
   // Sizes and places a pane inside the strip; its surface takes the new size.
   virtual void PlacePic(int pane, double left, double top, double width, double height) = 0;
   virtual void SetPicVisible(int pane, bool visible) = 0;
+  // The start-up's notices whole, one a line: the events pane shows them on
+  // one line, cut where the pane ends, and keeps them to show whole on
+  // demand.  Does nothing by default.
+  virtual void KeepNotices(std::string_view /*lines*/) {}
 };
 
 // Where LayoutStatusBar put the panes (twips), for the window and the tests.

@@ -33,7 +33,12 @@ std::string DetailCaption(const store::Market& m, std::string_view title, int bl
 class TradeDetail::Sink final : public PagingSink {
  public:
   Sink(TradeDetail& d, TradeList list) : d_(d), list_(list) {}
-  void Grid() override { list_ == TradeList::kTrades ? ticks::cjmxLabel(d_.pic_, d_.R_) : ticks::byboLabel(d_.pic_, d_.R_); }
+  void Grid() override {
+    if (list_ == TradeList::kTrades)
+      ticks::cjmxLabel(d_.pic_, d_.R_, d_.tradeCols_);
+    else
+      ticks::byboLabel(d_.pic_, d_.R_, d_.bidAskCols_);
+  }
   void PaintEntry(int entry, int row) override {
     const store::Market& m = d_.env_.m;
     if (entry < 0 || entry >= d_.N()) return;
@@ -43,9 +48,9 @@ class TradeDetail::Sink final : public PagingSink {
     const std::int32_t prevClose = q ? q->PrevClose : 0;
     const TradeColors colors = TradeColorsOf(m.Settings);
     if (list_ == TradeList::kTrades)
-      PaintTradeRow(d_.pic_, t, row, d_.R_, prevClose, store::IsIndexMarket(m.CurMarket), colors);
+      PaintTradeRow(d_.pic_, t, row, d_.R_, prevClose, store::IsIndexMarket(m.CurMarket), colors, d_.tradeCols_);
     else
-      PaintBidAskRow(d_.pic_, t, row, prevClose, colors);
+      PaintBidAskRow(d_.pic_, t, row, prevClose, colors, d_.bidAskCols_);
   }
 
  private:
@@ -66,6 +71,39 @@ void TradeDetail::openSurface() {
   R_ = RowsPerColumnFor(pic_.ScaleHeight(), pic_.TextHeight("A"));
   trades_.R = R_;
   bidAsk_.R = R_;
+  // The list was loaded afresh and the font set: measured anew.
+  widths_ = {};
+  measured_ = 0;
+  (void)fitColumns();
+  (void)placeColumns();
+}
+
+bool TradeDetail::placeColumns() {
+  const ListColumns trades = ticks::TradeListColumns(pic_, widths_);
+  const ListColumns bidAsk = ticks::BidAskColumns(pic_, widths_);
+  const ListColumns book = ticks::BookColumns(pic_, widths_);
+  const bool moved = trades.X != tradeCols_.X || bidAsk.X != bidAskCols_.X || book.X != bookCols_.X;
+  tradeCols_ = trades;
+  bidAskCols_ = bidAsk;
+  bookCols_ = book;
+  return moved;
+}
+
+bool TradeDetail::fitColumns() {
+  const store::Market& m = env_.m;
+  const int n = N();
+  if (n < measured_) {
+    widths_ = {};
+    measured_ = 0;
+  }
+  if (measured_ == n) return false;
+  const TradeTextWidths before = widths_;
+  const store::QuoteRec* q = m.CurIdx >= 1 ? m.QuoteTable.Row(m.CurIdx) : nullptr;
+  const std::int32_t prevClose = q ? q->PrevClose : 0;
+  const bool index = store::IsIndexMarket(m.CurMarket);
+  for (; measured_ < n; ++measured_)
+    WidenFor(widths_, m.Trades.CurTrades[static_cast<std::size_t>(measured_)], prevClose, index);
+  return widths_ != before && placeColumns();
 }
 
 void TradeDetail::DspCjMx() {
@@ -94,11 +132,13 @@ void TradeDetail::dspByboSum() {
 }
 
 void TradeDetail::VSc1_Change(int value) {
+  (void)fitColumns();
   Sink sink(*this, TradeList::kTrades);
   ScrollList(trades_, value, N(), sink);
 }
 
 void TradeDetail::VSc2_Change(int value) {
+  (void)fitColumns();
   Sink sink(*this, TradeList::kBidAsk);
   ScrollList(bidAsk_, value, N(), sink);
 }
@@ -118,6 +158,7 @@ void TradeDetail::Pic_KeyDown(int keyCode, int shift) {
   }
   if (keyCode == vbKeyPageUp || keyCode == vbKeyPageDown) {
     if (TradePaging* p = listOfView()) {
+      (void)fitColumns();
       Sink sink(*this, p->List);
       PageKey(*p, keyCode == vbKeyPageDown, N(), sink);
     }
@@ -132,11 +173,13 @@ void TradeDetail::Form_Unload() { env_.windows.ActiveView = store::ActiveViewOf:
 
 void TradeDetail::DyDspmx() {
   Sink sink(*this, TradeList::kTrades);
+  if (fitColumns()) RepaintList(trades_, N(), sink);
   LiveRefresh(trades_, N(), sink);
 }
 
 void TradeDetail::DyDspbybo() {
   Sink sink(*this, TradeList::kBidAsk);
+  if (fitColumns()) RepaintList(bidAsk_, N(), sink);
   LiveRefresh(bidAsk_, N(), sink);
 }
 
@@ -147,21 +190,27 @@ void TradeDetail::CalcBybo() {
   ticks::CalcBybo(book_, live, std::span(m.Trades.CurTrades.data(), static_cast<std::size_t>(N())));
 }
 
-void TradeDetail::byboSumLabel() { ticks::byboSumLabel(pic_, R_); }
+void TradeDetail::byboSumLabel() {
+  // The whole book is painted anew after this: its columns may move freely.
+  (void)fitColumns();
+  ticks::byboSumLabel(pic_, R_, bookCols_);
+}
 
-void TradeDetail::ByboSumDsp() { ticks::ByboSumDsp(pic_, book_, R_); }
+void TradeDetail::ByboSumDsp() { ticks::ByboSumDsp(pic_, book_, R_, bookCols_); }
 
-void TradeDetail::cjmxLabel() { ticks::cjmxLabel(pic_, R_); }
+void TradeDetail::cjmxLabel() { ticks::cjmxLabel(pic_, R_, tradeCols_); }
 
-void TradeDetail::byboLabel() { ticks::byboLabel(pic_, R_); }
+void TradeDetail::byboLabel() { ticks::byboLabel(pic_, R_, bidAskCols_); }
 
 void TradeDetail::DspMx() {
   Sink sink(*this, TradeList::kTrades);
+  if (fitColumns()) RepaintList(trades_, N(), sink);
   PaintPending(trades_, N(), sink);
 }
 
 void TradeDetail::dspbybo() {
   Sink sink(*this, TradeList::kBidAsk);
+  if (fitColumns()) RepaintList(bidAsk_, N(), sink);
   PaintPending(bidAsk_, N(), sink);
 }
 

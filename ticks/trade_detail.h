@@ -16,6 +16,7 @@
 #include "store/window_state.h"
 #include "ticks/order_book.h"
 #include "ticks/trade_paging.h"
+#include "ticks/trade_window_paint.h"
 
 namespace velmo::ticks {
 
@@ -44,6 +45,11 @@ class TradeDetail {
   TradePaging& BidAsk() { return bidAsk_; }
   const OrderBook& Book() const { return book_; }
   int RowsPerColumn() const { return R_; }
+  // Where the columns of the three views stand now: widened for the widest
+  // value of the day's trades so far.
+  const ListColumns& TradeColumns() const { return tradeCols_; }
+  const ListColumns& BidAskColumns() const { return bidAskCols_; }
+  const ListColumns& BookColumns() const { return bookCols_; }
   int BookCount() const { return book_.BookCount; }
 
   // Openers, after ActiveView was set and the window shown.
@@ -79,11 +85,20 @@ class TradeDetail {
   class Sink;
   int N() const;
   void openSurface();
+  // Takes the trades not yet measured into the widest values (all of them
+  // again when the list got shorter) and places the columns for them; true
+  // when a column moved, so a page on show is painted again.
+  bool fitColumns();
+  // The three views' columns for widths_; true when one moved.
+  bool placeColumns();
   TradePaging* listOfView();
 
   TradeDetailEnv env_;
   Canvas& pic_;
   int R_ = 1;
+  TradeTextWidths widths_;
+  int measured_ = 0;  // CurTrades entries taken into widths_
+  ListColumns tradeCols_, bidAskCols_, bookCols_;
   TradePaging trades_ = TradePaging::For(TradeList::kTrades);
   TradePaging bidAsk_ = TradePaging::For(TradeList::kBidAsk);
   OrderBook book_;

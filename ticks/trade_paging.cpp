@@ -30,7 +30,10 @@ int RowsPerColumnFor(double height, double textHeight) {
   if (!(textHeight > 0) || !(height > 0)) return 1;
   const double rows = height / (1.2 * textHeight) - 1;
   if (!(rows < 32767)) return 32767;
-  return std::max(1, RoundHalfEven(rows));
+  int R = std::max(1, RoundHalfEven(rows));
+  // Rounded up, the last row would reach past the bottom edge.
+  while (R > 1 && 1.2 * textHeight * R + textHeight > height) --R;
+  return R;
 }
 
 int OpeningPageTop(TradeList list, int R, int n) {
@@ -92,6 +95,14 @@ void PaintPending(TradePaging& p, int n, PagingSink& sink) {
 void LiveRefresh(TradePaging& p, int n, PagingSink& sink) {
   if (ReopenWhenShrunk(p, n, sink)) return;
   if (n - 1 - p.NextEntry < p.PageRows() - 1) PaintPending(p, n, sink);
+}
+
+void RepaintList(TradePaging& p, int n, PagingSink& sink) {
+  if (ReopenWhenShrunk(p, n, sink)) return;
+  p.NextEntry = p.PageTop;
+  p.NextRow = 1;
+  sink.Grid();
+  PaintPending(p, n, sink);
 }
 
 void PageKey(TradePaging& p, bool down, int n, PagingSink& sink) {

@@ -58,7 +58,9 @@ struct TradePaging {
 
 // R of a drawing surface `height` high whose rows are 1.2 * `textHeight`
 // apart: height / (1.2 * textHeight) - 1, to the nearest whole number
-// (halves to even), at least 1.
+// (halves to even), less where the last row would then not end above the
+// bottom edge (row R spans 1.2 * textHeight * R to textHeight below it); at
+// least 1.
 int RowsPerColumnFor(double height, double textHeight);
 
 // The page a list opens on for N trades (DspCjMx, DspByboMx step 4/5).
@@ -81,6 +83,10 @@ void PaintPending(TradePaging& p, int n, PagingSink& sink);
 // DyDspbybo): PaintPending when fewer than a page minus one entries wait.
 // With R of 1 the bid/ask list therefore never follows the live quotes.
 void LiveRefresh(TradePaging& p, int n, PagingSink& sink);
+
+// The page on show painted again from its first row on a fresh grid (the
+// columns moved), the scroll bar left where it stands.
+void RepaintList(TradePaging& p, int n, PagingSink& sink);
 
 // PgUp (`down` false) and PgDn: PageTop moves R entries, within 0..N - 1, and
 // the scroll bar is set to it, which repaints as a scroll when its position

@@ -164,10 +164,12 @@ TEST(TradePaging, AListThatGotShorterStartsAfresh) {
   EXPECT_EQ(r.take(), (std::vector<Cmd>{{3, 4}}));
 }
 
-TEST(TradePaging, RowsPerColumnFollowTheSurfaceAndAreAtLeastOne) {
+TEST(TradePaging, RowsPerColumnFollowTheSurfaceEndAboveItsBottomAndAreAtLeastOne) {
   EXPECT_EQ(RowsPerColumnFor(600, 16), 30);  // 600 / 19.2 - 1 = 30.25
-  EXPECT_EQ(RowsPerColumnFor(30, 10), 2);    // 30 / 12 - 1 = 1.5, half to even
+  EXPECT_EQ(RowsPerColumnFor(30, 10), 1);    // 30 / 12 - 1 = 1.5, half to 2, whose row ends at 34
   EXPECT_EQ(RowsPerColumnFor(42, 10), 2);    // 2.5 to 2
+  EXPECT_EQ(RowsPerColumnFor(45, 10), 2);    // 2.75 to 3 would end at 46
+  EXPECT_EQ(RowsPerColumnFor(46, 10), 3);    // ends at 46
   EXPECT_EQ(RowsPerColumnFor(10, 16), 1);
   EXPECT_EQ(RowsPerColumnFor(0, 16), 1);
 }

@@ -49,9 +49,17 @@ store::TradeRec Trade(std::int32_t price, std::uint8_t side) {
   return t;
 }
 
+// The columns as the day's trades `trades` need them.
+TradeTextWidths WidthsOf(std::initializer_list<store::TradeRec> trades, std::int32_t prevClose, bool index = false) {
+  TradeTextWidths w;
+  for (const store::TradeRec& t : trades) WidenFor(w, t, prevClose, index);
+  return w;
+}
+
 TEST(TradeWindowPaint, ATradeRowIsColouredByPriceAndSideAndLeavesEmptyBookCellsEmpty) {
   RecordingCanvas c(800, 400);
-  PaintTradeRow(c, Trade(10000, store::kSideBuy), 3, 2, 10000, false, kColors);  // right column, row 1
+  const ListColumns cols = TradeListColumns(c, WidthsOf({Trade(10000, store::kSideBuy)}, 10000));
+  PaintTradeRow(c, Trade(10000, store::kSideBuy), 3, 2, 10000, false, kColors, cols);  // right column, row 1
   const auto ops = Prints(c);
   ASSERT_EQ(ops.size(), 6u);
   EXPECT_EQ(ops[0].text, "0931");
@@ -67,7 +75,7 @@ TEST(TradeWindowPaint, ATradeRowIsColouredByPriceAndSideAndLeavesEmptyBookCellsE
   c.clear();
   store::TradeRec t = Trade(9990, store::kSideSell);
   t.Book[0] = 0;
-  PaintTradeRow(c, t, 1, 2, 10000, true, kColors);
+  PaintTradeRow(c, t, 1, 2, 10000, true, kColors, TradeListColumns(c, WidthsOf({t}, 10000, true)));
   const auto index = Prints(c);
   ASSERT_EQ(index.size(), 5u);  // no bid price
   EXPECT_EQ(index[1].text, "9.99");
@@ -80,7 +88,8 @@ TEST(TradeWindowPaint, ATradeRowIsColouredByPriceAndSideAndLeavesEmptyBookCellsE
 
 TEST(TradeWindowPaint, ABidAskRowShowsTheVolumeOfAnEmptyLevel) {
   RecordingCanvas c(1000, 400);
-  PaintBidAskRow(c, Trade(10010, store::kSideBuy), 2, 10000, kColors);
+  PaintBidAskRow(c, Trade(10010, store::kSideBuy), 2, 10000, kColors,
+                 BidAskColumns(c, WidthsOf({Trade(10010, store::kSideBuy)}, 10000)));
   const auto ops = Prints(c);
   EXPECT_EQ(ops[0].text, "0931");
   EXPECT_EQ(ops[1].text, "25");
@@ -101,7 +110,9 @@ TEST(TradeWindowPaint, TheBookShowsFortyRowsASideNearestTheMarketFirst) {
   for (int i = 0; i < 45; ++i) b.BookLevels[static_cast<std::size_t>(b.BookCount++)] = {-(10010 + 10 * i), i};
   RecordingCanvas c(1200, 1000);
   const int R = 30;
-  ByboSumDsp(c, b, R);
+  store::TradeRec widest = Trade(10450, store::kSideBuy);
+  widest.Book[5] = 44;
+  ByboSumDsp(c, b, R, BookColumns(c, WidthsOf({widest}, 10000)));
   const auto ops = Prints(c);
   EXPECT_EQ(ops.size(), 2u * 40u * 3u);
   // Bid row 01 in the right half, first sub-column.

@@ -1,6 +1,7 @@
 #include "multistock/forms/frm_dgpk.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QResizeEvent>
@@ -26,6 +27,8 @@ namespace {
 constexpr const char* kCaption = "银帆《澄川》[精研版Ver 2.12]-[多股组合]";
 constexpr const char* kNameCaption = "股票名称";
 constexpr double kPaneFontSize = 9;
+constexpr const char* kCountItems[] = {"双股同列", "四股同列", "六股同列", "九股同列"};
+constexpr int kCounts[] = {2, 4, 6, 9};
 
 }  // namespace
 
@@ -65,11 +68,13 @@ FrmDgpk::FrmDgpk(store::Market& m, store::WindowState& windows, MultiStockState&
     view_.gPic[ui] = &box->canvas();
   }
   DgWinSet = new QMenu("窗口设定", this);
-  const char* items[] = {"双股同列", "四股同列", "六股同列", "九股同列"};
-  const int counts[] = {2, 4, 6, 9};
+  auto* counts = new QActionGroup(DgWinSet);
+  counts->setExclusive(true);
   for (std::size_t k = 0; k < DgNWinSet.size(); ++k) {
-    DgNWinSet[k] = DgWinSet->addAction(QString::fromUtf8(items[k]));
-    const int n = counts[k];
+    DgNWinSet[k] = DgWinSet->addAction(QString::fromUtf8(kCountItems[k]));
+    DgNWinSet[k]->setCheckable(true);
+    counts->addAction(DgNWinSet[k]);
+    const int n = kCounts[k];
     QObject::connect(DgNWinSet[k], &QAction::triggered, this, [this, n] { DgWinSet_Click(n); });
   }
 }
@@ -128,6 +133,7 @@ void FrmDgpk::LayOutPanes() {
 
   const PaneLayout l = PlacePanes(m_.Panes.PaneCount, width(), height());
   m_.Panes.PaneCount = l.Count;
+  CheckPaneCount();
   for (int i = 0; i < kMaxPanes; ++i) {
     const auto ui = static_cast<std::size_t>(i);
     PictureBox* box = gPic[ui];
@@ -162,10 +168,10 @@ void FrmDgpk::LayOutPanes() {
   FillPanes(view_, root_, list.List, list.Count, windows_.MinuteChartFlag);
 }
 
-void FrmDgpk::Form_KeyDown(int keyCode, int) {
+void FrmDgpk::Form_KeyDown(int keyCode, int shift) {
   const ShownListView list = hooks_.ShownList();
   const int panes = m_.Panes.PaneCount;
-  const DgKeyAction a = DgKeyOf(keyCode);
+  const DgKeyAction a = DgKeyOf(keyCode, shift);
   switch (a.Kind) {
     case DgKey::PageDown:
     case DgKey::PageUp: {
@@ -180,8 +186,29 @@ void FrmDgpk::Form_KeyDown(int keyCode, int) {
     case DgKey::CursorLeft: dgMoveCur(1); return;
     case DgKey::CursorRight: dgMoveCur(0); return;
     case DgKey::Escape: Escape(); return;
+    case DgKey::PanePrevious:
+    case DgKey::PaneNext: {
+      const std::int16_t pane = StepSelection(windows_.SelectedPane, panes, a.Kind == DgKey::PaneNext);
+      if (pane >= 0) Labmq_Click(pane);
+      return;
+    }
+    case DgKey::Menu: PopUpCountMenu(); return;
     case DgKey::None: return;
   }
+}
+
+void FrmDgpk::CheckPaneCount() {
+  for (std::size_t k = 0; k < DgNWinSet.size(); ++k) DgNWinSet[k]->setChecked(kCounts[k] == m_.Panes.PaneCount);
+}
+
+void FrmDgpk::PopUpCountMenu() {
+  const int selected = windows_.SelectedPane;
+  const bool shown = selected >= 0 && selected < m_.Panes.PaneCount;
+  const QLabel* at = Labmq[static_cast<std::size_t>(shown ? selected : 0)];
+  DgWinSet->popup(at->mapToGlobal(QPoint(0, labelHeight_)));
+  // The current count highlighted, so Enter keeps it and the arrows go on from it.
+  for (QAction* a : DgNWinSet)
+    if (a->isChecked()) DgWinSet->setActiveAction(a);
 }
 
 void FrmDgpk::Escape() {

@@ -2,9 +2,10 @@
 // FrmDgpk: the multi-stock view.  Two, four, six or nine consecutive
 // securities of the current list side by side, each pane gPic(i) with its
 // name label Labmq(i) and quote line Labpr(i) at its top.  The window sees
-// every key before its controls; a right-button release on a pane opens the
-// pop-up DgWinSet with the four pane counts; a click on a name label selects
-// that pane for the keyboard wizard.
+// every key before its controls; a right-button release on a pane, the menu
+// key or Shift+F10 opens the pop-up DgWinSet with the four pane counts, the
+// current one checked; a click on a name label, or Up and Down, selects a
+// pane for the keyboard wizard.
 //
 // Drawing into a pane marks only the changed pixels for repainting, so the
 // records of one receive tick, whichever panes they touch, are shown in one
@@ -68,6 +69,9 @@ class FrmDgpk final : public QWidget {
   void LayOutPanes();
   void Form_KeyDown(int keyCode, int shift);
   void gPic_MouseUp(int pane, int button);
+  // DgWinSet from the keyboard: under the selected pane's name label, or at
+  // the first pane's top without a selection.
+  void PopUpCountMenu();
   void Labmq_Click(int pane);
   // Dg2WinSet .. Dg9WinSet.
   void DgWinSet_Click(int paneCount);
@@ -91,7 +95,7 @@ class FrmDgpk final : public QWidget {
   std::array<VbLabel*, kMaxPanes> Labmq{};
   std::array<QLabel*, kMaxPanes> Labpr{};
   QMenu* DgWinSet = nullptr;
-  std::array<QAction*, 4> DgNWinSet{};  // 双股, 四股, 六股, 九股
+  std::array<QAction*, 4> DgNWinSet{};  // 双股, 四股, 六股, 九股: PaneCount checked
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -106,6 +110,7 @@ class FrmDgpk final : public QWidget {
   void SetName(int pane, std::string_view gbk);
   void SetQuote(int pane, std::string_view text, VbColor color);
   void PaintLabel(QLabel* l, VbColor back, VbColor fore);
+  void CheckPaneCount();
 
   store::Market& m_;
   store::WindowState& windows_;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QImage>
+#include <QMenu>
+#include <QTest>
 #include <vector>
 
 #include "multistock/multistock_test_fixture.h"
@@ -213,6 +216,53 @@ TEST(FrmDgpk, KeysReachTheWizardAndTheCursor) {
   EXPECT_EQ(f.wizard, (std::vector<int>{53, 53}));
 }
 
+// Without the mouse: Up and Down select a pane (round the panes in their
+// order), and the menu key or Shift+F10 opens the pane-count menu at the
+// selected pane with the current count checked and highlighted, so the
+// arrows and Enter choose another.
+TEST(FrmDgpk, TheKeysSelectAPaneAndOpenTheCountMenuAtTheCurrentCount) {
+  FormFixture f;
+  f.w->Form_Load();
+  f.w->show();
+  QWidget* w = f.w.get();
+  QTest::keyClick(w, Qt::Key_Down);
+  EXPECT_EQ(f.windows.SelectedPane, 0);
+  EXPECT_EQ(f.LabelBack(0), ToQColor(QBColor(1)));
+  QTest::keyClick(w, Qt::Key_Down);
+  EXPECT_EQ(f.windows.SelectedPane, 1);
+  EXPECT_EQ(f.LabelBack(0), ToQColor(QBColor(0)));
+  QTest::keyClick(w, Qt::Key_Up);
+  QTest::keyClick(w, Qt::Key_Up);
+  EXPECT_EQ(f.windows.SelectedPane, 5);  // from the first pane round to the last
+
+  const auto checked = [&f] {
+    std::vector<QString> out;
+    for (QAction* a : f.w->DgNWinSet)
+      if (a->isChecked()) out.push_back(a->text());
+    return out;
+  };
+  EXPECT_EQ(checked(), std::vector<QString>{QString::fromUtf8("六股同列")});
+  QTest::keyClick(w, Qt::Key_Menu);
+  ASSERT_TRUE(f.w->DgWinSet->isVisible());
+  EXPECT_EQ(f.w->DgWinSet->activeAction(), f.w->DgNWinSet[2]);
+  EXPECT_GE(f.w->DgWinSet->y(), f.w->Labmq[5]->mapToGlobal(QPoint(0, 0)).y());  // at the selected pane
+  QTest::keyClick(f.w->DgWinSet, Qt::Key_Down);
+  QTest::keyClick(f.w->DgWinSet, Qt::Key_Return);
+  EXPECT_FALSE(f.w->DgWinSet->isVisible());
+  EXPECT_EQ(f.market.Panes.PaneCount, 9);
+  EXPECT_EQ(f.Visible(), 9);
+  EXPECT_EQ(checked(), std::vector<QString>{QString::fromUtf8("九股同列")});
+
+  QTest::keyClick(w, Qt::Key_F10, Qt::ShiftModifier);
+  ASSERT_TRUE(f.w->DgWinSet->isVisible());
+  EXPECT_EQ(f.w->DgWinSet->activeAction(), f.w->DgNWinSet[3]);
+  QTest::keyClick(f.w->DgWinSet, Qt::Key_Escape);
+  EXPECT_FALSE(f.w->DgWinSet->isVisible());
+  EXPECT_EQ(f.market.Panes.PaneCount, 9);
+  QTest::keyClick(w, Qt::Key_F10);  // F10 alone: nothing
+  EXPECT_FALSE(f.w->DgWinSet->isVisible());
+}
+
 TEST(FrmDgpk, SelectionColoursAndItsFateAtANewLayout) {
   FormFixture f;
   f.w->Form_Load();
@@ -349,7 +399,10 @@ std::pair<int, int> InkColumns(const QImage& img, const PaneGeometry& g, double 
   return {first, last};
 }
 
-TEST(FrmDgpk, AVolumeLabelWiderThanTheScaleStripIsShownWhole) {
+// A volume of more digits than the scale strip holds is shown whole inside
+// the strip, in a shorter unit, neither over the plot nor cut at the pane's
+// edge.
+TEST(FrmDgpk, AVolumeLabelWiderThanTheScaleStripIsShownWholeInsideIt) {
   FormFixture f;
   RecordHeavyDay(f.market, 5, 10000, 2764770);  // the largest minute: 2,764,770 shares
   f.market.Settings.ColorTable.ScaleColor = QBColor(12);
@@ -357,12 +410,13 @@ TEST(FrmDgpk, AVolumeLabelWiderThanTheScaleStripIsShownWhole) {
   ASSERT_EQ(f.market.Panes.PaneMaxVolume[4], 2764770.0f);
   QtCanvas& c = f.w->gPic[4]->canvas();
   const PaneGeometry g = PaneGeometryOf(c, f.w->View().LabelHeight[4]);
-  for (auto [k, text] : {std::pair{1, "1843180"}, std::pair{2, "921590"}}) {
-    SCOPED_TRACE(text);
+  ASSERT_GT(c.TextWidth("1843180"), g.W - 1 - (g.P + 2));  // seven digits do not fit
+  for (int k = 1; k <= 2; ++k) {
+    SCOPED_TRACE(k);
     const auto [first, last] = InkColumns(c.image(), g, g.yD + k * g.hV / 3);
     ASSERT_GE(last, first);
-    EXPECT_LT(last, static_cast<int>(g.W) - 1);  // inside the pane, not cut at its edge
-    EXPECT_GE(last - first + 1, static_cast<int>(c.TextWidth(text)) - 4);
+    EXPECT_GT(first, static_cast<int>(g.P) + 1);  // right of the separator
+    EXPECT_LT(last, static_cast<int>(g.W) - 1);   // inside the pane, not cut at its edge
   }
 }
 

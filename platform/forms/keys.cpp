@@ -59,6 +59,7 @@ constexpr KeyRow kKeys[] = {
     {Qt::Key_Delete, false, vbKeyDelete},
     {Qt::Key_NumLock, false, vbKeyNumlock},
     {Qt::Key_ScrollLock, false, vbKeyScrollLock},
+    {Qt::Key_Menu, false, vbKeyApps},
 
     // Shifted digit-row characters of a US keyboard.
     {Qt::Key_ParenRight, false, VbKeyDigit(0)},

@@ -26,6 +26,7 @@ TEST(Keys, QtKeysBecomeVirtualKeyCodesWithShiftMask) {
       {"Down with Ctrl", Qt::Key_Down, Qt::ControlModifier, {40, vbCtrlMask}},
       {"keypad Up (Num Lock off)", Qt::Key_Up, kp, {38, 0}},
       {"Insert", Qt::Key_Insert, {}, {45, 0}},
+      {"the menu key", Qt::Key_Menu, {}, {93, 0}},
       {"F10", Qt::Key_F10, {}, {121, 0}},
       {"digit row 7", Qt::Key_7, {}, {55, 0}},
       {"keypad 0", Qt::Key_0, kp, {96, 0}},

@@ -25,6 +25,9 @@ vmMForm::vmMForm(StartupEnv& start, ReceiveEnv& receive, const StripEventHooks& 
       initBox_(std::make_unique<Frminit>()) {
   setWindowTitle(QStringLiteral("Velmo"));
   setAttribute(Qt::WA_ShowWithoutActivating);
+  // The strip is seldom the active window: its events pane's tooltip shows
+  // all the same.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
   // The slivers the panes leave free (below them, right of the time pane)
   // show the strip's own ground: black, like the panes.
   QPalette ground = palette();
@@ -37,6 +40,11 @@ vmMForm::vmMForm(StartupEnv& start, ReceiveEnv& receive, const StripEventHooks& 
     pic->KeyDown = [this](int keyCode, int shift) { Form_KeyDown(keyCode, shift); };
     Pic[static_cast<std::size_t>(i)] = pic;
   }
+  // The events pane's text whole: a click shows it in a box.
+  Pic[StatusPane::kEvents]->MouseUp = [this](int button, int, double, double) {
+    const std::string text = EventsText();
+    if (button == 1 && !text.empty()) start_.dialogs.MsgBox(text);
+  };
   Timer1 = new QTimer(this);
   Timer1->setInterval(kTimer1IntervalMs);
   Timer1->setTimerType(Qt::PreciseTimer);
@@ -88,6 +96,24 @@ void vmMForm::Timer1_Timer() {
 void vmMForm::PrintStatus(int pane, std::span<const StatusSegment> text) {
   if (pane < 0 || pane >= kStatusPanes) return;
   PrintStatusSegments(Pic[static_cast<std::size_t>(pane)]->canvas(), text);
+  if (pane != StatusPane::kEvents) return;
+  lastEvent_.clear();
+  for (const StatusSegment& s : text) lastEvent_ += s.Text;
+  ShowEventsText();
+}
+
+std::string vmMForm::EventsText() const {
+  if (lastEvent_.empty() || notices_.empty()) return lastEvent_ + notices_;
+  return lastEvent_ + "\n\n启动时：\n" + notices_;
+}
+
+void vmMForm::ShowEventsText() {
+  const std::string text = EventsText();
+  // Rich text, so a long line wraps inside the screen.
+  Pic[StatusPane::kEvents]->setToolTip(
+      text.empty() ? QString()
+                   : QStringLiteral("<p style='white-space:pre-wrap'>") + QString::fromStdString(text).toHtmlEscaped() +
+                         QStringLiteral("</p>"));
 }
 
 ReceiveTimerHooks vmMForm::TimerHooks() {
@@ -168,6 +194,11 @@ void vmMForm::Panes::PlacePic(int pane, double left, double top, double width, d
   const int l = TwipsToPixels(left), t = TwipsToPixels(top);
   form_.Pic[static_cast<std::size_t>(pane)]->setGeometry(l, t, TwipsToPixels(left + width) - l,
                                                          TwipsToPixels(top + height) - t);
+}
+
+void vmMForm::Panes::KeepNotices(std::string_view lines) {
+  form_.notices_.assign(lines);
+  form_.ShowEventsText();
 }
 
 void vmMForm::Panes::SetPicVisible(int pane, bool visible) {

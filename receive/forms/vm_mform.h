@@ -7,6 +7,8 @@
 #include <array>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include <QTimer>
 #include <QWidget>
@@ -46,6 +48,10 @@ class vmMForm final : public QWidget, public StartupWindows {
   // ReceiveHooks::PrintStatus: clears pane `pane` and prints the segments.
   // Panes outside 0..5 are ignored.
   void PrintStatus(int pane, std::span<const StatusSegment> text);
+  // What the events pane holds whole, however much of it the pane shows: its
+  // last event, then the start-up's notices one a line.  Its tooltip, and
+  // the message box a click on it brings.
+  std::string EventsText() const;
   // Timer1 as the day commands stop and start it.
   ReceiveTimerHooks TimerHooks();
   // The progress box of the start-up, also shown by the exit save.
@@ -76,6 +82,7 @@ class vmMForm final : public QWidget, public StartupWindows {
 
  private:
   static void EndEventLoop();
+  void ShowEventsText();
 
   // The panes as the strip's layout and drawing see them (twips).
   class Panes final : public StatusStripView {
@@ -86,6 +93,7 @@ class vmMForm final : public QWidget, public StartupWindows {
     double StripHeight() const override;
     void PlacePic(int pane, double left, double top, double width, double height) override;
     void SetPicVisible(int pane, bool visible) override;
+    void KeepNotices(std::string_view lines) override;
 
    private:
     vmMForm& form_;
@@ -97,6 +105,8 @@ class vmMForm final : public QWidget, public StartupWindows {
   Panes panes_{*this};
   std::unique_ptr<Frminit> initBox_;
   bool busy_ = false;
+  std::string lastEvent_;  // the events pane's last print, whole
+  std::string notices_;    // the start-up's notices, one a line
 };
 
 }  // namespace velmo::receive

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QImage>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -101,6 +102,35 @@ TEST(vmMForm, StartsAsAFramelessTopmostStripAtTheBottomOfTheScreen) {
   timer.Start();
   EXPECT_TRUE(form.Timer1->isActive());
   form.Timer1->stop();
+}
+
+// A start whose snapshot holds too few records tells why on the events pane;
+// an event printed there later takes the pane, and the start-up's notices
+// stay readable whole after it, in the tooltip and in the box of a click.
+TEST(vmMForm, TheStartUpsNoticesOutliveTheNextEventOnThePane) {
+  Parts p;
+  p.temp.write(store::kSnapshotPath, FiveLevelFile(SnapshotRows(50)));
+  const StripEventHooks events;
+  vmMForm form(p.env, p.recv, events);
+  ASSERT_TRUE(form.Form_Load({}));
+  form.Timer1->stop();
+  ASSERT_FALSE(p.start.LoadNotices.empty());
+  PictureBox& pane = *form.Pic[StatusPane::kEvents];
+  for (const std::string& n : p.start.LoadNotices) EXPECT_NE(form.EventsText().find(n), std::string::npos) << n;
+  EXPECT_FALSE(pane.toolTip().isEmpty());
+
+  const StatusSegment seg[] = {{14, "已收到代码："}, {14, "12"}};
+  form.PrintStatus(StatusPane::kEvents, seg);
+  const std::string text = form.EventsText();
+  EXPECT_EQ(text.rfind("已收到代码：12\n", 0), 0u) << text;
+  for (const std::string& n : p.start.LoadNotices) EXPECT_NE(text.find(n), std::string::npos) << n;
+  EXPECT_TRUE(pane.toolTip().contains(QString::fromUtf8("已收到代码：12")));
+
+  QTest::mouseClick(&pane, Qt::RightButton);  // the left button only
+  EXPECT_TRUE(p.dialogs.prompts().empty());
+  QTest::mouseClick(&pane, Qt::LeftButton);
+  ASSERT_EQ(p.dialogs.prompts().size(), 1u);
+  EXPECT_EQ(p.dialogs.prompts()[0].text, text);
 }
 
 TEST(vmMForm, ASecondCopyEndsBeforeShowingTheStrip) {

@@ -8,6 +8,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/title_fit.h"
 #include "platform/rounding.h"
 #include "platform/twips.h"
 #include "ticks/big_trade_list.h"
@@ -64,7 +65,20 @@ void FrmEnd::Form_Load(int bottomReserve) {
   Canvas& c = Pic2->canvas();
   c.SetForeColor(vbBlack);
   PrintDayBigTradeHeader(c);
-  setWindowTitle(QString::fromUtf8("澄川大手笔"));
+  SetCaption(QString::fromUtf8("澄川大手笔"));
+}
+
+void FrmEnd::SetCaption(const QString& caption) {
+  setWindowTitle(caption);
+  const int width = std::max(TwipsToPixels(kWidthTwips), TitleRoomPixels(caption));
+  if (width == this->width()) return;
+  // The scroll bar keeps its place at the list's right edge.
+  const int barFromRight = Pic1->width() - VSc1->x();
+  setFixedWidth(width);
+  Pic2->resize(width, Pic2->height());
+  Pic1->resize(width, Pic1->height());
+  VSc1->move(width - barFromRight, VSc1->y());
+  PrintDayBigTradeHeader(Pic2->canvas());
 }
 
 void FrmEnd::dsp(int first) { DspDayBigTrades(Pic1->canvas(), bt_, first, ResolveVbColor(settings_.ColorTable.UpColor)); }

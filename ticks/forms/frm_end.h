@@ -35,6 +35,10 @@ class FrmEnd final : public QWidget {
   // above `bottomReserve` pixels (the status strip).
   void Form_Load(int bottomReserve);
   void dsp(int first);
+  // The caption; the window grows wider than designed where the title bar
+  // (its icon and the buttons a window manager adds) needs it to show the
+  // caption whole, its list and header strip with it.
+  void SetCaption(const QString& caption);
   void VSc1_Change();
 
  protected:

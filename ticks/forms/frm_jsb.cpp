@@ -87,7 +87,8 @@ FrmJsb::FrmJsb(const store::Market& m, const BigTradeListState& list)
   CloseOnEscape(*this);
 }
 
-void FrmJsb::ListLoaded(std::int32_t date) {
+void FrmJsb::ListLoaded(std::int32_t date, bool found) {
+  found_ = found;
   const Canvas& c = Pic->canvas();
   P = BigTradePageSize(c.ScaleHeight(), c.TextHeight("金"));
   // A new list starts at its top, whatever its length.
@@ -102,7 +103,18 @@ void FrmJsb::ListLoaded(std::int32_t date) {
   disp();
 }
 
-void FrmJsb::disp() { DispBigTradeList(Pic->canvas(), m_, list_, FirstRow, P, TradeColorsOf(m_.Settings)); }
+void FrmJsb::disp() {
+  Canvas& c = Pic->canvas();
+  const TradeColors colors = TradeColorsOf(m_.Settings);
+  DispBigTradeList(c, m_, list_, FirstRow, P, colors);
+  if (!found_ && list_.Count == 0) {
+    // Where the first row would stand.
+    c.SetForeColor(colors.Title);
+    c.SetCurrentX(c.TextWidth("A"));
+    c.SetCurrentY(c.TextHeight("金") / 8);
+    c.Print(kNoBigTradesText);
+  }
+}
 
 void FrmJsb::VSc_Change(int value) {
   if (value < 0) return;

@@ -40,8 +40,9 @@ class FrmJsb final : public QWidget {
   std::function<void(std::int32_t date)> ShowBigTradeList = [](std::int32_t) {};
 
   // After a load of `date`: the page size, the scroll range, the caption, and
-  // the list from its top.
-  void ListLoaded(std::int32_t date);
+  // the list from its top.  A date without big trades (`found` false) shows
+  // an empty list that says so in its first row.
+  void ListLoaded(std::int32_t date, bool found = true);
   void disp();
   void VSc_Change(int value);
   void Text1_KeyPress(int keyAscii);
@@ -49,6 +50,7 @@ class FrmJsb final : public QWidget {
  private:
   const store::Market& m_;
   const BigTradeListState& list_;
+  bool found_ = true;
   bool syncing_ = false;
 };
 

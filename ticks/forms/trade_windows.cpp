@@ -1,6 +1,7 @@
 #include "ticks/forms/trade_windows.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <utility>
@@ -77,17 +78,23 @@ void TradeWindows::ShowBigTradeList(std::int32_t date) {
   if (date == env_.m.DataDate && store::BigTradesWaiting(env_.m.BigTrades)) (void)FlushBigTrades(env_.m, env_.root);
   const bool found = ticks::ShowBigTradeList(env_.m, date, env_.root, list_);
   QApplication::restoreOverrideCursor();
-  if (!found) env_.dialogs.MsgBox(kNoBigTradesText);
-  // A date without big trades opens no empty window; one already open shows
-  // the date asked for.
-  if (!found && !(jsb_ && jsb_->isVisible())) return;
+  // A date without big trades still opens the window, its date box being the
+  // way to other days; asked from the open window's own date box, the list
+  // says so itself and no box takes the focus from the date box.
+  const bool open = jsb_ && jsb_->isVisible();
+  if (!found && !open) env_.dialogs.MsgBox(kNoBigTradesText);
   if (!jsb_) {
     jsb_ = new FrmJsb(env_.m, list_);
     jsb_->ShowBigTradeList = [this](std::int32_t d) { ShowBigTradeList(d); };
   }
   jsb_->show();
   jsb_->raise();
-  jsb_->ListLoaded(date);
+  jsb_->ListLoaded(date, found);
+  if (!found) {
+    jsb_->activateWindow();
+    jsb_->Text1->setFocus();
+    jsb_->Text1->selectAll();
+  }
 }
 
 void TradeWindows::ShowDayBigTrades(int bar) {
@@ -117,8 +124,9 @@ void TradeWindows::ShowDayBigTrades(int bar) {
     end_->VSc1->setRange(0, DayBigTradeScrollMax(n));
     end_->VSc1->setValue(0);
   }
+  // The caption first: a wider window for it lays the list out anew.
+  end_->SetCaption(QString::fromUtf8("澄川大手笔") + QString::fromStdString(FormatPicture(date, "00000000")));
   end_->dsp(0);
-  end_->setWindowTitle(QString::fromUtf8("澄川大手笔") + QString::fromStdString(FormatPicture(date, "00000000")));
   end_->show();
   end_->raise();
 }

@@ -54,7 +54,9 @@ class TradeWindows final : public receive::DetailView {
   // FrmMx in front in view `view` (ActiveViewOf kTrades, kBidAsk or kBook;
   // another view only brings it up).
   void ShowDetails(int view);
-  // FrmJsb over the big trades of `date`; a date without any says so.
+  // FrmJsb over the big trades of `date`.  A date without any says so (in a
+  // message box, or in the list when the window's own date box asked) and
+  // leaves the window open on an empty list with the focus in its date box.
   void ShowBigTradeList(std::int32_t date);
   // FrmEnd over the big trades of the day of bar `bar` of the chart's bars
   // (1-based); a position that is no bar does nothing, a day without big

@@ -11,7 +11,9 @@
 #include "store/big_trade_file.h"
 #include "store/trade_file.h"
 #include "ticks/big_trades.h"
+#include "platform/forms/qt_colors.h"
 #include "ticks/forms/frm_jsb.h"
+#include "ticks/trade_window_paint.h"
 
 namespace trade_windows_test {
 namespace {
@@ -29,17 +31,45 @@ struct Rig {
   ticks::TradeWindows w{{m, windows, chart, t.root(), dialogs}, {}};
 };
 
-TEST(TradeWindows, ADateWithoutBigTradesSaysSoAndOpensNoEmptyWindow) {
+// Pixels of `color` in the band of the list's first row.
+int FirstRowPixels(ticks::FrmJsb& jsb, VbColor color) {
+  const QImage image = jsb.Pic->canvas().image();
+  const Canvas& c = jsb.Pic->canvas();
+  const int bottom = std::min(image.height(), static_cast<int>(c.ToPixels(1.2 * c.TextHeight("金"))));
+  const QRgb want = ToQColor(color).rgb() & 0xFFFFFFu;
+  int n = 0;
+  for (int y = 0; y < bottom; ++y)
+    for (int x = 0; x < image.width() - jsb.VSc->width(); ++x) n += (image.pixel(x, y) & 0xFFFFFFu) == want;
+  return n;
+}
+
+// A date without big trades says so and still opens the window on its date
+// box, the way to other days; a date without any asked there says so in the
+// list and keeps the window, its caption on the date asked for.
+TEST(TradeWindows, ADateWithoutBigTradesSaysSoAndOpensTheWindowOnItsDateBox) {
   Rig r;
+  const VbColor title = ticks::TradeColorsOf(r.m.Settings).Title;
   r.w.ShowBigTradeList(20240105);
   ASSERT_EQ(r.dialogs.prompts().size(), 1u);
   EXPECT_EQ(r.dialogs.prompts()[0].text, ticks::kNoBigTradesText);
-  EXPECT_TRUE(r.w.Jsb() == nullptr || !r.w.Jsb()->isVisible());
+  ticks::FrmJsb* jsb = r.w.Jsb();
+  ASSERT_NE(jsb, nullptr);
+  EXPECT_TRUE(jsb->isVisible());
+  EXPECT_EQ(jsb->focusWidget(), jsb->Text1);
+  EXPECT_EQ(jsb->VSc->maximum(), 0);
+  EXPECT_GT(FirstRowPixels(*jsb, title), 0);
+
+  QTest::keyClicks(jsb->Text1, "20240104");
+  QTest::keyClick(jsb->Text1, Qt::Key_Return);
+  EXPECT_EQ(r.dialogs.prompts().size(), 1u);
+  EXPECT_TRUE(jsb->isVisible());
+  EXPECT_EQ(jsb->windowTitle().toStdString(), "《澄川》当日大手笔明细，日期：20240104");
+  EXPECT_GT(FirstRowPixels(*jsb, title), 0);
+  EXPECT_EQ(jsb->focusWidget(), jsb->Text1);
 }
 
 // Today's big trades that are still pending (fewer than a batch, no save
-// yet) are in the list, as the day's list has them; the window's own date
-// box then asks for a day without any: it says so and stays on that date.
+// yet) are in the list, as the day's list has them.
 TEST(TradeWindows, TodaysListHoldsThePendingBigTrades) {
   Rig r;
   store::CreateTradeIndexes(r.m, r.t.root(), false);
@@ -56,12 +86,6 @@ TEST(TradeWindows, TodaysListHoldsThePendingBigTrades) {
   ASSERT_NE(jsb, nullptr);
   EXPECT_TRUE(jsb->isVisible());
   EXPECT_EQ(r.m.BigTrades.BigTradePendingCount, 0);
-  jsb->Text1->setFocus();
-  jsb->Text1->setText("20031127");
-  QTest::keyClick(jsb->Text1, Qt::Key_Return);
-  ASSERT_EQ(r.dialogs.prompts().size(), 1u);
-  EXPECT_TRUE(jsb->isVisible());
-  EXPECT_TRUE(jsb->windowTitle().endsWith("20031127"));
 }
 
 // The day's list is asked for bar positions of the chart only; a day without
