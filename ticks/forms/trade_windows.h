@@ -54,6 +54,8 @@ class TradeWindows final : public receive::DetailView {
   // FrmMx in front in view `view` (ActiveViewOf kTrades, kBidAsk or kBook;
   // another view only brings it up).
   void ShowDetails(int view);
+  // The view FrmMx shows (kTrades, kBidAsk or kBook), 0 before the first.
+  int ShownView() const { return shownView_; }
   // FrmJsb over the big trades of `date`; a date without any says so.
   void ShowBigTradeList(std::int32_t date);
   // FrmEnd over the big trades of the day of bar `bar` of the chart's bars
@@ -81,6 +83,7 @@ class TradeWindows final : public receive::DetailView {
   QPointer<FrmMx> mx_;
   QPointer<FrmJsb> jsb_;
   QPointer<FrmEnd> end_;
+  int shownView_ = 0;
 };
 
 }  // namespace velmo::ticks
