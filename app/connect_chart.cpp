@@ -7,6 +7,7 @@
 #include "chart/chart_front_view.h"
 #include "chart/chart_window.h"
 #include "chart/forms/chart_window_qt.h"
+#include "platform/forms/front_windows.h"
 #include "platform/twips.h"
 #include "quotes/forms/frm_hq.h"
 #include "receive/forms/vm_mform.h"
@@ -81,6 +82,10 @@ void connectChart(Wiring& w) {
   p.host.FormHooks.MenuClick = [&host = p.host](const std::string& item) { (void)host.Commands.Run(item); };
   w.chartHost = &p.host;
   w.front.Chart = &p.front;
+  if (w.frontWindows)
+    w.frontWindows->Add([&p](const QWidget* win) {
+      return win && win == p.host.Window() ? store::ActiveViewOf::kChart : 0;
+    });
   // The wizard's switch between the minute and K-line views raises the pan
   // button.
   w.wizardHooks.ReleasePanButton = [&p, &ws] {

@@ -4,13 +4,17 @@
 // pane, and given the focus back by the status strip.  One window at a time;
 // every opening runs its load afresh.
 #include <QPointer>
+#include <algorithm>
 #include <memory>
 
 #include "app/wiring.h"
+#include "platform/forms/front_windows.h"
 #include "multistock/forms/frm_dgpk.h"
 #include "multistock/strip_focus.h"
 #include "quotes/forms/frm_hq.h"
 #include "receive/forms/vm_mform.h"
+#include "store/index_bars.h"
+#include "store/minute_line.h"
 
 namespace velmo {
 namespace {
@@ -29,6 +33,24 @@ struct MultiStockParts final : receive::MultiStockView {
   }
   void dgDspNewHq(int pane) override {
     if (window) window->dgDspNewHq(pane);
+  }
+  // Each pane's security loaded again and drawn in the view's mode, as the
+  // keyboard wizard draws a pane it gives a security: the panes keep their
+  // securities.
+  void CatchUp() override {
+    if (!window) return;
+    store::Market& m = w.ws.Market;
+    const int panes = std::clamp(m.Panes.PaneCount, 0, multistock::kMaxPanes);
+    for (int k = 0; k < panes; ++k) {
+      window->gPic_lab(k);
+      if (w.ws.Windows.MinuteChartFlag == -1) {
+        store::LoadPaneMinuteLine(m, k);
+        window->dgDynaP(k);
+      } else {
+        store::LoadPaneKline(m, w.svc.root, m.Settings.CurPeriod, static_cast<std::int16_t>(k));
+        window->dgKline(k);
+      }
+    }
   }
 
   multistock::FrmDgpkHooks Hooks() {
@@ -64,6 +86,10 @@ void connectMultiStock(Wiring& w) {
   MultiStockParts& p = w.Keep(std::make_unique<MultiStockParts>(w));
   w.windows.Add("FrmDgpk", "multistock", [&p] { p.Open(); });
   w.front.MultiStock = &p;
+  if (w.frontWindows)
+    w.frontWindows->Add([&p](const QWidget* win) {
+      return win && win == p.window.data() ? store::ActiveViewOf::kMultiStock : 0;
+    });
 
   quotes::KeyWizardHooks& k = w.wizardHooks;
   k.CloseMultiStock = [&p] {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/wiring.h"
+#include "platform/forms/front_windows.h"
 #include "quotes/block_files.h"
 #include "quotes/color_dialog.h"
 #include "quotes/column_format_file.h"
@@ -77,6 +78,10 @@ void makeQuoteWindow(Wiring& w, QuoteParts& q) {
   q.front = std::make_unique<HqFrontView>(*q.hq);
   w.hq = q.hq.get();
   w.front.QuoteTable = q.front.get();
+  if (w.frontWindows)
+    w.frontWindows->Add([&q](const QWidget* win) {
+      return win && win == q.hq.get() ? store::ActiveViewOf::kQuoteTable : 0;
+    });
   w.dayHooks.hqdisp = [&q] { q.hq->hqdisp(); };
 }
 

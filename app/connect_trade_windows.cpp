@@ -8,6 +8,8 @@
 #include "app/wiring.h"
 #include "chart/forms/chart_window_qt.h"
 #include "chart/forms/frm_kline.h"
+#include "platform/forms/front_windows.h"
+#include "ticks/forms/frm_mx.h"
 #include "ticks/forms/trade_windows.h"
 
 namespace velmo {
@@ -27,6 +29,9 @@ void connectTradeWindows(Wiring& w) {
   ticks::TradeWindows& p = w.Keep(std::make_unique<ticks::TradeWindows>(
       ticks::TradeWindowEnv{w.ws.Market, w.ws.Windows, w.ws.Chart, w.svc.root, w.svc.dialogs}, std::move(h)));
   w.front.Detail = &p;
+  // FrmMx stands for the view it shows.
+  if (w.frontWindows)
+    w.frontWindows->Add([&p](const QWidget* win) { return win && win == p.Mx() ? p.ShownView() : 0; });
   chart::TradeSeam& t = s.Trades;
   t.ShowDetails = [&p](int view) { p.ShowDetails(view); };
   t.ShowBigTradeList = [&p](std::int32_t date) { p.ShowBigTradeList(date); };

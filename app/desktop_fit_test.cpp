@@ -185,7 +185,7 @@ void CollectItems(QMenu* menu, const QString& path, std::vector<std::pair<QStrin
 // The quote window's report menus change what its table shows; its windows
 // are under 系统, 打开, 格式 and 帮助.
 std::vector<std::pair<QString, QAction*>> MenuItems(QMainWindow& w, bool quoteWindow) {
-  static const QStringList kWindowMenus{"系统", "打开", "格式", "帮助"};
+  static const QStringList kWindowMenus{"系统(&X)", "打开(&O)", "格式(&F)", "帮助(&H)"};
   std::vector<std::pair<QString, QAction*>> out;
   for (QAction* a : w.menuBar()->actions())
     if (a->menu() && (!quoteWindow || kWindowMenus.contains(a->text()))) CollectItems(a->menu(), a->text(), out);

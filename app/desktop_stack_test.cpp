@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -28,9 +29,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/feed_session_fixture.h"
 #include "app/workstation_app.h"
 #include "app/x_display_test_main.h"
 #include "app/x_window_tree.h"
+#include "chart/forms/frm_kline.h"
 #include "platform/clock.h"
 #include "platform/forms/app_services.h"
 #include "platform/forms/minimise_guard.h"
@@ -381,6 +384,91 @@ TEST(DesktopStack, AWindowPlacedUnderTheStripIsMovedUpNotToTheCorner) {
                                      << frame->height();
   EXPECT_NEAR(frame->x(), 120, 2);
   EXPECT_GT(frame->y(), 400);
+}
+
+// What the X server shows of `w`'s rectangle `r` (in `w`'s coordinates).
+QImage Shown(const QWidget& w, const QRect& r) {
+  const QPoint at = w.mapToGlobal(r.topLeft());
+  return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), r.width(), r.height()).toImage();
+}
+
+// `w` activated through the window manager, as a click or Alt+Tab does: the
+// program is told nothing but that the window manager activated it.  True
+// once the window is the active one and stands at the top of the stack.
+bool ActivatedByTheWindowManager(QWidget& w, const std::vector<QWidget*>& others) {
+  (void)CommandOutput("xdotool windowactivate " + std::to_string(w.winId()));
+  QElapsedTimer t;
+  t.start();
+  const auto inFront = [&] {
+    if (QApplication::activeWindow() != &w) return false;
+    for (QWidget* o : others)
+      if (StackPlace(o->winId()) > StackPlace(w.winId())) return false;
+    return true;
+  };
+  while (!inFront() && t.elapsed() < 5000) Settle(50);
+  Settle(300);
+  return inFront();
+}
+
+// The quote window raised over the open chart through the window manager is
+// the front view: its page catches up with the quotes that came while it was
+// covered, and follows the feed from then on; the chart raised again is
+// refreshed again.  Read from what the X server shows.
+TEST(DesktopStack, TheWindowTheWindowManagerRaisesIsTheOneTheFeedRefreshes) {
+  InstallQtServices();
+  testing_support::FeedSession s(600, UdpRecvDriver::Reading::OwnThread);
+  ASSERT_EQ(s.error(), "");
+  s.SendAllQuotes();
+  quotes::FrmHq& hq = s.app().QuoteWindow();
+  Workstation& ws = s.app().State();
+  ASSERT_TRUE(ActivatedByTheWindowManager(hq, {}));
+  // The page's rows below the header (the index strip is a surface of its own).
+  const QRect rows(0, hq.HqLab[0]->height(), hq.HqPic->width(), hq.HqPic->height() / 3);
+  const QImage before = Shown(*hq.HqPic, rows);
+
+  // Enter on the selected row, the page's first.
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(hq.HqPic, &enter);
+  chart::frmKline* k = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* c = dynamic_cast<chart::frmKline*>(w); c && c->isVisible()) k = c;
+  ASSERT_NE(k, nullptr);
+  ASSERT_TRUE(ActivatedByTheWindowManager(*k, {&hq}));
+  ASSERT_EQ(ws.Windows.ActiveView, store::ActiveViewOf::kChart);
+  const int firstRow = ws.Quotes.ShownList[static_cast<std::size_t>(ws.Quotes.ShownTop + 1)];
+  const std::int32_t volume = ws.Market.QuoteTable[firstRow].Volume;
+  s.SendRound(256);
+  s.Tick();
+  Settle(200);
+  ASSERT_GT(ws.Market.QuoteTable[firstRow].Volume, volume) << "the page's first security traded";
+
+  // Raised: the quotes that came while it was covered are on the page at once.
+  ASSERT_TRUE(ActivatedByTheWindowManager(hq, {k}));
+  EXPECT_EQ(ws.Windows.ActiveView, store::ActiveViewOf::kQuoteTable);
+  const QImage raised = Shown(*hq.HqPic, rows);
+  EXPECT_TRUE(raised != before) << "the raised table shows the figures of before the chart opened";
+  // And the next quotes reach it.
+  s.SendRound(256);
+  s.Tick();
+  Settle(300);
+  EXPECT_TRUE(Shown(*hq.HqPic, rows) != raised) << "the raised table does not follow the feed";
+
+  // Covered now, the chart keeps what it drew; raised again, it shows at once
+  // the quote of its security that came meanwhile, and the next ones.
+  const QImage covered = k->picD->canvas().image();
+  s.SendRound(256);
+  s.Tick();
+  Settle(200);
+  EXPECT_TRUE(k->picD->canvas().image() == covered) << "the covered chart is still drawn";
+  ASSERT_TRUE(ActivatedByTheWindowManager(*k, {&hq}));
+  EXPECT_EQ(ws.Windows.ActiveView, store::ActiveViewOf::kChart);
+  EXPECT_TRUE(k->picD->canvas().image() != covered) << "the chart raised again shows the quote panel of before";
+  const QRect panel(QPoint(0, 0), k->picD->size());
+  const QImage caughtUp = Shown(*k->picD, panel);
+  s.SendRound(256);
+  s.Tick();
+  Settle(300);
+  EXPECT_TRUE(Shown(*k->picD, panel) != caughtUp) << "the chart raised again does not follow the feed";
 }
 
 }  // namespace

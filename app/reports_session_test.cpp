@@ -30,7 +30,7 @@ TEST(ReportsSession, TheReportMenusStandBetweenFormatsAndStatisticsWithTheMarket
   quotes::FrmHq& hq = *s.app->Wires().hq;
   QStringList titles;
   for (const QAction* a : hq.menuBar()->actions()) titles << a->text();
-  EXPECT_EQ(titles, (QStringList{"系统", "打开", "格式", "综合报道", "基础财务", "统计", "帮助"}));
+  EXPECT_EQ(titles, (QStringList{"系统(&X)", "打开(&O)", "格式(&F)", "综合报道(&R)", "基础财务(&B)", "统计(&T)", "帮助(&H)"}));
   const QMenu* stock = hq.Mhq_Open->findChild<QMenu*>("MhqStock");
   ASSERT_NE(stock, nullptr);
   EXPECT_EQ(stock->actions().size(), 4);

@@ -52,6 +52,10 @@ class ChartWindowHost;
 }
 
 namespace velmo {
+class FrontWindows;
+}
+
+namespace velmo {
 
 namespace chart {
 class ChartWindowHost;
@@ -81,6 +85,11 @@ struct Wiring {
   // window), the subsystems that act on what arrives, the start-up's calls
   // into the windows, the strip's events, the day jobs' calls.
   receive::FrontViews front{.Windows = &ws.Windows};
+  // Which view window the window manager has in front: each subsystem that
+  // makes a view window adds its row (platform/forms/front_windows.h); the
+  // one activated becomes the front view (receive::BringViewToFront).  Made
+  // at ConnectOrder::kReceive.
+  FrontWindows* frontWindows = nullptr;
   receive::ReceiveHooks receiveHooks;
   // The big-trade recorder, called by the tick analysis on each big trade.
   ticks::RecordBigTradeFn recordBigTrade;

@@ -26,4 +26,19 @@ void ChartFrontView::UpdateSideListRow(int row) {
   if (Up()) env_.kline.UpdateSideListRow(row);
 }
 
+void ChartFrontView::CatchUp() {
+  if (!Up()) return;
+  // While the chart was covered the minute store went on filling the minutes
+  // that the live step, which draws from the last minute it drew, would
+  // fill with repeats of that one.
+  if (env_.windows.MinuteChartFlag != 0) {
+    env_.seams.Store.LoadMinuteLine();
+    env_.seams.Minute.DrawMinuteChart();
+    env_.seams.Minute.UpdateMinuteChart();
+  } else {
+    env_.kline.Refresh();
+  }
+  if (SideListOn()) env_.kline.PaintSideList();
+}
+
 }  // namespace velmo::chart

@@ -24,6 +24,10 @@ class ChartFrontView final : public receive::ChartView {
   bool SideListOn() const override;
   int SideListRows() const override;
   void UpdateSideListRow(int row) override;
+  // The minute view's line read again from the minute store and drawn whole,
+  // then the current quote taken in; the K-line view's live bar; the side
+  // list painted again.
+  void CatchUp() override;
 
  private:
   bool Up() const { return windowExists_(); }

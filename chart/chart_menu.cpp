@@ -217,7 +217,7 @@ constexpr MenuEntry kMenu[] = {
     Item("kMenuExit", "系统退出(&X)", "Kmenu_Sys"),
 
     // 帮助
-    Menu("kHelp", "帮助"),
+    Menu("kHelp", "帮助(&H)"),
     Item("NsHelp", "系统帮助", "kHelp"),
     Item("Search", "信息搜索", "kHelp"),
     Sep("kHelp"),

@@ -37,7 +37,7 @@ TEST(ChartMenu, TheMenuBarLeftToRight) {
   for (const MenuEntry& m : ChartMenuTable())
     if (m.Kind == EntryKind::Menu) bar.push_back(std::string(m.Caption));
   EXPECT_EQ(bar, (std::vector<std::string>{"文件(&F)", "参数设定(&S)", "查看(&V)", "分析(&A)", "盘口(&P)", "经典(&Y)",
-                                           "系统(&X)", "帮助"}));
+                                           "系统(&X)", "帮助(&H)"}));
 }
 
 TEST(ChartMenu, NoTwoItemsShareAShortcut) {

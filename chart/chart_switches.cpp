@@ -103,6 +103,9 @@ void SetCheckMarksAtLoad(const ChartEnv& e) {
 }
 
 std::function<bool()> SwitchMarkReader(const ChartEnv& e, std::string_view item) {
+  // 开盘处理 shows the day flag, which the quote window's 系统 menu and the
+  // automatic open of day set too.
+  if (item == "Kmenu_Init") return [e] { return e.m.DayOpened == 1; };
   if (std::find(std::begin(kMarkIsSwitch), std::end(kMarkIsSwitch), item) == std::end(kMarkIsSwitch)) return {};
   for (const SwitchRow& r : kSwitches) {
     if (r.Item == item) return [e, &r] { return MarkOf(r, r.Get(e)).value_or(false); };

@@ -47,8 +47,9 @@ void SetCheckMarksAtLoad(const ChartEnv& e);
 
 // The check mark of `item` read from its switch, for the items whose mark is
 // always their switch's (each click sets the mark from the switch it turns,
-// and the load marks it by the table); empty for every other item, whose
-// mark the chart's command state keeps.  `e` is copied.
+// and the load marks it by the table), and for 开盘处理, whose mark is the day
+// flag DayOpened; empty for every other item, whose mark the chart's command
+// state keeps.  `e` is copied.
 std::function<bool()> SwitchMarkReader(const ChartEnv& e, std::string_view item);
 
 // The check mark of `item` as the window shows it: its switch's, or else what

@@ -8,10 +8,11 @@
 
 #include "chart/chart_env.h"
 #include "chart/chart_form.h"
+#include "platform/version.h"
 
 namespace velmo::chart {
 
-inline constexpr std::string_view kChartCaption = "银帆《澄川》[精研版Ver 2.12]-[技术分析]";
+inline constexpr std::string_view kChartCaption = VELMO_CAPTION_HEAD "技术分析]";
 
 // --- Values read from the settings file or set by other windows ----------
 // A chart field out of its range (a count below its least value, an id past

@@ -21,6 +21,7 @@
 #include "chart/kline_painter.h"
 #include "chart/kline_state.h"
 #include "chart/kline_titles.h"
+#include "platform/version.h"
 #include "store/chart_state.h"
 #include "store/market.h"
 #include "store/window_state.h"
@@ -29,7 +30,7 @@ namespace velmo::chart {
 
 struct KlineCursorMarks;
 
-inline constexpr std::string_view kChartCaptionPrefix = "银帆《澄川》[精研版Ver 2.12]-[技术分析]";
+inline constexpr std::string_view kChartCaptionPrefix = VELMO_CAPTION_HEAD "技术分析]";
 
 // Steps of the neighbours that are not overlays, in the order the redraw
 // calls them (the overlays and classic analyses are rows of the overlay

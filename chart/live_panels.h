@@ -61,6 +61,8 @@ class LiveChartView final : public receive::ChartView {
   bool SideListOn() const override { return inner_.SideListOn(); }
   int SideListRows() const override { return inner_.SideListRows(); }
   void UpdateSideListRow(int row) override { inner_.UpdateSideListRow(row); }
+  // Not a receive tick: the panels it draws are painted at once.
+  void CatchUp() override { inner_.CatchUp(); }
 
  private:
   LivePanels& panels_;

@@ -39,6 +39,7 @@ class InnerChart final : public receive::ChartView {
   bool SideListOn() const override { return false; }
   int SideListRows() const override { return 0; }
   void UpdateSideListRow(int) override {}
+  void CatchUp() override {}
 
  private:
   LivePanels& p_;

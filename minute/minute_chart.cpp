@@ -13,6 +13,7 @@
 #include "platform/palette.h"
 #include "platform/picture.h"
 #include "platform/rounding.h"
+#include "platform/version.h"
 #include "store/minute_store.h"
 #include "store/quote_rec.h"
 
@@ -100,7 +101,7 @@ void DrawTimeAxis(Canvas& s, double M, double paneWidth, VbColor scaleColor) {
 }
 
 std::string Caption(const MinuteSecurity& s, const store::QuoteRec& q) {
-  std::string c = "银帆《澄川》[精研版Ver 2.12]-[技术分析]" + std::string(10, ' ');
+  std::string c = VELMO_CAPTION_HEAD "技术分析]" + std::string(10, ' ');
   if (store::IsIndexMarket(s.Market)) return c + store::QuoteName(q);
   return c + std::string(s.Code) + "  " + store::QuoteName(q);
 }

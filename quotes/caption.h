@@ -10,11 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/version.h"
 #include "quotes/view_state.h"
 
 namespace velmo::quotes {
 
-inline constexpr std::string_view kCaptionPrefix = "银帆《澄川》[精研版Ver 2.12]-[";
+inline constexpr std::string_view kCaptionPrefix = kCaptionHead;
 
 // The caption kind of a selection result shown in the table (the selection
 // dialog's 显示结果): "智能选股结果", and a history selection's date.

@@ -125,8 +125,10 @@ Eval Evaluate(store::Market& m, const ViewState& v, const QuoteRec& r, int field
       const int minutes = ClampElapsedMinutes(m);
       return Number(static_cast<double>(r.Volume) / r.AvgVolume5 * (240.0 / minutes), c.VolumeColor);
     }
+    // The figures worked from the last price are empty while no price has been
+    // received, as the price is: a value of nothing traded is no value of 0.
     case Field::kPeRatio:
-      if (r.Eps == 0) return {};
+      if (r.Eps == 0 || r.Last < 1) return {};
       return Number(static_cast<double>(r.Last) / r.Eps, c.VolumeColor);
     case Field::kStrength: return Number(r.Strength, c.VolumeColor);
     case Field::kOuterMinusInner:
@@ -154,7 +156,9 @@ Eval Evaluate(store::Market& m, const ViewState& v, const QuoteRec& r, int field
       return SingleNumber(key, key >= 0.0f ? c.UpColor : c.DownColor);
     }
     case Field::kFloatShares: return Number(r.FloatShares, c.VolumeColor);
-    case Field::kFloatValue: return Number(r.Last / 1000.0 * r.FloatShares, c.VolumeColor);
+    case Field::kFloatValue:
+      if (r.Last < 1) return {};
+      return Number(r.Last / 1000.0 * r.FloatShares, c.VolumeColor);
     case Field::kEps: return Number(r.Eps / 1000.0, c.VolumeColor);
     case Field::kNav: {
       const store::FinanceRec* f = FindFinance(m, r, false);
@@ -163,7 +167,7 @@ Eval Evaluate(store::Market& m, const ViewState& v, const QuoteRec& r, int field
     }
     case Field::kPriceToBook: {
       const store::FinanceRec* f = FindFinance(m, r, true);
-      if (!f) return {};
+      if (!f || r.Last < 1) return {};
       return Number((r.Last / 10.0) / f->Nav, c.VolumeColor);
     }
     case Field::kTotalShares: {

@@ -90,8 +90,11 @@ TEST(CellRenderer, FieldTable) {
       {"no trade: current volume", [](QuoteRec& r, auto&, auto&) { r.Last = 0; r.CurVol = 5; }, 5, false, "", 0},
       {"no trade: change", [](QuoteRec& r, auto&, auto&) { r.Last = 0; }, 25, false, "", 0},
       {"no trade: range", [](QuoteRec& r, auto&, auto&) { r.Last = 0; }, 36, false, "", 0},
-      {"no trade: float value", [](QuoteRec& r, auto&, auto&) { r.Last = 0; r.FloatShares = 500; }, 39, true, "0.0", kVolume},
-      {"no trade: P/E", [](QuoteRec& r, auto&, auto&) { r.Last = 0; r.Eps = 50; }, 29, true, "0.00", kVolume},
+      // What is worked from the last price is not received either: no value
+      // of a price of 0.
+      {"no trade: float value", [](QuoteRec& r, auto&, auto&) { r.Last = 0; r.FloatShares = 500; }, 39, false, "", 0},
+      {"no trade: P/E", [](QuoteRec& r, auto&, auto&) { r.Last = 0; r.Eps = 50; }, 29, false, "", 0},
+      {"no trade: price to book", [](QuoteRec& r, auto&, auto&) { r.Last = 0; }, 42, false, "", 0},
       {"zero previous close", [](QuoteRec& r, auto&, auto&) { r.PrevClose = 0; r.Last = 0; }, 1, true, "0.00", kTitle},
       {"current volume", [](QuoteRec& r, auto&, auto&) { r.CurVol = 12; }, 5, true, "12", kUp},
       // Volumes.

@@ -123,7 +123,7 @@ bool IsLayoutCode(int code) {
   return (code >= 0 && code <= 8) || code == 10 || code == 11 || code == kCustomLayoutCode;
 }
 
-bool ItemAdj(ViewState& v, store::Settings& s, int code, const QuoteViewHooks& hooks) {
+bool FillLayoutSlots(const ViewState& v, store::Settings& s, int code) {
   switch (code) {
     case 0:
     case 1:
@@ -147,9 +147,21 @@ bool ItemAdj(ViewState& v, store::Settings& s, int code, const QuoteViewHooks& h
     default: return false;
   }
   s.FirstColumn = 1;
+  return true;
+}
+
+bool ItemAdj(ViewState& v, store::Settings& s, int code, const QuoteViewHooks& hooks) {
+  if (!FillLayoutSlots(v, s, code)) return false;
+  v.UserLayoutShown = code == v.CurLayoutCode;
   hooks.iteminit();
   hooks.hqdisp();
   return true;
+}
+
+store::Settings ColumnsToSave(const ViewState& v, const store::Settings& s) {
+  store::Settings saved = s;
+  if (!v.UserLayoutShown) (void)FillLayoutSlots(v, saved, v.CurLayoutCode);
+  return saved;
 }
 
 bool LabFmt_Click(ViewState& v, store::Settings& s, int index, const QuoteViewHooks& hooks) {

@@ -36,6 +36,17 @@ bool IsLayoutCode(int code);
 // nothing) but never used to index the widths.
 bool ItemAdj(ViewState& v, store::Settings& s, int code, const QuoteViewHooks& hooks);
 
+// The slots of layout `code` filled as ItemAdj fills them (FirstColumn 1),
+// with no header laid out and nothing drawn; false, and nothing changed, for
+// a code without a layout.
+bool FillLayoutSlots(const ViewState& v, store::Settings& s, int code);
+
+// The column slots as the exit saves them for the next start, whose caption
+// names the plain display: the slots shown when they are the user's
+// (v.UserLayoutShown), else those of the user's layout CurLayoutCode, which
+// the next section tab would bring back.
+store::Settings ColumnsToSave(const ViewState& v, const store::Settings& s);
+
 // Format tabs "格式1".."格式3" (index 0..2): CurFormat := CurLayoutCode :=
 // index, then ItemAdj(index), also when that format is already shown.  Other
 // indices do nothing.  Returns whether the tab acted.

@@ -1,8 +1,11 @@
 #include "quotes/exit_save.h"
 
+#include <utility>
+
 #include "platform/events.h"
 #include "platform/file_error_text.h"
 #include "quotes/column_format_file.h"
+#include "quotes/column_layouts.h"
 #include "receive/startup.h"
 #include "store/finance_table.h"
 #include "store/minute_store.h"
@@ -49,8 +52,15 @@ std::vector<ExitSaveStep> ExitSaveSteps(ShutdownEnv& env) {
                      Status formats;
                      store::SettingsHooks hooks;
                      hooks.SaveHqFmt = [&] { formats = SaveHqFmt(env.view.ColumnFormats, env.root); };
+                     // The next start's table shows the plain display with
+                     // the columns saved here: the user's layout, not a
+                     // report's that stands on screen now.  The window keeps
+                     // its columns should the exit not go on.
+                     store::Settings shown = ColumnsToSave(env.view, env.market.Settings);
+                     std::swap(shown, env.market.Settings);
                      const Status settings = store::SaveAllSettings(env.market, env.indicators, env.rules,
                                                                     env.conditions, env.root, hooks);
+                     std::swap(shown, env.market.Settings);
                      // The message names each of these files that failed.
                      noteFailure(f, "\\Velmo.dat, \\Velmo.PRA, \\Velmo.IND, \\Velmo.SEL, \\cfg\\winfont.cfg",
                                  settings);

@@ -150,6 +150,7 @@ void FrmFmt_OKCmd_Click(FrmFmtState& d, ViewState& v, store::Settings& s, const 
     stored.Widths[static_cast<std::size_t>(slot)] = d.Edit.Widths[static_cast<std::size_t>(slot)];
   }
   stored.LastSlot = d.Edit.LastSlot;
+  v.UserLayoutShown = true;
   d.Open = false;
   hooks.colorset();
   view.iteminit();

@@ -174,30 +174,38 @@ void ZsOneDsp(Canvas& zsPic, const IndexStrip& strip, const store::Market& m, in
       strip.Places ? *strip.Places : IndexStripColumnPlaces(zsPic, screenClass, strip.TextRight);
   auto x = [&](Col col) { return places.Value[static_cast<std::size_t>(col)]; };
   auto price = [](std::int64_t v) { return FormatPicture(static_cast<double>(v) / 1000.0, kPricePicture); };
+  // A price the index processing has not received yet (below 1) is left
+  // blank, and so is what is worked from it: before the day's first index
+  // record the last price is 0, which is no fall to 0.
+  auto received = [&](Col col, std::int32_t p, VbColor color) {
+    if (p >= 1) PrintAt(zsPic, x(col), price(p), color);
+  };
 
   zsPic.SetCurrentY(y);
   PrintAt(zsPic, kNameX * w, std::string(Utf8Prefix(store::QuoteName(*rec), 4)), c.TitleColor);
   PrintAt(zsPic, x(kPrev), price(rec->PrevClose), c.TitleColor);
-  PrintAt(zsPic, x(kOpen), price(rec->Open), PriceColor(c, rec->Open, rec->PrevClose));
-  PrintAt(zsPic, x(kHigh), price(rec->High), PriceColor(c, rec->High, rec->PrevClose));
-  PrintAt(zsPic, x(kLow), price(rec->Low), PriceColor(c, rec->Low, rec->PrevClose));
-  const VbColor lastColor = PriceColor(c, rec->Last, rec->PrevClose);
-  PrintAt(zsPic, x(kLast), price(rec->Last), lastColor);
-  // The arrow sits right behind the price, where Print left the pen.
-  if (rec->LastDir == 1) {
-    zsPic.SetForeColor(QBColor(12));
-    zsPic.Print("↑");
-  } else {
-    zsPic.SetForeColor(QBColor(15));
-    zsPic.Print("↓");
-  }
-  // The change in 64 bits: two prices read from a damaged file may be any
-  // 32-bit values, and their difference must not wrap.
-  const std::int64_t change = static_cast<std::int64_t>(rec->Last) - rec->PrevClose;
-  PrintAt(zsPic, x(kChange), price(change), lastColor);
-  if (rec->PrevClose > 0) {
-    const double rate = static_cast<double>(change) / rec->PrevClose;
-    PrintAt(zsPic, x(kRate), FormatPicture(rate, "###0.00%"), lastColor);
+  received(kOpen, rec->Open, PriceColor(c, rec->Open, rec->PrevClose));
+  received(kHigh, rec->High, PriceColor(c, rec->High, rec->PrevClose));
+  received(kLow, rec->Low, PriceColor(c, rec->Low, rec->PrevClose));
+  if (rec->Last >= 1) {
+    const VbColor lastColor = PriceColor(c, rec->Last, rec->PrevClose);
+    received(kLast, rec->Last, lastColor);
+    // The arrow sits right behind the price, where Print left the pen.
+    if (rec->LastDir == 1) {
+      zsPic.SetForeColor(QBColor(12));
+      zsPic.Print("↑");
+    } else {
+      zsPic.SetForeColor(QBColor(15));
+      zsPic.Print("↓");
+    }
+    // The change in 64 bits: two prices read from a damaged file may be any
+    // 32-bit values, and their difference must not wrap.
+    const std::int64_t change = static_cast<std::int64_t>(rec->Last) - rec->PrevClose;
+    PrintAt(zsPic, x(kChange), price(change), lastColor);
+    if (rec->PrevClose > 0) {
+      const double rate = static_cast<double>(change) / rec->PrevClose;
+      PrintAt(zsPic, x(kRate), FormatPicture(rate, "###0.00%"), lastColor);
+    }
   }
   PrintAt(zsPic, x(kAmount), FormatPicture(static_cast<double>(rec->Amount) / 1000000.0, "###0.0000"), c.VolumeColor);
   PrintAt(zsPic, x(kVolume), FormatPicture(rec->Volume, "#########"), c.VolumeColor);

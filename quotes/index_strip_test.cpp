@@ -81,7 +81,9 @@ TEST(IndexStrip, ALiveUpdateRedrawsTheFirstSlotShowingTheRow) {
   EXPECT_EQ(IndexStripSlotOf(s, 5), -1);
 }
 
-TEST(IndexStrip, ARowBeforeTheFirstRecordPrintsZerosInDownColour) {
+// Before the day's first record of the index its prices are 0: they are
+// shown as not received, never as a fall of the index to 0.
+TEST(IndexStrip, ARowBeforeTheFirstRecordLeavesItsPricesAndChangeBlank) {
   store::Market m = IndexMarket();
   store::QuoteRec& r = m.QuoteTable[1];
   r.PrevClose = 1500000;  // 1500.000 points, nothing received yet
@@ -104,11 +106,9 @@ TEST(IndexStrip, ARowBeforeTheFirstRecordPrintsZerosInDownColour) {
     VbColor color;
   };
   const std::vector<Want> want = {
-      {"指数1", 0.2 * w, c.TitleColor},   {"1500.00", 10 * w, c.TitleColor}, {"0.00", 19 * w, c.DownColor},
-      {"0.00", 28 * w, c.DownColor},       {"0.00", 37 * w, c.DownColor},      {"0.00", 46 * w, c.DownColor},
-      {"↓", 46 * w + 4 * 105, QBColor(15)}, {"-1500.00", 55 * w, c.DownColor}, {"-100.00%", 64 * w, c.DownColor},
-      {"0.0000", 73 * w, c.VolumeColor},   {"", 82 * w, c.VolumeColor},        {"0", 94 * w, c.UpColor},
-      {"0", 103 * w, c.DownColor},         {"0", 112 * w, c.FlatColor},
+      {"指数1", 0.2 * w, c.TitleColor},  {"1500.00", 10 * w, c.TitleColor}, {"0.0000", 73 * w, c.VolumeColor},
+      {"", 82 * w, c.VolumeColor},        {"0", 94 * w, c.UpColor},           {"0", 103 * w, c.DownColor},
+      {"0", 112 * w, c.FlatColor},
   };
   const auto prints = PrintsOf(zs);
   ASSERT_EQ(prints.size(), want.size());
@@ -153,8 +153,8 @@ TEST(IndexStrip, APreviousCloseOfZeroLeavesTheRateEmptyAndNarrowScreensTakeTheNa
 TEST(IndexStrip, ExtremePricesFromADamagedFileGiveTheTrueChange) {
   store::Market m = IndexMarket();
   store::QuoteRec& r = m.QuoteTable[5];
-  r.PrevClose = 1000;
-  r.Last = std::numeric_limits<std::int32_t>::min();
+  r.PrevClose = -1000;
+  r.Last = std::numeric_limits<std::int32_t>::max();
   IndexStrip s;
   s.IndexStripRows = {5, 0, 0, 0};
   RecordingCanvas zs(1600, 120, ScaleMode::Twips);
@@ -164,8 +164,8 @@ TEST(IndexStrip, ExtremePricesFromADamagedFileGiveTheTrueChange) {
     if (op.x1 == 55 * 105.0) change = op.text;
     if (op.x1 == 64 * 105.0) rate = op.text;
   }
-  EXPECT_EQ(change, "-2147484.65");
-  EXPECT_EQ(rate, "-214748464.80%");
+  EXPECT_EQ(change, "2147484.65");
+  EXPECT_EQ(rate, "") << "no rate against a previous close below 0";
 }
 
 TEST(IndexStrip, TheHeaderLineUsesOneColumnSetOnly) {

@@ -14,6 +14,9 @@ struct QuoteViewHooks {
   std::function<void()> iteminit = [] {};
   std::function<void()> hqdisp = [] {};
   std::function<void()> FocusTable = [] {};
+  // The window raised over the program's other windows and activated, the
+  // table with the focus: the window manager then has it in front.
+  std::function<void()> ToFront = [] {};
   // The row painters of the page: blank row r's band, draw the selection bar
   // on it, print its cells; show the table surface's image; show all
   // securities and redraw (the new-code intake calls it).

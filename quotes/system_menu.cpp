@@ -46,16 +46,15 @@ void forgetSlots(store::Market& m, std::int64_t first, std::int64_t last) {
 SystemMenuChecks SystemMenuChecksAtLoad(const store::Market& m) {
   const store::Settings& s = m.Settings;
   SystemMenuChecks c;
-  c.MhqOpen = m.DayOpened == 1;
   c.MhqshowStar = s.HideTaskBar == 1;
   c.MhqStopStk = s.SaveSuspended == 1;
   c.MhqNewsClose = s.EveningNewsOff == 1;
   return c;
 }
 
-void MhqOpen_Click(SystemMenuEnv& env, SystemMenuChecks& checks) {
-  if (receive::OpenOfDayCommand(env.day)) checks.MhqOpen = true;
-}
+void MhqOpen_Click(SystemMenuEnv& env) { (void)receive::OpenOfDayCommand(env.day); }
+
+bool DayOpenedMarked(const store::Market& m) { return m.DayOpened == 1; }
 
 bool MinuteFillInMarked(const store::Settings& s) { return s.RecvMinuteOn == 1; }
 bool DayFillInMarked(const store::Settings& s) { return s.RecvDayMode >= 1; }
@@ -79,11 +78,8 @@ void mHqJsbOpen_Click(SystemMenuEnv& env) {
 
 void mHqCodeAdd_Click(SystemMenuEnv& env) { receive::CodeTableAdd(env.day); }
 
-receive::CloseDayOutcome MhqClose_Click(SystemMenuEnv& env, SystemMenuChecks& checks) {
-  const receive::CloseDayOutcome out = receive::CloseOfDayWithDayLines(env.day, {env.recvDay, env.recvDayState},
-                                                                       receive::kQuoteWindowCloseAfter);
-  if (out.Ran) checks.MhqOpen = false;
-  return out;
+receive::CloseDayOutcome MhqClose_Click(SystemMenuEnv& env) {
+  return receive::CloseOfDayWithDayLines(env.day, {env.recvDay, env.recvDayState}, receive::kQuoteWindowCloseAfter);
 }
 
 void MhqshowStar_Click(SystemMenuEnv& env, SystemMenuChecks& checks) {

@@ -24,20 +24,21 @@ inline constexpr std::string_view kNextStartNotice = "该设定只有在退出�
 inline constexpr std::string_view kClearQuestion =
     "清空所有已收的行情，重新生成个股代码\r\n\r\n当发现个股行情及代码很乱时使用\r\n\r\n确认进行清空吗吗？";
 
-// The check marks of the items that have one, top to bottom, but for the two
-// fill-in items and 大手笔警示打开, whose marks read their switches
-// (MinuteFillInMarked, DayFillInMarked, BigTradeAlertMarked): the chart
-// window's menus turn those switches too.
+// The check marks of the items that have one, top to bottom, but for
+// 开盘处理, the two fill-in items and 大手笔警示打开, whose marks read the day
+// flag and their switches as the menu opens (DayOpenedMarked,
+// MinuteFillInMarked, DayFillInMarked, BigTradeAlertMarked): the chart
+// window's menus and the automatic open of day turn those too, and the two
+// windows show one state.
 struct SystemMenuChecks {
-  bool MhqOpen = false;       // 开盘处理: set while the day is opened
   bool MhqshowStar = false;   // 隐藏任务栏(开始栏)
   bool MhqStopStk = false;    // 停牌个股收盘保存
   bool MhqNewsClose = false;  // 关闭晚新闻接收
   bool operator==(const SystemMenuChecks&) const = default;
 };
 
-// The marks as the quote window's load sets them: MhqOpen when DayOpened is
-// 1, the others when HideTaskBar, SaveSuspended, EveningNewsOff is 1.
+// The marks as the quote window's load sets them: when HideTaskBar,
+// SaveSuspended, EveningNewsOff is 1.
 SystemMenuChecks SystemMenuChecksAtLoad(const store::Market& m);
 
 // Everything the menu's commands touch.  `day` carries the market, the
@@ -57,8 +58,10 @@ struct SystemMenuEnv {
 
 // 开盘处理: the question, the open of day with the timer stopped and the box
 // on tab 0, the table redrawn, the timer restarted when it ran, the keyboard
-// list reloaded; then the mark set.  No, or another day job running: nothing.
-void MhqOpen_Click(SystemMenuEnv& env, SystemMenuChecks& checks);
+// list reloaded.  No, or another day job running: nothing.
+void MhqOpen_Click(SystemMenuEnv& env);
+// The mark of 开盘处理: the day is opened (DayOpened is 1).
+bool DayOpenedMarked(const store::Market& m);
 
 // The marks of 补分时走势 (RecvMinuteOn is 1) and 补日K线 (RecvDayMode is 1 or
 // more, so also when the chart window's 替换原日线 set it).
@@ -84,10 +87,9 @@ void mHqCodeAdd_Click(SystemMenuEnv& env);
 // 收盘处理: the question with the data date, the day bars, on Yes the panel
 // records, on Yes the 5-minute bars; past 15:01 by the PC clock MarketTime
 // 1500, DayClosed 1, DayOpened 0 (at 15:01 or earlier the three stay); the
-// box closed, the timer restarted when it ran, the table redrawn; then the
-// MhqOpen mark cleared whether or not the day was marked closed.  No, or
-// another day job running: nothing, the mark stays.
-receive::CloseDayOutcome MhqClose_Click(SystemMenuEnv& env, SystemMenuChecks& checks);
+// box closed, the timer restarted when it ran, the table redrawn.  No, or
+// another day job running: nothing.
+receive::CloseDayOutcome MhqClose_Click(SystemMenuEnv& env);
 
 // 隐藏任务栏(开始栏): invert the mark; HideTaskBarNext := 1 when set, else 0;
 // then kNextStartNotice (OK only).  HideTaskBar does not change.

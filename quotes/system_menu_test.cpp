@@ -58,12 +58,12 @@ TEST(SystemMenu, DayCommandsRestartTheTimerOnlyWhenItHadRun) {
     t.h.timer.Running = c.runningBefore;
     if (c.open) {
       t.Answer({MsgBoxAnswer::Yes});
-      MhqOpen_Click(t.env, t.checks);
-      EXPECT_TRUE(t.checks.MhqOpen);
+      MhqOpen_Click(t.env);
+      EXPECT_TRUE(DayOpenedMarked(t.h.market));
     } else {
       t.At(15, 30);
       t.Answer({MsgBoxAnswer::Yes, MsgBoxAnswer::No, MsgBoxAnswer::No});
-      EXPECT_TRUE(MhqClose_Click(t.env, t.checks).Ran);
+      EXPECT_TRUE(MhqClose_Click(t.env).Ran);
     }
     EXPECT_EQ(t.h.timer.Running, c.runningBefore);
     EXPECT_EQ(t.Count("Timer.Stop"), c.runningBefore ? 1 : 0);
@@ -91,27 +91,24 @@ TEST(SystemMenu, CloseOfDayMarksTheDayClosedOnlyPast1501) {
     m.DayOpened = 1;
     m.DayClosed = 0;
     m.MarketTime = 1412;
-    t.checks.MhqOpen = true;
     t.At(c.hh, c.mm, 30);
     t.Answer({MsgBoxAnswer::Yes, MsgBoxAnswer::No, MsgBoxAnswer::No});
-    const receive::CloseDayOutcome out = MhqClose_Click(t.env, t.checks);
+    const receive::CloseDayOutcome out = MhqClose_Click(t.env);
     EXPECT_TRUE(out.Ran);
     EXPECT_EQ(out.DayClosed, c.closed);
     EXPECT_EQ(m.MarketTime, c.closed ? 1500 : 1412);
     EXPECT_EQ(m.DayClosed, c.closed ? 1 : 0);
     EXPECT_EQ(m.DayOpened, c.closed ? 0 : 1);
-    EXPECT_FALSE(t.checks.MhqOpen) << "cleared whether or not the day was closed";
+    EXPECT_EQ(DayOpenedMarked(m), !c.closed) << "the mark is the day flag";
   }
 }
 
 TEST(SystemMenu, NoToTheCloseQuestionDoesNothing) {
   MenuHarness t;
-  t.checks.MhqOpen = true;
   t.h.timer.Running = true;
   t.At(16, 0);
   t.Answer({MsgBoxAnswer::No});
-  EXPECT_FALSE(MhqClose_Click(t.env, t.checks).Ran);
-  EXPECT_TRUE(t.checks.MhqOpen);
+  EXPECT_FALSE(MhqClose_Click(t.env).Ran);
   EXPECT_EQ(t.h.market.DayClosed, 1);  // as the harness left it
   EXPECT_TRUE(t.h.progress.Calls.empty());
   ASSERT_EQ(t.h.dialogs.prompts().size(), 1u);
@@ -127,7 +124,7 @@ TEST(SystemMenu, NoToThePanelQuestionSkipsOnlyThePanelRecords) {
   q.Amount = 505000.0f;
   t.At(15, 30);
   t.Answer({MsgBoxAnswer::Yes, MsgBoxAnswer::No, MsgBoxAnswer::Yes});
-  const receive::CloseDayOutcome out = MhqClose_Click(t.env, t.checks);
+  const receive::CloseDayOutcome out = MhqClose_Click(t.env);
   EXPECT_TRUE(out.Ran);
   EXPECT_FALSE(out.PakSaved);
   EXPECT_TRUE(out.MinutesSaved);
@@ -142,8 +139,8 @@ TEST(SystemMenu, NoToTheOpenQuestionLeavesTheMarkAndTheDay) {
   MenuHarness t;
   t.h.timer.Running = true;
   t.Answer({MsgBoxAnswer::No});
-  MhqOpen_Click(t.env, t.checks);
-  EXPECT_FALSE(t.checks.MhqOpen);
+  MhqOpen_Click(t.env);
+  EXPECT_FALSE(DayOpenedMarked(t.h.market));
   EXPECT_EQ(t.h.market.DayOpened, 0);
   EXPECT_TRUE(t.h.timer.Running);
   EXPECT_TRUE(t.h.progress.Calls.empty());
@@ -232,8 +229,9 @@ TEST(SystemMenu, ChecksAtLoadFollowTheSwitches) {
   m.Settings.HideTaskBarNext = 0;
   m.Settings.EveningNewsOff = 1;
   SystemMenuChecks want;
-  want.MhqOpen = want.MhqshowStar = want.MhqNewsClose = true;
+  want.MhqshowStar = want.MhqNewsClose = true;
   EXPECT_EQ(SystemMenuChecksAtLoad(m), want);
+  EXPECT_TRUE(DayOpenedMarked(m));
   EXPECT_TRUE(DayFillInMarked(m.Settings));
   EXPECT_FALSE(MinuteFillInMarked(m.Settings));
 }

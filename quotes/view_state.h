@@ -112,6 +112,10 @@ struct ViewState {
   ColumnFormatSet ColumnFormats = LoadDefaultColumnFormats();
   int CurFormat = 0;      // 0..3, the format last chosen
   int CurLayoutCode = 0;  // ItemAdj code of the user's layout: 0, 1, 2 or 99
+  // Whether the columns shown are the user's: the settings' at the start, the
+  // user's layout (ItemAdj with CurLayoutCode) or the format dialog's 确认;
+  // not while a report's, a name search's or a selection's layout is shown.
+  bool UserLayoutShown = true;
   int ReportKind = 0;     // the market report chosen last (report layouts 4 and 11 read it)
 
   // --- Colour dialog: the K-line background type last chosen (0 通俗型,

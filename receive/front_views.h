@@ -50,6 +50,10 @@ class ChartView {
   virtual bool SideListOn() const = 0;
   virtual int SideListRows() const = 0;
   virtual void UpdateSideListRow(int row) = 0;
+  // Brought to the front again after it was covered: what it shows is drawn
+  // from the feed as it stands now (the minute chart from the minute store,
+  // the live bar, the quote panel, the side list).
+  virtual void CatchUp() = 0;
 };
 
 // The detail window (FrmMx): the trade-by-trade list, the bid/ask detail list
@@ -71,6 +75,8 @@ class MultiStockView {
   virtual ~MultiStockView() = default;
   virtual void newdgDynaP(int pane) = 0;
   virtual void dgDspNewHq(int pane) = 0;
+  // Brought to the front again: every pane loaded and drawn anew.
+  virtual void CatchUp() = 0;
 };
 
 struct FrontViews {
@@ -85,5 +91,18 @@ struct FrontViews {
   int ActiveView() const { return Windows ? Windows->ActiveView : store::ActiveViewOf::kNone; }
   int MinuteChartFlag() const { return Windows ? Windows->MinuteChartFlag : 0; }
 };
+
+// The window the user brought to the front, by the code of the view it shows
+// (store::ActiveViewOf), becomes the front view: the receive loop refreshes
+// it from now on and its key handlers see it in front, and it catches up at
+// once with what arrived while it was covered, which the receive loop did
+// not draw (CatchUpFrontView).  The view it covers keeps what it last drew.
+// The view already in front, or a code naming no window, changes nothing.
+void BringViewToFront(store::WindowState& windows, const FrontViews& views, int view);
+
+// The front view drawn from the feed as it stands: the quote table's page
+// and index strip; the chart's CatchUp; the detail window's list or book as
+// its live refresh draws it; the multi-stock view's CatchUp.
+void CatchUpFrontView(const FrontViews& views);
 
 }  // namespace velmo::receive

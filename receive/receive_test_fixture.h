@@ -68,6 +68,8 @@ class RecordingView final : public QuoteTableView, public ChartView, public Deta
   void ByboSumDsp() override { log("ByboSumDsp"); }
   void newdgDynaP(int k) override { log("newdgDynaP", k); }
   void dgDspNewHq(int k) override { log("dgDspNewHq", k); }
+  // The chart's and the multi-stock view's.
+  void CatchUp() override { log("CatchUp"); }
 
  private:
   void log(const char* what, int arg) {

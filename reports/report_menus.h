@@ -63,7 +63,7 @@ struct ReportMenuInfo {
   std::string_view Name;
   std::string_view Caption;
 };
-inline constexpr ReportMenuInfo kReportMenus[] = {{"mhqZhtj", "综合报道"}, {"MhqCf", "基础财务"}};
+inline constexpr ReportMenuInfo kReportMenus[] = {{"mhqZhtj", "综合报道(&R)"}, {"MhqCf", "基础财务(&B)"}};
 inline constexpr ReportMenuInfo kReportSubmenus[] = {{"mhqBDfzzd", "分钟涨跌"}, {"mhqBDlfbd", "量幅报道"}};
 
 struct MarketItem {

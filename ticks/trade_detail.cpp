@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/gbk.h"
+#include "platform/version.h"
 #include "platform/vkeys.h"
 #include "store/trade_file.h"
 #include "ticks/trade_window_paint.h"
@@ -12,7 +13,6 @@ namespace velmo::ticks {
 
 namespace {
 
-constexpr std::string_view kCaptionHead = "银帆《澄川》[精研版Ver 2.12]-[";
 constexpr double kListFontSize = 12;
 
 }  // namespace

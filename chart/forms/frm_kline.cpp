@@ -25,6 +25,7 @@
 #include "chart/chart_window.h"
 #include "chart/forms/toolbar_icons.h"
 #include "platform/forms/keys.h"
+#include "platform/forms/menu_bar_keys.h"
 #include "platform/forms/qt_colors.h"
 #include "platform/forms/screen.h"
 #include "platform/rounding.h"
@@ -93,6 +94,7 @@ frmKline::frmKline(ChartEnv env, QWidget* parent) : QMainWindow(parent), env_(en
   FrmeChg->hide();
   BuildToolbar();
   BuildMenus();
+  ShowKeyboardTitle(*menuBar());
   ConnectPanes();
   // Key preview: the window sees the keys of all its controls but the menus.
   installEventFilter(this);

@@ -19,12 +19,13 @@
 #include "platform/forms/qt_colors.h"
 #include "platform/forms/screen.h"
 #include "platform/gbk.h"
+#include "platform/version.h"
 
 namespace velmo::multistock {
 
 namespace {
 
-constexpr const char* kCaption = "银帆《澄川》[精研版Ver 2.12]-[多股组合]";
+constexpr const char* kCaption = VELMO_CAPTION_HEAD "多股组合]";
 constexpr const char* kNameCaption = "股票名称";
 constexpr double kPaneFontSize = 9;
 constexpr const char* kCountItems[] = {"双股同列", "四股同列", "六股同列", "九股同列"};

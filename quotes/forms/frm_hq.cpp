@@ -12,6 +12,7 @@
 #include "platform/forms/esc_close.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/keys.h"
+#include "platform/forms/menu_bar_keys.h"
 #include "platform/forms/qt_colors.h"
 #include "platform/forms/screen.h"
 #include "platform/palette.h"
@@ -55,11 +56,14 @@ FrmHq::FrmHq(FrmHqEnv env, QWidget* parent) : QMainWindow(parent), env_(std::mov
   // another inside, which is laid out again.
   placer_ = new FramePlacer(this, [this] { LayoutQuoteWindow(); });
   Menus = new CommandMenus(Commands, this);
-  MhqSys = menuBar()->addMenu(QStringLiteral("系统"));
-  Mhq_Open = menuBar()->addMenu(QStringLiteral("打开"));
-  MhqFmt = menuBar()->addMenu(QStringLiteral("格式"));
-  MhqCoun = menuBar()->addMenu(QStringLiteral("统计"));
-  Mhqhelp = menuBar()->addMenu(QStringLiteral("帮助"));
+  // Each title with its access key, as the chart's: Alt and the letter open
+  // the menu, and the title the keyboard is on shows.
+  MhqSys = menuBar()->addMenu(QStringLiteral("系统(&X)"));
+  Mhq_Open = menuBar()->addMenu(QStringLiteral("打开(&O)"));
+  MhqFmt = menuBar()->addMenu(QStringLiteral("格式(&F)"));
+  MhqCoun = menuBar()->addMenu(QStringLiteral("统计(&T)"));
+  Mhqhelp = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+  ShowKeyboardTitle(*menuBar());
   MhqSys->setObjectName(QStringLiteral("MhqSys"));
   Mhq_Open->setObjectName(QStringLiteral("Mhq_Open"));
   MhqFmt->setObjectName(QStringLiteral("MhqFmt"));
@@ -143,6 +147,11 @@ FrmHq::FrmHq(FrmHqEnv env, QWidget* parent) : QMainWindow(parent), env_(std::mov
   ViewHooks.iteminit = [this] { iteminit(); };
   ViewHooks.hqdisp = [this] { hqdisp(); };
   ViewHooks.FocusTable = [this] { FocusTable(); };
+  ViewHooks.ToFront = [this] {
+    raise();
+    activateWindow();
+    FocusTable();
+  };
   ViewHooks.hqonecls = [this](int r) { hqonecls(r); };
   ViewHooks.hqonecls1 = [this](int r) { hqonecls1(r); };
   ViewHooks.hqdspone = [this](int r) { hqdspone(r); };
@@ -354,6 +363,12 @@ void FrmHq::PicCmd_Click() {
 bool FrmHq::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto& e = static_cast<const QKeyEvent&>(*event);
+    // F10, which the table gives no meaning, takes the keyboard to the menu
+    // bar, as the desktop's menu key: the first menu opens.
+    if (e.key() == Qt::Key_F10 && e.modifiers() == Qt::NoModifier && !menuBar()->actions().isEmpty()) {
+      menuBar()->setActiveAction(menuBar()->actions().first());
+      return true;
+    }
     const VbKey k = VbKeyFromQt(e);
     if (k.keyCode != 0) Hooks.KeyDown(k.keyCode, k.shift);
     if (const int ascii = VbKeyAscii(e); ascii != 0) Hooks.KeyPress(ascii);

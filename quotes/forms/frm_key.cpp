@@ -138,9 +138,11 @@ bool FrmKey::Lst_KeyDown(QKeyEvent* event) {
     return true;
   }
   Txt->setFocus();
-  // A character typed while the list has the focus goes on into the text.
+  // The key goes on into the text: a character typed while the list has the
+  // focus is added to it, and Enter and Esc do there what they do in the
+  // text, so Enter acts on the line highlighted in the list at once.
   const int ascii = VbKeyAscii(*event);
-  if (ascii != 13 && ascii != 27 && !event->text().isEmpty()) {
+  if (ascii == 13 || ascii == 27 || !event->text().isEmpty()) {
     QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
     QCoreApplication::sendEvent(Txt, &copy);
   }

@@ -1,15 +1,18 @@
 #include "quotes/forms/help_menu_qt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 
 #include "platform/forms/screen.h"
 #include "platform/twips.h"
+#include "platform/version.h"
 
 namespace velmo::quotes {
 
-FrmAbout::FrmAbout(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+FrmAbout::FrmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName("FrmAbout");
   setWindowTitle(QString::fromUtf8("关于  Velmo"));
   // The form font, which the version line takes: 宋体 9 points, whatever the
@@ -38,7 +41,13 @@ FrmAbout::FrmAbout(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowTit
   Label2 = new QLabel(this);
   Label2->setObjectName("Label2");
   Label2->setGeometry(TwipsToPixels(1680), TwipsToPixels(1200), TwipsToPixels(2520), TwipsToPixels(360));
-  Label2->setText(QString::fromUtf8("Ver 2.11"));
+  Label2->setText(QString::fromUtf8(kVersionText.data(), static_cast<int>(kVersionText.size())));
+
+  CmdOK = new QPushButton(QString::fromUtf8("确定"), this);
+  CmdOK->setObjectName("CmdOK");
+  CmdOK->setGeometry(TwipsToPixels(3000), TwipsToPixels(2880), TwipsToPixels(1185), TwipsToPixels(420));
+  CmdOK->setDefault(true);
+  connect(CmdOK, &QPushButton::clicked, this, &QDialog::accept);
   setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
@@ -76,10 +85,17 @@ void MhqhelpMenu::AddCommands(CommandTable& table, std::string_view owner) {
 }
 
 void MhqhelpMenu::ShowAbout() {
-  if (!about_) about_ = new FrmAbout(owner_);
+  QWidget* from = QApplication::activeWindow();
+  if (!from || from == about_.data()) from = about_ ? about_->parentWidget() : owner_;
+  if (!about_) {
+    about_ = new FrmAbout(from);
+  } else if (about_->parentWidget() != from) {
+    about_->setParent(from, about_->windowFlags());
+  }
   about_->show();
   about_->raise();
   about_->activateWindow();
+  about_->CmdOK->setFocus();
 }
 
 }  // namespace velmo::quotes

@@ -1,6 +1,7 @@
 #pragma once
 // The 帮助 menu's items in the quote window's menu Mhqhelp, the statistics
 // menu's 综合选股分析, and the About box FrmAbout.
+#include <QDialog>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -14,18 +15,21 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QPushButton;
 
 namespace velmo::quotes {
 
 // FrmAbout: 4425 x 3570 twips, light grey (192, 192, 192), no minimise or
 // maximise button, caption "关于  Velmo"; the product picture at the left,
-// the product title and "Ver 2.11".  No code of its own: the close box closes it.
-class FrmAbout final : public QWidget {
+// the product title and the program's version (kVersionText), and the button
+// "确定", which Enter presses.  确定, Esc and the close box close it.
+class FrmAbout final : public QDialog {
  public:
   explicit FrmAbout(QWidget* parent = nullptr);
   QLabel* Image1;  // the product picture
   QLabel* Label1;  // the product title
   QLabel* Label2;  // the version
+  QPushButton* CmdOK;
 };
 
 class MhqhelpMenu final : public QObject {
@@ -43,6 +47,8 @@ class MhqhelpMenu final : public QObject {
   void AddCommands(CommandTable& table, std::string_view owner);
 
   // The one About box, made on first use and brought to the front after.
+  // The window it is asked from (the active window: the quote window or the
+  // chart) owns it while it is up; as a dialog it opens centred over it.
   void ShowAbout();
   FrmAbout* About() const { return about_; }
 

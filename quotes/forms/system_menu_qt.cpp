@@ -26,10 +26,13 @@ void MhqSysMenu::AddCommands(CommandTable& table, std::string_view owner) {
                                             bool SystemMenuChecks::*mark) {
     table.Add(item, owner, {.Run = std::move(run), .Checked = [this, mark] { return checks_.*mark; }});
   };
-  marked("MhqOpen", [this] { MhqOpen_Click(env_, checks_); }, &SystemMenuChecks::MhqOpen);
-  // The fill-in items' and the big-trade alert's marks read their switches,
-  // which the chart's menus turn too.
-  const store::Settings& settings = env_.day.market.Settings;
+  // 开盘处理, the fill-in items and the big-trade alert read, as the menu
+  // opens, the day flag and the switches that the chart's menus and the feed
+  // (the automatic open of day) turn too: one state, one mark in both windows.
+  const store::Market& market = env_.day.market;
+  table.Add("MhqOpen", owner,
+            {.Run = [this] { MhqOpen_Click(env_); }, .Checked = [&market] { return DayOpenedMarked(market); }});
+  const store::Settings& settings = market.Settings;
   table.Add("mHqMinAdd", owner,
             {.Run = [this] { mHqMinAdd_Click(env_); }, .Checked = [&settings] { return MinuteFillInMarked(settings); }});
   table.Add("mHqDayAdd", owner,
@@ -37,7 +40,7 @@ void MhqSysMenu::AddCommands(CommandTable& table, std::string_view owner) {
   table.Add("mHqJsbOpen", owner,
             {.Run = [this] { mHqJsbOpen_Click(env_); }, .Checked = [&settings] { return BigTradeAlertMarked(settings); }});
   table.Add("mHqCodeAdd", owner, {.Run = [this] { mHqCodeAdd_Click(env_); }});
-  table.Add("MhqClose", owner, {.Run = [this] { (void)MhqClose_Click(env_, checks_); }});
+  table.Add("MhqClose", owner, {.Run = [this] { (void)MhqClose_Click(env_); }});
   marked("MhqshowStar", [this] { MhqshowStar_Click(env_, checks_); }, &SystemMenuChecks::MhqshowStar);
   marked("MhqStopStk", [this] { MhqStopStk_Click(env_, checks_); }, &SystemMenuChecks::MhqStopStk);
   table.Add("MhqClear", owner, {.Run = [this] { (void)MhqClear_Click(env_); }});

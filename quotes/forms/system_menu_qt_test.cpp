@@ -38,7 +38,8 @@ TEST(MhqSysMenu, ItemsInOrderWithMarksTheLogicLeaves) {
   EXPECT_EQ(captions.last(), QString::fromUtf8("系统退出(&X)"));
 
   SystemMenuChecks at;
-  at.MhqOpen = at.MhqNewsClose = true;
+  at.MhqNewsClose = true;
+  h.market.DayOpened = 1;
   sys->SetChecks(at);
   EXPECT_TRUE(sys->MhqOpen->isChecked());
   EXPECT_TRUE(sys->MhqNewsClose->isChecked());
@@ -46,7 +47,7 @@ TEST(MhqSysMenu, ItemsInOrderWithMarksTheLogicLeaves) {
   sys->mHqMinAdd->trigger();
   EXPECT_TRUE(sys->mHqMinAdd->isChecked());
   EXPECT_EQ(driver.rcvMin, 1);
-  // No to the open question: the mark the logic keeps is shown, not the flip.
+  // No to the open question: the mark shows the day flag, not the flip.
   sys->MhqOpen->trigger();
   EXPECT_TRUE(sys->MhqOpen->isChecked());
   h.market.Settings.EveningNewsOff = 1;

@@ -78,8 +78,8 @@ TEST(ReportMenusQt, TheMenusStandBeforeStatisticsWithTheirItemsSubmenusAndSepara
                          "mhqBDlfbd>", "-", "mhqBDzldx", "mhqBDjyrd", "mhqBDrmzz"}));
   EXPECT_EQ(Entries(Item(f.menus->mhqZhtj(), "mhqBDlfbd")->menu()),
             (QStringList{"mhqBDlfbd3", "mhqBDlfbd5", "mhqBDlfbd15", "mhqBDlfbd30", "mhqBDlfbd60"}));
-  EXPECT_EQ(f.menus->mhqZhtj()->title(), "综合报道");
-  EXPECT_EQ(f.menus->MhqCf()->title(), "基础财务");
+  EXPECT_EQ(f.menus->mhqZhtj()->title(), "综合报道(&R)");
+  EXPECT_EQ(f.menus->MhqCf()->title(), "基础财务(&B)");
   EXPECT_FALSE(Item(f.menus->MhqCf(), "mhqBDjzc")->isEnabled());
   EXPECT_FALSE(Item(f.menus->MhqCf(), "mhqBDjzcl")->isEnabled());
   EXPECT_EQ(Entries(f.stock), (QStringList{"MhqStockSha", "MhqStockShb", "MhqStockSza", "MhqStockSzb"}));

@@ -60,6 +60,7 @@ void TradeWindows::ShowDetails(int view) {
     // Opened again while open: the scroll bars of the new view.
     mx_->frmMxInit();
   }
+  if (view >= store::ActiveViewOf::kTrades && view <= store::ActiveViewOf::kBook) shownView_ = view;
   mx_->show();
   mx_->raise();
   mx_->activateWindow();

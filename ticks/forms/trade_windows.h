@@ -54,6 +54,8 @@ class TradeWindows final : public receive::DetailView {
   // FrmMx in front in view `view` (ActiveViewOf kTrades, kBidAsk or kBook;
   // another view only brings it up).
   void ShowDetails(int view);
+  // The view FrmMx shows (kTrades, kBidAsk or kBook), 0 before the first.
+  int ShownView() const { return shownView_; }
   // FrmJsb over the big trades of `date`.  A date without any says so (in a
   // message box, or in the list when the window's own date box asked) and
   // leaves the window open on an empty list with the focus in its date box.
@@ -83,6 +85,7 @@ class TradeWindows final : public receive::DetailView {
   QPointer<FrmMx> mx_;
   QPointer<FrmJsb> jsb_;
   QPointer<FrmEnd> end_;
+  int shownView_ = 0;
 };
 
 }  // namespace velmo::ticks

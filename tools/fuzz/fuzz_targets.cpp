@@ -526,6 +526,7 @@ class NoViews final : public receive::QuoteTableView,
   void ByboSumDsp() override {}
   void newdgDynaP(int) override {}
   void dgDspNewHq(int) override {}
+  void CatchUp() override {}
 };
 
 }  // namespace
