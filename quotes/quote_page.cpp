@@ -215,11 +215,14 @@ void LayoutQuoteWindow(QuotePageEnv& env, const LayoutInputs& in,
   iteminit(env);
 
   ViewState& v = env.view;
-  // A name search's result is kept as it is, whatever kind it stands under.
-  if (IsSectionKind(env.market, v.ListKind) && ListKindShown(v, v.ListKind)) {
+  // A name search's result is kept as it is, whatever kind it stands under;
+  // so is a report (a caption of its own): its list is its ranking of its
+  // own market, which a rebuild of the section would replace.
+  const bool report = v.CaptionKind != 0;
+  if (!report && IsSectionKind(env.market, v.ListKind) && ListKindShown(v, v.ListKind)) {
     chghqdisplx(v, env.market, v.ListKind, hooks);
   } else {
-    if (ListKindShown(v, ListKind::kAll)) {
+    if (!report && ListKindShown(v, ListKind::kAll)) {
       chgall(v, env.market);
     } else {
       // Own lists, blocks, selection and report lists are not rebuilt from
