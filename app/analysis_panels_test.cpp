@@ -211,6 +211,13 @@ TEST(AnalysisPanels, TheSpiralAndHexagramFramesTakeTheFocusWhenTheyOpen) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     EXPECT_NE(view.CursorBar, bar);
     ASSERT_TRUE(FocusIn(k->FrmeRoll));
+    if (std::string(item) == "Kmenu_yffb") {
+      // A click on the hexagram picture keeps the chart's keys going.
+      QTest::mouseClick(PanelsOf(*k)->PicFB(), Qt::LeftButton);
+      const std::int16_t before = view.CursorBar;
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+      EXPECT_NE(view.CursorBar, before);
+    }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_FALSE(k->FrmeRoll->isVisible());

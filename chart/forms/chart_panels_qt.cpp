@@ -108,7 +108,10 @@ ChartPanelsQt::ChartPanelsQt(frmKline& w, ToolsEnv env) : QObject(&w), window_(&
   cmdFB_ = new QPushButton(QStringLiteral("关闭"), roll);
   for (QPushButton* b : {cmdRoll_, cmdFB_}) b->setGeometry(kRollFrame.width() - 54, 16, 46, 24);
   lstRoll_ = AddListBox(roll, ControlPlace{8, 44, kRollFrame.width() - 16, kRollFrame.height() - 52}, font, 3, "LstRoll");
+  // The picture takes no focus from a click: it has no keys of its own, and
+  // the chart's keys would stop there.
   picFB_ = new PictureBox(roll);
+  picFB_->setFocusPolicy(Qt::NoFocus);
   picFB_->setGeometry(8, 44, kRollFrame.width() - 16, kRollFrame.height() - 52);
   labfb_ = new QLabel(picFB_);
   labfb_->setGeometry(0, picFB_->height() - 24, picFB_->width(), 24);
