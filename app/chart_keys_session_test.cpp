@@ -9,7 +9,10 @@
 #include <QListWidget>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -272,6 +275,36 @@ TEST(ChartKeysSession, KeysReachTheirViewWhateverWasClickedBefore) {
   Type(*k, Qt::Key_Left);
   EXPECT_GT(run.app->Wires().chartHost->Kline.State.CursorBar, 0);
   Type(*k, Qt::Key_Escape);
+  Type(*k, Qt::Key_Escape);
+  EXPECT_EQ(ShownChart(), nullptr);
+}
+
+// The menu bar's keyboard navigation (Alt) while the F10 text has the focus,
+// the text then taken away (toolbar button 11): the bar cannot give the
+// focus back to the text, and the keys still reach the chart, Esc as well
+// as PageDown: the next Esc closes the window.
+TEST(ChartKeysSession, EscStillClosesTheChartAfterTheMenuBarsNavigationLostItsWidget) {
+  Session run;
+  Workstation& ws = run.ws();
+  Press(run.app->QuoteWindow().HqPic, Qt::Key_Return);
+  chart::frmKline* k = ShownChart();
+  ASSERT_NE(k, nullptr);
+  QApplication::setActiveWindow(k);
+  Type(*k, Qt::Key_F10);
+  ASSERT_EQ(ws.Chart.TextViewOn, 1);
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+  QTest::keyRelease(focus, Qt::Key_Alt);
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), k->menuBar()) << "the bar navigates";
+  QTest::mouseClick(k->Button(11), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(ws.Chart.TextViewOn, 0);
+  Type(*k, Qt::Key_Escape);  // ends the bar's navigation
+  const int current = ws.Market.CurIdx;
+  Type(*k, Qt::Key_PageDown);
+  EXPECT_NE(ws.Market.CurIdx, current);
   Type(*k, Qt::Key_Escape);
   EXPECT_EQ(ShownChart(), nullptr);
 }

@@ -96,6 +96,24 @@ TEST(CombinedReportsSession, TheRangeStatisticsAreBuiltAndShownFromTheStatistics
   EXPECT_TRUE(ListCopy(ws.Quotes) == before);
 }
 
+// Before 区域分析 has built the statistics, each of the four shows says what
+// to do first, and opens nothing.
+TEST(CombinedReportsSession, AShowBeforeAnyBuildSaysToRunTheRangeAnalysisFirst) {
+  ChartSession run;
+  quotes::FrmHq& hq = *run.app->Wires().hq;
+  for (const char* item : {"MhqCounSHA", "MhqCounSHB", "MhqCounSZA", "MhqCounSZB"}) {
+    SCOPED_TRACE(item);
+    const std::size_t before = run.dialogs.prompts().size();
+    Item(hq, item)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(ShownWindow<reports::FrmZhbd>(), nullptr);
+    ASSERT_EQ(run.dialogs.prompts().size(), before + 1);
+    const DialogPrompt& said = run.dialogs.prompts().back();
+    EXPECT_EQ(said.kind, DialogKind::MsgBox);
+    EXPECT_NE(said.text.find("区域分析"), std::string::npos) << said.text;
+  }
+}
+
 }  // namespace
 }  // namespace combined_reports_session_test
 }  // namespace velmo

@@ -73,7 +73,7 @@ void connectCombinedReports(Wiring& w) {
       },
       [&p, &w](int marketCode) {
         reports::RangeStatShowEnv env{w.ws.Market, w.svc.root, p.z, *p.window};
-        reports::ShowRangeStat(env, marketCode);
+        reports::MhqCounShow_Click(env, w.svc.dialogs, marketCode);
       });
   menu->AddCommands(w.hq->Commands, "combined_reports");
 }

@@ -81,6 +81,20 @@ void connectToolbar(Wiring& w) {
     return f != nullptr && panels != nullptr && chart::ToolbarButtonTaken(p.tools, *f, *panels, button);
   });
 
+  // The redraw of a chart with the accumulation table on: the table stands
+  // where the menu item puts it, on the panes as they are now laid out, and
+  // a hidden one is shown there with its 关闭 and the focus.
+  host.Kline.Hooks.ShowPicOX = [&w, &p] {
+    chart::frmKline* f = w.chartHost->Window();
+    chart::ChartPanelsQt* panels = PanelsOf(w, p);
+    if (f == nullptr || panels == nullptr) return;
+    if (f->IsVisible(chart::Control::PicOX)) {
+      chart::PlaceVolAccumTable(*f, *panels);
+    } else {
+      chart::ShowVolAccumPanel(*f, *panels);
+    }
+  };
+
   // The redraw's point-and-figure step: base and box anew from the range.
   host.Kline.Overlays.Add(chart::OverlayRow(chart::kOverlayOXChart, [&w, &p](const chart::OverlayFrame&) {
     chart::frmKline* f = w.chartHost->Window();

@@ -6,6 +6,10 @@
 // the xcb platform, as a user's desktop would.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +24,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -34,10 +40,12 @@
 #include "chart/forms/frm_kline.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/forms/qt_canvas.h"
 #include "platform/forms/title_fit.h"
 #include "platform/process.h"
 #include "platform/recv_driver.h"
 #include "quotes/forms/frm_hq.h"
+#include "quotes/index_strip.h"
 #include "selection/forms/frm_sele.h"
 #include "selection/forms/frm_talk.h"
 #include "quotes/forms/frm_key.h"
@@ -134,6 +142,66 @@ TEST_F(Desktop, TheQuoteWindowStandsWholeAboveTheStrip) {
   // The index rows and their scroll bar end inside the window.
   const QRect inside = GlobalRect(hq);
   EXPECT_TRUE(inside.contains(GlobalRect(*hq.zsVSc))) << "index scroll bar";
+}
+
+// At every size the font dialog offers, 字体调整 then 确认 leaves an index
+// strip whose columns keep apart: before each column's text (and before the
+// scroll bar) every row leaves a clear gutter, so no value runs into the next
+// (the name into the previous close, the amount into the volume, the arrow
+// over the change's minus sign); and the tabs stand as high and wide as
+// their labels' text.
+TEST_F(Desktop, TheIndexStripAndTheTabsFitAtEverySizeTheFontDialogOffers) {
+  quotes::FrmHq& hq = app->QuoteWindow();
+  QAction* colours = nullptr;
+  for (QAction* a : hq.findChildren<QAction*>())
+    if (a->objectName() == QStringLiteral("MhqFmtBc")) colours = a;
+  ASSERT_NE(colours, nullptr);
+  const store::Settings& s = app->State().Market.Settings;
+  for (int size : QFontDatabase::standardSizes()) {
+    SCOPED_TRACE(size);
+    colours->trigger();
+    Settle(100);
+    QWidget* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->findChild<QPushButton*>(QStringLiteral("SizeCmd"))) dialog = w;
+    ASSERT_NE(dialog, nullptr);
+    dialogs.AnswerChooseFont(FontChoice{s.TableFontName, static_cast<double>(size)});
+    dialog->findChild<QPushButton*>(QStringLiteral("SizeCmd"))->click();
+    dialog->findChild<QPushButton*>(QStringLiteral("OkCmd"))->click();
+    Settle(100);
+    ASSERT_EQ(s.TableFontSize, size);
+
+    const quotes::IndexStrip& strip = hq.Strip();
+    ASSERT_TRUE(strip.Places.has_value());
+    QtCanvas& c = hq.ZsPic->canvas();
+    const QImage image = c.image();
+    const QRgb back = image.pixel(image.width() - 1, image.height() - 1) & 0xFFFFFFu;
+    const auto px = [&c](double v) { return c.ToPixels(v); };
+    const int gutter = std::max(1, px(c.TextWidth("0")) / 4);
+    // Each band: the header line, then the four rows.
+    for (int band = 0; band < 1 + quotes::kIndexStripSlots; ++band) {
+      const int top = band == 0 ? 0 : px(quotes::IndexStripRowTop(c, band - 1));
+      const int bottom = band == 0 ? px(quotes::IndexStripRowTop(c, 0)) : top + px(quotes::IndexStripRowHeight(c));
+      std::vector<int> starts;
+      for (std::size_t i = 0; i < 12; ++i) starts.push_back(px(band == 0 ? strip.Places->Title[i] : strip.Places->Value[i]));
+      starts.push_back(px(strip.TextRight));
+      for (std::size_t i = 0; i < starts.size(); ++i)
+        for (int x = starts[i] - gutter; x < starts[i]; ++x)
+          for (int y = top; y < std::min(bottom, image.height()); ++y)
+            if (x >= 0 && x < image.width() && (image.pixel(x, y) & 0xFFFFFFu) != back) {
+              ADD_FAILURE() << "band " << band << ": text at x " << x << " runs into column " << i << " at "
+                            << starts[i];
+              x = starts[i];
+              break;
+            }
+    }
+    for (const QLabel* tab : hq.findChildren<QLabel*>()) {
+      if (!tab->objectName().startsWith(QStringLiteral("Lab")) || !tab->isVisible()) continue;
+      const QFontMetrics m(tab->font());
+      EXPECT_GE(tab->height(), m.height()) << tab->objectName().toStdString();
+      EXPECT_GE(tab->width(), m.horizontalAdvance(tab->text())) << tab->objectName().toStdString();
+    }
+  }
 }
 
 TEST_F(Desktop, TheKeyboardWizardShowsItsInputAndAllItsHitsAboveTheStrip) {

@@ -19,6 +19,7 @@ constexpr std::int16_t kDefaultReversal = 2;
 constexpr std::int16_t kMaxReversal = 3;
 constexpr float kSmallestBox = 0.001f;
 constexpr float kBoxesPerBase = 10000.0f;
+constexpr double kOXBoxPixels = 8.0;  // the height of one box
 
 // A typed value as a whole 16-bit number, or nothing when it is not one.
 std::optional<std::int16_t> Whole16(double v) {
@@ -72,8 +73,26 @@ void OpenHexagram(const ToolsEnv& t, ChartForm& f, ToolsForm& tf) {
   tf.ShowPart(ToolPart::CmdFB, true);
   PlaceFrame(f, tf, "银帆dedi");
   f.SetVisible(Control::FrmeRoll, true);
+  tf.Focus(ToolPart::FrmeRoll);
   t.e.sw().HexagramPanelOn = -1;
   tf.SetLabfb(" 银帆法宝 古为今用  禅机参透 受益无穷", 12, QBColor(14), QBColor(3));
+}
+
+// The box value that lets prices from `base` up to `high` fill the chart's
+// band of canvas `c` (from its bottom edge up to two text lines below its
+// top, 8 pixels a box, one box to spare), rounded up to the 0.001 that TxtGz
+// shows, so the box shown is the box used; base / 100 when there is no such
+// band or range.
+float OXBoxToFill(float base, float high, Canvas* c) {
+  if (c != nullptr && high > base && base > 0.0f) {
+    const double band = c->ScaleHeight() - 2 * c->TextHeight("A");
+    const double boxes = std::floor(band / kOXBoxPixels) - 1;
+    if (boxes >= 1) {
+      const double box = std::ceil((static_cast<double>(high) - base) / boxes / kSmallestBox) * kSmallestBox;
+      if (std::isfinite(box) && box > 0) return static_cast<float>(box);
+    }
+  }
+  return base / 100.0f;
 }
 
 }  // namespace
@@ -113,7 +132,7 @@ PaneBox PlaceRollFrame(const ChartGeometry& g, const PaneBox& frame) {
 
 void DrawOXChart(const ToolsEnv& t, ChartForm&, ToolsForm& tf, float& base, float& box, std::int16_t& reversal) {
   if (base == 0.0f) base = t.e.m.Kline.RangeLow;
-  if (box == 0.0f) box = base / 100.0f;
+  if (box == 0.0f) box = OXBoxToFill(base, t.e.m.Kline.RangeHigh, tf.PicOXCanvas());
   if (reversal == 0) reversal = kDefaultReversal;
   t.st.OXBase = base;
   t.st.OXBox = box;
@@ -160,14 +179,23 @@ void Kmenu_NClock_Click(const ToolsEnv& t, ChartForm& f, ToolsForm& tf) {
   tf.Focus(ToolPart::CmdCk);
 }
 
-void F71Line_Click(const ToolsEnv& t, ChartForm& f, ToolsForm& tf) {
-  f.SetVisible(Control::Picscale, false);
-  tf.ShowPart(ToolPart::PicCk, false);
+void PlaceVolAccumTable(ChartForm& f, ToolsForm& tf) {
   f.SetFontSize(Control::PicOX, 8);
   tf.PlacePicOX(PlaceVolAccumPanel(f.Geometry(), f.TextHeight(Control::PicOX, "A")));
+}
+
+void ShowVolAccumPanel(ChartForm& f, ToolsForm& tf) {
+  f.SetVisible(Control::Picscale, false);
+  tf.ShowPart(ToolPart::PicCk, false);
+  PlaceVolAccumTable(f, tf);
   tf.ShowPart(ToolPart::PicOX1, false);
   tf.ShowPart(ToolPart::OXUpDown, false);
   f.SetVisible(Control::PicOX, true);
+  tf.Focus(ToolPart::PicOX);
+}
+
+void F71Line_Click(const ToolsEnv& t, ChartForm& f, ToolsForm& tf) {
+  ShowVolAccumPanel(f, tf);
   if (Canvas* c = tf.PicOXCanvas()) {
     c->Cls();
     c->Line(0, 0, c->ScaleWidth(), c->ScaleHeight(), QBColor(15), LineKind::FilledBox);
@@ -199,6 +227,7 @@ void Kmenu_Roll_Click(const ToolsEnv& t, ChartForm& f, ToolsForm& tf) {
   PlaceFrame(f, tf, "银帆螺旋律");
   tf.SetListFont(11, true);
   f.SetVisible(Control::FrmeRoll, true);
+  tf.Focus(ToolPart::FrmeRoll);
   t.seams.SpiralForecast();
 }
 

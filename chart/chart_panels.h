@@ -26,7 +26,9 @@ PaneBox PlaceVolAccumPanel(const ChartGeometry& g, float lineHeight8);
 PaneBox PlaceRollFrame(const ChartGeometry& g, const PaneBox& frame);
 
 // DrawOXChart as the chart calls it: a base of 0 becomes RangeLow, then a
-// box of 0 becomes base / 100 and a reversal of 0 becomes 2, each written
+// box of 0 becomes the box that lets the prices from the base up to
+// RangeHigh fill the panel's band (so the scale spans the prices drawn;
+// base / 100 when the panel or the range gives none) and a reversal of 0 becomes 2, each written
 // back and kept; the three boxes show the values in use (TxtTg "0", TxtGz
 // "###.###", TxtJz "####.##"), which counts as typing into them; the chart is
 // painted only when box and base are both above 0.
@@ -36,6 +38,14 @@ void DrawOXChart(const ToolsEnv& t, ChartForm& f, ToolsForm& tf, float& base, fl
 void Kmenu_OXpic_Click(const ToolsEnv& t, ChartForm& f, ToolsForm& tf);
 void Kmenu_NClock_Click(const ToolsEnv& t, ChartForm& f, ToolsForm& tf);
 void F71Line_Click(const ToolsEnv& t, ChartForm& f, ToolsForm& tf);
+// The accumulation table's panel placed and shown as F71Line places it (the
+// date axis and the other charts' rows hidden), with the focus in it: the
+// item's first steps, and the full redraw's when the table is on but its
+// panel hidden (a chart window opened again, the way back from the minute
+// chart), so the table always stands whole where the item puts it.
+void ShowVolAccumPanel(ChartForm& f, ToolsForm& tf);
+// Its placing alone, for a redraw while it shows (the panes laid out anew).
+void PlaceVolAccumTable(ChartForm& f, ToolsForm& tf);
 void Kmenu_Roll_Click(const ToolsEnv& t, ChartForm& f, ToolsForm& tf);
 void Kmenu_yffb_Click(const ToolsEnv& t, ChartForm& f, ToolsForm& tf);
 // Toolbar button 12, its new pressed state given: pressed opens the panel

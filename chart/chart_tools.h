@@ -49,10 +49,12 @@ struct ToolSeams {
   std::function<void()> ShowAvgSet = [] {};
 };
 
-// The parts of the two panels and the window that only these commands use.
+// The parts of the two panels and the window that only these commands use;
+// PicOX and FrmeRoll stand for the panels themselves, which take the focus
+// (Esc there is the panel's 关闭, every other key stays the chart's).
 enum class ToolPart : std::uint8_t {
   CmdOX, PicCk, TxtCk, CmdCk, PicOX1, TxtGz, TxtTg, TxtJz, OXUpDown, CmdGz,
-  LstRoll, CmdRoll, PicFB, CmdFB,
+  LstRoll, CmdRoll, PicFB, CmdFB, PicOX, FrmeRoll,
 };
 
 class ToolsForm {

@@ -33,6 +33,33 @@ TEST(TextFaults, NameEachMissingArgumentAndUnclosedBracket) {
   }
 }
 
+// Full-width signs are named where they stand and then read as their
+// half-width ones; two values with only blanks between them, or a value
+// right after a ")", lack a comma or an operator.
+TEST(TextFaults, NameFullWidthSignsAndMissingSeparators) {
+  struct Case {
+    const char* Text;
+    std::vector<TextFault> Faults;
+  };
+  const Case cases[] = {
+      {"Y:MA（CLOSE,5）;", {{K::FullWidthSign, 1, 5, "（"}, {K::FullWidthSign, 1, 13, "）"}}},
+      {"Y:MA(CLOSE，5);", {{K::FullWidthSign, 1, 11, "，"}}},
+      {"Y：MA（CLOSE,5;", {{K::FullWidthSign, 1, 2, "："}, {K::FullWidthSign, 1, 5, "（"}, {K::UnclosedBracket, 1, 5}}},
+      {"Y:MA(CLOSE 5);", {{K::MissingSeparator, 1, 12}}},
+      {"Y:MA(CLOSE,5) 3;", {{K::MissingSeparator, 1, 15}}},
+      {"Y:MA(C,5)C;", {{K::MissingSeparator, 1, 10}}},
+      {"均线 : MA( 收盘 , 5 ) ;\r\nX : C > O ;", {}},  // blanks around every sign
+      {"X:C\r\nY:O;", {}},                             // a line end ends the statement
+      {"X:MA (C,5);", {}},                              // a blank before a call's bracket
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(FindTextFaults(c.Text), c.Faults);
+  }
+  EXPECT_EQ(DescribeTextFaults(FindTextFaults("Y:MA(CLOSE，5);\nZ:C O;")),
+            "第1行第11字的“，”是全角符号，应为半角的“,”，第2行第5字处缺少逗号或运算符");
+}
+
 TEST(TextFaults, DescribeNamesLineAndCharacter) {
   const std::vector<TextFault> f = FindTextFaults("Y:MA(CLOSE,;");
   EXPECT_EQ(DescribeTextFaults(f), "第1行第5字的括号没有闭合，第1行第12字处缺少参数");

@@ -54,10 +54,14 @@ enum Col { kPrev, kOpen, kHigh, kLow, kLast, kChange, kRate, kAmount, kVolume, k
 
 constexpr std::string_view kPricePicture = "###0.00";
 
-// The widest text each value column shows, in print order.
-constexpr std::array<std::string_view, 12> kWidestValues = {"8888.88", "8888.88", "8888.88", "8888.88",
-                                                            "8888.88", "-888.88", "-88.88%", "8888.8888",
+// The widest text each value column shows, in print order; the last price
+// carries its arrow.
+constexpr std::array<std::string_view, 12> kWidestValues = {"8888.88",   "8888.88", "8888.88", "8888.88",
+                                                            "8888.88↑",  "-888.88", "-88.88%", "8888.8888",
                                                             "888888888", "8888",    "8888",    "8888"};
+// The room kept clear before every column, in widths of "0": less, and two
+// columns read as one.
+constexpr double kLeastGap = 0.5;
 
 VbColor PriceColor(const store::ColorTable& c, std::int32_t x, std::int32_t prevClose) {
   if (x > prevClose) return c.UpColor;
@@ -105,19 +109,26 @@ void ChooseIndexStripRows(IndexStrip& strip, const store::Market& m, int page) {
 IndexStripPlaces IndexStripColumnPlaces(const Canvas& zsPic, int screenClass, double textRight) {
   const double right = textRight > 0 ? textRight : zsPic.ScaleWidth();
   const double w = zsPic.TextWidth("0");
+  const double least = kLeastGap * w;
+  const double nameEnd = kNameX * w + std::max(zsPic.TextWidth(kNameTitle), zsPic.TextWidth("上证指数"));
   const auto& cols = IndexStripColumns(screenClass);
   IndexStripPlaces p;
-  double end = 0;  // the furthest text end at the fixed places
+  double end = nameEnd;  // the furthest text end so far
   for (std::size_t i = 0; i < cols.size(); ++i) {
     p.Title[i] = cols[i].TitleX * w;
     p.Value[i] = cols[i].ValueX * w;
+    // A column that would touch the text before it moves right, title and
+    // values alike, just far enough to keep clear of it.
+    const double shift = std::max(0.0, end + least - std::min(p.Title[i], p.Value[i]));
+    p.Title[i] += shift;
+    p.Value[i] += shift;
     end = std::max({end, p.Title[i] + zsPic.TextWidth(cols[i].Title), p.Value[i] + zsPic.TextWidth(kWidestValues[i])});
   }
   if (right <= 0 || end <= right) return p;
 
   // One column after another, from the end of the name column.
   std::array<double, 12> width{};
-  double x = kNameX * w + std::max(zsPic.TextWidth(kNameTitle), zsPic.TextWidth("上证指数"));
+  double x = nameEnd;
   double used = x;
   for (std::size_t i = 0; i < cols.size(); ++i) {
     width[i] = std::max(zsPic.TextWidth(cols[i].Title), zsPic.TextWidth(kWidestValues[i]));
@@ -128,12 +139,24 @@ IndexStripPlaces IndexStripColumnPlaces(const Canvas& zsPic, int screenClass, do
   const double room = right - used;
   const double gap = room / static_cast<double>(room >= 0 ? cols.size() + 1 : cols.size());
   p.Fixed = false;
+  p.Fits = gap >= least;
   for (std::size_t i = 0; i < cols.size(); ++i) {
     x += gap;
     p.Title[i] = p.Value[i] = std::max(0.0, x);
     x += width[i];
   }
   return p;
+}
+
+double FitIndexStripFont(Canvas& zsPic, const store::Settings& s, int screenClass, double textRight) {
+  zsPic.SetFontSize(s.TableFontSize);
+  zsPic.SetFontName(s.TableFontName);
+  double size = s.TableFontSize;
+  while (size > store::kMinTableFontSize && !IndexStripColumnPlaces(zsPic, screenClass, textRight).Fits) {
+    size = std::max<double>(size - 1, store::kMinTableFontSize);
+    zsPic.SetFontSize(size);
+  }
+  return size;
 }
 
 double IndexStripRowTop(const Canvas& zsPic, int slot) {
@@ -148,8 +171,7 @@ void zshqdsp(Canvas& zsPic, IndexStrip& strip, const store::Market& m, int page,
   const store::Settings& s = m.Settings;
   zsPic.SetBackColor(tableBackColor);
   zsPic.SetForeColor(s.ColorTable.TitleColor);
-  zsPic.SetFontSize(s.TableFontSize);
-  zsPic.SetFontName(s.TableFontName);
+  FitIndexStripFont(zsPic, s, screenClass, strip.TextRight);
   strip.Places = IndexStripColumnPlaces(zsPic, screenClass, strip.TextRight);
   zsPic.Cls();
 

@@ -34,7 +34,8 @@ inline constexpr int kMainIndexSearchRows = 100;
 struct IndexStripPlaces {
   std::array<double, 12> Title{};
   std::array<double, 12> Value{};
-  bool Fixed = true;  // the fixed places of the column set
+  bool Fixed = true;  // the fixed places of the column set (moved where they touch)
+  bool Fits = true;   // every column clear of the next and ending in time
   bool operator==(const IndexStripPlaces&) const = default;
 };
 
@@ -70,15 +71,23 @@ const std::array<IndexStripColumn, 12>& IndexStripColumns(int screenClass);
 
 // Where the twelve columns' titles and values are printed, in the strip's
 // scale, in its current font.  The fixed places (TitleX and ValueX widths of
-// "0") when every title and the widest value of each column (prices 8888.88,
-// the amount 8888.8888, the volume 888888888, breadth counts 8888) end before
-// `textRight` there; otherwise the columns follow the name one after another,
-// each as wide as its title or widest value, the room left shared out
-// between them, so no column runs past the window at any screen class or font
-// size (where even that room is short, the columns close up evenly).  A
-// `textRight` of 0 is the strip's whole width; a surface of no width keeps the
-// fixed places.
+// "0"), each column moved right as far as it takes to stand half a "0" clear
+// of every title and widest value before it (prices 8888.88, the last price
+// with its arrow, the amount 8888.8888, the volume 888888888, breadth counts
+// 8888; the name before the first), when the last still ends before
+// `textRight`; otherwise (Fixed false) the columns follow the name one after
+// another, each as wide as its title or widest value, the room left shared
+// out between them, so no column runs past the window at any screen class or
+// font size (where even that room is short, the columns close up evenly, and
+// Fits is false: less than half a "0" between them).  A `textRight` of 0 is
+// the strip's whole width; a surface of no width keeps the fixed places.
 IndexStripPlaces IndexStripColumnPlaces(const Canvas& zsPic, int screenClass, double textRight);
+
+// The strip's font: the table font (face and size) on `zsPic`, made smaller a
+// point at a time (down to kMinTableFontSize) until its columns fit before
+// `textRight`, so a large table font still leaves every column readable.
+// Returns the size set.
+double FitIndexStripFont(Canvas& zsPic, const store::Settings& s, int screenClass, double textRight);
 
 // The first step of zshqdsp: the page's four rows into IndexStripRows.  Page 0
 // looks the four main indices up among rows 1..100 (MarketCode 16); a code not
@@ -87,7 +96,8 @@ IndexStripPlaces IndexStripColumnPlaces(const Canvas& zsPic, int screenClass, do
 void ChooseIndexStripRows(IndexStrip& strip, const store::Market& m, int page);
 
 // The whole strip at `page`: rows chosen, back colour := `tableBackColor`,
-// fore colour TitleColor, the table font, the column places for it, cleared, the
+// fore colour TitleColor, the strip's font (FitIndexStripFont before the
+// strip's TextRight), the column places for it, cleared, the
 // header line, then the four rows.  IndexStripPage is not changed (zsVSc_Change does that).
 void zshqdsp(Canvas& zsPic, IndexStrip& strip, const store::Market& m, int page,
              VbColor tableBackColor, int screenClass);

@@ -105,9 +105,12 @@ TEST(IndexStrip, ARowBeforeTheFirstRecordLeavesItsPricesAndChangeBlank) {
     double x;
     VbColor color;
   };
+  // The fixed places, but for the columns that would touch the widest text
+  // before them (the last price with its arrow, the amount, the volume's
+  // title, the rising count's title), each moved half a "0" clear of it.
   const std::vector<Want> want = {
       {"指数1", 0.2 * w, c.TitleColor},  {"1500.00", 10 * w, c.TitleColor}, {"0.0000", 73 * w, c.VolumeColor},
-      {"", 82 * w, c.VolumeColor},        {"0", 94 * w, c.UpColor},           {"0", 103 * w, c.DownColor},
+      {"", 82.5 * w, c.VolumeColor},      {"0", 95 * w, c.UpColor},           {"0", 103.5 * w, c.DownColor},
       {"0", 112 * w, c.FlatColor},
   };
   const auto prints = PrintsOf(zs);
@@ -161,7 +164,7 @@ TEST(IndexStrip, ExtremePricesFromADamagedFileGiveTheTrueChange) {
   ZsOneDsp(zs, s, m, 0, 2);
   std::string change, rate;
   for (const CanvasOp& op : PrintsOf(zs)) {
-    if (op.x1 == 55 * 105.0) change = op.text;
+    if (op.x1 == 55.5 * 105.0) change = op.text;  // clear of the arrow before it
     if (op.x1 == 64 * 105.0) rate = op.text;
   }
   EXPECT_EQ(change, "2147484.65");

@@ -179,7 +179,7 @@ QuoteWindowLayout ComputeQuoteWindowLayout(Canvas& zsPic, const store::Settings&
   QuoteWindowLayout l;
   const double w = in.ScreenWidth;
   l.WindowWidth = w;
-  SetTableFont(zsPic, s);
+  FitIndexStripFont(zsPic, s, in.ScreenClass, w - in.zsVScWidth);
   const double th = zsPic.TextHeight("A");
 
   l.ZsPic = {0, 0, w, kStripHeightInTH * th};
@@ -188,15 +188,16 @@ QuoteWindowLayout ComputeQuoteWindowLayout(Canvas& zsPic, const store::Settings&
   l.VSc1 = {w - in.VSc1Width, 0, in.VSc1Width, std::max(0.0, l.HqPic.Height - kVSc1ShortenByHSc1 * hsc1HeightBefore)};
   l.zsVSc = {w - in.zsVScWidth, 0, in.zsVScWidth, l.ZsPic.Height};
 
-  l.HSc1.Height = th;
+  const double tabHeight = std::max(th, in.LabHeight);
+  l.HSc1.Height = tabHeight;
   l.HSc1.Top = l.HqPic.Height - l.HSc1.Height;
   double x = 0;
   for (std::size_t i = 0; i < l.LabFmt.size(); ++i) {
-    l.LabFmt[i] = {x, l.HSc1.Top, in.LabFmtWidth[i], th};
+    l.LabFmt[i] = {x, l.HSc1.Top, in.LabFmtWidth[i], tabHeight};
     x += in.LabFmtWidth[i];
   }
   for (std::size_t i = 0; i < l.LabSec.size(); ++i) {
-    l.LabSec[i] = {x, l.HSc1.Top, in.LabSecWidth[i], th};
+    l.LabSec[i] = {x, l.HSc1.Top, in.LabSecWidth[i], tabHeight};
     x += in.LabSecWidth[i];
   }
   l.HSc1.Left = x;
@@ -214,11 +215,14 @@ void LayoutQuoteWindow(QuotePageEnv& env, const LayoutInputs& in,
   iteminit(env);
 
   ViewState& v = env.view;
-  // A name search's result is kept as it is, whatever kind it stands under.
-  if (IsSectionKind(env.market, v.ListKind) && ListKindShown(v, v.ListKind)) {
+  // A name search's result is kept as it is, whatever kind it stands under;
+  // so is a report (a caption of its own): its list is its ranking of its
+  // own market, which a rebuild of the section would replace.
+  const bool report = v.CaptionKind != 0;
+  if (!report && IsSectionKind(env.market, v.ListKind) && ListKindShown(v, v.ListKind)) {
     chghqdisplx(v, env.market, v.ListKind, hooks);
   } else {
-    if (ListKindShown(v, ListKind::kAll)) {
+    if (!report && ListKindShown(v, ListKind::kAll)) {
       chgall(v, env.market);
     } else {
       // Own lists, blocks, selection and report lists are not rebuilt from

@@ -140,14 +140,19 @@ struct LayoutInputs {
   double HqPicTop = 0;         // in the client area
   double VSc1Width = 0;
   double zsVScWidth = 0;
-  // The tabs' widths as their auto-size gives them in their font.
+  // The tabs' widths as their auto-size gives them in their font, and the
+  // height their font needs (0: none).
   std::array<double, 3> LabFmtWidth{};
   std::array<double, 8> LabSecWidth{};
+  double LabHeight = 0;
+  int ScreenClass = 0;  // the strip's column set (see index_strip.h)
 };
 
 // The window layout: sizes everything by the screen width (the strip 5.9 TH
 // of "A" high along the bottom, the table above it, the tab row and HSc1 along
-// the table's bottom, VSc1 at its right), with the table font on ZsPic.
+// the table's bottom, VSc1 at its right), with the strip's font on ZsPic (the
+// table font, smaller where the strip's columns need it: FitIndexStripFont);
+// the tab row is TH high, or as high as the tabs' own font needs.
 // `place` moves the window's controls to the layout; then the header is laid
 // out, VisibleRows recomputed, the list of ListKind rebuilt (a market section
 // through chghqdisplx, all securities through chgall; any other list is kept
@@ -156,7 +161,7 @@ void LayoutQuoteWindow(QuotePageEnv& env, const LayoutInputs& in,
                        const std::function<void(const QuoteWindowLayout&)>& place,
                        const QuoteViewHooks& hooks);
 
-// The layout alone (no drawing); ZsPic gets the table font.
+// The layout alone (no drawing); ZsPic gets the strip's font.
 QuoteWindowLayout ComputeQuoteWindowLayout(Canvas& zsPic, const store::Settings& s, const LayoutInputs& in,
                                            double hsc1HeightBefore);
 

@@ -378,4 +378,17 @@ int ShowRangeStat(RangeStatShowEnv& env, int marketCode) {
   return k;
 }
 
+std::string RangeStatNoDataText(int marketCode) {
+  std::string text("还没有");
+  text += RangeStatClassText(marketCode);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  text += "的区域统计数据：请先选“统计”菜单的“区域分析”，设定起止日期统计一次";
+  return text;
+}
+
+void MhqCounShow_Click(RangeStatShowEnv& env, Dialogs& dialogs, int marketCode) {
+  if (JobRunning::Active()) return;
+  if (ShowRangeStat(env, marketCode) == 0) dialogs.MsgBox(RangeStatNoDataText(marketCode), MsgBoxButtons::OK);
+}
+
 }  // namespace velmo::reports

@@ -115,6 +115,13 @@ std::string_view RangeStatClassText(int marketCode);
 // Returns the number of records shown.
 int ShowRangeStat(RangeStatShowEnv& env, int marketCode);
 
+// FrmHq.MhqCounSHA_Click .. MhqCounSZB_Click: ShowRangeStat(marketCode); when
+// it had nothing to show (no build yet, or none with a record of the class)
+// the user is told to run 区域分析 first (RangeStatNoDataText), rather than
+// left with a menu item that seems to do nothing.  Silent while a build runs.
+void MhqCounShow_Click(RangeStatShowEnv& env, Dialogs& dialogs, int marketCode);
+std::string RangeStatNoDataText(int marketCode);
+
 // The six-character pieces of the items: `x` in `picture`, left-aligned in
 // six characters, blanks added on the right, characters after the sixth cut.
 std::string RangeStatPiece(float x, const char* picture);

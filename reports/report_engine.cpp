@@ -95,11 +95,15 @@ void titleMinuteColumn(ReportEnv& env, int minutes, bool change, int width) {
   env.m.Settings.ColumnWidth[quotes::Field::kMinuteKey] = static_cast<std::int16_t>(width);
 }
 
+// The list then holds `market`'s securities, and says so in ListKind as a
+// ranked section's does: left at the section shown before, a later rebuild
+// of "the section shown" (a section tab, a redraw) would take that one.
 void rankMinutes(ReportEnv& env, bool change, int minutes, int market) {
   if (change)
     RankMinuteChange(env.v, env.m, minutes, market);
   else
     RankMinuteVolume(env.v, env.m, minutes, market);
+  env.v.ListKind = market;
 }
 
 // The header-click flag a RankCode sorts through, or -1 for none.

@@ -1,6 +1,7 @@
 #include "chart/forms/chart_panels_qt.h"
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -64,8 +65,17 @@ ChartPanelsQt::ChartPanelsQt(frmKline& w, ToolsEnv env) : QObject(&w), window_(&
   PictureBox* ox = w.PicOX;
   ox->canvas().SetBackColor(QBColor(0));  // a black panel
   const QFont font = MakeVbFont("宋体", 9);
+  // 关闭 stands in the panel's top left corner within one line of the
+  // accumulation table's size-8 text, left of its heading, so it covers
+  // none of the table's figures (the other charts leave the corner free).
+  // Shown with its panel, however late the panel's controls are made.
   cmdOX_ = new QPushButton(QStringLiteral("关闭"), ox);
-  cmdOX_->setGeometry(0, 0, 44, 22);
+  const QFont small = MakeVbFont("宋体", 8);
+  const QFontMetrics smallMetrics(small);
+  cmdOX_->setFont(small);
+  cmdOX_->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
+  cmdOX_->setGeometry(0, 0, smallMetrics.horizontalAdvance(cmdOX_->text()) + 8, smallMetrics.height());
+  cmdOX_->show();
   txtCk_ = Box(nullptr, 3, 36);
   cmdCk_ = new QPushButton(QStringLiteral("确认"));
   picCk_ = Strip(ox, {RowLabel(nullptr, "输入天数："), txtCk_, cmdCk_});
@@ -87,6 +97,9 @@ ChartPanelsQt::ChartPanelsQt(frmKline& w, ToolsEnv env) : QObject(&w), window_(&
   }
 
   QGroupBox* roll = w.FrmeRoll;
+  // The frame keeps the focus it is given (a group box hands it on to its
+  // first control), so the chart's keys reach the chart through it.
+  roll->setFocusPolicy(Qt::ClickFocus);
   roll->resize(kRollFrame);
   roll->setStyleSheet(QStringLiteral("QGroupBox { background: rgb(192,192,192); }"));
   labRoll_ = new QLabel(roll);
@@ -95,7 +108,10 @@ ChartPanelsQt::ChartPanelsQt(frmKline& w, ToolsEnv env) : QObject(&w), window_(&
   cmdFB_ = new QPushButton(QStringLiteral("关闭"), roll);
   for (QPushButton* b : {cmdRoll_, cmdFB_}) b->setGeometry(kRollFrame.width() - 54, 16, 46, 24);
   lstRoll_ = AddListBox(roll, ControlPlace{8, 44, kRollFrame.width() - 16, kRollFrame.height() - 52}, font, 3, "LstRoll");
+  // The picture takes no focus from a click: it has no keys of its own, and
+  // the chart's keys would stop there.
   picFB_ = new PictureBox(roll);
+  picFB_->setFocusPolicy(Qt::NoFocus);
   picFB_->setGeometry(8, 44, kRollFrame.width() - 16, kRollFrame.height() - 52);
   labfb_ = new QLabel(picFB_);
   labfb_->setGeometry(0, picFB_->height() - 24, picFB_->width(), 24);
@@ -176,6 +192,8 @@ QWidget* ChartPanelsQt::Part(ToolPart p) const {
     case ToolPart::CmdRoll: return cmdRoll_;
     case ToolPart::PicFB: return picFB_;
     case ToolPart::CmdFB: return cmdFB_;
+    case ToolPart::PicOX: return window_ ? window_->PicOX : nullptr;
+    case ToolPart::FrmeRoll: return window_ ? window_->FrmeRoll : nullptr;
   }
   return nullptr;
 }
@@ -207,7 +225,9 @@ std::string ChartPanelsQt::Text(ToolPart p) const {
 }
 
 void ChartPanelsQt::Focus(ToolPart p) {
-  if (QWidget* w = Part(p); w && w->isVisible()) w->setFocus();
+  // A window not shown yet (a redraw before its first show) gives the part
+  // the focus when it is shown.
+  if (QWidget* w = Part(p); w && window_ && w->isVisibleTo(window_)) w->setFocus();
 }
 
 PaneBox ChartPanelsQt::PartBox(ToolPart p) const {

@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <utility>
+
 #include "platform/forms/controls.h"
 #include "platform/forms/qt_colors.h"
 #include "platform/forms/screen.h"
@@ -17,11 +19,18 @@ namespace {
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// The lines are written anew only when their texts changed: a line chosen
+// by the keys is filled in while the list is still handling the key.
 void Fill(QListWidget* list, const std::vector<std::string>& texts, int selected) {
   const QSignalBlocker quiet(list);
-  list->clear();
-  for (const std::string& t : texts) list->addItem(QString::fromStdString(t));
-  if (selected >= 0 && selected < list->count()) list->setCurrentRow(selected);
+  bool same = list->count() == static_cast<int>(texts.size());
+  for (int i = 0; same && i < list->count(); ++i)
+    same = list->item(i)->text() == QString::fromStdString(texts[static_cast<std::size_t>(i)]);
+  if (!same) {
+    list->clear();
+    for (const std::string& t : texts) list->addItem(QString::fromStdString(t));
+  }
+  list->setCurrentRow(selected >= 0 && selected < list->count() ? selected : -1);
 }
 
 }  // namespace
@@ -76,17 +85,17 @@ FrmAvgSet::FrmAvgSet(store::Settings& tables, Dialogs& dialogs, std::function<in
     editor_.ChoosePeriod(i);
     Refill();
   });
-  // A click on a line shows its days in the days box, ready to be changed.
-  QObject::connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
-    editor_.ClickLine(AvgList::Price, List1->row(it));
-    Refill();
-    ShowSelectedDays();
-  });
-  QObject::connect(List2, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
-    editor_.ClickLine(AvgList::Volume, List2->row(it));
-    Refill();
-    ShowSelectedDays();
-  });
+  // A line the user chooses, with a click or the arrow keys, shows its days
+  // in the days box and its colour in the sample, ready to be changed; a
+  // click on the line a list already has makes it the chosen one again
+  // (after a line of the other list).
+  for (auto [list, which] : {std::pair{List1, AvgList::Price}, std::pair{List2, AvgList::Volume}}) {
+    list->Click = [this, which](int row) { ChooseLine(which, row); };
+    QObject::connect(list, &QListWidget::itemClicked, this, [this, list, which](QListWidgetItem* it) {
+      const int row = list->row(it);
+      if (editor_.Active() != which || editor_.Selected(which) != row) ChooseLine(which, row);
+    });
+  }
   QObject::connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this, [this] { StoreDays(); });
   QObject::connect(DayCmd, &QPushButton::clicked, this, [this] { StoreDays(); });
   QObject::connect(ColorCmd, &QPushButton::clicked, this, [this] {
@@ -113,6 +122,12 @@ void FrmAvgSet::Refill() {
   Fill(List1, editor_.ListTexts(AvgList::Price), editor_.Selected(AvgList::Price));
   Fill(List2, editor_.ListTexts(AvgList::Volume), editor_.Selected(AvgList::Volume));
   Pic1->setStyleSheet(QStringLiteral("background: %1;").arg(ToQColor(editor_.ColorBox()).name()));
+}
+
+void FrmAvgSet::ChooseLine(AvgList list, int row) {
+  editor_.ClickLine(list, row);
+  Refill();
+  ShowSelectedDays();
 }
 
 void FrmAvgSet::ShowSelectedDays() {

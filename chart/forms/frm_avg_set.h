@@ -43,6 +43,8 @@ class FrmAvgSet final : public QDialog {
 
  private:
   void Refill();
+  // A line chosen (its Click): its days and colour shown.
+  void ChooseLine(AvgList list, int row);
   void StoreDays();
   void ShowSelectedDays();
 

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "platform/forms/qt_colors.h"
+
 namespace velmo::chart {
 namespace frm_avg_set_test {
 namespace {
@@ -128,6 +130,60 @@ TEST(FrmAvgSet, AClickShowsTheLinesDaysAndAnAddedLineHasAVisibleColourOfItsOwn) 
         EXPECT_NE(colours[i], colours[j]) << i << " " << j;
       }
   }
+}
+
+// The colour the sample shows, from its picture on the screen.
+QColor SampleColour(const FrmAvgSet& d) {
+  const QImage shown = d.Pic1->grab().toImage();
+  return shown.pixelColor(shown.width() / 2, shown.height() / 2);
+}
+
+// A line chosen with the arrow keys is chosen as a click chooses it: the days
+// box shows its days and the sample its colour, and 天数修改确认 then changes
+// that line, in either list.
+TEST(FrmAvgSet, ALineChosenByTheKeysShowsItsDaysAndColourAndTakesTheNewDays) {
+  AvgSet a;
+  const std::int32_t colours[] = {0x0000FF, 0x00FF00, 0xFF0000};
+  for (int n = 1; n <= 3; ++n) a.tables.AvgLineTable[0].Lines[static_cast<std::size_t>(n)].Color = colours[n - 1];
+  a.tables.VolAvgLineTable[0].Count = 2;
+  a.tables.VolAvgLineTable[0].Lines[1] = {5, 0x00FFFF};
+  a.tables.VolAvgLineTable[0].Lines[2] = {20, 0xFF00FF};
+  delete a.dlg.data();
+  a.dlg = new FrmAvgSet(a.tables, a.dialogs, [] { return 0; }, [] {});
+  a.dlg->show();
+  QApplication::setActiveWindow(a.dlg.data());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(a.dlg.data()));
+  FrmAvgSet& d = *a.dlg;
+
+  d.List1->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(d.List1, Qt::Key_Down);
+  EXPECT_EQ(d.List1->currentRow(), 0);
+  EXPECT_EQ(d.Combo1->currentText(), QStringLiteral("5"));
+  EXPECT_EQ(SampleColour(d), ToQColor(colours[0]));
+  QTest::keyClick(d.List1, Qt::Key_Down);
+  EXPECT_EQ(d.List1->currentRow(), 1);
+  EXPECT_EQ(d.Combo1->currentText(), QStringLiteral("10"));
+  EXPECT_EQ(SampleColour(d), ToQColor(colours[1]));
+  d.Combo1->setEditText(QStringLiteral("12"));
+  QTest::mouseClick(d.DayCmd, Qt::LeftButton);
+  EXPECT_EQ(d.List1->item(1)->text(), QStringLiteral("均线2  12"));
+
+  d.List2->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(d.List2, Qt::Key_Down);
+  QTest::keyClick(d.List2, Qt::Key_Down);
+  EXPECT_EQ(d.List2->currentRow(), 1);
+  EXPECT_EQ(d.Combo1->currentText(), QStringLiteral("20"));
+  EXPECT_EQ(SampleColour(d), ToQColor(0xFF00FF));
+  d.Combo1->setEditText(QStringLiteral("30"));
+  QTest::mouseClick(d.DayCmd, Qt::LeftButton);
+  QTest::keyClick(d.List2, Qt::Key_Up);
+  EXPECT_EQ(d.Combo1->currentText(), QStringLiteral("5"));
+
+  QTest::mouseClick(d.OKCmd, Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(a.tables.AvgLineTable[0].Lines[2], (store::AvgLine{12, colours[1]}));
+  EXPECT_EQ(a.tables.AvgLineTable[0].Lines[1].Days, 5);
+  EXPECT_EQ(a.tables.VolAvgLineTable[0].Lines[2].Days, 30);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -100,6 +102,47 @@ TEST_F(WindowFixture, SavingAFormulaWithAnArgumentLeftOutSaysWhere) {
   QTest::keyClicks(w.MagTxt, "Y:MA(CLOSE,5);");
   QTest::mouseClick(w.EnterCmd, Qt::LeftButton);
   EXPECT_EQ(dialogs.prompts().size(), 1u);
+}
+
+// Types `text` into `box` key by key, the characters a keyboard has no key
+// for as an input method hands them over.
+void Type(QWidget* box, const QString& text) {
+  for (const QChar ch : text) {
+    if (ch.unicode() < 0x80) {
+      QTest::keyClicks(box, QString(ch));
+    } else {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(box, &press);
+    }
+  }
+}
+
+// Two common slips the run would read as a 0 at every bar: brackets typed
+// full-width, as a Chinese input method types them, and a comma left out
+// between two arguments.  Saved as any text is, each is named by its place.
+TEST_F(WindowFixture, SavingAFormulaWithFullWidthBracketsOrAMissingCommaSaysWhere) {
+  w.show();
+  const struct {
+    const char* Name;
+    const char* Text;
+    const char* Said;
+  } cases[] = {
+      {"FULL", "Y:MA（CLOSE,5）;",
+       "公式已编入，但第1行第5字的“（”是全角符号，应为半角的“(”，第1行第13字的“）”是全角符号，应为半角的“)”，请检查"},
+      {"COMMA", "Y:MA(CLOSE 5);", "公式已编入，但第1行第12字处缺少逗号或运算符，请检查"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    dialogs = ScriptedDialogs{};
+    w.NameTxt->clear();
+    QTest::keyClicks(w.NameTxt, c.Name);
+    w.MagTxt->clear();
+    w.MagTxt->setFocus();
+    Type(w.MagTxt, QString::fromUtf8(c.Text));
+    QTest::mouseClick(w.EnterCmd, Qt::LeftButton);
+    ASSERT_EQ(dialogs.prompts().size(), 1u);
+    EXPECT_EQ(dialogs.prompts()[0].text, c.Said);
+  }
 }
 
 // Esc closes the manager, as 退出公式管理 does, wherever the focus is.

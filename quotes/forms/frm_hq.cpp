@@ -39,7 +39,12 @@ constexpr VbColor kHighlightText = static_cast<VbColor>(0x8000000E);
 
 int Px(double twips) { return TwipsToPixels(twips); }
 
-void Place(QWidget* w, const Box& b) { w->setGeometry(Px(b.Left), Px(b.Top), Px(b.Width), Px(b.Height)); }
+// By its edges, so boxes the layout puts edge to edge meet on the screen
+// whatever fractions of a pixel their sizes have.
+void Place(QWidget* w, const Box& b) {
+  const int left = Px(b.Left), top = Px(b.Top);
+  w->setGeometry(left, top, Px(b.Left + b.Width) - left, Px(b.Top + b.Height) - top);
+}
 
 QString LabelStyle(VbColor back, VbColor fore, bool bordered) {
   return QStringLiteral("QLabel { background: %1; color: %2; %3 padding: 0px; margin: 0px; }")
@@ -218,6 +223,8 @@ void FrmHq::LayoutQuoteWindow() {
   in.zsVScWidth = PixelsToTwips(zsVSc->sizeHint().width());
   for (std::size_t i = 0; i < LabFmt.size(); ++i) in.LabFmtWidth[i] = PixelsToTwips(LabFmt[i]->sizeHint().width());
   for (std::size_t i = 0; i < LabSec.size(); ++i) in.LabSecWidth[i] = PixelsToTwips(LabSec[i]->sizeHint().width());
+  in.LabHeight = PixelsToTwips(LabFmt[0]->sizeHint().height());
+  in.ScreenClass = env_.receive.ScreenClass;
   QuotePageEnv env = PageEnv();
   quotes::LayoutQuoteWindow(
       env, in,

@@ -195,22 +195,27 @@ TEST(FrmHq, AnOwnListChosenFromTheMenuNamesItselfInTheCaption) {
   EXPECT_EQ(w.hq->windowTitle().toStdString(), std::string(kCaptionPrefix) + "自选股㈠]");
 }
 
-// 字体调整 to 16 points: the index strip grows with the font and still holds
-// its four rows, and the table above it ends where the strip begins.
+// 字体调整 from 8 to 16 points: the index strip grows with the font (as far
+// as its columns fit on the screen) and still holds its four rows, and the
+// table above it ends where the strip begins.
 TEST(FrmHq, TheIndexStripHoldsItsFourRowsAfterTheFontGrows) {
   Window w;
   ScriptedDialogs dialogs;
   ColorDialogHooks hooks;
   hooks.colorset = [&] { w.hq->colorset(); };
   FrmColor color(w.view, w.market.Settings, w.hq->ViewHooks, hooks, dialogs);
-  color.ShowFromMenu();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&color));
+  const auto choose = [&](int size) {
+    color.ShowFromMenu();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&color));
+    dialogs.AnswerChooseFont(FontChoice{w.market.Settings.TableFontName, static_cast<double>(size)});
+    QTest::mouseClick(color.findChild<QPushButton*>("SizeCmd"), Qt::LeftButton);
+    QTest::mouseClick(color.findChild<QPushButton*>("OkCmd"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(w.market.Settings.TableFontSize, size);
+  };
+  choose(8);
   const int before = w.hq->ZsPic->height();
-  dialogs.AnswerChooseFont(FontChoice{w.market.Settings.TableFontName, 16});
-  QTest::mouseClick(color.findChild<QPushButton*>("SizeCmd"), Qt::LeftButton);
-  QTest::mouseClick(color.findChild<QPushButton*>("OkCmd"), Qt::LeftButton);
-  QApplication::processEvents();
-  ASSERT_EQ(w.market.Settings.TableFontSize, 16);
+  choose(16);
   EXPECT_GT(w.hq->ZsPic->height(), before);
   const Canvas& zs = w.hq->ZsPic->canvas();
   EXPECT_LE(IndexStripRowTop(zs, 3) + IndexStripRowHeight(zs), zs.ScaleHeight());

@@ -6,8 +6,9 @@
 // The formula's lines may end in LF or CR LF.  With [bars] only the last that
 // many bars are printed (all are computed).  Output: a header line with the
 // date and the output names, then one tab-separated line per bar.  A text
-// with an argument left out or a bracket not closed is told, with its place,
-// and nothing is run (exit 1).
+// with an argument left out, a bracket not closed, a full-width bracket or
+// sign, or a comma left out between two values is told, with its place, and
+// nothing is run (exit 1).
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
