@@ -10,6 +10,7 @@
 #include "datatool/security_files.h"
 #include "datatool/tool_prompts.h"
 #include "datatool/transfer_file.h"
+#include "platform/file_caps.h"
 #include "platform/events.h"
 #include "platform/record_file.h"
 #include "platform/record_image.h"
@@ -134,7 +135,7 @@ Result<CutReport> Cut(ToolEnv& env) {
     }
     // The file's bytes into the buffer kept from file to file; only the
     // records from the range's start on are decoded.
-    if (!ReadWholeFileInto(path, bytes)) {
+    if (!ReadWholeFileInto(path, bytes, caps::kBarFile)) {
       ++rep.FilesFailed;
       continue;
     }
@@ -350,7 +351,7 @@ Status WriteRefreshedSnapshot(const DataRoot& root, const SnapshotRefresh& refre
   if (!file) return file.status();
   // The changed records patched into the file's image, and the stretch from
   // the first changed to the last written in one write, in place.
-  auto image = ReadWholeFile(path);
+  auto image = ReadWholeFile(path, caps::kSnapshot);
   if (!image) return image.status();
   std::vector<std::byte>& b = *image;
   const std::size_t whole = std::min(refresh.records.size(), b.size() / store::kQuoteRecSize);

@@ -43,6 +43,9 @@ struct HqFmtLoadReport {
   Status status;  // a file that exists but cannot be read
   int FormatsRead = 0;
   std::vector<std::string> Defaulted;
+  // Bytes past the largest file a save writes (four formats of 39 slots):
+  // no save's, not read.
+  std::int64_t BytesBeyondCap = 0;
 };
 
 // Decodes `bytes` into `formats`.  A format takes its stored slots when its

@@ -204,6 +204,11 @@ struct SettingsLoadReport {
   int FieldsNotInFile = 0;
   std::vector<std::string> Rejected;  // the setting's name and the file's value: "分析周期 = 77"
   std::string HqFmtNotice;  // the column formats' load (SettingsHooks::LoadHqFmt), "" when clean
+  std::int64_t BytesBeyondCap = 0;  // behind the image no save writes: not read, not written back
+  // The start's load only: the font name's and the order command's texts,
+  // bytes past a settings text's cap (not read).
+  std::int64_t WinFontBeyond = 0;
+  std::int64_t WinWtBeyond = 0;
 };
 
 // The table of positions, one line per stored value (array fields expanded),

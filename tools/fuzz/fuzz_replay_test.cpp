@@ -3,7 +3,8 @@
 // entry points as the fuzzers', so the ordinary test run checks them: each is
 // now told, skipped or read.  And a reader given far more bytes than a sane
 // file holds (1 GB of zeros, sparse on disk) stays within its target's
-// stated memory bound.
+// stated memory bound, and so does one given a file at the reader's own cap,
+// within the stated time too.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -93,6 +94,51 @@ TEST_P(FuzzReplay, AGigabyteOfZerosStaysWithinTheBound) {
     t->Run(root, static_cast<std::uint8_t>(i));
     const long grownMb = (PeakRssKb() - before) / 1024;
     EXPECT_LT(grownMb, t->RssLimitMb);
+    RunInput(*t, std::vector<std::uint8_t>{static_cast<std::uint8_t>(i)});  // puts the demo's file back
+  }
+}
+
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  const auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return s(u.ru_utime) + s(u.ru_stime);
+}
+
+// Each file of the target laid at its reader's cap in turn, as far as the
+// bytes go the worst a reader meets within the whole-file cap: a cap of up to
+// 64 MiB filled with line breaks (a line per byte for the text readers, no
+// record a binary reader takes whole), a larger one with zeros (sparse on
+// disk), and one byte past the cap too.  The readers take it within the
+// target's stated bounds of memory and time.
+TEST_P(FuzzReplay, AFileAtItsCapStaysWithinTheBound) {
+  const Target* t = FindTarget(GetParam());
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->Caps.size(), t->Files.size());
+  const DataRoot& root = DemoRoot();
+  constexpr std::size_t kFilledUpTo = std::size_t{64} << 20;
+  for (std::size_t i = 0; i < t->Files.size(); ++i) {
+    const std::size_t cap = t->Caps[i].Bytes;
+    for (const std::size_t length : {cap, cap + 1}) {
+      SCOPED_TRACE(t->Files[i] + " of " + std::to_string(length) + " bytes");
+      RunInput(*t, std::vector<std::uint8_t>{static_cast<std::uint8_t>(i)});
+      const auto path = root.ResolveForWrite(t->Files[i]);
+      ASSERT_TRUE(path.ok());
+      if (length <= kFilledUpTo) {
+        std::ofstream out(*path, std::ios::binary | std::ios::trunc);
+        const std::string breaks(std::size_t{1} << 20, '\n');
+        for (std::size_t done = 0; done < length; done += breaks.size())
+          out.write(breaks.data(), static_cast<std::streamsize>(std::min(breaks.size(), length - done)));
+      } else {
+        { std::ofstream(*path, std::ios::binary | std::ios::trunc); }
+        ASSERT_EQ(::truncate(path->c_str(), static_cast<off_t>(length)), 0);
+      }
+      const long before = PeakRssKb();
+      const double started = CpuSeconds();
+      t->Run(root, static_cast<std::uint8_t>(i));
+      EXPECT_LT(CpuSeconds() - started, t->TimeoutSeconds);
+      EXPECT_LT((PeakRssKb() - before) / 1024, t->RssLimitMb);
+    }
     RunInput(*t, std::vector<std::uint8_t>{static_cast<std::uint8_t>(i)});  // puts the demo's file back
   }
 }

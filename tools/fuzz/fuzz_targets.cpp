@@ -22,6 +22,7 @@
 #include "platform/bytes.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/file_caps.h"
 #include "platform/record_file.h"
 #include "quotes/block_files.h"
 #include "quotes/column_format_file.h"
@@ -139,9 +140,9 @@ DemoFolder& Demo() {
   return folder;
 }
 
-// The start-up's loads, as the program runs them: the quote window's data,
-// with the indicator engine's fills and the column-format loader, and today's
-// minute store.
+// The start-up's loads, as the program runs them: the font file and the
+// settings file, the quote window's data, with the indicator engine's fills
+// and the column-format loader, and today's minute store.
 struct Loaded {
   store::Market m;
   store::IndicatorTable indicators;
@@ -153,6 +154,13 @@ struct Loaded {
 
 std::unique_ptr<Loaded> LoadStart(const DataRoot& root) {
   auto l = std::make_unique<Loaded>();
+  // As the program's start: the font and switches, then the settings file
+  // with the start's field set (and the font name and order command again),
+  // then the quote window's loads with the reload's.
+  l->m.Settings.TableFontName = "System";
+  (void)store::LoadWinFont(l->m.Settings, root);
+  l->m.DataDate = 0;
+  (void)store::LoadSettings(l->m, l->indicators, l->rules, root);
   store::SettingsHooks settings;
   quotes::ConnectHqFmtHooks(settings, l->view, root);
   l->report = receive::LoadQuoteWindowData(l->m, l->indicators, l->rules, l->conditions, root,
@@ -209,6 +217,35 @@ std::string LongText(std::int32_t v) {
 }
 
 // --- The targets ------------------------------------------------------------
+
+// Each target's files' caps, in the order its Files lists them.
+void SetCaps(std::vector<Target>& targets) {
+  using namespace caps;
+  const std::map<std::string, std::vector<FileCap>> byTarget = {
+      {"startup",
+       {kStateFile, kSnapshot, kStockCodes, kFinanceCache, kSettingsFile, kColumnFormats, kSettingsText, kSettingsText,
+        kMinuteStore, kMinuteFlags, kKeyIndex, kPinyinTable}},
+      {"trades", {kTradeFile, kTradeIndex}},
+      {"definitions", {kIndicatorTable, kIndRuleTable, kCondCatalog, kFormulaFile}},
+      {"bars", {kBarFile, kBarFile, kBarFile}},
+      {"blocks", {kBlockFile, kBlockFile, kBlockFile, kBlockFile, kBlockFile}},
+      {"kept_lines", {kKeptLines}},
+      {"big_trades", {kBigTradeFile}},
+      {"pak", {kPakFile}},
+      {"tables", {kHexagramTable, kRangeStats}},
+      {"texts", {kNewsText, kNewsText, kNewsText, kNewsText, kNewsText}},
+      {"cond_sets", {kCondSetIndex, kCondSetChecks, kCondSetJournal, kCondSetFile, kCondExport}},
+      {"accounts", {kAccountIndex, kAccountIndex, kAccountFile, kAccountFile, kAccountFile, kAccountFile}},
+      {"import",
+       {kImportQuotes, kImportQuotes, kImportQuotes, kImportQuotes, kImportQuotes, kImportQuotes, kImportText,
+        kTransferFile, kTransferFile}},
+  };
+  for (Target& t : targets) {
+    auto it = byTarget.find(t.Name);
+    if (it != byTarget.end()) t.Caps = it->second;
+    if (t.Caps.size() != t.Files.size()) throw std::logic_error("fuzz target " + t.Name + ": a file without its cap");
+  }
+}
 
 std::vector<Target> MakeTargets() {
   std::vector<Target> t;
@@ -467,6 +504,7 @@ std::vector<Target> MakeTargets() {
 
   // The formula language (text typed or read from a formula file).
   t.push_back({"formula", "formula texts", {}, 1024, 10, 4096, {}, nullptr});
+  SetCaps(t);
   return t;
 }
 
