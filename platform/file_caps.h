@@ -43,8 +43,8 @@ inline constexpr FileCap kSettingsText = Truncate(4 * KiB);
 inline constexpr FileCap kSnapshot = Truncate((kMaxRows - 89 - 39) * 164);
 // \nhq\twcj.idx: an entry of 10 bytes per row.
 inline constexpr FileCap kTradeIndex = Truncate(kMaxRows * 10);
-// \nhq\twcj.128: today's trades, 128 bytes each; some tens of MB on a busy
-// day, 4,194,304 trades at the cap.
+// \nhq\twcj.128: today's trades, 95 bytes each; some tens of MB on a busy
+// day, 5,651,272 trades at the cap.
 inline constexpr FileCap kTradeFile = Truncate(512 * MiB);
 // \vizuzu.158 (34-byte code records) and \vizuzu.ntr (17-byte finance records).
 inline constexpr FileCap kStockCodes = Truncate(kMaxCodes * 34);

@@ -45,8 +45,8 @@ void definitionNotice(std::vector<std::string>& out, std::string_view file, cons
     return;
   }
   if (r.RecordsZeroed > 0) out.push_back(f + " 中 " + n(r.RecordsZeroed) + " 条记录全为零字节（已损坏），沿用原有定义");
-  if (r.RecordsBeyondEnd > 0 && r.LastCutFrom == -2 && FileExists(root.Resolve(file)))
-    out.push_back(f + " 不完整，缺 " + n(r.RecordsBeyondEnd) + " 条记录，沿用原有定义");
+  const bool cut = r.RecordsBeyondEnd > 0 && r.LastCutFrom == -2 && FileExists(root.Resolve(file));
+  if (cut) out.push_back(f + " 不完整，缺 " + n(r.RecordsBeyondEnd) + " 条记录，沿用原有定义");
   // Blank records the table refused are entries the file leaves empty (the
   // definitions in memory stand), not damage; values out of range are.
   const auto bad = static_cast<long long>(r.Rejected.size());
@@ -58,7 +58,7 @@ void definitionNotice(std::vector<std::string>& out, std::string_view file, cons
   }
   if (r.LastCutFrom != -2) out.push_back(f + " 的条目数 " + n(r.LastCutFrom) + " 超出实有条目，已截去");
   if (r.BytesBeyondCap > 0) out.push_back(beyondCap(f, r.BytesBeyondCap, true));
-  if (r.PartRecordBytes > 0) out.push_back(f + " 末尾 " + n(r.PartRecordBytes) + " 字节不成记录，已略去，保存时不再写入");
+  if (r.PartRecordBytes > 0 && !cut) out.push_back(f + " 末尾 " + n(r.PartRecordBytes) + " 字节不成记录，已略去，保存时不再写入");
 }
 
 // What the check of the trade chains cut or emptied, one part each.

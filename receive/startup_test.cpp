@@ -692,14 +692,14 @@ TEST(Startup, LoadsTellWhatTheySkippedOrRepaired) {
        [](const fs::path&) {
          return std::string("\\Velmo.dat 末尾 48005 字节超出本系统所写文件的最大长度，已略去，保存时不再写入");
        }},
-      {"rule file with random bytes past the largest a table writes",
+      {"indicator file with random bytes past the largest a table writes",
        [](StartRun& r) {
-         const auto path = r.temp.root().Resolve(store::kIndRuleFilePath);
-         ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(caps::kIndRuleTable.Bytes)), 0);
-         r.append(store::kIndRuleFilePath, RandomBytes(48005));
+         const auto path = r.temp.root().Resolve(store::kIndicatorFilePath);
+         ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(caps::kIndicatorTable.Bytes)), 0);
+         r.append(store::kIndicatorFilePath, RandomBytes(48005));
        },
        [](const fs::path&) {
-         return std::string("\\Velmo.IND 末尾 48005 字节超出本系统所写文件的最大长度，已略去，保存时不再写入");
+         return std::string("\\Velmo.PRA 末尾 48005 字节超出本系统所写文件的最大长度，已略去，保存时不再写入");
        }},
       {"trade file with random bytes behind its records",
        [](StartRun& r) {
@@ -708,7 +708,7 @@ TEST(Startup, LoadsTellWhatTheySkippedOrRepaired) {
        },
        [](const fs::path&) {
          return std::string(
-             "分笔成交按成交文件校正：\\nhq\\twcj.128 中第 6 笔之后的 375 条记录及末尾 5 字节不在成交计数之内，已略去，保存时不再写入");
+             "分笔成交按成交文件校正：\\nhq\\twcj.128 中第 6 笔之后的 505 条记录及末尾 30 字节不在成交计数之内，已略去，保存时不再写入");
        }},
       {"minute store cut to one byte",
        [](StartRun& r) { r.temp.write(store::kMinuteFilePath, std::vector<std::byte>(1, std::byte{9})); },
@@ -771,7 +771,7 @@ TEST(Startup, TheSavesWriteNoJunkBackThatTheStartTold) {
   StartRun run;
   run.WriteFolder(20260105);
   run.WriteTrades();
-  for (const std::string_view f : {store::kStateFilePath, store::kSettingsFilePath, store::kTradeFilePath})
+  for (const std::string_view f : {store::kStateFilePath, store::kSettingsFilePath, std::string_view(store::kTradeFilePath)})
     run.append(f, RandomBytes(48005));
   ASSERT_EQ(run.Start(), StartupResult::Started);
   EXPECT_EQ(run.start.LoadNotices.size(), 3u) << ::testing::PrintToString(run.start.LoadNotices);

@@ -272,7 +272,7 @@ std::vector<Target> MakeTargets() {
                  receive::KeyboardList keys;
                  (void)receive::LoadKeyList(l->m, l->indicators, keys, root);
                  (void)store::LoadPinyinTable(root);
-               }});
+               }, {}});
 
   // Today's trades: the trade file and its index, checked against the state
   // file's counters at start-up, then a security's trades read as its chart
@@ -288,7 +288,7 @@ std::vector<Target> MakeTargets() {
                    if (!MakeCurrent(l->m, row)) break;
                    store::LoadTradeDetail(l->m, pick & 3, root);
                  }
-               }});
+               }, {}});
 
   // The definition files: the indicator table, its rules, the condition
   // catalogue, and a formula's file as its code names it.
@@ -310,7 +310,7 @@ std::vector<Target> MakeTargets() {
                  [](const DataRoot& root, std::uint8_t) {
                    auto l = LoadStart(root);
                    (void)formula::ReadFormulaFile(root, "FZZ");
-                 }});
+                 }, {}});
   }
 
   // A security's bar files: its day file and its 5-minute file, loaded for
@@ -334,7 +334,7 @@ std::vector<Target> MakeTargets() {
                  for (const std::int16_t p : periods)
                    if (p != first) store::LoadKline(l->m, root, p);
                  store::LoadIndexKline(l->m, root, store::ChartPeriod::kDay);
-               }});
+               }, {}});
 
   // The block files: the index, the own-stock lists, a block, the last block
   // shown and the last selection's result, as the open menu lists them and
@@ -355,7 +355,7 @@ std::vector<Target> MakeTargets() {
                  (void)store::ReadHeaderList(root, store::kLastBlockPath);
                  (void)store::ReadHeaderList(root, store::kLastSelectionPath);
                  quotes::ReloadShownList(l->view, l->m, root);
-               }});
+               }, {}});
 
   // The kept lines of a security's chart.
   t.push_back({"kept_lines",
@@ -363,7 +363,8 @@ std::vector<Target> MakeTargets() {
                {*chart::LineFileSystemPath(MC::kShA, kShare)},
                512, 10, 64 * 1024,
                {},
-               [](const DataRoot& root, std::uint8_t) { (void)chart::LoadLineFile(root, MC::kShA, kShare); }});
+               [](const DataRoot& root, std::uint8_t) { (void)chart::LoadLineFile(root, MC::kShA, kShare); },
+               {}});
 
   // The big-trade file of the day: its index at start-up, a day's trades as
   // the list opens.
@@ -379,7 +380,7 @@ std::vector<Target> MakeTargets() {
                    if (!MakeCurrent(l->m, row)) break;
                    ticks::LoadDayBigTrades(l->m, kDemoDate, root);
                  }
-               }});
+               }, {}});
 
   // A security's panel records.
   t.push_back({"pak",
@@ -398,7 +399,7 @@ std::vector<Target> MakeTargets() {
                  live.Quote = (pick & 2) ? &q : nullptr;
                  ticks::PakTable out;
                  ticks::LoadPak(root, MC::kShA, kShare6, live, out);
-               }});
+               }, {}});
 
   // The hexagram table and the range statistics.
   t.push_back({"tables",
@@ -410,7 +411,7 @@ std::vector<Target> MakeTargets() {
                  analysis::HexagramTable h;
                  (void)analysis::LoadHexagramTable(root, h);
                  (void)reports::ReadRangeStatFile(root);
-               }});
+               }, {}});
 
   // The texts: a company's F10 text, a day's news and announcements, as the
   // text window shows them, and the text search over them.
@@ -434,7 +435,7 @@ std::vector<Target> MakeTargets() {
                    std::vector<reports::SearchFile> files = reports::NewsSearchFiles(kDemoDate - 1);
                    files.push_back({kShare6, "\\news\\sh\\" + std::string(kShare6) + ".txt"});
                    reports::TxtSearch(run, root, files);
-                 }});
+                 }, {}});
   }
 
   // The condition sets' store: its index, password checks, journal and a
@@ -452,7 +453,7 @@ std::vector<Target> MakeTargets() {
                  (void)store.ReadSet(1);
                  if (auto bytes = ReadWholeFile(root.Resolve("\\blk\\export.sel")); bytes.ok())
                    (void)selection::DecodeCondExport(bytes.value());
-               }});
+               }, {}});
 
   // The account book: the index and an account's files.
   t.push_back({"accounts",
@@ -465,7 +466,7 @@ std::vector<Target> MakeTargets() {
                [](const DataRoot& root, std::uint8_t) {
                  (void)accounts::ReadIndexFiles(root);
                  (void)accounts::readman(root, 1);
-               }});
+               }, {}});
 
   // The other quote systems' files VelmoData imports, and its transfer files.
   t.push_back({"import",
@@ -492,7 +493,7 @@ std::vector<Target> MakeTargets() {
                  }
                  (void)datatool::ReadDayTransferFile(root);
                  (void)datatool::ReadPakTransferFile(root);
-               }});
+               }, {}});
 
   // The feed's packets, dispatched as the receive tick does.
   t.push_back({"packets",
@@ -500,10 +501,10 @@ std::vector<Target> MakeTargets() {
                {},
                1024, 10, 128 * 256,
                {},
-               nullptr});
+               nullptr, {}});
 
   // The formula language (text typed or read from a formula file).
-  t.push_back({"formula", "formula texts", {}, 1024, 10, 4096, {}, nullptr});
+  t.push_back({"formula", "formula texts", {}, 1024, 10, 4096, {}, nullptr, {}});
   SetCaps(t);
   return t;
 }
