@@ -59,8 +59,8 @@ FinanceRec FinanceFromStockCode(const StockCodeRec& rec) {
 FinanceLoadReport LoadFinanceTable(Market& m, const DataRoot& root) {
   FinanceLoadReport rep;
   FileBytes codes, cache;
-  (void)ReadWholeFileInto(root.Resolve(kStockCodeFilePath), codes, caps::kStockCodes);
-  const bool cacheRead = static_cast<bool>(ReadWholeFileInto(root.Resolve(kFinanceCachePath), cache, caps::kFinanceCache));
+  (void)ReadWholeFileInto(root.Resolve(kStockCodeFilePath), codes);
+  const bool cacheRead = static_cast<bool>(ReadWholeFileInto(root.Resolve(kFinanceCachePath), cache));
 
   // Only whole records are read: a part record at the end is skipped.
   const std::size_t nCodes = codes.size() / kStockCodeRecSize;

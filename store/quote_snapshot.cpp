@@ -158,7 +158,7 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
     auto path = root.ResolveForWrite(kSnapshotPath);
     if (!path) return false;
     if (readIntoRows(m, *path, rep, records, walked)) return true;
-    if (!ReadWholeFileInto(*path, file, caps::kSnapshot) && !FileExists(*path))
+    if (!ReadWholeFileInto(*path, file) && !FileExists(*path))
       (void)RecordFile::Open(*path, kQuoteRecSize, OpenMode::ReadWriteCreate);
     return false;
   }();
