@@ -125,19 +125,17 @@ std::string HqFmtLoadNotice(const HqFmtLoadReport& r) {
   }
   if (r.BytesBeyondCap > 0)
     line += (line.empty() ? file + " " : std::string("；")) + "末尾 " + std::to_string(r.BytesBeyondCap) +
-            " 字节超出栏目格式的最大长度，不是本系统所写，未读入";
+            " 字节超出栏目格式的最大长度，不是本系统所写，未读入，保存时不再写入";
   return line;
 }
 
 Status SaveHqFmt(const ColumnFormatSet& formats, const DataRoot& root) {
   Result<fs::path> path = root.ResolveForWrite(kColumnFormatFilePath);
   if (!path) return path.status();
-  Result<RecordFile> file = RecordFile::Open(*path, 1, OpenMode::ReadWriteCreate);
-  if (!file) return file.status();
-  const std::vector<std::byte> bytes = EncodeHqFmt(formats);
-  Status st = file->WriteAt(1, bytes);
-  if (!st) return st;
-  return file->Flush();
+  // As a write from the first byte that never shortens, but whole and
+  // atomic: the surplus of a longer file stays as far as the largest file of
+  // formats reaches, and bytes past it, which no save wrote, are not kept.
+  return RewriteFileKeepingTail(*path, EncodeHqFmt(formats), caps::kColumnFormats);
 }
 
 void ConnectHqFmtHooks(store::SettingsHooks& hooks, ViewState& v, const DataRoot& root) {

@@ -44,7 +44,8 @@
 // least that long; one only SaveSettingsHead wrote is 509 bytes.  Bytes between
 // the fields and the reserved ranges belong to no setting: every writer keeps
 // them exactly as the file holds them (it patches its fields into the file's
-// raw image), and nothing is ever cut off the end.  The data tool also reads
+// raw image), and nothing within the 3699 bytes is ever cut off the end; bytes
+// behind them belong to no writer and are not written back.  The data tool also reads
 // positions 5 and 500 and writes 500 and the first two bytes of 5.
 //
 // Colours are Windows colour values: red in the low byte, then green, blue.

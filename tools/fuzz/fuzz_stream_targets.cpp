@@ -170,13 +170,15 @@ std::vector<Seed> FormulaSeeds() {
   add("empty", 10, "");
   add("unterminated", 10, "MA(C,");
   // Past the work limit: fourteen averages of 2,500 bars, one inside the
-  // other, and a sum over every bar for each bar many times over.
-  std::string nested = "C";
-  for (int i = 0; i < 14; ++i) nested = "MA(" + nested + ",2500)";
-  add("nested-ma", 63, nested + ";");
-  std::string sums = "C";
-  for (int i = 0; i < 40; ++i) sums = "SUM(" + sums + ",0)+HHV(" + sums.substr(0, 8) + ",0)";
-  add("work-limit", 63, sums.substr(0, 3000) + ";");
+  // other, which the run takes at once and the walk stops at the limit; and
+  // an average of five of them, which both stop.
+  const auto nested = [](int depth) {
+    std::string t = "C";
+    for (int i = 0; i < depth; ++i) t = "MA(" + t + ",2500)";
+    return t;
+  };
+  add("nested-ma", 63, "X:" + nested(14) + ";");
+  add("work-limit", 63, "X:EMA(" + nested(5) + ",5);");
   return out;
 }
 
