@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "accounts/password_check.h"
+#include "platform/file_caps.h"
 #include "platform/clock.h"
 #include "platform/file_error_text.h"
 #include "platform/gbk.h"
@@ -157,7 +158,7 @@ Account readman(const DataRoot& root, int fileNo) {
   bool used = false;
   std::error_code ec;
   if (FileExists(fenPath)) {
-    auto bytes = ReadWholeFile(fenPath);
+    auto bytes = ReadWholeFile(fenPath, caps::kAccountFile);
     used = bytes && DecodeAccountFen(*bytes, fen) && takeFen(a, fen);
   } else if (fs::exists(fs::symlink_status(fenPath, ec))) {
     a.Problems.push_back(FenFilePath(fileNo) + ": not a file");
@@ -209,7 +210,7 @@ Result<IndexFiles> ReadIndexFiles(const DataRoot& root) {
     const fs::path p = root.Resolve(path);
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(p, ec))) continue;
-    auto bytes = ReadWholeFile(p);
+    auto bytes = ReadWholeFile(p, caps::kAccountIndex);
     if (!bytes) return Result<IndexFiles>::Error(std::string(path) + ": " + bytes.status().message());
     *into = std::move(*bytes);
   }

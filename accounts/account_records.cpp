@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_caps.h"
 #include "platform/bytes.h"
 #include "platform/gbk.h"
 #include "platform/record_file.h"
@@ -49,7 +50,7 @@ RecordFileRead<Rec> readFile(const DataRoot& root, std::string_view path,
     }
     return out;
   }
-  auto bytes = ReadWholeFile(p);
+  auto bytes = ReadWholeFile(p, caps::kAccountFile);
   if (!bytes) {
     RecordFileRead<Rec> out;
     out.Exists = out.Unreadable = true;

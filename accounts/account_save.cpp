@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/file_caps.h"
 #include "platform/bytes.h"
 #include "platform/record_file.h"
 
@@ -76,7 +77,7 @@ fs::path newImagePath(const fs::path& file) { return fs::path(file).concat(".new
 // Whether the file holds exactly the content the entry names.
 bool holds(const fs::path& p, const Entry& e) {
   if (FileLength(p) != static_cast<std::int64_t>(e.Length)) return false;
-  auto bytes = ReadWholeFile(p);
+  auto bytes = ReadWholeFile(p, caps::kAccountFile);
   return bytes && bytes->size() == e.Length && Checksum64(*bytes) == e.Sum;
 }
 
@@ -104,7 +105,7 @@ Status writeRecord(const fs::path& p, std::span<const std::byte> bytes) {
 // Whether `p` holds `bytes` already.
 bool alreadyHolds(const fs::path& p, std::span<const std::byte> bytes) {
   if (FileLength(p) != static_cast<std::int64_t>(bytes.size())) return false;
-  auto now = ReadWholeFile(p);
+  auto now = ReadWholeFile(p, caps::kAccountFile);
   return now && std::equal(now->begin(), now->end(), bytes.begin(), bytes.end());
 }
 
@@ -153,7 +154,7 @@ SaveRecovery FinishAccountSave(const DataRoot& root) {
   SaveRecovery rep;
   const fs::path record = root.Resolve(kCommitRecordPath);
   if (!FileExists(record)) return rep;
-  auto bytes = ReadWholeFile(record);
+  auto bytes = ReadWholeFile(record, caps::kIntentFile);
   if (!bytes) {
     rep.Found = true;
     rep.Problem = bytes.status();
@@ -224,7 +225,7 @@ SaveOutcome CommitSaveSet(const DataRoot& root, const SaveSet& set) {
   if (Status st = writeRecord(root.Resolve(kCommitRecordPath), encodeRecord(entries)); !st) {
     // Only a failed folder sync of a record file made now leaves a whole
     // record behind it: the save then stands, less sure to outlive a power cut.
-    auto now = ReadWholeFile(root.Resolve(kCommitRecordPath));
+    auto now = ReadWholeFile(root.Resolve(kCommitRecordPath), caps::kIntentFile);
     const auto found = now ? decodeRecord(*now) : std::nullopt;
     if (!found || found->empty()) {
       out.Problem = st;

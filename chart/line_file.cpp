@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/file_caps.h"
 #include "platform/bytes.h"
 #include "platform/record_file.h"
 
@@ -90,13 +91,13 @@ Status SaveLineFile(const DataRoot& root, std::uint8_t marketCode, std::int32_t 
   const std::optional<std::string> path = LineFileSystemPath(marketCode, code);
   if (!path) return Status::Ok();
   const std::vector<std::byte> bytes = EncodeLineFile(lines, dataDate);
-  return RewriteFileKeepingTail(root.Resolve(*path), bytes);
+  return RewriteFileKeepingTail(root.Resolve(*path), bytes, caps::kKeptLines);
 }
 
 UserLines LoadLineFile(const DataRoot& root, std::uint8_t marketCode, std::int32_t code) {
   const std::optional<std::string> path = LineFileSystemPath(marketCode, code);
   if (!path) return {};
-  Result<std::vector<std::byte>> bytes = ReadWholeFile(root.Resolve(*path));
+  Result<std::vector<std::byte>> bytes = ReadWholeFile(root.Resolve(*path), caps::kKeptLines);
   if (!bytes) return {};
   return DecodeLineFile(*bytes).Lines;
 }

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "datatool/tool_env.h"
+#include "platform/file_caps.h"
 #include "platform/data_root.h"
 #include "platform/events.h"
 #include "platform/gbk.h"
@@ -161,7 +162,7 @@ Result<BigTradeTextRead> ReadBigTradeText(const DataRoot& root, std::int32_t dat
   BigTradeTextRead r;
   const fs::path path = root.Resolve(BigTradeTextPath(date));
   if (!FileExists(path)) return r;
-  auto bytes = ReadWholeFile(path);
+  auto bytes = ReadWholeFile(path, caps::kImportText);
   if (!bytes) return bytes.status();
   r.exists = true;
   const auto& b = bytes.value();
@@ -183,7 +184,7 @@ Status BigTradesToText(const DataRoot& root, std::int32_t date, std::span<const 
   BigTradeLine line;
   const fs::path dsb = root.Resolve(store::BigTradeFilePath(date));
   if (FileExists(dsb)) {
-    auto bytes = ReadWholeFile(dsb);
+    auto bytes = ReadWholeFile(dsb, caps::kBigTradeFile);
     if (!bytes) return bytes.status();
     const std::vector<std::byte>& b = bytes.value();
     if (b.size() >= store::kBigTradeHeaderSize) {

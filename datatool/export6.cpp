@@ -7,6 +7,7 @@
 #include "datatool/big_trade_text.h"
 #include "datatool/import6.h"
 #include "datatool/market_code.h"
+#include "platform/file_caps.h"
 #include "platform/file_error_text.h"
 #include "platform/clock.h"
 #include "platform/events.h"
@@ -36,7 +37,7 @@ Status ExportQuoteFile(const DataRoot& root, const char* file, bool shanghai, co
                        const ToolLabels& labels, int& records, int& updated, int& partial) {
   const fs::path path = root.Resolve(file);
   if (!FileExists(path)) return Status::Error("missing: " + path.string());
-  auto image = ReadWholeFile(path);
+  auto image = ReadWholeFile(path, caps::kImportQuotes);
   if (!image) return image.status();
   auto out = RecordFile::Open(path, kExt6QuoteRecSize, OpenMode::ReadWrite);
   if (!out) return out.status();

@@ -1,5 +1,6 @@
 #include "datatool/ext4_files.h"
 
+#include "platform/file_caps.h"
 #include "platform/bytes.h"
 #include "platform/gbk.h"
 #include "platform/record_file.h"
@@ -45,7 +46,7 @@ Ext4QuoteRec decodeExt4QuoteRec(std::span<const std::byte, kExt4QuoteRecSize> in
 
 Result<Ext4QuoteFile> ReadExt4QuoteFile(const fs::path& path) {
   if (!FileExists(path)) return Result<Ext4QuoteFile>::Error("missing: " + path.string());
-  auto bytes = ReadWholeFile(path);
+  auto bytes = ReadWholeFile(path, caps::kImportQuotes);
   if (!bytes) return bytes.status();
   const std::vector<std::byte>& data = bytes.value();
   Ext4QuoteFile f;

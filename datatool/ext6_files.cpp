@@ -1,5 +1,6 @@
 #include "datatool/ext6_files.h"
 
+#include "platform/file_caps.h"
 #include "platform/bytes.h"
 #include "platform/gbk.h"
 #include "platform/record_file.h"
@@ -99,7 +100,7 @@ Ext6IndexEntry decodeExt6IndexEntry(std::span<const std::byte, kExt6IndexEntrySi
 
 Result<Ext6QuoteFile> ReadExt6QuoteFile(const fs::path& path) {
   if (!FileExists(path)) return Result<Ext6QuoteFile>::Error("missing: " + path.string());
-  auto bytes = ReadWholeFile(path);
+  auto bytes = ReadWholeFile(path, caps::kImportQuotes);
   if (!bytes) return bytes.status();
   const std::vector<std::byte>& data = bytes.value();
   Ext6QuoteFile f;

@@ -6,6 +6,7 @@
 
 #include "datatool/ext6_files.h"
 #include "datatool/market_code.h"
+#include "platform/file_caps.h"
 #include "platform/bytes.h"
 #include "platform/clock.h"
 #include "platform/picture.h"
@@ -147,7 +148,7 @@ Status WriteBigTradeFile(const DataRoot& root, const ConvRun& run, std::span<con
 Result<std::vector<store::QuoteRec>> ReadSnapshotRecords(const DataRoot& root) {
   const fs::path path = root.Resolve(store::kSnapshotPath);
   if (!FileExists(path)) return Result<std::vector<store::QuoteRec>>::Error("missing snapshot");
-  auto bytes = ReadWholeFile(path);
+  auto bytes = ReadWholeFile(path, caps::kSnapshot);
   if (!bytes) return bytes.status();
   const std::vector<std::byte>& b = bytes.value();
   std::vector<store::QuoteRec> out;
@@ -162,7 +163,7 @@ Result<MergeReport> MergeDayTotals(const DataRoot& root, const ConvRun& run) {
   if (!FileExists(path)) return Result<MergeReport>::Error("missing snapshot");
   auto file = RecordFile::Open(path, store::kQuoteRecSize, OpenMode::ReadWrite);
   if (!file) return file.status();
-  auto bytes = ReadWholeFile(path);
+  auto bytes = ReadWholeFile(path, caps::kSnapshot);
   if (!bytes) return bytes.status();
   std::vector<std::byte>& b = bytes.value();
 

@@ -1,5 +1,6 @@
 #include "datatool/security_files.h"
 
+#include "platform/file_caps.h"
 #include "platform/record_file.h"
 #include "store/pak_rec.h"
 #include "store/quote_rec.h"
@@ -38,7 +39,7 @@ bool IsKnownMarketCode(std::uint8_t m) { return m == 16 || (m >= 17 && m <= 20) 
 Result<std::vector<SnapshotSecurity>> ReadSnapshotSecurities(const DataRoot& root) {
   const fs::path path = root.Resolve(store::kSnapshotPath);
   if (!FileExists(path)) return Result<std::vector<SnapshotSecurity>>::Error("missing snapshot");
-  auto bytes = ReadWholeFile(path);
+  auto bytes = ReadWholeFile(path, caps::kSnapshot);
   if (!bytes) return bytes.status();
   const std::vector<std::byte>& b = bytes.value();
   std::vector<SnapshotSecurity> out;

@@ -10,6 +10,7 @@
 #include "datatool/security_files.h"
 #include "datatool/tool_prompts.h"
 #include "datatool/transfer_file.h"
+#include "platform/file_caps.h"
 #include "platform/file_error_text.h"
 #include "platform/events.h"
 #include "platform/record_file.h"
@@ -135,7 +136,7 @@ Result<CutReport> Cut(ToolEnv& env) {
     }
     // The file's bytes into the buffer kept from file to file; only the
     // records from the range's start on are decoded.
-    if (!ReadWholeFileInto(path, bytes)) {
+    if (!ReadWholeFileInto(path, bytes, caps::kBarFile)) {
       ++rep.FilesFailed;
       continue;
     }
@@ -351,7 +352,7 @@ Status WriteRefreshedSnapshot(const DataRoot& root, const SnapshotRefresh& refre
   if (!file) return file.status();
   // The changed records patched into the file's image, and the stretch from
   // the first changed to the last written in one write, in place.
-  auto image = ReadWholeFile(path);
+  auto image = ReadWholeFile(path, caps::kSnapshot);
   if (!image) return image.status();
   std::vector<std::byte>& b = *image;
   const std::size_t whole = std::min(refresh.records.size(), b.size() / store::kQuoteRecSize);

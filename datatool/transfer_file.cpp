@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/file_caps.h"
 #include "platform/bytes.h"
 #include "platform/record_file.h"
 #include "platform/record_image.h"
@@ -24,7 +25,7 @@ Result<TransferFileData<Rec>> ReadTransfer(const DataRoot& root, std::string_vie
   const fs::path path = root.Resolve(systemPath);
   TransferFileData<Rec> d;
   if (!FileExists(path)) return d;
-  auto bytes = ReadWholeFile(path);
+  auto bytes = ReadWholeFile(path, caps::kTransferFile);
   if (!bytes) return bytes.status();
   const std::vector<std::byte>& b = bytes.value();
   const auto whole = static_cast<std::int64_t>(b.size() / Size);

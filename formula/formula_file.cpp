@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/file_caps.h"
 #include "platform/bytes.h"
 #include "platform/gbk.h"
 #include "platform/record_file.h"
@@ -98,7 +99,7 @@ std::optional<std::filesystem::path> FormulaFilePath(const DataRoot& root, std::
 Result<FormulaFile> ReadFormulaFile(const DataRoot& root, std::string_view code) {
   const auto path = FormulaFilePath(root, code);
   if (!path) return Status::Error("公式名称不能作文件名");
-  auto bytes = ReadWholeFile(*path);
+  auto bytes = ReadWholeFile(*path, caps::kFormulaFile);
   if (!bytes) return bytes.status();
   return decodeFormulaFile(*bytes);
 }
@@ -111,7 +112,7 @@ Status WriteFormulaFile(const DataRoot& root, std::string_view code, const Formu
   const std::vector<std::byte> bytes = encodeFormulaFile(f);
   // Resolved again: the folder may only now exist under the spelling given.
   const auto target = FormulaFilePath(root, code);
-  return RewriteFileKeepingTail(*target, bytes);
+  return RewriteFileKeepingTail(*target, bytes, caps::kFormulaFile);
 }
 
 }  // namespace velmo::formula

@@ -72,10 +72,13 @@ inline Status CompileText(FormulaState& fs, std::string_view text) {
 }
 
 // `text` compiled and its output lines walked bar by bar at lo..hi: what the
-// whole-range evaluation must match.
+// whole-range evaluation must match.  A walk whose work passed the limit says
+// so as a run does (kFormulaStopped): where each stopped differs.
 inline Status WalkFormula(FormulaState& fs, std::string_view text, std::int32_t lo, std::int32_t hi) {
   Status st = CompileText(fs, text);
-  if (st) WalkOutputLines(fs, lo, hi);
+  if (!st) return st;
+  WalkOutputLines(fs, lo, hi);
+  if (fs.Work > fs.WorkLimit) return Status::Error(std::string(kFormulaStopped));
   return st;
 }
 

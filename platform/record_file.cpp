@@ -208,7 +208,8 @@ namespace {
 // its first bytes.  The path is a C string, so a caller that builds it in a
 // kept buffer reads without allocating.
 template <typename Place>
-Status readPlaced(const char* path, Place&& place, std::size_t& done, std::size_t& length) {
+Status readPlaced(const char* path, Place&& place, std::size_t& done, std::size_t& length,
+                  const FileCap& cap = kWholeFileCap) {
   done = length = 0;
   const auto fail = [&](const char* what) {
     return Status::Error(std::string(what) + " " + path + ": " + std::strerror(errno));
@@ -221,11 +222,12 @@ Status readPlaced(const char* path, Place&& place, std::size_t& done, std::size_
     return Status::Error(std::string("not a regular file: ") + path);
   }
   length = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
-  if (length > kMaxWholeFileBytes) {
+  const std::size_t most = std::min(cap.Bytes, kMaxWholeFileBytes);
+  if (length > most && (cap.Beyond == BeyondCap::Refuse || length > kMaxWholeFileBytes)) {
     ::close(fd);
     return Status::Error(std::string("file too large: ") + path);
   }
-  const std::span<std::byte> into = place(length);
+  const std::span<std::byte> into = place(std::min(length, most));
   while (done < into.size()) {
     const ssize_t r = ::read(fd, into.data() + done, into.size() - done);
     if (r < 0 && errno == EINTR) continue;
@@ -242,7 +244,7 @@ Status readPlaced(const char* path, Place&& place, std::size_t& done, std::size_
 }
 
 template <typename Buffer>
-Status readWhole(const char* path, Buffer& into) {
+Status readWhole(const char* path, Buffer& into, const FileCap& cap, CapRead* met) {
   std::size_t done = 0, length = 0;
   Status s = readPlaced(
       path,
@@ -250,24 +252,27 @@ Status readWhole(const char* path, Buffer& into) {
         into.resize(n);
         return std::span<std::byte>(into.data(), into.size());
       },
-      done, length);
+      done, length, cap);
   into.resize(s ? done : 0);
+  if (met != nullptr) *met = {length, length > into.size() && s ? length - into.size() : 0};
   return s;
 }
 
 }  // namespace
 
-Result<std::vector<std::byte>> ReadWholeFile(const fs::path& path) {
+Result<std::vector<std::byte>> ReadWholeFile(const fs::path& path) { return ReadWholeFile(path, kWholeFileCap); }
+
+Result<std::vector<std::byte>> ReadWholeFile(const fs::path& path, const FileCap& cap, CapRead* met) {
   std::vector<std::byte> data;
-  if (Status s = readWhole(path.c_str(), data); !s) return s;
+  if (Status s = readWhole(path.c_str(), data, cap, met); !s) return s;
   return data;
 }
 
 Result<std::size_t> ReadFileIntoPlace(const fs::path& path,
                                       const std::function<std::span<std::byte>(std::size_t length)>& place,
-                                      std::size_t* length) {
+                                      std::size_t* length, const FileCap& cap) {
   std::size_t done = 0, found = 0;
-  Status s = readPlaced(path.c_str(), place, done, found);
+  Status s = readPlaced(path.c_str(), place, done, found, cap);
   if (length != nullptr) *length = found;
   if (!s) return s;
   return done;
@@ -275,8 +280,14 @@ Result<std::size_t> ReadFileIntoPlace(const fs::path& path,
 
 Status ReadWholeFileInto(const fs::path& path, FileBytes& into) { return ReadWholeFileInto(path.c_str(), into); }
 
-Status ReadWholeFileInto(const char* path, FileBytes& into) {
-  Status s = readWhole(path, into);
+Status ReadWholeFileInto(const char* path, FileBytes& into) { return ReadWholeFileInto(path, into, kWholeFileCap); }
+
+Status ReadWholeFileInto(const fs::path& path, FileBytes& into, const FileCap& cap, CapRead* met) {
+  return ReadWholeFileInto(path.c_str(), into, cap, met);
+}
+
+Status ReadWholeFileInto(const char* path, FileBytes& into, const FileCap& cap, CapRead* met) {
+  Status s = readWhole(path, into, cap, met);
   if (!s) into.clear();
   return s;
 }
@@ -436,7 +447,12 @@ std::vector<Status> RewriteBatch::Commit() {
 }
 
 Status RewriteFileKeepingTail(const fs::path& path, std::span<const std::byte> head) {
-  const std::int64_t oldLength = FileLength(path);
+  return RewriteFileKeepingTail(path, head, kWholeFileCap);
+}
+
+Status RewriteFileKeepingTail(const fs::path& path, std::span<const std::byte> head, const FileCap& cap) {
+  const std::int64_t oldLength =
+      std::min(FileLength(path), static_cast<std::int64_t>(std::max(cap.Bytes, head.size())));
   if (oldLength <= static_cast<std::int64_t>(head.size())) return RewriteFile(path, head);
   auto old = RecordFile::Open(path, 1, OpenMode::ReadOnly);
   if (!old) return old.status();
@@ -462,6 +478,18 @@ std::int64_t FileLength(const fs::path& path) {
 
 bool FileExists(const fs::path& path) { return FileLength(path) >= 0; }
 
+Status CutFile(const fs::path& path, std::int64_t length) {
+  if (length < 0 || FileLength(path) <= length) return Status::Ok();
+  if (faultAt(FilePoint::Write, path)) return Status::Error(why("cannot cut", path));
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return Status::Error(why("cannot open", path));
+  const bool cut = ::ftruncate(fd, static_cast<off_t>(length)) == 0 && ::fdatasync(fd) == 0;
+  const int e = errno;
+  ::close(fd);
+  errno = e;
+  return cut ? Status::Ok() : Status::Error(why("cannot cut", path));
+}
+
 Status DeleteFile(const fs::path& path) {
   if (faultAt(FilePoint::Delete, path)) return Status::Error(why("cannot delete", path));
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return Status::Ok();
@@ -474,26 +502,25 @@ Status RenameFile(const fs::path& from, const fs::path& to) {
   return Status::Ok();
 }
 
-Result<std::vector<std::string>> ReadTextLines(const fs::path& path) {
-  auto data = ReadWholeFile(path);
+Result<std::vector<std::string>> ReadTextLines(const fs::path& path, const FileCap& cap, std::size_t maxLines,
+                                               CapRead* met) {
+  auto data = ReadWholeFile(path, cap, met);
   if (!data) return data.status();
+  // One conversion of the whole text: no GBK trail byte is a CR or LF, so the
+  // line ends stand where they stood, and each bad byte becomes its '?' as it
+  // would line by line.
+  const std::string text = GbkToUtf8Lossy(
+      std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
   std::vector<std::string> lines;
-  std::string cur;
-  const auto& d = *data;
-  for (std::size_t i = 0; i < d.size(); ++i) {
-    char c = static_cast<char>(d[i]);
-    if (c == '\n') {
-      lines.push_back(GbkToUtf8Lossy(cur));
-      cur.clear();
-    } else if (c == '\r') {
-      lines.push_back(GbkToUtf8Lossy(cur));
-      cur.clear();
-      if (i + 1 < d.size() && static_cast<char>(d[i + 1]) == '\n') ++i;
-    } else {
-      cur.push_back(c);
-    }
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < text.size() && lines.size() < maxLines; ++i) {
+    const char c = text[i];
+    if (c != '\n' && c != '\r') continue;
+    lines.emplace_back(text, from, i - from);
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    from = i + 1;
   }
-  if (!cur.empty()) lines.push_back(GbkToUtf8Lossy(cur));
+  if (from < text.size() && lines.size() < maxLines) lines.emplace_back(text, from);
   return lines;
 }
 

@@ -92,18 +92,41 @@ struct UninitializedAllocator : std::allocator<T> {
 using FileBytes = std::vector<std::byte, UninitializedAllocator<std::byte>>;
 
 // The most a whole-file read takes: no file the system keeps comes near it
-// (the largest, today's trades, is some tens of MB on a busy day), so a file
+// (each reader has a smaller cap of its own, platform/file_caps.h), so a file
 // past it is damaged or not the system's, and its read fails ("file too
 // large") before any room is taken for it.
 inline constexpr std::size_t kMaxWholeFileBytes = std::size_t{512} << 20;
 
+// How much of a file its reader takes (platform/file_caps.h holds every
+// reader's): the largest file of its kind the system itself writes, so that
+// a longer one is damaged or not the system's.  A reader either refuses such
+// a file ("file too large", nothing taken) or reads its first Bytes and tells
+// the user what it left (the length found beyond them).
+enum class BeyondCap { Refuse, Truncate };
+struct FileCap {
+  std::size_t Bytes = 0;
+  BeyondCap Beyond = BeyondCap::Refuse;
+};
+// What a whole-file read met: the file's length and how many of its bytes lay
+// past the cap (0 when it fitted; for a refused file, the read failed).
+struct CapRead {
+  std::size_t Length = 0;
+  std::size_t Beyond = 0;
+};
+inline constexpr FileCap kWholeFileCap{kMaxWholeFileBytes, BeyondCap::Refuse};
+
 // Whole-file helpers.  Both take one open, one fstat and one read straight
-// into the result.  ReadWholeFileInto reuses the caller's buffer (its
+// into the result.  Without a cap they take up to kMaxWholeFileBytes (the
+// system's own files in tests and tools); a reader of outside bytes passes its
+// own cap.  ReadWholeFileInto reuses the caller's buffer (its
 // capacity kept from file to file), so a loader that keeps one buffer neither
 // allocates nor clears memory per file; on failure `into` is emptied.
 Result<std::vector<std::byte>> ReadWholeFile(const fs::path& path);
 Status ReadWholeFileInto(const fs::path& path, FileBytes& into);
 Status ReadWholeFileInto(const char* path, FileBytes& into);
+Result<std::vector<std::byte>> ReadWholeFile(const fs::path& path, const FileCap& cap, CapRead* met = nullptr);
+Status ReadWholeFileInto(const fs::path& path, FileBytes& into, const FileCap& cap, CapRead* met = nullptr);
+Status ReadWholeFileInto(const char* path, FileBytes& into, const FileCap& cap, CapRead* met = nullptr);
 // The same read into memory the caller places once the length is known: open,
 // fstat, `place(length)` gives the room, one read of up to its size straight
 // into it, close.  For a loader that reads a file into its own table with no
@@ -111,7 +134,7 @@ Status ReadWholeFileInto(const char* path, FileBytes& into);
 // is shorter or shrank meanwhile); `length` gets the length found.
 Result<std::size_t> ReadFileIntoPlace(const fs::path& path,
                                       const std::function<std::span<std::byte>(std::size_t length)>& place,
-                                      std::size_t* length = nullptr);
+                                      std::size_t* length = nullptr, const FileCap& cap = kWholeFileCap);
 // Writes `data` as the file's whole new content atomically: a temporary file
 // in the same folder (a fresh name, retried on a collision) is written,
 // synced and closed (each checked), given the old file's permission bits
@@ -161,6 +184,10 @@ inline constexpr std::size_t kRewriteBatchFiles = 64;
 // file held beyond head.size() kept behind it: the effect of writing `head`
 // in place into a file that is never shortened, made atomic.
 Status RewriteFileKeepingTail(const fs::path& path, std::span<const std::byte> head);
+// The same keeping nothing of the old file past `cap`.Bytes: bytes beyond the
+// largest file the system writes are not its own, and a save does not write
+// them back.
+Status RewriteFileKeepingTail(const fs::path& path, std::span<const std::byte> head, const FileCap& cap);
 // Syncs a folder's entries (after a rename or a file created in it).
 Status SyncFolder(const fs::path& dir);
 // Whether `name` is that of a temporary file of RewriteFile (".<name>.tmp<digits>").
@@ -169,6 +196,10 @@ bool IsRewriteTemporaryName(std::string_view name);
 // no running program may be writing (the data root's lock is held).  Returns
 // the number removed.
 int RemoveLeftoverTemporaries(const fs::path& dir);
+// Cuts a file to `length` bytes (a longer file only; a shorter one stays as it
+// is) and syncs it.  For the one file whose bytes past its count are no
+// record of the system's (today's trades): every other file is never shortened.
+Status CutFile(const fs::path& path, std::int64_t length);
 std::int64_t FileLength(const fs::path& path);  // -1 when missing
 bool FileExists(const fs::path& path);
 Status DeleteFile(const fs::path& path);  // a missing file is not an error
@@ -176,8 +207,12 @@ Status DeleteFile(const fs::path& path);  // a missing file is not an error
 // folder is not synced (a caller renaming many does that once).
 Status RenameFile(const fs::path& from, const fs::path& to);
 
-// Text files in GBK: lines without their CR/LF, converted to UTF-8 (lossy).
-Result<std::vector<std::string>> ReadTextLines(const fs::path& path);
+// Text files in GBK: lines without their CR/LF, converted to UTF-8 (lossy),
+// the whole text with one converter.  At most `maxLines` lines are kept (the
+// lines a reader uses); a file past the cap is refused or read to it as the
+// cap says, and `met` tells what lay beyond.
+Result<std::vector<std::string>> ReadTextLines(const fs::path& path, const FileCap& cap = kWholeFileCap,
+                                               std::size_t maxLines = SIZE_MAX, CapRead* met = nullptr);
 // Writes UTF-8 lines as GBK with CR LF endings, atomically.
 Status WriteTextLines(const fs::path& path, const std::vector<std::string>& lines);
 

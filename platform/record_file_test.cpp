@@ -16,6 +16,7 @@ std::vector<std::byte> bytes(std::string_view s) {
   auto b = std::as_bytes(std::span(s.data(), s.size()));
   return {b.begin(), b.end()};
 }
+
 }  // namespace
 
 class RecordFileTest : public testing::Test {
@@ -327,6 +328,22 @@ TEST_F(RecordFileTest, ABatchNotCommittedLeavesTheOldFilesAndNoTemporary) {
     ASSERT_TRUE(batch.Add(dir / "c.bin", bytes("new c")).ok());
   }
   EXPECT_EQ(FolderContents(dir), (std::map<std::string, std::vector<std::byte>>{{"a.bin", bytes("old a")}}));
+}
+
+// A text of nothing but line breaks costs a line of the reader's own (it keeps
+// only the lines it uses) and no more bytes than its cap, read or converted.
+TEST_F(RecordFileTest, ATextOfLineBreaksIsTakenToItsCapAndTheLinesItUses) {
+  const fs::path p = dir / "breaks.txt";
+  std::string text = "\"\xCB\xCE\xCC\xE5\"\r\n1\r\n";
+  text.append(std::size_t{1} << 20, '\n');
+  ASSERT_TRUE(RewriteFile(p, std::as_bytes(std::span(text.data(), text.size()))).ok());
+  CapRead met;
+  auto lines = ReadTextLines(p, FileCap{4096, BeyondCap::Truncate}, 4, &met);
+  ASSERT_TRUE(lines.ok());
+  EXPECT_EQ(*lines, (std::vector<std::string>{"\"宋体\"", "1", "", ""}));
+  EXPECT_EQ(met.Length, text.size());
+  EXPECT_EQ(met.Beyond, text.size() - 4096);
+  EXPECT_FALSE(ReadTextLines(p, FileCap{4096, BeyondCap::Refuse}).ok());
 }
 
 }  // namespace record_file_test

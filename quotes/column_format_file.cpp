@@ -5,10 +5,14 @@
 #include <cstdint>
 
 #include "platform/bytes.h"
+#include "platform/file_caps.h"
 #include "platform/record_file.h"
 #include "quotes/column_catalogue.h"
 
 namespace velmo::quotes {
+
+static_assert(caps::kColumnFormats.Bytes ==
+              kColumnFormatHeadSize + kColumnFormatCount * kFormatSlots * kColumnFormatPairSize);
 
 namespace {
 
@@ -91,7 +95,8 @@ HqFmtLoadReport LoadHqFmt(ColumnFormatSet& formats, const DataRoot& root) {
     formats = LoadDefaultColumnFormats();
     return {};
   }
-  Result<std::vector<std::byte>> bytes = ReadWholeFile(path);
+  CapRead met;
+  Result<std::vector<std::byte>> bytes = ReadWholeFile(path, caps::kColumnFormats, &met);
   if (!bytes) {
     formats = LoadDefaultColumnFormats();
     HqFmtLoadReport report;
@@ -105,27 +110,32 @@ HqFmtLoadReport LoadHqFmt(ColumnFormatSet& formats, const DataRoot& root) {
     for (const char* name : kFormatNames) report.Defaulted.push_back(std::string(name) + ": 全为零字节");
     return report;
   }
-  return DecodeHqFmt(*bytes, formats);
+  HqFmtLoadReport report = DecodeHqFmt(*bytes, formats);
+  report.BytesBeyondCap = static_cast<std::int64_t>(met.Beyond);
+  return report;
 }
 
 std::string HqFmtLoadNotice(const HqFmtLoadReport& r) {
   const std::string file(kColumnFormatFilePath);
   if (!r.status.ok()) return file + " 无法读取，栏目格式用默认值：" + r.status.message();
-  if (r.Defaulted.empty()) return {};
-  std::string line = file + " 中 " + std::to_string(r.Defaulted.size()) + " 个栏目格式有误，已用默认格式：";
-  for (std::size_t i = 0; i < r.Defaulted.size(); ++i) line += (i ? "、" : "") + r.Defaulted[i];
+  std::string line;
+  if (!r.Defaulted.empty()) {
+    line = file + " 中 " + std::to_string(r.Defaulted.size()) + " 个栏目格式有误，已用默认格式：";
+    for (std::size_t i = 0; i < r.Defaulted.size(); ++i) line += (i ? "、" : "") + r.Defaulted[i];
+  }
+  if (r.BytesBeyondCap > 0)
+    line += (line.empty() ? file + " " : std::string("；")) + "末尾 " + std::to_string(r.BytesBeyondCap) +
+            " 字节超出栏目格式的最大长度，不是本系统所写，未读入，保存时不再写入";
   return line;
 }
 
 Status SaveHqFmt(const ColumnFormatSet& formats, const DataRoot& root) {
   Result<fs::path> path = root.ResolveForWrite(kColumnFormatFilePath);
   if (!path) return path.status();
-  Result<RecordFile> file = RecordFile::Open(*path, 1, OpenMode::ReadWriteCreate);
-  if (!file) return file.status();
-  const std::vector<std::byte> bytes = EncodeHqFmt(formats);
-  Status st = file->WriteAt(1, bytes);
-  if (!st) return st;
-  return file->Flush();
+  // As a write from the first byte that never shortens, but whole and
+  // atomic: the surplus of a longer file stays as far as the largest file of
+  // formats reaches, and bytes past it, which no save wrote, are not kept.
+  return RewriteFileKeepingTail(*path, EncodeHqFmt(formats), caps::kColumnFormats);
 }
 
 void ConnectHqFmtHooks(store::SettingsHooks& hooks, ViewState& v, const DataRoot& root) {

@@ -12,7 +12,9 @@
 //   next    4 * (L2 + 1)         format 1's pairs, then format 2's, then format 3's
 //
 // With the load defaults the file is 248 bytes.  The file is written from its
-// first byte and never shortened: surplus bytes of a longer file stay, unread.
+// first byte and never shortened: surplus bytes of a longer file stay, unread,
+// up to the largest file four formats make (632 bytes); bytes past that are
+// no save's and are neither read nor written back.
 #include <cstddef>
 #include <span>
 #include <string>
@@ -43,6 +45,9 @@ struct HqFmtLoadReport {
   Status status;  // a file that exists but cannot be read
   int FormatsRead = 0;
   std::vector<std::string> Defaulted;
+  // Bytes past the largest file a save writes (four formats of 39 slots):
+  // no save's, not read.
+  std::int64_t BytesBeyondCap = 0;
 };
 
 // Decodes `bytes` into `formats`.  A format takes its stored slots when its
@@ -64,8 +69,9 @@ HqFmtLoadReport LoadHqFmt(ColumnFormatSet& formats, const DataRoot& root);
 std::string HqFmtLoadNotice(const HqFmtLoadReport& r);
 
 // SaveHqFmt: writes `formats` from the file's first byte without shortening
-// it (created when missing).  A file that cannot be opened is left alone and
-// the failure returned; the caller's exit goes on.
+// it within the largest file of formats (created when missing), whole and
+// atomically; bytes past that are not kept.  A file that cannot be read is
+// left alone and the failure returned; the caller's exit goes on.
 Status SaveHqFmt(const ColumnFormatSet& formats, const DataRoot& root);
 
 // Fills hooks.LoadHqFmt and hooks.SaveHqFmt with the two above on

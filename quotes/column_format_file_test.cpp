@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -152,6 +153,30 @@ TEST(ColumnFormatFile, SaveKeepsTheSurplusOfALongerFile) {
   ColumnFormatSet f{};
   LoadHqFmt(f, t.root());
   EXPECT_EQ(f, LoadDefaultColumnFormats());
+}
+
+// Bytes behind the largest file of formats are told at the load and the
+// save keeps none of them; the surplus within it stays.
+TEST(ColumnFormatFile, BytesPastTheLargestFileAreToldAndNotWrittenBack) {
+  TempRoot t;
+  const std::size_t largest = kColumnFormatHeadSize + kColumnFormatCount * kFormatSlots * kColumnFormatPairSize;
+  std::vector<std::byte> img = EncodeHqFmt(Distinct({38, 38, 38, 38}));
+  ASSERT_EQ(img.size(), largest);
+  img.resize(largest + 48005, std::byte{0x5A});
+  t.write(kColumnFormatFilePath, img);
+  ColumnFormatSet f{};
+  EXPECT_EQ(HqFmtLoadNotice(LoadHqFmt(f, t.root())),
+            "\\cfg\\XHQFMT.DAT 末尾 48005 字节超出栏目格式的最大长度，不是本系统所写，未读入，保存时不再写入");
+  EXPECT_EQ(f, Distinct({38, 38, 38, 38}));
+
+  ASSERT_TRUE(SaveHqFmt(LoadDefaultColumnFormats(), t.root()).ok());
+  const auto after = t.read(kColumnFormatFilePath);
+  ASSERT_EQ(after.size(), largest);
+  const std::vector<std::byte> written = EncodeHqFmt(LoadDefaultColumnFormats());
+  EXPECT_TRUE(std::equal(written.begin(), written.end(), after.begin()));
+  EXPECT_TRUE(std::equal(after.begin() + static_cast<std::ptrdiff_t>(written.size()), after.end(),
+                         img.begin() + static_cast<std::ptrdiff_t>(written.size())));
+  EXPECT_EQ(HqFmtLoadNotice(LoadHqFmt(f, t.root())), "");
 }
 
 TEST(ColumnFormatFile, HooksLoadAndSaveTheViewsFormats) {

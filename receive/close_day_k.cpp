@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_caps.h"
 #include "platform/record_file.h"
 #include "receive/close_day.h"
 #include "store/bars.h"
@@ -39,7 +40,7 @@ Status MergeDayBar(const fs::path& path, const store::BarRec& bar) {
   if (last->Date == bar.Date) return store::WriteBarRecord(*f, n, bar);
 
   // The last bar is newer: find the bar's place among the older ones.
-  auto image = ReadWholeFile(path);
+  auto image = ReadWholeFile(path, caps::kBarFile);
   if (!image) return image.status();
   const std::span<const std::byte> img(*image);
   if (static_cast<std::int64_t>(img.size()) < n * kRec) return Status::Error("day file changed while merged");

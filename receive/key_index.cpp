@@ -5,12 +5,15 @@
 
 #include "platform/bytes.h"
 #include "platform/gbk.h"
+#include "platform/file_caps.h"
 #include "platform/record_file.h"
 #include "store/indicator_table.h"
 #include "store/open_day_reset.h"
 #include "store/quote_code_index.h"
 
 namespace velmo::receive {
+
+static_assert(caps::kKeyIndex.Bytes == caps::kMaxRows * kKeyIdxRecSize);
 
 namespace {
 
@@ -216,8 +219,10 @@ KeyListReport LoadKeyList(const store::Market& m, const store::IndicatorTable& i
                           const DataRoot& root) {
   KeyListReport rep;
   std::vector<KeyIdxRec> recs;
-  if (auto bytes = ReadWholeFile(root.Resolve(kKeyIdxPath))) {
+  CapRead met;
+  if (auto bytes = ReadWholeFile(root.Resolve(kKeyIdxPath), caps::kKeyIndex, &met)) {
     rep.FileRead = true;
+    rep.BytesBeyondCap = static_cast<std::int64_t>(met.Beyond);
     const std::span<const std::byte> b(*bytes);
     const std::size_t whole = b.size() / kKeyIdxRecSize;
     recs.reserve(whole);

@@ -114,6 +114,7 @@ struct KeyListReport {
   bool FileRead = false;        // \KeyIdx.158 was there and readable
   std::int64_t FileRecords = 0; // whole records in it
   std::int64_t SkippedBytes = 0;
+  std::int64_t BytesBeyondCap = 0;  // past a record per possible row: not read
   int Unresolved = 0;           // records whose security is no longer in the table
 };
 

@@ -11,6 +11,9 @@
 #include "store/quote_snapshot.h"
 #include "store/settings_file.h"
 #include "store/state_file.h"
+#include "store/winfont_file.h"
+#include "store/winwt_file.h"
+#include "receive/key_index.h"
 
 namespace velmo::receive {
 
@@ -28,6 +31,12 @@ std::string joined(const std::vector<std::string>& items, std::string_view sep, 
   return out;
 }
 
+// Bytes past the largest file of its kind the system writes: not its own.
+std::string beyondCap(std::string_view file, long long bytes, bool saveDrops) {
+  return std::string(file) + " 末尾 " + n(bytes) + " 字节超出本系统所写文件的最大长度，已略去" +
+         (saveDrops ? "，保存时不再写入" : "");
+}
+
 void definitionNotice(std::vector<std::string>& out, std::string_view file, const store::DefinitionLoadReport& r,
                       const DataRoot& root) {
   const std::string f(file);
@@ -36,8 +45,8 @@ void definitionNotice(std::vector<std::string>& out, std::string_view file, cons
     return;
   }
   if (r.RecordsZeroed > 0) out.push_back(f + " 中 " + n(r.RecordsZeroed) + " 条记录全为零字节（已损坏），沿用原有定义");
-  if (r.RecordsBeyondEnd > 0 && r.LastCutFrom == -2 && FileExists(root.Resolve(file)))
-    out.push_back(f + " 不完整，缺 " + n(r.RecordsBeyondEnd) + " 条记录，沿用原有定义");
+  const bool cut = r.RecordsBeyondEnd > 0 && r.LastCutFrom == -2 && FileExists(root.Resolve(file));
+  if (cut) out.push_back(f + " 不完整，缺 " + n(r.RecordsBeyondEnd) + " 条记录，沿用原有定义");
   // Blank records the table refused are entries the file leaves empty (the
   // definitions in memory stand), not damage; values out of range are.
   const auto bad = static_cast<long long>(r.Rejected.size());
@@ -48,6 +57,8 @@ void definitionNotice(std::vector<std::string>& out, std::string_view file, cons
     out.push_back(line);
   }
   if (r.LastCutFrom != -2) out.push_back(f + " 的条目数 " + n(r.LastCutFrom) + " 超出实有条目，已截去");
+  if (r.BytesBeyondCap > 0) out.push_back(beyondCap(f, r.BytesBeyondCap, true));
+  if (r.PartRecordBytes > 0 && !cut) out.push_back(f + " 末尾 " + n(r.PartRecordBytes) + " 字节不成记录，已略去，保存时不再写入");
 }
 
 // What the check of the trade chains cut or emptied, one part each.
@@ -61,6 +72,14 @@ std::vector<std::string> chainDamage(const store::TradeChainCheck& t) {
     out.push_back(std::string(store::kTradeIndexFilePath) + " 中 " + n(t.EntriesDamaged) + " 项已损坏，已清空");
   if (t.ChainsFound > 0) out.push_back(n(t.ChainsFound) + " 只证券的成交链按成交价找回");
   if (t.TradesUnowned > 0) out.push_back(n(t.TradesUnowned) + " 笔成交在成交索引中找不到所属证券");
+  if (t.RecordsUncounted > 0 || t.PartRecordBytes > 0) {
+    std::string tail = std::string(store::kTradeFilePath) + " 中第 " + n(t.Count) + " 笔之后";
+    if (t.RecordsUncounted > 0) tail += "的 " + n(t.RecordsUncounted) + " 条记录";
+    if (t.PartRecordBytes > 0) tail += std::string(t.RecordsUncounted > 0 ? "及" : "") + "末尾 " + n(t.PartRecordBytes) + " 字节";
+    tail += "不在成交计数之内";
+    if (t.RecordsBeyondCap > 0) tail += "（其中 " + n(t.RecordsBeyondCap) + " 条超出最大长度，未读入）";
+    out.push_back(tail + "，已略去，保存时不再写入");
+  }
   return out;
 }
 
@@ -86,10 +105,11 @@ std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool f
     out.push_back(FillIn(kNewFolderNotice, root.root().string()));
     return out;  // nothing in it to be damaged
   }
+  const std::string state(store::kStateFilePath);
+  if (loaded.StateFileBeyond > 0) out.push_back(beyondCap(state, loaded.StateFileBeyond, true));
   const std::size_t tradesFirst = out.size();
   const bool stateThere = FileExists(root.Resolve(store::kStateFilePath));
   const store::TradeChainCheck& t = loaded.Trades;
-  const std::string state(store::kStateFilePath);
   if (!t.StateBelieved && (stateThere || t.RecordsInFile > 0)) {
     std::string line = state + (stateThere ? " 已损坏" : " 不存在");
     if (stateThere && !loaded.StateFile.ok()) line += "（" + UserFileErrorText(loaded.StateFile.message(), root.root()) + "）";
@@ -140,7 +160,10 @@ std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool f
     else if (st.FieldsNotInFile > 0) out.push_back(settings + " 不完整，" + n(st.FieldsNotInFile) + " 项设置用默认值");
     if (!st.Rejected.empty()) out.push_back(settings + " 中 " + n(static_cast<long long>(st.Rejected.size())) +
                                             " 项设置超出范围，已恢复默认值：" + joined(st.Rejected, "、", 4));
+    if (st.BytesBeyondCap > 0) out.push_back(beyondCap(settings, st.BytesBeyondCap, true));
   }
+  if (loaded.WinFontBeyond > 0) out.push_back(beyondCap(store::kWinFontPath, loaded.WinFontBeyond, false));
+  if (loaded.WinWtBeyond > 0) out.push_back(beyondCap(store::kWinWtPath, loaded.WinWtBeyond, false));
   if (loaded.DataDateFromSnapshot) {
     const std::string date = "数据日期按 " + snap + " 取 " + n(loaded.Snapshot.headerDataDate);
     if (out.size() > settingsFirst) out.back() += "；" + date;
@@ -154,12 +177,17 @@ std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool f
 
   const store::MinuteLoadReport& mn = loaded.Minutes;
   const std::string minutes(store::kMinuteFilePath);
+  if (mn.bytesWithoutRecord > 0)
+    out.push_back(minutes + " 只有 " + n(mn.bytesWithoutRecord) + " 字节，不足一条记录（已损坏），今日分时按无数据处理");
   if (mn.partialTail) out.push_back(minutes + " 末尾不成记录，已略去");
   if (mn.cutToMaximum) out.push_back(minutes + " 超出上限的部分未读入");
   if (mn.fromFile && mn.flagBytesMissing > 0)
     out.push_back(std::string(store::kMinuteFlagFilePath) + " 缺 " + n(mn.flagBytesMissing) + " 个标记，这些分时按无数据处理");
   if (mn.zeroRecordsUnflagged > 0)
     out.push_back(minutes + " 中 " + n(mn.zeroRecordsUnflagged) + " 条分时记录全为零（已损坏），按无数据处理");
+  if (mn.recordsMisplaced > 0)
+    out.push_back(minutes + " 中 " + n(mn.recordsMisplaced) + " 条分时记录的分钟序号与所在位置不符（已损坏），按无数据处理");
+  if (loaded.KeyIndexBeyond > 0) out.push_back(beyondCap(kKeyIdxPath, loaded.KeyIndexBeyond, false));
   return out;
 }
 

@@ -28,7 +28,9 @@ QuoteWindowDataReport LoadQuoteWindowData(store::Market& m, store::IndicatorTabl
                                           const DataRoot& root, const store::DefinitionHooks& definitions,
                                           const store::SettingsHooks& settings) {
   QuoteWindowDataReport rep;
-  rep.StateFile = store::readCfg(m, root);
+  std::size_t stateBeyond = 0;
+  rep.StateFile = store::readCfg(m, root, &stateBeyond);
+  rep.StateFileBeyond = static_cast<std::int64_t>(stateBeyond);
   const int savedCount = m.SortedCount;  // the snapshot load replaces it
   rep.Snapshot = store::LoadQuoteSnapshot(m, root);
   std::error_code ec;

@@ -20,6 +20,7 @@ namespace velmo::receive {
 // What the loads report, for the start-up's tests and a diagnostic line.
 struct QuoteWindowDataReport {
   Status StateFile;        // readCfg
+  std::int64_t StateFileBeyond = 0;  // bytes behind the state block: not read, not written back
   int QuoteRows = 0;       // QuoteCount after the snapshot load
   bool BuiltFromIndexes = false;
   store::SnapshotLoadReport Snapshot;
@@ -33,6 +34,12 @@ struct QuoteWindowDataReport {
   // Today's minute store, loaded later in the start-up (LoadTodayMinutes).
   store::MinuteLoadReport Minutes;
   store::DefinitionLoadReport Indicators, Rules, Conditions;
+  // Read earlier in the start-up (LoadSettings): bytes of the font and order
+  // texts past a settings text's cap.
+  std::int64_t WinFontBeyond = 0, WinWtBeyond = 0;
+  // The keyboard list's index, read later in the start-up (LoadKeyList):
+  // bytes past its cap, not read.
+  std::int64_t KeyIndexBeyond = 0;
 };
 
 // Whether the state file's trade counters can be believed: it was read whole

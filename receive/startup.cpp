@@ -106,7 +106,8 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   // The strip on top in the table font, placed along the bottom of the screen.
   w.ShowStripTopmost();
   s.TableFontName = "System";
-  (void)store::LoadWinFont(s, env.root);
+  CapRead winFont;
+  (void)store::LoadWinFont(s, env.root, &winFont);
   w.SetStripFont(s.TableFontName);
   const ScreenLayout screen = ScreenLayoutFor(w.ScreenWidth(), w.ScreenHeight(), w.StripTextHeight(), s.HideTaskBar);
   st.Strip = screen.Strip;
@@ -120,7 +121,7 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
 
   // The settings file, then the market clock from the PC clock.
   m.DataDate = 0;
-  (void)store::LoadSettings(m, env.indicators, env.rules, env.root);
+  const store::SettingsLoadReport first = store::LoadSettings(m, env.indicators, env.rules, env.root);
   m.MarketTime = HhmmFromSeconds(env.clock.Seconds());
   m.LastMinuteTime = m.MarketTime;
   minutesFromLastMinuteTime(m);
@@ -137,6 +138,8 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   setAverageLineStartValues(env.chart, m);
   QuoteWindowDataReport loaded = LoadQuoteWindowData(m, env.indicators, env.rules, env.conditions, env.root,
                                                            hooks.Definitions, hooks.Settings);
+  loaded.WinFontBeyond = std::max(winFont.Beyond, static_cast<std::size_t>(first.WinFontBeyond));
+  loaded.WinWtBeyond = first.WinWtBeyond;
   (void)RepairColors(s.ColorTable);
   hooks.LoadQuoteWindow();
   rs.NewCodeCounter = 0;
@@ -151,7 +154,7 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   hooks.LoadBigTradeBanner(w.ScreenWidth());
   hooks.LayoutQuoteWindow();
   DoEvents();
-  (void)LoadKeyList(m, env.indicators, env.keys, env.root);
+  loaded.KeyIndexBeyond = LoadKeyList(m, env.indicators, env.keys, env.root).BytesBeyondCap;
   loaded.Minutes = store::LoadTodayMinutes(m.Minutes, m.QuoteCount, env.root);
   w.UnloadInitBox();
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +12,8 @@
 #include <memory>
 
 #include "platform/bytes.h"
+#include "platform/file_caps.h"
+#include "platform/record_file.h"
 #include "platform/events.h"
 #include "receive/folder_refusal.h"
 #include "receive/load_notices.h"
@@ -26,6 +30,7 @@
 #include "store/trade_file.h"
 #include "store/indicator_def.h"
 #include "store/minute_store.h"
+#include "store/winfont_file.h"
 
 namespace velmo::receive {
 namespace startup_test {
@@ -118,6 +123,17 @@ class LoggingDriver final : public RecvDriver {
   RecordingWindows& w_;
 };
 
+// Bytes of no pattern, the same at every run.
+std::vector<std::byte> RandomBytes(std::size_t n) {
+  std::vector<std::byte> out(n);
+  std::uint32_t x = 12345;
+  for (std::byte& b : out) {
+    x = x * 1103515245u + 12345u;
+    b = static_cast<std::byte>(x >> 24);
+  }
+  return out;
+}
+
 // One start of the workstation over a data folder built in code.
 struct StartRun {
   TempRoot temp;
@@ -198,6 +214,14 @@ struct StartRun {
   }
 
   StartupResult Start() { return RunStartup(env, windows, hooks); }
+
+  // `bytes` behind what the file holds.
+  void append(std::string_view systemPath, const std::vector<std::byte>& bytes) {
+    auto img = ReadWholeFile(temp.root().Resolve(systemPath));
+    ASSERT_TRUE(img.ok()) << systemPath;
+    img->insert(img->end(), bytes.begin(), bytes.end());
+    temp.write(systemPath, *img);
+  }
 
   std::pair<double, double> quoteSize{};
 };
@@ -655,6 +679,58 @@ TEST(Startup, LoadsTellWhatTheySkippedOrRepaired) {
        [](const fs::path&) {
          return std::string("\\nhq\\twcj.idx 中超出行情表的 4801 项无所属证券，已略去，保存时不再写入");
        }},
+      {"state file with random bytes behind its block",
+       [](StartRun& r) {
+         r.WriteTrades();
+         r.append(store::kStateFilePath, RandomBytes(48005));
+       },
+       [](const fs::path&) {
+         return std::string("\\cfg\\winpara.cfg 末尾 48005 字节超出本系统所写文件的最大长度，已略去，保存时不再写入");
+       }},
+      {"settings with random bytes behind its image",
+       [](StartRun& r) { r.append(store::kSettingsFilePath, RandomBytes(48005)); },
+       [](const fs::path&) {
+         return std::string("\\Velmo.dat 末尾 48005 字节超出本系统所写文件的最大长度，已略去，保存时不再写入");
+       }},
+      {"indicator file with random bytes past the largest a table writes",
+       [](StartRun& r) {
+         const auto path = r.temp.root().Resolve(store::kIndicatorFilePath);
+         ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(caps::kIndicatorTable.Bytes)), 0);
+         r.append(store::kIndicatorFilePath, RandomBytes(48005));
+       },
+       [](const fs::path&) {
+         return std::string("\\Velmo.PRA 末尾 48005 字节超出本系统所写文件的最大长度，已略去，保存时不再写入");
+       }},
+      {"trade file with random bytes behind its records",
+       [](StartRun& r) {
+         r.WriteTrades();
+         r.append(store::kTradeFilePath, RandomBytes(48005));
+       },
+       [](const fs::path&) {
+         return std::string(
+             "分笔成交按成交文件校正：\\nhq\\twcj.128 中第 6 笔之后的 505 条记录及末尾 30 字节不在成交计数之内，已略去，保存时不再写入");
+       }},
+      {"minute store cut to one byte",
+       [](StartRun& r) { r.temp.write(store::kMinuteFilePath, std::vector<std::byte>(1, std::byte{9})); },
+       [](const fs::path&) {
+         return std::string("\\nhq\\twnhq.158 只有 1 字节，不足一条记录（已损坏），今日分时按无数据处理");
+       }},
+      {"minute store of random bytes",
+       [](StartRun& r) {
+         const std::size_t slots = kSnapshotRows * store::kMinutesPerSlot;
+         std::vector<std::byte> img = RandomBytes(slots * store::kMinuteRecSize);
+         for (std::size_t k = 0; k < slots; ++k) img[k * store::kMinuteRecSize + 1] = std::byte{0x80};  // index < 0
+         r.temp.write(store::kMinuteFilePath, img);
+         r.temp.write(store::kMinuteFlagFilePath, std::vector<std::byte>(slots + 1, std::byte{1}));
+       },
+       [](const fs::path&) {
+         return std::string("\\nhq\\twnhq.158 中 29400 条分时记录的分钟序号与所在位置不符（已损坏），按无数据处理");
+       }},
+      {"font file of line breaks past a settings text",
+       [](StartRun& r) { r.temp.write(store::kWinFontPath, std::vector<std::byte>(caps::kSettingsText.Bytes + 300, std::byte{'\n'})); },
+       [](const fs::path&) {
+         return std::string("\\cfg\\winfont.cfg 末尾 300 字节超出本系统所写文件的最大长度，已略去");
+       }},
       {"big-trade file whose count says more than its chain",
        [](StartRun& r) {
          const store::QuoteRec q = SnapshotRows(kSnapshotRows)[39];
@@ -686,6 +762,33 @@ TEST(Startup, LoadsTellWhatTheySkippedOrRepaired) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find(run.start.LoadNotices[0]), std::string::npos);
   }
+}
+
+// Junk behind the state block, the settings image, the definition records
+// and the day's trades is told at the start and gone after the exit's saves:
+// the next start says nothing.
+TEST(Startup, TheSavesWriteNoJunkBackThatTheStartTold) {
+  StartRun run;
+  run.WriteFolder(20260105);
+  run.WriteTrades();
+  for (const std::string_view f : {store::kStateFilePath, store::kSettingsFilePath, std::string_view(store::kTradeFilePath)})
+    run.append(f, RandomBytes(48005));
+  ASSERT_EQ(run.Start(), StartupResult::Started);
+  EXPECT_EQ(run.start.LoadNotices.size(), 3u) << ::testing::PrintToString(run.start.LoadNotices);
+  ASSERT_TRUE(store::SaveTrades(run.market, run.temp.root()).ok());
+  ASSERT_TRUE(store::SaveAllSettings(run.market, run.indicators, run.rules, run.conditions, run.temp.root(), {}).ok());
+  const DataRoot& root = run.temp.root();
+  EXPECT_EQ(FileLength(root.Resolve(store::kStateFilePath)), static_cast<std::int64_t>(store::kStateFileSize));
+  EXPECT_EQ(FileLength(root.Resolve(store::kSettingsFilePath)), static_cast<std::int64_t>(store::kSettingsFileSize));
+  EXPECT_EQ(FileLength(root.Resolve(store::kTradeFilePath)), static_cast<std::int64_t>(6 * store::kTradeRecSize));
+
+  StartRun again;
+  fs::remove_all(again.temp.root().root());
+  fs::copy(root.root(), again.temp.root().root(), fs::copy_options::recursive);
+  fs::remove(again.temp.root().root() / "velmo.lock");
+  ASSERT_EQ(again.Start(), StartupResult::Started);
+  EXPECT_TRUE(again.start.LoadNotices.empty()) << ::testing::PrintToString(again.start.LoadNotices);
+  EXPECT_EQ(again.market.Trades.TradeSeq, 6);
 }
 
 // A snapshot cut short while the state file is whole: the snapshot is the

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <system_error>
 
+#include "platform/file_caps.h"
 #include "platform/gbk.h"
 #include "platform/record_file.h"
 
@@ -43,9 +44,14 @@ std::string F10FilePath(int marketCode, std::string_view code) {
 std::string NewsFilePath(std::string_view name) { return "\\news\\" + std::string(name); }
 
 std::optional<std::string> ReadShownText(const DataRoot& root, std::string_view systemPath) {
-  auto bytes = ReadWholeFile(root.Resolve(systemPath));
+  CapRead met;
+  auto bytes = ReadWholeFile(root.Resolve(systemPath), caps::kNewsText, &met);
   if (!bytes || bytes->empty()) return std::nullopt;
-  return GbkToUtf8Lossy(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  std::string text = GbkToUtf8Lossy(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  if (met.Beyond > 0)
+    text += "\r\n\r\n（此文件长于 " + std::to_string(caps::kNewsText.Bytes / caps::MiB) + " MB，其后 " +
+            std::to_string(met.Beyond) + " 字节未显示）";
+  return text;
 }
 
 VbColor SchemeBack(int scheme) { return scheme == 1 ? QBColor(0) : scheme == 2 ? QBColor(1) : QBColor(15); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/file_caps.h"
 #include "platform/bytes.h"
 #include "platform/record_file.h"
 
@@ -58,7 +59,7 @@ RangeStatData DecodeRangeStatFile(std::span<const std::byte> image) {
 }
 
 Result<RangeStatData> ReadRangeStatFile(const DataRoot& root) {
-  Result<std::vector<std::byte>> image = ReadWholeFile(root.Resolve(kRangeStatFile));
+  Result<std::vector<std::byte>> image = ReadWholeFile(root.Resolve(kRangeStatFile), caps::kRangeStats);
   if (!image) return image.status();
   return DecodeRangeStatFile(*image);
 }

@@ -6,6 +6,7 @@
 
 #include <iconv.h>
 
+#include "platform/file_caps.h"
 #include "platform/events.h"
 #include "platform/gbk.h"
 #include "platform/picture.h"
@@ -173,7 +174,7 @@ void SearchBytes(SearchRun& run, std::string_view name, std::string_view bytes) 
 }
 
 void SearchFileAt(SearchRun& run, const DataRoot& root, const SearchFile& file) {
-  if (!ReadWholeFileInto(root.Resolve(file.SystemPath), run.Buffer)) return;
+  if (!ReadWholeFileInto(root.Resolve(file.SystemPath), run.Buffer, caps::kNewsText)) return;
   SearchBytes(run, file.Name,
               std::string_view(reinterpret_cast<const char*>(run.Buffer.data()), run.Buffer.size()));
 }

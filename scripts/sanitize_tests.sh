@@ -18,8 +18,12 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 grep -q '^VELMO_SANITIZE:STRING=address' "$build/CMakeCache.txt" || grep -q '^VELMO_FUZZ:BOOL=ON' "$build/CMakeCache.txt" ||
   { echo "$build is not a sanitizer build" >&2; exit 2; }
-mapfile -t targets < <(ninja -C "$build" -t targets all | sed -n 's/^\([a-z0-9_]*_tests\): phony$/\1/p' |
-  grep -v -e '_ui_tests$' -e '^app_tests$' | sort -u)
+# The configure step lists them (every test binary made without Qt); a name
+# filter over ninja's targets would also take its internal ones.
+list=$build/logic_test_binaries.txt
+[ -f "$list" ] || cmake "$build" >/dev/null
+mapfile -t targets < <(grep -v '^$' "$list")
+[ ${#targets[@]} -gt 0 ] || { echo "$list names no test binary" >&2; exit 2; }
 ninja -C "$build" -j"${VELMO_BUILD_JOBS:-4}" "${targets[@]}"
 labels=$(IFS='|'; echo "^(${targets[*]})\$")
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}

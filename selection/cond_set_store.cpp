@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/file_caps.h"
 #include "platform/bytes.h"
 #include "platform/file_error_text.h"
 #include "platform/record_file.h"
@@ -79,7 +80,10 @@ CondSetStore::CondSetStore(const DataRoot& root, PasswordHashCost cost) : root_(
 Result<std::vector<std::byte>> CondSetStore::readFile(std::string_view systemPath) const {
   for (const auto& [path, bytes] : pending_)
     if (path == systemPath) return bytes;
-  return ReadWholeFile(root_.Resolve(systemPath));
+  const FileCap cap = systemPath == kCondSetIndexPath   ? caps::kCondSetIndex
+                      : systemPath == kCondSetCheckPath ? caps::kCondSetChecks
+                                                        : caps::kCondSetFile;
+  return ReadWholeFile(root_.Resolve(systemPath), cap);
 }
 
 void CondSetStore::Open() {
@@ -89,7 +93,7 @@ void CondSetStore::Open() {
   damagedChecks_.reset();
   const fs::path journal = root_.Resolve(kCondSetJournalPath);
   if (FileExists(journal)) {
-    auto bytes = ReadWholeFile(journal);
+    auto bytes = ReadWholeFile(journal, caps::kCondSetJournal);
     std::optional<PendingFiles> files = bytes ? decodeJournal(*bytes) : std::nullopt;
     if (!files) {
       // Only a whole journal is ever renamed into place: this one is damaged
@@ -232,7 +236,7 @@ Status CondSetStore::Commit(std::vector<CondSetEntry> sets, const std::vector<Co
   if (Status st = RewriteFile(*journal, encodeJournal(next)); !st) {
     // Only a failed folder sync leaves the whole journal behind a failure:
     // then the change stands.
-    auto now = ReadWholeFile(*journal);
+    auto now = ReadWholeFile(*journal, caps::kCondSetJournal);
     const auto found = now ? decodeJournal(*now) : std::nullopt;
     if (!found || encodeJournal(*found) != encodeJournal(next)) return st;
   }

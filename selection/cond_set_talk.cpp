@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/file_caps.h"
 #include "platform/events.h"
 #include "platform/file_error_text.h"
 #include "platform/gbk.h"
@@ -284,7 +285,7 @@ void CondSetTalk::CmdLoadOut_Click() {
 void CondSetTalk::CmdLoadIn_Click() {
   const std::string path = chosenFile(dialogs_.OpenFile("条件引入", kTalkFilter, exportFolder()));
   if (path.empty()) return;
-  auto bytes = ReadWholeFile(fs::path(path));
+  auto bytes = ReadWholeFile(fs::path(path), caps::kCondExport);
   const CondExportRead r = bytes ? DecodeCondExport(*bytes) : CondExportRead{CondExportFault::NotOurs, {}, {}};
   if (r.Fault == CondExportFault::NotOurs) {
     dialogs_.MsgBox(kTalkNotOurs);

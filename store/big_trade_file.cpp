@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/file_caps.h"
 #include "platform/bytes.h"
 #include "platform/record_file.h"
 #include "platform/rounding.h"
@@ -146,7 +147,7 @@ BigTradeLoadReport LoadBigTradeIndex(Market& m, const DataRoot& root) {
   bool loaded = false;
   std::vector<std::int64_t> linksCut;  // records whose previous link becomes -1
   FileBytes file;
-  const bool read = ReadWholeFileInto(root.Resolve(BigTradeFilePath(m.DataDate)), file).ok();
+  const bool read = ReadWholeFileInto(root.Resolve(BigTradeFilePath(m.DataDate)), file, caps::kBigTradeFile).ok();
   const auto length = static_cast<std::int64_t>(read ? file.size() : 0);
   if (length > 0) {
     // The header's last ten bytes are never written, so a file may end before them.

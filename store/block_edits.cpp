@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/file_caps.h"
 #include "platform/bytes.h"
 #include "platform/file_error_text.h"
 #include "platform/gbk.h"
@@ -252,7 +253,7 @@ BlockDeleteRecovery FinishBlockDelete(const DataRoot& root) {
   const fs::path intentPath = root.Resolve(kBlockDeleteIntentPath);
   if (!FileExists(intentPath)) return rep;
   rep.Found = true;
-  auto bytes = ReadWholeFile(intentPath);
+  auto bytes = ReadWholeFile(intentPath, caps::kIntentFile);
   if (!bytes) {
     rep.Result = bytes.status();
     return rep;

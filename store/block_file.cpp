@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file_caps.h"
 #include "platform/bytes.h"
 #include "platform/gbk.h"
 #include "platform/record_file.h"
@@ -34,7 +35,7 @@ std::string FieldLine(std::span<const char> raw) {
 
 std::vector<std::byte> ReadBlockFile(const DataRoot& root, std::string_view systemPath) {
   if (systemPath.empty()) return {};
-  auto r = ReadWholeFile(root.Resolve(systemPath));
+  auto r = ReadWholeFile(root.Resolve(systemPath), caps::kBlockFile);
   if (!r) return {};
   return std::move(r).value();
 }
@@ -42,7 +43,7 @@ std::vector<std::byte> ReadBlockFile(const DataRoot& root, std::string_view syst
 Result<std::vector<std::byte>> ReadBlockFileForEdit(const DataRoot& root, std::string_view systemPath) {
   const auto path = root.Resolve(systemPath);
   if (!FileExists(path)) return std::vector<std::byte>{};
-  return ReadWholeFile(path);
+  return ReadWholeFile(path, caps::kBlockFile);
 }
 
 BlockEntry HeaderRecord(std::span<const std::byte> bytes) {

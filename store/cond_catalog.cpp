@@ -6,7 +6,7 @@ namespace velmo::store {
 
 DefinitionLoadReport LoadCondCatalog(CondCatalog& c, const DataRoot& root) {
   return detail::LoadDefinitionRecords<CondRec, kCondRecSize>(
-      c.Entries, c.CondCatalogLast, root, kCondCatalogFilePath,
+      c.Entries, c.CondCatalogLast, root, kCondCatalogFilePath, caps::kCondCatalog,
       [](std::span<const std::byte, kCondRecSize> rec) { return decodeCondRec(rec); },
       [](int i, CondRec& r, const CondRec& earlier, DefinitionLoadReport& rep) {
         if (!CondTypeValid(r.Type)) {
@@ -22,7 +22,7 @@ DefinitionLoadReport LoadCondCatalog(CondCatalog& c, const DataRoot& root) {
 
 Status SaveCondCatalog(const CondCatalog& c, const DataRoot& root) {
   return detail::SaveDefinitionRecords<CondRec, kCondRecSize>(
-      c.Entries, c.CondCatalogLast, root, kCondCatalogFilePath,
+      c.Entries, c.CondCatalogLast, root, kCondCatalogFilePath, caps::kCondCatalog,
       [](const CondRec& r, std::span<std::byte, kCondRecSize> out) { encodeCondRec(r, out); });
 }
 

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <system_error>
 
+#include "platform/file_caps.h"
 #include "platform/rounding.h"
 
 namespace velmo::store {
@@ -63,7 +64,7 @@ std::int64_t DecodeBarRecords(std::span<const std::byte> data, std::span<BarRec>
 }
 
 Result<std::vector<std::byte>> ReadBarFileBytes(const fs::path& path, bool createWhenMissing) {
-  auto data = ReadWholeFile(path);
+  auto data = ReadWholeFile(path, caps::kBarFile);
   if (data || !createWhenMissing || FileExists(path)) return data;
   std::error_code ec;
   if (!fs::is_directory(path.parent_path(), ec))
@@ -113,10 +114,10 @@ bool ReadSecurityBarFileInto(const DataRoot& root, BarFileKind kind, std::uint8_
     component(folder);
     component(code6);
     path.append(kind == BarFileKind::Day ? ".day" : ".MNT");
-    if (ReadWholeFileInto(path.c_str(), into)) return true;
+    if (ReadWholeFileInto(path.c_str(), into, caps::kBarFile)) return true;
   }
   const fs::path resolved = root.Resolve(*BarFilePath(kind, marketCode, code6));
-  if (ReadWholeFileInto(resolved, into)) return true;
+  if (ReadWholeFileInto(resolved, into, caps::kBarFile)) return true;
   if (createWhenMissing) (void)ReadBarFileBytes(resolved, true);
   return false;
 }

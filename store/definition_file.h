@@ -20,7 +20,10 @@
 // A last index above kDefinitionLastMax (the settings loader never lets one
 // through) is a failed step: nothing is read and the table stays as it was.
 // Writing: entries 0..last as records 1..last + 1, in place; the file is never
-// shortened, so records behind the last index stay as they were.
+// shortened, so records behind the last index stay as they were, as far as the
+// table's room reaches: records past any index the table can hold, a part
+// record and bytes past the file's cap are no save's, and a save does not
+// write them back.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +33,7 @@
 #include <vector>
 
 #include "platform/data_root.h"
+#include "platform/file_caps.h"
 #include "platform/record_file.h"
 #include "platform/status.h"
 
@@ -60,6 +64,10 @@ struct DefinitionLoadReport {
   int PasswordsDamaged = 0;
   int PasswordRecordsRefused = 0;  // of those, the protected records not taken
   int LastCutFrom = -2;       // the last index as given, when it was cut to the entries that exist
+  // Bytes no save writes, not read: past the file's cap, and a part record
+  // at the end (within the cap).
+  std::int64_t BytesBeyondCap = 0;
+  int PartRecordBytes = 0;
 };
 
 namespace detail {
@@ -80,7 +88,7 @@ inline std::string RejectedField(int entry, const char* field, long value) {
 // refuses a whole record by adding 1 to report.RecordsRefused.
 template <typename T, std::size_t N, typename Decode, typename Check>
 DefinitionLoadReport LoadDefinitionRecords(std::vector<T>& entries, int& last,
-                                           const DataRoot& root, std::string_view path,
+                                           const DataRoot& root, std::string_view path, const FileCap& cap,
                                            Decode decode, Check check) {
   DefinitionLoadReport rep;
   const auto heldBefore = static_cast<std::int64_t>(entries.size());
@@ -115,11 +123,14 @@ DefinitionLoadReport LoadDefinitionRecords(std::vector<T>& entries, int& last,
     cutLast(0);
     return rep;
   }
-  auto data = ReadWholeFile(file);
+  CapRead met;
+  auto data = ReadWholeFile(file, cap, &met);
   if (!data) {
     rep.status = data.status();
     return rep;
   }
+  rep.BytesBeyondCap = static_cast<std::int64_t>(met.Beyond);
+  if (met.Beyond == 0) rep.PartRecordBytes = static_cast<int>(data->size() % N);
   const std::size_t whole = data->size() / N;
   for (int i = 0; i <= last; ++i) {
     if (static_cast<std::size_t>(i) >= whole) {
@@ -147,7 +158,7 @@ DefinitionLoadReport LoadDefinitionRecords(std::vector<T>& entries, int& last,
 // Entries 0..last as records 1..last + 1, in place, one positioned write.
 template <typename T, std::size_t N, typename Encode>
 Status SaveDefinitionRecords(const std::vector<T>& entries, int last, const DataRoot& root,
-                             std::string_view path, Encode encode) {
+                             std::string_view path, const FileCap& cap, Encode encode) {
   if (last < 0) return Status::Ok();
   const std::size_t n = static_cast<std::size_t>(last) + 1;
   if (n > entries.size()) return Status::Error(std::string("last index beyond the table for ").append(path));
@@ -155,8 +166,10 @@ Status SaveDefinitionRecords(const std::vector<T>& entries, int last, const Data
   if (!file) return file.status();
   std::vector<std::byte> buf(n * N);
   for (std::size_t i = 0; i < n; ++i) encode(entries[i], std::span<std::byte, N>(buf.data() + i * N, N));
-  // As a write in place that never shortens, but whole and atomic.
-  return RewriteFileKeepingTail(*file, buf);
+  // As a write in place that never shortens, but whole and atomic, and
+  // keeping no record past the table's room (no index reaches it).
+  const std::size_t room = std::min(cap.Bytes, std::max(entries.size(), n) * N);
+  return RewriteFileKeepingTail(*file, buf, FileCap{room, cap.Beyond});
 }
 
 }  // namespace detail

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_caps.h"
 #include "platform/picture.h"
 #include "platform/record_file.h"
 #include "platform/rounding.h"

@@ -8,7 +8,7 @@ DefinitionLoadReport LoadIndRuleTable(IndRuleTable& t, const IndicatorTable& ind
                                       const DataRoot& root) {
   const int indicatorLast = indicators.IndicatorLast;
   return detail::LoadDefinitionRecords<IndRule, kIndRuleSize>(
-      t.Entries, t.IndRuleLast, root, kIndRuleFilePath,
+      t.Entries, t.IndRuleLast, root, kIndRuleFilePath, caps::kIndRuleTable,
       [](std::span<const std::byte, kIndRuleSize> rec) { return decodeIndRule(rec); },
       [&](int i, IndRule& r, const IndRule& earlier, DefinitionLoadReport& rep) {
         if (r.Id < 0 || r.Id > indicatorLast) {
@@ -20,7 +20,7 @@ DefinitionLoadReport LoadIndRuleTable(IndRuleTable& t, const IndicatorTable& ind
 
 Status SaveIndRuleTable(const IndRuleTable& t, const DataRoot& root) {
   return detail::SaveDefinitionRecords<IndRule, kIndRuleSize>(
-      t.Entries, t.IndRuleLast, root, kIndRuleFilePath,
+      t.Entries, t.IndRuleLast, root, kIndRuleFilePath, caps::kIndRuleTable,
       [](const IndRule& r, std::span<std::byte, kIndRuleSize> out) { encodeIndRule(r, out); });
 }
 

@@ -87,7 +87,7 @@ bool IndicatorEntryIsBlank(const IndicatorDef& d) { return d.Code.empty() && d.D
 DefinitionLoadReport LoadIndicatorTable(IndicatorTable& t, const DataRoot& root) {
   std::vector<int> legacy;  // entries whose record still holds a clear-text password
   DefinitionLoadReport rep = detail::LoadDefinitionRecords<IndicatorDef, kIndicatorDefSize>(
-      t.Entries, t.IndicatorLast, root, kIndicatorFilePath,
+      t.Entries, t.IndicatorLast, root, kIndicatorFilePath, caps::kIndicatorTable,
       [](std::span<const std::byte, kIndicatorDefSize> rec) { return decodeIndicatorDef(rec); },
       [&](int i, IndicatorDef& d, const IndicatorDef& earlier, DefinitionLoadReport& r) {
         if (IndicatorEntryIsBlank(d) && !IndicatorEntryIsBlank(earlier)) {
@@ -151,7 +151,7 @@ DefinitionLoadReport LoadIndicatorTable(IndicatorTable& t, const DataRoot& root)
 
 Status SaveIndicatorTable(const IndicatorTable& t, const DataRoot& root) {
   return detail::SaveDefinitionRecords<IndicatorDef, kIndicatorDefSize>(
-      t.Entries, t.IndicatorLast, root, kIndicatorFilePath,
+      t.Entries, t.IndicatorLast, root, kIndicatorFilePath, caps::kIndicatorTable,
       [](const IndicatorDef& d, std::span<std::byte, kIndicatorDefSize> out) { encodeIndicatorDef(d, out); });
 }
 

@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "platform/bytes.h"
+#include "platform/file_caps.h"
 #include "platform/record_file.h"
 #include "platform/rounding.h"
 #include "store/market.h"
 
 namespace velmo::store {
+
+static_assert(caps::kMinuteStore.Bytes == static_cast<std::size_t>(kMaxMinuteSlots) * kMinuteRecSize);
 
 void encodeMinuteRec(const MinuteRec& r, std::span<std::byte, kMinuteRecSize> out) {
   storeI16(out, 0, r.MinuteIndex);
@@ -59,7 +62,8 @@ MinuteLoadReport LoadTodayMinutes(MinuteStore& s, std::int32_t quoteCount, const
 
   auto file = RecordFile::Open(root.Resolve(kMinuteFilePath), kMinuteRecSize, OpenMode::ReadOnly);
   const std::int64_t length = file ? file->Length() : -1;
-  if (length <= 0) {
+  if (length < static_cast<std::int64_t>(kMinuteRecSize)) {
+    rep.bytesWithoutRecord = std::max<std::int64_t>(length, 0);
     sizeFromTable();
     return rep;
   }
@@ -97,7 +101,8 @@ MinuteLoadReport LoadTodayMinutes(MinuteStore& s, std::int32_t quoteCount, const
 
   rep.fromFile = true;
   rep.slots = s.MinuteSlots;
-  rep.partialTail = whole < slots;
+  rep.partialTail = length % static_cast<std::int64_t>(kMinuteRecSize) != 0 && !rep.cutToMaximum;
+  const bool partSlot = whole < slots;
 
   // Flags: as many bytes as the array holds from position 1; a missing or short
   // flag file leaves the rest 0.
@@ -112,15 +117,23 @@ MinuteLoadReport LoadTodayMinutes(MinuteStore& s, std::int32_t quoteCount, const
   }
   rep.flagBytesMissing = static_cast<std::int64_t>(want - got);
   // The position of a part record holds nothing valid whatever its flag says.
-  if (rep.partialTail) s.Flags[static_cast<std::size_t>(s.MinuteSlots)] = 0;
-  // A recorded minute past a slot's first always carries its minute index; a
-  // flagged record of nothing but zeros is damage (a zero-filled file), so it
-  // counts as not recorded rather than as a price of 0.
+  if (partSlot) s.Flags[static_cast<std::size_t>(s.MinuteSlots)] = 0;
+  // A recorded minute always carries its minute index; a flagged record of
+  // nothing but zeros past a slot's first is damage (a zero-filled file), and
+  // one of another index too (bytes no save wrote), so each counts as not
+  // recorded rather than as a price.
   for (std::int32_t pos = 1; pos <= s.MinuteSlots; ++pos) {
     const auto at = static_cast<std::size_t>(pos);
-    if (s.Flags[at] == 0 || (pos - 1) % kMinutesPerSlot == 0 || !(s.Entries[at] == MinuteRec{})) continue;
+    if (s.Flags[at] == 0) continue;
+    const std::int32_t minute = (pos - 1) % kMinutesPerSlot;
+    if (minute != 0 && s.Entries[at] == MinuteRec{}) {
+      ++rep.zeroRecordsUnflagged;
+    } else if (s.Entries[at].MinuteIndex != minute) {
+      ++rep.recordsMisplaced;
+    } else {
+      continue;
+    }
     s.Flags[at] = 0;
-    ++rep.zeroRecordsUnflagged;
   }
   return rep;
 }

@@ -103,6 +103,12 @@ struct MinuteLoadReport {
   bool cutToMaximum = false;  // the minute file was longer than any slot can address
   std::int64_t flagBytesMissing = 0;  // flags not in the flag file (left 0)
   std::int64_t zeroRecordsUnflagged = 0;  // flagged records of nothing but zeros, taken as not recorded
+  // Flagged records whose minute index is not that of their position (bytes
+  // no save wrote), taken as not recorded.
+  std::int64_t recordsMisplaced = 0;
+  // A file of fewer bytes than one record: nothing of it is taken, and the
+  // store is sized from the table as for a missing file.
+  std::int64_t bytesWithoutRecord = 0;
 };
 
 // Loads both files (one bulk read each).  A missing or empty minute file gives

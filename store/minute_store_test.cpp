@@ -158,7 +158,9 @@ TEST(LoadTodayMinutes, SlotCountComesFromTheFile) {
 
 TEST(LoadTodayMinutes, ShortFlagFileLeavesTheRestUnrecorded) {
   TempRoot t;
-  t.write(kMinuteFilePath, EncodeMinutes(std::vector<MinuteRec>(20, MinuteRec{1, 2, 3.0f, 4.0f})));
+  std::vector<MinuteRec> recs;
+  for (std::int16_t k = 0; k < 20; ++k) recs.push_back(MinuteRec{k, 2, 3.0f, 4.0f});
+  t.write(kMinuteFilePath, EncodeMinutes(recs));
   t.write(kMinuteFlagFilePath, std::vector<std::byte>(5, std::byte{1}));
   MinuteStore s;
   const MinuteLoadReport rep = LoadTodayMinutes(s, 3, t.root());
@@ -183,15 +185,20 @@ TEST(LoadTodayMinutes, TruncatedAtEveryLength) {
     t.writeFast(kMinuteFilePath, std::span(image).first(len));
     MinuteStore s;
     const MinuteLoadReport rep = LoadTodayMinutes(s, 2, t.root());
-    if (len == 0) {
+    if (len < kMinuteRecSize) {
+      // No whole record: sized from the table as for a missing file, so the
+      // rest of the day is recorded, and what was there is told.
       EXPECT_FALSE(rep.fromFile);
       EXPECT_EQ(s.MinuteSlots, 2 * kMinutesPerSlot);
+      EXPECT_EQ(rep.bytesWithoutRecord, static_cast<std::int64_t>(len));
       continue;
     }
     const auto slots = RecordCountFromLength(static_cast<std::int64_t>(len), kMinuteRecSize);
     const auto whole = static_cast<std::int64_t>(len / kMinuteRecSize);
     EXPECT_EQ(s.MinuteSlots, slots);
-    EXPECT_EQ(rep.partialTail, whole < slots);
+    EXPECT_EQ(rep.bytesWithoutRecord, 0);
+    EXPECT_EQ(rep.partialTail, len % kMinuteRecSize != 0);
+    for (std::int64_t k = 1; k <= whole; ++k) EXPECT_EQ(s.Flags[static_cast<std::size_t>(k)], 1) << k;
     for (std::int64_t k = 1; k <= whole; ++k) EXPECT_EQ(s.Entries[static_cast<std::size_t>(k)], recs[static_cast<std::size_t>(k - 1)]);
     if (whole < slots) {
       // The position of the part record holds nothing and is not recorded.

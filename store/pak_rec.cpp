@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/file_caps.h"
 #include "platform/bytes.h"
 
 namespace velmo::store {
@@ -41,7 +42,7 @@ std::string PakFilePath(std::string_view code6) {
 }
 
 Result<PakFileData> ReadPakFile(const fs::path& path) {
-  auto bytes = ReadWholeFile(path);
+  auto bytes = ReadWholeFile(path, caps::kPakFile);
   if (!bytes) return bytes.status();
   const std::span<const std::byte> b(*bytes);
   PakFileData d;

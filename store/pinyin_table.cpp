@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/file_caps.h"
 #include "platform/bytes.h"
 #include "platform/gbk.h"
 #include "platform/record_file.h"
@@ -55,7 +56,7 @@ PinyinTable::PinyinTable(std::span<const PinyinRec> records) : count_(records.si
 
 PinyinTable LoadPinyinTable(const DataRoot& root, PinyinLoadReport* report) {
   PinyinLoadReport rep;
-  auto bytes = ReadWholeFile(root.Resolve(kPinyinTablePath));
+  auto bytes = ReadWholeFile(root.Resolve(kPinyinTablePath), caps::kPinyinTable);
   if (!bytes) {
     rep.status = bytes.status();
     if (report) *report = std::move(rep);

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/file_caps.h"
 #include "platform/bytes.h"
 #include "platform/record_file.h"
 #include "platform/rounding.h"
@@ -124,7 +125,7 @@ bool readIntoRows(Market& m, const fs::path& path, SnapshotLoadReport& rep, int&
         if (want > kSnapshotMinRecords) rows = m.QuoteTable.CreateForFill(want + kRoomAfterSnapshot, want);
         return rows;
       },
-      &length);
+      &length, caps::kSnapshot);
   if (!got || rows.empty() || *got != rows.size() || !isFiveLevel(rows)) return false;
   walked = 0;
   while (walked < static_cast<std::size_t>(want) && m.QuoteTable[static_cast<int>(walked) + 1].MarketCode == MarketCode::kIndex)
@@ -376,8 +377,8 @@ SnapshotSaveReport WriteSnapshotSet(const DataRoot& root, std::vector<std::byte>
     rep.renewed = rep.snapshot.ok();
   } else if (records.size() >= kHeaderEnd) {
     storeHeader(records, header);
-    rep.snapshot = RewriteFileKeepingTail(*path, records);
-  } else if (auto old = ReadWholeFile(*path); !old) {
+    rep.snapshot = RewriteFileKeepingTail(*path, records, caps::kSnapshot);
+  } else if (auto old = ReadWholeFile(*path, caps::kSnapshot); !old) {
     rep.snapshot = old.status();
   } else {
     // Nothing written: only the header values go into the old record 1.

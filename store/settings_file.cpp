@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/file_caps.h"
 #include "platform/record_file.h"
 #include "store/cond_catalog.h"
 #include "store/ind_rule_table.h"
@@ -11,6 +12,8 @@
 #include "store/winwt_file.h"
 
 namespace velmo::store {
+
+static_assert(caps::kSettingsFile.Bytes == kSettingsFileSize);
 
 namespace {
 
@@ -33,25 +36,29 @@ SettingsValues valuesOf(Market& m, IndicatorTable* indicators, IndRuleTable* rul
 SettingsLoadReport readFields(SettingsValues& b, std::uint8_t use, const DataRoot& root) {
   const fs::path file = root.Resolve(kSettingsFilePath);
   if (!FileExists(file)) return DecodeSettings({}, use, b);
-  auto data = ReadWholeFile(file);
+  CapRead met;
+  auto data = ReadWholeFile(file, caps::kSettingsFile, &met);
   if (!data) {
     SettingsLoadReport rep;
     rep.status = data.status();
     return rep;
   }
-  return DecodeSettings(*data, use, b);
+  SettingsLoadReport rep = DecodeSettings(*data, use, b);
+  rep.BytesBeyondCap = static_cast<std::int64_t>(met.Beyond);
+  return rep;
 }
 
 // Patches the fields of `use` into the file's raw image and writes the image
 // back whole (atomically).  The image is extended to `minSize` with zeros when
-// shorter and never cut.  A file that exists but cannot be read is not
-// touched.
+// shorter and never cut, but bytes behind the largest image a save writes are
+// not its own and are not written back.  A file that exists but cannot be
+// read is not touched.
 Status writeFields(const SettingsValues& b, std::uint8_t use, std::size_t minSize, const DataRoot& root) {
   auto file = root.ResolveForWrite(kSettingsFilePath);
   if (!file) return file.status();
   std::vector<std::byte> img;
   if (FileExists(*file)) {
-    auto data = ReadWholeFile(*file);
+    auto data = ReadWholeFile(*file, caps::kSettingsFile);
     if (!data) return data.status();
     img = std::move(*data);
   }
@@ -66,8 +73,11 @@ SettingsLoadReport LoadSettings(Market& m, IndicatorTable& indicators, IndRuleTa
                                 const DataRoot& root) {
   SettingsValues b = valuesOf(m, &indicators, &rules, nullptr);
   SettingsLoadReport rep = readFields(b, kUseLoad, root);
-  LoadWinFontName(m.Settings, root);
-  LoadOrderCommand(m.Settings, root);
+  CapRead font, order;
+  LoadWinFontName(m.Settings, root, &font);
+  LoadOrderCommand(m.Settings, root, &order);
+  rep.WinFontBeyond = static_cast<std::int64_t>(font.Beyond);
+  rep.WinWtBeyond = static_cast<std::int64_t>(order.Beyond);
   return rep;
 }
 

@@ -200,11 +200,12 @@ TEST(SettingsFile, ReloadReadsEveryFieldAtItsPositionAndTheSaveWritesTheSameByte
     EXPECT_EQ(k.get(s), k.value);
   }
   // Written back unchanged: every byte the same but the table mark at 564,
-  // the reserved ranges and the 40 bytes behind the last field included.
+  // the reserved ranges included; the 40 bytes behind the last field, past
+  // any image a save writes, are no save's and are not written back.
   ASSERT_TRUE(SaveAllSettings(s.M, s.Indicators, s.Rules, s.Conditions, tmp.root(), {}).ok());
   const auto after = tmp.read(kSettingsFilePath);
-  ASSERT_EQ(after.size(), img.size());
-  for (std::size_t i = 0; i < img.size(); ++i) {
+  ASSERT_EQ(after.size(), kSettingsFileSize);
+  for (std::size_t i = 0; i < after.size(); ++i) {
     if (i == 563 || i == 564) continue;
     ASSERT_EQ(after[i], img[i]) << "byte " << i + 1;
   }
@@ -260,7 +261,7 @@ TEST(SettingsFile, AFileOnlyTheHeadWasWrittenToRestoresTheHeadAndKeepsTheDefault
 
 TEST(SettingsFile, TheHeadSaveChangesOnlyTheFiveHeadFields) {
   TempRoot tmp;
-  const auto img = KnownImage();
+  const auto img = KnownImage(kSettingsFileSize);
   tmp.write(kSettingsFilePath, img);
   Market m;
   m.DataDate = 20991231;

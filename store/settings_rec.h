@@ -44,7 +44,8 @@
 // least that long; one only SaveSettingsHead wrote is 509 bytes.  Bytes between
 // the fields and the reserved ranges belong to no setting: every writer keeps
 // them exactly as the file holds them (it patches its fields into the file's
-// raw image), and nothing is ever cut off the end.  The data tool also reads
+// raw image), and nothing within the 3699 bytes is ever cut off the end; bytes
+// behind them belong to no writer and are not written back.  The data tool also reads
 // positions 5 and 500 and writes 500 and the first two bytes of 5.
 //
 // Colours are Windows colour values: red in the low byte, then green, blue.
@@ -204,6 +205,11 @@ struct SettingsLoadReport {
   int FieldsNotInFile = 0;
   std::vector<std::string> Rejected;  // the setting's name and the file's value: "分析周期 = 77"
   std::string HqFmtNotice;  // the column formats' load (SettingsHooks::LoadHqFmt), "" when clean
+  std::int64_t BytesBeyondCap = 0;  // behind the image no save writes: not read, not written back
+  // The start's load only: the font name's and the order command's texts,
+  // bytes past a settings text's cap (not read).
+  std::int64_t WinFontBeyond = 0;
+  std::int64_t WinWtBeyond = 0;
 };
 
 // The table of positions, one line per stored value (array fields expanded),

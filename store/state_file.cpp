@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "platform/bytes.h"
+#include "platform/file_caps.h"
 #include "platform/record_file.h"
 #include "platform/rounding.h"
 #include "store/market.h"
 #include "store/trade_flush.h"
 
 namespace velmo::store {
+
+static_assert(caps::kStateFile.Bytes == kStateFileSize);
 
 namespace {
 
@@ -45,12 +48,14 @@ Status WriteStateFile(const DataRoot& root, const StateParams& p) {
   storeF32(b, 62, p.FeeRate);
   // Whole and atomic: the state file is the commit point of the save set, so
   // it must never be seen half old, half new.
-  return RewriteFileKeepingTail(*path, block);
+  return RewriteFileKeepingTail(*path, block, caps::kStateFile);
 }
 
-Status readCfg(Market& m, const DataRoot& root) {
+Status readCfg(Market& m, const DataRoot& root, std::size_t* beyond) {
   (void)FinishTradeFlush(m);  // never beside the trade writer's state file
-  auto data = ReadWholeFile(root.Resolve(kStateFilePath));
+  CapRead met;
+  auto data = ReadWholeFile(root.Resolve(kStateFilePath), caps::kStateFile, &met);
+  if (beyond != nullptr) *beyond = met.Beyond;
   if (!data) {
     m.Trades.TradeSeq = m.Trades.TradeFlushed = 0;
     return data.status();

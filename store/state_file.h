@@ -35,9 +35,9 @@ struct StateParams {
   float FeeRate = 0.0f;
 };
 
-// Writes every value at its position; bytes 3-4 and anything behind byte 66
-// keep what the file held.  The file is replaced whole and atomically, so a
-// failure or a kill leaves every old value.
+// Writes every value at its position; bytes 3-4 keep what the file held, and
+// nothing behind byte 66 (no save writes it) is written back.  The file is
+// replaced whole and atomically, so a failure or a kill leaves every old value.
 Status WriteStateFile(const DataRoot& root, const StateParams& p);
 
 // Reads the state file in file order into the market: SortedCount from the
@@ -46,7 +46,8 @@ Status WriteStateFile(const DataRoot& root, const StateParams& p);
 // counts as written).  It stops at the first value the file does not hold and
 // reports it; values read before stay, and when the trade counters were not
 // read both become 0.  The snapshot load replaces SortedCount and the section
-// types afterwards.
-Status readCfg(Market& m, const DataRoot& root);
+// types afterwards.  Bytes behind the block are not read; `beyond` gets their
+// count.
+Status readCfg(Market& m, const DataRoot& root, std::size_t* beyond = nullptr);
 
 }  // namespace velmo::store

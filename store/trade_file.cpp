@@ -4,6 +4,7 @@
 
 #include "platform/bytes.h"
 #include "platform/picture.h"
+#include "platform/file_caps.h"
 #include "platform/record_file.h"
 #include "platform/rounding.h"
 #include "store/market.h"
@@ -53,7 +54,7 @@ int CreateTradeIndexes(Market& m, const DataRoot& root, bool builtFromIndexes, T
   }
 
   FileBytes buf;
-  (void)ReadWholeFileInto(root.Resolve(kTradeIndexFilePath), buf);
+  (void)ReadWholeFileInto(root.Resolve(kTradeIndexFilePath), buf, caps::kTradeIndex);
   // Whole records only: a part record at the end is treated as beyond the file.
   const int last = std::max(std::min(m.SortedCount, highest), 0);
   const int taken = static_cast<int>(std::min<std::size_t>(buf.size() / kTradeIdxRecSize, static_cast<std::size_t>(last)));
@@ -407,10 +408,15 @@ TradeChainCheck ReconcileTradeChain(Market& m, const DataRoot& root, bool stateB
   rep.StateBelieved = stateBelieved;
   rep.StateCount = c.TradeSeq;
   const fs::path path = root.Resolve(kTradeFilePath);
-  rep.RecordsInFile = std::max<std::int64_t>(FileLength(path), 0) / static_cast<std::int64_t>(kTradeRecSize);
-  // Record numbers are 32-bit.
+  const std::int64_t length = std::max<std::int64_t>(FileLength(path), 0);
+  rep.RecordsInFile = length / static_cast<std::int64_t>(kTradeRecSize);
+  rep.PartRecordBytes = static_cast<int>(length % static_cast<std::int64_t>(kTradeRecSize));
+  // Record numbers are 32-bit, and no day's file comes near the cap.
+  constexpr auto kMostRecords = static_cast<std::int64_t>(caps::kTradeFile.Bytes / kTradeRecSize);
+  static_assert(kMostRecords < INT32_MAX);
+  rep.RecordsBeyondCap = std::max<std::int64_t>(rep.RecordsInFile - kMostRecords, 0);
   const TradeLinks links =
-      readTradeLinks(path, static_cast<std::int32_t>(std::min<std::int64_t>(rep.RecordsInFile, kTradeNumberMax)));
+      readTradeLinks(path, static_cast<std::int32_t>(std::min(rep.RecordsInFile, kMostRecords)));
   const std::int32_t readable = links.Records();
 
   std::int32_t count = stateBelieved ? static_cast<std::int32_t>(std::clamp<std::int64_t>(c.TradeSeq, 0, readable))
@@ -503,6 +509,8 @@ TradeChainCheck ReconcileTradeChain(Market& m, const DataRoot& root, bool stateB
   }
   rep.TradesUnowned = std::max<std::int64_t>(count - rep.TradesKept, 0);
   if (rep.TradesUnowned > 0) matchLostChains(m, links, claimed, lost, rep);
+  // What lies behind the count and is told by no chain cut back.
+  rep.RecordsUncounted = std::max<std::int64_t>(rep.RecordsInFile - count - rep.TradesCut, 0);
   return rep;
 }
 

@@ -149,9 +149,16 @@ struct TradeChainCheck {
   // Records 1..Count that no kept chain reaches (their index entries were
   // lost or damaged).
   std::int64_t TradesUnowned = 0;
+  // Behind the count: whole records no chain reached (a save that never
+  // reached its commit point, or bytes that are not trades), a part record at
+  // the end, and records past the file's cap (not read).  None is taken, and
+  // the next save cuts the file back to the records it counts.
+  std::int64_t RecordsUncounted = 0;
+  int PartRecordBytes = 0;
+  std::int64_t RecordsBeyondCap = 0;
   bool repaired() const {
     return !StateBelieved || Count != StateCount || ChainsCut > 0 || ChainsEmptied > 0 || EntriesDamaged > 0 ||
-           ChainsFound > 0 || TradesUnowned > 0;
+           ChainsFound > 0 || TradesUnowned > 0 || RecordsUncounted > 0 || PartRecordBytes > 0;
   }
 };
 

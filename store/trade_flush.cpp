@@ -83,6 +83,14 @@ void WriteTradeFlushJob(const DataRoot& root, TradeFlushJob& job) {
   // failure or a kill at any point leaves a state file naming what the files
   // hold (a later load cuts back an index newer than the state file).
   if (job.Count > 0) rep.TradeFile = writeRecords(root, job);
+  // Behind the records counted lie none of the system's: a save that never
+  // reached its commit point, or bytes that are no trades.  They are cut off
+  // before the state file counts the records, so a save never keeps them.
+  if (rep.TradeFile.ok()) {
+    if (auto path = root.ResolveForWrite(kTradeFilePath))
+      rep.TradeFile = CutFile(*path, (static_cast<std::int64_t>(job.Flushed) + job.Count) *
+                                         static_cast<std::int64_t>(kTradeRecSize));
+  }
 
   // The index names the waiting records too: it is written only when they
   // reached the disk.

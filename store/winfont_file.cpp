@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/file_caps.h"
 #include "platform/gbk.h"
 #include "platform/picture.h"
 #include "platform/record_file.h"
@@ -11,10 +12,13 @@ namespace velmo::store {
 
 namespace {
 
-Result<std::vector<std::string>> readLines(const DataRoot& root) {
+// The four lines the file holds.
+constexpr std::size_t kWinFontLines = 4;
+
+Result<std::vector<std::string>> readLines(const DataRoot& root, std::size_t lines, CapRead* met) {
   const fs::path file = root.Resolve(kWinFontPath);
   if (!FileExists(file)) return Result<std::vector<std::string>>::Error(std::string("no ").append(file.string()));
-  return ReadTextLines(file);
+  return ReadTextLines(file, caps::kSettingsText, lines, met);
 }
 
 std::int16_t switchValue(std::string_view line) {
@@ -53,8 +57,8 @@ std::string UnquoteTextItem(std::string_view line) {
   return out;
 }
 
-Status LoadWinFont(Settings& s, const DataRoot& root) {
-  auto lines = readLines(root);
+Status LoadWinFont(Settings& s, const DataRoot& root, CapRead* met) {
+  auto lines = readLines(root, kWinFontLines, met);
   if (lines) {
     const auto& l = *lines;
     if (l.size() > 0) s.TableFontName = UnquoteTextItem(l[0]);
@@ -66,8 +70,8 @@ Status LoadWinFont(Settings& s, const DataRoot& root) {
   return lines ? Status::Ok() : lines.status();
 }
 
-Status LoadWinFontName(Settings& s, const DataRoot& root) {
-  auto lines = readLines(root);
+Status LoadWinFontName(Settings& s, const DataRoot& root, CapRead* met) {
+  auto lines = readLines(root, 1, met);
   if (!lines) return lines.status();
   if (!lines->empty()) s.TableFontName = UnquoteTextItem((*lines)[0]);
   return Status::Ok();

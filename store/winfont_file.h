@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/data_root.h"
+#include "platform/record_file.h"
 #include "platform/status.h"
 #include "store/settings_rec.h"
 
@@ -24,11 +25,12 @@ inline constexpr std::string_view kWinFontPath = "\\cfg\\winfont.cfg";
 
 // Reads every line the file has into its setting (a file with fewer lines
 // fills the settings it reaches; a missing file changes nothing), then sets
-// HideTaskBarNext to HideTaskBar.
-Status LoadWinFont(Settings& s, const DataRoot& root);
+// HideTaskBarNext to HideTaskBar.  Lines past the fourth are not taken, and
+// bytes past the cap of a settings text not read (`met` tells).
+Status LoadWinFont(Settings& s, const DataRoot& root, CapRead* met = nullptr);
 
 // Reads line 1 alone into TableFontName (the settings load does this again).
-Status LoadWinFontName(Settings& s, const DataRoot& root);
+Status LoadWinFontName(Settings& s, const DataRoot& root, CapRead* met = nullptr);
 
 // Rewrites the file whole: TableFontName, HideTaskBarNext, SaveSuspended,
 // EveningNewsOff.  A change of the hide-task-bar menu thus takes effect at the

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/data_root.h"
+#include "platform/record_file.h"
 #include "platform/status.h"
 #include "store/settings_rec.h"
 
@@ -13,6 +14,7 @@ inline constexpr std::string_view kWinWtPath = "\\cfg\\winwt.txt";
 
 // Sets OrderCommand to line 1 (empty for an empty file).  A missing file
 // leaves OrderCommand as it was (empty at start-up).
-Status LoadOrderCommand(Settings& s, const DataRoot& root);
+// Bytes past the cap of a settings text are not read (`met` tells).
+Status LoadOrderCommand(Settings& s, const DataRoot& root, CapRead* met = nullptr);
 
 }  // namespace velmo::store

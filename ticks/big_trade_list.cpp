@@ -4,6 +4,7 @@
 #include <array>
 #include <unordered_map>
 
+#include "platform/file_caps.h"
 #include "platform/record_file.h"
 #include "platform/rounding.h"
 
@@ -27,7 +28,7 @@ bool ShowBigTradeList(const store::Market& m, std::int32_t date, const DataRoot&
   list.Date = date;
   list.Count = 0;
   FileBytes file;
-  if (!ReadWholeFileInto(root.Resolve(store::BigTradeFilePath(date)), file) || file.empty()) return NoData(list);
+  if (!ReadWholeFileInto(root.Resolve(store::BigTradeFilePath(date)), file, caps::kBigTradeFile) || file.empty()) return NoData(list);
   const auto length = static_cast<std::int64_t>(file.size());
   std::array<std::byte, store::kBigTradeHeaderSize> head{};
   std::copy_n(file.begin(), std::min<std::int64_t>(length, store::kBigTradeHeaderSize), head.begin());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/file_caps.h"
 #include "platform/gbk.h"
 #include "platform/picture.h"
 #include "platform/record_file.h"
@@ -203,7 +204,7 @@ void LoadDayBigTrades(store::Market& m, std::int32_t date, const DataRoot& root)
   const std::int64_t key = store::BigTradeSecurityKey(market, code);
 
   FileBytes file;
-  if (!ReadWholeFileInto(root.Resolve(store::BigTradeFilePath(date)), file)) return;
+  if (!ReadWholeFileInto(root.Resolve(store::BigTradeFilePath(date)), file, caps::kBigTradeFile)) return;
   const auto length = static_cast<std::int64_t>(file.size());
   if (length < 10) return;
   std::array<std::byte, store::kBigTradeHeaderSize> head{};

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/file_caps.h"
 #include "platform/rounding.h"
 #include "receive/close_day.h"
 #include "store/quote_rec.h"
@@ -41,10 +42,10 @@ void LoadPak(const DataRoot& root, std::uint8_t market, std::string_view code6, 
       out.FilePath.assign(root.root().native());
       if (!out.FilePath.empty() && out.FilePath.back() != '/') out.FilePath.push_back('/');
       out.FilePath.append("pak/").append(code6).append(".pak");
-      read = static_cast<bool>(ReadWholeFileInto(out.FilePath.c_str(), out.Bytes));
+      read = static_cast<bool>(ReadWholeFileInto(out.FilePath.c_str(), out.Bytes, caps::kPakFile));
     }
     // A missing or unreadable file is an empty one.
-    if (!read && !ReadWholeFileInto(root.Resolve(store::PakFilePath(code6)), out.Bytes)) out.Bytes.clear();
+    if (!read && !ReadWholeFileInto(root.Resolve(store::PakFilePath(code6)), out.Bytes, caps::kPakFile)) out.Bytes.clear();
   }
   const std::int64_t count = RecordCountFromLength(static_cast<std::int64_t>(out.Bytes.size()),
                                                    static_cast<std::int64_t>(store::kPakRecSize));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/file_caps.h"
 #include "platform/gbk.h"
 #include "platform/record_file.h"
 #include "platform/rounding.h"
@@ -85,7 +86,7 @@ int LoadHexagramTable(std::span<const std::byte> file, HexagramTable& t) {
 }
 
 int LoadHexagramTable(const DataRoot& root, HexagramTable& t) {
-  Result<std::vector<std::byte>> file = ReadWholeFile(root.Resolve(kHexagramFilePath));
+  Result<std::vector<std::byte>> file = ReadWholeFile(root.Resolve(kHexagramFilePath), caps::kHexagramTable);
   if (!file) {
     t = HexagramTable{};
     return 0;

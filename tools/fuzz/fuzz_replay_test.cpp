@@ -1,9 +1,9 @@
 // Every fuzz target's seeds and every input kept in regress/<target>/ (the
 // inputs that once crashed, hung or ran out of memory) go through the same
 // entry points as the fuzzers', so the ordinary test run checks them: each is
-// now told, skipped or read.  And a reader given far more bytes than a sane
-// file holds (1 GB of zeros, sparse on disk) stays within its target's
-// stated memory bound.
+// now told, skipped or read.  And a reader given a file at its own cap, or
+// far more bytes than a sane file holds (1 GB of zeros, sparse on disk),
+// stays within its target's stated bounds of memory and time.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -61,10 +61,22 @@ TEST_P(FuzzReplay, SeedsAndKeptInputsAreReadOrTold) {
   }
 }
 
-// Each file of the target made 1 GB of zeros in turn: the readers refuse it
-// or read what they need of it, within the target's memory bound.  A target
-// without files gets an input of 1 MB.
-TEST_P(FuzzReplay, AGigabyteOfZerosStaysWithinTheBound) {
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  const auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return s(u.ru_utime) + s(u.ru_stime);
+}
+
+// Each file of the target laid in turn as 1 GB of zeros (sparse on disk),
+// which the whole-file cap refuses at once; at its reader's own cap, as far
+// as the bytes go the worst a reader meets: up to 64 MiB of line breaks (a
+// line per byte for the text readers, no record a binary reader takes whole),
+// a larger cap of zeros; and one byte past its cap, of zeros, which the
+// reader refuses or reads only to its cap (what it takes of it met the worst
+// bytes already).  The readers take each within the target's stated bounds
+// of memory and time.  A target without files gets an input of 1 MB.
+TEST_P(FuzzReplay, AFileAtItsCapOrFarPastItStaysWithinTheBound) {
   const Target* t = FindTarget(GetParam());
   ASSERT_NE(t, nullptr);
   if (t->Files.empty()) {
@@ -78,21 +90,34 @@ TEST_P(FuzzReplay, AGigabyteOfZerosStaysWithinTheBound) {
     EXPECT_LT((PeakRssKb() - before) / 1024, t->RssLimitMb);
     return;
   }
+  ASSERT_EQ(t->Caps.size(), t->Files.size());
   const DataRoot& root = DemoRoot();
+  constexpr std::size_t kFilledUpTo = std::size_t{64} << 20;
+  constexpr std::size_t kGigabyte = std::size_t{1} << 30;
   for (std::size_t i = 0; i < t->Files.size(); ++i) {
-    SCOPED_TRACE(t->Files[i]);
-    // The file as the run lays it (one byte of content), then grown sparse.
-    RunInput(*t, std::vector<std::uint8_t>{static_cast<std::uint8_t>(i)});
-    const long before = PeakRssKb();
-    const auto path = root.ResolveForWrite(t->Files[i]);
-    ASSERT_TRUE(path.ok());
-    {
-      std::ofstream(*path, std::ios::binary | std::ios::trunc);
+    const std::size_t cap = t->Caps[i].Bytes;
+    // The gigabyte first: the peak it leaves is the smallest.
+    for (const std::size_t length : {kGigabyte, cap, cap + 1}) {
+      SCOPED_TRACE(t->Files[i] + " of " + std::to_string(length) + " bytes");
+      // The file as the run lays it (no content), then laid at its length.
+      RunInput(*t, std::vector<std::uint8_t>{static_cast<std::uint8_t>(i)});
+      const auto path = root.ResolveForWrite(t->Files[i]);
+      ASSERT_TRUE(path.ok());
+      if (length == cap && length <= kFilledUpTo) {
+        std::ofstream out(*path, std::ios::binary | std::ios::trunc);
+        const std::string breaks(std::size_t{1} << 20, '\n');
+        for (std::size_t done = 0; done < length; done += breaks.size())
+          out.write(breaks.data(), static_cast<std::streamsize>(std::min(breaks.size(), length - done)));
+      } else {
+        { std::ofstream(*path, std::ios::binary | std::ios::trunc); }
+        ASSERT_EQ(::truncate(path->c_str(), static_cast<off_t>(length)), 0);
+      }
+      const long before = PeakRssKb();
+      const double started = CpuSeconds();
+      t->Run(root, static_cast<std::uint8_t>(i));
+      EXPECT_LT(CpuSeconds() - started, t->TimeoutSeconds);
+      EXPECT_LT((PeakRssKb() - before) / 1024, t->RssLimitMb);
     }
-    ASSERT_EQ(::truncate(path->c_str(), 1LL << 30), 0);
-    t->Run(root, static_cast<std::uint8_t>(i));
-    const long grownMb = (PeakRssKb() - before) / 1024;
-    EXPECT_LT(grownMb, t->RssLimitMb);
     RunInput(*t, std::vector<std::uint8_t>{static_cast<std::uint8_t>(i)});  // puts the demo's file back
   }
 }

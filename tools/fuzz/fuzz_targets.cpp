@@ -23,6 +23,7 @@
 #include "platform/bytes.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/file_caps.h"
 #include "platform/record_file.h"
 #include "quotes/block_files.h"
 #include "quotes/column_format_file.h"
@@ -140,9 +141,9 @@ DemoFolder& Demo() {
   return folder;
 }
 
-// The start-up's loads, as the program runs them: the quote window's data,
-// with the indicator engine's fills and the column-format loader, and today's
-// minute store.
+// The start-up's loads, as the program runs them: the font file and the
+// settings file, the quote window's data, with the indicator engine's fills
+// and the column-format loader, and today's minute store.
 struct Loaded {
   store::Market m;
   store::IndicatorTable indicators;
@@ -154,6 +155,13 @@ struct Loaded {
 
 std::unique_ptr<Loaded> LoadStart(const DataRoot& root) {
   auto l = std::make_unique<Loaded>();
+  // As the program's start: the font and switches, then the settings file
+  // with the start's field set (and the font name and order command again),
+  // then the quote window's loads with the reload's.
+  l->m.Settings.TableFontName = "System";
+  (void)store::LoadWinFont(l->m.Settings, root);
+  l->m.DataDate = 0;
+  (void)store::LoadSettings(l->m, l->indicators, l->rules, root);
   store::SettingsHooks settings;
   quotes::ConnectHqFmtHooks(settings, l->view, root);
   l->report = receive::LoadQuoteWindowData(l->m, l->indicators, l->rules, l->conditions, root,
@@ -211,6 +219,35 @@ std::string LongText(std::int32_t v) {
 
 // --- The targets ------------------------------------------------------------
 
+// Each target's files' caps, in the order its Files lists them.
+void SetCaps(std::vector<Target>& targets) {
+  using namespace caps;
+  const std::map<std::string, std::vector<FileCap>> byTarget = {
+      {"startup",
+       {kStateFile, kSnapshot, kStockCodes, kFinanceCache, kSettingsFile, kColumnFormats, kSettingsText, kSettingsText,
+        kMinuteStore, kMinuteFlags, kKeyIndex, kPinyinTable}},
+      {"trades", {kTradeFile, kTradeIndex}},
+      {"definitions", {kIndicatorTable, kIndRuleTable, kCondCatalog, kFormulaFile}},
+      {"bars", {kBarFile, kBarFile, kBarFile}},
+      {"blocks", {kBlockFile, kBlockFile, kBlockFile, kBlockFile, kBlockFile}},
+      {"kept_lines", {kKeptLines}},
+      {"big_trades", {kBigTradeFile}},
+      {"pak", {kPakFile}},
+      {"tables", {kHexagramTable, kRangeStats}},
+      {"texts", {kNewsText, kNewsText, kNewsText, kNewsText, kNewsText}},
+      {"cond_sets", {kCondSetIndex, kCondSetChecks, kCondSetJournal, kCondSetFile, kCondExport}},
+      {"accounts", {kAccountIndex, kAccountIndex, kAccountFile, kAccountFile, kAccountFile, kAccountFile}},
+      {"import",
+       {kImportQuotes, kImportQuotes, kImportQuotes, kImportQuotes, kImportQuotes, kImportQuotes, kImportText,
+        kTransferFile, kTransferFile}},
+  };
+  for (Target& t : targets) {
+    auto it = byTarget.find(t.Name);
+    if (it != byTarget.end()) t.Caps = it->second;
+    if (t.Caps.size() != t.Files.size()) throw std::logic_error("fuzz target " + t.Name + ": a file without its cap");
+  }
+}
+
 std::vector<Target> MakeTargets() {
   std::vector<Target> t;
 
@@ -236,7 +273,7 @@ std::vector<Target> MakeTargets() {
                  receive::KeyboardList keys;
                  (void)receive::LoadKeyList(l->m, l->indicators, keys, root);
                  (void)store::LoadPinyinTable(root);
-               }});
+               }, {}});
 
   // Today's trades: the trade file and its index, checked against the state
   // file's counters at start-up, then a security's trades read as its chart
@@ -252,7 +289,7 @@ std::vector<Target> MakeTargets() {
                    if (!MakeCurrent(l->m, row)) break;
                    store::LoadTradeDetail(l->m, pick & 3, root);
                  }
-               }});
+               }, {}});
 
   // The definition files: the indicator table, its rules, the condition
   // catalogue, and a formula's file as its code names it.
@@ -274,7 +311,7 @@ std::vector<Target> MakeTargets() {
                  [](const DataRoot& root, std::uint8_t) {
                    auto l = LoadStart(root);
                    (void)formula::ReadFormulaFile(root, "FZZ");
-                 }});
+                 }, {}});
   }
 
   // A security's bar files: its day file and its 5-minute file, loaded for
@@ -298,7 +335,7 @@ std::vector<Target> MakeTargets() {
                  for (const std::int16_t p : periods)
                    if (p != first) store::LoadKline(l->m, root, p);
                  store::LoadIndexKline(l->m, root, store::ChartPeriod::kDay);
-               }});
+               }, {}});
 
   // The block files: the index, the own-stock lists, a block, the last block
   // shown and the last selection's result, as the open menu lists them and
@@ -319,7 +356,7 @@ std::vector<Target> MakeTargets() {
                  (void)store::ReadHeaderList(root, store::kLastBlockPath);
                  (void)store::ReadHeaderList(root, store::kLastSelectionPath);
                  quotes::ReloadShownList(l->view, l->m, root);
-               }});
+               }, {}});
 
   // The kept lines of a security's chart.
   t.push_back({"kept_lines",
@@ -327,7 +364,8 @@ std::vector<Target> MakeTargets() {
                {*chart::LineFileSystemPath(MC::kShA, kShare)},
                512, 10, 64 * 1024,
                {},
-               [](const DataRoot& root, std::uint8_t) { (void)chart::LoadLineFile(root, MC::kShA, kShare); }});
+               [](const DataRoot& root, std::uint8_t) { (void)chart::LoadLineFile(root, MC::kShA, kShare); },
+               {}});
 
   // The big-trade file of the day: its index at start-up, a day's trades as
   // the list opens.
@@ -343,7 +381,7 @@ std::vector<Target> MakeTargets() {
                    if (!MakeCurrent(l->m, row)) break;
                    ticks::LoadDayBigTrades(l->m, kDemoDate, root);
                  }
-               }});
+               }, {}});
 
   // A security's panel records.
   t.push_back({"pak",
@@ -362,7 +400,7 @@ std::vector<Target> MakeTargets() {
                  live.Quote = (pick & 2) ? &q : nullptr;
                  ticks::PakTable out;
                  ticks::LoadPak(root, MC::kShA, kShare6, live, out);
-               }});
+               }, {}});
 
   // The hexagram table and the range statistics.
   t.push_back({"tables",
@@ -374,7 +412,7 @@ std::vector<Target> MakeTargets() {
                  analysis::HexagramTable h;
                  (void)analysis::LoadHexagramTable(root, h);
                  (void)reports::ReadRangeStatFile(root);
-               }});
+               }, {}});
 
   // The texts: a company's F10 text, a day's news and announcements, as the
   // text window shows them, and the text search over them.
@@ -398,7 +436,7 @@ std::vector<Target> MakeTargets() {
                    std::vector<reports::SearchFile> files = reports::NewsSearchFiles(kDemoDate - 1);
                    files.push_back({kShare6, "\\news\\sh\\" + std::string(kShare6) + ".txt"});
                    reports::TxtSearch(run, root, files);
-                 }});
+                 }, {}});
   }
 
   // The condition sets' store: its index, password checks, journal and a
@@ -421,7 +459,7 @@ std::vector<Target> MakeTargets() {
                  (void)store.ReadSet(1);
                  if (auto bytes = ReadWholeFile(root.Resolve("\\blk\\export.sel")); bytes.ok())
                    (void)selection::DecodeCondExport(bytes.value());
-               }});
+               }, {}});
 
   // The account book: the index and an account's files.
   t.push_back({"accounts",
@@ -434,7 +472,7 @@ std::vector<Target> MakeTargets() {
                [](const DataRoot& root, std::uint8_t) {
                  (void)accounts::ReadIndexFiles(root);
                  (void)accounts::readman(root, 1);
-               }});
+               }, {}});
 
   // The other quote systems' files VelmoData imports, and its transfer files.
   t.push_back({"import",
@@ -461,7 +499,7 @@ std::vector<Target> MakeTargets() {
                  }
                  (void)datatool::ReadDayTransferFile(root);
                  (void)datatool::ReadPakTransferFile(root);
-               }});
+               }, {}});
 
   // The feed's packets, dispatched as the receive tick does.
   t.push_back({"packets",
@@ -469,10 +507,11 @@ std::vector<Target> MakeTargets() {
                {},
                1024, 10, 128 * 256,
                {},
-               nullptr});
+               nullptr, {}});
 
   // The formula language (text typed or read from a formula file).
-  t.push_back({"formula", "formula texts", {}, 1024, 10, 4096, {}, nullptr});
+  t.push_back({"formula", "formula texts", {}, 1024, 10, 4096, {}, nullptr, {}});
+  SetCaps(t);
   return t;
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/data_root.h"
+#include "platform/record_file.h"
 
 namespace velmo::fuzz {
 
@@ -37,6 +38,9 @@ struct Target {
   std::vector<std::string> Dictionary;
   // Runs the readers over the folder; `pick` is the input's first byte.
   std::function<void(const DataRoot& root, std::uint8_t pick)> Run;
+  // Each file's cap (platform/file_caps.h), in the order of Files: the replay
+  // test lays every file at its cap.
+  std::vector<FileCap> Caps;
 };
 
 // Every target, by name.
