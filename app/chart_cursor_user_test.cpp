@@ -11,7 +11,9 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "analysis/day_info/day_rows.h"
 #include "analysis/forms/frm_inq.h"
 #include "app/chart_session_test_fixture.h"
 #include "app/wiring.h"
@@ -44,11 +46,22 @@ struct DayChart {
   }
 };
 
+void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPointF at) {
+  QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+// A left drag from `from` to `to` in a few moves.
+void Drag(QWidget* w, QPointF from, QPointF to) {
+  Mouse(w, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+  for (int i = 1; i <= 6; ++i) Mouse(w, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, from + (to - from) * i / 6);
+  Mouse(w, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+  QApplication::processEvents();
+}
+
 // The pointer moved over `w` to `at`, no button held.
 void Hover(QWidget* w, QPoint at) {
-  QMouseEvent e(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
-                Qt::NoModifier);
-  QApplication::sendEvent(w, &e);
+  Mouse(w, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPointF(at));
   QApplication::processEvents();
 }
 
@@ -118,6 +131,84 @@ TEST(ChartCursorUser, TheAverageLinesSwitchedOffAndOnShowTheirValuesInTheLegendA
     EXPECT_TRUE(Legend(item.pane, c.View()) != opened) << "the values stayed with the lines off";
     c.Menu(item.item);
     EXPECT_TRUE(Legend(item.pane, c.View()) == opened) << "the legend is not the opening's";
+  }
+}
+
+// A drawing tool's press selects the bar its figure starts on, but opens no
+// day-information pop-up: the pop-up would name the press's day while the
+// pointer's tag names the release's.  One already open follows the cursor.
+TEST(ChartCursorUser, ADrawingToolsPressOpensNoDayPopUp) {
+  DayChart c;
+  ASSERT_NE(c.k, nullptr);
+  const int last = c.View().VisibleRange.LastBar;
+  c.Menu("Kmenu_LineA1");
+  Drag(c.k->picK, c.AtBar(last - 40, 250), c.AtBar(last - 20, 120));
+  EXPECT_EQ(c.View().CursorBar, last - 40);
+  EXPECT_EQ(c.run.ws().Windows.DayInfoShown, 0);
+  EXPECT_EQ(testing_support::ShownWindow<analysis::FrmInq>(), nullptr);
+
+  // Open (by the keys), it is refilled for the press's bar.
+  QTest::keyClick(c.k->picK, Qt::Key_Left);
+  QApplication::processEvents();
+  auto* inq = testing_support::ShownWindow<analysis::FrmInq>();
+  ASSERT_NE(inq, nullptr);
+  Drag(c.k->picK, c.AtBar(last - 30, 200), c.AtBar(last - 10, 150));
+  EXPECT_EQ(c.View().CursorBar, last - 30);
+  const store::BarSet& bars = c.run.ws().Market.Kline;
+  EXPECT_EQ(inq->ValueText(0), analysis::DateText(bars.Bars[static_cast<std::size_t>(last - 30)].Date));
+  QTest::keyClick(c.k->picK, Qt::Key_Escape);
+
+  // Without a tool the press opens it, as before.
+  c.Menu("Kmenu_LineA0");
+  QTest::mouseClick(c.k->picK, Qt::LeftButton, {}, c.AtBar(last - 5, 200));
+  QApplication::processEvents();
+  EXPECT_EQ(c.run.ws().Windows.DayInfoShown, 1);
+}
+
+// Rows of the pane's colour-7 pixels (the kept lines' colour) in column x.
+std::vector<int> LineRows(const QImage& pane, int x) {
+  const VbColor c = ResolveVbColor(QBColor(7));
+  const QRgb rgb = static_cast<QRgb>(RedOf(c) << 16 | GreenOf(c) << 8 | BlueOf(c));
+  std::vector<int> rows;
+  for (int y = 0; y < pane.height(); ++y)
+    if ((pane.pixel(x, y) & 0xFFFFFFu) == rgb) rows.push_back(y);
+  return rows;
+}
+
+// A kept trend line released over the price scale's column is kept where it
+// is drawn, its end on the pane: closed and opened again, the chart draws
+// the line the user saw, not one turned about its first point.
+TEST(ChartCursorUser, AKeptLineReleasedOverThePriceScaleComesBackAsItWasDrawn) {
+  DayChart c(true);
+  ASSERT_NE(c.k, nullptr);
+  c.Menu("Kmenu_LineSave");
+  ASSERT_EQ(c.run.ws().Chart.KeepLinesOn, 1);
+  c.Menu("Kmenu_LineA1");
+  const int last = c.View().VisibleRange.LastBar;
+  const QPointF from = c.AtBar(last - 60, 250);
+  const double plotRight = chart::PricePlotRight(c.k->picK->canvas());
+  const QPointF to(plotRight + 12, 120);
+  ASSERT_LT(to.x(), c.k->picK->width());
+  ASSERT_GT(to.x(), chart::BarX(c.View(), last) + 8) << "the release is not right of the last bar";
+  Drag(c.k->picK, from, to);
+  c.Menu("Kmenu_LineA0");
+  const double slope = (to.y() - from.y()) / (to.x() - from.x());
+
+  c.k->close();
+  QApplication::processEvents();
+  c.k = testing_support::OpenChartFromQuoteTable(c.run);
+  ASSERT_NE(c.k, nullptr);
+  QApplication::processEvents();
+  ASSERT_EQ(c.View().VisibleRange.LastBar, last);
+  const QImage pane = c.k->picK->canvas().image();
+  // At the last bar and halfway to it, the drawn line's height.
+  for (const int x : {static_cast<int>(chart::BarX(c.View(), last)), static_cast<int>(chart::BarX(c.View(), last - 30))}) {
+    SCOPED_TRACE(x);
+    const double want = from.y() + (x - from.x()) * slope;
+    const std::vector<int> rows = LineRows(pane, x);
+    bool near = false;
+    for (int y : rows) near = near || std::abs(y - want) <= 2;
+    EXPECT_TRUE(near) << "no line near y " << want << " (" << rows.size() << " rows of its colour)";
   }
 }
 
