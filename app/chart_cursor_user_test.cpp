@@ -3,7 +3,9 @@
 // a drawing tool's press opens, a kept line released over the price scale,
 // the average lines switched off and on, the chip distribution switched off.
 #include <QApplication>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -210,6 +212,33 @@ TEST(ChartCursorUser, AKeptLineReleasedOverThePriceScaleComesBackAsItWasDrawn) {
     for (int y : rows) near = near || std::abs(y - want) <= 2;
     EXPECT_TRUE(near) << "no line near y " << want << " (" << rows.size() << " rows of its colour)";
   }
+}
+
+// 经典 → 银帆dedi opens the hexagram panel on the last visible bar, a bar
+// selected before or not, and from then on it follows the selected bar.
+TEST(ChartCursorUser, TheHexagramPanelOpensOnTheLastVisibleBarAndFollowsAClickedBar) {
+  DayChart c;
+  ASSERT_NE(c.k, nullptr);
+  const store::BarSet& bars = c.run.ws().Market.Kline;
+  const auto dateOf = [&](int bar) { return std::to_string(bars.Bars[static_cast<std::size_t>(bar)].Date); };
+  const auto shownDate = [&] {
+    for (const QLabel* l : c.k->FrmeRoll->findChildren<QLabel*>())
+      if (l->text().startsWith(QString::fromUtf8("日期："))) return l->text().mid(3).trimmed().toStdString();
+    return std::string();
+  };
+  const int last = c.View().VisibleRange.LastBar;
+  QTest::mouseClick(c.k->picK, Qt::LeftButton, {}, c.AtBar(last - 40, 200));
+  QApplication::processEvents();
+  ASSERT_EQ(c.View().CursorBar, last - 40);
+  c.Menu("Kmenu_yffb");
+  ASSERT_TRUE(c.k->FrmeRoll->isVisible());
+  EXPECT_EQ(shownDate(), dateOf(last));
+  QTest::mouseClick(c.k->picK, Qt::LeftButton, {}, c.AtBar(last - 25, 200));
+  QApplication::processEvents();
+  EXPECT_EQ(shownDate(), dateOf(last - 25));
+  QTest::keyClick(c.k->picK, Qt::Key_Left);
+  QApplication::processEvents();
+  EXPECT_EQ(shownDate(), dateOf(last - 26));
 }
 
 // A chip distribution switched off gives the quote panel back as it was
