@@ -37,6 +37,13 @@ inline chart::frmKline* OpenChartFromQuoteTable(DemoSession& run) {
   return ShownChart();
 }
 
+// The day chart with `bars` bars on screen, opened from the quote table.
+inline chart::frmKline* OpenDayChartFromQuoteTable(DemoSession& run, std::int16_t bars) {
+  run.ws().Market.Settings.CurPeriod = store::ChartPeriod::kDay;
+  run.ws().Chart.VisibleBars = bars;
+  return OpenChartFromQuoteTable(run);
+}
+
 // Pixels of QBColor n in a pane's image.
 inline int PixelsOf(const QImage& image, int n) {
   const VbColor c = ResolveVbColor(QBColor(n));

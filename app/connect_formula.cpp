@@ -14,6 +14,7 @@
 #include "formula/formula_state.h"
 #include "formula/forms/frm_mag1.h"
 #include "formula/user_formula.h"
+#include "platform/forms/screen_fit.h"
 
 namespace velmo {
 namespace {
@@ -45,6 +46,8 @@ struct FormulaParts {
       window->setAttribute(Qt::WA_DeleteOnClose);
       formula::LoadFunctionCatalogue(ws.Formula);
       window->Form_Load();
+      // No place of its own: over the chart it was opened from.
+      CentreOverOwner(*window);
     }
     window->ShowManager();
   }

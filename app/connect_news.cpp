@@ -13,6 +13,7 @@
 
 #include "app/wiring.h"
 #include "chart/forms/chart_window_qt.h"
+#include "platform/forms/screen_fit.h"
 #include "quotes/forms/frm_hq.h"
 #include "reports/forms/frm_f10.h"
 #include "reports/forms/frm_srh.h"
@@ -110,7 +111,11 @@ struct NewsParts {
 
   void OpenSearch() {
     // A window closed during its search goes once the search has unwound.
-    if (!search || search->Closing()) search = new reports::FrmSrh(w.ws.Market, w.svc.root, w.svc.dialogs);
+    if (!search || search->Closing()) {
+      search = new reports::FrmSrh(w.ws.Market, w.svc.root, w.svc.dialogs);
+      // No place of its own: over the window whose help menu opened it.
+      CentreOverOwner(*search);
+    }
     search->show();
     search->raise();
     search->activateWindow();

@@ -24,6 +24,17 @@
 
 namespace velmo::testing_support {
 
+// Lets the event loop and the window manager run for `ms` milliseconds: the
+// X server's answers come while events are handled.
+inline void SettleEvents(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ::usleep(10000);
+  }
+}
+
 // Starts `args[0]` with `args`; its pid, or -1.  It ends with this process.
 inline pid_t SpawnForTest(std::vector<std::string> args) {
   std::vector<char*> a;

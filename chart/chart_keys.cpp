@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chart/chart_window.h"
+#include "chart/kline_window.h"
 #include "platform/picture.h"
 #include "platform/vkeys.h"
 #include "store/quote_rows.h"
@@ -50,6 +51,9 @@ bool EscFirst(const ChartCommandEnv& k) {
     }
   } else if (Selected(k)) {
     DropSelection(k);
+    // The pointer's date tag on the date strip goes with the cursor, so one
+    // Esc leaves no mark of a day behind.
+    k.e.kline.With([](KlineWindow& w) { w.Hooks.HideDataWindow(); });
     return false;
   }
   k.cmd.CloseChart();

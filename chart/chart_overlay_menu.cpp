@@ -110,6 +110,9 @@ std::span<const OverlayItem> OverlayItemTable() { return kItems; }
 
 void DrawPeriodAverages(const ToolsEnv& t, bool volume) {
   Paint(t, volume ? kOverlayVolumeAverages : kOverlayPriceAverages);
+  // Drawn over the view as it stands: the legends take the lines' values at
+  // once, at the selected bar (the last visible one without).
+  t.e.kline.DrawTitles(SelectedTitlePosition(t.view));
 }
 
 void PlaceChipCursor(const ToolsEnv& t) {

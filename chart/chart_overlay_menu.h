@@ -43,7 +43,8 @@ bool OverlayMenuClick(const ToolsEnv& t, std::string_view item);
 void AddOverlayCommands(CommandTable& table, const ToolsEnv& t, std::string_view owner);
 
 // Draws the price (or volume) average lines of the period the chart shows
-// over the visible range, as 股价移动平均线 and toolbar button 4 do.
+// over the visible range, as 股价移动平均线 and toolbar button 4 do, and the
+// titles with their values.
 void DrawPeriodAverages(const ToolsEnv& t, bool volume);
 
 // The cursor for the chip distributions: a CursorBar before FirstBar (no

@@ -37,6 +37,7 @@ ChartPointer::ChartPointer(ChartData env, KlineView& kline, MinuteChartView& min
   const ChartSeams& seams = env_.seams;
   KlinePointerHooks& k = klineHooks_;
   k.ShowDayInfo = [&seams](int bar) { seams.Overlays.ShowDayInfo(bar); };
+  k.DrawTitles = [this](int bar) { kline_.DrawTitles(bar - kline_.State.VisibleRange.FirstBar + 1); };
   k.DrawPanelTrack = [&seams] { seams.Trades.DrawPanelTrack(); };
   k.DrawFloatChips = [this](int bar) { kline_.PaintOverlay(kOverlayFloatChips, ClampToI16(bar)); };
   k.DrawHexagramPanel = [this](int bar) { kline_.PaintOverlay(kOverlayHexagramPanel, ClampToI16(bar)); };
@@ -139,6 +140,7 @@ KlinePointer ChartPointer::KlineOf(const PointerSurfaces& s) {
   KlinePointer p{kline_.State, env_.state, env_.m.Kline, gesture_, klineHooks_, s.picK, s.picN, s.picA};
   p.PanMode = env_.cmds.Checked("Kmenu_MoveP");
   p.FloatChipsChecked = env_.cmds.Checked("Kmenu_Cmfb");
+  p.DayInfoShown = env_.windows.DayInfoShown == 1;
   p.PanelTrackOn = env_.m.Settings.PanelTrackOn;
   p.IndicatorWindows = env_.m.Settings.IndicatorWindows;
   return p;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <utility>
 
 #include "chart/drawing_figures.h"
 #include "chart/kline_frame.h"
+#include "chart/kline_geometry.h"
 #include "platform/palette.h"
 #include "platform/rounding.h"
 
@@ -104,10 +106,27 @@ KeepResult KeepKLineDrawing(UserLines& lines, KlineLinesView v, float x1, float 
   s.PriceAxisBottom = static_cast<float>(v.picK->ScaleHeight() - 1.0);
   const std::int32_t last = std::min<std::int32_t>(k.BarCount, static_cast<std::int32_t>(k.Bars.size()) - 1);
   if (last < 1) return KeepResult::Refused;
-  auto dateAt = [&](float x) {
-    const int n = RoundHalfEven(static_cast<float>(s.VisibleRange.FirstBar) + (x - s.BodyHalfWidth - 1.0f) / s.BarPitch);
-    return k.Bars[static_cast<std::size_t>(std::clamp<std::int32_t>(n, 1, last))].Date;
+  auto barAt = [&](float x) {
+    return RoundHalfEven(static_cast<float>(s.VisibleRange.FirstBar) + (x - s.BodyHalfWidth - 1.0f) / s.BarPitch);
   };
+  auto dateAt = [&](float x) {
+    return k.Bars[static_cast<std::size_t>(std::clamp<std::int32_t>(barAt(x), 1, last))].Date;
+  };
+  // A line's end beyond the bars shown (released over the price scale's
+  // column, say) would be kept at the nearest bar with the pointer's price,
+  // and drawn again turned about the other end.  It is kept where the line
+  // crosses that bar instead, so the line drawn again is the one drawn.
+  if ((tool == 1 || tool == 2) && x1 != x2 && std::isfinite(x1) && std::isfinite(x2)) {
+    const int lo = std::max<int>(1, s.VisibleRange.FirstBar);
+    const int hi = std::min<int>(last, s.VisibleRange.LastBar);
+    const float ax = x1, ay = y1, slope = (y2 - y1) / (x2 - x1);
+    for (auto [x, y] : {std::pair<float*, float*>{&x1, &y1}, {&x2, &y2}}) {
+      const int n = barAt(*x);
+      if (lo > hi || (n >= lo && n <= hi)) continue;
+      *x = BarX(s, std::clamp(n, lo, hi));
+      *y = ay + (*x - ax) * slope;
+    }
+  }
   const float axis = s.PriceAxisBottom - s.PaneTitleHeight;
   auto priceAt = [&](float y) { return k.RangeLow + (s.PriceAxisBottom - y) / axis * s.RangeSpan; };
   KeptLineRec out;

@@ -7,6 +7,8 @@
 // K-line points: bar n = round(FirstBar + (x - BodyHalfWidth - 1) / BarPitch),
 // held within 1..BarCount, its date field kept; price = RangeLow +
 // (PriceAxisBottom - y) / (PriceAxisBottom - PaneTitleHeight) x RangeSpan.
+// An end of a line (tools 1 and 2) beyond the bars shown is first moved
+// along the line to the nearest bar shown.
 // Back: the highest bar up to LastBar whose date is not after the kept date
 // (0 when none: one pitch left of bar 1), and the inverse price mapping.
 //

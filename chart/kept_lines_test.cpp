@@ -43,10 +43,10 @@ int PlainBarOfDate(const store::BarSet& k, int last, std::int32_t date) {
 
 TEST(KeptLines, KlinePointsBecomeDatesAndPricesHeldWithinTheBars) {
   KFixture f;
-  // Bar 20's line at the price 10 (y = 299 - 3/6 x 279.8); a point left of
-  // bar 1 and one beyond the last bar are held at bars 1 and 50.
-  ASSERT_EQ(KeepKLineDrawing(f.lines, f.V(3), f.X(20), 159.1f, -500, 20, 1), KeepResult::Kept);
-  ASSERT_EQ(KeepKLineDrawing(f.lines, f.V(3), 5000, 299, f.X(49), 19.2f, 2), KeepResult::Kept);
+  // Bar 20's line at the price 10 (y = 299 - 3/6 x 279.8); an arc channel's
+  // points left of bar 1 and beyond the last bar are held at bars 1 and 50.
+  ASSERT_EQ(KeepKLineDrawing(f.lines, f.V(3), f.X(20), 159.1f, f.X(30), 20, 1), KeepResult::Kept);
+  ASSERT_EQ(KeepKLineDrawing(f.lines, f.V(3), 5000, 299, -500, 19.2f, 3), KeepResult::Kept);
   EXPECT_FLOAT_EQ(f.view.PaneTitleHeight, 19.2f);
   EXPECT_FLOAT_EQ(f.view.PriceAxisBottom, 299);
   ASSERT_EQ(f.lines.Count, 2);
@@ -55,9 +55,10 @@ TEST(KeptLines, KlinePointsBecomeDatesAndPricesHeldWithinTheBars) {
   EXPECT_EQ(a.Period, 3);
   EXPECT_EQ(a.X1, f.k.Bars[20].Date);
   EXPECT_NEAR(a.Y1, 10, 1e-4);
-  EXPECT_EQ(a.X2, f.k.Bars[1].Date);
+  EXPECT_EQ(a.X2, f.k.Bars[30].Date);
   const KeptLineRec& b = f.lines.Lines[2];
   EXPECT_EQ(b.X1, f.k.Bars[50].Date);
+  EXPECT_EQ(b.X2, f.k.Bars[1].Date);
   EXPECT_FLOAT_EQ(b.Y1, 7);
   EXPECT_FLOAT_EQ(b.Y2, 13);
   // No bars: refused, nothing stored.
@@ -65,6 +66,38 @@ TEST(KeptLines, KlinePointsBecomeDatesAndPricesHeldWithinTheBars) {
   KlineLinesView v{f.view, none, 0, &f.K};
   EXPECT_EQ(KeepKLineDrawing(f.lines, v, 10, 10, 20, 20, 1), KeepResult::Refused);
   EXPECT_EQ(f.lines.Count, 2);
+}
+
+// A line's end beyond the bars shown (over the price scale's column, or left
+// of the first bar shown) is kept where the line crosses the nearest bar
+// shown, so the line drawn again from the record is the line drawn.
+TEST(KeptLines, ALinesEndBeyondTheBarsShownIsKeptWhereTheLineCrossesTheNearest) {
+  struct Case {
+    const char* name;
+    int tool;
+    double x2;  // the second point's x; the first is bar 20's line at y 159.1
+    int bar;    // where the second point is kept
+  };
+  KFixture f;
+  const double scale = f.X(50) + 30;   // right of the last bar
+  const double before = f.X(11) - 40;  // left of the first bar shown (bar 7)
+  const Case cases[] = {{"trend line to the scale column", 1, scale, 50},
+                        {"parallels' base left of the range", 2, before, 11},
+                        {"end on a bar shown", 1, f.X(40), 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.lines.Count = 0;
+    const double x1 = f.X(20), y1 = 159.1, y2 = 60;
+    ASSERT_EQ(KeepKLineDrawing(f.lines, f.V(), static_cast<float>(x1), static_cast<float>(y1),
+                               static_cast<float>(c.x2), static_cast<float>(y2), c.tool),
+              KeepResult::Kept);
+    const KeptLineRec& r = f.lines.Lines[1];
+    EXPECT_EQ(r.X1, f.k.Bars[20].Date);
+    EXPECT_EQ(r.X2, f.k.Bars[static_cast<std::size_t>(c.bar)].Date);
+    // The kept price is the line's at that bar.
+    const double y = y1 + (f.X(c.bar) - x1) * (y2 - y1) / (c.x2 - x1);
+    EXPECT_NEAR(r.Y2, 7 + (299 - y) / (299 - 19.2) * 6, 1e-3);
+  }
 }
 
 TEST(KeptLines, TheHundredAndTwentyFirstIsNotKept) {

@@ -447,7 +447,12 @@ double SelectBarAt(KlinePointer& p, double x) {
   s.CursorBar = ClampToI16(i);
   const double cx = BarX(s, i);
   for (int pane = 0; pane < kKlinePointerPanes; ++pane) DrawCursorOn(p, pane, cx);
-  p.Hooks.ShowDayInfo(i);
+  // A figure's first point opens no pop-up: it would name the press's day
+  // while the pointer's tag names the release's.
+  if (p.Chart.DrawTool == 0 || p.DayInfoShown)
+    p.Hooks.ShowDayInfo(i);
+  else
+    p.Hooks.DrawTitles(i);
   if (p.PanelTrackOn == -1) p.Hooks.DrawPanelTrack();
   if (p.FloatChipsChecked) p.Hooks.DrawFloatChips(i);
   if (p.Chart.HexagramPanelOn == -1) p.Hooks.DrawHexagramPanel(i);

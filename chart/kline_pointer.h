@@ -60,6 +60,9 @@ struct KlineGesture {
 struct KlinePointerHooks {
   // Overlays: the day-information pop-up shown and filled for a bar.
   std::function<void(int bar)> ShowDayInfo = [](int) {};
+  // The title lines' values at bar `bar` (the pop-up's filling draws them
+  // too).
+  std::function<void(int bar)> DrawTitles = [](int) {};
   // Trade details: the panel tracker for the selected day.
   std::function<void()> DrawPanelTrack = [] {};
   std::function<void(int bar)> DrawFloatChips = [](int) {};
@@ -95,6 +98,7 @@ struct KlinePointer {
   // The switches the handlers test.
   bool PanMode = false;             // 平移画面's check mark
   bool FloatChipsChecked = false;   // 流通筹码分布's check mark
+  bool DayInfoShown = false;        // the day-information pop-up is up
   std::int16_t PanelTrackOn = 0;    // -1 on
   std::int16_t IndicatorWindows = -1;
 
@@ -120,7 +124,8 @@ void picK_MouseUp(KlinePointer& p, int button, int shift, double x, double y);
 
 // The steps of the handlers, for the other commands that need them.
 // The left press's selection: returns x(i) of the bar selected (x itself
-// when there are no bars).
+// when there are no bars).  With a drawing tool chosen the press opens no
+// day-information pop-up (one already up is filled for the bar).
 double SelectBarAt(KlinePointer& p, double x);
 void dsptmpr(KlinePointer& p, double x, double y);
 void KRubberLine(KlinePointer& p, double x, double y);

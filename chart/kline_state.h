@@ -39,6 +39,12 @@ struct KlineViewState {
   store::BarRec ShownLastBar;
 };
 
+// The visible position of the selected bar (1 is FirstBar), where the titles
+// show their values; -1, the last visible bar, when no bar is selected.
+inline int SelectedTitlePosition(const KlineViewState& v) {
+  return v.CursorBar > 0 ? v.CursorBar - v.VisibleRange.FirstBar + 1 : -1;
+}
+
 // A matrix of Singles by row and visible position (position 1 is FirstBar).
 // Reads outside it give 0 (no value); writes outside it are skipped.
 class ValueMatrix {

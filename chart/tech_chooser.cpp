@@ -67,10 +67,12 @@ int TechLastEntry(const store::IndicatorTable& t) {
 
 std::string TechRowText(const store::IndicatorDef& d) { return FixedTextField(d.Code, 10) + FixedTextField(d.Description, 40); }
 
-TechChooser OpenTechChooser(const store::IndicatorTable& t, TechMode mode) {
+TechChooser OpenTechChooser(const store::IndicatorTable& t, TechMode mode, int period) {
   TechChooser d;
   d.Mode = mode;
   d.Open = true;
+  // The list shows the slot the boxes edit: the period the chart shows.
+  if (period >= 0 && period < static_cast<int>(kTechPeriodRows.size())) d.PeriodRow = d.ChosenSlot = period;
   for (int i = 0; i <= TechLastEntry(t); ++i) d.Rows.push_back(TechRowText(t.Entries[static_cast<std::size_t>(i)]));
   std::stable_sort(d.Rows.begin(), d.Rows.end(), RowBefore);
   return d;
@@ -154,10 +156,7 @@ TechConfirm Tech_Confirm(TechChooser& d, const ChartEnv& e) {
     // is), as the window's right-button list gives them: the window's
     // drawing leaves its line names alone.
     int position = -1;
-    e.kline.With([&](KlineWindow& w) {
-      const KlineViewState& v = w.View;
-      if (v.CursorBar > 0) position = v.CursorBar - v.VisibleRange.FirstBar + 1;
-    });
+    e.kline.With([&](KlineWindow& w) { position = SelectedTitlePosition(w.View); });
     e.kline.DrawTitles(position);
   } else {
     // The overlay on screen goes first, so the new one is not drawn over it.

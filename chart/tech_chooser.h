@@ -46,7 +46,8 @@ struct TechChooser {
   // List1: one row per entry, sorted by text; -1 none selected.
   std::vector<std::string> Rows;
   int SelectedRow = -1;
-  // Combo1: -1 until a row is chosen (the editor then works on slot 0).
+  // Combo1: the period row shown, -1 for none (the editor then works on
+  // slot 0).
   int PeriodRow = -1;
   bool PeriodListEnabled = false;
   bool ResCmdEnabled = false;
@@ -65,10 +66,12 @@ int TechLastEntry(const store::IndicatorTable& t);
 // in 40, both blank padded.
 std::string TechRowText(const store::IndicatorDef& d);
 
-// Form_Load: the dialog set up afresh (entry 0, slot 0, no period row, every
-// box, scroll bar, the period list and ResCmd disabled), the rows of entries
-// 0..IndicatorLast sorted by their text (equal texts in table order).
-TechChooser OpenTechChooser(const store::IndicatorTable& t, TechMode mode);
+// Form_Load: the dialog set up afresh (entry 0, every box, scroll bar, the
+// period list and ResCmd disabled), the rows of entries 0..IndicatorLast
+// sorted by their text (equal texts in table order).  The period list starts
+// on `period`, the chart's current period, whose slot the editor then works
+// on; a period outside the list gives no period row and slot 0.
+TechChooser OpenTechChooser(const store::IndicatorTable& t, TechMode mode, int period = -1);
 
 // Find_Mark: the first entry 0..IndicatorLast whose code equals the first 10
 // characters of `row`'s text; -1 for none or for no such row.

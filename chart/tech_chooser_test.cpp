@@ -105,6 +105,27 @@ TEST(TechChooser, EditsGoToTheChosenSlotSlotZeroUntilAPeriodIsChosen) {
   EXPECT_EQ(t.P(31, 0, 0), 1);  // the later MACD is untouched
 }
 
+// Opened on the chart's period, the list shows it and the boxes edit its
+// slot; a period outside the list shows none and edits slot 0.
+TEST(TechChooser, OpensOnThePeriodShown) {
+  TechHarness t;
+  struct Case {
+    int period, row, slot;
+  };
+  for (const Case c : {Case{12, 12, 12}, Case{3, 3, 3}, Case{13, -1, 0}, Case{-1, -1, 0}}) {
+    SCOPED_TRACE(c.period);
+    TechChooser d = OpenTechChooser(t.f.Indicators, TechMode::Pane, c.period);
+    EXPECT_EQ(d.PeriodRow, c.row);
+    EXPECT_EQ(d.ChosenSlot, c.slot);
+    EXPECT_FALSE(d.PeriodListEnabled);
+  }
+  TechChooser d = OpenTechChooser(t.f.Indicators, TechMode::Pane, 12);
+  List1_Click(d, t.f.Indicators, t.RowOf(d, "MACD"));
+  Text_Change(d, t.f.Indicators, 0, "15");
+  EXPECT_EQ(t.P(0, 0, 12), 15);
+  EXPECT_EQ(t.P(0, 0, 0), 12);
+}
+
 TEST(TechChooser, TypedValuesInRangeAreRoundedHalfToEvenOthersIgnored) {
   const struct Case {
     const char* text;

@@ -95,9 +95,13 @@ void DrawChips(Canvas& picD, ChipVariant variant, const ChipView& v, std::int32_
   for (const ChipLine& l : s.Lines) picD.Line(w, l.Y, w - l.Length, l.Y, QBColor(l.Color));
   picD.SetCurrentX(2);
   picD.SetCurrentY(2);
+  const double entrySize = picD.FontSize();
   picD.SetFontSize(kChipTitleFontSize);
   picD.SetForeColor(QBColor(kChipTitleColor));
   picD.Print(v.Security.Name + v.Security.Code);
+  // The box keeps the font it came with: the quote panel drawn next measures
+  // its first rows by it and so comes back where it stood.
+  picD.SetFontSize(entrySize);
 }
 
 }  // namespace velmo::analysis

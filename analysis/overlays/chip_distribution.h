@@ -91,7 +91,8 @@ void ChipLines(ChipVariant variant, const ChipView& v, std::int32_t bar, const C
                std::vector<ChipLine>& lines);
 
 // Clears picD and draws the distribution of `bar` with its title (name and
-// code at (2, 2), font size 11, colour 14), with the copy pen.
+// code at (2, 2), font size 11, colour 14), with the copy pen; the box's
+// font size is as it was on entry afterwards.
 struct ChipScratch {
   ChipModel Model;
   std::vector<ChipLine> Lines;

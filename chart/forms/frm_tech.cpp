@@ -35,7 +35,7 @@ FrmTech::FrmTech(const ChartEnv& e, store::IndicatorTable& table, TechMode mode,
                           Qt::WindowStaysOnTopHint),
       env_(e),
       table_(table),
-      model_(OpenTechChooser(table, mode)) {
+      model_(OpenTechChooser(table, mode, e.m.Settings.CurPeriod)) {
   setWindowTitle(Q(kTechCaption));
   setModal(false);
   setAttribute(Qt::WA_DeleteOnClose, true);
@@ -83,7 +83,7 @@ FrmTech::FrmTech(const ChartEnv& e, store::IndicatorTable& table, TechMode mode,
   Combo1 = new QComboBox(Frame2);
   Combo1->setGeometry(Twips(1200, 600, 1335, 300));
   for (std::string_view row : kTechPeriodRows) Combo1->addItem(Q(row));
-  Combo1->setCurrentIndex(-1);
+  Combo1->setCurrentIndex(model_.PeriodRow);
   ResCmd = new QPushButton(QStringLiteral("恢复默认参数"), Frame2);
   ResCmd->setGeometry(Twips(1200, 1200, 1335, 375));
   Pic1 = new QLabel(Frame2);
@@ -101,6 +101,10 @@ FrmTech::FrmTech(const ChartEnv& e, store::IndicatorTable& table, TechMode mode,
   EscCmd->setGeometry(Twips(4200, kBottomRow, 975, kButtonHeight));
   OkCmd->setVisible(mode == TechMode::Pane);
   AddOkCmd->setVisible(mode == TechMode::Overlay);
+  // Enter is 确认 unless the focus is on another button: without a default
+  // of its own the dialog took the first button after the list, 恢复默认参数,
+  // and Enter on a chosen row restored the defaults instead.
+  (mode == TechMode::Pane ? OkCmd : AddOkCmd)->setDefault(true);
 
   List1->Click = [this](int row) { List1_Click(row); };
   QObject::connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(List1->currentRow()); });

@@ -46,7 +46,7 @@ TEST(FrmTechWindow, ShowsTheModelAndTakesTypedValues) {
   EXPECT_FALSE(t->IntCmd->isEnabled());
   EXPECT_FALSE(t->Combo1->isEnabled());
   EXPECT_EQ(t->Combo1->count(), 13);
-  EXPECT_EQ(t->Combo1->currentIndex(), -1);
+  EXPECT_EQ(t->Combo1->currentIndex(), 0);  // the day chart's period
   ASSERT_TRUE(::velmo::testing_support::ClickListRow(*t->List1, f.RowOf(*t, "BOLL")));
   EXPECT_EQ(t->Text[0]->text(), "20");
   EXPECT_TRUE(t->Text[0]->isEnabled());
@@ -122,6 +122,45 @@ TEST(FrmTechWindow, TheListTakingTheFocusChoosesNothing) {
   QTest::mouseClick(t->OkCmd, Qt::LeftButton);
   EXPECT_EQ(f.Market.Settings.PaneIndicator[1], 7);
   EXPECT_TRUE(f.Calls.empty());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// From the keyboard: a code typed into the list chooses its row and Enter
+// is 确认 (the dialog's default button), not 恢复默认参数; the period list
+// shows the chart's period from the opening, and the boxes edit its slot.
+TEST(FrmTechWindow, ACodeTypedAndEnterConfirmsItForThePeriodShown) {
+  TechWindow f;
+  f.Chart.CurPane = 2;
+  f.Market.Settings.CurPeriod = 1;  // the week chart
+  auto* t = new FrmTech(f.env, f.Indicators, TechMode::Pane);
+  bool closed = false;
+  t->Closed = [&] { closed = true; };
+  t->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(t));
+  EXPECT_EQ(t->Combo1->currentIndex(), 1);
+  EXPECT_EQ(t->Combo1->currentText().toStdString(), "周K线");
+  t->activateWindow();
+  t->List1->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  QTest::keyClicks(t->List1, "BOLL");
+  ASSERT_EQ(t->List1->currentRow(), f.RowOf(*t, "BOLL"));
+  ASSERT_TRUE(t->Text[0]->isEnabled());
+  EXPECT_TRUE(t->OkCmd->isDefault());
+  EXPECT_FALSE(t->ResCmd->isDefault());
+  // The week's parameter, not the day's.
+  f.Indicators.Entries[4].Params[0][1] = 30;
+  t->List1_Click(t->List1->currentRow());
+  EXPECT_EQ(t->Text[0]->text(), "30");
+  t->Text_Change(0, "31");
+  EXPECT_EQ(f.Indicators.Entries[4].Params[0][1], 31);
+  EXPECT_EQ(f.Indicators.Entries[4].Params[0][0], 20);
+
+  t->List1->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(t->List1, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_TRUE(closed) << "Enter left the dialog open";
+  EXPECT_EQ(f.Market.Settings.PaneIndicator[2], 4);
+  EXPECT_EQ(f.Indicators.Entries[4].Params[0][1], 31) << "the defaults were restored";
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -42,6 +43,19 @@ QPoint FitFrameInto(QRect frame, QRect area) {
           fitAxis(frame.y(), frame.height(), area.y(), area.height())};
 }
 
+void CentreOverOwner(QWidget& window, const QWidget* owner) {
+  if (owner == nullptr) owner = QApplication::activeWindow();
+  if (owner == &window || (owner != nullptr && !owner->isVisible())) owner = nullptr;
+  const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->geometry();
+  const QRect over = owner != nullptr ? owner->frameGeometry() : area;
+  const QMargins m = owner != nullptr ? marginsOf(*owner) : QMargins();
+  QRect frame(QPoint(), window.size().grownBy(m));
+  frame.moveCenter(over.center());
+  window.move(FitFrameInto(frame, area));
+}
+
 OnScreenKeeper::OnScreenKeeper(std::function<QRect()> freeArea, QObject* parent)
     : QObject(parent), freeArea_(std::move(freeArea)) {
   if (qApp) qApp->installEventFilter(this);
@@ -69,6 +83,9 @@ bool OnScreenKeeper::watched(const QWidget& w) const {
 
 void OnScreenKeeper::Fit(QWidget& w) {
   if (fitting_ || !w.isVisible()) return;
+  // Not before the window system shows the window: a window manager still
+  // taking it on puts a window moved then at the screen's corner.
+  if (w.windowHandle() == nullptr || !w.windowHandle()->isExposed()) return;
   const QRect area = freeArea_();
   if (area.isEmpty()) return;
   QMargins m = marginsOf(w);

@@ -8,7 +8,9 @@
 // keeping its size (one larger than the area shrinks to it, unless its size
 // is fixed).  A window that fits is left where it is.  The frame is
 // only known once the window manager has framed the window, so a window is
-// checked again as it moves and resizes for a short while after it shows.
+// checked again as it moves and resizes for a short while after it shows;
+// none is moved before the window system shows it (exposed), as a window
+// manager still taking a window on put one moved then at the screen's corner.
 #include <QMargins>
 #include <QObject>
 #include <QPoint>
@@ -24,6 +26,14 @@ namespace velmo {
 // Where a frame `frame` goes to lie in `area`: moved as little as possible;
 // one wider or taller than the area keeps the area's left or top edge.
 QPoint FitFrameInto(QRect frame, QRect area);
+
+// Places `window`, not shown yet and with no place of its own, so that its
+// frame stands centred over `owner`'s (the active window when none is
+// given; the screen without one) and wholly on that screen.  The window
+// manager's frame is not known before the show: the owner's margins stand
+// for it.  The keeper's checks after the show still hold the window in the
+// free area.
+void CentreOverOwner(QWidget& window, const QWidget* owner = nullptr);
 
 class OnScreenKeeper final : public QObject {
  public:

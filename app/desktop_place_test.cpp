@@ -1,0 +1,242 @@
+// Where the chart's pop-up and the windows without a place of their own stand
+// on a real X display under openbox, read from the X server's window tree
+// with xwininfo; the pointer and keys go through the X server (xdotool), as a
+// user's do.  The binary starts its own Xvfb and openbox.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "analysis/forms/frm_inq.h"
+#include "app/workstation_app.h"
+#include "app/x_display_test_main.h"
+#include "app/x_window_tree.h"
+#include "chart/forms/frm_kline.h"
+#include "formula/forms/frm_mag1.h"
+#include "platform/clock.h"
+#include "platform/forms/app_services.h"
+#include "platform/forms/qt_dialogs.h"
+#include "platform/process.h"
+#include "platform/recv_driver.h"
+#include "quotes/forms/frm_hq.h"
+#include "receive/forms/vm_mform.h"
+#include "reports/forms/frm_srh.h"
+#include "store/quote_test_fixture.h"
+#include "tools/demo_data/demo_market.h"
+
+namespace velmo {
+namespace desktop_place_test {
+namespace {
+
+using testing_support::CommandOutput;
+using testing_support::XFrameOf;
+
+void Settle(int ms) { testing_support::SettleEvents(ms); }
+
+template <class T>
+T* Shown() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* t = dynamic_cast<T*>(w); t && t->isVisible()) return t;
+  return nullptr;
+}
+
+// The frame of `w` as the X server holds it, once it has stood still for a
+// second (the window manager framed it and the screen keeper is done).
+std::optional<QRect> RestingFrame(const QWidget& w) {
+  std::optional<QRect> frame, last;
+  int still = 0;
+  QElapsedTimer t;
+  t.start();
+  while (still < 20 && t.elapsed() < 10000) {
+    Settle(50);
+    frame = XFrameOf(w.winId());
+    still = frame && frame == last ? still + 1 : 0;
+    last = frame;
+  }
+  return frame;
+}
+
+std::string Text(const QRect& r) {
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+         std::to_string(r.height());
+}
+
+// The pointer through the X server: a click (or a double click) at `at` of `w`.
+void Click(const QWidget& w, QPoint at, int times = 1) {
+  const QPoint g = w.mapToGlobal(at);
+  (void)CommandOutput("xdotool mousemove " + std::to_string(g.x()) + " " + std::to_string(g.y()) + " click --repeat " +
+                      std::to_string(times) + " --delay 80 1");
+  Settle(300);
+}
+void Keys(const std::string& keys) {
+  (void)CommandOutput("xdotool " + keys);
+  Settle(300);
+}
+
+struct DesktopPlace : ::testing::Test {
+  store::testing_support::TempRoot tmp;
+  FakeRecvDriver driver;
+  QtDialogs dialogs;
+  ManualClock clock{20260102, 10.5 * 3600};
+  SingleInstanceLock lock;
+  std::unique_ptr<WorkstationApp> app;
+
+  void SetUp() override {
+    InstallQtServices();
+    demo::DemoOptions o;
+    o.Securities = demo::kDemoMinSecurities;
+    o.DayYears = 1;
+    o.FiveMinuteDays = 0;
+    o.DataDate = 20260102;
+    ASSERT_TRUE(demo::WriteDemoFolder(tmp.root().root(), demo::MakeDemoMarket(o)).ok());
+    app = std::make_unique<WorkstationApp>(AppServices{tmp.root(), clock, driver, dialogs, lock, "/velmo"});
+    dialogs.SetParent(&app->QuoteWindow());
+    ASSERT_TRUE(app->Start());
+    Settle(500);
+  }
+  // The chart opened from the quote table, framed and active.
+  chart::frmKline* OpenChart() {
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(app->QuoteWindow().HqPic, &enter);
+    auto* k = Shown<chart::frmKline>();
+    if (k == nullptr || !RestingFrame(*k)) return nullptr;
+    k->activateWindow();
+    QElapsedTimer t;
+    t.start();
+    while (QApplication::activeWindow() != k && t.elapsed() < 5000) Settle(50);
+    return QApplication::activeWindow() == k ? k : nullptr;
+  }
+  // The screen above the status strip.
+  QRect Free() {
+    const std::optional<QRect> strip = XFrameOf(app->StatusStrip().winId());
+    return QRect(0, 0, 1024, strip ? strip->y() : 768);
+  }
+};
+
+// Every run, the pop-up of a clicked bar opens beside the quote panel, on the
+// screen above the strip, also after one of its editors was left with Esc,
+// 流通盘 and 每股盈利 were edited, the pop-up was closed by its close box and
+// the question answered 确定.  (It was put at the screen's corner, over the
+// chart's menus, when the screen keeper moved it inside its show.)
+TEST_F(DesktopPlace, TheDayInformationPopUpOpensBesideTheQuotePanelAfterItsEditsWereKept) {
+  chart::frmKline* k = OpenChart();
+  ASSERT_NE(k, nullptr);
+  const QPoint bar(k->picK->width() / 2, k->picK->height() / 2);
+  const int besideX = k->picD->mapToGlobal(QPoint(0, 0)).x() + 4;
+  // The question, answered 确定 by a click through the X server.
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible() && XFrameOf(b->winId()))
+        for (QAbstractButton* button : b->buttons())
+          if (b->buttonRole(button) == QMessageBox::AcceptRole) {
+            const QPoint c = button->mapToGlobal(button->rect().center());
+            (void)CommandOutput("xdotool mousemove " + std::to_string(c.x()) + " " + std::to_string(c.y()) +
+                                " click 1");
+          }
+  });
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    Click(*k->picK, bar);
+    auto* inq = Shown<analysis::FrmInq>();
+    ASSERT_NE(inq, nullptr);
+    const std::optional<QRect> opened = RestingFrame(*inq);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(Free().contains(*opened)) << Text(*opened);
+    EXPECT_NEAR(opened->x(), besideX, 3) << Text(*opened);
+    // An editor left with Esc, then 流通盘 and 每股盈利 edited.
+    Click(*inq->Label1[4], QPoint(3, inq->Label1[4]->height() / 2), 2);
+    Keys("key Escape");
+    for (const auto& [row, value] : {std::pair{9, "5000"}, std::pair{10, "0.5"}}) {
+      Click(*inq->Label1[static_cast<std::size_t>(row)], QPoint(3, inq->Label1[4]->height() / 2), 2);
+      Keys(std::string("type ") + value);
+      Keys("key Return");
+    }
+    // Closed by its close box, at the right of its title bar.
+    answer.start(300);
+    Keys("mousemove " + std::to_string(opened->right() - 8) + " " + std::to_string(opened->y() + 10) + " click 1");
+    QElapsedTimer t;
+    t.start();
+    while (inq->isVisible() && t.elapsed() < 8000) Settle(50);
+    answer.stop();
+    ASSERT_FALSE(inq->isVisible()) << "the pop-up did not close";
+    EXPECT_EQ(app->State().Market.CurQuote.FloatShares, 5000);
+
+    Click(*k->picK, bar + QPoint(8 * run, 0));
+    inq = Shown<analysis::FrmInq>();
+    ASSERT_NE(inq, nullptr);
+    const std::optional<QRect> reopened = RestingFrame(*inq);
+    ASSERT_TRUE(reopened);
+    EXPECT_TRUE(Free().contains(*reopened)) << Text(*reopened);
+    EXPECT_NEAR(reopened->x(), besideX, 3) << Text(*reopened);
+    EXPECT_GT(reopened->y(), k->picD->mapToGlobal(QPoint(0, 0)).y()) << Text(*reopened);
+    // Esc takes it away with the cursor (the figures were answered already).
+    k->activateWindow();
+    Settle(200);
+    Keys("key Escape");
+    ASSERT_FALSE(inq->isVisible());
+  }
+}
+
+// A window whose form gives it no place of its own stands centred over the
+// window it was opened from, not at the screen's corner over that window's
+// menu bar: the formula manager and the text search from the chart, the
+// text search from the quote window.
+TEST_F(DesktopPlace, WindowsWithoutAPlaceOfTheirOwnStandCentredOverTheirOwner) {
+  chart::frmKline* k = OpenChart();
+  ASSERT_NE(k, nullptr);
+  const auto centred = [this](QWidget& w, const QWidget& owner, const char* what) {
+    SCOPED_TRACE(what);
+    const std::optional<QRect> frame = RestingFrame(w);
+    const std::optional<QRect> over = XFrameOf(owner.winId());
+    ASSERT_TRUE(frame && over);
+    EXPECT_TRUE(Free().contains(*frame)) << Text(*frame);
+    EXPECT_NEAR(frame->center().x(), over->center().x(), 2) << Text(*frame) << " over " << Text(*over);
+    EXPECT_NEAR(frame->center().y(), over->center().y(), 2) << Text(*frame) << " over " << Text(*over);
+  };
+  // From the chart's menus: 自编公式 and 帮助 → 信息搜索.
+  const auto fromChart = [&](const char* item, const char* what, auto* shown) {
+    k->activateWindow();
+    Settle(300);
+    k->ActionNamed(item)->trigger();
+    QWidget* w = shown();
+    ASSERT_NE(w, nullptr) << what;
+    centred(*w, *k, what);
+    w->close();
+    Settle(300);
+  };
+  fromChart("Kmenu_Manag", "自编公式管理 from the chart", +[]() -> QWidget* { return Shown<formula::FrmMag1>(); });
+  fromChart("Search", "信息搜索 from the chart", +[]() -> QWidget* { return Shown<reports::FrmSrh>(); });
+
+  k->close();
+  Settle(500);
+  quotes::FrmHq& hq = app->QuoteWindow();
+  QAction* hqSearch = nullptr;
+  for (QAction* a : hq.findChildren<QAction*>())
+    if (a->text().startsWith(QString::fromUtf8("信息搜索"))) hqSearch = a;
+  ASSERT_NE(hqSearch, nullptr);
+  hq.activateWindow();
+  Settle(300);
+  hqSearch->trigger();
+  auto* search = Shown<reports::FrmSrh>();
+  ASSERT_NE(search, nullptr);
+  centred(*search, hq, "信息搜索 from the quote window");
+  search->close();
+}
+
+}  // namespace
+}  // namespace desktop_place_test
+}  // namespace velmo
+
+int main(int argc, char** argv) {
+  return velmo::testing_support::RunTestsOnXDisplay(argc, argv, "1024x768x24", true);
+}
