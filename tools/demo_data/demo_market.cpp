@@ -182,7 +182,11 @@ void fillQuote(store::QuoteRec& q, std::int32_t prev, std::int32_t tick, double 
   q.OuterVol = q.Volume - q.InnerVol;
   q.TickCount = static_cast<std::int16_t>(std::min<std::int64_t>(q.Volume / 2000 + rng.between(0, 50), 32767));
   q.CurVol = static_cast<std::int32_t>(rng.between(1, 50));
-  q.Strength = static_cast<std::int32_t>(rng.between(-500, 500));
+  // The tick analysis adds each rise of the day volume on an up-tick and takes
+  // it off on a down-tick, so a day ends with a share of its volume on the
+  // side of its move, as the panel records of the past days have it.
+  const double side = q.Last > prev ? 1.0 : (q.Last < prev ? -1.0 : 0.0);
+  q.Strength = RoundHalfEven(side * q.Volume * rng.uniform(0.01, 0.12));
   q.YestVolume = RoundHalfEven(q.Volume * rng.uniform(0.6, 1.4) / 100.0) * 100;
   q.AvgVolume5 = RoundHalfEven(q.Volume * rng.uniform(0.7, 1.3) / 100.0) * 100;
   if (index) return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
@@ -310,6 +311,26 @@ TEST_F(DemoFolder, PanelFilesEndWithTheDataDatesRecord) {
     ASSERT_GE(recs->Records.size(), 2u);
     EXPECT_EQ(recs->Records.back(), receive::ClosePakRecord(q, 20260102, places[static_cast<std::size_t>(row)]));
     EXPECT_EQ(recs->Records[recs->Records.size() - 2].Date, days[days.size() - 2]);
+    ++shares;
+  }
+  EXPECT_GT(shares, 40);
+}
+
+// The data date's strength is what the tick analysis sums from a day of
+// trades (each rise of the day volume added on an up-tick, taken off on a
+// down-tick): a share of the day volume, on the side of the day's move, as the
+// past days' panel records have it; never a few hundred shares of a day of
+// millions.
+TEST_F(DemoFolder, StrengthIsAShareOfTheDayVolumeOnTheSideOfTheMove) {
+  int shares = 0;
+  for (int row = 1; row <= m_.QuoteCount; ++row) {
+    const store::QuoteRec& q = m_.QuoteTable[row];
+    if (q.MarketCode == store::MarketCode::kIndex || q.Volume <= 0 || q.Last == q.PrevClose) continue;
+    SCOPED_TRACE(q.Code);
+    const double share = static_cast<double>(q.Strength) / static_cast<double>(q.Volume);
+    EXPECT_GE(std::abs(share), 0.01) << q.Strength << " of " << q.Volume;
+    EXPECT_LE(std::abs(share), 0.12) << q.Strength << " of " << q.Volume;
+    EXPECT_EQ(q.Strength > 0, q.Last > q.PrevClose) << q.Strength << " " << q.PrevClose << " " << q.Last;
     ++shares;
   }
   EXPECT_GT(shares, 40);
