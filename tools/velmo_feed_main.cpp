@@ -12,7 +12,9 @@
 // is sent once, with its latest quote; nothing is ever queued to be dropped.
 // The market trades from 9:30 to 11:30 and from 13:00 to 15:00 by the clock
 // (faketime moves it); outside those hours prices stand still and a set rate
-// is sent as the unchanged quotes in turn.  On the folder's data date the
+// is sent as the unchanged quotes in turn.  At the market's own pace the
+// unchanged quotes follow in turn too, a few a round, so a receiver started
+// after the feed soon has every security.  On the folder's data date the
 // market goes on from the snapshot's figures; on a later weekday (at the
 // start or when the clock passes midnight) that day opens as an exchange
 // opens it: the data date's close is the previous close, and volume, amount,
@@ -77,6 +79,11 @@ void onSignal(int) { gStop = 1; }
 constexpr std::size_t kBurst = 128;
 constexpr auto kPause = std::chrono::milliseconds(5);
 constexpr auto kRatePause = std::chrono::milliseconds(1);
+// Unchanged quotes a round at the market's own pace: every security and index
+// again in turn, a market of 1,500 every few seconds, so that a receiver
+// started after the feed (whose first quotes went to nobody) soon has each
+// previous close, as an exchange's feed repeats its quotes.
+constexpr std::uint64_t kRepeatsPerRound = 2;
 constexpr double kRateCatchUp = 0.02;  // seconds of a rate sent at most in one go after a stall
 constexpr double kNoticeInterval = 60.0;         // market seconds between file notices
 constexpr int kDayLineDays = 30;
@@ -376,6 +383,7 @@ int live(const Options& o, Sender& out, std::optional<feed::RecordingWriter>& re
       extras.pop_front();
     }
     std::size_t i = 0;
+    std::uint64_t repeats = 0;
     for (; n < budget; ++n) {
       if (changed.Pop(i)) {
         sendOne(sim.QuotePacketOf(sim.security(i)), millis);
@@ -383,6 +391,8 @@ int live(const Options& o, Sender& out, std::optional<feed::RecordingWriter>& re
         sendOne(extras.front(), millis);
         extras.pop_front();
       } else if (o.rate > 0 && (i = trading ? sim.TradeNext() : sim.RepeatNext()) < sim.size()) {
+        sendOne(sim.QuotePacketOf(sim.security(i)), millis);
+      } else if (o.rate == 0 && repeats++ < kRepeatsPerRound && (i = sim.RepeatNext()) < sim.size()) {
         sendOne(sim.QuotePacketOf(sim.security(i)), millis);
       } else {
         break;
