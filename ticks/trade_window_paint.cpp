@@ -107,17 +107,17 @@ ListColumns FitColumns(const Canvas& c, std::span<const ColumnSpec> specs, const
   out.Count = static_cast<int>(std::min(specs.size(), out.X.size()));
   double shift = 0, headRight = 0, valueRight = 0;
   for (int i = 0; i < out.Count; ++i) {
-    const ColumnSpec& spec = specs[static_cast<std::size_t>(i)];
-    if (spec.LineZw >= 0) {
-      const double line = spec.LineZw * s.ZW;
+    const ColumnSpec& col = specs[static_cast<std::size_t>(i)];
+    if (col.LineZw >= 0) {
+      const double line = col.LineZw * s.ZW;
       shift = std::max({shift, valueRight + gap - line, headRight - line});
     }
     ColumnX& x = out.X[static_cast<std::size_t>(i)];
-    x.Head = spec.HeadZw * s.ZW + spec.HeadAw * s.AW + shift;
-    x.Value = spec.ValueZw * s.ZW + spec.ValueAw * s.AW + shift;
-    x.Line = spec.LineZw >= 0 ? spec.LineZw * s.ZW + shift : -1;
-    headRight = x.Head + c.TextWidth(spec.Head);
-    valueRight = x.Value + ValueWidth(c, spec.What, w);
+    x.Head = col.HeadZw * s.ZW + col.HeadAw * s.AW + shift;
+    x.Value = col.ValueZw * s.ZW + col.ValueAw * s.AW + shift;
+    x.Line = col.LineZw >= 0 ? col.LineZw * s.ZW + shift : -1;
+    headRight = x.Head + c.TextWidth(col.Head);
+    valueRight = x.Value + ValueWidth(c, col.What, w);
   }
   return out;
 }
