@@ -156,7 +156,7 @@ void QuoteLineText::Append(std::string_view s) {
 QuoteLineText QuoteLineOf(const store::QuoteRec& r, int paneCount, const store::ColorTable& colors) {
   QuoteLineText q;
   q.Append(" ");
-  if (r.Last < 1) {
+  if (!store::PriceReceived(r.Last)) {
     q.Color = colors.TitleColor;
   } else {
     const bool down = r.Last < r.PrevClose;
