@@ -119,14 +119,17 @@ void connectSelection(Wiring& w) {
   w.windows.Add("FrmYj", "selection", [&p] { p.OpenYj(); });
   w.windows.Add("FrmSx", "selection", [&p] { p.OpenSx(); });
   // A result shown in the quote table: the chart window unloaded, the quote
-  // table in front, the marked rows its list (and the last selection).
-  // The caption names the result, not what the table showed before.
+  // table in front (raised over a view window the chart's closing leaves
+  // standing), the marked rows its list (and the last selection).  The
+  // caption names the result, not what the table showed before.
   w.selectionHooks.ShowResult = [&w](const quotes::SelResultMask& mask, std::int32_t histDate) {
     w.chart.Close();
     w.ws.Windows.ActiveView = store::ActiveViewOf::kQuoteTable;
     w.ws.Quotes.CaptionKind = quotes::kSelectionResultCaption;
     w.ws.Quotes.SelResultDate = histDate;
-    if (w.hq) quotes::dspSel(w.ws.Quotes, w.ws.Market, w.svc.root, mask, w.hq->ViewHooks);
+    if (!w.hq) return;
+    quotes::dspSel(w.ws.Quotes, w.ws.Market, w.svc.root, mask, w.hq->ViewHooks);
+    quotes::RaiseQuoteTable(w.ws.Windows, w.hq->ViewHooks);
   };
   w.selectionHooks.OpenCondSets = [&p](selection::FrmSele&, bool saveMode) { p.OpenTalk(saveMode); };
   // The hexagram items are named from the table the start-up read: entries

@@ -17,6 +17,7 @@
 #include "chart/forms/frm_avg_set.h"
 #include "chart/kline_cursor.h"
 #include "chart/kline_glyphs.h"
+#include "platform/forms/screen_fit.h"
 
 namespace velmo {
 namespace {
@@ -130,6 +131,8 @@ void connectToolbar(Wiring& w) {
           w.ws.Market.Settings, w.svc.dialogs, [&w] { return int{w.ws.Market.Settings.CurPeriod}; },
           [&w] { w.chartHost->Kline.Draw(); }, w.chartHost->Window());
     }
+    // No place of its own: centred over the chart it is opened from.
+    if (!p.avgSet->isVisible()) CentreOverOwner(*p.avgSet);
     p.avgSet->show();
     p.avgSet->raise();
     p.avgSet->activateWindow();

@@ -20,6 +20,7 @@
 #include "app/workstation_app.h"
 #include "app/x_display_test_main.h"
 #include "app/x_window_tree.h"
+#include "chart/forms/frm_avg_set.h"
 #include "chart/forms/frm_kline.h"
 #include "formula/forms/frm_mag1.h"
 #include "platform/clock.h"
@@ -27,7 +28,12 @@
 #include "platform/forms/qt_dialogs.h"
 #include "platform/process.h"
 #include "platform/recv_driver.h"
+#include "quotes/forms/frm_blk.h"
+#include "quotes/forms/frm_color.h"
+#include "quotes/forms/frm_fmt.h"
 #include "quotes/forms/frm_hq.h"
+#include "quotes/forms/frm_inbox.h"
+#include "quotes/forms/help_menu_qt.h"
 #include "receive/forms/vm_mform.h"
 #include "reports/forms/frm_srh.h"
 #include "store/quote_test_fixture.h"
@@ -189,8 +195,11 @@ TEST_F(DesktopPlace, TheDayInformationPopUpOpensBesideTheQuotePanelAfterItsEdits
 
 // A window whose form gives it no place of its own stands centred over the
 // window it was opened from, not at the screen's corner over that window's
-// menu bar: the formula manager and the text search from the chart, the
-// text search from the quote window.
+// menu bar nor where the toolkit's own centring of a dialog puts it (over the
+// inside of the owner, half a title bar low): the formula manager, the text
+// search, the About box and the average-line editor from the chart; the text
+// search, the About box, the stock chooser, the colour and format dialogs and
+// the name lock from the quote window.
 TEST_F(DesktopPlace, WindowsWithoutAPlaceOfTheirOwnStandCentredOverTheirOwner) {
   chart::frmKline* k = OpenChart();
   ASSERT_NE(k, nullptr);
@@ -203,19 +212,24 @@ TEST_F(DesktopPlace, WindowsWithoutAPlaceOfTheirOwnStandCentredOverTheirOwner) {
     EXPECT_NEAR(frame->center().x(), over->center().x(), 2) << Text(*frame) << " over " << Text(*over);
     EXPECT_NEAR(frame->center().y(), over->center().y(), 2) << Text(*frame) << " over " << Text(*over);
   };
-  // From the chart's menus: 自编公式 and 帮助 → 信息搜索.
-  const auto fromChart = [&](const char* item, const char* what, auto* shown) {
-    k->activateWindow();
+  // The window `shown` finds, opened by menu item `item` of `owner`.
+  const auto from = [&](QWidget& owner, QAction* item, const char* what, auto* shown) {
+    ASSERT_NE(item, nullptr) << what;
+    owner.activateWindow();
     Settle(300);
-    k->ActionNamed(item)->trigger();
+    item->trigger();
     QWidget* w = shown();
     ASSERT_NE(w, nullptr) << what;
-    centred(*w, *k, what);
+    centred(*w, owner, what);
     w->close();
     Settle(300);
   };
-  fromChart("Kmenu_Manag", "自编公式管理 from the chart", +[]() -> QWidget* { return Shown<formula::FrmMag1>(); });
-  fromChart("Search", "信息搜索 from the chart", +[]() -> QWidget* { return Shown<reports::FrmSrh>(); });
+  from(*k, k->ActionNamed("Kmenu_Manag"), "自编公式管理 from the chart",
+       +[]() -> QWidget* { return Shown<formula::FrmMag1>(); });
+  from(*k, k->ActionNamed("Search"), "信息搜索 from the chart", +[]() -> QWidget* { return Shown<reports::FrmSrh>(); });
+  from(*k, k->ActionNamed("kAbout"), "关于 from the chart", +[]() -> QWidget* { return Shown<quotes::FrmAbout>(); });
+  from(*k, k->ActionNamed("Kmenu_AvgSet"), "均线设定 from the chart",
+       +[]() -> QWidget* { return Shown<chart::FrmAvgSet>(); });
 
   k->close();
   Settle(500);
@@ -223,14 +237,15 @@ TEST_F(DesktopPlace, WindowsWithoutAPlaceOfTheirOwnStandCentredOverTheirOwner) {
   QAction* hqSearch = nullptr;
   for (QAction* a : hq.findChildren<QAction*>())
     if (a->text().startsWith(QString::fromUtf8("信息搜索"))) hqSearch = a;
-  ASSERT_NE(hqSearch, nullptr);
-  hq.activateWindow();
-  Settle(300);
-  hqSearch->trigger();
-  auto* search = Shown<reports::FrmSrh>();
-  ASSERT_NE(search, nullptr);
-  centred(*search, hq, "信息搜索 from the quote window");
-  search->close();
+  const auto item = [&hq](const char* name) { return hq.findChild<QAction*>(name); };
+  from(hq, hqSearch, "信息搜索 from the quote window", +[]() -> QWidget* { return Shown<reports::FrmSrh>(); });
+  from(hq, item("MhqAbout"), "关于 from the quote window", +[]() -> QWidget* { return Shown<quotes::FrmAbout>(); });
+  from(hq, item("MhqOpenSelect"), "选择分析股票 from the quote window",
+       +[]() -> QWidget* { return Shown<quotes::FrmBlk>(); });
+  from(hq, item("MhqFmtBc"), "系统颜色设定 from the quote window",
+       +[]() -> QWidget* { return Shown<quotes::FrmColor>(); });
+  from(hq, item("MhqFmtFc"), "显示格式设定 from the quote window", +[]() -> QWidget* { return Shown<quotes::FrmFmt>(); });
+  from(hq, item("SeaName"), "股名锁定 from the quote window", +[]() -> QWidget* { return Shown<quotes::FrmInBox>(); });
 }
 
 }  // namespace

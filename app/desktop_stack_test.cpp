@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -34,17 +35,21 @@
 #include "app/x_display_test_main.h"
 #include "app/x_window_tree.h"
 #include "chart/forms/frm_kline.h"
+#include "multistock/forms/frm_dgpk.h"
 #include "platform/clock.h"
 #include "platform/forms/app_services.h"
 #include "platform/forms/minimise_guard.h"
 #include "platform/forms/screen_fit.h"
 #include "platform/forms/qt_dialogs.h"
 #include "platform/process.h"
+#include "platform/record_file.h"
 #include "platform/recv_driver.h"
 #include "quotes/forms/frm_hq.h"
 #include "receive/close_day.h"
 #include "receive/forms/frm_init.h"
 #include "receive/forms/frm_msg.h"
+#include "reports/pick_result_file.h"
+#include "selection/forms/frm_sele.h"
 #include "store/quote_test_fixture.h"
 #include "tools/demo_data/demo_market.h"
 
@@ -100,23 +105,36 @@ struct Seen {
   int questionPlace = -1, progressPlace = -1;
 };
 
-TEST(DesktopStack, EveryCloseOfDayQuestionStandsInFrontOfTheProgressBox) {
-  InstallQtServices();
+// The workstation started on a fresh demo folder (a year of day bars) with
+// the program's own dialogs, the quote window shown and settled.
+struct DemoDesktop {
   store::testing_support::TempRoot tmp;
   FakeRecvDriver driver;
   QtDialogs dialogs;
   ManualClock clock{20260102, 10.5 * 3600};
   SingleInstanceLock lock;
-  demo::DemoOptions o;
-  o.Securities = demo::kDemoMinSecurities;
-  o.DayYears = 1;
-  o.FiveMinuteDays = 0;
-  o.DataDate = 20260102;
-  ASSERT_TRUE(demo::WriteDemoFolder(tmp.root().root(), demo::MakeDemoMarket(o)).ok());
-  WorkstationApp app(AppServices{tmp.root(), clock, driver, dialogs, lock, "/velmo"});
-  dialogs.SetParent(&app.QuoteWindow());
-  ASSERT_TRUE(app.Start());
-  Settle(800);
+  std::unique_ptr<WorkstationApp> app;
+  bool started = false;
+
+  DemoDesktop() {
+    InstallQtServices();
+    demo::DemoOptions o;
+    o.Securities = demo::kDemoMinSecurities;
+    o.DayYears = 1;
+    o.FiveMinuteDays = 0;
+    o.DataDate = 20260102;
+    if (!demo::WriteDemoFolder(tmp.root().root(), demo::MakeDemoMarket(o)).ok()) return;
+    app = std::make_unique<WorkstationApp>(AppServices{tmp.root(), clock, driver, dialogs, lock, "/velmo"});
+    dialogs.SetParent(&app->QuoteWindow());
+    started = app->Start();
+    Settle(800);
+  }
+};
+
+TEST(DesktopStack, EveryCloseOfDayQuestionStandsInFrontOfTheProgressBox) {
+  DemoDesktop d;
+  ASSERT_TRUE(d.started);
+  WorkstationApp& app = *d.app;
 
   QAction* close = nullptr;
   for (QAction* a : app.QuoteWindow().findChildren<QAction*>())
@@ -469,6 +487,89 @@ TEST(DesktopStack, TheWindowTheWindowManagerRaisesIsTheOneTheFeedRefreshes) {
   s.Tick();
   Settle(300);
   EXPECT_TRUE(Shown(*k->picD, panel) != caughtUp) << "the chart raised again does not follow the feed";
+}
+
+// The first visible window of type T, or nullptr.
+template <class T>
+T* ShownOf() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* t = dynamic_cast<T*>(w); t && t->isVisible()) return t;
+  return nullptr;
+}
+
+// A list the chart puts into the quote table while the multi-stock view it
+// opened stays open behind it (显示结果 of 智能选股, a picker's 甲榜): the
+// chart closes and the quote window stands in front of that view, active and
+// the front view, as the X server stacks them.  The chart's closing alone let
+// the window manager give the multi-stock view the front, over the table the
+// list was shown in.
+TEST(DesktopStack, AListShownFromTheChartRaisesTheQuoteWindowOverTheMultiStockView) {
+  DemoDesktop d;
+  ASSERT_TRUE(d.started);
+  quotes::FrmHq& hq = d.app->QuoteWindow();
+  Workstation& ws = d.app->State();
+
+  // The picker's list: three Shanghai securities of the market.
+  std::vector<std::string> codes;
+  for (int row = 1; row <= ws.Market.QuoteCount && codes.size() < 3; ++row)
+    if (ws.Market.QuoteTable[row].MarketCode == store::MarketCode::kShA)
+      codes.push_back(std::to_string(ws.Market.QuoteTable[row].Code));
+  ASSERT_EQ(codes.size(), 3u);
+  std::vector<reports::PickEntryText> entries;
+  for (const std::string& c : codes) entries.push_back({c, 0});
+  const std::vector<std::byte> file = reports::EncodePickResultFile(20260102, entries);
+  ASSERT_TRUE(RewriteFile(d.tmp.root().Resolve(reports::PickResultPath(1)), file).ok());
+
+  struct Case {
+    const char* name;
+    std::function<void(chart::frmKline&)> show;
+  };
+  const Case cases[] = {
+      {"显示结果", [&](chart::frmKline& k) {
+         k.Hooks.MenuClick("Kmenu_StockSelect");
+         Settle(300);
+         auto* sele = ShownOf<selection::FrmSele>();
+         ASSERT_NE(sele, nullptr);
+         sele->Command1->click();
+         sele->Command9->click();
+         ASSERT_GT(sele->List3->count(), 0);
+         sele->Command5->click();
+       }},
+      {"甲榜", [](chart::frmKline& k) { k.Hooks.MenuClick("kMenu_cy1"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(ActivatedByTheWindowManager(hq, {}));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(hq.HqPic, &enter);
+    auto* k = ShownOf<chart::frmKline>();
+    ASSERT_NE(k, nullptr);
+    ASSERT_TRUE(ActivatedByTheWindowManager(*k, {&hq}));
+    auto* dg = ShownOf<multistock::FrmDgpk>();
+    if (dg == nullptr) {
+      k->Hooks.MenuClick("Kmenu_4stock");
+      dg = ShownOf<multistock::FrmDgpk>();
+    }
+    ASSERT_NE(dg, nullptr);
+    ASSERT_TRUE(ActivatedByTheWindowManager(*dg, {&hq, k}));
+    ASSERT_TRUE(ActivatedByTheWindowManager(*k, {&hq, dg}));
+    ASSERT_EQ(ws.Windows.ActiveView, store::ActiveViewOf::kChart);
+
+    c.show(*k);
+    QElapsedTimer t;
+    t.start();
+    const auto settled = [&] {
+      return !k->isVisible() && QApplication::activeWindow() == &hq && StackPlace(hq.winId()) > StackPlace(dg->winId());
+    };
+    while (!settled() && t.elapsed() < 5000) Settle(50);
+    Settle(500);  // and it stays so once the window manager is done
+    EXPECT_EQ(ShownOf<chart::frmKline>(), nullptr);
+    EXPECT_TRUE(dg->isVisible()) << "the multi-stock view stays open";
+    EXPECT_EQ(QApplication::activeWindow(), &hq);
+    EXPECT_GT(StackPlace(hq.winId()), StackPlace(dg->winId())) << "the quote window under the multi-stock view";
+    EXPECT_EQ(ws.Windows.ActiveView, store::ActiveViewOf::kQuoteTable);
+    EXPECT_GT(ws.Quotes.ShownCount, 0);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,7 +25,9 @@
 #include "platform/process.h"
 #include "platform/recv_driver.h"
 #include "quotes/forms/frm_hq.h"
+#include "quotes/forms/frm_key.h"
 #include "receive/receive_test_fixture.h"
+#include "store/quote_code_index.h"
 #include "store/quote_test_fixture.h"
 #include "tools/demo_data/demo_market.h"
 
@@ -115,6 +118,94 @@ TEST(KlineChart, OpensWithBarsVolumeAxisAndTitlesAndSwitchesPeriods) {
 
 // The chart in front follows the feed: a quote of the shown security moves its
 // last bar on the panes, and the side list's row of it is drawn again.
+// Pixels of colour `c` in the band y0..y1 of `image` (all its columns).
+int PixelsIn(const QImage& image, VbColor c, int y0, int y1) {
+  int n = 0;
+  for (int y = std::max(0, y0); y < std::min(image.height(), y1); ++y)
+    for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFFu) == Rgb(c);
+  return n;
+}
+
+// Row `row` as it stands before the day's first trade: only its previous
+// close and name (an index's before its first record of the day).
+void NotTradedYet(store::QuoteRec& r) {
+  r.Open = r.High = r.Low = r.Last = 0;
+  r.BidPrice = {};
+  r.BidVol = {};
+  r.AskPrice = {};
+  r.AskVol = {};
+  r.Volume = r.CurVol = r.InnerVol = r.OuterVol = 0;
+  r.Amount = 0.0f;
+  r.LastDir = 0;
+}
+
+// Before its first trade of the day a security's prices are not received:
+// the chart's quote panel, the index panel and the side list leave them
+// blank, with nothing worked from them (no 最新 0.00, 涨跌 −10.00, 幅度
+// −100.0%, nor an index at .00 and −100.00%), so nothing there is drawn in the
+// colour of a fall.
+TEST(KlineChart, PricesNotReceivedYetAreNoFallInTheQuotePanelsAndTheSideList) {
+  Session run;
+  store::Market& m = run.ws().Market;
+  const store::ColorTable& colors = m.Settings.ColorTable;
+  for (const VbColor other : {colors.UpColor, colors.FlatColor, colors.VolumeColor, colors.MarkColor,
+                              colors.ScaleColor, QBColor(13), QBColor(14)})
+    ASSERT_NE(ResolveVbColor(colors.DownColor), ResolveVbColor(other));
+  const quotes::ViewState& v = run.ws().Quotes;
+  const int row = v.ShownList[static_cast<std::size_t>(v.ShownTop + v.SelectedRow)];
+  ASSERT_GT(row, 0);
+  NotTradedYet(m.QuoteTable[row]);
+  ASSERT_GT(m.QuoteTable[row].PrevClose, 0);
+
+  chart::frmKline* k = OpenDayChart(run);
+  ASSERT_NE(k, nullptr);
+  ASSERT_EQ(m.CurIdx, row);
+  const QImage& panel = k->picD->canvas().image();
+  EXPECT_EQ(PixelsIn(panel, colors.DownColor, 0, panel.height()), 0) << "a price not received drawn as a fall";
+  EXPECT_GT(PixelsIn(panel, colors.FlatColor, 0, panel.height()), 0) << "the previous close is shown";
+  Keep(*k, "stock-not-traded-yet");
+
+  // The side list's row of it: no price, arrow or change in the fall's colour
+  // beside the name (the volume column between them keeps its 0).
+  k->Hooks.MenuClick("KdayPraSel");  // 带行情窗口
+  QApplication::processEvents();
+  ASSERT_TRUE(k->selPic->isVisible());
+  QtCanvas& side = k->selPic->canvas();
+  const double h = side.TextHeight("A"), a = side.TextWidth("A");
+  const QImage rowBand = side.image().copy(0, static_cast<int>(1.3 * h), side.image().width(), static_cast<int>(h));
+  const int volumeLeft = static_cast<int>(16 * a), changeLeft = static_cast<int>(21 * a);
+  EXPECT_EQ(PixelsIn(rowBand.copy(0, 0, volumeLeft, rowBand.height()), QBColor(10), 0, rowBand.height()), 0);
+  EXPECT_EQ(PixelsIn(rowBand.copy(changeLeft, 0, rowBand.width() - changeLeft, rowBand.height()), QBColor(10), 0,
+                     rowBand.height()),
+            0);
+  k->close();
+  QApplication::processEvents();
+
+  // The 上证 index before its first record, opened from the keyboard wizard
+  // ("21"): its value, change, open, high and low rows are blank.
+  const int index = store::QuoteRowOf(m, 1, store::MarketCode::kIndex);
+  ASSERT_GT(index, 0);
+  NotTradedYet(m.QuoteTable[index]);
+  quotes::FrmHq& hq = run.app->QuoteWindow();
+  QTest::keyClick(hq.HqPic, Qt::Key_2);
+  auto* box = testing_support::ShownWindow<quotes::FrmKey>();
+  ASSERT_NE(box, nullptr);
+  box->Txt->setText("21");
+  QTest::keyClick(box->Txt, Qt::Key_Return);
+  QApplication::processEvents();
+  k = ShownChart();
+  ASSERT_NE(k, nullptr);
+  ASSERT_EQ(m.CurIdx, index);
+  QtCanvas& d = k->picD->canvas();
+  const double T = d.TextHeight("金");
+  // Rows 1 to 11 (the counts of rows 12 to 14 keep their colours).
+  EXPECT_EQ(PixelsIn(d.image(), colors.DownColor, static_cast<int>(1.2 * T + 0.9 * T),
+                     static_cast<int>(1.2 * 12 * T + 0.9 * T)),
+            0);
+  Keep(*k, "index-not-received-yet");
+  k->close();
+}
+
 TEST(KlineChart, AQuoteOfTheShownSecurityMovesItsLastBarAndItsSideListRow) {
   Session run;
   store::Market& m = run.ws().Market;

@@ -4,6 +4,9 @@
 // and in a K-line period one bar cursor over all panes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -15,7 +18,9 @@
 #include "chart/forms/chart_window_qt.h"
 #include "chart/forms/frm_kline.h"
 #include "multistock/forms/frm_dgpk.h"
+#include "multistock/forms/scale_label_ink_test_support.h"
 #include "multistock/pane_painter.h"
+#include "platform/forms/qt_canvas.h"
 #include "platform/forms/qt_colors.h"
 #include "quotes/forms/frm_key.h"
 #include "platform/vkeys.h"
@@ -133,18 +138,25 @@ TEST(MultiStockSession, ByKeysAloneATypedCodeGoesIntoThePaneTheArrowsChose) {
   EXPECT_EQ(ws.Windows.ActiveView, store::ActiveViewOf::kMultiStock);
 }
 
-// Day bars of eight- and nine-digit volumes: every K-line pane's volume
-// labels stand inside its scale strip, right of the separator, not over the
-// bars; the scale's own colour tells them from the bars.
-TEST(MultiStockSession, KlineVolumeLabelsStayInTheScaleStrip) {
-  testing_support::DemoSession s{20260102, 14.5 * 3600, 1, 1};
+// The multi-stock view opened on the quote window's list, its panes minute
+// charts or the chart period's K-lines; the scale in QBColor 13, which tells
+// the scale's texts from the bars.
+multistock::FrmDgpk* OpenView(testing_support::DemoSession& s, bool minute) {
   s.ws().Market.Settings.ColorTable.ScaleColor = QBColor(13);
-  s.ws().Windows.MinuteChartFlag = 0;
+  s.ws().Windows.MinuteChartFlag = minute ? -1 : 0;
   s.ws().Market.Settings.CurPeriod = store::ChartPeriod::kDay;
   Wiring& w = const_cast<Wiring&>(s.app->Wires());
-  ASSERT_TRUE(w.windows.Open("FrmDgpk"));
+  EXPECT_TRUE(w.windows.Open("FrmDgpk"));
   QApplication::processEvents();
-  auto* view = testing_support::ShownWindow<multistock::FrmDgpk>();
+  return testing_support::ShownWindow<multistock::FrmDgpk>();
+}
+
+// Day bars of eight- and nine-digit volumes: every K-line pane's volume
+// labels stand inside its scale strip, right of the separator, not over the
+// bars.
+TEST(MultiStockSession, KlineVolumeLabelsStayInTheScaleStrip) {
+  testing_support::DemoSession s{20260102, 14.5 * 3600, 1, 1};
+  auto* view = OpenView(s, false);
   ASSERT_NE(view, nullptr);
   const QRgb scale = ToQColor(QBColor(13)).rgb() & 0xFFFFFFu;
   int big = 0;
@@ -155,23 +167,65 @@ TEST(MultiStockSession, KlineVolumeLabelsStayInTheScaleStrip) {
     ++big;
     const QtCanvas& c = view->gPic[up]->canvas();
     const multistock::PaneGeometry g = multistock::PaneGeometryOf(c, view->View().LabelHeight[up]);
-    const QImage image = c.image();
     for (int k = 1; k <= 2; ++k) {
-      const double centre = g.yD + k * g.hV / 3;
-      int left = 0, inside = 0;
-      for (int y = static_cast<int>(centre - g.TH / 2); y <= static_cast<int>(centre + g.TH / 2); ++y) {
-        if (y == static_cast<int>(std::lround(centre))) continue;  // the dotted grid row
-        for (int x = static_cast<int>(3 * g.P / 4) + 3; x < image.width(); ++x) {
-          if (x >= static_cast<int>(g.P) - 1 && x <= static_cast<int>(g.P) + 1) continue;  // the separator
-          if ((image.pixel(x, y) & 0xFFFFFFu) != scale) continue;
-          (x < g.P ? left : inside) += 1;
-        }
-      }
-      EXPECT_EQ(left, 0) << "label " << k << " over the bars";
-      EXPECT_GT(inside, 0) << "label " << k;
+      const auto [first, last] = multistock::testing::ScaleLabelInk(c.image(), g, g.yD + k * g.hV / 3, scale);
+      EXPECT_LE(first, last) << "label " << k;
+      EXPECT_GT(first, static_cast<int>(g.P) + 1) << "label " << k << " over the bars";
     }
   }
   EXPECT_GT(big, 0) << "no pane with a day of eight digits";
+}
+
+// Panes of indices (1500 points and more: 1507.35 is wider than the scale
+// strip), in K-line and minute panes alike: each price label stands where
+// the pane's layout places it, at P + 2 (its ink begins where its first
+// digit's does there), and ends inside the pane; it was moved left against
+// the separator and ran to the pane's edge.
+TEST(MultiStockSession, AnIndexsPriceLabelsFitTheScaleStrip) {
+  for (const bool minute : {false, true}) {
+    SCOPED_TRACE(minute ? "minute panes" : "K-line panes");
+    testing_support::DemoSession s{20260102, 14.5 * 3600, 1, 1};
+    const store::Market& m = s.ws().Market;
+    quotes::ViewState& list = s.ws().Quotes;
+    int n = 0;
+    for (int row = 1; row <= m.QuoteCount && n < 6; ++row)
+      if (m.QuoteTable[row].MarketCode == store::MarketCode::kIndex && m.QuoteTable[row].Last >= 1000000)
+        list.ShownList[static_cast<std::size_t>(++n)] = static_cast<std::int16_t>(row);
+    ASSERT_EQ(n, 6);
+    list.ShownCount = n;
+    list.ShownTop = 0;
+    auto* view = OpenView(s, minute);
+    ASSERT_NE(view, nullptr);
+    const QRgb scale = ToQColor(QBColor(13)).rgb() & 0xFFFFFFu;
+    for (int p = 0; p < m.Panes.PaneCount; ++p) {
+      SCOPED_TRACE(p);
+      const auto up = static_cast<std::size_t>(p);
+      const QtCanvas& c = view->gPic[up]->canvas();
+      const multistock::PaneGeometry g = multistock::PaneGeometryOf(c, view->View().LabelHeight[up]);
+      const double unit = minute ? 1000.0 : 1.0;
+      const double low = m.Panes.PaneLow[up] / unit, high = m.Panes.PaneHigh[up] / unit;
+      ASSERT_GE(low, 1000.0);
+      for (int k = 1; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        // The label's first digit alone at P + 2 in the pane's font.
+        const std::string digit = std::to_string(static_cast<long>(low + (5 - k) / 5.0 * (high - low))).substr(0, 1);
+        QtCanvas alone(c.PixelWidth(), c.PixelHeight());
+        alone.SetBackColor(QBColor(0));
+        alone.SetFontName(c.FontName());
+        alone.SetFontSize(c.FontSize());
+        alone.SetFontBold(c.FontBold());
+        alone.SetForeColor(QBColor(13));
+        const double top = g.T + k * g.hP / 5 - g.TH / 2;
+        alone.SetCurrentX(g.P + 2);
+        alone.SetCurrentY(top);
+        alone.Print(digit);
+        using multistock::testing::ScaleLabelInk;
+        const auto [first, last] = ScaleLabelInk(c.image(), g, top + g.TH / 2, scale);
+        EXPECT_EQ(first, ScaleLabelInk(alone.image(), g, top + g.TH / 2, scale).first) << "not at its place";
+        EXPECT_LT(last, static_cast<int>(g.W) - 2) << "against the pane's frame";
+      }
+    }
+  }
 }
 
 // With the chart in a K-line period the panes show bars, and Left and Right

@@ -287,6 +287,43 @@ TEST(QuoteWindowSession, TheKeyboardReachesTheMenuBarWithASign) {
   }
 }
 
+// Alt gives a window's menu bar the keys; another window activated then
+// (a click on it, Alt+Tab) left the quote window's bar holding the focus,
+// idle, when the window came back: a plain letter typed into the table opened
+// the menu whose access key it is ("T", 统计; only Alt+T should).  The keys
+// the idle bar gets are the window's, with the focus, in both windows alike:
+// the chart starts its keyboard wizard with the letter.
+TEST(QuoteWindowSession, TheMenuBarLeftWithTheFocusGivesTheKeysBackToTheWindow) {
+  ChartSession run;
+  quotes::FrmHq& hq = run.app->QuoteWindow();
+  chart::frmKline* k = OpenChartFromQuoteTable(run);
+  ASSERT_NE(k, nullptr);
+  const struct {
+    QMainWindow* window;
+    QMainWindow* other;
+    bool letterWizard;  // a letter starts the keyboard wizard there
+  } cases[] = {{&hq, k, false}, {k, &hq, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window->windowTitle().toStdString());
+    ASSERT_TRUE(Activate(*c.window));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), c.window->menuBar()) << "Alt gives the bar the keys";
+    ASSERT_TRUE(Activate(*c.other));
+    ASSERT_TRUE(Activate(*c.window));
+    ASSERT_EQ(c.window->menuBar()->activeAction(), nullptr) << "the bar's keyboard mode ended";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a letter opened a menu";
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    EXPECT_NE(QApplication::focusWidget(), c.window->menuBar()) << "the idle bar kept the focus";
+    auto* box = ShownWindow<quotes::FrmKey>();
+    EXPECT_EQ(box != nullptr, c.letterWizard);
+    if (box) box->close();
+    QApplication::processEvents();
+  }
+}
+
 // The day opened or closed by either window or by the feed shows in the
 // 开盘处理 of both windows' 系统 menus as they open.
 TEST(QuoteWindowSession, OpenOfDayShowsOneMarkInBothWindows) {

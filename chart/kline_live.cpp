@@ -13,10 +13,10 @@ namespace velmo::chart {
 namespace {
 
 using store::BarRec;
+using store::PriceReceived;
 namespace CP = store::ChartPeriod;
 
 float Yuan(std::int32_t thousandths) { return static_cast<float>(thousandths / 1000.0); }
-bool HasPrice(std::int32_t v) { return v >= 1; }
 
 std::int32_t ClampI32(double v) {
   constexpr double lo = std::numeric_limits<std::int32_t>::min();
@@ -63,14 +63,15 @@ LiveMergeResult MergeDay(const LiveMergeInput& in, float F) {
     r.Begun = true;
     r.BarCount = in.BarCount + 1;
   }
-  const bool missing = !HasPrice(q.Open) || !HasPrice(q.High) || !HasPrice(q.Low) || !HasPrice(q.Last);
-  if (missing && !HasPrice(q.PrevClose)) return Refused(in);
-  const auto price = [&](std::int32_t v) { return Yuan(HasPrice(v) ? v : q.PrevClose) * F; };
+  const bool missing =
+      !PriceReceived(q.Open) || !PriceReceived(q.High) || !PriceReceived(q.Low) || !PriceReceived(q.Last);
+  if (missing && !PriceReceived(q.PrevClose)) return Refused(in);
+  const auto price = [&](std::int32_t v) { return Yuan(PriceReceived(v) ? v : q.PrevClose) * F; };
   BarRec b = r.Begun ? BarRec{} : in.LastBar;
   b.Date = in.DataDate;
   b.Open = price(q.Open);
   b.Close = price(q.Last);
-  if (!HasPrice(q.Last))
+  if (!PriceReceived(q.Last))
     b.Volume = 0;
   else
     b.Volume = in.Index ? ClampI32(static_cast<double>(q.Amount) / 100.0) : q.Volume;
@@ -90,9 +91,9 @@ LiveMergeResult MergeMultiDay(const LiveMergeInput& in, float F) {
   if (in.BarCount < 1) return r;
   BarRec& b = r.Bar;
   b.Date = in.DataDate;
-  if (HasPrice(q.High) && Yuan(q.High) * F > b.High) b.High = Yuan(q.High) * F;
-  if (HasPrice(q.Low) && (Yuan(q.Low) * F < b.Low || b.Low <= 0.0f)) b.Low = Yuan(q.Low) * F;
-  if (HasPrice(q.Last)) {
+  if (PriceReceived(q.High) && Yuan(q.High) * F > b.High) b.High = Yuan(q.High) * F;
+  if (PriceReceived(q.Low) && (Yuan(q.Low) * F < b.Low || b.Low <= 0.0f)) b.Low = Yuan(q.Low) * F;
+  if (PriceReceived(q.Last)) {
     b.Close = Yuan(q.Last) * F;
     Widen(b, b.Close);
   }
@@ -128,7 +129,7 @@ LiveMergeResult MergeIntraday(const LiveMergeInput& in, float F) {
   BarRec& b = r.Bar;
   if (!lastToday || group > lastGroup) {
     const bool room = in.BarCount + 1 <= in.HighestPosition;
-    if (!HasPrice(q.Last)) return r;       // nothing to open the bar at yet
+    if (!PriceReceived(q.Last)) return r;  // nothing to open the bar at yet
     if (!room && !lastToday) return r;     // never into a bar of another day
     if (room) {
       r.Begun = true;
@@ -145,7 +146,7 @@ LiveMergeResult MergeIntraday(const LiveMergeInput& in, float F) {
     const std::int32_t date = day + store::MinIdxToTime(j);
     if (date > b.Date) b.Date = date;
   }
-  if (HasPrice(q.Last)) {
+  if (PriceReceived(q.Last)) {
     b.Close = Yuan(q.Last) * F;
     Widen(b, b.Close);
   }

@@ -62,16 +62,21 @@ void PrintRow(SideList& l, const Metrics& m, int r, const store::QuoteRec& q, bo
   c.SetFontName(l.TableFontName);
   if (wholeFont) c.SetFontSize(l.TableFontSize);
   const VbColor updown = QBColor(UpDownColour(q));
+  // Before the day's first trade the last price is not received: it, its
+  // arrow and the change stay blank, never a fall to 0.
+  const bool traded = store::PriceReceived(q.Last);
   At(c, 9 * m.a, y);
-  c.SetForeColor(updown);
-  c.Print(FormatPicture(q.Last / 1000.0, "###0.00#"));
-  c.SetForeColor(QBColor(q.LastDir == 1 ? 12 : 15));
-  c.Print(q.LastDir == 1 ? "↑" : "↓");
+  if (traded) {
+    c.SetForeColor(updown);
+    c.Print(FormatPicture(q.Last / 1000.0, "###0.00#"));
+    c.SetForeColor(QBColor(q.LastDir == 1 ? 12 : 15));
+    c.Print(q.LastDir == 1 ? "↑" : "↓");
+  }
   if (l.ScreenClass == 2) {
     At(c, 16 * m.a, y);
     c.SetForeColor(updown);
     c.Print(FormatPicture(q.CurVol, "####0"));
-    if (q.PrevClose >= 1) {
+    if (traded && q.PrevClose >= 1) {
       At(c, 21 * m.a, y);
       c.Print(FormatPicture(static_cast<double>(q.Last - q.PrevClose) / q.PrevClose, "#0.00%"));
     }

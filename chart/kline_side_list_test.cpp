@@ -110,10 +110,11 @@ TEST_F(SideListTest, RowCells) {
   quotes[3].CurVol = 77;
   SideList l = Make();
   ShowSideList(l);
-  EXPECT_EQ(RowTexts(20.8), (std::vector<std::string>{"沪股", "0.00", "↓", "0", "-100.00%"}));
+  // A last price not received yet shows neither price, arrow nor change (no
+  // 0.00 and −100.00%).
+  EXPECT_EQ(RowTexts(20.8), (std::vector<std::string>{"沪股", "0"}));
   EXPECT_EQ(RowTexts(2 * 20.8), (std::vector<std::string>{"沪股", "10.002", "↓", "0"}));
   EXPECT_EQ(RowTexts(3 * 20.8), (std::vector<std::string>{"沪股", "10.50", "↑", "77", "5.00%"}));
-  EXPECT_EQ(ColourOf("0.00"), QBColor(10));
   EXPECT_EQ(ColourOf("10.50"), QBColor(12));
   EXPECT_EQ(ColourOf("↑"), QBColor(12));
   EXPECT_EQ(ColourOf("↓"), QBColor(15));

@@ -133,11 +133,15 @@ PanelCells StockQuoteCells(const store::QuoteRec& q, std::int32_t base, int elap
   }
 
   const double amount = static_cast<double>(q.Amount);
-  out.Add({"最新", Fmt(Thousandths(q.Last), " ##0.00#"), lastColor, 12, 0});
+  // Before the day's first trade the last price is not received: it and the
+  // change worked from it stay blank, never a fall to 0.
+  const bool traded = store::PriceReceived(q.Last);
+  const bool change = traded && prev > 0;
+  out.Add({"最新", traded ? Fmt(Thousandths(q.Last), " ##0.00#") : "", lastColor, 12, 0});
   out.Add({"均价", q.Volume > 0 ? Fmt(amount / q.Volume, " ##0.000") : "", lastColor, 12, 1});
-  out.Add({"涨跌", prev > 0 ? Fmt(Thousandths(q.Last - prev), " ##0.0##") : "", lastColor, 13, 0});
+  out.Add({"涨跌", change ? Fmt(Thousandths(q.Last - prev), " ##0.0##") : "", lastColor, 13, 0});
   out.Add({"昨收", Fmt(Thousandths(prev), " ##0.00#"), static_cast<VbColor>(colors.FlatColor), 13, 1});
-  out.Add({"幅度", prev > 0 ? Fmt(static_cast<double>(q.Last - prev) / prev, " ##0.0#%") : "", lastColor, 14, 0});
+  out.Add({"幅度", change ? Fmt(static_cast<double>(q.Last - prev) / prev, " ##0.0#%") : "", lastColor, 14, 0});
   out.Add({"今开", q.Open > 0 ? Fmt(Thousandths(q.Open), " ##0.00#") : "", UpDownColor(q.Open, prev, colors), 14, 1});
   out.Add({"总手 ", q.Volume > 0 ? Fmt(q.Volume / 100.0, "#######0") : "", volumeColor, 15, 0});
   out.Add({"最高", q.High > 0 ? Fmt(Thousandths(q.High), " ##0.00#") : "", UpDownColor(q.High, prev, colors), 15, 1});
@@ -158,9 +162,14 @@ PanelCells IndexQuoteCells(const store::QuoteRec& q, const store::ColorTable& co
   const VbColor lastColor = UpDownColor(q.Last, prev, colors);
   const std::int64_t bid = q.InnerVol;  // the market's five bid volumes, lots
   const std::int64_t ask = q.OuterVol;
-  out.Add({" 最新指数   ", Fmt(Thousandths(q.Last), "####.00#"), lastColor, 1, 0});
-  out.Add({" 指数涨跌   ", Fmt(Thousandths(q.Last - prev), "###0.00#"), lastColor, 2, 0});
-  out.Add({" 涨跌幅度   ", prev > 0 ? Fmt(static_cast<double>(q.Last - prev) / prev, "###0.00%") : "", lastColor, 3, 0});
+  // Before the index's first record of the day its prices are not received:
+  // they and the change worked from them stay blank, never a fall to 0.
+  const bool received = store::PriceReceived(q.Last);
+  const auto price = [&](std::int32_t p) { return store::PriceReceived(p) ? Fmt(Thousandths(p), "###0.00#") : ""; };
+  out.Add({" 最新指数   ", received ? Fmt(Thousandths(q.Last), "####.00#") : "", lastColor, 1, 0});
+  out.Add({" 指数涨跌   ", received ? Fmt(Thousandths(q.Last - prev), "###0.00#") : "", lastColor, 2, 0});
+  out.Add({" 涨跌幅度   ", received && prev > 0 ? Fmt(static_cast<double>(q.Last - prev) / prev, "###0.00%") : "",
+           lastColor, 3, 0});
   out.Add({" 成交总额   ", Fmt(q.Amount, "########"), mark, 4, 0});
   out.Add({" 成交总手   ", Fmt(q.Volume, "########"), mark, 5, 0});
   out.Add({" 委买总手   ", Fmt(static_cast<double>(bid), " #######"), mark, 6, 0});
@@ -168,9 +177,9 @@ PanelCells IndexQuoteCells(const store::QuoteRec& q, const store::ColorTable& co
   out.Add({" 委        比    ",
            bid + ask > 0 ? Fmt(static_cast<double>(bid - ask) / static_cast<double>(bid + ask), "###0.00#%") : "", mark,
            8, 0});
-  out.Add({" 开盘指数   ", Fmt(Thousandths(q.Open), "###0.00#"), UpDownColor(q.Open, prev, colors), 9, 0});
-  out.Add({" 最高指数   ", Fmt(Thousandths(q.High), "###0.00#"), UpDownColor(q.High, prev, colors), 10, 0});
-  out.Add({" 最低指数   ", Fmt(Thousandths(q.Low), "###0.00#"), UpDownColor(q.Low, prev, colors), 11, 0});
+  out.Add({" 开盘指数   ", price(q.Open), UpDownColor(q.Open, prev, colors), 9, 0});
+  out.Add({" 最高指数   ", price(q.High), UpDownColor(q.High, prev, colors), 10, 0});
+  out.Add({" 最低指数   ", price(q.Low), UpDownColor(q.Low, prev, colors), 11, 0});
   out.Add({" 上涨家数   ", Fmt(q.Strength, "###0"), static_cast<VbColor>(colors.UpColor), 12, 0});
   out.Add({" 下跌家数   ", Fmt(q.AskVol[1], "###0"), static_cast<VbColor>(colors.DownColor), 13, 0});
   out.Add({" 平盘家数   ", Fmt(q.AskVol[2], "###0"), static_cast<VbColor>(colors.FlatColor), 14, 0});

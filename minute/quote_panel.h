@@ -9,8 +9,9 @@
 //
 // The texts of a panel are worked out first, as a list of cells (caption,
 // value text, value colour, row, column); the painter only places them.  A
-// value whose condition fails (no previous close, no volume, ...) or which is
-// not a real number has an empty text: the caption stands alone.
+// value whose condition fails (no previous close, no volume, a price not
+// received yet, ...) or which is not a real number has an empty text: the
+// caption stands alone.
 #include <array>
 #include <cstdint>
 #include <span>

@@ -104,7 +104,7 @@ TEST(StockQuoteCells, NoPreviousCloseNoTradesAndAnEmptyBook) {
   ExpectCells(StockQuoteCells(q, 0, 0, Colors()),
               {{"委比 ", "", 0},   {"委差 ", "0", kUp}, {"卖五", "", 0},    {"卖四", "", 0},      {"卖三", "", 0},
                {"卖二", "", 0},    {"卖一", "", 0},     {"买一", "", 0},    {"买二", "", 0},      {"买三", "", 0},
-               {"买四", "", 0},    {"买五", "", 0},     {"最新", " 0.00", kFlat}, {"均价", "", 0}, {"涨跌", "", 0},
+               {"买四", "", 0},    {"买五", "", 0},     {"最新", "", 0},    {"均价", "", 0},      {"涨跌", "", 0},
                {"昨收", " 0.00", kFlat}, {"幅度", "", 0}, {"今开", "", 0},  {"总手 ", "", 0},     {"最高", "", 0},
                {"金额 ", "", 0},   {"最低", "", 0},     {"现手 ", "0", kVolume}, {"量比 ", "", 0}, {"外盘 ", "0", kVolume},
                {"内盘 ", "0", kVolume}});
@@ -117,12 +117,18 @@ const PanelCell& Cell(const PanelCells& cells, std::string_view caption) {
   return none;
 }
 
-TEST(StockQuoteCells, BeforeTheFirstTradeTheLastPriceIsDownAndPositivePricesWithoutCloseAreUp) {
+// Before the day's first trade the last price is not received: neither it
+// nor a change worked from it is shown (no 0.00, −10.00 and −100.0%); the
+// previous close is.
+TEST(StockQuoteCells, BeforeTheFirstTradeTheLastPriceIsBlankAndPositivePricesWithoutCloseAreUp) {
   store::QuoteRec q;
   q.PrevClose = 10000;
   const PanelCells before = StockQuoteCells(q, 0, 1, Colors());
-  EXPECT_EQ(Cell(before, "最新").Value, " 0.00");
-  EXPECT_EQ(Cell(before, "最新").ValueColor, kDown);
+  for (const char* caption : {"最新", "涨跌", "幅度", "均价", "今开", "最高", "最低"}) {
+    SCOPED_TRACE(caption);
+    EXPECT_EQ(Cell(before, caption).Value, "");
+  }
+  EXPECT_EQ(Cell(before, "昨收").Value, " 10.00");
 
   q = TradingStock();
   q.PrevClose = 0;
@@ -242,10 +248,25 @@ TEST(IndexQuoteCells, BeforeTheFirstBreadthUpdateAndWithoutAPreviousClose) {
   EXPECT_EQ(Cell(cells, " 委        比    ").Value, "");
   EXPECT_EQ(Cell(cells, " 上涨家数   ").Value, "0");
   EXPECT_EQ(Cell(cells, " 平盘家数   ").Value, "0");
-  EXPECT_EQ(Cell(cells, " 开盘指数   ").Value, "0.00");
+  EXPECT_EQ(Cell(cells, " 开盘指数   ").Value, "") << "an open not received";
   const std::string bid = Cell(cells, " 委买总手   ").Value;
   EXPECT_EQ(bid.find_first_of("0123456789"), std::string::npos) << bid;
-  EXPECT_EQ(Cell(IndexQuoteCells(store::QuoteRec{}, Colors()), " 最新指数   ").Value, ".00");
+}
+
+// Before the index's first record of the day its prices are not received:
+// the value, its change and the day's prices stay blank (no .00, −1500.00
+// and −100.00%).
+TEST(IndexQuoteCells, BeforeTheFirstRecordThePricesAndTheChangeAreBlank) {
+  store::QuoteRec q;
+  q.MarketCode = 16;
+  q.PrevClose = 1500000;
+  const PanelCells cells = IndexQuoteCells(q, Colors());
+  for (const char* caption :
+       {" 最新指数   ", " 指数涨跌   ", " 涨跌幅度   ", " 开盘指数   ", " 最高指数   ", " 最低指数   "}) {
+    SCOPED_TRACE(caption);
+    EXPECT_EQ(Cell(cells, caption).Value, "");
+  }
+  EXPECT_EQ(Cell(cells, " 上涨家数   ").Value, "0");
 }
 
 TEST(SetUpDownColor, ComparesWithTheReference) {

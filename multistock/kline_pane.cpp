@@ -146,8 +146,8 @@ void dgKline(MultiStockView& v, int pane) {
 
   const double half = g.TH / 2;
   const double high = sc.High, low = sc.Low;
-  for (int k = 1; k <= 5; ++k)
-    PrintScaleLabel(*c, g, g.T + k * g.hP / 5 - half, FormatPicture(low + (5 - k) / 5.0 * (high - low), "##0.00"));
+  const std::array<std::string, 5> prices = PriceScaleLabels(*c, g, low, high);
+  for (int k = 1; k <= 5; ++k) PrintScaleLabel(*c, g, g.T + k * g.hP / 5 - half, prices[static_cast<std::size_t>(k - 1)]);
   const std::array<std::string, 2> volumes = VolumeScaleLabels(*c, g, sc.MaxVolume);
   for (int k = 1; k <= 2; ++k) PrintScaleLabel(*c, g, g.yD + k * g.hV / 3 - half, volumes[static_cast<std::size_t>(k - 1)]);
 }

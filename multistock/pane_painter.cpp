@@ -129,21 +129,34 @@ void PrintScaleLabel(Canvas& c, const PaneGeometry& g, double top, std::string_v
   printAt(c, std::max(0.0, x), top, text);
 }
 
-std::array<std::string, 2> VolumeScaleLabels(const Canvas& c, const PaneGeometry& g, double maxVolume) {
-  struct Unit {
-    double Divisor;
-    std::string_view Picture, Suffix;
-  };
-  static constexpr Unit kUnits[] = {{1, "####0", ""}, {1e4, "####0", "万"}, {1e8, "##0.00", "亿"}};
+void FitScaleLabels(const Canvas& c, const PaneGeometry& g, std::span<const double> values,
+                    std::span<const ScaleUnit> units, std::span<std::string> out) {
   const double room = g.W - 1 - (g.P + 2);
-  std::array<std::string, 2> labels;
-  for (const Unit& u : kUnits) {
-    for (int k = 1; k <= 2; ++k)
-      labels[static_cast<std::size_t>(k - 1)] =
-          FormatPicture(maxVolume * (3 - k) / 3.0 / u.Divisor, u.Picture) + std::string(u.Suffix);
-    // The first label is the wider: two thirds of the largest volume.
-    if (c.TextWidth(labels[0]) <= room) break;
+  const std::size_t n = std::min(values.size(), out.size());
+  for (const ScaleUnit& u : units) {
+    bool fits = true;
+    for (std::size_t i = 0; i < n; ++i) {
+      out[i] = FormatPicture(values[i] / u.Divisor, u.Picture) + std::string(u.Suffix);
+      fits = fits && c.TextWidth(out[i]) <= room;
+    }
+    if (fits) return;
   }
+}
+
+std::array<std::string, 2> VolumeScaleLabels(const Canvas& c, const PaneGeometry& g, double maxVolume) {
+  static constexpr ScaleUnit kUnits[] = {{1, "####0", ""}, {1e4, "####0", "万"}, {1e8, "##0.00", "亿"}};
+  const std::array<double, 2> values = {maxVolume * 2 / 3.0, maxVolume / 3.0};
+  std::array<std::string, 2> labels;
+  FitScaleLabels(c, g, values, kUnits, labels);
+  return labels;
+}
+
+std::array<std::string, 5> PriceScaleLabels(const Canvas& c, const PaneGeometry& g, double low, double high) {
+  static constexpr ScaleUnit kUnits[] = {{1, "##0.00", ""}, {1, "##0.0", ""}, {1, "##0", ""}};
+  std::array<double, 5> values{};
+  for (int k = 1; k <= 5; ++k) values[static_cast<std::size_t>(k - 1)] = low + (5 - k) / 5.0 * (high - low);
+  std::array<std::string, 5> labels;
+  FitScaleLabels(c, g, values, kUnits, labels);
   return labels;
 }
 
@@ -156,7 +169,7 @@ void QuoteLineText::Append(std::string_view s) {
 QuoteLineText QuoteLineOf(const store::QuoteRec& r, int paneCount, const store::ColorTable& colors) {
   QuoteLineText q;
   q.Append(" ");
-  if (r.Last < 1) {
+  if (!store::PriceReceived(r.Last)) {
     q.Color = colors.TitleColor;
   } else {
     const bool down = r.Last < r.PrevClose;
@@ -245,8 +258,8 @@ void dgDynaP(MultiStockView& v, int pane) {
   c->SetForeColor(v.Market.Settings.ColorTable.ScaleColor);
   const double half = g.TH / 2;
   const double high = ps.PaneHigh[up], low = ps.PaneLow[up];
-  for (int k = 1; k <= 5; ++k)
-    PrintScaleLabel(*c, g, g.T + k * g.hP / 5 - half, FormatPicture((low + (5 - k) / 5.0 * (high - low)) / 1000, "##0.00"));
+  const std::array<std::string, 5> prices = PriceScaleLabels(*c, g, low / 1000, high / 1000);
+  for (int k = 1; k <= 5; ++k) PrintScaleLabel(*c, g, g.T + k * g.hP / 5 - half, prices[static_cast<std::size_t>(k - 1)]);
   const std::array<std::string, 2> volumes = VolumeScaleLabels(*c, g, maxVol);
   for (int k = 1; k <= 2; ++k) PrintScaleLabel(*c, g, g.yD + k * g.hV / 3 - half, volumes[static_cast<std::size_t>(k - 1)]);
   const double ty = g.yB + 1;

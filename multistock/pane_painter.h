@@ -9,6 +9,7 @@
 // pane may have been loaded since.
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,9 +40,22 @@ PaneGeometry PaneGeometryOf(const Canvas& c, double labelHeight);
 
 // A label of the scale strip, its top at `top`: at P + 2, or, when it is
 // wider than the room right of that, moved left so that it ends inside the
-// pane; a figure of more digits than the strip holds (a large volume, an
-// index's price) is shown whole rather than cut at the pane's edge.
+// pane; a figure of more digits than even the scale's shortest unit brings
+// into the strip is shown whole rather than cut at the pane's edge.
 void PrintScaleLabel(Canvas& c, const PaneGeometry& g, double top, std::string_view text);
+
+// One way of writing a scale's figures: each value divided by `Divisor`, in
+// `Picture`, followed by `Suffix` (a unit such as "万").
+struct ScaleUnit {
+  double Divisor;
+  std::string_view Picture, Suffix;
+};
+
+// The labels of `values` (into `out`, one each) in the first of `units` in
+// which the widest of them fits the strip right of P + 2; one unit for all
+// the labels of a scale, the last one when none fits.
+void FitScaleLabels(const Canvas& c, const PaneGeometry& g, std::span<const double> values,
+                    std::span<const ScaleUnit> units, std::span<std::string> out);
 
 // The volume scale's two labels, 2/3 and 1/3 of `maxVolume` (shares), as the
 // strip right of P + 2 holds them: "####0" while the wider of them fits
@@ -49,6 +63,13 @@ void PrintScaleLabel(Canvas& c, const PaneGeometry& g, double top, std::string_v
 // ("##0.00亿"), as the program shows its other large figures; one unit for
 // both labels.  A figure too wide even in 亿 stays in 亿.
 std::array<std::string, 2> VolumeScaleLabels(const Canvas& c, const PaneGeometry& g, double maxVolume);
+
+// The price scale's five labels, low + (5 − k) / 5 × (high − low) for k = 1
+// to 5 (in yuan or points), as the strip right of P + 2 holds them: "##0.00"
+// while the widest fits there, else with one decimal ("##0.0"), else whole
+// ("##0"): an index's 1507.35 reads 1507.4 or 1507 rather than running to
+// the pane's edge.
+std::array<std::string, 5> PriceScaleLabels(const Canvas& c, const PaneGeometry& g, double low, double high);
 
 // Prices of the quote line as the quote table shows them: two decimals, and
 // the third of a security quoted to the tenth of a fen (a fund's 0.852).

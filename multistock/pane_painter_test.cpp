@@ -91,6 +91,30 @@ TEST(VolumeScaleLabels, PlainWhileTheyFitElseIn10000sElseIn100Millions) {
   }
 }
 
+// The same 40 pixels hold five characters of 7: a share's 10.25 keeps its
+// two decimals, a price of 100.20 drops to one, an index's 1501.87 (too wide
+// as 1501.9 too) to none; one picture for all five labels, the widest
+// deciding.
+TEST(PriceScaleLabels, TwoDecimalsWhileTheyFitElseOneElseNone) {
+  struct Case {
+    const char* name;
+    double low, high;
+    std::array<std::string, 5> labels;
+  };
+  const Case cases[] = {
+      {"a share", 10.0, 11.25, {"11.00", "10.75", "10.50", "10.25", "10.00"}},
+      {"a price of 100: one decimal, the widest deciding", 99.0, 100.5, {"100.2", "99.9", "99.6", "99.3", "99.0"}},
+      {"an index: whole points", 1480.0, 1507.35, {"1502", "1496", "1491", "1485", "1480"}},
+      {"a Shenzhen index: whole points", 12000.0, 12345.67, {"12277", "12207", "12138", "12069", "12000"}},
+  };
+  RecordingCanvas c(300, 200);
+  const PaneGeometry g = PaneGeometryOf(c, 16);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(PriceScaleLabels(c, g, k.low, k.high), k.labels);
+  }
+}
+
 TEST(QuoteLineOf, TextsAndColoursPerCase) {
   store::ColorTable colors;
   struct Case {

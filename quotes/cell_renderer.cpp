@@ -41,9 +41,9 @@ VbColor PriceColor(const store::ColorTable& c, std::int32_t price, std::int32_t 
 }
 
 // A price field: price ÷ 1000, coloured against the previous close, empty
-// while nothing has been received (price < 1).
+// while nothing has been received.
 Eval Price(const store::ColorTable& c, const QuoteRec& r, std::int32_t price) {
-  if (price < 1) return {};
+  if (!store::PriceReceived(price)) return {};
   return Number(price / 1000.0, PriceColor(c, price, r.PrevClose));
 }
 
@@ -80,11 +80,11 @@ Eval Evaluate(store::Market& m, const ViewState& v, const QuoteRec& r, int field
     case Field::kOpen: return Price(c, r, r.Open);
     case Field::kLast: return Price(c, r, r.Last);
     case Field::kChangePct:
-      if (r.PrevClose < 1 || r.Last < 1) return {};
+      if (r.PrevClose < 1 || !store::PriceReceived(r.Last)) return {};
       return Number((static_cast<double>(r.Last) - r.PrevClose) / r.PrevClose,
                     PriceColor(c, r.Last, r.PrevClose));
     case Field::kCurVol:
-      if (r.PrevClose < 1 || r.Last < 1) return {};
+      if (r.PrevClose < 1 || !store::PriceReceived(r.Last)) return {};
       return Number(r.CurVol, PriceColor(c, r.Last, r.PrevClose));
     case Field::kHigh: return Price(c, r, r.High);
     case Field::kLow: return Price(c, r, r.Low);
@@ -110,7 +110,7 @@ Eval Evaluate(store::Market& m, const ViewState& v, const QuoteRec& r, int field
     case Field::kOuterVol: return Number(r.OuterVol / 100.0, c.VolumeColor);
     case Field::kCode: return Number(r.Code, c.TitleColor);
     case Field::kChange:
-      if (r.Last < 1) return {};
+      if (!store::PriceReceived(r.Last)) return {};
       return Number((static_cast<double>(r.Last) - r.PrevClose) / 1000.0, PriceColor(c, r.Last, r.PrevClose));
     case Field::kTurnover:
       if (r.FloatShares < 1) return {};
@@ -128,7 +128,7 @@ Eval Evaluate(store::Market& m, const ViewState& v, const QuoteRec& r, int field
     // The figures worked from the last price are empty while no price has been
     // received, as the price is: a value of nothing traded is no value of 0.
     case Field::kPeRatio:
-      if (r.Eps == 0 || r.Last < 1) return {};
+      if (r.Eps == 0 || !store::PriceReceived(r.Last)) return {};
       return Number(static_cast<double>(r.Last) / r.Eps, c.VolumeColor);
     case Field::kStrength: return Number(r.Strength, c.VolumeColor);
     case Field::kOuterMinusInner:
@@ -147,7 +147,7 @@ Eval Evaluate(store::Market& m, const ViewState& v, const QuoteRec& r, int field
                     c.VolumeColor);
     case Field::kPosition: return Number(position, c.VolumeColor);
     case Field::kRangePct:
-      if (r.Last < 1 || r.Low < 1) return {};
+      if (!store::PriceReceived(r.Last) || !store::PriceReceived(r.Low)) return {};
       return Number((static_cast<double>(r.High) - r.Low) / r.Low, PriceColor(c, r.Last, r.PrevClose));
     case Field::kMinuteKey: {
       // A list whose keys were never sized to this position shows nothing.
@@ -157,7 +157,7 @@ Eval Evaluate(store::Market& m, const ViewState& v, const QuoteRec& r, int field
     }
     case Field::kFloatShares: return Number(r.FloatShares, c.VolumeColor);
     case Field::kFloatValue:
-      if (r.Last < 1) return {};
+      if (!store::PriceReceived(r.Last)) return {};
       return Number(r.Last / 1000.0 * r.FloatShares, c.VolumeColor);
     case Field::kEps: return Number(r.Eps / 1000.0, c.VolumeColor);
     case Field::kNav: {
@@ -167,7 +167,7 @@ Eval Evaluate(store::Market& m, const ViewState& v, const QuoteRec& r, int field
     }
     case Field::kPriceToBook: {
       const store::FinanceRec* f = FindFinance(m, r, true);
-      if (!f || r.Last < 1) return {};
+      if (!f || !store::PriceReceived(r.Last)) return {};
       return Number((r.Last / 10.0) / f->Nav, c.VolumeColor);
     }
     case Field::kTotalShares: {

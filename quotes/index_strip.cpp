@@ -196,11 +196,11 @@ void ZsOneDsp(Canvas& zsPic, const IndexStrip& strip, const store::Market& m, in
       strip.Places ? *strip.Places : IndexStripColumnPlaces(zsPic, screenClass, strip.TextRight);
   auto x = [&](Col col) { return places.Value[static_cast<std::size_t>(col)]; };
   auto price = [](std::int64_t v) { return FormatPicture(static_cast<double>(v) / 1000.0, kPricePicture); };
-  // A price the index processing has not received yet (below 1) is left
-  // blank, and so is what is worked from it: before the day's first index
-  // record the last price is 0, which is no fall to 0.
+  // A price the index processing has not received yet is left blank, and so
+  // is what is worked from it: before the day's first index record the last
+  // price is 0, which is no fall to 0.
   auto received = [&](Col col, std::int32_t p, VbColor color) {
-    if (p >= 1) PrintAt(zsPic, x(col), price(p), color);
+    if (store::PriceReceived(p)) PrintAt(zsPic, x(col), price(p), color);
   };
 
   zsPic.SetCurrentY(y);
@@ -209,7 +209,7 @@ void ZsOneDsp(Canvas& zsPic, const IndexStrip& strip, const store::Market& m, in
   received(kOpen, rec->Open, PriceColor(c, rec->Open, rec->PrevClose));
   received(kHigh, rec->High, PriceColor(c, rec->High, rec->PrevClose));
   received(kLow, rec->Low, PriceColor(c, rec->Low, rec->PrevClose));
-  if (rec->Last >= 1) {
+  if (store::PriceReceived(rec->Last)) {
     const VbColor lastColor = PriceColor(c, rec->Last, rec->PrevClose);
     received(kLast, rec->Last, lastColor);
     // The arrow sits right behind the price, where Print left the pen.

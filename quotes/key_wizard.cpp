@@ -88,15 +88,14 @@ int IndexPageRow(const store::Market& m, const KeyEntry& e) {
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
-// Report and list pages bring the quote table to the front: also over a
-// window the chart's closing leaves standing (the multi-stock view, the
-// detail window), which the window manager would otherwise keep in front.
+// Report and list pages bring the quote table to the front, the chart
+// closed when it was the front view.
 void QuoteTableToFront(KeyWizardEnv& env) {
   if (env.links.ActiveView != store::ActiveViewOf::kQuoteTable) {
     env.links.ActiveView = store::ActiveViewOf::kQuoteTable;
     env.chart.Close();
   }
-  env.view.ToFront();
+  RaiseQuoteTable(env.links, env.view);
 }
 
 void DoSecurity(KeyWizardEnv& env, const KeyEntry& e) {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string_view>
 
+#include "store/window_state.h"
+
 namespace velmo::quotes {
 
 // What the quote window's logic calls in the window and in the subsystems not
@@ -44,5 +46,17 @@ struct QuoteViewHooks {
   std::function<void()> PopupOwnListMenu = [] {};
   std::function<void(int listKind)> PopupBlockMenu = [](int) {};
 };
+
+// The quote table made the front view (ActiveView 1) and its window raised
+// over the program's other windows and activated, for a list the program has
+// just put into the table (a wizard's report or list page, a selection
+// result, a picker's list): the user then sees it, also where the chart's
+// closing leaves another view window standing (the multi-stock view, the
+// detail window), which the window manager would otherwise keep in front and
+// make the front view.
+inline void RaiseQuoteTable(store::WindowState& windows, const QuoteViewHooks& view) {
+  windows.ActiveView = store::ActiveViewOf::kQuoteTable;
+  view.ToFront();
+}
 
 }  // namespace velmo::quotes

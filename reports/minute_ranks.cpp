@@ -53,7 +53,7 @@ void RankMinuteVolume(quotes::ViewState& v, const store::Market& m, int minutes,
 
 void RankMinuteChange(quotes::ViewState& v, const store::Market& m, int minutes, int market) {
   rankMinutes(v, m, m.ClockTime, minutes, market, [](const store::QuoteRec& r, const store::MinuteRec* start) {
-    if (!start || r.Last < 1) return 0.0f;
+    if (!start || !store::PriceReceived(r.Last)) return 0.0f;
     return growth(static_cast<float>(r.Last), static_cast<float>(start->Price));
   });
 }

@@ -115,6 +115,7 @@ bool ShowPickResult(PickEnv& env, int list) {
   v.VSc1.Value = 0;
   v.PickResultDate = f->Date;
   env.view.hqdisp();
+  quotes::RaiseQuoteTable(env.windows, env.view);
   return true;
 }
 

@@ -92,8 +92,9 @@ struct PickEnv {
 // no security), ShownCount is N bounded by the entries present and by the
 // list's room (QuoteCount + 10); CaptionKind := list, ListKind := 100 + list,
 // PickResultDate := the file's date; the chart closes, ActiveView := 1, the
-// scroll bars are set up and the table redrawn.  Returns whether the list
-// was shown.
+// scroll bars are set up, the table redrawn and its window raised (another
+// view window left standing must not cover the list).  Returns whether the
+// list was shown.
 bool ShowPickResult(PickEnv& env, int list);
 
 }  // namespace velmo::reports

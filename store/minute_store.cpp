@@ -220,7 +220,7 @@ Status MinuteTick(Market& m, const Clock& clock, const DataRoot& root) {
     const QuoteRec& q = m.QuoteTable[row];
     MinuteRec r;
     r.MinuteIndex = static_cast<std::int16_t>(minute);
-    r.Price = q.Last < 1 ? q.PrevClose : q.Last;  // no trade yet today: the previous close
+    r.Price = PriceReceived(q.Last) ? q.Last : q.PrevClose;  // no trade yet today: the previous close
     r.CumVolume = static_cast<float>(q.Volume);
     r.CumAmount = q.Amount;
     StoreMinuteEntry(s, q.Slot, minute, r);  // positions outside the store are skipped

@@ -92,6 +92,14 @@ constexpr bool IsIndexMarket(int marketCode) {
   return marketCode == MarketCode::kIndex || marketCode == MarketCode::kSzCompositeView;
 }
 
+// Whether a price field of a quote record (thousandths: the open, high, low,
+// last price, a book level) holds a received price.  Below 1 thousandth
+// nothing has been received yet (the day's first trade or the index's first
+// record has not come): every window shows such a price, and what is worked
+// from it (a change, a change in percent, a value at that price), as not
+// received, never as a fall to 0.
+constexpr bool PriceReceived(std::int32_t price) { return price >= 1; }
+
 inline constexpr std::size_t kQuoteRecSize = 164;
 inline constexpr std::size_t kOldSnapshotRecSize = 132;
 inline constexpr std::size_t kQuoteNameSize = 8;

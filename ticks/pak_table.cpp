@@ -63,7 +63,7 @@ void LoadPak(const DataRoot& root, std::uint8_t market, std::string_view code6, 
 
   if (live.DayClosed || live.Quote == nullptr) return;
   if (out.Table[static_cast<std::size_t>(out.PakCount)].Date >= live.DataDate) return;
-  if (live.Quote->Last < 1) return;
+  if (!store::PriceReceived(live.Quote->Last)) return;
   ++out.PakCount;
   out.Table[static_cast<std::size_t>(out.PakCount)] = LivePakRec(*live.Quote, live.DataDate, live.Rank());
 }

@@ -97,11 +97,11 @@ frmKline::frmKline(ChartEnv env, QWidget* parent) : QMainWindow(parent), env_(en
   ShowKeyboardTitle(*menuBar());
   ConnectPanes();
   // Key preview: the window sees the keys of all its controls but the menus
-  // (the menu bar's only while it is idle, see eventFilter).
+  // (the menu bar's only while it is idle: they go to the view).
   installEventFilter(this);
   for (QWidget* w : findChildren<QWidget*>())
     if (!qobject_cast<QMenu*>(w) && !qobject_cast<QMenuBar*>(w)) w->installEventFilter(this);
-  menuBar()->installEventFilter(this);
+  GiveIdleKeysToView(*menuBar(), [this]() -> QWidget* { return picK->isVisible() ? picK : DynaP; });
 }
 
 frmKline::~frmKline() = default;
@@ -425,22 +425,6 @@ void frmKline::FitToolbar(int height) {
 }
 
 bool frmKline::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == menuBar()) {
-    // The bar takes the focus for its keyboard navigation (Alt) and gives it
-    // back when that ends, but only to a widget still shown: when the one
-    // that had it went meanwhile (the F10 text taken away by toolbar button
-    // 11), the bar keeps the focus, idle, and eats every Esc while other
-    // keys pass it by.  With no menu title active the keys are the chart's,
-    // and the focus goes back to the view.
-    if (event->type() != QEvent::KeyPress || menuBar()->activeAction() != nullptr) return false;
-    if (picK->isVisible()) {
-      picK->setFocus(Qt::OtherFocusReason);
-    } else if (DynaP->isVisible()) {
-      DynaP->setFocus(Qt::OtherFocusReason);
-    } else {
-      menuBar()->clearFocus();
-    }
-  }
   if (event->type() == QEvent::KeyPress) {
     const auto& e = static_cast<const QKeyEvent&>(*event);
     const VbKey k = VbKeyFromQt(e);

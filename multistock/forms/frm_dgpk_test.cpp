@@ -8,6 +8,7 @@
 #include <QTest>
 #include <vector>
 
+#include "multistock/forms/scale_label_ink_test_support.h"
 #include "multistock/multistock_test_fixture.h"
 #include "multistock/kline_pane.h"
 #include "multistock/pane_cursor.h"
@@ -381,24 +382,6 @@ TEST(FrmDgpk, AFundsQuoteLineKeepsItsThirdDecimalAsTheQuoteTableShowsIt) {
   EXPECT_TRUE(shareLine.endsWith(QString::fromUtf8("（买10.49，10.50卖）"))) << shareLine.toStdString();
 }
 
-// The columns right of the plot's last quarter line that hold ink in the text
-// band around `centre`, the grid row and the separator left out.
-std::pair<int, int> InkColumns(const QImage& img, const PaneGeometry& g, double centre) {
-  const QRgb back = img.pixel(img.width() - 3, static_cast<int>(g.T) + 3);
-  int first = img.width(), last = -1;
-  const int grid = static_cast<int>(std::lround(centre)), sep = static_cast<int>(g.P);
-  for (int y = static_cast<int>(centre - g.TH / 2); y <= static_cast<int>(centre + g.TH / 2); ++y) {
-    if (y == grid || y < 0 || y >= img.height()) continue;
-    for (int x = static_cast<int>(3 * g.P / 4) + 3; x < img.width() - 1; ++x) {
-      if (x >= sep - 1 && x <= sep + 1) continue;
-      if (img.pixel(x, y) == back) continue;
-      first = std::min(first, x);
-      last = std::max(last, x);
-    }
-  }
-  return {first, last};
-}
-
 // A volume of more digits than the scale strip holds is shown whole inside
 // the strip, in a shorter unit, neither over the plot nor cut at the pane's
 // edge.
@@ -413,7 +396,8 @@ TEST(FrmDgpk, AVolumeLabelWiderThanTheScaleStripIsShownWholeInsideIt) {
   ASSERT_GT(c.TextWidth("1843180"), g.W - 1 - (g.P + 2));  // seven digits do not fit
   for (int k = 1; k <= 2; ++k) {
     SCOPED_TRACE(k);
-    const auto [first, last] = InkColumns(c.image(), g, g.yD + k * g.hV / 3);
+    const QRgb scale = ToQColor(QBColor(12)).rgb() & 0xFFFFFFu;
+    const auto [first, last] = testing::ScaleLabelInk(c.image(), g, g.yD + k * g.hV / 3, scale);
     ASSERT_GE(last, first);
     EXPECT_GT(first, static_cast<int>(g.P) + 1);  // right of the separator
     EXPECT_LT(last, static_cast<int>(g.W) - 1);   // inside the pane, not cut at its edge

@@ -14,6 +14,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/picture_box.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/screen_fit.h"
 #include "platform/twips.h"
 
 namespace velmo::quotes {
@@ -183,6 +184,8 @@ FrmBlk::FrmBlk(ViewState& v, store::Market& m, store::WindowState& links, const 
 
 void FrmBlk::ShowFromMenu() {
   if (!d_.Open) Form_Load();
+  // No place of its own: centred over the window it is opened from.
+  if (!isVisible()) CentreOverOwner(*this);
   show();
   raise();
   activateWindow();

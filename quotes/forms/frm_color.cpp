@@ -13,6 +13,7 @@
 #include "platform/forms/qt_colors.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/screen_fit.h"
 #include "platform/twips.h"
 
 namespace velmo::quotes {
@@ -94,6 +95,8 @@ FrmColor::FrmColor(ViewState& v, store::Settings& s, const QuoteViewHooks& view,
 
 void FrmColor::ShowFromMenu() {
   if (!d_.Open) Form_Load();
+  // No place of its own: centred over the window it is opened from.
+  if (!isVisible()) CentreOverOwner(*this);
   show();
   raise();
   activateWindow();

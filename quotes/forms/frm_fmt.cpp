@@ -11,6 +11,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/screen_fit.h"
 #include "platform/twips.h"
 
 namespace velmo::quotes {
@@ -98,6 +99,8 @@ FrmFmt::FrmFmt(ViewState& v, store::Settings& s, const QuoteViewHooks& view, con
 
 void FrmFmt::ShowFromMenu() {
   if (!d_.Open) Form_Load();
+  // No place of its own: centred over the window it is opened from.
+  if (!isVisible()) CentreOverOwner(*this);
   show();
   raise();
   activateWindow();

@@ -147,6 +147,8 @@ FrmHq::FrmHq(FrmHqEnv env, QWidget* parent) : QMainWindow(parent), env_(std::mov
   QObject::connect(HSc1, &QScrollBar::valueChanged, this, [this](int value) { HSc1_Change(value); });
   QObject::connect(zsVSc, &QScrollBar::valueChanged, this, [this](int value) { zsVSc_Change(value); });
   for (QWidget* w : std::initializer_list<QWidget*>{this, HqPic, ZsPic, VSc1, HSc1, zsVSc, PicIns, PicCmd}) WatchKeys(w);
+  // The menu bar's keys while it is idle are the table's.
+  GiveIdleKeysToView(*menuBar(), [this] { return HqPic; });
 
   // This window's procedures for the parts that call them.
   ViewHooks.iteminit = [this] { iteminit(); };

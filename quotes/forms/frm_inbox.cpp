@@ -6,6 +6,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/screen_fit.h"
 #include "platform/twips.h"
 
 namespace velmo::quotes {
@@ -57,6 +58,8 @@ FrmInBox::FrmInBox(ViewState& v, store::Market& m, const QuoteViewHooks& hooks, 
 
 void FrmInBox::ShowFromMenu() {
   if (!isVisible()) Txt->clear();
+  // No place of its own: centred over the window it is opened from.
+  if (!isVisible()) CentreOverOwner(*this);
   show();
   raise();
   activateWindow();

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "platform/forms/screen.h"
+#include "platform/forms/screen_fit.h"
 #include "platform/twips.h"
 #include "platform/version.h"
 
@@ -92,6 +93,9 @@ void MhqhelpMenu::ShowAbout() {
   } else if (about_->parentWidget() != from) {
     about_->setParent(from, about_->windowFlags());
   }
+  // No place of its own: centred over the window it is asked from, as the
+  // program's other such windows stand (one already up stays where it is).
+  if (!about_->isVisible()) CentreOverOwner(*about_, from);
   about_->show();
   about_->raise();
   about_->activateWindow();

@@ -48,7 +48,8 @@ class MhqhelpMenu final : public QObject {
 
   // The one About box, made on first use and brought to the front after.
   // The window it is asked from (the active window: the quote window or the
-  // chart) owns it while it is up; as a dialog it opens centred over it.
+  // chart) owns it while it is up; it opens centred over it, as the other
+  // windows without a place of their own do (CentreOverOwner).
   void ShowAbout();
   FrmAbout* About() const { return about_; }
 
