@@ -17,6 +17,7 @@
 #include <string>
 
 #include "analysis/forms/frm_inq.h"
+#include "app/demo_desktop_test_support.h"
 #include "app/workstation_app.h"
 #include "app/x_display_test_main.h"
 #include "app/x_window_tree.h"
@@ -88,27 +89,9 @@ void Keys(const std::string& keys) {
   Settle(300);
 }
 
-struct DesktopPlace : ::testing::Test {
-  store::testing_support::TempRoot tmp;
-  FakeRecvDriver driver;
-  QtDialogs dialogs;
-  ManualClock clock{20260102, 10.5 * 3600};
-  SingleInstanceLock lock;
-  std::unique_ptr<WorkstationApp> app;
-
-  void SetUp() override {
-    InstallQtServices();
-    demo::DemoOptions o;
-    o.Securities = demo::kDemoMinSecurities;
-    o.DayYears = 1;
-    o.FiveMinuteDays = 0;
-    o.DataDate = 20260102;
-    ASSERT_TRUE(demo::WriteDemoFolder(tmp.root().root(), demo::MakeDemoMarket(o)).ok());
-    app = std::make_unique<WorkstationApp>(AppServices{tmp.root(), clock, driver, dialogs, lock, "/velmo"});
-    dialogs.SetParent(&app->QuoteWindow());
-    ASSERT_TRUE(app->Start());
-    Settle(500);
-  }
+struct DesktopPlace : ::testing::Test, testing_support::DemoDesktop {
+  DesktopPlace() : DemoDesktop(500) {}
+  void SetUp() override { ASSERT_TRUE(started); }
   // The chart opened from the quote table, framed and active.
   chart::frmKline* OpenChart() {
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);

@@ -33,6 +33,7 @@
 #include "app/feed_session_fixture.h"
 #include "app/workstation_app.h"
 #include "app/x_display_test_main.h"
+#include "app/demo_desktop_test_support.h"
 #include "app/x_window_tree.h"
 #include "chart/forms/frm_kline.h"
 #include "multistock/forms/frm_dgpk.h"
@@ -105,31 +106,7 @@ struct Seen {
   int questionPlace = -1, progressPlace = -1;
 };
 
-// The workstation started on a fresh demo folder (a year of day bars) with
-// the program's own dialogs, the quote window shown and settled.
-struct DemoDesktop {
-  store::testing_support::TempRoot tmp;
-  FakeRecvDriver driver;
-  QtDialogs dialogs;
-  ManualClock clock{20260102, 10.5 * 3600};
-  SingleInstanceLock lock;
-  std::unique_ptr<WorkstationApp> app;
-  bool started = false;
-
-  DemoDesktop() {
-    InstallQtServices();
-    demo::DemoOptions o;
-    o.Securities = demo::kDemoMinSecurities;
-    o.DayYears = 1;
-    o.FiveMinuteDays = 0;
-    o.DataDate = 20260102;
-    if (!demo::WriteDemoFolder(tmp.root().root(), demo::MakeDemoMarket(o)).ok()) return;
-    app = std::make_unique<WorkstationApp>(AppServices{tmp.root(), clock, driver, dialogs, lock, "/velmo"});
-    dialogs.SetParent(&app->QuoteWindow());
-    started = app->Start();
-    Settle(800);
-  }
-};
+using testing_support::DemoDesktop;
 
 TEST(DesktopStack, EveryCloseOfDayQuestionStandsInFrontOfTheProgressBox) {
   DemoDesktop d;
