@@ -41,6 +41,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/forms/qt_canvas.h"
+#include "platform/forms/qt_colors.h"
 #include "platform/forms/title_fit.h"
 #include "platform/process.h"
 #include "platform/recv_driver.h"
@@ -121,6 +122,27 @@ struct Desktop : ::testing::Test {
     QApplication::sendEvent(to, &press);
   }
 
+  // 字体调整 to `size` points, then 确认, in 系统颜色设定.
+  void ChooseTableFontSize(int size) {
+    quotes::FrmHq& hq = app->QuoteWindow();
+    QAction* colours = nullptr;
+    for (QAction* a : hq.findChildren<QAction*>())
+      if (a->objectName() == QStringLiteral("MhqFmtBc")) colours = a;
+    ASSERT_NE(colours, nullptr);
+    const store::Settings& s = app->State().Market.Settings;
+    colours->trigger();
+    Settle(100);
+    QWidget* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->findChild<QPushButton*>(QStringLiteral("SizeCmd"))) dialog = w;
+    ASSERT_NE(dialog, nullptr);
+    dialogs.AnswerChooseFont(FontChoice{s.TableFontName, static_cast<double>(size)});
+    dialog->findChild<QPushButton*>(QStringLiteral("SizeCmd"))->click();
+    dialog->findChild<QPushButton*>(QStringLiteral("OkCmd"))->click();
+    Settle(100);
+    ASSERT_EQ(s.TableFontSize, size);
+  }
+
   // Nothing of `w`'s inside lies under the strip or off the screen.
   void ExpectClear(const QWidget& w, const char* what) {
     const QRect inside = GlobalRect(w);
@@ -152,24 +174,9 @@ TEST_F(Desktop, TheQuoteWindowStandsWholeAboveTheStrip) {
 // their labels' text.
 TEST_F(Desktop, TheIndexStripAndTheTabsFitAtEverySizeTheFontDialogOffers) {
   quotes::FrmHq& hq = app->QuoteWindow();
-  QAction* colours = nullptr;
-  for (QAction* a : hq.findChildren<QAction*>())
-    if (a->objectName() == QStringLiteral("MhqFmtBc")) colours = a;
-  ASSERT_NE(colours, nullptr);
-  const store::Settings& s = app->State().Market.Settings;
   for (int size : QFontDatabase::standardSizes()) {
     SCOPED_TRACE(size);
-    colours->trigger();
-    Settle(100);
-    QWidget* dialog = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->isVisible() && w->findChild<QPushButton*>(QStringLiteral("SizeCmd"))) dialog = w;
-    ASSERT_NE(dialog, nullptr);
-    dialogs.AnswerChooseFont(FontChoice{s.TableFontName, static_cast<double>(size)});
-    dialog->findChild<QPushButton*>(QStringLiteral("SizeCmd"))->click();
-    dialog->findChild<QPushButton*>(QStringLiteral("OkCmd"))->click();
-    Settle(100);
-    ASSERT_EQ(s.TableFontSize, size);
+    ASSERT_NO_FATAL_FAILURE(ChooseTableFontSize(size));
 
     const quotes::IndexStrip& strip = hq.Strip();
     ASSERT_TRUE(strip.Places.has_value());
@@ -201,6 +208,54 @@ TEST_F(Desktop, TheIndexStripAndTheTabsFitAtEverySizeTheFontDialogOffers) {
       EXPECT_GE(tab->height(), m.height()) << tab->objectName().toStdString();
       EXPECT_GE(tab->width(), m.horizontalAdvance(tab->text())) << tab->objectName().toStdString();
     }
+  }
+}
+
+// The table shows a column whole or not at all: at the start's font and at
+// every size the font dialog offers, no header label and no cell's text runs
+// past the table's right edge, where the scroll bar stands (the amount, the
+// last of the thirteen columns, ran past it at 1024x768); a column left out
+// is reached with the horizontal scroll bar.
+TEST_F(Desktop, EveryColumnOfTheQuoteTableShowsWholeOrNotAtAll) {
+  quotes::FrmHq& hq = app->QuoteWindow();
+  const store::Settings& s = app->State().Market.Settings;
+  const auto expectWhole = [&hq, &s](const char* when) {
+    const int edge = std::min(hq.VSc1->x(), hq.HqPic->mapFrom(&hq, QPoint(hq.width(), 0)).x());
+    for (int slot = 0; slot <= s.LastColumn; ++slot) {
+      const QLabel* l = hq.HqLab[static_cast<std::size_t>(slot)];
+      if (l->isVisible()) {
+        EXPECT_LE(l->geometry().right(), edge) << when << ": label " << slot << " past the edge";
+      }
+    }
+    // The rows' text: nothing right of the edge but the table's back colour
+    // and the selection bar.
+    const QImage image = hq.HqPic->canvas().image();
+    const QRgb back = ToQRgb(hq.HqPic->canvas().BackColor()) & 0xFFFFFFu, bar = ToQRgb(QBColor(1)) & 0xFFFFFFu;
+    const int top = hq.HqLab[0]->geometry().bottom() + 1, bottom = std::min(hq.HSc1->y(), image.height());
+    for (int y = top; y < bottom; ++y)
+      for (int x = edge; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y) & 0xFFFFFFu;
+        if (p != back && p != bar) {
+          ADD_FAILURE() << when << ": text at " << x << "," << y << " past the edge at " << edge;
+          return;
+        }
+      }
+  };
+  // Wide figures in every row: the amount at its ten digits.
+  store::Market& m = app->State().Market;
+  for (int i = 1; i <= m.QuoteCount; ++i) m.QuoteTable[i].Amount = 9.87654e9f;
+  hq.hqdisp();
+  expectWhole("start");
+  ASSERT_LT(hq.HSc1->value(), hq.HSc1->maximum());
+  hq.HSc1->setValue(hq.HSc1->maximum());
+  Settle(100);
+  EXPECT_TRUE(hq.HqLab[static_cast<std::size_t>(s.LastColumn)]->isVisible()) << "the last column scrolled into view";
+  expectWhole("scrolled");
+  hq.HSc1->setValue(hq.HSc1->minimum());
+  for (int size : QFontDatabase::standardSizes()) {
+    SCOPED_TRACE(size);
+    ASSERT_NO_FATAL_FAILURE(ChooseTableFontSize(size));
+    expectWhole("font");
   }
 }
 

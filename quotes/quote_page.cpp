@@ -105,11 +105,20 @@ void iteminit(QuotePageEnv& env) {
     l.Visible = true;
   };
   place(0, tw / 2);
+  // A column is shown whole or not at all: one that would run past the
+  // table's right edge, where VSc1 stands, is left out with every one after
+  // it, and the horizontal scroll bar brings them in.  Before the first
+  // layout there is no edge yet.
+  const double edge = env.page.Layout.VSc1.Left > 0 ? env.page.Layout.VSc1.Left : HUGE_VAL;
   const int first = std::max<int>(1, s.FirstColumn);
   int prev = 0;
+  bool room = true;
   for (int slot = first; slot <= last; ++slot) {
     const HeaderLabel& p = lab[static_cast<std::size_t>(prev)];
     place(slot, p.Left + p.Width);
+    HeaderLabel& l = lab[static_cast<std::size_t>(slot)];
+    room = room && l.Left + l.Width <= edge;
+    l.Visible = room;
     prev = slot;
   }
   for (int i = 1; i < std::min(first, kHeaderLabelCount); ++i) lab[static_cast<std::size_t>(i)].Visible = false;
@@ -147,7 +156,10 @@ void hqdspone(QuotePageEnv& env, int r) {
   };
   cell(0);
   const int last = ShownLastColumn(s);
-  for (int slot = std::max<int>(1, s.FirstColumn); slot <= last; ++slot) cell(slot);
+  // The columns iteminit left out for want of room print nothing.
+  for (int slot = std::max<int>(1, s.FirstColumn); slot <= last && env.page.HqLab[static_cast<std::size_t>(slot)].Visible;
+       ++slot)
+    cell(slot);
 }
 
 void hqdisp(QuotePageEnv& env) {

@@ -101,7 +101,10 @@ int VisibleRowsFor(double picHeight, double labelHeight, double hsc1Height, doub
 // after slot 0), hides the others, then recomputes VisibleRows from the
 // layout's HqPic and HSc1 heights.  Slots 1..FirstColumn-1 are hidden with
 // their empty caption, so a label left from an earlier layout never covers a
-// shown one.  A field code that cannot index ColumnWidth counts as width 0.
+// shown one.  A scrolled slot whose label would end past the layout's VSc1
+// (the table's right edge) is hidden with every slot after it: a column shows
+// whole or not at all.  A field code that cannot index ColumnWidth counts as
+// width 0.
 void iteminit(QuotePageEnv& env);
 
 // HqPic's back colour (which clears it), font size and name from the settings.
@@ -115,8 +118,9 @@ void colorset(QuotePageEnv& env);
 void hqonecls(QuotePageEnv& env, int r);
 void hqonecls1(QuotePageEnv& env, int r);
 // Prints the cells of row r (slot 0, then FirstColumn..LastColumn at their
-// labels' left) over what HqPic holds; the name column in "宋体".  Nothing
-// for a row whose list position lies beyond ShownCount.
+// labels' left, up to the last label shown) over what HqPic holds; the name
+// column in "宋体".  Nothing for a row whose list position lies beyond
+// ShownCount.
 void hqdspone(QuotePageEnv& env, int r);
 
 // The whole page: VSc1 shown when the list is longer than the page, HqPic

@@ -150,6 +150,22 @@ void FrmSelePanel::Show() {
       o->setChecked(true);
     }
   }
+  // Tab goes through the boxes and frames as the sentence reads, not in the
+  // order of their numbers (股价与均线 reads box 5, then box 1).
+  QWidget* previous = nullptr;
+  const auto chain = [&previous](QWidget* w) {
+    if (previous) QWidget::setTabOrder(previous, w);
+    previous = w;
+  };
+  for (const PanelControlRef& r : c.ShownOrder()) {
+    const auto i = static_cast<std::size_t>(r.N - 1);
+    if (!r.IsFrame) {
+      chain(form_.Text[i]);
+    } else {
+      chain(form_.Option[2 * i]);
+      chain(form_.Option[2 * i + 1]);
+    }
+  }
 }
 
 FrmSelePanel& AttachPanel(FrmSele& form, SelDialogState& state, store::CondCatalog& catalogue,

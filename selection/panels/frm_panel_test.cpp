@@ -390,6 +390,43 @@ TEST(FrmSelePanel, ANodeChosenByMouseOrByTheArrowKeysDrawsItsPanelOnceAndAlike) 
   EXPECT_EQ(mouseDraws, 144);
 }
 
+// Tab from the tree walks the panel's boxes in the order they read in the
+// sentence (type 0: "股价连续 [5] 日位于 / [1] 日均线的"), whatever their numbers.
+TEST(FrmSelePanel, TabReachesThePanelsBoxesInTheOrderTheyReadInItsSentence) {
+  Dialog d(true);
+  d.w->show();
+  QApplication::setActiveWindow(d.w.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(d.w.get()));
+  const auto tabbedBoxes = [&d] {
+    std::vector<int> boxes;
+    d.w->TreeView1->setFocus(Qt::TabFocusReason);
+    for (int k = 0; k < 60; ++k) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* now = QApplication::focusWidget();
+      if (now == d.w->TreeView1) break;
+      for (int n = 1; n <= 7; ++n)
+        if (now == d.w->Text[static_cast<std::size_t>(n - 1)] && std::find(boxes.begin(), boxes.end(), n) == boxes.end())
+          boxes.push_back(n);
+    }
+    return boxes;
+  };
+  d.w->TreeView1->setCurrentItem(d.Node(0));
+  EXPECT_EQ(tabbedBoxes(), (std::vector<int>{5, 1}));
+  for (int c = 0; c < d.w->TreeView1->topLevelItemCount(); ++c) {
+    QTreeWidgetItem* cat = d.w->TreeView1->topLevelItem(c);
+    for (int i = 0; i < cat->childCount(); ++i) {
+      d.w->TreeView1->setCurrentItem(cat->child(i));
+      const int type = d.catalogue.Entries[static_cast<std::size_t>(d.state.CurCatItem)].Type;
+      const PanelScript* script = FindPanelScript(type);
+      if (!script) continue;
+      std::vector<int> reading;
+      for (int n : script->Boxes)
+        if (n != 0) reading.push_back(n);
+      EXPECT_EQ(tabbedBoxes(), reading) << "type " << type << " " << script->Item;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace frm_panel_test
 }  // namespace velmo::selection

@@ -47,8 +47,23 @@ const PanelOption& PanelControls::Option(int k) const {
 
 void PanelControls::MoveBox(int n, double left, double top) { Put(box(n), left, top); }
 
+void PanelControls::Shown(PanelControlRef c, bool visible) {
+  const auto end = shown_.begin() + static_cast<std::ptrdiff_t>(shownCount_);
+  const auto at = std::find(shown_.begin(), end, c);
+  if (at != end) {
+    if (visible) return;  // shown already: it keeps its place
+    std::copy(at + 1, end, at);
+    --shownCount_;
+  } else if (visible && shownCount_ < shown_.size()) {
+    shown_[shownCount_++] = c;
+  }
+}
+
 void PanelControls::ShowBox(int n, bool visible) {
-  if (PanelBox* b = box(n)) b->Visible = visible;
+  if (PanelBox* b = box(n)) {
+    b->Visible = visible;
+    Shown({false, n}, visible);
+  }
 }
 
 void PanelControls::SetText(int n, std::string text) {
@@ -94,7 +109,10 @@ void PanelControls::SetBoxShape(int n, double left, double top, double width, do
 void PanelControls::MoveFrame(int f, double left, double top) { Put(frame(f), left, top); }
 
 void PanelControls::ShowFrame(int f, bool visible) {
-  if (PanelFrame* p = frame(f)) p->Visible = visible;
+  if (PanelFrame* p = frame(f)) {
+    p->Visible = visible;
+    Shown({true, f}, visible);
+  }
 }
 
 void PanelControls::SetFrameShape(int f, double left, double top, double width, double height) {

@@ -17,8 +17,14 @@
 //   SelectOption deselects the other button of its frame and runs
 //                OptionClick(k), also when it was selected already.
 // The handlers run nested inside the call that changed the control.
+//
+// The controls on show are kept in the order they were shown: a panel shows
+// its boxes and frames as its sentence reaches them, so that order is the
+// order they read in, which the keyboard follows.
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 
 namespace velmo::selection {
@@ -50,6 +56,13 @@ struct PanelOption {
   bool Selected = false;
 };
 
+// A box or a frame on show: box n (1..7) or frame f (1..3).
+struct PanelControlRef {
+  bool IsFrame = false;
+  int N = 0;
+  bool operator==(const PanelControlRef&) const = default;
+};
+
 class PanelControls {
  public:
   PanelControls();
@@ -77,6 +90,9 @@ class PanelControls {
   void SetCaption(int k, std::string caption);
   void SelectOption(int k);
 
+  // The boxes and frames on show, in the order they were shown.
+  std::span<const PanelControlRef> ShownOrder() const { return {shown_.data(), shownCount_}; }
+
   std::function<void(int box)> TextChange;
   std::function<void(int box)> ValueChange;
   std::function<void(int option)> OptionClick;
@@ -84,10 +100,13 @@ class PanelControls {
  private:
   PanelBox* box(int n);
   PanelFrame* frame(int f);
+  void Shown(PanelControlRef c, bool visible);
 
   std::array<PanelBox, kPanelBoxCount> boxes_{};
   std::array<PanelFrame, kPanelFrameCount> frames_{};
   std::array<PanelOption, kPanelOptionCount> options_{};
+  std::array<PanelControlRef, kPanelBoxCount + kPanelFrameCount> shown_{};
+  std::size_t shownCount_ = 0;
 };
 
 }  // namespace velmo::selection
