@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -101,9 +102,11 @@ TEST(ChartCursorUser, OneEscTakesThePopUpTheCursorAndTheDateTagTogether) {
   EXPECT_FALSE(c.k->labtm->isVisible());
   ASSERT_TRUE(c.k->isVisible());
 
+  // The closed chart window is destroyed: it is watched, not touched.
+  const QPointer<chart::frmKline> window = c.k;
   QTest::keyClick(c.k->picK, Qt::Key_Escape);
   QApplication::processEvents();
-  EXPECT_FALSE(c.k->isVisible());
+  EXPECT_TRUE(window.isNull() || !window->isVisible());
 }
 
 
