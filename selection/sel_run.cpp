@@ -17,14 +17,16 @@
 
 namespace velmo::selection {
 
+int SelRangeIndex(std::string_view text) {
+  for (std::size_t i = 0; i < kSelRange.size(); ++i)
+    if (text == kSelRange[i].Text) return static_cast<int>(i);
+  return -1;
+}
+
 std::vector<std::uint8_t> SelRangeCodes(std::span<const std::string> list4) {
   std::vector<std::uint8_t> codes;
   for (const std::string& line : list4)
-    for (const SelRangeEntry& e : kSelRange)
-      if (line == e.Text) {
-        codes.push_back(e.MarketCode);
-        break;
-      }
+    if (const int i = SelRangeIndex(line); i >= 0) codes.push_back(kSelRange[static_cast<std::size_t>(i)].MarketCode);
   return codes;
 }
 

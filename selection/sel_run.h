@@ -48,6 +48,10 @@ inline constexpr std::array<SelRangeEntry, 5> kSelRange = {{
     {"深证B股", 34},
 }};
 
+// The index in kSelRange of the range named `text` (a line of List4, the text
+// of its Combo2 entry); -1 when it names none.
+int SelRangeIndex(std::string_view text);
+
 // The MarketCode of each line of List4 that names a range, in order; a line
 // naming none is skipped.
 std::vector<std::uint8_t> SelRangeCodes(std::span<const std::string> list4);
