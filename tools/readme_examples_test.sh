@@ -32,12 +32,15 @@ grep -q "No display found" <<<"$msg" || fail "run.sh without a display said: $ms
 echo "run.sh without a display stops: ${msg%%$'\n'*}"
 
 # 3. The commands of the sh blocks that start with ./build/, each with its
-#    continuation lines (a quote left open goes on), without the comment.
+#    continuation lines (a quote left open goes on), without the comment; a
+#    printf piped into one (its input) is part of it.
 awk '
-  /^```sh/ { inside = 1; next }
+  /^```sh/ { inside = 1; piped = ""; next }
   /^```/ { inside = 0; next }
   !inside { next }
-  cmd == "" && $0 !~ /^\.\/build\// { next }
+  cmd == "" && piped == "" && $0 ~ /^printf .*\|[ \t]*$/ { piped = $0; next }
+  cmd == "" && piped != "" && $0 ~ /^[ \t]+\.\/build\// { sub(/^[ \t]+/, ""); cmd = piped; piped = "" }
+  cmd == "" && $0 !~ /^\.\/build\// { piped = ""; next }
   {
     # The line up to a comment outside quotes; a quote left open goes on.
     line = ""
@@ -48,7 +51,7 @@ awk '
       line = line c
     }
     sub(/[ \t]+$/, "", line)
-    cmd = cmd == "" ? line : cmd "\n" line
+    cmd = cmd == "" ? line : cmd (cmd ~ /\|$/ ? " " : "\n") line
     if (quoted) next
     printf "%s%c", cmd, 0
     cmd = ""
@@ -79,6 +82,11 @@ while IFS= read -r -d '' cmd; do
     *velmo-formula-check*)
       # A header and one line for each of the last 20 bars.
       [ "$(wc -l <"$work/out")" -eq 21 ] || { cat "$work/out"; fail "velmo-formula-check printed no 20 bars"; }
+      ;;
+    *velmo-accounts*batch*)
+      # Every line of the batch posted, on the demo folder's new account.
+      lines=$(grep -o '\\n' <<<"${cmd%%|*}" | wc -l)
+      [ "$(grep -c ": posted$" "$work/err")" -eq $((lines - 1)) ] || { cat "$work/err"; fail "the batch did not post every line"; }
       ;;
   esac
   head -3 "$work/out" "$work/err" | sed 's/^/  /'

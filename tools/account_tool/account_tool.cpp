@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "accounts/account_login.h"
+#include "accounts/account_records.h"
 #include "accounts/entry_lookup.h"
 #include "platform/clock.h"
 #include "platform/data_root.h"
@@ -194,14 +195,29 @@ int RunAccountTool(const std::vector<std::string>& given, AccountToolIo io) {
   }
   const DataRoot root(args[0]);
   // A mistyped folder must not become a new account book: only a data folder
-  // (one with the settings file) is used, unless a new book is asked for.
+  // (one with the settings file) or an account book's folder is used, unless
+  // a new book is asked for.
   std::error_code ec;
-  if (!newBook && !fs::is_regular_file(root.Resolve(store::kSettingsFilePath), ec)) {
+  if (!newBook && !fs::is_regular_file(root.Resolve(store::kSettingsFilePath), ec) &&
+      !fs::is_regular_file(root.Resolve(kAccountIndexPath), ec)) {
     std::fprintf(io.Err,
-                 "%s is no data folder (it holds no Velmo.dat); give --new-book to start an account book there\n",
+                 "%s is no data folder (it holds no Velmo.dat and no account book); give --new-book to start an "
+                 "account book there\n",
                  args[0].c_str());
     return 1;
   }
+  // What this run makes before an account is open, taken away again when
+  // none opens: the folder (from its first part that did not exist) and the
+  // lock file.
+  fs::path folder = fs::absolute(root.root(), ec).lexically_normal();
+  if (!folder.has_filename()) folder = folder.parent_path();  // "book/"
+  fs::path madeFrom;
+  for (fs::path p = folder; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+    madeFrom = p;
+    if (p == p.parent_path()) break;
+  }
+  const fs::path lockPath = WorkstationLockPath(root);
+  const bool lockMade = !fs::exists(lockPath, ec);
   if (!root.Ensure()) {
     std::fprintf(io.Err, "cannot make or use the folder %s\n", args[0].c_str());
     return 1;
@@ -209,9 +225,17 @@ int RunAccountTool(const std::vector<std::string>& given, AccountToolIo io) {
   // The account book's files are the workstation's: not while it (or the
   // data tool) has the folder open.
   SingleInstanceLock lock;
-  if (const LockTake took = lock.Take(WorkstationLockPath(root), "velmo-accounts"); !took.taken()) {
-    tellLockRefused(took, root, io.Err);
+  const LockTake took = lock.Take(lockPath, "velmo-accounts");
+  const auto noAccount = [&] {
+    if (took.taken() && lockMade) fs::remove(lockPath, ec);  // while still held
+    if (madeFrom.empty()) return 1;
+    for (fs::path p = folder; fs::remove(p, ec); p = p.parent_path())
+      if (p == madeFrom) break;  // only empty folders go
     return 1;
+  };
+  if (!took.taken()) {
+    tellLockRefused(took, root, io.Err);
+    return noAccount();
   }
   store::Market market;
   store::IndicatorTable indicators;
@@ -220,7 +244,10 @@ int RunAccountTool(const std::vector<std::string>& given, AccountToolIo io) {
   // Postings are dated by the data date; a new book's folder has none yet.
   if (!IsValidDate(market.DataDate)) market.DataDate = SystemClock().Today();
   (void)store::readCfg(market, root);
-  (void)store::LoadQuoteSnapshot(market, root);
+  // The securities a code is looked up among.  The load makes a missing
+  // snapshot (the workstation's pickers want a file); an account book's
+  // folder without one has no securities, and gets no file.
+  if (fs::is_regular_file(root.Resolve(store::kSnapshotPath), ec)) (void)store::LoadQuoteSnapshot(market, root);
   // As the account book window loads: a fee rate below 0 or not a number is 0.5.
   if (!(market.FeeRate >= 0.0f)) market.FeeRate = 0.5f;
 
@@ -228,29 +255,41 @@ int RunAccountTool(const std::vector<std::string>& given, AccountToolIo io) {
   AccountLogin login(root, dialogs);
   login.Type(LoginBox::ZkTxt, args[1]);
   login.ZkTxt_Enter();
-  if (!login.MaTxt.Enabled) return 1;
+  if (!login.MaTxt.Enabled) return noAccount();
+  std::string typed;
   for (int step = 0; !login.IsOpen(); ++step) {
     const bool asking = login.IsNewAccount ? step < 2 : step < 1;
-    if (!asking) return 1;
-    std::string typed =
-        io.AskPassword(!login.IsNewAccount ? "password: " : step == 0 ? "new account, password: " : "again: ");
+    if (!asking) {
+      WipePasswordBytes(typed);
+      return noAccount();
+    }
+    // A new account's second entry confirms the first; a password read from
+    // a file or a pipe stands as written, so it is its own confirmation.
+    if (step == 0 || io.PasswordTyped) {
+      WipePasswordBytes(typed);
+      typed = io.AskPassword(!login.IsNewAccount ? "password: " : step == 0 ? "new account, password: " : "again: ");
+    }
     if (typed.empty() || Utf8CharCount(typed) > 4) {
       WipePasswordBytes(typed);
       std::fprintf(io.Err, "a password is 1 to 4 characters\n");
-      return 1;
+      return noAccount();
     }
     login.Type(LoginBox::MaTxt, typed);
-    WipePasswordBytes(typed);
     login.MaTxt_Enter();
     login.MaTxt.Text.clear();
     // A new account whose save failed was told why; only a real mismatch
     // is a mismatch.
-    if (login.NewAccountNotSaved) return 1;
+    if (login.NewAccountNotSaved) {
+      WipePasswordBytes(typed);
+      return noAccount();
+    }
     if (login.IsNewAccount && step == 1 && !login.IsOpen()) {
+      WipePasswordBytes(typed);
       std::fprintf(io.Err, "the two passwords differ\n");
-      return 1;
+      return noAccount();
     }
   }
+  WipePasswordBytes(typed);
   for (const std::string& p : login.Problems) std::fprintf(io.Err, "note: %s\n", p.c_str());
   Account& a = *login.account();
   const PostingEnv env{root, market, dialogs};

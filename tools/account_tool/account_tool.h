@@ -19,14 +19,22 @@
 //
 // The password is asked on the terminal without echo (read as a line when
 // the input is not a terminal).  An account number the index does not know
-// makes a new account, whose password is asked twice.  The code is looked up
+// makes a new account, whose password is asked twice on a terminal, where it
+// is typed unseen; a line read from a file or a pipe is the password as it
+// was written, so the one line makes the new account's password, and the
+// lines after it are the batch's.  The code is looked up
 // in the folder's quote snapshot as the entry panel looks it up; the fee
 // rate is the folder's.  The arguments are the confirmation: the questions
 // are shown and answered yes.  It refuses a folder that Velmo or VelmoData
 // has open, and one that holds no settings file (\Velmo.dat), so that a
 // mistyped folder never becomes a new account book, unless --new-book comes
-// first.  Postings are dated by the folder's data date (today's date in a
-// folder that has none).
+// first; a folder that holds an account book (\tarnman.idx) is one it
+// opens, so a book it started opens again without --new-book.  A run that
+// opens no account (a password refused, a new account not saved) leaves the
+// folder as it found it: what it made for the run (the folder, its lock file)
+// is removed again.  A folder without a quote snapshot is read as one without
+// securities; none is made.  Postings are dated by the folder's data date
+// (today's date in a folder that has none).
 #include <cstdio>
 #include <functional>
 #include <istream>
@@ -41,6 +49,9 @@ struct AccountToolIo {
   std::FILE* Err;    // messages, questions, each batch line's outcome
   // One line typed after the prompt (without echo on a terminal).
   std::function<std::string(const char* prompt)> AskPassword;
+  // Whether AskPassword reads a terminal: a new account's password is then
+  // asked again to be confirmed; a line of a file or a pipe is not.
+  bool PasswordTyped = true;
 };
 
 // `args`: the folder, the account and the command with its arguments (no

@@ -3,16 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
 
 #include "accounts/account_book.h"
 #include "platform/clock.h"
 #include "platform/password_hash.h"
 #include "platform/record_file.h"
-#include "store/quote_snapshot.h"
-#include "store/settings_file.h"
-#include "store/quote_test_fixture.h"
+#include "tools/tool_test_support.h"
 
 namespace velmo::accounts {
 namespace account_tool_test {
@@ -20,47 +17,29 @@ namespace {
 
 using store::testing_support::TempRoot;
 
-constexpr std::int32_t kDataDate = 20031128;
-
-// A data folder: the settings file with its data date and a quote snapshot of
-// 120 rows (fewer are ignored): 600100 is a Shanghai share.
-struct ToolFolder {
-  TempRoot t;
-  ToolFolder() {
-    using namespace store::testing_support;
-    t.write(store::kSnapshotPath, FiveLevelFile(SnapshotRows(120)));
-    store::Market m;
-    m.DataDate = kDataDate;
-    EXPECT_TRUE(store::SaveSettingsHead(m, t.root()).ok());
-  }
-  std::string folder() const { return t.root().root().string(); }
-};
+constexpr std::int32_t kDataDate = tools_testing::ToolDataFolder::kDataDate;
+// 600100 is a Shanghai share of it.
+using ToolFolder = tools_testing::ToolDataFolder;
 
 // One run of the program: what it printed and its status.
-struct ToolRun {
-  int status = 0;
-  std::string out, err;
+struct ToolRun : tools_testing::ToolOutput {
   int asked = 0;  // passwords asked
 };
 
-ToolRun RunTool(std::vector<std::string> args, std::string_view input = {}) {
+// `typed`: the password comes from a terminal (a new account's is asked
+// twice), else it is the input's first line; `password` is what is given.
+ToolRun RunTool(std::vector<std::string> args, std::string_view input = {}, bool typed = true,
+                std::string password = "1234") {
   ToolRun r;
-  char* outBuf = nullptr;
-  char* errBuf = nullptr;
-  std::size_t outLen = 0, errLen = 0;
-  std::FILE* out = open_memstream(&outBuf, &outLen);
-  std::FILE* err = open_memstream(&errBuf, &errLen);
   std::istringstream in{std::string(input)};
-  r.status = RunAccountTool(args, {in, out, err, [&r](const char*) {
-                                     ++r.asked;
-                                     return std::string("1234");
-                                   }});
-  std::fclose(out);
-  std::fclose(err);
-  r.out.assign(outBuf, outLen);
-  r.err.assign(errBuf, errLen);
-  std::free(outBuf);
-  std::free(errBuf);
+  static_cast<tools_testing::ToolOutput&>(r) = tools_testing::CaptureToolRun([&](std::FILE* out, std::FILE* err) {
+    return RunAccountTool(args, {in, out, err,
+                                 [&](const char*) {
+                                   ++r.asked;
+                                   return password;
+                                 },
+                                 typed});
+  });
   return r;
 }
 
@@ -143,6 +122,56 @@ TEST(AccountTool, AFolderWithoutDataIsRefusedUnlessANewBookIsAsked) {
   const Account a = readman(DataRoot(typo), 0);
   ASSERT_EQ(a.TradeCount(), 1);
   EXPECT_EQ(a.TradeTable[1].Rec.Date, SystemClock().Today());
+}
+
+// A password read from a pipe or a file is the password as written: the one
+// line makes a new account, and the batch's postings follow it, as the
+// documented example gives them.
+TEST(AccountTool, ANewAccountsPasswordFromAPipeIsItsOneLine) {
+  ToolFolder f;
+  const ToolRun r = RunTool({f.folder(), "8001", "batch", "-"}, "cash 100000\nbuy 600100 10 1000 20031128\n", false);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.asked, 1);
+  EXPECT_NE(r.err.find("line 2: posted"), std::string::npos) << r.err;
+  EXPECT_EQ(readman(f.t.root(), 0).TradeCount(), 2);
+  // The account opens again from a pipe with the same line.
+  const ToolRun again = RunTool({f.folder(), "8001", "cash", "5"}, {}, false);
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.asked, 1);
+  EXPECT_EQ(readman(f.t.root(), 0).TradeCount(), 3);
+}
+
+// A --new-book run that opens no account leaves the folder as it found it: a
+// folder it had to make is gone again, an empty one stays empty.  A book it
+// started opens again without --new-book.
+TEST(AccountTool, ANewBookIsLeftWholeOrNotAtAll) {
+  TempRoot t;
+  const fs::path fresh = t.root().root() / "books" / "demo2";
+  const fs::path empty = t.root().root() / "empty";
+  fs::create_directory(empty);
+  for (const fs::path& folder : {fresh, empty}) {
+    SCOPED_TRACE(folder.string());
+    for (const std::string& bad : {std::string(), std::string("12345")}) {
+      const ToolRun r = RunTool({"--new-book", folder.string(), "8001", "cash", "100"}, {}, false, bad);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find("a password is 1 to 4 characters"), std::string::npos) << r.err;
+    }
+  }
+  EXPECT_FALSE(fs::exists(t.root().root() / "books")) << "the folders the run made are gone";
+  EXPECT_TRUE(fs::is_empty(empty)) << "nothing made in a folder that was there";
+
+  ASSERT_EQ(RunTool({"--new-book", fresh.string(), "8001", "cash", "100"}, {}, false).status, 0);
+  EXPECT_FALSE(fs::exists(fresh / "nhq")) << "no quote snapshot made for a book";
+  const ToolRun reopened = RunTool({fresh.string(), "8001", "cash", "50"}, {}, false);
+  EXPECT_EQ(reopened.status, 0) << reopened.err;
+  const Account a = readman(DataRoot(fresh), 0);
+  ASSERT_EQ(a.TradeCount(), 2);
+  EXPECT_EQ(a.BalanceFen(), 15000);
+  // A second account of that book, refused its password: the book stays.
+  const ToolRun refused = RunTool({fresh.string(), "8002", "list"}, {}, false, "12345");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(fs::exists(fresh / "tarnman.idx"));
+  EXPECT_EQ(readman(DataRoot(fresh), 0).TradeCount(), 2);
 }
 
 }  // namespace

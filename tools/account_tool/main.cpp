@@ -32,5 +32,5 @@ std::string AskPassword(const char* prompt) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return velmo::accounts::RunAccountTool(args, {std::cin, stdout, stderr, AskPassword});
+  return velmo::accounts::RunAccountTool(args, {std::cin, stdout, stderr, AskPassword, ::isatty(STDIN_FILENO) == 1});
 }
