@@ -5,7 +5,9 @@
 // every quote takes the path of a changed one.  A running program at 40,000
 // packets a second sees about 120 packets a tick; 256 is the worst tick the
 // timer is sized for.  Goal of the loop alone: under 0.15 ms a tick (5% of
-// the timer period), with no allocation per packet.
+// the timer period), with no allocation per packet; on a busy machine read
+// the CPU time (2026-12-17, load 30 on 8 cores: 0.12 ms CPU, 0.6 ms wall).
+// Its counter received/tick shows the packets a tick took: 256.
 #include <arpa/inet.h>
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -39,16 +41,27 @@ namespace {
 
 using namespace velmo;
 
-// Hands out the packets put in it before the tick, without allocating.
+// Hands out the packets put in it before the tick, each once, as a driver
+// does, without allocating.  (A poll that comes back full is followed by
+// another: a driver that gave the same packets again would have the tick
+// take them four times over.)
 class TickDriver final : public RecvDriver {
  public:
   std::vector<std::byte> packets;
+  std::size_t handed = 0;  // packets of `packets` already handed out
+  std::uint64_t handedAll = 0;
+  void Fill(const std::vector<std::byte>& next) {
+    packets = next;
+    handed = 0;
+  }
   std::int16_t InitCard(std::uint8_t) override { return 1; }
   std::int32_t GetData(std::span<std::byte> buffer, std::int32_t capacity) override {
     const auto n = static_cast<std::int32_t>(
-        std::min<std::size_t>({packets.size() / kRecvPacketSize, static_cast<std::size_t>(capacity),
+        std::min<std::size_t>({packets.size() / kRecvPacketSize - handed, static_cast<std::size_t>(capacity),
                                buffer.size() / kRecvPacketSize}));
-    std::memcpy(buffer.data(), packets.data(), static_cast<std::size_t>(n) * kRecvPacketSize);
+    std::memcpy(buffer.data(), packets.data() + handed * kRecvPacketSize, static_cast<std::size_t>(n) * kRecvPacketSize);
+    handed += static_cast<std::size_t>(n);
+    handedAll += static_cast<std::uint64_t>(n);
     return n;
   }
   std::int16_t SetRcvMin(std::int32_t) override { return 1; }
@@ -129,11 +142,13 @@ void BM_ReceiveTick256Quotes(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     t.NextRound();
-    driver.packets = t.packets;
+    driver.Fill(t.packets);
     state.ResumeTiming();
     receive::Timer1_Timer(env);
   }
   state.SetItemsProcessed(state.iterations() * 256);
+  state.counters["received/tick"] =
+      static_cast<double>(driver.handedAll) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_ReceiveTick256Quotes)->Unit(benchmark::kMicrosecond);
 
