@@ -330,7 +330,9 @@ TEST_F(Desktop, AtEveryFontSizeTheTableAndTheChartsPanelsKeepTheirTextInTheirCol
       ASSERT_GT(panel->width(), 0);
       const QRect inWindow(panel->mapTo(k, QPoint(0, 0)), panel->size());
       EXPECT_LE(inWindow.right(), k->width() - 1) << "past the window's right edge";
-      if (panel == k->picD) EXPECT_LE(inWindow.bottom(), k->height() - 1) << "past the window's bottom";
+      if (panel == k->picD) {
+        EXPECT_LE(inWindow.bottom(), k->height() - 1) << "past the window's bottom";
+      }
     }
     QtCanvas& d = k->picD->canvas();
     const QImage quote = d.image();
@@ -346,7 +348,9 @@ TEST_F(Desktop, AtEveryFontSizeTheTableAndTheChartsPanelsKeepTheirTextInTheirCol
       const int y0 = px(y), y1 = px(y + th);
       EXPECT_LE(y1, quote.height()) << "the row runs past the panel's bottom";
       EXPECT_EQ(TextIn(quote, W - 1 - gutter, W - 1, y0, y1, back), "") << "text at the panel's right edge";
-      if (row == 1 || row >= 12) EXPECT_EQ(TextIn(quote, right - gutter, right, y0, y1, back), "") << "into the right column";
+      if (row == 1 || row >= 12) {
+        EXPECT_EQ(TextIn(quote, right - gutter, right, y0, y1, back), "") << "into the right column";
+      }
     }
     const QImage side = k->picJ->canvas().image();
     EXPECT_EQ(TextIn(side, side.width() - 1 - gutter, side.width() - 1, 1, side.height() - 1,
