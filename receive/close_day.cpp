@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "receive/day_state.h"
 
 namespace velmo::receive {
 
@@ -28,9 +29,7 @@ CloseDayOutcome CloseOfDayCommand(DayEnv& env, std::int32_t closeAfterHhmm) {
     CloseMinK(env);
   }
   if (HhmmFromSeconds(env.clock.Seconds()) > closeAfterHhmm) {
-    m.MarketTime = 1500;
-    m.DayClosed = 1;
-    m.DayOpened = 0;
+    (void)MarkDayClosed(m, env.root);
     out.DayClosed = true;
   }
   job.Finish();

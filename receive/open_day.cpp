@@ -15,6 +15,7 @@
 #include "store/quote_code_index.h"
 #include "store/quote_snapshot.h"
 #include "store/settings_file.h"
+#include "store/trade_file.h"
 
 namespace velmo::receive {
 
@@ -79,6 +80,9 @@ OpenDayReport openfun(DayEnv& env) {
   env.progress.SetText(MsgLabel::oLabItem, kOpenStepInit);
   DayPump();
   const CurrentRowKey current = TakeCurrentRowKey(m);
+  // The sections of the snapshot still on the disk, for the state file that
+  // counts the emptied trades before the new snapshot is written.
+  const store::SectionTable onDisk = m.SectionTable;
   store::SortQuoteTable(m);
   store::RebuildCodeIndex(m);
   store::GetToday(m, moment);
@@ -105,6 +109,10 @@ OpenDayReport openfun(DayEnv& env) {
   // settings head, whose new date and day flags tell a restart that the day
   // is open.  A run killed before the head opens the day again, which loses
   // nothing: no trade is recorded while the open runs.
+  // The old day's trade file is emptied here: what counts its records (the
+  // state file, the trade index) says first that it holds none, so a kill
+  // between two of these writes leaves counts no larger than the files.
+  rep.TradeCounts = store::SaveEmptiedTradeCounts(m, onDisk, env.root);
   store::RenewQuoteFiles(m, env.root, env.snapshotHooks);
   rep.SettingsHead = store::SaveSettingsHead(m, env.root);
   env.progress.Hide();
@@ -133,6 +141,7 @@ void AutoOpenDay(DayEnv& env) {
 
 void ConnectDayProcessing(ReceiveHooks& hooks, DayEnv& env) {
   hooks.AutoOpenDay = [&env](store::Market&) { AutoOpenDay(env); };
+  hooks.OfferDayStep = [&env](store::Market&, DayOffer offer) { (void)RunDayOffer(env, offer); };
 }
 
 }  // namespace velmo::receive

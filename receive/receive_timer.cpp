@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/file_error_text.h"
+#include "receive/day_state.h"
 #include "receive/rcv_dispatch.h"
 #include "store/minute_store.h"
 #include "store/trade_flush.h"
@@ -27,6 +28,19 @@ void Timer1_Timer(ReceiveEnv& env) {
   if (env.state.RecvBusy != 0) return;
   BusyGuard busy(env.state.RecvBusy);
   store::Market& m = env.market;
+
+  // A new trading day that no open of day will take over by itself is told
+  // before any of its packets reaches the old day's rows (once a day).
+  if (env.hooks.OfferDayStep) {
+    const std::int32_t today = env.clock.Today();
+    if (env.state.DayOfferAskedFor != today) {
+      const DayOffer offer = DueDayOffer(m, today, HhmmFromSeconds(env.clock.Seconds()));
+      if (offer != DayOffer::None) {
+        env.state.DayOfferAskedFor = today;
+        env.hooks.OfferDayStep(m, offer);
+      }
+    }
+  }
 
   // The writer thread's flush that has ended is taken back at every tick,
   // not only at the next trade, so a failure is told within the tick after
