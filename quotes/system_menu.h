@@ -60,8 +60,7 @@ struct SystemMenuEnv {
 // on tab 0, the table redrawn, the timer restarted when it ran, the keyboard
 // list reloaded.  No, or another day job running: nothing.
 void MhqOpen_Click(SystemMenuEnv& env);
-// The mark of 开盘处理: today is opened (DayOpened is 1 and the data date is
-// today; a day opened earlier and never closed does not count).
+// The mark of 开盘处理: the day is opened (DayOpened is 1).
 bool DayOpenedMarked(const store::Market& m);
 
 // The marks of 补分时走势 (RecvMinuteOn is 1) and 补日K线 (RecvDayMode is 1 or

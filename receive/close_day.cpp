@@ -29,6 +29,8 @@ CloseDayOutcome CloseOfDayCommand(DayEnv& env, std::int32_t closeAfterHhmm) {
     CloseMinK(env);
   }
   if (HhmmFromSeconds(env.clock.Seconds()) > closeAfterHhmm) {
+    // The market clock at 15:00 and the head written: no automatic open of
+    // the same day can follow, in this run or after a restart.
     (void)MarkDayClosed(m, env.root);
     out.DayClosed = true;
   }

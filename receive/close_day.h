@@ -98,8 +98,7 @@ struct CloseDayOutcome {
 // The menus' 收盘处理: asks kCloseQuestion with the date; on Yes, with the
 // timer stopped and the box on tab 2: CloseDayK, then on Yes to each question
 // ClosePak and CloseMinK; then when the PC clock is above `closeAfterHhmm`
-// the day marked closed (MarkDayClosed: the market clock at 15:00, DayClosed
-// 1, DayOpened 0, the settings head written); the box unloaded, the timer
+// MarketTime 1500, DayClosed 1, DayOpened 0; the box unloaded, the timer
 // restarted when it ran, the quote table redrawn.  Nothing while another day
 // job runs.
 CloseDayOutcome CloseOfDayCommand(DayEnv& env, std::int32_t closeAfterHhmm);

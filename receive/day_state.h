@@ -59,7 +59,8 @@ bool DataDateFollowsIndex(const store::Market& m);
 // one opened is not opened twice.
 bool AutoOpenDue(const store::Market& m, int liveHhmm);
 
-// What the receive tick offers the user before it takes in a packet.
+// What the receive tick offers the user before it takes in a packet (through
+// the day step hook, ReceiveHooks::AutoOpenDay; receive/open_day.h connects it).
 enum class DayOffer {
   None,
   // The data date's day was opened and never closed, and today is a later

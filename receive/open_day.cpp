@@ -9,13 +9,13 @@
 #include "platform/bytes.h"
 #include "platform/record_file.h"
 #include "platform/rounding.h"
+#include "receive/day_state.h"
 #include "store/day_file.h"
 #include "store/minute_store.h"
 #include "store/open_day_reset.h"
 #include "store/quote_code_index.h"
 #include "store/quote_snapshot.h"
 #include "store/settings_file.h"
-#include "store/trade_file.h"
 
 namespace velmo::receive {
 
@@ -140,8 +140,19 @@ void AutoOpenDay(DayEnv& env) {
 }
 
 void ConnectDayProcessing(ReceiveHooks& hooks, DayEnv& env) {
-  hooks.AutoOpenDay = [&env](store::Market&) { AutoOpenDay(env); };
-  hooks.OfferDayStep = [&env](store::Market&, DayOffer offer) { (void)RunDayOffer(env, offer); };
+  // The receive loop calls this for the step due now: the index records when
+  // the automatic open is due, the tick when a day offer is.  Each offer is
+  // made once a PC date.
+  hooks.AutoOpenDay = [&env, askedFor = std::int32_t{0}](store::Market& m) mutable {
+    const std::int32_t today = env.clock.Today();
+    const DayOffer offer = DueDayOffer(m, today, HhmmFromSeconds(env.clock.Seconds()));
+    if (offer == DayOffer::None) {
+      AutoOpenDay(env);
+    } else if (askedFor != today) {
+      askedFor = today;
+      (void)RunDayOffer(env, offer);
+    }
+  };
 }
 
 }  // namespace velmo::receive

@@ -72,8 +72,9 @@ bool OpenOfDayCommand(DayEnv& env);
 // runs.  The caller redraws the quote table.
 void AutoOpenDay(DayEnv& env);
 
-// Connects the receive loop's automatic open of day to AutoOpenDay and its
-// day offers to RunDayOffer on `env`, which must outlive the hooks.
+// Connects the receive loop's day step (ReceiveHooks::AutoOpenDay) on `env`,
+// which must outlive the hooks: RunDayOffer when DueDayOffer finds an offer
+// due (once a PC date), else AutoOpenDay.
 void ConnectDayProcessing(ReceiveHooks& hooks, DayEnv& env);
 
 }  // namespace velmo::receive

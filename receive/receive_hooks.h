@@ -13,7 +13,6 @@
 #include <string_view>
 
 #include "platform/status.h"
-#include "receive/day_state.h"
 #include "store/bar_rec.h"
 #include "store/market.h"
 
@@ -55,10 +54,6 @@ struct ReceiveHooks {
   // its open-of-day tab, the open of day itself and the keyboard list rebuild.
   // The quote table is redrawn by the caller afterwards.
   std::function<void(store::Market&)> AutoOpenDay;
-
-  // A day step offered at the start of a receive tick, before any packet is
-  // taken in (RunDayOffer: the question, and on Yes the step).
-  std::function<void(store::Market&, DayOffer)> OfferDayStep;
 
   // Received day lines: the one-security day-file buffer.
   std::function<void(RecvDayState&)> LoadRecvDayFile;

@@ -51,10 +51,6 @@ struct IndexAmount {
 struct ReceiveState {
   int RecvBusy = 0;  // 1 while a receive tick runs
 
-  // The PC date for which the receive tick last offered a day step (see
-  // receive/day_state.h): each offer is made once a day.
-  std::int32_t DayOfferAskedFor = 0;
-
   // 260 packets of 128 bytes; made by InitRecvBuffer.
   std::vector<std::byte> RecvBuffer;
 

@@ -30,17 +30,10 @@ void Timer1_Timer(ReceiveEnv& env) {
   store::Market& m = env.market;
 
   // A new trading day that no open of day will take over by itself is told
-  // before any of its packets reaches the old day's rows (once a day).
-  if (env.hooks.OfferDayStep) {
-    const std::int32_t today = env.clock.Today();
-    if (env.state.DayOfferAskedFor != today) {
-      const DayOffer offer = DueDayOffer(m, today, HhmmFromSeconds(env.clock.Seconds()));
-      if (offer != DayOffer::None) {
-        env.state.DayOfferAskedFor = today;
-        env.hooks.OfferDayStep(m, offer);
-      }
-    }
-  }
+  // before any of its packets reaches the old day's rows: the day step hook
+  // makes the offer (once a day).
+  if (env.hooks.AutoOpenDay && DueDayOffer(m, env.clock.Today(), HhmmFromSeconds(env.clock.Seconds())) != DayOffer::None)
+    env.hooks.AutoOpenDay(m);
 
   // The writer thread's flush that has ended is taken back at every tick,
   // not only at the next trade, so a failure is told within the tick after

@@ -9,7 +9,6 @@
 #include "platform/rounding.h"
 #include "store/market.h"
 #include "store/quote_snapshot.h"
-#include "store/state_file.h"
 #include "store/trade_flush.h"
 
 namespace velmo::store {
@@ -162,18 +161,6 @@ TradeSaveReport SaveTradesByFile(Market& m, const DataRoot& root, const TradeHoo
   TakeTradeFlushJob(m, hooks, job, false);
   WriteTradeFlushJob(root, job);
   return ApplyTradeFlushJob(m, root, job);
-}
-
-Status SaveEmptiedTradeCounts(const Market& m, const SectionTable& sections, const DataRoot& root) {
-  StateParams p = SaveSetState(m, 0, 0);
-  p.SavedCount = -1;
-  p.Sections = sections;
-  if (Status st = WriteStateFile(root, p); !st) return st;
-  const int last = std::min<int>(m.QuoteCount, static_cast<int>(m.Trades.TradeIndex.size()) - 1);
-  if (last < 1) return Status::Ok();
-  std::vector<std::byte> bytes;
-  return WriteTradeIndexFile(root, std::span<const TradeIdxRec>(&m.Trades.TradeIndex[1], static_cast<std::size_t>(last)),
-                             bytes);
 }
 
 Status SaveTrades(Market& m, const DataRoot& root, const SnapshotHooks* snapshotHooks) {

@@ -16,7 +16,6 @@
 
 #include "platform/data_root.h"
 #include "platform/status.h"
-#include "store/quote_table.h"
 #include "store/trade_rec.h"
 
 namespace velmo::store {
@@ -132,15 +131,6 @@ struct TradeSaveReport {
 };
 // SaveTrades, reporting file by file (the same steps in the same order).
 TradeSaveReport SaveTradesByFile(Market& m, const DataRoot& root, const TradeHooks& hooks = {});
-
-// Before a save that empties the trade set (the open of day), the counts that
-// name trade records go to the disk first: the state file counts no trade
-// (with `sections`, those of the snapshot still on the disk, and its saved
-// count kept), then the trade index as the market holds it (entries
-// 1..QuoteCount, naming no record after the reset).  A kill at any moment of
-// the save that follows and cuts the trade file then leaves no count larger
-// than the records on file.  Stops at the first failure.
-Status SaveEmptiedTradeCounts(const Market& m, const SectionTable& sections, const DataRoot& root);
 
 // What the start-up's check of the trade chain against its files found.
 struct TradeChainCheck {

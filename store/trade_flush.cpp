@@ -4,6 +4,7 @@
 
 #include "platform/record_file.h"
 #include "store/market.h"
+#include "store/open_day_reset.h"
 
 namespace velmo::store {
 

@@ -74,9 +74,6 @@ struct TradeFlushJob {
 void TakeTradeFlushJob(const Market& m, const TradeHooks& hooks, TradeFlushJob& job, bool copy);
 // Writes the job's files in the save set's order; reads nothing of a market.
 void WriteTradeFlushJob(const DataRoot& root, TradeFlushJob& job);
-// The trade index file made of `entries` (slots 1..n), replaced atomically;
-// `bytes` is the encoding's buffer.  Nothing is written for no entries.
-Status WriteTradeIndexFile(const DataRoot& root, std::span<const TradeIdxRec> entries, std::vector<std::byte>& bytes);
 // Takes a written job's outcome into the chain (see above), then runs the
 // big-trade flush when big trades wait.  Returns the job's report.
 const TradeSaveReport& ApplyTradeFlushJob(Market& m, const DataRoot& root, const TradeFlushJob& job);
