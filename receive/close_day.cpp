@@ -28,7 +28,10 @@ CloseDayOutcome CloseOfDayCommand(DayEnv& env, std::int32_t closeAfterHhmm) {
     out.MinutesSaved = true;
     CloseMinK(env);
   }
-  if (HhmmFromSeconds(env.clock.Seconds()) > closeAfterHhmm) {
+  // A data date before today's date is past its close of trading whatever
+  // the clock shows (the close of a day left unclosed, run the next morning).
+  const bool earlierDay = m.DataDate > 0 && m.DataDate < env.clock.Today();
+  if (HhmmFromSeconds(env.clock.Seconds()) > closeAfterHhmm || earlierDay) {
     // The market clock at 15:00 and the head written: no automatic open of
     // the same day can follow, in this run or after a restart.
     (void)MarkDayClosed(m, env.root);

@@ -81,7 +81,7 @@ TEST(CloseOfDayCommand, MarksTheDayClosedOnlyAfterTheCloseOfTrading) {
     h.market.DayClosed = 0;
     h.market.MarketTime = 1447;
     h.market.MarketSeconds = 14 * 3600 + 47 * 60;
-    h.clock.SetSeconds(c.seconds);
+    h.clock.Set(h.market.DataDate, c.seconds);  // the data date's own day
     h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
     const CloseDayOutcome out = CloseOfDayCommand(h.env, c.closeAfter);
     EXPECT_EQ(out.DayClosed, c.closed);

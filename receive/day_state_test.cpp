@@ -250,6 +250,13 @@ TEST(DayState, ADayLeftUnclosedIsSaidBeforeTheNewDaysQuotesAndSetRightOnYes) {
       EXPECT_EQ(h.market.DataDate, kFriday) << "Friday's rows are not Monday's";
       EXPECT_EQ(h.market.DayOpened, 1);
       EXPECT_FALSE(TodayOpened(h.market));
+      // 收盘处理 from the menu later that morning closes Friday (its close of
+      // trading is long past), and the next index record opens Monday.
+      for (int k = 0; k < 3; ++k) h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+      ASSERT_TRUE(CloseOfDayCommand(h.env, kQuoteWindowCloseAfter).DayClosed);
+      EXPECT_TRUE(HasDate(h.Bars(h.rowSh, store::BarFileKind::Day), kFriday));
+      h.Tick();
+      EXPECT_TRUE(TodayOpened(h.market));
     }
   }
 }
