@@ -58,7 +58,7 @@ struct DemoFolder {
 };
 
 // One run of the program on the folder, from its start to its exit.
-struct Run {
+struct ProgramRun {
   FakeRecvDriver driver;
   ScriptedDialogs dialogs;
   ManualClock clock;
@@ -66,7 +66,7 @@ struct Run {
   std::unique_ptr<WorkstationApp> app;
   double amount = 9.0e11;
 
-  Run(const DataRoot& root, std::int32_t day, double seconds, std::vector<MsgBoxAnswer> answers = {})
+  ProgramRun(const DataRoot& root, std::int32_t day, double seconds, std::vector<MsgBoxAnswer> answers = {})
       : clock(day, seconds) {
     for (MsgBoxAnswer a : answers) dialogs.AnswerMsgBox(a);
     app = std::make_unique<WorkstationApp>(AppServices{root, clock, driver, dialogs, lock, "/velmo"});
@@ -130,7 +130,7 @@ TEST(DayStateSession, ACloseAfterARestartStaysClosedWhileTheFeedGoesOn) {
   std::int32_t traded = 0;
   std::int32_t trades = 0;
   {
-    Run morning(folder.root(), kMonday, At(9, 30));
+    ProgramRun morning(folder.root(), kMonday, At(9, 30));
     morning.Tick();
     ASSERT_EQ(morning.m().DayOpened, 1);
     traded = TwoShares(morning.m()).first;
@@ -142,7 +142,7 @@ TEST(DayStateSession, ACloseAfterARestartStaysClosedWhileTheFeedGoesOn) {
     EXPECT_EQ(morning.Exit(), quotes::kExitQuestion);
   }
   {
-    Run evening(folder.root(), kMonday, At(15, 5));
+    ProgramRun evening(folder.root(), kMonday, At(15, 5));
     evening.Close();
     ASSERT_EQ(evening.m().DayClosed, 1);
     for (int k = 0; k < 5; ++k) evening.Tick();
@@ -152,7 +152,7 @@ TEST(DayStateSession, ACloseAfterARestartStaysClosedWhileTheFeedGoesOn) {
     EXPECT_EQ(evening.Exit(), quotes::kExitQuestion) << "the exit warns of a close not done";
   }
   // The next morning opens the next day.
-  Run next(folder.root(), kTuesday, At(9, 30));
+  ProgramRun next(folder.root(), kTuesday, At(9, 30));
   next.Tick();
   EXPECT_EQ(next.m().DayOpened, 1);
   EXPECT_EQ(next.m().DataDate, kTuesday);
@@ -163,7 +163,7 @@ TEST(DayStateSession, ADayEndedWithoutACloseIsSaidAndSetRightAtTheNextMorningsSt
   DemoFolder folder;
   std::int32_t traded = 0;
   {
-    Run monday(folder.root(), kMonday, At(10, 0));
+    ProgramRun monday(folder.root(), kMonday, At(10, 0));
     monday.Tick();
     ASSERT_EQ(monday.m().DayOpened, 1);
     traded = TwoShares(monday.m()).first;
@@ -173,7 +173,7 @@ TEST(DayStateSession, ADayEndedWithoutACloseIsSaidAndSetRightAtTheNextMorningsSt
     EXPECT_EQ(monday.Exit(), quotes::kExitWarning);  // 未做收盘警告, answered Yes
   }
   // Tuesday 09:29: asked before anything of Tuesday is taken in; Yes.
-  Run tuesday(folder.root(), kTuesday, At(9, 29), {MsgBoxAnswer::Yes});
+  ProgramRun tuesday(folder.root(), kTuesday, At(9, 29), {MsgBoxAnswer::Yes});
   tuesday.Tick(traded, 11.0f, 20.0f);
   ASSERT_FALSE(tuesday.dialogs.prompts().empty());
   EXPECT_EQ(tuesday.dialogs.prompts()[0].text,
@@ -193,14 +193,14 @@ TEST(DayStateSession, AStartAfterLunchOnANewDayThenACloseWritesOnlyThatDaysBars)
   DemoFolder folder;
   std::int32_t traded = 0, idle = 0;
   {
-    Run afternoon(folder.root(), kMonday, At(14, 35));
+    ProgramRun afternoon(folder.root(), kMonday, At(14, 35));
     afternoon.Tick();
     EXPECT_EQ(afternoon.m().DayOpened, 1) << "the new day did not open after lunch";
     std::tie(traded, idle) = TwoShares(afternoon.m());
     afternoon.Tick(traded, 10.0f, 300.0f);
     afternoon.Exit();
   }
-  Run evening(folder.root(), kMonday, At(15, 5));
+  ProgramRun evening(folder.root(), kMonday, At(15, 5));
   evening.Close();
   ASSERT_EQ(evening.m().DayClosed, 1);
   const std::vector<store::BarRec> bars = DayBars(folder.root(), traded);

@@ -55,7 +55,6 @@ SystemMenuChecks SystemMenuChecksAtLoad(const store::Market& m) {
 
 void MhqOpen_Click(SystemMenuEnv& env) { (void)receive::OpenOfDayCommand(env.day); }
 
-// Today opened: a day opened earlier and never closed does not count.
 bool DayOpenedMarked(const store::Market& m) { return receive::TodayOpened(m); }
 
 bool MinuteFillInMarked(const store::Settings& s) { return s.RecvMinuteOn == 1; }
