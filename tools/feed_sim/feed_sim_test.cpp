@@ -52,6 +52,7 @@ TEST(FeedSim, PacketsThroughTheDriverMoveQuotesAndTheMarketClock) {
   Harness h;
   h.hooks.AnalyseTick = MergeFigures;
   h.market.DataDate = 20260105;  // yesterday's data until the composite reports
+  h.market.DayOpened = 0;        // neither opened nor closed: the date follows the composite
   h.clock.SetSeconds(10 * 3600 + 15 * 60 + 7.5);
   FeedSim sim(h.market, 42);
 
