@@ -152,6 +152,7 @@ TEST(ChartSystemMenu, CloseOfDayAndTheExitWarningShareOneThreshold) {
     SCOPED_TRACE(c.name);
     SystemHarness t;
     t.At(c.hh, c.mm);
+    t.h.clock.Set(t.h.market.DataDate, t.h.clock.Seconds());  // the data date's own day
     t.h.market.DayOpened = 1;
     t.h.market.DayClosed = 0;
     t.Answer({MsgBoxAnswer::Yes, MsgBoxAnswer::No, MsgBoxAnswer::No});

@@ -60,7 +60,8 @@ struct SystemMenuEnv {
 // on tab 0, the table redrawn, the timer restarted when it ran, the keyboard
 // list reloaded.  No, or another day job running: nothing.
 void MhqOpen_Click(SystemMenuEnv& env);
-// The mark of 开盘处理: the day is opened (DayOpened is 1).
+// The mark of 开盘处理: today is opened (DayOpened is 1 and the data date is
+// today; a day opened earlier and never closed does not count).
 bool DayOpenedMarked(const store::Market& m);
 
 // The marks of 补分时走势 (RecvMinuteOn is 1) and 补日K线 (RecvDayMode is 1 or
@@ -85,8 +86,10 @@ void mHqJsbOpen_Click(SystemMenuEnv& env);
 void mHqCodeAdd_Click(SystemMenuEnv& env);
 
 // 收盘处理: the question with the data date, the day bars, on Yes the panel
-// records, on Yes the 5-minute bars; past 15:01 by the PC clock MarketTime
-// 1500, DayClosed 1, DayOpened 0 (at 15:01 or earlier the three stay); the
+// records, on Yes the 5-minute bars; past 15:01 by the PC clock (or on a
+// later day than the data date) the day marked closed: MarketTime 1500,
+// DayClosed 1, DayOpened 0, the market clock at 15:00 (at 15:01 or earlier
+// on the data date itself they stay); the
 // box closed, the timer restarted when it ran, the table redrawn.  No, or
 // another day job running: nothing.
 receive::CloseDayOutcome MhqClose_Click(SystemMenuEnv& env);

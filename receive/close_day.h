@@ -97,8 +97,10 @@ struct CloseDayOutcome {
 
 // The menus' 收盘处理: asks kCloseQuestion with the date; on Yes, with the
 // timer stopped and the box on tab 2: CloseDayK, then on Yes to each question
-// ClosePak and CloseMinK; then when the PC clock is above `closeAfterHhmm`
-// MarketTime 1500, DayClosed 1, DayOpened 0; the box unloaded, the timer
+// ClosePak and CloseMinK; then when the PC clock is above `closeAfterHhmm`,
+// or the data date is an earlier day than the PC date, the day marked closed
+// (MarkDayClosed, receive/day_state.h: the market clock at 15:00, DayClosed
+// 1, DayOpened 0, the settings head written); the box unloaded, the timer
 // restarted when it ran, the quote table redrawn.  Nothing while another day
 // job runs.
 CloseDayOutcome CloseOfDayCommand(DayEnv& env, std::int32_t closeAfterHhmm);

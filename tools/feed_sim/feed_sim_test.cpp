@@ -52,6 +52,7 @@ TEST(FeedSim, PacketsThroughTheDriverMoveQuotesAndTheMarketClock) {
   Harness h;
   h.hooks.AnalyseTick = MergeFigures;
   h.market.DataDate = 20260105;  // yesterday's data until the composite reports
+  h.market.DayOpened = 0;        // neither opened nor closed: the date follows the composite
   h.clock.SetSeconds(10 * 3600 + 15 * 60 + 7.5);
   FeedSim sim(h.market, 42);
 
@@ -485,6 +486,7 @@ TEST(FeedSim, ANewDayOpensInTheReceiverWithThatDaysVolumes) {
   h.hooks.AutoOpenDay = [&](store::Market& m) {
     ++opens;
     ASSERT_TRUE(store::OpenDayReset(m, h.clock, h.temp.root()).ok());
+    m.DataDate = m.Today;
     m.DayOpened = 1;
     m.DayClosed = 0;
   };
