@@ -158,10 +158,6 @@ bool KlineView::KeyDown(int keyCode, int shift) {
     } else if (keyCode == vbKeyEscape && State.CursorBar > 0) {
       HideKlineCursor(w, Cursor, CursorHooks);
       State.CursorBar = -1;
-      // No bar is selected now: the titles read the last bar again, as after
-      // a redraw, not the bar that was just let go.
-      std::int16_t last = -1;
-      DrawWindowTitles(w, last);
       handled = true;
     }
   });
