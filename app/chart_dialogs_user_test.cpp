@@ -387,7 +387,7 @@ TEST(ChartDialogsUser, TheDemosPeriodCycleStepsByTheKeysAndTheMenuMarksThePeriod
   EXPECT_EQ(CheckedPeriodItems(*c.k), V{"分时图"});
 }
 
-TEST(ChartDialogsUser, EscInThePeriodCycleEditorIsItsCancel) {
+TEST(ChartDialogsUser, ThePeriodCycleEditorStandsOverTheChartAndEscIsItsCancel) {
   DayChart c;
   ASSERT_NE(c.k, nullptr);
   Workstation& ws = c.run.ws();
@@ -396,6 +396,8 @@ TEST(ChartDialogsUser, EscInThePeriodCycleEditorIsItsCancel) {
   QApplication::processEvents();
   auto* cyc = testing_support::ShownWindow<chart::FrmCyc>();
   ASSERT_NE(cyc, nullptr);
+  // With no place of its own it stands centred over the chart that opened it.
+  EXPECT_LE((cyc->frameGeometry().center() - c.k->frameGeometry().center()).manhattanLength(), 2);
   cyc->Combo1_Click(12);  // an entry added, then dropped
   ASSERT_EQ(cyc->List1->count(), 8);
   cyc->List1->setFocus(Qt::OtherFocusReason);
@@ -403,6 +405,26 @@ TEST(ChartDialogsUser, EscInThePeriodCycleEditorIsItsCancel) {
   QApplication::processEvents();
   EXPECT_EQ(testing_support::ShownWindow<chart::FrmCyc>(), nullptr);
   EXPECT_EQ(ws.Market.Settings.PeriodCycle, cycle);
+}
+
+// Esc takes the cursor away and the titles read the last bar again, as they
+// did before the cursor came, not the bar let go.
+TEST(ChartDialogsUser, EscTakingTheCursorAwayTitlesTheLastBarAgain) {
+  DayChart c;
+  ASSERT_NE(c.k, nullptr);
+  const auto titles = [&c] {
+    const QImage pane = c.Price();
+    return pane.copy(0, 0, pane.width(), 12);  // the first title line
+  };
+  const QImage last = titles();
+  QTest::keyClick(c.k->picK, Qt::Key_Left);  // the cursor on the last bar
+  EXPECT_EQ(titles(), last);
+  QTest::keyClick(c.k->picK, Qt::Key_Left);
+  QTest::keyClick(c.k->picK, Qt::Key_Left);
+  ASSERT_NE(titles(), last);  // two bars back reads other values
+  QTest::keyClick(c.k->picK, Qt::Key_Escape);
+  ASSERT_TRUE(c.k->isVisible());
+  EXPECT_EQ(titles(), last);
 }
 
 // The minute tip is yellow text on the window-text colour (black), as the

@@ -17,6 +17,7 @@
 #include "chart/forms/frm_cyc.h"
 #include "chart/pane_menus.h"
 #include "chart/pane_paint.h"
+#include "platform/forms/screen_fit.h"
 #include "platform/rounding.h"
 #include "store/quote_rows.h"
 
@@ -51,6 +52,8 @@ struct CommandParts {
   void OpenPeriodCycleEditor() {
     // A window of the chart's own: it goes when the chart window goes.
     if (!cyc) cyc = new chart::FrmCyc(w.ws.Market.Settings.PeriodCycle, Window());
+    // A dialog with no place of its own: over the chart that asked for it.
+    if (!cyc->isVisible()) CentreOverOwner(*cyc, Window());
     cyc->show();
     cyc->raise();
     cyc->activateWindow();

@@ -38,6 +38,10 @@ void connectDayInfo(Wiring& w) {
     kline.With([&](chart::KlineWindow& v) { chart::EraseCursorLines(v, kline.Cursor); });
   };
   e.RerunSignals = [&k = w.kline] { store::RunSignalRules(k); };
+  e.ReloadBars = [&w, &kline] {
+    w.chartSeams.Store.LoadKline();
+    kline.Draw();
+  };
   h.FirstVisibleBar = [&kline] { return kline.State.VisibleRange.FirstBar; };
   h.DrawTitles = [&kline](int position) { kline.DrawTitles(position); };
   h.FocusChart = [&host] {

@@ -134,6 +134,9 @@ void connectNews(Wiring& w) {
   w.reports.ShowPickResult = [&p](int list) { p.ShowPickResult(list); };
   w.reports.ShowF10Text = [&p] { p.ShowF10Text(); };
   w.reports.ShowNewsFile = [&p](const std::string& name) { p.ShowNewsFile(name); };
+  w.reports.HasNewsFile = [&w](const std::string& name) {
+    return reports::ReadShownText(w.svc.root, reports::NewsFilePath(name)).has_value();
+  };
   w.chartSeams.Windows.ShowF10Text = [&p] { p.ShowF10Text(); };
   w.chartSeams.Windows.ShowPickResult = [&p](int list) { p.ShowPickResult(list); };
   w.windows.Add("FrmF10", "reports", [&p] { p.OpenBrowser(); });

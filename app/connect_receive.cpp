@@ -42,6 +42,10 @@ void connectReceive(Wiring& w) {
   // received day lines and the F10 texts.
   w.timerHooks = strip.TimerHooks();
   w.dayHooks.ResetNewCodeCounter = [&ws] { ws.Receive.NewCodeCounter = 0; };
+  w.dayHooks.SayDone = [&strip](std::string_view line) {
+    const receive::StatusSegment seg{14, line};  // yellow, as the start-up's notices
+    strip.PrintStatus(receive::StatusPane::kEvents, {&seg, 1});
+  };
   p.dayEnv = std::make_unique<receive::DayEnv>(receive::DayEnv{ws.Market, ws.Indicators, ws.Keys, svc.clock,
                                                                svc.root, svc.dialogs, p.frmMsg, w.timerHooks,
                                                                w.snapshotHooks, w.dayHooks});

@@ -63,6 +63,8 @@ TEST(DayInfoChart, ThePopUpFollowsTheBarEditsItAndTheRangeStatisticsCloseIt) {
   ASSERT_NE(k, nullptr);
   k->activateWindow();
   chart::KlineViewState& view = run.app->Wires().chartHost->Kline.State;
+  QApplication::processEvents();
+  const QImage opened = k->picK->canvas().image().copy();
 
   // Left selects the last bar and opens the pop-up beside the quote panel.
   Press(k, Qt::Key_Left);
@@ -92,7 +94,8 @@ TEST(DayInfoChart, ThePopUpFollowsTheBarEditsItAndTheRangeStatisticsCloseIt) {
   EXPECT_TRUE(m.Kline.LiveMergeHeld);
   Keep("dayinfo-close-edited");
 
-  // Closing it: the K-line question, answered No: the day file is as it was.
+  // Closing it: the K-line question, answered No: the day file is as it was,
+  // and so is the chart.
   const auto path = *store::BarFilePath(store::BarFileKind::Day, m.CurMarket, m.CurCode);
   const auto fileBefore = run.tmp.read(path);
   Press(k, Qt::Key_Escape);
@@ -101,6 +104,9 @@ TEST(DayInfoChart, ThePopUpFollowsTheBarEditsItAndTheRangeStatisticsCloseIt) {
   EXPECT_EQ(run.dialogs.prompts().back().text, analysis::kSaveBarsText);
   EXPECT_EQ(run.tmp.read(path), fileBefore);
   EXPECT_FALSE(m.Kline.LiveMergeHeld);
+  // Not saved, not shown: the bars and the chart as the file has them.
+  EXPECT_FLOAT_EQ(m.Kline.Bars[static_cast<std::size_t>(bar - 1)].Close, close);
+  EXPECT_EQ(k->picK->canvas().image(), opened);
 
   // A simulated day after the last bar.
   Press(k, Qt::Key_Left);

@@ -22,6 +22,7 @@
 #include "app/x_display_test_main.h"
 #include "app/x_window_tree.h"
 #include "chart/forms/frm_avg_set.h"
+#include "chart/forms/frm_cyc.h"
 #include "chart/forms/frm_kline.h"
 #include "formula/forms/frm_mag1.h"
 #include "platform/clock.h"
@@ -213,6 +214,8 @@ TEST_F(DesktopPlace, WindowsWithoutAPlaceOfTheirOwnStandCentredOverTheirOwner) {
   from(*k, k->ActionNamed("kAbout"), "关于 from the chart", +[]() -> QWidget* { return Shown<quotes::FrmAbout>(); });
   from(*k, k->ActionNamed("Kmenu_AvgSet"), "均线设定 from the chart",
        +[]() -> QWidget* { return Shown<chart::FrmAvgSet>(); });
+  from(*k, k->ActionNamed("Kmenu_datechg"), "周期切换顺序 from the chart",
+       +[]() -> QWidget* { return Shown<chart::FrmCyc>(); });
 
   k->close();
   Settle(500);
@@ -229,6 +232,32 @@ TEST_F(DesktopPlace, WindowsWithoutAPlaceOfTheirOwnStandCentredOverTheirOwner) {
        +[]() -> QWidget* { return Shown<quotes::FrmColor>(); });
   from(hq, item("MhqFmtFc"), "显示格式设定 from the quote window", +[]() -> QWidget* { return Shown<quotes::FrmFmt>(); });
   from(hq, item("SeaName"), "股名锁定 from the quote window", +[]() -> QWidget* { return Shown<quotes::FrmInBox>(); });
+}
+
+// A box asked for before any window of the program is shown (the second
+// copy's refusal) stands over the screen's middle, not over the corner where
+// the quote window, not shown yet, would stand.
+TEST(DesktopPlaceAlone, ABoxBeforeAnyWindowIsShownStandsCentredOnTheScreen) {
+  QWidget main;  // the quote window before its show
+  main.setGeometry(0, 0, 640, 480);
+  QtDialogs dialogs(&main);
+  std::optional<QRect> frame;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    poll.stop();
+    frame = RestingFrame(*box);
+    box->reject();
+  });
+  poll.start(20);
+  dialogs.MsgBox("系统程序已经运行，不能再次调用", MsgBoxButtons::OK, "Velmo");
+  ASSERT_TRUE(frame.has_value());
+  // Over the screen's middle, where it stood over the top left corner before.
+  // (Under openbox it stands some 50 pixels above the exact centre: Qt centres
+  // the box before its frame and final size are known.)
+  EXPECT_TRUE(frame->contains(QPoint(512, 384))) << Text(*frame);
+  EXPECT_GT(frame->x(), 300) << Text(*frame);
 }
 
 }  // namespace

@@ -52,8 +52,10 @@ bool EscFirst(const ChartCommandEnv& k) {
   } else if (Selected(k)) {
     DropSelection(k);
     // The pointer's date tag on the date strip goes with the cursor, so one
-    // Esc leaves no mark of a day behind.
+    // Esc leaves no mark of a day behind; with no bar selected the titles
+    // read the last bar again, as after a redraw, not the bar let go.
     k.e.kline.With([](KlineWindow& w) { w.Hooks.HideDataWindow(); });
+    k.e.kline.DrawTitles(-1);
     return false;
   }
   k.cmd.CloseChart();

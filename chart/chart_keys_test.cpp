@@ -169,7 +169,7 @@ TEST(ChartKeys, EscHidesTheTextThenTheCursorThenClosesTheWindow) {
   };
   const Case cases[] = {
       {"text shown, K-line cursor", false, true, false, 50, {"HideF10Text"}, 50},
-      {"K-line cursor", false, false, false, 50, {"HideKlineCursor"}, -1},
+      {"K-line cursor", false, false, false, 50, {"HideKlineCursor", "DrawChartTitles -1"}, -1},
       {"K-line, bar 0 is none", false, false, false, 0, {"CloseChart"}, 0},
       {"K-line, nothing", false, false, false, -1, {"CloseChart"}, -1},
       {"minute cursor", true, false, true, -1, {"HideMinuteCursor"}, -1},
@@ -206,6 +206,7 @@ TEST(ChartKeys, EscDropsASelectionThroughItsPopUps) {
     const Calls popUps = {"CloseDayInfo", "CloseBigTradeList"};
     Calls expected = minute ? Calls{"HideMinuteCursor"} : Calls{};
     expected.insert(expected.end(), popUps.begin(), popUps.end());
+    if (!minute) expected.push_back("DrawChartTitles -1");  // the last bar's titles again
     EXPECT_EQ(f.Calls, expected);
     EXPECT_EQ(f.Windows.DayInfoShown, 0);
     EXPECT_EQ(f.Chart.BigTradeListShown, 0);

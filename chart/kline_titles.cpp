@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/picture.h"
+#include "store/quote_rec.h"
 
 namespace velmo::chart {
 namespace {
@@ -15,13 +16,25 @@ void BlankFirstRow(Canvas& c, double x0, double x1) {
   c.Line(x0, 2, x1, c.TextHeight("A"), c.BackColor(), LineKind::FilledBox);
 }
 
-void PriceLine(Canvas& k, const store::AvgLine& line, float value) {
+void PriceLine(Canvas& k, const store::AvgLine& line, float value, bool thousandths) {
   k.SetForeColor(line.Color);
   k.Print(FormatPicture(line.Days, "##PMA:"));
-  if (value > 0.0f && std::isfinite(value)) k.Print(FormatPictureSingle(value, "####.00  "));
+  if (value > 0.0f && std::isfinite(value))
+    k.Print(FormatPictureSingle(value, thousandths ? "####.000  " : "####.00  "));
 }
 
 }  // namespace
+
+bool QuotedInThousandths(int marketCode, std::string_view code) {
+  if (marketCode == store::MarketCode::kShB) return true;
+  if (code.size() != 6 || !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  int n = 0;
+  for (char c : code) n = n * 10 + (c - '0');
+  if (marketCode == store::MarketCode::kShA) return n >= 500000 && n <= 599999;
+  if (marketCode == store::MarketCode::kSzA) return n >= 150000 && n <= 189999;
+  return false;
+}
 
 std::int16_t CorrectTitlePosition(std::int16_t position, const chart::VisibleRange& range) {
   const int shown = std::max(0, range.LastBar - range.FirstBar + 1);
@@ -43,14 +56,14 @@ void DrawChartTitles(const KlineTitleInputs& in, const KlineTitlePanes& panes, s
       const int count = std::min<int>(t.Count, static_cast<int>(t.Lines.size()) - 1);
       for (int n = 1; n <= std::min(count, kFirstRowLines); ++n) {
         if (t.Lines[static_cast<std::size_t>(n)].Days < 1) continue;
-        PriceLine(*k, t.Lines[static_cast<std::size_t>(n)], in.Buffers.MaValues.Get(n, p));
+        PriceLine(*k, t.Lines[static_cast<std::size_t>(n)], in.Buffers.MaValues.Get(n, p), in.Thousandths);
       }
       if (count > kFirstRowLines) {
         k->SetCurrentX(2);
         k->SetCurrentY(k->TextHeight("A") + 2);
         for (int n = kFirstRowLines + 1; n <= std::min(count, kLastTitledLine); ++n) {
           if (t.Lines[static_cast<std::size_t>(n)].Days < 1) continue;
-          PriceLine(*k, t.Lines[static_cast<std::size_t>(n)], in.Buffers.MaValues.Get(n, p));
+          PriceLine(*k, t.Lines[static_cast<std::size_t>(n)], in.Buffers.MaValues.Get(n, p), in.Thousandths);
         }
       }
     }
@@ -87,7 +100,7 @@ void DrawChartTitles(const KlineTitleInputs& in, const KlineTitlePanes& panes, s
       const float value = in.PaneLineValue(line, p, w + 1);
       if (value == 0.0f || !std::isfinite(value)) continue;
       c->SetCurrentX(2 + (20 + 15 * (line - 1)) * a);
-      c->Print(FormatPictureSingle(value, "##0.00"));
+      c->Print(FormatPictureSingle(value, in.Thousandths ? "##0.000" : "##0.00"));
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "chart/kline_state.h"
 #include "platform/canvas.h"
@@ -30,7 +31,18 @@ struct KlineTitleInputs {
   // Indicator line 1..4 at a visible position of pane 1..4 (the indicator
   // engine's values); empty or 0 prints nothing.
   std::function<float(int line, int position, int pane)> PaneLineValue;
+  // The security is quoted to the thousandth (a fund, a B share): the values
+  // get a third decimal, as the quote table prints its prices.
+  bool Thousandths = false;
 };
+
+// Whether a security's prices are quoted to the thousandth of a yuan (or
+// dollar): the funds of both exchanges (codes 500000 to 599999 in Shanghai,
+// 150000 to 189999 in Shenzhen) and the Shanghai B shares.  The quote table
+// prints their third decimal; shares move in hundredths.
+bool QuotedInThousandths(int marketCode, std::string_view code);
+
+
 
 // A position below 0 or beyond the visible bars is the last visible position
 // (LastBar - FirstBar + 1); 0 and the positions on screen stay.

@@ -46,8 +46,9 @@ struct TitlesTest : ::testing::Test {
     price.Count = 13;
     for (int n = 1; n <= 13; ++n) price.Lines[static_cast<std::size_t>(n)] = {static_cast<std::int16_t>(5 * n), RGB(n, 0, 0)};
   }
+  bool thousandths = false;
   void Draw(std::int16_t& position, VisibleRange range = {1, 16}, std::int16_t windows = 1) {
-    KlineTitleInputs in{buffers, &price, &volume, range, windows, values};
+    KlineTitleInputs in{buffers, &price, &volume, range, windows, values, thousandths};
     DrawChartTitles(in, KlineTitlePanes{&K, &N, {&A0, &A1, nullptr, nullptr}}, position);
   }
 };
@@ -119,6 +120,45 @@ TEST_F(TitlesTest, IndicatorValuesBesideTheLegendKeys) {
   int boxes = 0;
   for (const CanvasOp& op : A0.ops()) boxes += op.kind == CanvasOpKind::FilledBox;
   EXPECT_EQ(boxes, 4);
+}
+
+// A security quoted to the thousandth (a fund) shows its titles to three
+// decimals as the quote table does; a share keeps two.
+TEST_F(TitlesTest, AFundsTitlesShowThreeDecimals) {
+  buffers.MaValues.Set(1, 4, 11.2534f);
+  values = [](int line, int position, int pane) -> float {
+    return position == 4 && pane == 1 && line == 1 ? 10.0042f : 0.0f;
+  };
+  const struct {
+    bool thousandths;
+    const char *average, *dif;
+  } cases[] = {{false, "11.25  ", "10.00"}, {true, "11.253  ", "10.004"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.thousandths);
+    K.clear();
+    A0.clear();
+    thousandths = c.thousandths;
+    std::int16_t position = 4;
+    Draw(position);
+    const std::vector<std::string> k = Texts(K);
+    ASSERT_GE(k.size(), 2u);
+    EXPECT_EQ(k[1], c.average);
+    EXPECT_THAT(Texts(A0), ElementsAre(c.dif));
+  }
+}
+
+TEST(KlineTitles, FundsAndShanghaiBSharesAreQuotedInThousandths) {
+  const struct {
+    int market;
+    const char* code;
+    bool thousandths;
+  } cases[] = {{17, "500001", true},  {17, "510050", true},  {17, "600000", false}, {17, "499999", false},
+               {33, "184688", true},  {33, "159915", true},  {33, "000001", false}, {33, "190001", false},
+               {18, "900901", true},  {34, "200002", false}, {16, "000001", false}, {17, "5000", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.market) + " " + c.code);
+    EXPECT_EQ(QuotedInThousandths(c.market, c.code), c.thousandths);
+  }
 }
 
 // Average lines 11..20 keep their values: the buffer has rows 0..20.

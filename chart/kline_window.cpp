@@ -77,7 +77,8 @@ void DrawWindowTitles(KlineWindow& w, std::int16_t& position) {
                       VolLinesOf(s, w.View.DrawPeriod),
                       w.View.VisibleRange,
                       s.IndicatorWindows,
-                      w.Hooks.PaneLineValue};
+                      w.Hooks.PaneLineValue,
+                      QuotedInThousandths(w.Security.Market, w.Security.Code)};
   KlineTitlePanes panes{w.Panes.picK, w.Panes.picN, w.picA};
   DrawChartTitles(in, panes, position);
 }

@@ -212,7 +212,10 @@ void DoNews(KeyWizardEnv& env, const KeyEntry& e) {
   } else {
     return;
   }
-  env.chart.Show();
+  // A day without its news is only said: the chart comes up for a text to
+  // show, never for the refusal, which would leave it open behind the
+  // window the user typed in.
+  if (env.reports.HasNewsFile(name)) env.chart.Show();
   env.reports.ShowNewsFile(name);
 }
 

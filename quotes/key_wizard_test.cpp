@@ -87,6 +87,7 @@ class KeyWizard : public ::testing::Test {
     chart.CloseDayInfo = [log] { log("CloseDayInfo"); };
     reports.zhbd = [log](int id) { log("zhbd(" + std::to_string(id) + ")"); };
     reports.ShowNewsFile = [log](const std::string& n) { log("ShowNewsFile(" + n + ")"); };
+    reports.HasNewsFile = [this](const std::string& n) { return n != noNews; };
     reports.ShowF10Text = [log] { log("ShowF10Text"); };
     view.chgSellx = [log](int b) { log("chgSellx(" + std::to_string(b) + ")"); };
     view.iteminit = [log] { log("iteminit"); };
@@ -116,6 +117,7 @@ class KeyWizard : public ::testing::Test {
   ReportHooks reports;
   KeyWizardHooks hooks;
   std::vector<std::string> calls;
+  std::string noNews;  // the news file HasNewsFile says is missing
 };
 
 TEST_F(KeyWizard, SearchListsAtMostTenEntriesInListOrder) {
@@ -328,6 +330,21 @@ TEST_F(KeyWizard, DispatchByKindAndWindowInFront) {
     EXPECT_EQ(Join(calls), c.calls);
     EXPECT_EQ(links.ActiveView, c.activeViewAfter);
     EXPECT_EQ(sm.m.CurIdx, c.curIdxAfter);
+  }
+}
+
+// A news page of a day without news says so (ShowNewsFile's message) and
+// brings no chart up: it would stay open behind the quote window.
+TEST_F(KeyWizard, ANewsPageWithoutItsFileOnlySaysSo) {
+  links.ChartDrawn = 1;
+  links.ActiveView = 1;
+  for (const char* code : {"99", "98"}) {
+    SCOPED_TRACE(code);
+    calls.clear();
+    noNews = std::string(code) == "99" ? "20240105" : "20240105.SHA";
+    Run(Entry(code));
+    EXPECT_EQ(Join(calls), "ShowNewsFile(" + noNews + ")");
+    EXPECT_EQ(links.ActiveView, 1);
   }
 }
 

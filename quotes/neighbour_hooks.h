@@ -44,6 +44,9 @@ struct ReportHooks {
   std::function<void()> ShowF10Text = [] {};
   // ShowNewsFile(name): "\news\" + name over the chart.
   std::function<void(const std::string& name)> ShowNewsFile = [](const std::string&) {};
+  // Whether "\news\" + name has a text to show (ShowNewsFile would give
+  // "无该日资料" for it otherwise).
+  std::function<bool(const std::string& name)> HasNewsFile = [](const std::string&) { return true; };
   // The windows of the later subsystems by form name ("FrmSrh", "FrmSx", ...),
   // the program's one registry; the menus show the items that open one
   // disabled until it is there.  Null: no window is.

@@ -38,8 +38,10 @@ int SlotWidthChars(const store::Settings& s, int slot) {
 
 // The widest ordinary value field `field` prints in the table font: its
 // picture with every digit place filled, a price with at least the four
-// whole digits of an index's, the last price with its arrow.  0 for the name
-// (cut to its column by design) and for codes outside the catalogue.
+// whole digits of an index's, a percentage with at least three (a minute
+// report's volume rise reads 173.34%), the last price with its arrow.  0 for
+// the name (cut to its column by design) and for codes outside the
+// catalogue.
 double WidestValueWidth(const Canvas& pic, int field) {
   if (field <= 0 || field >= kFieldCodeCount) return 0;
   std::string sample(kFieldCatalogue[static_cast<std::size_t>(field)].Picture);
@@ -49,6 +51,10 @@ double WidestValueWidth(const Canvas& pic, int field) {
     const std::size_t point = sample.find('.');
     const std::size_t whole = point == std::string::npos ? sample.size() : point;
     if (whole < 4) sample.insert(0, 4 - whole, '0');
+  } else if (!sample.empty() && sample.back() == '%') {
+    const std::size_t point = sample.find('.');
+    const std::size_t whole = point == std::string::npos ? sample.size() - 1 : point;
+    if (whole < 3) sample.insert(0, 3 - whole, '0');
   }
   double width = pic.TextWidth(sample);
   if (field == 3) width += pic.TextWidth("↑");

@@ -1,5 +1,6 @@
 #include "receive/day_job.h"
 
+#include "receive/status_bar.h"
 #include "store/quote_code_index.h"
 #include "store/trade_flush.h"
 
@@ -42,6 +43,10 @@ void RestoreCurrentRow(store::Market& m, const CurrentRowKey& key) {
   if (row < 1) return;
   m.CurIdx = row;
   m.CurSlot = m.QuoteTable[row].Slot;
+}
+
+void SayCloseOfDayDone(const DayEnv& env) {
+  env.hooks.SayDone(std::string(kCloseOfDayDoneText) + FormatStripDate(env.market.DataDate));
 }
 
 }  // namespace velmo::receive

@@ -78,6 +78,8 @@ struct DayHooks {
   // The receive loop's NewCodeCounter := 0 (the status strip's new-code line),
   // after a code-table append.
   std::function<void()> ResetNewCodeCounter = [] {};
+  // A day command's closing word on the status strip's events pane.
+  std::function<void(std::string_view line)> SayDone = [](std::string_view) {};
 };
 
 // Everything a day command touches.
@@ -142,5 +144,11 @@ struct CurrentRowKey {
 };
 CurrentRowKey TakeCurrentRowKey(const store::Market& m);
 void RestoreCurrentRow(store::Market& m, const CurrentRowKey& key);
+
+// The line that ends a close of day the user ran (收盘处理 of either
+// window), with the date it closed, as the start-up tells its steps:
+// through DayHooks::SayDone.
+inline constexpr std::string_view kCloseOfDayDoneText = "收盘处理完成：";
+void SayCloseOfDayDone(const DayEnv& env);
 
 }  // namespace velmo::receive

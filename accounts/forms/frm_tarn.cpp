@@ -297,11 +297,30 @@ void FrmTarn::buildEntryTab(QWidget* page) {
 
 bool FrmTarn::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonDblClick && watched == ZjTab->currentWidget()) ZjTab_DblClick();
-  if (event->type() == QEvent::KeyPress && watched == ZjTab->tabBar()) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      ZjTab_DblClick();
-      return true;
+  if (watched == ZjTab->tabBar()) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::Wheel:
+        barKeys_ = false;
+        break;
+      case QEvent::KeyPress: {
+        barKeys_ = true;
+        const auto* k = static_cast<QKeyEvent*>(event);
+        // Enter brings the tab's content up and goes into its first box;
+        // Tab goes into that box too, whatever the focus chain says.
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+          ZjTab_DblClick();
+          focusTabBox();
+          return true;
+        }
+        if (k->key() == Qt::Key_Tab && k->modifiers() == Qt::NoModifier && ZjTab->currentIndex() >= 2) {
+          focusTabBox();
+          return true;
+        }
+        break;
+      }
+      default:
+        break;
     }
   }
   if (watched == ZkTxt && ZkTxt_Leaving(event)) return true;
@@ -428,25 +447,40 @@ void FrmTarn::showPanel(bool placeFocus) {
 }
 
 void FrmTarn::ZjTab_Click(int) {
-  // However the tab was chosen (a click, the arrow keys, Ctrl+Tab), its first
-  // box takes the focus, so what the user types next goes into it; a tab
-  // without a box (the two lists) gives it to the tabs, where Enter brings
-  // the list up.  The focus never stays on a control of a page now hidden.
+  // A tab chosen by a click or Ctrl+Tab puts the focus in its first box, so
+  // what the user types next goes into it; one walked to with the arrows on
+  // the tab bar keeps the focus on the bar, so the next arrow goes on to the
+  // next tab (Enter or Tab then goes into the box).  The focus never stays
+  // on a control of a page now hidden.
+  const bool walking = barKeys_ && ZjTab->tabBar()->hasFocus();
   switch (ZjTab->currentIndex()) {
-    case 2: ylTxt123[0]->setFocus(Qt::TabFocusReason); break;
     case 3:
       ZjTxt->clear();
       ZjTxt->setEnabled(true);
-      ZjTxt->setFocus(Qt::TabFocusReason);
       break;
     case 4:
       login_.PasswordTabChosen();
-      showLogin();
+      showLogin(false);
       break;
     case 5:
       m_.FeeRate = panel_.Reset(m_.FeeRate);
-      showPanel();
+      showPanel(false);
       break;
+    default: break;
+  }
+  if (walking) {
+    ZjTab->tabBar()->setFocus(Qt::TabFocusReason);
+  } else {
+    focusTabBox();
+  }
+}
+
+void FrmTarn::focusTabBox() {
+  switch (ZjTab->currentIndex()) {
+    case 2: ylTxt123[0]->setFocus(Qt::TabFocusReason); break;
+    case 3: ZjTxt->setFocus(Qt::TabFocusReason); break;
+    case 4: showLogin(); break;
+    case 5: showPanel(); break;
     default: ZjTab->tabBar()->setFocus(Qt::TabFocusReason); break;
   }
 }

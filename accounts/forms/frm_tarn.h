@@ -120,6 +120,9 @@ class FrmTarn final : public QWidget {
   // The panel's state into the controls; the focus to the panel's box
   // unless `placeFocus` is false.
   void showPanel(bool placeFocus = true);
+  // The focus into the first box of the tab in front; the tabs keep it on a
+  // tab without a box.
+  void focusTabBox();
   // The code box left with a code not yet looked up.
   void iTxt1_Left(QWidget* to);
   bool codeAwaitsLookup() const;
@@ -145,6 +148,9 @@ class FrmTarn final : public QWidget {
   bool holdingsPainted_ = false;
   int selectedTradeRow_ = 1;
   int lastTab_ = 0;
+  // The tab bar's last input was a key (not a click): a tab it chooses is
+  // being walked to, and the focus stays on the bar.
+  bool barKeys_ = false;
   // The code box was left for a market option: its click takes the code.
   bool codeAwaitsSide_ = false;
 };

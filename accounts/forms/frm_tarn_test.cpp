@@ -296,8 +296,10 @@ TEST_F(FrmTarnTest, EscClosesTheAccountBookFromTheStripAndFromTheEntryPanel) {
 }
 
 // The whole book by the keyboard alone: once the account is open the keys
-// reach the tabs; the arrows choose a tab and put the focus in its first box
-// (Shift+Tab goes back to the tabs); Tab walks the entry panel's boxes, the
+// reach the tabs; the arrows walk the tabs with the focus kept on the bar
+// (so Right goes on past a tab with a box, and nothing meant for another tab
+// is typed into a date), Tab or Enter goes into the tab's first box and
+// Shift+Tab back to the tabs; Tab walks the entry panel's boxes, the
 // buy/sell choice and the button; Enter on the tabs brings a list up as a
 // double click does.
 TEST_F(FrmTarnTest, TheBookIsUsableByTheKeyboardAlone) {
@@ -318,11 +320,21 @@ TEST_F(FrmTarnTest, TheBookIsUsableByTheKeyboardAlone) {
 
   const QWidget* firstBox[] = {bar, bar, f->ylTxt123[0], f->ZjTxt, f->MiTxt1, f->iTxt[0]};
   for (int tab = 1; tab <= 5; ++tab) {
-    if (focus() != bar) QTest::keyClick(focus(), Qt::Key_Backtab);
-    ASSERT_EQ(focus(), bar) << focus()->metaObject()->className() << " " << focus()->objectName().toStdString() << "Shift+Tab from the first box of tab " << tab - 1;
     QTest::keyClick(bar, Qt::Key_Right);
     EXPECT_EQ(f->ZjTab->currentIndex(), tab);
-    EXPECT_EQ(focus(), firstBox[tab]) << "tab " << tab;
+    ASSERT_EQ(focus(), bar) << "walked to tab " << tab;
+  }
+  for (int tab = 4; tab >= 1; --tab) QTest::keyClick(bar, Qt::Key_Left);
+  ASSERT_EQ(f->ZjTab->currentIndex(), 1);
+  for (int tab = 2; tab <= 5; ++tab) {
+    QTest::keyClick(bar, Qt::Key_Right);
+    ASSERT_EQ(f->ZjTab->currentIndex(), tab);
+    QTest::keyClick(bar, Qt::Key_Tab);
+    EXPECT_EQ(focus(), firstBox[tab]) << "Tab from the bar at tab " << tab;
+    if (tab == 5) break;
+    QTest::keyClick(focus(), Qt::Key_Backtab);
+    ASSERT_EQ(focus(), bar) << focus()->metaObject()->className() << " " << focus()->objectName().toStdString()
+                            << " Shift+Tab from the first box of tab " << tab;
   }
   std::vector<QWidget*> walk;
   for (int i = 0; i < 7; ++i) {
@@ -336,6 +348,8 @@ TEST_F(FrmTarnTest, TheBookIsUsableByTheKeyboardAlone) {
   QTest::keyClick(bar, Qt::Key_Left);
   QTest::keyClick(bar, Qt::Key_Left);
   ASSERT_EQ(f->ZjTab->currentIndex(), 3);
+  ASSERT_EQ(focus(), bar);
+  QTest::keyClick(bar, Qt::Key_Return);
   ASSERT_EQ(focus(), f->ZjTxt);
   type("1000");
   ASSERT_EQ(f->login().account()->TradeCount(), 1);

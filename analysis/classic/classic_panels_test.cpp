@@ -282,6 +282,24 @@ TEST(OXChart, GlyphSequences) {
   }
 }
 
+// The lowest boxes, a box or two above the base, print whole: no glyph runs
+// past the panel's bottom edge.
+TEST(OXChart, TheLowestBoxesPrintWholeAboveThePanelsBottomEdge) {
+  RecordingCanvas c(400, 200);
+  PaintOXChart(c, View(Closes({10, 7, 6, 5}), 2, 4), 5, 1, 2, QBColor(7));
+  const double line = c.TextHeight("x");
+  double lowest = 0;
+  int glyphs = 0;
+  for (const CanvasOp& op : c.ops()) {
+    if (op.kind != CanvasOpKind::Print || (op.text != "x" && op.text != "o")) continue;
+    ++glyphs;
+    EXPECT_LE(op.y1 + line, c.ScaleHeight()) << op;
+    lowest = std::max(lowest, op.y1);
+  }
+  EXPECT_EQ(glyphs, 7);  // 9 down to 6, each bar's end glyph again
+  EXPECT_EQ(lowest + line, c.ScaleHeight());  // the lowest box right on the edge
+}
+
 TEST(OXChart, SteppingTheBaseMovesTheChartByOneBox) {
   const auto bars = Closes({10, 13, 9, 12});
   const std::vector<OXGlyph> at5 = Glyphs(bars, 2, 4, 5, 2);

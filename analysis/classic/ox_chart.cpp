@@ -112,7 +112,11 @@ void PaintOXChart(Canvas& c, const ClassicBars& b, float base, float box, int re
   if (!(box > 0.0f && base > 0.0f)) return;
   OXMetrics m;
   m.T = static_cast<float>(2 * c.TextHeight("A"));
-  m.Height = static_cast<float>(c.ScaleHeight());
+  // A glyph hangs a text line below the corner it is printed at, more than
+  // the box it stands for: the base line stands that much higher than the
+  // bottom edge, so the lowest boxes print whole instead of being cut by it.
+  const float overhang = std::max(0.0f, static_cast<float>(c.TextHeight("x")) - kBoxPixels);
+  m.Height = static_cast<float>(c.ScaleHeight()) - overhang;
   m.Width = static_cast<float>(c.ScaleWidth());
   m.CharW = static_cast<float>(c.TextWidth("A"));
   OXView v;

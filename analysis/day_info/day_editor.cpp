@@ -342,7 +342,14 @@ void CloseDayEdit(DayEditSession& s, const DayEditEnv& e) {
       (void)d.MsgBox(kBarsNotSavedFileChanged);
     } else if (!s.FileEdited) {
       (void)d.MsgBox(kLiveBarNotSaved);
-    } else if (OkAnswer(d.MsgBox(kSaveBarsText, MsgBoxButtons::OKCancel))) {
+    } else if (!OkAnswer(d.MsgBox(kSaveBarsText, MsgBoxButtons::OKCancel))) {
+      // Not saved: the chart shows the bars as the file still has them, not
+      // edits that are gone.
+      s = DayEditSession{};
+      m.Kline.LiveMergeHeld = false;
+      e.hooks.ReloadBars();
+      return;
+    } else {
       const auto path = store::BarFilePath(store::BarFileKind::Day, o.Market, o.Code);
       const fs::path file = e.root.Resolve(*path);
       const Status st = store::WriteBarFile(file, s.FileBars);

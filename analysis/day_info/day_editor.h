@@ -96,6 +96,9 @@ struct DayEditHooks {
   // The bottom-signal and risk-warning rules over Bars, each while its
   // switch is on.
   std::function<void()> RerunSignals = [] {};
+  // The current security's bars loaded again from their file and the chart
+  // redrawn: edits the user chose not to save go from the screen.
+  std::function<void()> ReloadBars = [] {};
 };
 
 struct DayEditEnv {

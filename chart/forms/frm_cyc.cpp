@@ -16,7 +16,6 @@ namespace {
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 constexpr double kWidthTwips = 3735, kHeightTwips = 3810;
-constexpr double kLeftTwips = 10, kTopTwips = 10;
 constexpr double kFontPoints = 12;
 
 }  // namespace
@@ -31,7 +30,6 @@ FrmCyc::FrmCyc(std::array<std::int16_t, 14>& cycle, QWidget* parent)
   setFont(MakeVbFont("宋体", kFontPoints));
   const int w = TwipsToPixels(kWidthTwips), h = TwipsToPixels(kHeightTwips);
   setFixedSize(w, h);
-  move(TwipsToPixels(kLeftTwips), TwipsToPixels(kTopTwips));
   const int half = (w - 24) / 2;
   Lab1 = new QLabel(QStringLiteral("按列表选择周期切换顺序"), this);
   Lab1->setWordWrap(true);

@@ -101,6 +101,12 @@ void VbListBox::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void VbListBox::keyPressEvent(QKeyEvent* e) {
+  if (Enter && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+      (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    Enter(currentRow());
+    e->accept();
+    return;
+  }
   UserStep step(user_);
   QListWidget::keyPressEvent(e);
 }

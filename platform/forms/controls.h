@@ -49,6 +49,10 @@ class VbListBox final : public QListWidget {
   // Keeps having no current row when it takes the focus without a Click of
   // its own (a list whose window reads clicks on its lines).
   bool NoCurrentOnFocus = false;
+  // Enter (either key) in the list, with its current row (-1 for none): the
+  // step a window's default button takes for the highlighted line.  Unset,
+  // Enter goes on to the window.
+  std::function<void(int row)> Enter;
 
  protected:
   void focusInEvent(QFocusEvent* e) override;

@@ -51,7 +51,10 @@ QWidget* QtDialogs::Owner() {
   if (!owner) owner = DialogOwnerShown();
   if (QWidget* active = QApplication::activeWindow(); !owner && active && active->isVisible()) owner = active;
   if (!owner && lastOwner_ && lastOwner_->isVisible()) owner = lastOwner_;
-  if (!owner) owner = parent_;
+  // A window not shown yet (the quote window while the program starts, as a
+  // second copy is refused) has no place to stand over: the box is centred
+  // on the screen instead of over where that window would be.
+  if (!owner && parent_ && parent_->isVisible()) owner = parent_;
   lastOwner_ = owner;
   return owner;
 }

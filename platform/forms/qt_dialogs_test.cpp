@@ -7,6 +7,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -81,6 +82,21 @@ TEST(QtDialogs, AQuestionOpensInFrontOfAProgressBoxThatIsNotItsOwner) {
   WhenADialogOpens([&](QWidget* d) { onTop = d->windowFlags() & Qt::WindowStaysOnTopHint; });
   dialogs.MsgBox("确认进行分时保存吗？", MsgBoxButtons::YesNo, "Velmo");
   EXPECT_FALSE(onTop);
+}
+
+// A box asked for before the program's window is shown (a second copy
+// refused at its start) stands centred on the screen, not over the corner
+// where that window would stand.
+TEST(QtDialogs, ABoxBeforeTheOwnerIsShownIsCentredOnTheScreen) {
+  QWidget main;
+  main.setGeometry(0, 0, 640, 480);
+  QtDialogs dialogs(&main);
+  QRect box;
+  WhenADialogOpens([&](QWidget* d) { box = d->frameGeometry(); });
+  dialogs.MsgBox("系统程序已经运行，不能再次调用", MsgBoxButtons::OK, "Velmo");
+  ASSERT_FALSE(box.isEmpty());
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE((box.center() - screen.center()).manhattanLength(), 2) << box.x() << "," << box.y();
 }
 
 TEST(QtDialogs, QtsOwnDialogsSpeakChinese) {

@@ -40,7 +40,9 @@ void MhqSysMenu::AddCommands(CommandTable& table, std::string_view owner) {
   table.Add("mHqJsbOpen", owner,
             {.Run = [this] { mHqJsbOpen_Click(env_); }, .Checked = [&settings] { return BigTradeAlertMarked(settings); }});
   table.Add("mHqCodeAdd", owner, {.Run = [this] { mHqCodeAdd_Click(env_); }});
-  table.Add("MhqClose", owner, {.Run = [this] { (void)MhqClose_Click(env_); }});
+  table.Add("MhqClose", owner, {.Run = [this] {
+              if (MhqClose_Click(env_).Ran) receive::SayCloseOfDayDone(env_.day);
+            }});
   marked("MhqshowStar", [this] { MhqshowStar_Click(env_, checks_); }, &SystemMenuChecks::MhqshowStar);
   marked("MhqStopStk", [this] { MhqStopStk_Click(env_, checks_); }, &SystemMenuChecks::MhqStopStk);
   table.Add("MhqClear", owner, {.Run = [this] { (void)MhqClear_Click(env_); }});

@@ -7,6 +7,7 @@
 #include "quotes/forms/help_menu_qt.h"
 #include "quotes/forms/system_menu_qt.h"
 #include "receive/day_test_fixture.h"
+#include "receive/status_bar.h"
 
 namespace velmo::quotes {
 namespace system_menu_qt_test {
@@ -14,7 +15,8 @@ namespace {
 
 using receive::testing_support::DayHarness;
 
-TEST(MhqSysMenu, ItemsInOrderWithMarksTheLogicLeaves) {
+// The system menu over a day harness, its items bound.
+struct SysMenu {
   DayHarness h;
   FakeRecvDriver driver;
   receive::RecvDayBuffer recvDay;
@@ -23,10 +25,19 @@ TEST(MhqSysMenu, ItemsInOrderWithMarksTheLogicLeaves) {
   SystemMenuEnv env{h.env, driver, recvDay, recvDayState, view};
   QMenu menu;
   CommandTable table;
-  CommandMenus menus(table);
+  CommandMenus menus{table};
   int closes = 0;
-  auto* sys = new MhqSysMenu(&menu, menus, env, [&] { ++closes; });
-  sys->AddCommands(table, "quotes");
+  MhqSysMenu* sys = new MhqSysMenu(&menu, menus, env, [this] { ++closes; });
+  SysMenu() { sys->AddCommands(table, "quotes"); }
+};
+
+TEST(MhqSysMenu, ItemsInOrderWithMarksTheLogicLeaves) {
+  SysMenu f;
+  DayHarness& h = f.h;
+  FakeRecvDriver& driver = f.driver;
+  QMenu& menu = f.menu;
+  MhqSysMenu* sys = f.sys;
+  const int& closes = f.closes;
 
   QStringList names, captions;
   for (QAction* a : menu.actions()) {
@@ -56,6 +67,23 @@ TEST(MhqSysMenu, ItemsInOrderWithMarksTheLogicLeaves) {
   EXPECT_EQ(h.market.Settings.EveningNewsOff, 0);
   sys->kMenuExit->trigger();
   EXPECT_EQ(closes, 1);
+}
+
+// 收盘处理 run to its end says so on the status strip, with the date it
+// closed; declined, it says nothing.
+TEST(MhqSysMenu, ACloseOfDayRunToItsEndSaysSoOnTheStrip) {
+  SysMenu f;
+  DayHarness& h = f.h;
+  MhqSysMenu* sys = f.sys;
+  std::vector<std::string> said;
+  h.hooks.SayDone = [&said](std::string_view line) { said.emplace_back(line); };
+  h.dialogs.AnswerMsgBox(MsgBoxAnswer::No);
+  sys->MhqClose->trigger();
+  EXPECT_TRUE(said.empty());
+  for (MsgBoxAnswer a : {MsgBoxAnswer::Yes, MsgBoxAnswer::No, MsgBoxAnswer::No}) h.dialogs.AnswerMsgBox(a);
+  sys->MhqClose->trigger();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], std::string(receive::kCloseOfDayDoneText) + receive::FormatStripDate(h.market.DataDate));
 }
 
 TEST(MhqhelpMenu, HelpFileAndTheOneAboutBox) {

@@ -2,7 +2,10 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QApplication>
 #include <QMenuBar>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "quotes/quotes_test_fixture.h"
@@ -107,6 +110,65 @@ TEST(ReportMenusQt, DismissingTheMarketsRunsNothingButKeepsTheKindAndSpan) {
   EXPECT_EQ(f.state.ReportMarket, 0);
   EXPECT_EQ(f.v.CaptionKind, 0);
   EXPECT_EQ(Shown(f.v), before);
+}
+
+// Chosen by keys, the report item pops the markets up beside itself, where
+// the user looks, wherever the pointer was left; clicked, at the pointer.
+TEST(ReportMenusQt, AReportChosenByKeysPopsTheMarketsUpAtItsItemAndAClickedOneAtThePointer) {
+  Fixture f;
+  std::vector<QPoint> at;
+  f.menus->SetKeyPopper([&](QMenu* m, QPoint p) {
+    EXPECT_EQ(m, f.stock);
+    at.push_back(p);
+  });
+  QMenu* z = f.menus->mhqZhtj();
+  z->popup(QPoint(200, 150));
+  QApplication::processEvents();
+  QTest::keyClick(z, Qt::Key_Down);
+  QTest::keyClick(z, Qt::Key_Down);
+  ASSERT_EQ(z->activeAction(), Item(z, "mhqBDdf"));
+  QTest::keyClick(z, Qt::Key_Return);
+  QApplication::processEvents();
+  ASSERT_EQ(at.size(), 1u);
+  EXPECT_EQ(f.popups, 0);
+  EXPECT_EQ(at[0], z->mapToGlobal(z->actionGeometry(Item(z, "mhqBDdf")).topRight()));
+  EXPECT_EQ(f.v.ReportKind, 2);
+
+  z->popup(QPoint(200, 150));
+  QApplication::processEvents();
+  const QPoint item = z->actionGeometry(Item(z, "mhqBDzf")).center();
+  QTest::mouseMove(z, item);
+  QTest::mouseClick(z, Qt::LeftButton, {}, item);
+  QApplication::processEvents();
+  EXPECT_EQ(f.popups, 1);
+  EXPECT_EQ(at.size(), 1u);
+}
+
+// The pop-up shown for keys has its first usable entry highlighted, so the
+// first Enter chooses it.
+TEST(ReportMenusQt, APopupShownForKeysTakesEnterOnItsFirstEntry) {
+  QMenu m;
+  m.addSeparator();
+  QAction* off = m.addAction("off");
+  off->setEnabled(false);
+  QAction* first = m.addAction("first");
+  m.addAction("second");
+  QAction* chosen = nullptr;
+  QObject::connect(&m, &QMenu::triggered, &m, [&](QAction* a) { chosen = a; });
+  int ticks = 0;
+  QTimer press;
+  QObject::connect(&press, &QTimer::timeout, &m, [&] {
+    if (!m.isVisible()) return;
+    if (m.activeAction() != nullptr) {
+      QTest::keyClick(&m, Qt::Key_Return);
+    } else if (++ticks > 500) {
+      QTest::keyClick(&m, Qt::Key_Escape);  // never highlighted: give up
+    }
+  });
+  press.start(10);
+  quotes::PopupAtWithFirstEntry(&m, QPoint(300, 200));
+  EXPECT_EQ(chosen, first);
+  EXPECT_EQ(m.pos(), QPoint(300, 200));
 }
 
 }  // namespace

@@ -91,6 +91,10 @@ void FrmTalk::buildSave() {
   CmdSavEsc = button(FmeSav, "放弃", 2880, 3720, "CmdSavEsc");
   connect(ChkSav, &QCheckBox::clicked, this, [this] { ChkSav_Click(); });
   connect(CmdSavOk, &QPushButton::clicked, this, [this] { CmdSavOk_Click(); });
+  // 确认保存 is the frame's default: Enter in any of its boxes saves.
+  for (QLineEdit* box : {TxtSavName, TxtSavIdx, TxtSavMima})
+    connect(box, &QLineEdit::returnPressed, this, [this] { CmdSavOk_Click(); });
+  PressFocusedButtonOnEnter(FmeSav);
   connect(CmdSavEsc, &QPushButton::clicked, this, [this] {
     FmeSav->hide();
     close();
@@ -108,7 +112,15 @@ void FrmTalk::buildSave() {
 
 void FrmTalk::buildLoad() {
   FmeLoad = frame(this, "调入选股条件", "FmeLoad");
-  LstLoad = AddListBox(FmeLoad, TwipsPlace(240, 360, 3480, 3720), MakeVbFont("宋体", 11), 1, "LstLoad");
+  VbListBox* load = AddListBox(FmeLoad, TwipsPlace(240, 360, 3480, 3720), MakeVbFont("宋体", 11), 1, "LstLoad");
+  LstLoad = load;
+  // No line is chosen until the user chooses one: the first Down selects the
+  // first set, and Enter loads the highlighted set as 确认 does.
+  load->NoCurrentOnFocus = true;
+  load->Enter = [this](int) {
+    if (QListWidgetItem* line = LstLoad->currentItem()) line->setSelected(true);
+    CmdLoadOk_Click();
+  };
   const struct {
     const char *caption, *name;
     void (CondSetTalk::*command)();
@@ -127,6 +139,7 @@ void FrmTalk::buildLoad() {
     *slots[i] = b;
     connect(b, &QPushButton::clicked, this, [this, c = buttons[i].command] { LoadCommand(c); });
   }
+  PressFocusedButtonOnEnter(FmeLoad);
 }
 
 void FrmTalk::Open(TalkMode mode) {

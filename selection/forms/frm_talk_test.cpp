@@ -37,6 +37,15 @@ struct Window : TalkFixture {
     w = new FrmTalk(FrmTalkEnv{t.root(), dialogs, sel, [this](const LoadedCondSet& s) { loaded.push_back(s); },
                                retry, kLeastPasswordHashCost});
   }
+  // Sets 5 "a" and 6 "b" of three conditions each saved, and a new window
+  // open on them in load mode.
+  bool OpenOnTwoSets() {
+    Choose(3);
+    if (!Save("5", "a") || !Save("6", "b")) return false;
+    Make();
+    w->Open(TalkMode::Load);
+    return true;
+  }
   std::vector<std::string> Lines(QListWidget* l) const {
     std::vector<std::string> out;
     for (int i = 0; i < l->count(); ++i) out.push_back(l->item(i)->text().toStdString());
@@ -98,11 +107,7 @@ TEST(FrmTalk, ASaveThroughTheBoxesClosesTheWindowAndTheNextOneListsIt) {
 
 TEST(FrmTalk, LoadHandsTheSelectedSetToTheDialogAndCloses) {
   Window f;
-  f.Choose(3);
-  ASSERT_TRUE(f.Save("5", "a"));
-  ASSERT_TRUE(f.Save("6", "b"));
-  f.Make();
-  f.w->Open(TalkMode::Load);
+  ASSERT_TRUE(f.OpenOnTwoSets());
   f.w->CmdLoadOk->click();  // nothing selected
   EXPECT_TRUE(f.loaded.empty());
   f.w->LstLoad->setCurrentRow(0);
@@ -432,6 +437,42 @@ TEST(FrmTalk, EscClosesEitherModeAndSavesNothing) {
     EXPECT_FALSE(std::filesystem::exists(f.t.path("\\BLK\\SEL00007.158")));
     EXPECT_FALSE(std::filesystem::exists(f.t.path("\\BLK\\SELIDX.158")));
   }
+}
+
+// By keys alone: Down chooses the first set (none is chosen before), Enter
+// loads the highlighted one as 确认 does, and Enter in the number box saves
+// as 确认保存 does.
+TEST(FrmTalk, ByKeysAloneDownChoosesASetEnterLoadsItAndEnterInTheNumberBoxSaves) {
+  Window f;
+  ASSERT_TRUE(f.OpenOnTwoSets());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.w.data()));
+  f.w->LstLoad->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_TRUE(f.w->LstLoad->selectedItems().isEmpty());
+  QTest::keyClick(f.w->LstLoad, Qt::Key_Return);  // nothing chosen yet
+  EXPECT_TRUE(f.loaded.empty());
+  QTest::keyClick(f.w->LstLoad, Qt::Key_Down);
+  ASSERT_EQ(f.w->LstLoad->currentRow(), 0);
+  EXPECT_TRUE(f.w->LstLoad->currentItem()->isSelected());
+  QTest::keyClick(f.w->LstLoad, Qt::Key_Down);
+  QTest::keyClick(f.w->LstLoad, Qt::Key_Return);
+  ASSERT_EQ(f.loaded.size(), 1u);
+  EXPECT_EQ(f.loaded[0].Line.substr(0, 5), "00006");
+  QApplication::processEvents();
+  EXPECT_TRUE(f.w.isNull() || !f.w->isVisible());
+
+  f.Make();
+  f.w->Open(TalkMode::Save);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.w.data()));
+  f.w->TxtSavName->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(f.w->TxtSavName, "keys");
+  QTest::keyClick(f.w->TxtSavName, Qt::Key_Tab);
+  ASSERT_TRUE(f.w->TxtSavIdx->hasFocus());
+  QTest::keyClicks(f.w->TxtSavIdx, "8");
+  QTest::keyClick(f.w->TxtSavIdx, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_TRUE(f.w.isNull() || !f.w->isVisible());
+  EXPECT_TRUE(std::filesystem::exists(f.t.path("\\BLK\\SEL00008.158")));
 }
 
 }  // namespace

@@ -122,6 +122,15 @@ void FrmJsb::VSc_Change(int value) {
   disp();
 }
 
+void FrmJsb::keyPressEvent(QKeyEvent* e) {
+  if (e->modifiers() == Qt::NoModifier && (e->key() == Qt::Key_PageDown || e->key() == Qt::Key_PageUp)) {
+    VSc->triggerAction(e->key() == Qt::Key_PageDown ? QAbstractSlider::SliderPageStepAdd
+                                                    : QAbstractSlider::SliderPageStepSub);
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
 void FrmJsb::Text1_KeyPress(int keyAscii) {
   if (keyAscii != 13) return;
   ShowBigTradeList(TypedDate(Text1->text().toStdString()));

@@ -14,6 +14,7 @@
 #include "store/market.h"
 #include "ticks/big_trade_list.h"
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,6 +47,11 @@ class FrmJsb final : public QWidget {
   void disp();
   void VSc_Change(int value);
   void Text1_KeyPress(int keyAscii);
+
+ protected:
+  // PgDn and PgUp page the list as the scroll bar's page steps do, wherever
+  // the focus is in the window (the date box has no use for them).
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   const store::Market& m_;

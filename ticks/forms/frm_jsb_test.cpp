@@ -41,6 +41,33 @@ TEST(FrmJsb, ANewShorterListStartsAtItsTopWithTheScrollRangeItNeeds) {
   EXPECT_EQ(w.VSc->value(), 0);
 }
 
+// PgDn and PgUp page the list as the scroll bar does, with the focus in the
+// date box (where the window opens) or on the scroll bar.
+TEST(FrmJsb, PgDnAndPgUpPageTheListFromTheDateBox) {
+  const store::Market m = ThreeSecurityMarket(20);
+  BigTradeListState list;
+  Fill(list, 100);
+  FrmJsb w(m, list);
+  w.ListLoaded(20031128);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.Text1->setFocus();
+  ASSERT_GT(w.P, 10);
+  QTest::keyClick(w.Text1, Qt::Key_PageDown);
+  EXPECT_EQ(w.FirstRow, w.VSc->pageStep());
+  QTest::keyClick(w.Text1, Qt::Key_PageDown);
+  EXPECT_EQ(w.FirstRow, 2 * w.VSc->pageStep());
+  QTest::keyClick(w.Text1, Qt::Key_PageUp);
+  EXPECT_EQ(w.FirstRow, w.VSc->pageStep());
+  for (int i = 0; i < 10; ++i) QTest::keyClick(w.Text1, Qt::Key_PageDown);
+  EXPECT_EQ(w.FirstRow, w.VSc->maximum());
+  w.VSc->setFocus();
+  for (int i = 0; i < 10; ++i) QTest::keyClick(w.VSc, Qt::Key_PageUp);
+  EXPECT_EQ(w.FirstRow, 0);
+  EXPECT_TRUE(w.Text1->text().isEmpty());
+}
+
 TEST(FrmJsb, EnterInTheDateBoxAsksForTheDateItsTextBeginsWith) {
   const store::Market m = ThreeSecurityMarket(20);
   BigTradeListState list;
