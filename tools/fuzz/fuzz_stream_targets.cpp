@@ -26,6 +26,16 @@ namespace velmo::fuzz {
 // wrong): a difference stops the fuzzer.  A formula whose work passes the
 // limit is stopped by either at a point of its own ("公式计算量过大"), so
 // then only the stop itself is compared.
+//
+// The runs work to a budget of their own, a two-hundredth of the program's
+// (6,250 statements, some hundred over each of the 63 bars at most): under
+// the sanitizers and the fuzzer's coverage a run is far slower than in a
+// release build, and the four runs of a text that works to the program's
+// limit took 18 to 31 s against the target's 10 s.  To this budget they take
+// a fraction of a second, and the texts past the program's limit still pass
+// it, so the stop is fuzzed too.
+constexpr std::int64_t kFormulaWorkBudget = 6'250 * 16;
+
 void RunFormula(std::span<const std::uint8_t> input) {
   if (input.empty()) return;
   const std::uint8_t* data = input.data();
@@ -47,6 +57,7 @@ void RunFormula(std::span<const std::uint8_t> input) {
   quote.AskPrice[0] = 10500;
   auto load = [&](formula::FormulaState& fs) {
     formula::LoadFunctionCatalogue(fs);
+    fs.WorkBudget = kFormulaWorkBudget;
     fs.Data.Bars = bars;
     fs.Data.BarCount = count;
     fs.Data.Quote = &quote;
