@@ -108,7 +108,9 @@ TEST_F(WindowFixture, SavingAFormulaWithAnArgumentLeftOutSaysWhere) {
 // for as an input method hands them over.
 void Type(QWidget* box, const QString& text) {
   for (const QChar ch : text) {
-    if (ch.unicode() < 0x80) {
+    if (ch == QChar('\n')) {
+      QTest::keyClick(box, Qt::Key_Return);
+    } else if (ch.unicode() < 0x80) {
       QTest::keyClicks(box, QString(ch));
     } else {
       QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));

@@ -180,9 +180,10 @@ std::vector<Seed> FormulaSeeds() {
   add("intraday", 128 + 20, "VOL/CAPITAL;DYNAINFO(7);");
   add("empty", 10, "");
   add("unterminated", 10, "MA(C,");
-  // Past the work limit: fourteen averages of 2,500 bars, one inside the
-  // other, which the run takes at once and the walk stops at the limit; and
-  // an average of five of them, which both stop.
+  // Past the work limit (the program's, and so the target's budget):
+  // fourteen averages of 2,500 bars, one inside the other, which the run
+  // takes at once and the walk stops at the limit; and an average of five of
+  // them, which both stop.
   const auto nested = [](int depth) {
     std::string t = "C";
     for (int i = 0; i < depth; ++i) t = "MA(" + t + ",2500)";
