@@ -202,6 +202,19 @@ std::int32_t WindowLength(float n) {
   return r > 32767 || r < -32767 ? 0 : r;
 }
 
+// How far back REF reaches: N as a window length, but an N beyond +-32767
+// (or infinite) reaches past every bar the data can hold, where the value is
+// the argument's before the first bar (or none after the last), not today's.
+// Not a number counts as 0.
+std::int64_t RefDistance(float n) {
+  if (std::isnan(n)) return 0;
+  if (std::fabs(n) <= 32768.0f) {
+    const std::int32_t r = RoundHalfEven(n);
+    if (r <= 32767 && r >= -32767) return r;
+  }
+  return n > 0 ? kRefFarBars : -kRefFarBars;
+}
+
 // A call written NAME(a, b, ...): the arguments' values at the current bar and
 // where each starts and ends.  On return the cursor stands on the token after
 // the last argument (the ")" when the call is well formed).
@@ -584,7 +597,9 @@ float FnWindow(FormulaState& fs, std::int16_t number) {
       break;
     }
     case Fn::REF: {
-      const std::int64_t at = static_cast<std::int64_t>(bar) - n;
+      // A bar before the first reads as one: the data names give 0 there.
+      // Held at kRefFarBars back, so REF in REF never leaves 32 bits.
+      const std::int64_t at = std::max<std::int64_t>(static_cast<std::int64_t>(bar) - RefDistance(nv), -kRefFarBars);
       if (at > fs.Data.BarCount) break;
       value = a.Slot >= 0 ? XAt(fs, a, static_cast<std::int32_t>(at)) : RefArgAt(fs, argStart, static_cast<std::int32_t>(at));
       break;
@@ -970,6 +985,7 @@ bool detail::IsDataName(std::int16_t number) {
 float detail::DataNameValue(FormulaState& fs, std::int16_t number) { return FnSeries(fs, number); }
 
 std::int32_t detail::WindowLengthOf(float n) { return WindowLength(n); }
+std::int64_t detail::RefDistanceOf(float n) { return RefDistance(n); }
 
 void detail::RegisterWindowKey(FormulaState& fs, std::int32_t open, std::int32_t comma) {
   (void)WindowSlot(fs, open + 1, comma, open, true);

@@ -58,6 +58,11 @@ const Case kCases[] = {
     {"REF(CLOSE,1)", 1, 0}, {"REF(CLOSE,0)", 3, 12}, {"REF(CLOSE,-1)", 3, 11}, {"REF(CLOSE,-1)", 10, 0},
     {"REF(CLOSE+1,-1)", 10, 0}, {"REF(CLOSE,2)", 10, 15}, {"SUM(MA(CLOSE,2),2)", 3, 22},
     {"MA(CLOSE,2)+SUM(CLOSE,2)", 3, 34.5f},
+    // REF past every bar: nothing after the last, the argument before the
+    // first (where the data names give 0), never the bar itself.
+    {"REF(CLOSE,100000)", 10, 0}, {"REF(CLOSE,-100000)", 1, 0}, {"REF(CLOSE+1,100000)", 5, 1},
+    {"REF(CLOSE,32767)", 10, 0}, {"REF(CLOSE,1E30)", 3, 0}, {"REF(CLOSE,VOL*100)", 4, 0},
+    {"REF(REF(REF(CLOSE+2,1E9),1E9),1E9)", 3, 2}, {"REF(CLOSE,-1E38*10)", 3, 0},
     // Statistics over N bars (0 while the window reaches before bar 1).
     {"AVEDEV(CLOSE,3)", 3, 2.0f / 3}, {"AVEDEV(CLOSE,3)", 2, 0}, {"DEVSQ(CLOSE,3)", 3, 2},
     {"VAR(CLOSE,3)", 3, 1}, {"VARP(CLOSE,3)", 3, 2.0f / 3}, {"STD(CLOSE,3)", 3, 1},

@@ -231,9 +231,11 @@ struct Columns {
     if (x < 0 || !IsOpAt(fs, t, ',')) return -1;
     const std::int32_t comma = t++;
     if (TypeAt(fs, t) != kTokenNumber || !IsOpAt(fs, t + 1, ')')) return -1;
-    const std::int32_t n = WindowLengthOf(fs.TokenNumber[static_cast<std::size_t>(t)]);
+    const float written = fs.TokenNumber[static_cast<std::size_t>(t)];
+    const std::int32_t n = WindowLengthOf(written);
     t += 2;
     if (ref && n < 0) return -1;  // later bars: left to the walk
+    if (ref && RefDistanceOf(written) != n) return -1;  // past every bar: left to the walk too
     if ((fn == Fn::HHV || fn == Fn::LLV) && n == 0) return -1;
     if (!ref) keys.emplace_back(open, comma);
     return Add(Shape{.Kind = ref ? NodeKind::Ref : NodeKind::Window, .Fn = fn, .A = x, .N = n});

@@ -105,6 +105,7 @@ TEST(ColumnEvaluation, GivesTheWalksValuesCellsAndKeys) {
       {"A:MA(MA(MA(CLOSE+1,30),40),50)+SUM(HHV(CLOSE,25),35);\r\nB:MA(-(CLOSE+3)/2,80)+MA(5,90)-LLV(1-LOW,70);", true},
       {"A:IF(MA(CLOSE,70)>0,REF(MA(CLOSE+2,45),20),LLV(1-CLOSE,64));\r\nB:SUM(IF(CLOSE>OPEN,1,-1),75);", true},
       {"A:MA(MA(CLOSE,4),32767);", true},                   // beyond the walk's window cache
+      {"A:REF(CLOSE,100000)+REF(CLOSE+1,40000);", false},   // past every bar
   };
   for (const Case& c : cases) {
     for (const auto& [lo, hi] : {std::pair{1, 60}, std::pair{22, 41}}) {

@@ -49,6 +49,10 @@ float DataNameValue(FormulaState& fs, std::int16_t number);
 
 // A window length as MA, SUM, HHV, LLV and REF take their N.
 std::int32_t WindowLengthOf(float n);
+// REF's N: as a window length within +-32767, else +-kRefFarBars (past
+// every bar: no value after the last, the value before the first).
+inline constexpr std::int64_t kRefFarBars = std::int64_t{1} << 30;
+std::int64_t RefDistanceOf(float n);
 // Gives the window argument whose "(" and "," are at `open` and `comma` its
 // cache key, as the window functions do when they first evaluate it.
 void RegisterWindowKey(FormulaState& fs, std::int32_t open, std::int32_t comma);

@@ -96,6 +96,12 @@ std::int32_t StatementRoom(const FormulaState& fs) {
 
 }  // namespace
 
+bool IsDefinitionAt(const FormulaState& fs, std::int32_t t) {
+  if (t < 0 || t + 1 >= fs.TokenCount || fs.TokenType[static_cast<std::size_t>(t)] != kTokenName) return false;
+  const std::string& next = fs.TokenText[static_cast<std::size_t>(t + 1)];
+  return !next.empty() && (next[0] == '=' || next[0] == ':') && !IsIfConditionStart(fs, t);
+}
+
 Status CompileFormula(FormulaState& fs) {
   if (fs.Evaluating) return Status::Error("公式正在计算,不能重新编译");
   fs.StatementCount = 0;
@@ -127,11 +133,8 @@ Status CompileFormula(FormulaState& fs) {
   fs.VarTable.assign(static_cast<std::size_t>(StatementRoom(fs)), VarEntry{});
   for (std::int32_t t = 0; t < n; ++t) {
     const auto st = static_cast<std::size_t>(t);
-    if (fs.TokenType[st] != kTokenName) continue;
-    const char next = t + 1 < n ? fs.TokenFirst[st + 1] : '\0';
-    if (next != '=' && next != ':') continue;
-    if (IsIfConditionStart(fs, t)) continue;
-    const std::int16_t kind = next == '=' ? kKindIntermediate : kKindOutput;
+    if (!IsDefinitionAt(fs, t)) continue;
+    const std::int16_t kind = fs.TokenFirst[st + 1] == '=' ? kKindIntermediate : kKindOutput;
     const std::string name = UpperAscii(fs.TokenText[st]);
     const std::int32_t i = FindVar(fs, name);
     if (i >= 0) {
@@ -152,7 +155,7 @@ Status CompileFormula(FormulaState& fs) {
   const auto rows = static_cast<std::int64_t>(fs.Data.Bars.size()) - 1;
   fs.Data.BarCount = static_cast<std::int32_t>(std::clamp<std::int64_t>(fs.Data.BarCount, 0, std::max<std::int64_t>(rows, 0)));
   fs.ValueBars = fs.Data.BarCount + 1;
-  fs.WorkLimit = kWorkLimit;
+  fs.WorkLimit = fs.WorkBudget > 0 ? fs.WorkBudget : kWorkLimit;
   const std::size_t cells = static_cast<std::size_t>(fs.VarCount) * static_cast<std::size_t>(fs.ValueBars);
   fs.ValueTable.assign(cells, 0.0f);
   fs.ValueState.assign(cells, 0);

@@ -40,6 +40,11 @@ namespace velmo::formula {
 // call while a run evaluates.
 Status CompileFormula(FormulaState& fs);
 
+// Whether the name token in slot `t` (of the tokens in use) is defined there:
+// "=" or ":" follows it, and it is not the name a comparison "IF(name=..."
+// starts with.
+bool IsDefinitionAt(const FormulaState& fs, std::int32_t t);
+
 // One grammar level each: evaluate at CurBar from TokenCursor into `result`,
 // leave TokenCursor on the first token not used.  EvalStatement always moves
 // the cursor on by at least one token.

@@ -185,9 +185,10 @@ void FormulaManager::Save() {
     }
   }
   Changed();
-  // Saved as it stands; a text the run would read with a value left out is
-  // named, so an empty picture is not the first sign of it.
-  if (const std::vector<TextFault> faults = FindTextFaults(Fields.Text); !faults.empty())
+  // Saved as it stands; a text the run would read with a value left out or a
+  // name it does not know is named, so an empty picture is not the first
+  // sign of it.
+  if (const std::vector<TextFault> faults = FindFormulaFaults(Fields.Text); !faults.empty())
     Message(std::string(kSavedWithFaults) + DescribeTextFaults(faults) + "，请检查");
 }
 

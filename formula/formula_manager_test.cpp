@@ -106,7 +106,7 @@ TEST_F(ManagerFixture, RefusedNamesAndParametersStoreNothing) {
     FormulaManager fm{table, settings, catalogue, tmp.root(), d};
     fm.Load();
     fm.Fields.Name = c.formulaName;
-    fm.Fields.Text = "A:C;";
+    fm.Fields.Text = "A:CLOSE;";
     fm.Fields.Rows[0] = c.row;
     fm.Save();
     ASSERT_EQ(d.prompts().size(), 1u);
@@ -117,7 +117,7 @@ TEST_F(ManagerFixture, RefusedNamesAndParametersStoreNothing) {
   }
   // The same numbers in a row without a name do not block the save.
   m.Fields.Rows[0] = {"", "1", "100", "200"};
-  SaveFormula("K1", "A:C;");
+  SaveFormula("K1", "A:CLOSE;");
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(table.IndicatorLast, 38);
 }
@@ -128,7 +128,9 @@ TEST_F(ManagerFixture, SaveAppendsAnEntryWritesTheFileAndTheRecordBytes) {
   m.Fields.Placement = kPlacePricePane;
   m.Fields.Scale = kScaleFixed;
   SaveFormula("  MACD ", "M:MA(CLOSE,N);", "");
-  EXPECT_TRUE(Messages().empty());
+  // Saved; a parameter's name is bound to nothing in the text, so the run
+  // reads N as 0 and the save says so.
+  EXPECT_EQ(Messages(), std::vector<std::string>{"公式已编入，但第1行第12字的名称“N”未定义，请检查"});
   ASSERT_EQ(table.IndicatorLast, 38);
   ASSERT_EQ(m.FormulaList.size(), 1u);
   EXPECT_EQ(m.FormulaList[0].Caption, "MACD");
@@ -165,21 +167,21 @@ TEST_F(ManagerFixture, SaveAppendsAnEntryWritesTheFileAndTheRecordBytes) {
 }
 
 TEST_F(ManagerFixture, SavingTheSameNameReplacesWhateverItsCase) {
-  SaveFormula("abc", "A:C;");
-  SaveFormula("XYZ", "B:O;");
-  SaveFormula("ABC", "A:C*2;", "新说明");
+  SaveFormula("abc", "A:CLOSE;");
+  SaveFormula("XYZ", "B:OPEN;");
+  SaveFormula("ABC", "A:CLOSE*2;", "新说明");
   EXPECT_EQ(table.IndicatorLast, 39);
   ASSERT_EQ(m.FormulaList.size(), 2u);
   EXPECT_EQ(m.FormulaList[0].Entry, 38);
   EXPECT_EQ(table.Entries[38].Code, "ABC");
   EXPECT_EQ(table.Entries[38].Description, "新说明");
-  EXPECT_EQ(ReadFormulaFile(tmp.root(), "abc")->Text, "A:C*2;");
+  EXPECT_EQ(ReadFormulaFile(tmp.root(), "abc")->Text, "A:CLOSE*2;");
 }
 
 TEST_F(ManagerFixture, ChineseTextComesBackWholeAndShorterOverLonger) {
   m.Fields.Rows[1] = {"天数", "1", "99", "5"};
-  SaveFormula("中文", "  均线:MA(收盘,天数);\r\n长一些的文字:C;");
-  SaveFormula("中文", "  短:C;");
+  SaveFormula("中文", "  均线:MA(CLOSE,5);\r\n长一些的文字:CLOSE;");
+  SaveFormula("中文", "  短:CLOSE;");
   m.Fields = ManagerFields{};
   m.Fields.Placement = kPlaceVolumePane;
   m.Fields.Rows[0] = {"KEEP", "1", "2", "1"};
@@ -187,7 +189,7 @@ TEST_F(ManagerFixture, ChineseTextComesBackWholeAndShorterOverLonger) {
   m.Recall();
   EXPECT_EQ(m.Fields.Name, "中文");
   EXPECT_EQ(m.Fields.Description, "说明");
-  EXPECT_EQ(m.Fields.Text, "短:C;");  // leading blanks dropped
+  EXPECT_EQ(m.Fields.Text, "短:CLOSE;");  // leading blanks dropped
   EXPECT_EQ(m.Fields.Rows[0], (ParamRow{"KEEP", "1", "2", "1"}));  // no name in the file: kept
   EXPECT_EQ(m.Fields.Rows[1], (ParamRow{"天数", "1", "99", "5"}));
   EXPECT_EQ(m.Fields.Placement, kPlaceVolumePane);  // not the entry's
@@ -197,7 +199,7 @@ TEST_F(ManagerFixture, ChineseTextComesBackWholeAndShorterOverLonger) {
 TEST_F(ManagerFixture, ASaveWhoseFileCannotBeWrittenChangesNothing) {
   // \cfg\Para is a file: the folder cannot be made.
   tmp.write("\\cfg\\Para", {std::byte{'x'}});
-  SaveFormula("LOST", "A:C;");
+  SaveFormula("LOST", "A:CLOSE;");
   ASSERT_EQ(Messages().size(), 1u);
   // In Chinese, the folder named from the data folder.
   EXPECT_EQ(Messages()[0], "公式文件写入失败，公式未保存：无法创建文件夹 \\cfg\\Para");
@@ -208,9 +210,9 @@ TEST_F(ManagerFixture, ASaveWhoseFileCannotBeWrittenChangesNothing) {
 }
 
 TEST_F(ManagerFixture, DeleteRenumbersLaterEntriesAndRepairsThePanes) {
-  SaveFormula("F1", "A:C;");
-  SaveFormula("F2", "A:O;");
-  SaveFormula("F3", "A:H;");
+  SaveFormula("F1", "A:CLOSE;");
+  SaveFormula("F2", "A:OPEN;");
+  SaveFormula("F3", "A:HIGH;");
   settings.PaneIndicator = {0, 38, 39, 40, 2};
   m.FormulaClicked(Item("F1"));
   m.Delete();
@@ -244,7 +246,7 @@ TEST_F(ManagerFixture, InsertPutsTheCallAtTheCaret) {
 }
 
 TEST_F(ManagerFixture, ListClicksParameterRowsAndTheProtectionBox) {
-  SaveFormula("NODOC", "A:C;", "  ");
+  SaveFormula("NODOC", "A:CLOSE;", "  ");
   m.FormulaClicked(Item("NODOC"));
   EXPECT_EQ(m.Fields.Help, "本公式无说明");
   m.PasswordClicked(true);
@@ -259,7 +261,7 @@ TEST_F(ManagerFixture, ListClicksParameterRowsAndTheProtectionBox) {
 TEST_F(ManagerFixture, AProtectedFormulaNeedsItsPassword) {
   m.Fields.PasswordOn = true;
   m.Fields.Password = "abc";
-  SaveFormula("SAFE", "A:C;");
+  SaveFormula("SAFE", "A:CLOSE;");
   store::IndicatorDef& d = table.Entries[38];
   EXPECT_EQ(d.PasswordFlag, -1);
   EXPECT_TRUE(IsPasswordHashField(d.Password));  // never the clear text
@@ -278,24 +280,24 @@ TEST_F(ManagerFixture, AProtectedFormulaNeedsItsPassword) {
     fm.Recall();
     fm.Delete();
     fm.Fields.Name = "SAFE";
-    fm.Fields.Text = "REPLACED:O;";
+    fm.Fields.Text = "REPLACED:OPEN;";
     fm.Save();
     ASSERT_EQ(d2.prompts().size(), 3u);
     for (const DialogPrompt& p : d2.prompts()) EXPECT_EQ(p.text, "密码输入错误");
     EXPECT_EQ(table.IndicatorLast, 38);
-    EXPECT_EQ(ReadFormulaFile(tmp.root(), "SAFE")->Text, "A:C;");
+    EXPECT_EQ(ReadFormulaFile(tmp.root(), "SAFE")->Text, "A:CLOSE;");
   }
   m.Fields.Password = "abc       ";  // trailing blanks do not count
   m.FormulaClicked(0);
   m.Recall();
-  EXPECT_EQ(m.Fields.Text, "A:C;");
+  EXPECT_EQ(m.Fields.Text, "A:CLOSE;");
   m.Delete();
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(table.IndicatorLast, 37);
 }
 
 TEST_F(ManagerFixture, AnOldClearPasswordIsHashedWhenChecked) {
-  SaveFormula("OLD", "A:C;");
+  SaveFormula("OLD", "A:CLOSE;");
   store::IndicatorDef& d = table.Entries[38];
   d.PasswordFlag = -1;
   StoreGbkField(d.Password, "secret");
@@ -309,7 +311,7 @@ TEST_F(ManagerFixture, AnOldClearPasswordIsHashedWhenChecked) {
 TEST_F(ManagerFixture, WrongPasswordsInARowWaitLongerAndNoMessageRepeatsThem) {
   m.Fields.PasswordOn = true;
   m.Fields.Password = "abc";
-  SaveFormula("SAFE", "A:C;");
+  SaveFormula("SAFE", "A:CLOSE;");
   std::vector<long> waits;
   auto retry = std::make_shared<PasswordRetryDelay>();
   retry->Sleep = [&](std::chrono::milliseconds w) { waits.push_back(static_cast<long>(w.count())); };
@@ -332,20 +334,20 @@ TEST_F(ManagerFixture, WrongPasswordsInARowWaitLongerAndNoMessageRepeatsThem) {
   m.FormulaClicked(0);
   m.Recall();
   EXPECT_EQ(retry->WrongInARow(), 0);
-  EXPECT_EQ(m.Fields.Text, "A:C;");
+  EXPECT_EQ(m.Fields.Text, "A:CLOSE;");
 }
 
 TEST_F(ManagerFixture, SavePastTheLastSlotGrowsTheTable) {
   table.Entries.resize(39);
-  SaveFormula("F1", "A:C;");
-  SaveFormula("F2", "A:C;");
+  SaveFormula("F1", "A:CLOSE;");
+  SaveFormula("F2", "A:CLOSE;");
   EXPECT_EQ(table.IndicatorLast, 39);
   EXPECT_GT(table.Entries.size(), 39u);
   EXPECT_EQ(table.Entries[39].Code, "F2");
 }
 
 TEST_F(ManagerFixture, RecallOfAMissingFileSaysSoAndKeepsTheFields) {
-  SaveFormula("GONE", "A:C;");
+  SaveFormula("GONE", "A:CLOSE;");
   std::filesystem::remove(tmp.path("\\cfg\\Para\\FNGONE.DAT"));
   m.Fields.Text = "typed";
   m.FormulaClicked(0);
@@ -361,7 +363,7 @@ TEST_F(ManagerFixture, RecallOfAMissingFileSaysSoAndKeepsTheFields) {
 }
 
 TEST_F(ManagerFixture, DamagedIndicatorFileEntriesNeverCrashTheManager) {
-  SaveFormula("F1", "A:C;");
+  SaveFormula("F1", "A:CLOSE;");
   std::array<std::byte, store::kIndicatorDefSize> rec{};
   store::encodeIndicatorDef(table.Entries[38], rec);
   for (std::size_t i = 0; i < rec.size(); ++i) {

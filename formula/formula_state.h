@@ -95,6 +95,10 @@ struct FormulaState {
   std::uint8_t PrevClass = 0;   // 0 none, 1 operator, 2 word, 3 number, 7 line end
   std::array<std::string, kTokenSlots> TokenText;
   std::array<std::int16_t, kTokenSlots> TokenType{};
+  // Where each token begins: the 0-based byte offset in FormulaText of its
+  // first character (a name before ":" without its leading blanks), so a
+  // fault found in the tokens can be named by line and character.
+  std::array<std::int32_t, kTokenSlots> TokenPos{};
   std::int32_t TokenCount = 0;
   std::int32_t StatementCount = 0;
 
@@ -149,6 +153,10 @@ struct FormulaState {
   // soon after and says it was stopped, so no formula freezes the window.
   std::int64_t Work = 0;
   std::int64_t WorkLimit = 0;
+  // The limit each compile pass sets: 0 for the program's own, which the
+  // chart, the checker and the selection use; a build whose runs are many
+  // times slower (the fuzzer's, with the sanitizers) sets a smaller one.
+  std::int64_t WorkBudget = 0;
   // Reads that gave 0 because the value's own evaluation was under way or
   // nested too deep: a value made while this grows depends on the order of
   // evaluation, so it is not kept for a later read.

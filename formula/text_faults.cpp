@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+
+#include "formula/evaluator.h"
+#include "formula/formula_state.h"
 
 namespace velmo::formula {
 namespace {
@@ -133,12 +137,71 @@ std::vector<TextFault> FindTextFaults(std::string_view text) {
   return faults;
 }
 
+std::string WithCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+std::vector<TextFault> FindFormulaFaults(std::string_view text) {
+  std::vector<TextFault> faults = FindTextFaults(text);
+  // The run's own compile pass, so that a name counts as known exactly when
+  // the run finds it.
+  auto fs = std::make_unique<FormulaState>();
+  LoadFunctionCatalogue(*fs);
+  fs->FormulaText = WithCrLf(text) + "\r\n";
+  (void)CompileFormula(*fs);  // a refused function is the run's own message
+  const std::string& t = fs->FormulaText;
+  // Lines and characters counted as FindTextFaults counts them, by one walk
+  // over the text in token order.
+  std::size_t at = 0;
+  Place here;
+  auto placeOf = [&](std::size_t offset) {
+    for (; at < offset && at < t.size(); ++at) {
+      const auto c = static_cast<unsigned char>(t[at]);
+      if (c == '\n') {
+        ++here.Line;
+        here.Column = 1;
+      } else if (c != '\r' && (c & 0xC0) != 0x80) {
+        ++here.Column;
+      }
+    }
+    return here;
+  };
+  const std::size_t told = faults.size();
+  for (std::int32_t k = 0; k < fs->TokenCount; ++k) {
+    const auto sk = static_cast<std::size_t>(k);
+    if (fs->TokenType[sk] != kTokenName || fs->TokenVar[sk] >= 0 || IsDefinitionAt(*fs, k)) continue;
+    std::string_view name = fs->TokenText[sk];
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    if (name.empty()) continue;
+    const Place from = placeOf(static_cast<std::size_t>(fs->TokenPos[sk]));
+    const Place to = placeOf(static_cast<std::size_t>(fs->TokenPos[sk]) + name.size());
+    const bool inside = std::any_of(faults.begin(), faults.begin() + static_cast<std::ptrdiff_t>(told), [&](const TextFault& f) {
+      const bool afterFrom = f.Line > from.Line || (f.Line == from.Line && f.Column >= from.Column);
+      const bool beforeTo = f.Line < to.Line || (f.Line == to.Line && f.Column < to.Column);
+      return afterFrom && beforeTo;
+    });
+    if (!inside) faults.push_back({TextFault::Kind::UnknownName, from.Line, from.Column, std::string(name)});
+  }
+  std::stable_sort(faults.begin(), faults.end(), [](const TextFault& a, const TextFault& b) {
+    return a.Line != b.Line ? a.Line < b.Line : a.Column < b.Column;
+  });
+  return faults;
+}
+
 std::string DescribeTextFault(const TextFault& f) {
   const std::string at = "第" + std::to_string(f.Line) + "行第" + std::to_string(f.Column) + "字";
   switch (f.What) {
     case TextFault::Kind::MissingArgument: return at + "处缺少参数";
     case TextFault::Kind::UnclosedBracket: return at + "的括号没有闭合";
     case TextFault::Kind::MissingSeparator: return at + "处缺少逗号或运算符";
+    case TextFault::Kind::UnknownName: return at + "的名称“" + f.Sign + "”未定义";
     case TextFault::Kind::FullWidthSign: {
       const char half = HalfOf(f.Sign, 0);
       return at + "的“" + f.Sign + "”是全角符号，应为半角的“" + std::string(1, half) + "”";

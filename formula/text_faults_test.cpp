@@ -60,6 +60,35 @@ TEST(TextFaults, NameFullWidthSignsAndMissingSeparators) {
             "第1行第11字的“，”是全角符号，应为半角的“,”，第2行第5字处缺少逗号或运算符");
 }
 
+// A name that no function, data name or definition of the formula knows is
+// read as 0 at every bar; it is named where it is read.  A definition counts
+// wherever it stands, as the compile pass registers it.
+TEST(TextFaults, NameUnknownNamesWhereTheyAreRead) {
+  struct Case {
+    const char* Text;
+    std::vector<TextFault> Faults;
+  };
+  const Case cases[] = {
+      {"Y:MAA(CLOSE,5);", {{K::UnknownName, 1, 3, "MAA"}}},
+      {"Y:MA(CLOSE,5)+ema(close,3);", {}},                       // any case
+      {"A:B+1;\r\nB:CLOSE;", {}},                                 // defined after its use
+      {"M=MA(CLOSE,5);\nX:M+m+N;", {{K::UnknownName, 2, 7, "N"}}},
+      {"A:=CLOSE;\n\n  B:A+NOSUCH *2;", {{K::UnknownName, 3, 7, "NOSUCH"}}},
+      {"均线:MA(收盘,5);", {{K::UnknownName, 1, 7, "收盘"}}},        // characters, not bytes
+      {"X:IF(K=1,1,0);", {{K::UnknownName, 1, 6, "K"}}},            // a comparison, not a definition
+      {"X:DYNAINFO(7)+REF(C,1);", {{K::UnknownName, 1, 3, "DYNAINFO"}, {K::UnknownName, 1, 19, "C"}}},
+      // A name holding another fault is told by that fault only.
+      {"Y:MA（CLOSE,5）;", {{K::FullWidthSign, 1, 5, "（"}, {K::FullWidthSign, 1, 13, "）"}}},
+      {"Y:MA(CLOSE 5);", {{K::MissingSeparator, 1, 12}}},
+      {"Y:MA(CLOSE,;\nZ:Q;", {{K::UnclosedBracket, 1, 5}, {K::MissingArgument, 1, 12}, {K::UnknownName, 2, 3, "Q"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(FindFormulaFaults(c.Text), c.Faults);
+  }
+  EXPECT_EQ(DescribeTextFaults(FindFormulaFaults("Y:MAA(CLOSE,5);")), "第1行第3字的名称“MAA”未定义");
+}
+
 TEST(TextFaults, DescribeNamesLineAndCharacter) {
   const std::vector<TextFault> f = FindTextFaults("Y:MA(CLOSE,;");
   EXPECT_EQ(DescribeTextFaults(f), "第1行第5字的括号没有闭合，第1行第12字处缺少参数");

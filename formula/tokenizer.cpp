@@ -19,10 +19,12 @@ bool IsOpChar(char c) {
 bool IsAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-void StoreToken(FormulaState& fs, std::string text, std::int16_t type) {
+// `pos` is the 1-based position of the token's first character.
+void StoreToken(FormulaState& fs, std::string text, std::int16_t type, std::int32_t pos) {
   if (fs.TokenCount < 0 || fs.TokenCount >= kTokenSlots) return;  // never past slot 1000
   fs.TokenText[static_cast<std::size_t>(fs.TokenCount)] = std::move(text);
   fs.TokenType[static_cast<std::size_t>(fs.TokenCount)] = type;
+  fs.TokenPos[static_cast<std::size_t>(fs.TokenCount)] = pos - 1;
   ++fs.TokenCount;
 }
 
@@ -36,12 +38,12 @@ std::string UpperAscii(std::string_view s) {
 // A collected word at a line end or an operator: a catalogue name (in any
 // case, trailing blanks ignored), else a number when it began with a digit,
 // else a variable name.  The text is kept as typed.
-void StoreWord(FormulaState& fs) {
+void StoreWord(FormulaState& fs, std::int32_t pos) {
   std::string_view w = fs.CurWord;
   while (!w.empty() && w.back() == ' ') w.remove_suffix(1);
   std::int16_t type = FindFunction(fs.Catalogue, UpperAscii(w));
   if (type == 0) type = fs.PrevClass == 3 ? kTokenNumber : kTokenName;
-  StoreToken(fs, fs.CurWord, type);
+  StoreToken(fs, fs.CurWord, type, pos);
 }
 
 }  // namespace
@@ -60,13 +62,14 @@ void TokenizeFormula(FormulaState& fs) {
   fs.CurWord.clear();
   fs.TokenCount = 0;
   fs.PrevClass = 0;
+  std::int32_t wordPos = 1;  // where CurWord began
   while (fs.ScanPos <= len) {
     while (fs.ScanPos <= len && at(fs.ScanPos) == ' ') ++fs.ScanPos;
     if (fs.TokenCount > 998) break;
     if (fs.ScanPos > len) break;
     char c = at(fs.ScanPos);
     if (c == '\r') {
-      if (!fs.CurWord.empty()) StoreWord(fs);
+      if (!fs.CurWord.empty()) StoreWord(fs, wordPos);
       if (fs.PrevClass != 7) ++fs.StatementCount;
       fs.ScanPos += 2;  // the line feed after it is skipped unseen
       fs.CurWord.clear();
@@ -74,8 +77,8 @@ void TokenizeFormula(FormulaState& fs) {
       continue;
     }
     if (IsOpChar(c) && c != ':') {
-      if (!fs.CurWord.empty()) StoreWord(fs);
-      StoreToken(fs, std::string(1, c), kTokenOp);
+      if (!fs.CurWord.empty()) StoreWord(fs, wordPos);
+      StoreToken(fs, std::string(1, c), kTokenOp, fs.ScanPos);
       ++fs.ScanPos;
       fs.PrevClass = 1;
       fs.CurWord.clear();
@@ -84,16 +87,17 @@ void TokenizeFormula(FormulaState& fs) {
     if (c == ':') {
       std::string_view w = fs.CurWord;
       while (!w.empty() && w.front() == ' ') w.remove_prefix(1);
-      StoreToken(fs, std::string(w), kTokenName);
+      StoreToken(fs, std::string(w), kTokenName,
+                 w.empty() ? fs.ScanPos : wordPos + static_cast<std::int32_t>(fs.CurWord.size() - w.size()));
       fs.CurWord.clear();
       ++fs.ScanPos;
       fs.PrevClass = 1;
       c = at(fs.ScanPos);
       if (c == '=') {
         ++fs.ScanPos;
-        StoreToken(fs, "=", kTokenOp);
+        StoreToken(fs, "=", kTokenOp, fs.ScanPos - 1);
       } else {
-        StoreToken(fs, ":", kTokenOp);
+        StoreToken(fs, ":", kTokenOp, fs.ScanPos - 1);
       }
       // A word may start right after the colon.
       if (c == '\0' || c == '=' || c == ' ' || c == '\r' || IsOpChar(c)) continue;
@@ -101,6 +105,7 @@ void TokenizeFormula(FormulaState& fs) {
     // A word (letters and any character without a rule of its own) or a
     // number: everything up to the next operator or carriage return.
     const bool number = IsDigit(c);
+    if (fs.CurWord.empty()) wordPos = fs.ScanPos;
     for (;;) {
       fs.CurWord += c;
       ++fs.ScanPos;

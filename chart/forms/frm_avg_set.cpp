@@ -89,7 +89,10 @@ FrmAvgSet::FrmAvgSet(store::Settings& tables, Dialogs& dialogs, std::function<in
   // in the days box and its colour in the sample, ready to be changed; a
   // click on the line a list already has makes it the chosen one again
   // (after a line of the other list).
-  for (auto [list, which] : {std::pair{List1, AvgList::Price}, std::pair{List2, AvgList::Volume}}) {
+  for (const auto& pair : {std::pair{List1, AvgList::Price}, std::pair{List2, AvgList::Volume}}) {
+    // Plain names, not structured bindings, which clang 14 cannot capture.
+    auto* const list = pair.first;
+    const AvgList which = pair.second;
     list->Click = [this, which](int row) { ChooseLine(which, row); };
     QObject::connect(list, &QListWidget::itemClicked, this, [this, list, which](QListWidgetItem* it) {
       const int row = list->row(it);

@@ -108,7 +108,9 @@ TEST_F(WindowFixture, SavingAFormulaWithAnArgumentLeftOutSaysWhere) {
 // for as an input method hands them over.
 void Type(QWidget* box, const QString& text) {
   for (const QChar ch : text) {
-    if (ch.unicode() < 0x80) {
+    if (ch == QChar('\n')) {
+      QTest::keyClick(box, Qt::Key_Return);
+    } else if (ch.unicode() < 0x80) {
       QTest::keyClicks(box, QString(ch));
     } else {
       QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
@@ -117,9 +119,10 @@ void Type(QWidget* box, const QString& text) {
   }
 }
 
-// Two common slips the run would read as a 0 at every bar: brackets typed
-// full-width, as a Chinese input method types them, and a comma left out
-// between two arguments.  Saved as any text is, each is named by its place.
+// Common slips the run would read as a 0 at every bar: brackets typed
+// full-width, as a Chinese input method types them, a comma left out
+// between two arguments, and a misspelt or undefined name.  Saved as any
+// text is, each is named by its place.
 TEST_F(WindowFixture, SavingAFormulaWithFullWidthBracketsOrAMissingCommaSaysWhere) {
   w.show();
   const struct {
@@ -130,6 +133,7 @@ TEST_F(WindowFixture, SavingAFormulaWithFullWidthBracketsOrAMissingCommaSaysWher
       {"FULL", "Y:MA（CLOSE,5）;",
        "公式已编入，但第1行第5字的“（”是全角符号，应为半角的“(”，第1行第13字的“）”是全角符号，应为半角的“)”，请检查"},
       {"COMMA", "Y:MA(CLOSE 5);", "公式已编入，但第1行第12字处缺少逗号或运算符，请检查"},
+      {"UNKNOWN", "Y:MAA(CLOSE,5);\nZ:Y+W;", "公式已编入，但第1行第3字的名称“MAA”未定义，第2行第5字的名称“W”未定义，请检查"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -7,8 +7,9 @@
 // many bars are printed (all are computed).  Output: a header line with the
 // date and the output names, then one tab-separated line per bar.  A text
 // with an argument left out, a bracket not closed, a full-width bracket or
-// sign, or a comma left out between two values is told, with its place, and
-// nothing is run (exit 1).
+// sign, a comma left out between two values, or a name that is no function,
+// data name or variable of the formula is told, with its place, and nothing
+// is run (exit 1).
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -29,17 +30,6 @@ int Usage() {
   std::fprintf(stderr,
                "usage: velmo-formula-check <data folder> <sh|sz|index><code> <formula | @file> [bars]\n");
   return 2;
-}
-
-// CR LF between lines, as the formula manager stores them.
-std::string WithCrLf(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-    out += text[i];
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-  return out;
 }
 
 }  // namespace
@@ -71,8 +61,9 @@ int main(int argc, char** argv) {
     }
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  text = WithCrLf(text);
-  if (const auto faults = formula::FindTextFaults(text); !faults.empty()) {
+  // CR LF between lines, as the formula manager stores them.
+  text = formula::WithCrLf(text);
+  if (const auto faults = formula::FindFormulaFaults(text); !faults.empty()) {
     for (const formula::TextFault& f : faults) std::fprintf(stderr, "%s\n", formula::DescribeTextFault(f).c_str());
     return 1;
   }

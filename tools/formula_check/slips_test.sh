@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# velmo-formula-check on the two slips the run would read as 0 at every bar:
-# full-width brackets and a comma left out.  Each is named by line and
+# velmo-formula-check on the slips the run would read as 0 at every bar:
+# full-width brackets, a comma left out and a name nothing defines.  Each is named by line and
 # character on stderr and nothing is run (exit 1); a sound formula runs.
 #   tools/formula_check/slips_test.sh <build folder>
 set -euo pipefail
@@ -19,6 +19,8 @@ expect_slip() {
 }
 expect_slip 'Y:MA（CLOSE,5）;' '第1行第5字的“（”是全角符号，应为半角的“(”'
 expect_slip 'Y:MA(CLOSE 5);' '第1行第12字处缺少逗号或运算符'
+expect_slip 'Y:MAA(CLOSE,5);' '第1行第3字的名称“MAA”未定义'
+expect_slip $'A:CLOSE;\nB:A+AA;' '第2行第5字的名称“AA”未定义'
 
 # The same formula written soundly gets past the check to the bars (there
 # are none in the empty folder).

@@ -26,6 +26,16 @@ namespace velmo::fuzz {
 // wrong): a difference stops the fuzzer.  A formula whose work passes the
 // limit is stopped by either at a point of its own ("公式计算量过大"), so
 // then only the stop itself is compared.
+//
+// The runs work to a budget of their own, a two-hundredth of the program's
+// (6,250 statements, some hundred over each of the 63 bars at most): under
+// the sanitizers and the fuzzer's coverage a run is far slower than in a
+// release build, and the four runs of a text that works to the program's
+// limit took 18 to 31 s against the target's 10 s.  To this budget they take
+// a fraction of a second, and the texts past the program's limit still pass
+// it, so the stop is fuzzed too.
+constexpr std::int64_t kFormulaWorkBudget = 6'250 * 16;
+
 void RunFormula(std::span<const std::uint8_t> input) {
   if (input.empty()) return;
   const std::uint8_t* data = input.data();
@@ -47,6 +57,7 @@ void RunFormula(std::span<const std::uint8_t> input) {
   quote.AskPrice[0] = 10500;
   auto load = [&](formula::FormulaState& fs) {
     formula::LoadFunctionCatalogue(fs);
+    fs.WorkBudget = kFormulaWorkBudget;
     fs.Data.Bars = bars;
     fs.Data.BarCount = count;
     fs.Data.Quote = &quote;
@@ -169,9 +180,10 @@ std::vector<Seed> FormulaSeeds() {
   add("intraday", 128 + 20, "VOL/CAPITAL;DYNAINFO(7);");
   add("empty", 10, "");
   add("unterminated", 10, "MA(C,");
-  // Past the work limit: fourteen averages of 2,500 bars, one inside the
-  // other, which the run takes at once and the walk stops at the limit; and
-  // an average of five of them, which both stop.
+  // Past the work limit (the program's, and so the target's budget):
+  // fourteen averages of 2,500 bars, one inside the other, which the run
+  // takes at once and the walk stops at the limit; and an average of five of
+  // them, which both stop.
   const auto nested = [](int depth) {
     std::string t = "C";
     for (int i = 0; i < depth; ++i) t = "MA(" + t + ",2500)";
