@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "store/trade_file.h"
 
 namespace velmo::receive {
 
@@ -18,6 +19,9 @@ CloseDayOutcome CloseOfDayCommand(DayEnv& env, std::int32_t closeAfterHhmm) {
   out.Ran = true;
 
   DayJobScope job(env, MsgTab::CloseDay, /*stopTimer=*/true);
+  // The day's trades and big trades go to their files first: after the close
+  // nothing of the day waits in memory for the exit or the next open.
+  (void)store::SaveTrades(m, env.root, &env.snapshotHooks);
   CloseDayK(env);
   if (IsYes(env.dialogs.MsgBox(kPakQuestion, MsgBoxButtons::YesNo, "Velmo"))) {
     out.PakSaved = true;
