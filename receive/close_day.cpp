@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "store/trade_file.h"
+#include "store/big_trade_file.h"
 
 namespace velmo::receive {
 
@@ -19,9 +19,10 @@ CloseDayOutcome CloseOfDayCommand(DayEnv& env, std::int32_t closeAfterHhmm) {
   out.Ran = true;
 
   DayJobScope job(env, MsgTab::CloseDay, /*stopTimer=*/true);
-  // The day's trades and big trades go to their files first: after the close
-  // nothing of the day waits in memory for the exit or the next open.
-  (void)store::SaveTrades(m, env.root, &env.snapshotHooks);
+  // The day's big trades go to their file first, however few: after the
+  // close none of them waits in memory for the exit or the next open.
+  if (store::BigTradesWaiting(m.BigTrades) && env.snapshotHooks.FlushBigTrades)
+    env.snapshotHooks.FlushBigTrades(m, env.root);
   CloseDayK(env);
   if (IsYes(env.dialogs.MsgBox(kPakQuestion, MsgBoxButtons::YesNo, "Velmo"))) {
     out.PakSaved = true;

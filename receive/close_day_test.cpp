@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "receive/day_test_fixture.h"
-#include "store/trade_file.h"
-#include "store/trade_rec.h"
+#include "store/big_trade_file.h"
 
 namespace velmo::receive {
 namespace close_day_test {
@@ -93,19 +92,11 @@ TEST(CloseOfDayCommand, MarksTheDayClosedOnlyAfterTheCloseOfTrading) {
   }
 }
 
-// After the close nothing of the day waits in memory for the exit or the
-// next open: the trades of the ring go to the trade file and the big trades
-// pending, however few, to the day's big-trade file (the flush the snapshot
-// save calls), before the day's bars are written.
-TEST(CloseOfDayCommand, WritesTheTradesAndBigTradesItHoldsFirst) {
+// After the close no big trade of the day waits in memory for the exit or
+// the next open: the big trades pending, however few, go to the day's
+// big-trade file before the day's bars are written.
+TEST(CloseOfDayCommand, WritesTheBigTradesItHoldsFirst) {
   DayHarness h;
-  for (int k = 0; k < 3; ++k) {
-    store::TradeRec t;
-    t.Time = static_cast<std::int16_t>(1455 + k);
-    t.Price = 10000 + k;
-    t.Volume = 10;
-    ASSERT_TRUE(store::AppendTrade(h.market, h.rowSh, t, h.temp.root()));
-  }
   h.market.BigTrades.BigTradeSeq = 10;
   h.market.BigTrades.BigTradeFlushed = 0;
   h.market.BigTrades.BigTradePendingCount = 10;
@@ -125,9 +116,6 @@ TEST(CloseOfDayCommand, WritesTheTradesAndBigTradesItHoldsFirst) {
   EXPECT_EQ(flushes, 1);
   EXPECT_FALSE(dayFileBefore) << "the big trades are written before the day's bars";
   EXPECT_EQ(h.market.BigTrades.BigTradePendingCount, 0);
-  EXPECT_EQ(h.market.Trades.TradeRingCount, 0);
-  EXPECT_EQ(h.market.Trades.TradeFlushed, 3);
-  EXPECT_EQ(h.temp.read(store::kTradeFilePath).size(), 3 * store::kTradeRecSize);
 }
 
 TEST(CloseOfDayCommand, IsTurnedAwayWhileAnotherDayJobRuns) {
