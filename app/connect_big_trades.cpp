@@ -22,13 +22,15 @@ struct BigTradeParts {
 void connectBigTrades(Wiring& w) {
   BigTradeParts& p = w.Keep(std::make_unique<BigTradeParts>());
   // The notice goes to the events pane through the strip's hook as it stands
-  // when the big trade comes (the receive step sets it later).
+  // when the big trade comes (the receive step sets it later); the big trade
+  // carries the time of the clock when its quote comes in.
   p.env = std::make_unique<ticks::BigTradeEnv>(ticks::BigTradeEnv{
       w.svc.root, [] { Beep(); }, [&hooks = w.receiveHooks](std::uint8_t color, std::string_view line) {
         if (!hooks.PrintStatus) return;
         const receive::StatusSegment seg{color, line};
         hooks.PrintStatus(receive::StatusPane::kEvents, {&seg, 1});
-      }});
+      },
+      &w.svc.clock});
   w.recordBigTrade = [&m = w.ws.Market, &env = *p.env](int index, std::int32_t volume, std::int32_t price) {
     (void)ticks::RecordBigTrade(m, index, volume, price, env);
   };

@@ -13,6 +13,7 @@
 #include "app/demo_session.h"
 #include "platform/password_hash.h"
 #include "platform/forms/picture_box.h"
+#include "quotes/forms/frm_hq.h"
 #include "receive/forms/vm_mform.h"
 #include "store/indicator_table.h"
 #include "store/quote_rec.h"

@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "receive/day_state.h"
+#include "store/big_trade_file.h"
 
 namespace velmo::receive {
 
@@ -19,6 +20,10 @@ CloseDayOutcome CloseOfDayCommand(DayEnv& env, std::int32_t closeAfterHhmm) {
   out.Ran = true;
 
   DayJobScope job(env, MsgTab::CloseDay, /*stopTimer=*/true);
+  // The day's big trades go to their file first, however few: after the
+  // close none of them waits in memory for the exit or the next open.
+  if (store::BigTradesWaiting(m.BigTrades) && env.snapshotHooks.FlushBigTrades)
+    env.snapshotHooks.FlushBigTrades(m, env.root);
   CloseDayK(env);
   if (IsYes(env.dialogs.MsgBox(kPakQuestion, MsgBoxButtons::YesNo, "Velmo"))) {
     out.PakSaved = true;

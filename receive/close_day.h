@@ -96,7 +96,8 @@ struct CloseDayOutcome {
 };
 
 // The menus' 收盘处理: asks kCloseQuestion with the date; on Yes, with the
-// timer stopped and the box on tab 2: CloseDayK, then on Yes to each question
+// timer stopped and the box on tab 2: the big trades held in memory written
+// (snapshotHooks.FlushBigTrades), CloseDayK, then on Yes to each question
 // ClosePak and CloseMinK; then when the PC clock is above `closeAfterHhmm`,
 // or the data date is an earlier day than the PC date, the day marked closed
 // (MarkDayClosed, receive/day_state.h: the market clock at 15:00, DayClosed

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "receive/day_test_fixture.h"
+#include "store/big_trade_file.h"
 
 namespace velmo::receive {
 namespace close_day_test {
@@ -94,6 +95,32 @@ TEST(CloseOfDayCommand, MarksTheDayClosedOnlyAfterTheCloseOfTrading) {
     EXPECT_EQ(h.market.DayOpened, c.closed ? 0 : 1);
     EXPECT_FALSE(h.timer.Running);  // it was not running: not started
   }
+}
+
+// After the close no big trade of the day waits in memory for the exit or
+// the next open: the big trades pending, however few, go to the day's
+// big-trade file before the day's bars are written.
+TEST(CloseOfDayCommand, WritesTheBigTradesItHoldsFirst) {
+  DayHarness h;
+  h.market.BigTrades.BigTradeSeq = 10;
+  h.market.BigTrades.BigTradeFlushed = 0;
+  h.market.BigTrades.BigTradePendingCount = 10;
+  int flushes = 0;
+  bool dayFileBefore = false;
+  h.snapshotHooks.FlushBigTrades = [&](store::Market& m, const DataRoot&) {
+    ++flushes;
+    dayFileBefore = h.temp.exists(h.DayPath(h.Row(h.rowSh)));
+    m.BigTrades.BigTradeFlushed = m.BigTrades.BigTradeSeq;
+    m.BigTrades.BigTradePendingCount = 0;
+  };
+  h.clock.SetSeconds(15 * 3600 + 5 * 60);
+  h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+  h.dialogs.AnswerMsgBox(MsgBoxAnswer::No);
+  h.dialogs.AnswerMsgBox(MsgBoxAnswer::No);
+  ASSERT_TRUE(CloseOfDayCommand(h.env, kQuoteWindowCloseAfter).Ran);
+  EXPECT_EQ(flushes, 1);
+  EXPECT_FALSE(dayFileBefore) << "the big trades are written before the day's bars";
+  EXPECT_EQ(h.market.BigTrades.BigTradePendingCount, 0);
 }
 
 TEST(CloseOfDayCommand, IsTurnedAwayWhileAnotherDayJobRuns) {

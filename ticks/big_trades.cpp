@@ -25,6 +25,9 @@ using store::BigTradeIdxRec;
 using store::BigTradeRec;
 using store::BigTradeState;
 
+// The latest market time, hhmm: the close.
+constexpr std::int32_t kMarketTimeLast = 1500;
+
 // Room for `count` pending big trades and a further batch, as far as the
 // list may grow; false when not even `count` fit.
 bool reservePending(BigTradeState& bt, std::int32_t count) {
@@ -100,6 +103,11 @@ bool BigTradeDayIsDataDate(const store::Market& m) {
   return w < 2 || w > 6;
 }
 
+std::int32_t BigTradeTime(const store::Market& m, const BigTradeEnv& env) {
+  if (env.QuoteClock == nullptr) return m.MarketTime;
+  return std::min(HhmmFromSeconds(env.QuoteClock->Seconds()), kMarketTimeLast);
+}
+
 bool RecordBigTrade(store::Market& m, int index, std::int32_t volume, std::int32_t price, const BigTradeEnv& env) {
   BigTradeState& bt = m.BigTrades;
   const store::QuoteRec* row = m.QuoteTable.Row(index);
@@ -108,7 +116,7 @@ bool RecordBigTrade(store::Market& m, int index, std::int32_t volume, std::int32
   // Pending entry, direction against the previous last price.
   const bool down = row && price < row->Last;
   BigTradeRec rec;
-  rec.Time = ClampToI16(m.MarketTime);
+  rec.Time = ClampToI16(BigTradeTime(m, env));
   rec.Price = price;
   rec.Volume = volume;
   rec.Mark = down ? store::kBigTradeMarkDown : store::kBigTradeMarkUp;

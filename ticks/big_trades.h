@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "platform/data_root.h"
 #include "platform/status.h"
 #include "store/market.h"
@@ -36,7 +37,16 @@ struct BigTradeEnv {
   // Clears the status strip's events pane and prints `line` at its top left
   // in `color`; empty: no notice.
   std::function<void(std::uint8_t color, std::string_view line)> Notice;
+  // The clock a big trade's time is read from when the quote that shows it
+  // comes in: the feed's packets carry no time of their own, and the market
+  // clock lags behind it (it moves only with the index records, and a
+  // restart brings back the one the settings kept).  Null: MarketTime.
+  const Clock* QuoteClock = nullptr;
 };
+
+// The time a big trade found now carries, hhmm: the quote clock's (at most
+// 1500, as the market time), else MarketTime.
+std::int32_t BigTradeTime(const store::Market& m, const BigTradeEnv& env);
 
 // The notice of a big trade of the security in `row`, its price in
 // thousandths and its volume in shares: the code as six digits, the name
@@ -55,7 +65,7 @@ bool BigTradeDayIsDataDate(const store::Market& m);
 // in thousandths.  Called before the row is updated, so the row still holds
 // the previous last price, which decides the direction (below it: down, mark
 // 25; else up, mark 24).  Beeps twice, fills the pending entry (time
-// MarketTime) and links it into the security's chain, announces it, and
+// BigTradeTime) and links it into the security's chain, announces it, and
 // writes the file when the pending list holds a batch of 200.  A big trade of
 // a new day that DataDate has not reached yet (BigTradeDayIsDataDate false)
 // is announced and held instead, never put into DataDate's file.  Returns

@@ -109,6 +109,34 @@ TEST_F(BigTrades, RecordBigTradeFillsThePendingEntryChainsItAndAnnouncesIt) {
   }
 }
 
+// A big trade carries the time of the clock when its quote came in, as hhmm
+// and at most the close, whatever the market clock holds: one brought back
+// from the settings, or one an index record set seconds before the open.
+TEST(BigTradeTimes, ABigTradeCarriesTheClocksTimeOfItsQuote) {
+  const struct Case {
+    const char* name;
+    std::int32_t marketTime;  // as the market clock stands
+    double clock;             // seconds past midnight when the quote comes in
+    std::int16_t time;        // the big trade's
+  } cases[] = {
+      {"started at 10:00 on the day after, the settings' 15:00 restored", 1500, 10 * 3600.0 + 4, 1000},
+      {"overnight into the morning, the day before's 10:00 standing", 1000, 9 * 3600.0 + 45 * 60 + 30, 945},
+      {"the market clock's 09:29 from an index record before the open", 929, 9.5 * 3600 + 1, 930},
+      {"half a second to the next minute rounds up", 1000, 10 * 3600.0 + 59.5, 1001},
+      {"after the close, at most 15:00", 1500, 15 * 3600.0 + 40, 1500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BigFixture f;
+    const ManualClock clock(20031128, c.clock);
+    f.env.QuoteClock = &clock;
+    f.m.MarketTime = c.marketTime;
+    EXPECT_EQ(BigTradeTime(f.m, f.env), c.time);
+    ASSERT_TRUE(RecordBigTrade(f.m, kShRow, 50000, 10050, f.env));
+    EXPECT_EQ(f.bt().BigTradePending[0].Time, c.time);
+  }
+}
+
 TEST_F(BigTrades, FlushWritesHeaderEntriesAndRecordsByteForByte) {
   RecordThree();
   ASSERT_TRUE(FlushBigTrades(m, t.root()));
