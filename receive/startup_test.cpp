@@ -28,6 +28,7 @@
 #include "store/settings_file.h"
 #include "store/state_file.h"
 #include "store/trade_file.h"
+#include "store/cond_rec.h"
 #include "store/indicator_def.h"
 #include "store/finance_table.h"
 #include "store/minute_store.h"
@@ -825,6 +826,32 @@ TEST(Startup, TheSavesWriteNoJunkBackThatTheStartTold) {
   ASSERT_EQ(again.Start(), StartupResult::Started);
   EXPECT_TRUE(again.start.LoadNotices.empty()) << ::testing::PrintToString(again.start.LoadNotices);
   EXPECT_EQ(again.market.Trades.TradeSeq, 6);
+}
+
+// Random bytes below their caps behind the indicator and condition files'
+// records: the start tells each, and the exit's settings save writes the
+// entries the tables hold, not the random records up to a table's room that
+// the start never read; the next start says nothing.
+TEST(Startup, TheSettingsSaveWritesNoRandomRecordsBelowTheCapBack) {
+  StartRun run;
+  run.WriteFolder(20260105);
+  for (const std::string_view f : {store::kIndicatorFilePath, store::kCondCatalogFilePath})
+    run.append(f, RandomBytes(48005));
+  ASSERT_EQ(run.Start(), StartupResult::Started);
+  EXPECT_EQ(run.start.LoadNotices.size(), 2u) << ::testing::PrintToString(run.start.LoadNotices);
+  ASSERT_TRUE(store::SaveAllSettings(run.market, run.indicators, run.rules, run.conditions, run.temp.root(), {}).ok());
+  const DataRoot& root = run.temp.root();
+  EXPECT_EQ(FileLength(root.Resolve(store::kIndicatorFilePath)),
+            static_cast<std::int64_t>(run.indicators.IndicatorLast + 1) * static_cast<std::int64_t>(store::kIndicatorDefSize));
+  EXPECT_EQ(FileLength(root.Resolve(store::kCondCatalogFilePath)),
+            static_cast<std::int64_t>(run.conditions.CondCatalogLast + 1) * static_cast<std::int64_t>(store::kCondRecSize));
+
+  StartRun again;
+  fs::remove_all(again.temp.root().root());
+  fs::copy(root.root(), again.temp.root().root(), fs::copy_options::recursive);
+  fs::remove(again.temp.root().root() / "velmo.lock");
+  ASSERT_EQ(again.Start(), StartupResult::Started);
+  EXPECT_TRUE(again.start.LoadNotices.empty()) << ::testing::PrintToString(again.start.LoadNotices);
 }
 
 // A snapshot cut short while the state file is whole: the snapshot is the
