@@ -129,9 +129,10 @@ std::string HqFmtLoadNotice(const HqFmtLoadReport& r) {
   return line;
 }
 
-Status SaveHqFmt(const ColumnFormatSet& formats, const DataRoot& root) {
+Status SaveHqFmt(const ColumnFormatSet& formats, const DataRoot& root, bool whole) {
   Result<fs::path> path = root.ResolveForWrite(kColumnFormatFilePath);
   if (!path) return path.status();
+  if (whole) return RewriteFile(*path, EncodeHqFmt(formats));
   // As a write from the first byte that never shortens, but whole and
   // atomic: the surplus of a longer file stays as far as the largest file of
   // formats reaches, and bytes past it, which no save wrote, are not kept.
@@ -139,8 +140,12 @@ Status SaveHqFmt(const ColumnFormatSet& formats, const DataRoot& root) {
 }
 
 void ConnectHqFmtHooks(store::SettingsHooks& hooks, ViewState& v, const DataRoot& root) {
-  hooks.LoadHqFmt = [&v, &root] { return HqFmtLoadNotice(LoadHqFmt(v.ColumnFormats, root)); };
-  hooks.SaveHqFmt = [&v, &root] { SaveHqFmt(v.ColumnFormats, root); };
+  hooks.LoadHqFmt = [&v, &root] {
+    const HqFmtLoadReport r = LoadHqFmt(v.ColumnFormats, root);
+    v.ColumnFormatsSaveWhole = r.FoundDamage();
+    return HqFmtLoadNotice(r);
+  };
+  hooks.SaveHqFmt = [&v, &root] { SaveHqFmt(v.ColumnFormats, root, v.ColumnFormatsSaveWhole); };
 }
 
 }  // namespace velmo::quotes

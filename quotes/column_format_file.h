@@ -48,6 +48,9 @@ struct HqFmtLoadReport {
   // Bytes past the largest file a save writes (four formats of 39 slots):
   // no save's, not read.
   std::int64_t BytesBeyondCap = 0;
+
+  // Bytes no save wrote: past the cap, or a format the load defaulted.
+  bool FoundDamage() const { return BytesBeyondCap > 0 || !Defaulted.empty(); }
 };
 
 // Decodes `bytes` into `formats`.  A format takes its stored slots when its
@@ -70,12 +73,14 @@ std::string HqFmtLoadNotice(const HqFmtLoadReport& r);
 
 // SaveHqFmt: writes `formats` from the file's first byte without shortening
 // it within the largest file of formats (created when missing), whole and
-// atomically; bytes past that are not kept.  A file that cannot be read is
-// left alone and the failure returned; the caller's exit goes on.
-Status SaveHqFmt(const ColumnFormatSet& formats, const DataRoot& root);
+// atomically; bytes past that are not kept.  `whole` (the load found the file
+// damaged): the formats' bytes alone, nothing of the old file behind them.  A
+// file that cannot be read is left alone and the failure returned; the
+// caller's exit goes on.
+Status SaveHqFmt(const ColumnFormatSet& formats, const DataRoot& root, bool whole = false);
 
 // Fills hooks.LoadHqFmt and hooks.SaveHqFmt with the two above on
-// v.ColumnFormats.  `v` and `root` must outlive the hooks.
+// v.ColumnFormats (the load setting v.ColumnFormatsSaveWhole).  `v` and `root` must outlive the hooks.
 void ConnectHqFmtHooks(store::SettingsHooks& hooks, ViewState& v, const DataRoot& root);
 
 }  // namespace velmo::quotes

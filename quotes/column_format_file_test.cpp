@@ -179,6 +179,31 @@ TEST(ColumnFormatFile, BytesPastTheLargestFileAreToldAndNotWrittenBack) {
   EXPECT_EQ(HqFmtLoadNotice(LoadHqFmt(f, t.root())), "");
 }
 
+// The start's load and the exit save through the view's hooks: a file of the
+// load defaults with 48,005 random bytes behind it is told, and the save
+// writes the four formats alone, none of the random bytes below the largest
+// file of formats; the next start says nothing.
+TEST(ColumnFormatFile, ADamagedFileIsSavedWholeThroughTheHooks) {
+  TempRoot t;
+  std::vector<std::byte> img = EncodeHqFmt(LoadDefaultColumnFormats());
+  std::uint32_t noise = 99;
+  for (int k = 0; k < 48005; ++k) {
+    noise = noise * 1103515245u + 12345u;
+    img.push_back(static_cast<std::byte>(noise >> 24));
+  }
+  t.write(kColumnFormatFilePath, img);
+  ViewState v;
+  store::SettingsHooks hooks;
+  ConnectHqFmtHooks(hooks, v, t.root());
+  EXPECT_NE(hooks.LoadHqFmt(), "");
+  hooks.SaveHqFmt();
+  EXPECT_EQ(t.read(kColumnFormatFilePath), EncodeHqFmt(LoadDefaultColumnFormats()));
+  ViewState next;
+  ConnectHqFmtHooks(hooks, next, t.root());
+  EXPECT_EQ(hooks.LoadHqFmt(), "");
+  EXPECT_EQ(next.ColumnFormats, LoadDefaultColumnFormats());
+}
+
 TEST(ColumnFormatFile, HooksLoadAndSaveTheViewsFormats) {
   TempRoot t;
   ViewState v;

@@ -51,7 +51,7 @@ std::vector<ExitSaveStep> ExitSaveSteps(ShutdownEnv& env) {
                      // outcome is kept here, the settings hook has no result.
                      Status formats;
                      store::SettingsHooks hooks;
-                     hooks.SaveHqFmt = [&] { formats = SaveHqFmt(env.view.ColumnFormats, env.root); };
+                     hooks.SaveHqFmt = [&] { formats = SaveHqFmt(env.view.ColumnFormats, env.root, env.view.ColumnFormatsSaveWhole); };
                      // The next start's table shows the plain display with
                      // the columns saved here: the user's layout, not a
                      // report's that stands on screen now.  The window keeps

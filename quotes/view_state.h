@@ -110,6 +110,9 @@ struct ViewState {
   std::array<std::string, kColumnSlots> ColumnTitle = DefaultColumnTitles();  // by field code
   std::array<std::int16_t, kColumnSlots> SortDirection{};  // by field code: 0 ascending, -1 descending
   ColumnFormatSet ColumnFormats = LoadDefaultColumnFormats();
+  // The start found \cfg\XHQFMT.DAT damaged: the exit save writes the four
+  // formats alone, keeping nothing of the old file behind them.
+  bool ColumnFormatsSaveWhole = false;
   int CurFormat = 0;      // 0..3, the format last chosen
   int CurLayoutCode = 0;  // ItemAdj code of the user's layout: 0, 1, 2 or 99
   // Whether the columns shown are the user's: the settings' at the start, the

@@ -5,6 +5,7 @@
 #include "store/big_trade_file.h"
 #include "receive/folder_refusal.h"
 #include "store/cond_catalog.h"
+#include "store/finance_table.h"
 #include "store/ind_rule_table.h"
 #include "store/indicator_table.h"
 #include "store/minute_store.h"
@@ -148,6 +149,18 @@ std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool f
   if (s.slotsRepaired > 0) out.push_back(snap + " 中 " + n(s.slotsRepaired) + " 条记录的序号有误，已修复");
   if (s.recordsBeyondLimit > 0) out.push_back(snap + " 中超出上限的 " + n(s.recordsBeyondLimit) + " 条记录未读入");
 
+  // The stock code table and the finance cache behind it.  Only the cache is
+  // ever written (whole, from the table): a save drops what it left.
+  const store::FinanceLoadReport& fin = s.finance;
+  const std::string codes(store::kStockCodeFilePath), cache(store::kFinanceCachePath);
+  if (fin.stockCodeBytesBeyondCap > 0) out.push_back(beyondCap(codes, fin.stockCodeBytesBeyondCap, false));
+  if (fin.cacheBytesBeyondCap > 0) out.push_back(beyondCap(cache, fin.cacheBytesBeyondCap, true));
+  if (fin.stockCodeTailBytes > 0 && fin.stockCodeBytesBeyondCap == 0)
+    out.push_back(codes + " 末尾 " + n(fin.stockCodeTailBytes) + " 字节不成记录，已略去");
+  if (const int cacheTail = fin.shortTailBytes - fin.stockCodeTailBytes; cacheTail > 0 && fin.cacheBytesBeyondCap == 0)
+    out.push_back(cache + " 末尾 " + n(cacheTail) + " 字节不成记录，已略去，保存时不再写入");
+  if (fin.beyondRoom > 0) out.push_back(codes + " 与 " + cache + " 中超出上限的 " + n(fin.beyondRoom) + " 条记录未读入");
+
   if (std::string line = BigTradeRepairNotice(loaded.BigTrades, root); !line.empty()) out.push_back(line);
 
   const store::SettingsLoadReport& st = loaded.Settings;
@@ -181,6 +194,11 @@ std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool f
     out.push_back(minutes + " 只有 " + n(mn.bytesWithoutRecord) + " 字节，不足一条记录（已损坏），今日分时按无数据处理");
   if (mn.partialTail) out.push_back(minutes + " 末尾不成记录，已略去");
   if (mn.cutToMaximum) out.push_back(minutes + " 超出上限的部分未读入");
+  if (mn.recordsBeyondTable > 0)
+    out.push_back(minutes + " 中超出行情表的 " + n(mn.recordsBeyondTable) + " 条分时记录无所属证券，已略去，保存时不再写入");
+  if (mn.flagBytesBeyond > 0)
+    out.push_back(std::string(store::kMinuteFlagFilePath) + " 末尾 " + n(mn.flagBytesBeyond) +
+                  " 字节超出分时记录，已略去，保存时不再写入");
   if (mn.fromFile && mn.flagBytesMissing > 0)
     out.push_back(std::string(store::kMinuteFlagFilePath) + " 缺 " + n(mn.flagBytesMissing) + " 个标记，这些分时按无数据处理");
   if (mn.zeroRecordsUnflagged > 0)

@@ -155,7 +155,7 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   hooks.LayoutQuoteWindow();
   DoEvents();
   loaded.KeyIndexBeyond = LoadKeyList(m, env.indicators, env.keys, env.root).BytesBeyondCap;
-  loaded.Minutes = store::LoadTodayMinutes(m.Minutes, m.QuoteCount, env.root);
+  loaded.Minutes = store::LoadTodayMinutes(m.Minutes, m.QuoteCount, env.root, store::MinuteSlotsInUse(m));
   w.UnloadInitBox();
 
   // The minute position again: LastMinuteTime is now what the settings reload

@@ -28,7 +28,9 @@
 #include "store/settings_file.h"
 #include "store/state_file.h"
 #include "store/trade_file.h"
+#include "store/cond_rec.h"
 #include "store/indicator_def.h"
+#include "store/finance_table.h"
 #include "store/minute_store.h"
 #include "store/winfont_file.h"
 
@@ -726,6 +728,41 @@ TEST(Startup, LoadsTellWhatTheySkippedOrRepaired) {
        [](const fs::path&) {
          return std::string("\\nhq\\twnhq.158 中 29400 条分时记录的分钟序号与所在位置不符（已损坏），按无数据处理");
        }},
+      {"stock code table one record past its cap",
+       [](StartRun& r) {
+         r.temp.write(store::kStockCodeFilePath,
+                      std::vector<std::byte>(caps::kStockCodes.Bytes + store::kStockCodeRecSize, std::byte{0x20}));
+       },
+       [](const fs::path&) { return std::string("\\vizuzu.158 末尾 34 字节超出本系统所写文件的最大长度，已略去"); }},
+      {"finance cache one record past its cap",
+       [](StartRun& r) {
+         r.temp.write(store::kFinanceCachePath,
+                      std::vector<std::byte>(caps::kFinanceCache.Bytes + store::kFinanceRecSize, std::byte{0}));
+       },
+       [](const fs::path&) {
+         return std::string("\\vizuzu.ntr 末尾 17 字节超出本系统所写文件的最大长度，已略去，保存时不再写入");
+       }},
+      {"minute store with random bytes behind the table's minutes",
+       [](StartRun& r) {
+         const std::size_t slots = kSnapshotRows * store::kMinutesPerSlot;
+         std::vector<std::byte> img(slots * store::kMinuteRecSize);
+         const std::vector<std::byte> junk = RandomBytes(48005);
+         img.insert(img.end(), junk.begin(), junk.end());
+         r.temp.write(store::kMinuteFilePath, img);
+         r.temp.write(store::kMinuteFlagFilePath, std::vector<std::byte>(slots + 1));
+       },
+       [](const fs::path&) {
+         return std::string("\\nhq\\twnhq.158 中超出行情表的 3428 条分时记录无所属证券，已略去，保存时不再写入");
+       }},
+      {"minute flags past the store's",
+       [](StartRun& r) {
+         const std::size_t slots = kSnapshotRows * store::kMinutesPerSlot;
+         r.temp.write(store::kMinuteFilePath, std::vector<std::byte>(slots * store::kMinuteRecSize));
+         r.temp.write(store::kMinuteFlagFilePath, std::vector<std::byte>(slots + 1 + 300));
+       },
+       [](const fs::path&) {
+         return std::string("\\nhq\\twposi.158 末尾 300 字节超出分时记录，已略去，保存时不再写入");
+       }},
       {"font file of line breaks past a settings text",
        [](StartRun& r) { r.temp.write(store::kWinFontPath, std::vector<std::byte>(caps::kSettingsText.Bytes + 300, std::byte{'\n'})); },
        [](const fs::path&) {
@@ -789,6 +826,32 @@ TEST(Startup, TheSavesWriteNoJunkBackThatTheStartTold) {
   ASSERT_EQ(again.Start(), StartupResult::Started);
   EXPECT_TRUE(again.start.LoadNotices.empty()) << ::testing::PrintToString(again.start.LoadNotices);
   EXPECT_EQ(again.market.Trades.TradeSeq, 6);
+}
+
+// Random bytes below their caps behind the indicator and condition files'
+// records: the start tells each, and the exit's settings save writes the
+// entries the tables hold, not the random records up to a table's room that
+// the start never read; the next start says nothing.
+TEST(Startup, TheSettingsSaveWritesNoRandomRecordsBelowTheCapBack) {
+  StartRun run;
+  run.WriteFolder(20260105);
+  for (const std::string_view f : {store::kIndicatorFilePath, store::kCondCatalogFilePath})
+    run.append(f, RandomBytes(48005));
+  ASSERT_EQ(run.Start(), StartupResult::Started);
+  EXPECT_EQ(run.start.LoadNotices.size(), 2u) << ::testing::PrintToString(run.start.LoadNotices);
+  ASSERT_TRUE(store::SaveAllSettings(run.market, run.indicators, run.rules, run.conditions, run.temp.root(), {}).ok());
+  const DataRoot& root = run.temp.root();
+  EXPECT_EQ(FileLength(root.Resolve(store::kIndicatorFilePath)),
+            static_cast<std::int64_t>(run.indicators.IndicatorLast + 1) * static_cast<std::int64_t>(store::kIndicatorDefSize));
+  EXPECT_EQ(FileLength(root.Resolve(store::kCondCatalogFilePath)),
+            static_cast<std::int64_t>(run.conditions.CondCatalogLast + 1) * static_cast<std::int64_t>(store::kCondRecSize));
+
+  StartRun again;
+  fs::remove_all(again.temp.root().root());
+  fs::copy(root.root(), again.temp.root().root(), fs::copy_options::recursive);
+  fs::remove(again.temp.root().root() / "velmo.lock");
+  ASSERT_EQ(again.Start(), StartupResult::Started);
+  EXPECT_TRUE(again.start.LoadNotices.empty()) << ::testing::PrintToString(again.start.LoadNotices);
 }
 
 // A snapshot cut short while the state file is whole: the snapshot is the

@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "platform/bytes.h"
+#include "platform/file_caps.h"
 #include "platform/gbk.h"
 #include "platform/password_hash.h"
+#include "platform/record_file.h"
 #include "platform/utf8.h"
 #include "selection/chosen_list.h"
 #include "selection/cond_catalogue.h"
@@ -190,6 +192,12 @@ CondExportRead DecodeCondExport(std::span<const std::byte> image) {
     }
   }
   return r;
+}
+
+CondExportRead ReadCondExport(const fs::path& path) {
+  auto bytes = ReadWholeFile(path, caps::kCondExport);
+  if (!bytes) return CondExportRead{CondExportFault::NotOurs, {}, {}};
+  return DecodeCondExport(*bytes);
 }
 
 }  // namespace velmo::selection

@@ -39,6 +39,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/data_root.h"
 #include "platform/status.h"
 #include "store/cond_rec.h"
 
@@ -121,5 +122,9 @@ struct CondExportRead {
 // acceptable.  A password check after the conditions is taken when it is a
 // password string; anything else there is ignored.
 CondExportRead DecodeCondExport(std::span<const std::byte> image);
+
+// The file at `path` read to its cap (caps::kCondExport: a longer one is no
+// set's and is refused, as NotOurs) and decoded as above.
+CondExportRead ReadCondExport(const fs::path& path);
 
 }  // namespace velmo::selection

@@ -16,6 +16,8 @@ namespace {
 constexpr std::string_view kJournalMagic = "VCSJ";
 constexpr std::string_view kJournalDamaged = "条件修改记录已损坏，已略去";
 constexpr std::string_view kIndexPartial = "条件索引末尾有不完整的记录，已略去";
+// Bytes past a file's cap, after the file and the count.
+constexpr const char* kBeyondCapText = "字节超出本系统所写文件的最大长度，已略去";
 // Set-aside names of damaged password files tried before a change gives up.
 constexpr int kSetAsideMax = 99;
 constexpr std::string_view kPlainKept = "条件索引中的旧密码未改存，以免改写损坏的文件";
@@ -77,13 +79,13 @@ std::string CondSetPasswordText(std::int32_t password) { return std::to_string(p
 
 CondSetStore::CondSetStore(const DataRoot& root, PasswordHashCost cost) : root_(root), cost_(cost) {}
 
-Result<std::vector<std::byte>> CondSetStore::readFile(std::string_view systemPath) const {
+Result<std::vector<std::byte>> CondSetStore::readFile(std::string_view systemPath, CapRead* met) const {
   for (const auto& [path, bytes] : pending_)
     if (path == systemPath) return bytes;
   const FileCap cap = systemPath == kCondSetIndexPath   ? caps::kCondSetIndex
                       : systemPath == kCondSetCheckPath ? caps::kCondSetChecks
                                                         : caps::kCondSetFile;
-  return ReadWholeFile(root_.Resolve(systemPath), cap);
+  return ReadWholeFile(root_.Resolve(systemPath), cap, met);
 }
 
 void CondSetStore::Open() {
@@ -114,15 +116,26 @@ void CondSetStore::Open() {
     }
   }
   bool partial = false;
-  auto index = readFile(kCondSetIndexPath);
+  CapRead indexMet, checksMet;
+  auto index = readFile(kCondSetIndexPath, &indexMet);
   if (!index) return;  // no index: a store without sets
   for (CondSetIdxRec& r : DecodeCondSetIndex(*index, &partial)) sets_.push_back({std::move(r), {}});
-  if (partial) Problems.emplace_back(kIndexPartial);
+  // An index past its cap is damage before anything read of it is judged:
+  // cut at the cap, what is left could look whole.
+  if (indexMet.Beyond > 0) {
+    partial = true;
+    Problems.push_back("条件索引" + std::string(kCondSetIndexPath) + "末尾" + std::to_string(indexMet.Beyond) + kBeyondCapText);
+  } else if (partial) {
+    Problems.emplace_back(kIndexPartial);
+  }
   std::vector<CondSetCheck> checks;
-  if (auto c = readFile(kCondSetCheckPath)) {
+  if (auto c = readFile(kCondSetCheckPath, &checksMet)) {
     checks = DecodeCondSetChecks(*c);
-    // Intact, the file is exactly what its entries encode to.
-    if (EncodeCondSetChecks(checks) != *c) damagedChecks_ = std::move(*c);
+    // Intact, the file is exactly what its entries encode to, and no longer
+    // than the cap.
+    if (checksMet.Beyond > 0 || EncodeCondSetChecks(checks) != *c) damagedChecks_ = std::move(*c);
+    if (checksMet.Beyond > 0)
+      Problems.push_back("密码文件" + std::string(kCondSetCheckPath) + "末尾" + std::to_string(checksMet.Beyond) + kBeyondCapText);
   }
   std::vector<CondSetIdxRec> recs;
   recs.reserve(sets_.size());
@@ -190,9 +203,13 @@ int CondSetStore::Find(int number, int from) const {
 std::vector<store::CondRec> CondSetStore::ReadSet(int number, bool* partial) const {
   if (partial) *partial = false;
   if (number < 0) return {};
-  auto bytes = readFile(CondSetFilePath(number));
+  CapRead met;
+  auto bytes = readFile(CondSetFilePath(number), &met);
   if (!bytes) return {};
-  return DecodeCondSetFile(*bytes, partial);
+  auto conds = DecodeCondSetFile(*bytes, partial);
+  // Past the cap the file is cut as a part record is: told the same way.
+  if (partial && met.Beyond > 0) *partial = true;
+  return conds;
 }
 
 Status CondSetStore::Commit(std::vector<CondSetEntry> sets, const std::vector<CondSetFileWrite>& files) {

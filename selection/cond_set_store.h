@@ -41,6 +41,7 @@
 
 #include "platform/data_root.h"
 #include "platform/password_hash.h"
+#include "platform/record_file.h"
 #include "platform/status.h"
 #include "selection/cond_set_file.h"
 
@@ -112,7 +113,8 @@ class CondSetStore {
   std::vector<std::string> Problems;
 
  private:
-  Result<std::vector<std::byte>> readFile(std::string_view systemPath) const;
+  // `met` tells what lay past the file's cap (not read).
+  Result<std::vector<std::byte>> readFile(std::string_view systemPath, CapRead* met = nullptr) const;
 
   const DataRoot& root_;
   PasswordHashCost cost_;

@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
+#include "platform/file_caps.h"
 #include "platform/record_file.h"
 #include "selection/cond_set_test_fixture.h"
 
@@ -150,6 +152,31 @@ TEST(CondSetStore, AKillAtAnyStepOfASaveDeleteOrImportLeavesTheOldStoreOrTheNew)
       ASSERT_LT(k, 100);
     }
   }
+}
+
+// An index one record past its cap: what the cap leaves is every set a store
+// can hold, all sound, one with an older store's plain password.  The opening
+// judges the file as it lies on the disk, not as the cap cut it: it tells
+// what it left, migrates nothing and writes nothing over the file.
+TEST(CondSetStore, AnIndexPastItsCapIsDamageAndIsNeitherMigratedNorRewritten) {
+  TalkFixture f;
+  std::vector<CondSetIdxRec> recs;
+  for (int n = 1; n <= 29999; ++n) recs.push_back({static_cast<std::int16_t>(n), n == 7 ? 123456 : 0, CondSetName("组")});
+  recs.push_back({1, 0, CondSetName("多")});  // the record past the cap
+  std::vector<std::byte> image = EncodeCondSetIndex(recs);
+  ASSERT_EQ(image.size(), caps::kCondSetIndex.Bytes + kCondSetIdxRecSize);
+  f.t.writeFast("\\BLK\\SELIDX.158", image);
+  CondSetStore s(f.t.root(), kLeastPasswordHashCost);
+  s.Open();
+  EXPECT_EQ(s.Sets().size(), 29999u);
+  const auto told = [&s](std::string_view text) {
+    return std::any_of(s.Problems.begin(), s.Problems.end(),
+                       [&](const std::string& p) { return p.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(told("末尾26字节超出本系统所写文件的最大长度")) << ::testing::PrintToString(s.Problems);
+  EXPECT_TRUE(told("旧密码未改存")) << ::testing::PrintToString(s.Problems);
+  EXPECT_EQ(f.t.read("\\BLK\\SELIDX.158"), image);
+  EXPECT_FALSE(f.t.exists("\\BLK\\SELIDX.pwd"));
 }
 
 }  // namespace

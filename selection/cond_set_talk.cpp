@@ -285,8 +285,7 @@ void CondSetTalk::CmdLoadOut_Click() {
 void CondSetTalk::CmdLoadIn_Click() {
   const std::string path = chosenFile(dialogs_.OpenFile("条件引入", kTalkFilter, exportFolder()));
   if (path.empty()) return;
-  auto bytes = ReadWholeFile(fs::path(path), caps::kCondExport);
-  const CondExportRead r = bytes ? DecodeCondExport(*bytes) : CondExportRead{CondExportFault::NotOurs, {}, {}};
+  const CondExportRead r = ReadCondExport(fs::path(path));
   if (r.Fault == CondExportFault::NotOurs) {
     dialogs_.MsgBox(kTalkNotOurs);
     return;

@@ -5,7 +5,7 @@
 namespace velmo::store {
 
 DefinitionLoadReport LoadCondCatalog(CondCatalog& c, const DataRoot& root) {
-  return detail::LoadDefinitionRecords<CondRec, kCondRecSize>(
+  DefinitionLoadReport rep = detail::LoadDefinitionRecords<CondRec, kCondRecSize>(
       c.Entries, c.CondCatalogLast, root, kCondCatalogFilePath, caps::kCondCatalog,
       [](std::span<const std::byte, kCondRecSize> rec) { return decodeCondRec(rec); },
       [](int i, CondRec& r, const CondRec& earlier, DefinitionLoadReport& rep) {
@@ -18,11 +18,13 @@ DefinitionLoadReport LoadCondCatalog(CondCatalog& c, const DataRoot& root) {
           r.Period = earlier.Period;
         }
       });
+  c.SaveWhole = rep.FoundDamage();
+  return rep;
 }
 
 Status SaveCondCatalog(const CondCatalog& c, const DataRoot& root) {
   return detail::SaveDefinitionRecords<CondRec, kCondRecSize>(
-      c.Entries, c.CondCatalogLast, root, kCondCatalogFilePath, caps::kCondCatalog,
+      c.Entries, c.CondCatalogLast, root, kCondCatalogFilePath, caps::kCondCatalog, c.SaveWhole,
       [](const CondRec& r, std::span<std::byte, kCondRecSize> out) { encodeCondRec(r, out); });
 }
 

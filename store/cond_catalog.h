@@ -25,6 +25,9 @@ inline constexpr int kCondCatalogRoom = 141;  // entries 0..140
 struct CondCatalog {
   std::vector<CondRec> Entries = std::vector<CondRec>(kCondCatalogRoom);
   int CondCatalogLast = 0;  // last entry in use; 16-bit on file
+  // The load found \Velmo.SEL damaged: the next save writes entries 0..CondCatalogLast and
+  // nothing of the old file behind them.
+  bool SaveWhole = false;
 };
 
 // Reads entries 0..CondCatalogLast from \Velmo.SEL.  The condition type (0 to

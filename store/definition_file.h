@@ -23,7 +23,11 @@
 // shortened, so records behind the last index stay as they were, as far as the
 // table's room reaches: records past any index the table can hold, a part
 // record and bytes past the file's cap are no save's, and a save does not
-// write them back.
+// write them back.  A file its load found damaged (FoundDamage) is written
+// whole instead, entries 0..last and nothing behind them: records the load
+// never read of a file that holds bytes no save wrote are no more a save's
+// than the damage the load told, and the file stays told at each start until
+// such a save has replaced it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -68,6 +72,13 @@ struct DefinitionLoadReport {
   // at the end (within the cap).
   std::int64_t BytesBeyondCap = 0;
   int PartRecordBytes = 0;
+
+  // The file holds bytes no save wrote (what the start tells as damage, not
+  // blank records a table leaves empty nor a last index past the file).
+  bool FoundDamage() const {
+    return BytesBeyondCap > 0 || PartRecordBytes > 0 || RecordsZeroed > 0 || !Rejected.empty() ||
+           PasswordsDamaged > 0;
+  }
 };
 
 namespace detail {
@@ -155,10 +166,11 @@ DefinitionLoadReport LoadDefinitionRecords(std::vector<T>& entries, int& last,
   return rep;
 }
 
-// Entries 0..last as records 1..last + 1, in place, one positioned write.
+// Entries 0..last as records 1..last + 1, in place, one positioned write;
+// `whole` (the load found the file damaged): those records alone.
 template <typename T, std::size_t N, typename Encode>
 Status SaveDefinitionRecords(const std::vector<T>& entries, int last, const DataRoot& root,
-                             std::string_view path, const FileCap& cap, Encode encode) {
+                             std::string_view path, const FileCap& cap, bool whole, Encode encode) {
   if (last < 0) return Status::Ok();
   const std::size_t n = static_cast<std::size_t>(last) + 1;
   if (n > entries.size()) return Status::Error(std::string("last index beyond the table for ").append(path));
@@ -166,6 +178,7 @@ Status SaveDefinitionRecords(const std::vector<T>& entries, int last, const Data
   if (!file) return file.status();
   std::vector<std::byte> buf(n * N);
   for (std::size_t i = 0; i < n; ++i) encode(entries[i], std::span<std::byte, N>(buf.data() + i * N, N));
+  if (whole) return RewriteFile(*file, buf);
   // As a write in place that never shortens, but whole and atomic, and
   // keeping no record past the table's room (no index reaches it).
   const std::size_t room = std::min(cap.Bytes, std::max(entries.size(), n) * N);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_caps.h"
 #include "store/market.h"
 #include "store/quote_test_fixture.h"
 #include "store/settings_file.h"
@@ -109,6 +110,65 @@ TEST(DefinitionTables, TheUsersParameterEditsSurviveRestarts) {
     EXPECT_EQ(next.Indicators.Entries[3].Code, "I3");
     EXPECT_EQ(next.Rules.IndRuleLast, 0);
     next.Save(tmp.root());
+  }
+}
+
+// Each definition file with random bytes behind a clean save's records, as
+// far as a part record or far past its cap: the start tells it, the exit save
+// writes the entries the table's last index names and nothing behind them (no
+// random record below the cap), and the next start finds the files as a
+// clean save leaves them and says nothing.
+TEST(DefinitionTables, ADamagedTableIsSavedWholeAndReadsBackClean) {
+  const DefinitionHooks engine = TestEngine();
+  const std::string files[] = {std::string(kIndicatorFilePath), std::string(kIndRuleFilePath),
+                               std::string(kCondCatalogFilePath)};
+  const std::size_t capOf[] = {caps::kIndicatorTable.Bytes, caps::kIndRuleTable.Bytes, caps::kCondCatalog.Bytes};
+  struct Case {
+    const char* name;
+    bool pastCap;  // else 1,000 bytes: records of the table's room and a part one
+  };
+  for (const Case& c : {Case{"a part record below the cap", false}, Case{"past the cap", true}}) {
+    SCOPED_TRACE(c.name);
+    TempRoot tmp;
+    {
+      Tables clean;
+      clean.Load(tmp.root(), engine);
+      clean.Conditions.CondCatalogLast = 2;  // a catalogue the dialog built
+      clean.Save(tmp.root());
+    }
+    std::vector<std::vector<std::byte>> saved;
+    std::uint32_t noise = 12345;
+    for (std::size_t f = 0; f < 3; ++f) {
+      saved.push_back(tmp.read(files[f]));
+      std::vector<std::byte> damaged = saved.back();
+      const std::size_t tail = c.pastCap ? capOf[f] + 1000 - damaged.size() : 1000;
+      for (std::size_t k = 0; k < tail; ++k) {
+        noise = noise * 1103515245u + 12345u;
+        damaged.push_back(static_cast<std::byte>(noise >> 24));
+      }
+      tmp.writeFast(files[f], damaged);
+    }
+
+    Tables damaged;
+    PrepareDefinitionTables(damaged.Indicators, damaged.Rules, damaged.Conditions, engine);
+    ReloadSettings(damaged.M, damaged.Indicators, damaged.Rules, damaged.Conditions, tmp.root(), {});
+    const DefinitionLoadReport reports[] = {LoadIndicatorTable(damaged.Indicators, tmp.root()),
+                                            LoadIndRuleTable(damaged.Rules, damaged.Indicators, tmp.root()),
+                                            LoadCondCatalog(damaged.Conditions, tmp.root())};
+    for (std::size_t f = 0; f < 3; ++f) {
+      EXPECT_TRUE(reports[f].FoundDamage()) << files[f];
+      EXPECT_EQ(reports[f].BytesBeyondCap > 0, c.pastCap) << files[f];
+    }
+    damaged.Save(tmp.root());
+    for (std::size_t f = 0; f < 3; ++f)
+      EXPECT_EQ(tmp.read(files[f]), saved[f]) << files[f] << ": no byte past the entries the table holds";
+
+    Tables next;
+    PrepareDefinitionTables(next.Indicators, next.Rules, next.Conditions, engine);
+    ReloadSettings(next.M, next.Indicators, next.Rules, next.Conditions, tmp.root(), {});
+    EXPECT_FALSE(LoadIndicatorTable(next.Indicators, tmp.root()).FoundDamage());
+    EXPECT_FALSE(LoadIndRuleTable(next.Rules, next.Indicators, tmp.root()).FoundDamage());
+    EXPECT_FALSE(LoadCondCatalog(next.Conditions, tmp.root()).FoundDamage());
   }
 }
 

@@ -12,6 +12,9 @@
 
 namespace velmo::store {
 
+static_assert(caps::kStockCodes.Bytes == kFinanceTableMaxEntries * kStockCodeRecSize);
+static_assert(caps::kFinanceCache.Bytes == kFinanceTableMaxEntries * kFinanceRecSize);
+
 namespace {
 
 // Val-like code of a text: 0 when it is not a number.
@@ -59,14 +62,22 @@ FinanceRec FinanceFromStockCode(const StockCodeRec& rec) {
 FinanceLoadReport LoadFinanceTable(Market& m, const DataRoot& root) {
   FinanceLoadReport rep;
   FileBytes codes, cache;
-  (void)ReadWholeFileInto(root.Resolve(kStockCodeFilePath), codes);
-  const bool cacheRead = static_cast<bool>(ReadWholeFileInto(root.Resolve(kFinanceCachePath), cache));
+  // Each file to its cap, the largest a table of kFinanceTableMaxEntries
+  // makes: what lies past it is told, never read (a file of 500 MiB would
+  // otherwise cost its size in memory at every start).
+  CapRead codesMet, cacheMet;
+  (void)ReadWholeFileInto(root.Resolve(kStockCodeFilePath), codes, caps::kStockCodes, &codesMet);
+  const bool cacheRead =
+      static_cast<bool>(ReadWholeFileInto(root.Resolve(kFinanceCachePath), cache, caps::kFinanceCache, &cacheMet));
+  rep.stockCodeBytesBeyondCap = static_cast<std::int64_t>(codesMet.Beyond);
+  rep.cacheBytesBeyondCap = static_cast<std::int64_t>(cacheMet.Beyond);
 
   // Only whole records are read: a part record at the end is skipped.
   const std::size_t nCodes = codes.size() / kStockCodeRecSize;
   const std::size_t nCache = cache.size() / kFinanceRecSize;
   rep.stockCodeRecords = static_cast<int>(std::min<std::size_t>(nCodes, 0x7fffffff));
   rep.cacheRecords = static_cast<int>(std::min<std::size_t>(nCache, 0x7fffffff));
+  rep.stockCodeTailBytes = static_cast<int>(codes.size() % kStockCodeRecSize);
   rep.shortTailBytes = static_cast<int>(codes.size() % kStockCodeRecSize + cache.size() % kFinanceRecSize);
 
   // Room for every entry of either file and for every row the quote table can

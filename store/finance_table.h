@@ -32,6 +32,11 @@ struct FinanceLoadReport {
   bool cacheUsed = false;
   int beyondRoom = 0;        // records of either file beyond kFinanceTableMaxEntries, not read
   int shortTailBytes = 0;    // bytes of part records at the files' ends, not read
+  // Bytes past each file's cap (platform/file_caps.h): no file of the
+  // system's is that long, and they are not read.
+  std::int64_t stockCodeBytesBeyondCap = 0;
+  std::int64_t cacheBytesBeyondCap = 0;
+  int stockCodeTailBytes = 0;  // of shortTailBytes, those of \vizuzu.158
 };
 
 // A plausible bound on the entries of the table (far above any market the

@@ -151,16 +151,23 @@ TEST(LoadFinanceTable, RoomHoldsEveryEntryOfBothFilesAndEveryRow) {
   }
 }
 
+// Past the plausible maximum each file is read only to its cap (the bytes
+// of that many records) and tells what it left.
 TEST(LoadFinanceTable, ADamagedFileLengthSizesNoMoreThanThePlausibleMaximum) {
   TempRoot t;
   std::vector<std::byte> huge((kFinanceTableMaxEntries + 10) * kFinanceRecSize, std::byte{0});
   t.write(kFinanceCachePath, huge);
+  t.write(kStockCodeFilePath, std::vector<std::byte>((kFinanceTableMaxEntries + 1) * kStockCodeRecSize, std::byte{0x20}));
   Market m;
   m.SortedCount = 39;
   const auto rep = LoadFinanceTable(m, t.root());
   EXPECT_EQ(m.FinanceTable.size(), static_cast<std::size_t>(kFinanceTableMaxEntries) + 1);
   EXPECT_EQ(m.FinanceCount, kFinanceTableMaxEntries);
-  EXPECT_EQ(rep.beyondRoom, 10);
+  EXPECT_EQ(rep.cacheBytesBeyondCap, static_cast<std::int64_t>(10 * kFinanceRecSize));
+  EXPECT_EQ(rep.stockCodeBytesBeyondCap, static_cast<std::int64_t>(kStockCodeRecSize));
+  EXPECT_EQ(rep.stockCodeRecords, kFinanceTableMaxEntries);
+  EXPECT_EQ(rep.cacheRecords, kFinanceTableMaxEntries);
+  EXPECT_EQ(rep.beyondRoom, 0);
 }
 
 TEST(AppendFinanceRec, GrowsTheTableAndSavesEveryEntry) {

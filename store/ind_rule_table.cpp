@@ -7,7 +7,7 @@ namespace velmo::store {
 DefinitionLoadReport LoadIndRuleTable(IndRuleTable& t, const IndicatorTable& indicators,
                                       const DataRoot& root) {
   const int indicatorLast = indicators.IndicatorLast;
-  return detail::LoadDefinitionRecords<IndRule, kIndRuleSize>(
+  DefinitionLoadReport rep = detail::LoadDefinitionRecords<IndRule, kIndRuleSize>(
       t.Entries, t.IndRuleLast, root, kIndRuleFilePath, caps::kIndRuleTable,
       [](std::span<const std::byte, kIndRuleSize> rec) { return decodeIndRule(rec); },
       [&](int i, IndRule& r, const IndRule& earlier, DefinitionLoadReport& rep) {
@@ -16,11 +16,13 @@ DefinitionLoadReport LoadIndRuleTable(IndRuleTable& t, const IndicatorTable& ind
           r.Id = earlier.Id;
         }
       });
+  t.SaveWhole = rep.FoundDamage();
+  return rep;
 }
 
 Status SaveIndRuleTable(const IndRuleTable& t, const DataRoot& root) {
   return detail::SaveDefinitionRecords<IndRule, kIndRuleSize>(
-      t.Entries, t.IndRuleLast, root, kIndRuleFilePath, caps::kIndRuleTable,
+      t.Entries, t.IndRuleLast, root, kIndRuleFilePath, caps::kIndRuleTable, t.SaveWhole,
       [](const IndRule& r, std::span<std::byte, kIndRuleSize> out) { encodeIndRule(r, out); });
 }
 

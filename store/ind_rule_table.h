@@ -28,6 +28,9 @@ struct IndRuleTable {
   std::vector<IndRule> Entries = std::vector<IndRule>(kIndRuleTableRoom);
   // Last entry in use; 16-bit on file.  -1 until the rule list is built.
   int IndRuleLast = -1;
+  // The load found \Velmo.IND damaged: the next save writes entries 0..IndRuleLast and
+  // nothing of the old file behind them.
+  bool SaveWhole = false;
 };
 
 // Reads entries 0..IndRuleLast from \Velmo.IND.  A rule's Id names the

@@ -132,8 +132,9 @@ DefinitionLoadReport LoadIndicatorTable(IndicatorTable& t, const DataRoot& root)
       });
   for (int i : legacy) MigrateIndicatorPassword(t.Entries[static_cast<std::size_t>(i)]);
   rep.PasswordsMigrated = static_cast<int>(legacy.size());
-  if (!legacy.empty()) {
+  if (!legacy.empty() && !rep.FoundDamage()) {
     // Only the password fields change; every other byte of the file stays.
+    // A damaged file is not written in place: the save writes it whole.
     auto f = RecordFile::Open(root.Resolve(kIndicatorFilePath), kIndicatorDefSize, OpenMode::ReadWrite);
     if (!f) {
       if (rep.status.ok()) rep.status = f.status();
@@ -146,12 +147,13 @@ DefinitionLoadReport LoadIndicatorTable(IndicatorTable& t, const DataRoot& root)
     }
   }
   UpgradeIndicatorTable(t);
+  t.SaveWhole = rep.FoundDamage();
   return rep;
 }
 
 Status SaveIndicatorTable(const IndicatorTable& t, const DataRoot& root) {
   return detail::SaveDefinitionRecords<IndicatorDef, kIndicatorDefSize>(
-      t.Entries, t.IndicatorLast, root, kIndicatorFilePath, caps::kIndicatorTable,
+      t.Entries, t.IndicatorLast, root, kIndicatorFilePath, caps::kIndicatorTable, t.SaveWhole,
       [](const IndicatorDef& d, std::span<std::byte, kIndicatorDefSize> out) { encodeIndicatorDef(d, out); });
 }
 

@@ -32,6 +32,9 @@ struct IndicatorTable {
   std::vector<IndicatorDef> Entries = std::vector<IndicatorDef>(kIndicatorTableRoom);
   // Last entry in use; 16-bit on file.  30 once the built-in entries are in.
   int IndicatorLast = kBuiltInIndicatorLast;
+  // The load found \Velmo.PRA damaged: the next save writes entries 0..IndicatorLast and
+  // nothing of the old file behind them.
+  bool SaveWhole = false;
 };
 
 // Reads entries 0..IndicatorLast from \Velmo.PRA, then upgrades the table

@@ -53,7 +53,8 @@ const MinuteRec* RecordedMinute(const MinuteStore& s, std::int32_t slot, std::in
   return &s.Entries[static_cast<std::size_t>(pos)];
 }
 
-MinuteLoadReport LoadTodayMinutes(MinuteStore& s, std::int32_t quoteCount, const DataRoot& root) {
+MinuteLoadReport LoadTodayMinutes(MinuteStore& s, std::int32_t quoteCount, const DataRoot& root,
+                                  std::int32_t slotsInUse) {
   MinuteLoadReport rep;
   auto sizeFromTable = [&] {
     SizeMinuteStore(s, static_cast<std::int64_t>(std::max(quoteCount, 0)) * kMinutesPerSlot);
@@ -71,6 +72,11 @@ MinuteLoadReport LoadTodayMinutes(MinuteStore& s, std::int32_t quoteCount, const
   if (slots > kMaxMinuteSlots) {
     slots = kMaxMinuteSlots;
     rep.cutToMaximum = true;
+  }
+  if (const std::int64_t held = static_cast<std::int64_t>(slotsInUse) * kMinutesPerSlot; slotsInUse > 0 && slots > held) {
+    rep.recordsBeyondTable = length / static_cast<std::int64_t>(kMinuteRecSize) - held;
+    rep.cutToMaximum = false;  // told as records past the table
+    slots = held;
   }
   // The whole records in reads of about a megabyte, each decoded straight
   // into the store: a second copy of the file in memory would add its whole
@@ -101,7 +107,8 @@ MinuteLoadReport LoadTodayMinutes(MinuteStore& s, std::int32_t quoteCount, const
 
   rep.fromFile = true;
   rep.slots = s.MinuteSlots;
-  rep.partialTail = length % static_cast<std::int64_t>(kMinuteRecSize) != 0 && !rep.cutToMaximum;
+  rep.partialTail =
+      length % static_cast<std::int64_t>(kMinuteRecSize) != 0 && !rep.cutToMaximum && rep.recordsBeyondTable == 0;
   const bool partSlot = whole < slots;
 
   // Flags: as many bytes as the array holds from position 1; a missing or short
@@ -112,6 +119,7 @@ MinuteLoadReport LoadTodayMinutes(MinuteStore& s, std::int32_t quoteCount, const
   if (flagFile) {
     const std::int64_t flen = flagFile->Length();
     got = static_cast<std::size_t>(std::clamp<std::int64_t>(flen, 0, static_cast<std::int64_t>(want)));
+    rep.flagBytesBeyond = std::max<std::int64_t>(flen - static_cast<std::int64_t>(want), 0);
     if (got > 0 && !flagFile->ReadAt(1, std::as_writable_bytes(std::span(s.Flags.data() + 1, got))))
       got = 0;
   }
@@ -136,6 +144,13 @@ MinuteLoadReport LoadTodayMinutes(MinuteStore& s, std::int32_t quoteCount, const
     s.Flags[at] = 0;
   }
   return rep;
+}
+
+std::int32_t MinuteSlotsInUse(const Market& m) {
+  const int rows = std::clamp(m.QuoteCount, 0, std::max(m.QuoteTable.HighestRow(), 0));
+  std::int32_t held = rows;
+  for (int row = 1; row <= rows; ++row) held = std::max<std::int32_t>(held, m.QuoteTable[row].Slot);
+  return held;
 }
 
 Status SaveTodayMinutes(const MinuteStore& s, const DataRoot& root) {

@@ -109,12 +109,25 @@ struct MinuteLoadReport {
   // A file of fewer bytes than one record: nothing of it is taken, and the
   // store is sized from the table as for a missing file.
   std::int64_t bytesWithoutRecord = 0;
+  // Whole records of the minute file past the slots the quote table uses: no
+  // security's, not read (and so not saved again).
+  std::int64_t recordsBeyondTable = 0;
+  // Bytes of the flag file past the store's MinuteSlots + 1 flags: not read.
+  std::int64_t flagBytesBeyond = 0;
 };
 
 // Loads both files (one bulk read each).  A missing or empty minute file gives
 // an empty store sized quoteCount * 245.  The slot count of a loaded store comes
-// from the file's length (records rounded half to even), not from quoteCount.
-MinuteLoadReport LoadTodayMinutes(MinuteStore& s, std::int32_t quoteCount, const DataRoot& root);
+// from the file's length (records rounded half to even), not from quoteCount,
+// but never exceeds `slotsInUse` * 245 when slotsInUse is 1 or more (the
+// highest slot a row of the quote table holds): records past every row's
+// minutes are no security's, and a save must not write them back.
+MinuteLoadReport LoadTodayMinutes(MinuteStore& s, std::int32_t quoteCount, const DataRoot& root,
+                                  std::int32_t slotsInUse = 0);
+
+// The highest slot any row 1..QuoteCount holds, or QuoteCount when higher:
+// the minute store's slots the quote table uses.
+std::int32_t MinuteSlotsInUse(const Market& m);
 
 // Writes positions 1..MinuteSlots to the minute file and the MinuteSlots + 1
 // flags to the flag file, one bulk write each.  Each file is replaced whole and

@@ -208,6 +208,43 @@ TEST(LoadTodayMinutes, TruncatedAtEveryLength) {
   }
 }
 
+// 48,000 random bytes behind a clean save of three securities' minutes: the
+// load takes the slots the quote table uses and tells the records past them,
+// a flag file longer than the store tells its surplus, and the save writes
+// the store it holds, so the next load finds nothing to tell.
+TEST(LoadTodayMinutes, RecordsPastTheQuoteTablesSlotsAreToldAndNotSavedBack) {
+  TempRoot t;
+  MinuteStore s;
+  SizeMinuteStore(s, 3 * kMinutesPerSlot);
+  StoreMinuteEntry(s, 2, 7, MinuteRec{7, 20000, 200.0f, 2000.0f});
+  ASSERT_TRUE(SaveTodayMinutes(s, t.root()).ok());
+  const std::vector<std::byte> minutes = t.read(kMinuteFilePath), flags = t.read(kMinuteFlagFilePath);
+  std::vector<std::byte> damaged = minutes, longFlags = flags;
+  std::uint32_t noise = 7;
+  for (int k = 0; k < 48000; ++k) {
+    noise = noise * 1103515245u + 12345u;
+    damaged.push_back(static_cast<std::byte>(noise >> 24));
+  }
+  longFlags.resize(flags.size() + 100, std::byte{1});
+  t.write(kMinuteFilePath, damaged);
+  t.write(kMinuteFlagFilePath, longFlags);
+
+  MinuteStore back;
+  const MinuteLoadReport rep = LoadTodayMinutes(back, 3, t.root(), 3);
+  EXPECT_EQ(back.MinuteSlots, 3 * kMinutesPerSlot);
+  EXPECT_EQ(rep.recordsBeyondTable, static_cast<std::int64_t>(damaged.size() / kMinuteRecSize) - 3 * kMinutesPerSlot);
+  EXPECT_EQ(rep.flagBytesBeyond, 100);
+  EXPECT_FALSE(rep.partialTail);
+  EXPECT_NE(RecordedMinute(back, 2, 7), nullptr);
+  ASSERT_TRUE(SaveTodayMinutes(back, t.root()).ok());
+  EXPECT_EQ(t.read(kMinuteFilePath), minutes);
+  EXPECT_EQ(t.read(kMinuteFlagFilePath), flags);
+
+  const MinuteLoadReport again = LoadTodayMinutes(back, 3, t.root(), 3);
+  EXPECT_EQ(again.recordsBeyondTable, 0);
+  EXPECT_EQ(again.flagBytesBeyond, 0);
+}
+
 TEST(SaveTodayMinutes, RoundTripThroughBothFiles) {
   TempRoot t;
   MinuteStore s;

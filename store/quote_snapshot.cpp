@@ -152,13 +152,16 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
   // without clearing it first.  A missing snapshot is created empty, so the
   // pickers always find a file.
   FileBytes file;
+  CapRead fallbackMet;
   int records = 0;
   std::size_t walked = 0;  // leading index rows
   const bool straight = [&] {
     auto path = root.ResolveForWrite(kSnapshotPath);
     if (!path) return false;
     if (readIntoRows(m, *path, rep, records, walked)) return true;
-    if (!ReadWholeFileInto(*path, file) && !FileExists(*path))
+    // To the cap, as the straight read: a file of 500 MiB that is no
+    // snapshot must not cost its size in memory.
+    if (!ReadWholeFileInto(*path, file, caps::kSnapshot, &fallbackMet) && !FileExists(*path))
       (void)RecordFile::Open(*path, kQuoteRecSize, OpenMode::ReadWriteCreate);
     return false;
   }();
@@ -168,11 +171,14 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
     if (isFiveLevel(bytes)) rep.headerDataDate = loadI32(bytes, kOffDataDate);
     // Only whole records are read; a part record at the end would give a row
     // of missing bytes.
+    // Counted over the file's whole length, as the straight read counts;
+    // only what lies within the cap was read.
+    const std::size_t length = std::max(fallbackMet.Length, file.size());
     const int whole = static_cast<int>(file.size() / rep.recordSize);
-    rep.shortTailBytes = static_cast<int>(file.size() % rep.recordSize);
-    rep.recordsInFile = whole;
+    rep.shortTailBytes = static_cast<int>(length % rep.recordSize);
+    rep.recordsInFile = static_cast<int>(std::min<std::size_t>(length / rep.recordSize, 0x7fffffff));
     records = std::min(whole, kSnapshotMaxRecords);
-    rep.recordsBeyondLimit = whole - records;
+    rep.recordsBeyondLimit = rep.recordsInFile - records;
   }
 
   if (straight || records > kSnapshotMinRecords) {
@@ -294,7 +300,7 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root) {
     m.SectionTable[static_cast<std::size_t>(i)].SectionType = kSectionTypes[static_cast<std::size_t>(i - 1)];
   rep.sectionsClamped = clampSections(m);
   if (rep.builtFromIndexes) RebuildCodeIndex(m);  // else built in the walk over the rows
-  LoadFinanceTable(m, root);
+  rep.finance = LoadFinanceTable(m, root);
   return rep;
 }
 

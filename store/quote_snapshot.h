@@ -26,6 +26,7 @@
 
 #include "platform/data_root.h"
 #include "platform/status.h"
+#include "store/finance_table.h"
 #include "store/market.h"
 #include "store/state_file.h"
 
@@ -66,6 +67,7 @@ struct SnapshotLoadReport {
   // one): never read, and dropped by the next save.
   std::int64_t tradeIndexEntriesBeyond = 0;
   std::int32_t headerDataDate = 0;  // the header's DataDate (five-level files), else 0
+  FinanceLoadReport finance;        // the finance table's load, which ends this one
 };
 
 // Creates QuoteTable (fixed room for the day), its counts and section types

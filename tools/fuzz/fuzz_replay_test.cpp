@@ -122,6 +122,50 @@ TEST_P(FuzzReplay, AFileAtItsCapOrFarPastItStaysWithinTheBound) {
   }
 }
 
+// Bytes this process has read from files so far (the kernel's count of every
+// read and pread), or -1 where /proc does not tell.
+long long BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+// The cap as the reader keeps it, not as the table states it: each file laid
+// at its cap and then one record past it (256 bytes, more than a record of
+// any kind the system writes), of zeros both times, through the target's own
+// run of the program's readers.  A reader that takes its file only to its cap,
+// or refuses it past the cap, reads less than that record more the second
+// time; one that takes the whole file reads all of it.
+TEST_P(FuzzReplay, AFileOneRecordPastItsCapIsNotReadPastIt) {
+  const Target* t = FindTarget(GetParam());
+  ASSERT_NE(t, nullptr);
+  if (t->Files.empty()) GTEST_SKIP() << "no file";
+  if (BytesRead() < 0) GTEST_SKIP() << "no /proc/self/io";
+  constexpr std::size_t kOneRecord = 256;
+  const DataRoot& root = DemoRoot();
+  for (std::size_t i = 0; i < t->Files.size(); ++i) {
+    SCOPED_TRACE(t->Files[i]);
+    const std::size_t cap = t->Caps[i].Bytes;
+    long long took[2] = {0, 0};
+    for (int pass = 0; pass < 2; ++pass) {
+      RunInput(*t, std::vector<std::uint8_t>{static_cast<std::uint8_t>(i)});
+      const auto path = root.ResolveForWrite(t->Files[i]);
+      ASSERT_TRUE(path.ok());
+      { std::ofstream(*path, std::ios::binary | std::ios::trunc); }
+      ASSERT_EQ(::truncate(path->c_str(), static_cast<off_t>(cap + (pass ? kOneRecord : 0))), 0);
+      const long long before = BytesRead();
+      t->Run(root, static_cast<std::uint8_t>(i));
+      took[pass] = BytesRead() - before;
+    }
+    EXPECT_LT(took[1], took[0] + static_cast<long long>(kOneRecord))
+        << "at its cap of " << cap << " bytes the run read " << took[0] << ", one record past it " << took[1];
+    RunInput(*t, std::vector<std::uint8_t>{static_cast<std::uint8_t>(i)});  // puts the demo's file back
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::ValuesIn(TargetNames()),
                          [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
 

@@ -166,7 +166,7 @@ std::unique_ptr<Loaded> LoadStart(const DataRoot& root) {
   quotes::ConnectHqFmtHooks(settings, l->view, root);
   l->report = receive::LoadQuoteWindowData(l->m, l->indicators, l->rules, l->conditions, root,
                                            indicators::EngineDefinitionHooks(), settings);
-  l->report.Minutes = store::LoadTodayMinutes(l->m.Minutes, l->m.QuoteCount, root);
+  l->report.Minutes = store::LoadTodayMinutes(l->m.Minutes, l->m.QuoteCount, root, store::MinuteSlotsInUse(l->m));
   return l;
 }
 
@@ -457,8 +457,7 @@ std::vector<Target> MakeTargets() {
                  if (PasswordHashRuns() - hashes > selection::kCondSetMigrateMax) std::abort();
                  for (const selection::CondSetEntry& e : store.Sets()) (void)store.ReadSet(e.Rec.Number);
                  (void)store.ReadSet(1);
-                 if (auto bytes = ReadWholeFile(root.Resolve("\\blk\\export.sel")); bytes.ok())
-                   (void)selection::DecodeCondExport(bytes.value());
+                 (void)selection::ReadCondExport(root.Resolve("\\blk\\export.sel"));
                }, {}});
 
   // The account book: the index and an account's files.
