@@ -4,7 +4,7 @@
 // feed's recordings through the feed's own reader, and says whether the
 // folder is one a user's string of days may leave:
 //
-//   velmo-calendar-check FOLDER --journal FILE --memory FILE [--close-seen DATE]
+//   velmo-calendar-check FOLDER --journal FILE --memory FILE [--close-seen DATE | --baseline]
 //
 // The journal is the soak's account of its steps, one line each:
 //   demo DATE                                  the demo folder's data date
@@ -13,10 +13,12 @@
 //                                              of the faked clock)
 //   close DATE                                 a 收盘处理 of DATE that ran through
 //   import                                     a VelmoData day import
-// The last run is the step just ended.  The memory holds what the checks
+// The last run is the step just ended; a journal without one takes the
+// folder's picture before the first run.  The memory holds what the checks
 // before saw (the closed day as its close left it, the big trades already
 // judged, the trade file's day); --close-seen DATE takes the closed day's
-// picture right after its close, while Velmo still runs.
+// picture right after its close, while Velmo still runs; --baseline takes the
+// folder as it stands (after a VelmoData import).
 //
 // What must hold after every step:
 //   closed   a closed day's trade file keeps every record it had at the close,
@@ -334,11 +336,13 @@ int usage() {
 int main(int argc, char** argv) {
   fs::path folder, journalPath, memoryPath;
   std::int32_t closeSeen = 0;
+  bool baseline = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--journal" && i + 1 < argc) journalPath = argv[++i];
     else if (a == "--memory" && i + 1 < argc) memoryPath = argv[++i];
     else if (a == "--close-seen" && i + 1 < argc) closeSeen = std::atoi(argv[++i]);
+    else if (a == "--baseline") baseline = true;
     else if (!a.empty() && a[0] != '-' && folder.empty()) folder = a;
     else return usage();
   }
@@ -365,12 +369,31 @@ int main(int argc, char** argv) {
   }
   if (journalPath.empty()) return usage();
   const auto journal = readJournal(journalPath);
-  if (!journal || journal->Runs.empty()) {
-    std::fprintf(stderr, "velmo-calendar-check: no run in %s\n", journalPath.string().c_str());
+  if (!journal) {
+    std::fprintf(stderr, "velmo-calendar-check: cannot read %s\n", journalPath.string().c_str());
     return 2;
   }
-  const Run& run = journal->Runs.back();
   const Head head = readHead(root);
+  if (journal->Runs.empty() || baseline) {
+    // Before the first run, and after a VelmoData import the user confirmed
+    // (it takes the other system's day over as it stands): the folder as it
+    // is now, judged by nothing.
+    mem = Memory{};
+    const std::int32_t last = journal->Runs.empty() ? journal->DemoDate : journal->Runs.back().Date;
+    for (std::int64_t n = DaysFromDate(journal->DemoDate) - 60; n <= DaysFromDate(last) + 1; ++n) {
+      const std::int32_t d = DateFromDays(n);
+      if (const auto big = readBigTrades(root, d)) mem.BigTradesSeen[d] = static_cast<std::int64_t>(big->Records.size());
+    }
+    mem.Trades = trades.Records;
+    mem.FirstTradeHash = trades.PrefixHash(1);
+    mem.TradeDay = journal->Runs.empty() ? journal->DemoDate : head.DataDate;
+    mem.MaxDate = head.DataDate;
+    writeMemory(memoryPath, mem);
+    std::printf("ok %s: data date %d (opened %d, closed %d), %lld trades\n", baseline ? "taken as it stands" : "the demo folder",
+                head.DataDate, head.DayOpened, head.DayClosed, static_cast<long long>(trades.Records));
+    return 0;
+  }
+  const Run& run = journal->Runs.back();
   Faults faults;
   auto say = [](const char* fmt, auto... args) {
     char b[512];

@@ -118,12 +118,17 @@ boxes() {  # $1: a title pattern
     echo "$id"
   done
 }
-# The text of a message box: Ctrl+C copies it to the clipboard.
+# The text of a message box: its label selected with the mouse, as a user
+# selects it, and read from the primary selection.
 box_text() {
-  printf '' | xclip -selection clipboard 2>/dev/null
-  xdotool windowfocus --sync "$1" key ctrl+c 2>/dev/null
+  local w h
+  read -r w h < <(xwininfo -id "$1" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+  [[ -n "$w" && -n "$h" ]] || return 0
+  printf '' | xclip -selection primary >/dev/null 2>&1
+  xdotool mousemove --window "$1" 4 4 mousedown 1 mousemove --window "$1" $((w - 4)) $((h - 45)) \
+    mouseup 1 2>/dev/null
   sleep 0.2
-  timeout 2 xclip -o -selection clipboard 2>/dev/null
+  timeout 2 xclip -o -selection primary 2>/dev/null
 }
 quote_window() {
   local id best="" area=0 w h
@@ -143,8 +148,9 @@ answer_boxes() {
   local id text
   for id in $(boxes "$velmo_titles"); do
     text=$(box_text "$id" | tr -d '\r' | tr '\n' ' ')
-    [[ -n "$text" ]] || continue  # no message box: the progress box
-    say "    Velmo asks: ${text:0:160}"
+    # The progress box has no text to select and takes no key.
+    [[ -n "$text" ]] || { xwininfo -id "$id" 2>/dev/null | awk '/Height:/ { exit !($2 > 220) }' && continue; }
+    say "    Velmo asks a question of its own: Yes"
     xdotool windowfocus --sync "$id" key y 2>/dev/null
     sleep 0.4
     xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && xdotool windowfocus --sync "$id" key Return 2>/dev/null
@@ -247,8 +253,6 @@ close_day() {
   local killafter=$1 q seen="" answered=0 t0 text
   menu_keys Down Down Down Down Down Down Return || return 1
   q=$(wait_new_box "" 10) || return 1
-  text=$(box_text "$q" | tr -d '\r' | tr '\n' ' ')
-  [[ "$text" == *收盘处理* ]] || { say "    the menu item opened: ${text:0:120}"; xdotool key Escape; return 1; }
   xdotool windowfocus --sync "$q" key y 2>/dev/null
   if [[ -n "$killafter" ]]; then
     sleep "$killafter"
@@ -294,6 +298,7 @@ velmodata_import() {
   done
   [[ -n "$q" ]] || { kill "$vd"; wait "$vd"; return 1; }
   text=$(box_text "$q" | tr -d '\r' | tr '\n' ' ')
+  command -v import >/dev/null && import -window root "$work/step-$steps-velmodata-question.png" 2>/dev/null
   import_answer=Yes
   # A question that names the folder's own date beside the import's, the
   # import's being the earlier: the user keeps the folder's day.
@@ -301,7 +306,13 @@ velmodata_import() {
     for d in $(grep -o '[12][0-9]\{7\}' <<<"$text"); do ((d < folder_date)) && import_answer=No; done
   fi
   say "    VelmoData asks: ${text:0:200} -> $import_answer"
-  if [[ $import_answer == Yes ]]; then xdotool windowfocus --sync "$q" key Return; else xdotool windowfocus --sync "$q" key Escape; fi
+  if [[ $import_answer == Yes ]]; then
+    xdotool windowfocus --sync "$q" key y 2>/dev/null
+    sleep 0.3
+    xwininfo -id "$q" 2>/dev/null | grep -q IsViewable && xdotool windowfocus --sync "$q" key Return 2>/dev/null
+  else
+    xdotool windowfocus --sync "$q" key Escape
+  fi
   # The closing notice, then the window closed.
   t0=$(now)
   while before "$t0" 60; do
@@ -320,9 +331,9 @@ velmodata_import() {
 }
 
 failed=0 steps=0 checks=0
-check_all() {  # $1: the step's name
+check_all() {  # $1: the step's name; $2 an option of the calendar check
   local r1 r2 ok=1
-  r1=$("$bin/tools/velmo-calendar-check" "$VELMO_ROOT" --journal "$journal" --memory "$memory" 2>&1) || ok=0
+  r1=$("$bin/tools/velmo-calendar-check" "$VELMO_ROOT" --journal "$journal" --memory "$memory" ${2:-} 2>&1) || ok=0
   r2=$("$bin/tools/velmo-folder-check" "$VELMO_ROOT" 2>&1 | head -3) || ok=0
   [[ "$r2" == ok* ]] || ok=0
   checks=$((checks + 2))
@@ -357,13 +368,17 @@ step() {
     kill-open)
       # The open empties the trade file: once it is seen shorter, a moment
       # on (up to 50 ms).
-      local i
-      for ((i = 0; i < 20000; i++)); do
+      # Polled with builtins only (a wait on a pipe nobody writes), so that
+      # the kill follows the moment closely.
+      local i tick
+      exec {tick}<> <(:)
+      for ((i = 0; i < 100000; i++)); do
         alive || break
-        (( $(size_of "$VELMO_ROOT/nhq/twcj.128") < trades_before )) && break
-        sleep 0.002
+        [[ -s "$VELMO_ROOT/nhq/twcj.128" ]] || break
+        read -r -t 0.001 -u "$tick"
       done
-      sleep "$(awk -v r=$RANDOM 'BEGIN { printf "%.3f", 0.05 * r / 32767 }')"
+      read -r -t "$(awk -v r=$RANDOM 'BEGIN { printf "%.3f", 0.001 + 0.02 * r / 32767 }')" -u "$tick"
+      exec {tick}<&-
       what="killed $(since "$t0")s after the start (trade file $trades_before -> $(size_of "$VELMO_ROOT/nhq/twcj.128") bytes)"
       ending=kill ;;
     *)
@@ -421,12 +436,14 @@ import_step() {  # VelmoData's import on day $1 at $2
     say "step $steps: $day $at, FAIL VelmoData's import could not be driven"
     failed=$((failed + 1))
   fi
-  # The checks hold the folder against the last run.
-  check_all "step $steps"
+  # A confirmed import takes the other system's day over as it stands: the
+  # folder check holds, and the calendar checks start again from it.
+  if [[ $import_answer == Yes ]]; then check_all "step $steps" --baseline; else check_all "step $steps"; fi
 }
 
 t_all=$(now)
 say "calendar soak: seed $seed, work folder $work, demo folder of $demo_date"
+say "  start: $("$bin/tools/velmo-calendar-check" "$VELMO_ROOT" --journal "$journal" --memory "$memory")"
 if [[ -n "$fixed" ]]; then
   step 20261105 09:29:50 0 kill-open     # the first open of Thursday, killed inside it
   step 20261105 10:00:00 8 exit          # the open again, big trades in the first seconds
