@@ -525,11 +525,11 @@ TEST(WorkstationApp, ExitSavesAndASecondStartShowsTheSameQuotesMinutesAndTrades)
     Session run(folder.root());
     ASSERT_TRUE(run.started);
     store::Market& m = run.m();
-    // The first index quotes of the morning open the day, which resets the
-    // minute store and sorts the table.  Which quote does it depends on
-    // whether the strip's own timer has ticked since the start (the open
-    // reads the market time of the tick before), so the test waits for the
-    // open itself before it sends the quotes it checks.
+    // The first index quotes of the next trading day's morning open it
+    // (the folder's own day is closed and stays so), which resets the
+    // minute store and sorts the table; the test waits for the open itself
+    // before it sends the quotes it checks.
+    run.clock.Set(20260105, kMorning);
     for (int tick = 0; tick < 3 && m.DayOpened == 0; ++tick) {
       run.driver.Queue(Bytes(Quote(kQuoteSh, "1A0001", 2999.0f, 9.0e7f, 8.99e11f + static_cast<float>(tick) * 1.0e8f)));
       run.app->ReceiveTick();

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <optional>
 
+#include "receive/day_state.h"
+
 namespace velmo::chart {
 
 namespace {
@@ -98,14 +100,14 @@ void SetCheckMarksAtLoad(const ChartEnv& e) {
     if (r.Mark == M::RecvDay) c.SetChecked(r.Item2, v == 2);
   }
   for (std::string_view item : kMarkOnly) c.SetChecked(item, false);
-  c.SetChecked("Kmenu_Init", e.m.DayOpened == 1);
+  c.SetChecked("Kmenu_Init", receive::TodayOpened(e.m));
   for (std::string_view item : {"Kmenu_ZqdD", "Kmenu_ZqdK", "Kmenu_highlow"}) c.SetEnabled(item, false);
 }
 
 std::function<bool()> SwitchMarkReader(const ChartEnv& e, std::string_view item) {
   // 开盘处理 shows the day flag, which the quote window's 系统 menu and the
   // automatic open of day set too.
-  if (item == "Kmenu_Init") return [e] { return e.m.DayOpened == 1; };
+  if (item == "Kmenu_Init") return [e] { return receive::TodayOpened(e.m); };
   if (std::find(std::begin(kMarkIsSwitch), std::end(kMarkIsSwitch), item) == std::end(kMarkIsSwitch)) return {};
   for (const SwitchRow& r : kSwitches) {
     if (r.Item == item) return [e, &r] { return MarkOf(r, r.Get(e)).value_or(false); };

@@ -7,6 +7,7 @@
 
 #include "platform/events.h"
 #include "receive/close_day.h"
+#include "receive/day_state.h"
 #include "receive/key_index.h"
 #include "receive/open_day.h"
 #include "receive/recv_fill_in.h"
@@ -54,7 +55,8 @@ SystemMenuChecks SystemMenuChecksAtLoad(const store::Market& m) {
 
 void MhqOpen_Click(SystemMenuEnv& env) { (void)receive::OpenOfDayCommand(env.day); }
 
-bool DayOpenedMarked(const store::Market& m) { return m.DayOpened == 1; }
+// Today opened: a day opened earlier and never closed does not count.
+bool DayOpenedMarked(const store::Market& m) { return receive::TodayOpened(m); }
 
 bool MinuteFillInMarked(const store::Settings& s) { return s.RecvMinuteOn == 1; }
 bool DayFillInMarked(const store::Settings& s) { return s.RecvDayMode >= 1; }

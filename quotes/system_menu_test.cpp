@@ -91,7 +91,7 @@ TEST(SystemMenu, CloseOfDayMarksTheDayClosedOnlyPast1501) {
     m.DayOpened = 1;
     m.DayClosed = 0;
     m.MarketTime = 1412;
-    t.At(c.hh, c.mm, 30);
+    t.h.clock.Set(m.DataDate, c.hh * 3600.0 + c.mm * 60.0 + 30);  // the data date's own day
     t.Answer({MsgBoxAnswer::Yes, MsgBoxAnswer::No, MsgBoxAnswer::No});
     const receive::CloseDayOutcome out = MhqClose_Click(t.env);
     EXPECT_TRUE(out.Ran);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "receive/day_state.h"
 
 namespace velmo::receive {
 
@@ -27,10 +28,13 @@ CloseDayOutcome CloseOfDayCommand(DayEnv& env, std::int32_t closeAfterHhmm) {
     out.MinutesSaved = true;
     CloseMinK(env);
   }
-  if (HhmmFromSeconds(env.clock.Seconds()) > closeAfterHhmm) {
-    m.MarketTime = 1500;
-    m.DayClosed = 1;
-    m.DayOpened = 0;
+  // A data date before today's date is past its close of trading whatever
+  // the clock shows (the close of a day left unclosed, run the next morning).
+  const bool earlierDay = m.DataDate > 0 && m.DataDate < env.clock.Today();
+  if (HhmmFromSeconds(env.clock.Seconds()) > closeAfterHhmm || earlierDay) {
+    // The market clock at 15:00 and the head written: no automatic open of
+    // the same day can follow, in this run or after a restart.
+    (void)MarkDayClosed(m, env.root);
     out.DayClosed = true;
   }
   job.Finish();

@@ -80,11 +80,16 @@ TEST(CloseOfDayCommand, MarksTheDayClosedOnlyAfterTheCloseOfTrading) {
     h.market.DayOpened = 1;
     h.market.DayClosed = 0;
     h.market.MarketTime = 1447;
-    h.clock.SetSeconds(c.seconds);
+    h.market.MarketSeconds = 14 * 3600 + 47 * 60;
+    h.clock.Set(h.market.DataDate, c.seconds);  // the data date's own day
     h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
     const CloseDayOutcome out = CloseOfDayCommand(h.env, c.closeAfter);
     EXPECT_EQ(out.DayClosed, c.closed);
     EXPECT_EQ(h.market.MarketTime, c.closed ? 1500 : 1447);
+    // The market clock itself at 15:00: the next tick derives no time of
+    // the session from it.
+    EXPECT_EQ(h.market.MarketSeconds, c.closed ? 15.0f * 3600 : 14.0f * 3600 + 47 * 60);
+    EXPECT_EQ(h.market.LastMinuteTime, c.closed ? 1500 : h.market.LastMinuteTime);
     EXPECT_EQ(h.market.DayClosed, c.closed ? 1 : 0);
     EXPECT_EQ(h.market.DayOpened, c.closed ? 0 : 1);
     EXPECT_FALSE(h.timer.Running);  // it was not running: not started

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/bytes.h"
 #include "platform/rounding.h"
 #include "receive/close_day.h"
 #include "receive/day_test_fixture.h"
@@ -14,6 +15,7 @@
 #include "store/minute_store.h"
 #include "store/pak_rec.h"
 #include "store/pinyin_table.h"
+#include "store/settings_rec.h"
 
 namespace velmo::receive {
 namespace day_processing_e2e_test {
@@ -192,14 +194,23 @@ TEST(DayProcessing, OneTradingDayWritesExactlyTheDaysRecords) {
   EXPECT_EQ(idle->Records[1], (store::PakRec{kOpened, 0, 0, 0, 0, 0, 1, 0, 0}));
   grown[rel(h, "\\pak\\200002.pak")] = store::kPakRecSize;
 
+  // The settings head says the day is closed, with the market clock at 15:00.
+  const std::string head = rel(h, std::string(store::kSettingsFilePath));
+  ASSERT_TRUE(after.count(head));
+  EXPECT_EQ(loadI16(std::span<const std::byte>(after[head]), 507), 1);
+  EXPECT_EQ(loadF32(std::span<const std::byte>(after[head]), 0), 15.0f * 3600.0f);
+  after.erase(head);
+  std::map<std::string, std::vector<std::byte>> beforeOthers = before;
+  beforeOthers.erase(head);
+
   // Nothing else: every other file as it was, every grown one with its old
   // bytes first, and no new file.
   EXPECT_EQ(grown.size(), 6u * 2 + 4 + 1);
   for (const auto& [path, bytes] : after) {
     SCOPED_TRACE(path);
-    const auto old = before.find(path);
+    const auto old = beforeOthers.find(path);
     const auto g = grown.find(path);
-    ASSERT_NE(old, before.end()) << "unexpected new file";
+    ASSERT_NE(old, beforeOthers.end()) << "unexpected new file";
     if (g == grown.end()) {
       EXPECT_EQ(bytes, old->second);
       continue;
@@ -207,7 +218,7 @@ TEST(DayProcessing, OneTradingDayWritesExactlyTheDaysRecords) {
     ASSERT_EQ(bytes.size(), old->second.size() + g->second);
     EXPECT_TRUE(std::equal(old->second.begin(), old->second.end(), bytes.begin()));
   }
-  EXPECT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.size(), beforeOthers.size());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/picture.h"
 #include "platform/file_error_text.h"
 #include "receive/broadcast_codes.h"
+#include "receive/day_state.h"
 #include "receive/load_notices.h"
 #include "receive/quote_intake.h"
 #include "store/data_date.h"
@@ -223,11 +224,11 @@ void tellDataDateMove(ReceiveEnv& env, const store::DataDateMove& moved) {
 
 }  // namespace
 
-void ProcessIndexRecord(ReceiveEnv& env, int row, const IndexRec& rec) {
+bool ProcessIndexRecord(ReceiveEnv& env, int row, const IndexRec& rec) {
   store::Market& m = env.market;
   ReceiveState& s = env.state;
   QuoteRec* qp = m.QuoteTable.Row(row);
-  if (qp == nullptr || row < 1) return;
+  if (qp == nullptr || row < 1) return false;
   QuoteRec& q = *qp;
 
   if (rec.Open > 0) q.Open = rec.Open;
@@ -250,11 +251,17 @@ void ProcessIndexRecord(ReceiveEnv& env, int row, const IndexRec& rec) {
   // Both tests compare with the amount as it stood before this record.
   const double stored = StoredIndexAmount(s, q, row);
   const double received = static_cast<double>(rec.Amount);
+  bool clockMoved = false;
   if (received != stored && (q.Code == 1 || q.Code == 399001) && rec.Last > 0 && isWeekday(m.Today)) {
     m.MarketSeconds = static_cast<float>(env.clock.Seconds());
-    // A new day's date is lasting at once, and the big trades follow it.
-    const store::DataDateMove moved = store::MoveDataDate(m, m.Today, env.root, env.tradeHooks.Snapshot);
-    if (moved.moved) tellDataDateMove(env, moved);
+    clockMoved = true;
+    // A new day's date is lasting at once, and the big trades follow it; but
+    // the date of a day whose figures the rows hold (opened, or closed and
+    // not yet followed by an open) moves only with its close or the open.
+    if (DataDateFollowsIndex(m)) {
+      const store::DataDateMove moved = store::MoveDataDate(m, m.Today, env.root, env.tradeHooks.Snapshot);
+      if (moved.moved) tellDataDateMove(env, moved);
+    }
   }
   if (stored < received) {
     store::TradeRec t;
@@ -273,6 +280,7 @@ void ProcessIndexRecord(ReceiveEnv& env, int row, const IndexRec& rec) {
   if (rec.PrevClose > 0) q.PrevClose = rec.PrevClose;
 
   StoreIndexBreadth(m, s, q);
+  return clockMoved;
 }
 
 void StoreIndexBreadth(const store::Market& m, ReceiveState& s, store::QuoteRec& q) {
@@ -304,10 +312,12 @@ void HandleIndexRecord(ReceiveEnv& env, std::string_view codeText, IndexRec& rec
     rec.Name = m.QuoteTable[row].Name;
     if (rec.Last > 1 && code == 1) printIndexLine(env, StatusPane::kShanghai, rec);
     if (rec.Last > 1 && code == 399001) printIndexLine(env, StatusPane::kShenzhen, rec);
-    ProcessIndexRecord(env, row, rec);
-
-    if (m.DayOpened == 0 && m.DayClosed == 1 && m.MarketTime > 921 && m.MarketTime < 1428 &&
-        isWeekday(m.Today) && env.hooks.AutoOpenDay) {
+    // The automatic open looks at the market time this record set from the
+    // PC clock: one restored from the settings, or derived from them by the
+    // last tick, never opens a day.
+    const bool clockMoved = ProcessIndexRecord(env, row, rec);
+    if (clockMoved && AutoOpenDue(m, HhmmFromSeconds(static_cast<double>(m.MarketSeconds))) &&
+        env.hooks.AutoOpenDay) {
       const auto start = std::chrono::steady_clock::now();
       env.hooks.AutoOpenDay(m);
       if (v.QuoteTable) v.QuoteTable->hqdisp();

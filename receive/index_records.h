@@ -32,13 +32,18 @@ inline constexpr std::array<char, 8> kNewIndexNameGbk = {'\xD0', '\xC2', '\xD4',
 // An index code without a row is listed (at most 9 codes); at its sixth
 // sighting it gets a row of its own, appended after the rows in use like a new
 // security (no other row is touched; the next open-of-day sort moves it among
-// the index rows).
+// the index rows).  After the record, the automatic open of day runs when the
+// record moved the market clock and AutoOpenDue holds at that time.
 void HandleIndexRecord(ReceiveEnv& env, std::string_view codeText, IndexRec& rec,
                        const std::array<char, 8>& nameGbk);
 
 // The row's prices, direction, amount and volume, the market clock, the index
 // trade of an amount rise, and the breadth.  `row` must be a row of the table.
-void ProcessIndexRecord(ReceiveEnv& env, int row, const IndexRec& rec);
+// The market clock moves (to the PC clock) on a new amount of 000001 or 399001
+// on a weekday; the data date moves to today with it only while the day is
+// neither opened nor closed (DataDateFollowsIndex).  True when the record
+// moved the market clock.
+bool ProcessIndexRecord(ReceiveEnv& env, int row, const IndexRec& rec);
 
 // The breadth an index record leaves in its row: CountBreadth of the section
 // the row's code names (codes 1..11: Shanghai, 3 its B shares; 399001 and

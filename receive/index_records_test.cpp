@@ -51,6 +51,7 @@ TEST(IndexRecords, CompositeAmountMovesTheMarketClockOnWeekdays) {
     SCOPED_TRACE(c.name);
     Harness h;
     h.market.DataDate = 20260105;
+    h.market.DayOpened = 0;  // neither opened nor closed: the date follows the index
     h.market.MarketSeconds = 1.0f;
     h.clock.Set(c.day, 36123.25);
     Send(h, c.code, Rec(1500000, 123456));
@@ -71,6 +72,7 @@ TEST(IndexRecords, ANewDataDateIsLastingAtOnceAndTheBigTradesContinueItsFile) {
   store::Market& m = h.market;
   store::BigTradeState& bt = m.BigTrades;
   m.DataDate = 20260105;
+  m.DayOpened = 0;  // neither opened nor closed: the date follows the index
   bt.BigTradeBase = store::BigTradeBaseFor(m.QuoteTable.HighestRow());
   bt.BigTradeSeq = 9;
   bt.BigTradeFlushed = 7;
@@ -122,7 +124,7 @@ TEST(IndexRecords, ANewDataDateIsLastingAtOnceAndTheBigTradesContinueItsFile) {
   const std::vector<std::byte> head = h.temp.read(store::kSettingsFilePath);
   ASSERT_GE(head.size(), store::kSettingsHeadSize);
   EXPECT_EQ(loadI32(std::span<const std::byte>(head), 499), Harness::kTuesday);
-  EXPECT_EQ(loadI16(std::span<const std::byte>(head), 503), 1);  // DayOpened as it stands
+  EXPECT_EQ(loadI16(std::span<const std::byte>(head), 503), 0);  // DayOpened as it stands
 
   // Later records of the day move nothing more.
   Send(h, "000001", Rec(1500000, 223456));
@@ -159,6 +161,7 @@ TEST(IndexRecords, ANewDataDateTellsAHeadItCouldNotWriteOrAFileItMended) {
     SCOPED_TRACE(c.name);
     Harness h;
     h.market.DataDate = 20260105;
+    h.market.DayOpened = 0;  // neither opened nor closed: the date follows the index
     c.setUp(h);
     Send(h, "000001", Rec(1500000, 123456));
     EXPECT_EQ(h.market.DataDate, Harness::kTuesday);
@@ -317,21 +320,28 @@ TEST(IndexRecords, OtherIndexRowsGetTheBreadthAsItStands) {
   EXPECT_EQ(h.Row(row).InnerVol, 99);
 }
 
+// The automatic open runs at the composite index's record that moves the
+// market clock, by the time that record set: after 09:21 and within the
+// session, on a later trading day than the closed one (day_state_test.cpp
+// has the whole table).
 TEST(IndexRecords, AutomaticOpenOfDay) {
   const struct {
     const char* name;
-    std::int32_t marketTime;
+    double clock;
+    const char* code;
     int dayOpened, dayClosed;
     std::int32_t day;
     bool runs;
   } cases[] = {
-      {"09:21 is too early", 921, 0, 1, Harness::kTuesday, false},
-      {"09:22", 922, 0, 1, Harness::kTuesday, true},
-      {"14:27", 1427, 0, 1, Harness::kTuesday, true},
-      {"14:28 is too late", 1428, 0, 1, Harness::kTuesday, false},
-      {"already opened", 1000, 1, 1, Harness::kTuesday, false},
-      {"last day never closed", 1000, 0, 0, Harness::kTuesday, false},
-      {"Saturday", 1000, 0, 1, Harness::kSaturday, false},
+      {"09:21 is too early", 9 * 3600 + 21 * 60, "000001", 0, 1, Harness::kTuesday, false},
+      {"09:22", 9 * 3600 + 22 * 60, "000001", 0, 1, Harness::kTuesday, true},
+      {"14:27", 14 * 3600 + 27 * 60, "000001", 0, 1, Harness::kTuesday, true},
+      {"14:28, after lunch", 14 * 3600 + 28 * 60, "000001", 0, 1, Harness::kTuesday, true},
+      {"15:01 is after the session", 15 * 3600 + 60, "000001", 0, 1, Harness::kTuesday, false},
+      {"an index that moves no clock", 36000, "000002", 0, 1, Harness::kTuesday, false},
+      {"already opened", 36000, "000001", 1, 1, Harness::kTuesday, false},
+      {"last day never closed", 36000, "000001", 0, 0, Harness::kTuesday, false},
+      {"Saturday", 36000, "000001", 0, 1, Harness::kSaturday, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -341,13 +351,15 @@ TEST(IndexRecords, AutomaticOpenOfDay) {
       ++opens;
       m.DayOpened = 1;
       m.DayClosed = 0;
+      m.DataDate = m.Today;
     };
-    h.market.MarketTime = c.marketTime;
+    h.market.DataDate = 20260105;  // the day closed, a Monday
+    h.market.MarketTime = 1000;    // a time in the window, as a tick derived it
     h.market.DayOpened = c.dayOpened;
     h.market.DayClosed = c.dayClosed;
-    h.clock.Set(c.day, 36000.0);
-    Send(h, "000002", Rec(1500000, 1000));
-    Send(h, "000002", Rec(1500000, 2000));  // at most once a day
+    h.clock.Set(c.day, c.clock);
+    Send(h, c.code, Rec(1500000, 1000));
+    Send(h, c.code, Rec(1500000, 2000));  // at most once a day
     EXPECT_EQ(opens, c.runs ? 1 : 0);
     EXPECT_EQ(h.view.Calls, c.runs ? std::vector<std::string>{"hqdisp"} : std::vector<std::string>{});
   }

@@ -9,6 +9,7 @@
 #include "platform/bytes.h"
 #include "platform/record_file.h"
 #include "platform/rounding.h"
+#include "receive/day_state.h"
 #include "store/day_file.h"
 #include "store/minute_store.h"
 #include "store/open_day_reset.h"
@@ -79,6 +80,9 @@ OpenDayReport openfun(DayEnv& env) {
   env.progress.SetText(MsgLabel::oLabItem, kOpenStepInit);
   DayPump();
   const CurrentRowKey current = TakeCurrentRowKey(m);
+  // The sections of the snapshot still on the disk, for the state file that
+  // counts the emptied trades before the new snapshot is written.
+  const store::SectionTable onDisk = m.SectionTable;
   store::SortQuoteTable(m);
   store::RebuildCodeIndex(m);
   store::GetToday(m, moment);
@@ -105,6 +109,10 @@ OpenDayReport openfun(DayEnv& env) {
   // settings head, whose new date and day flags tell a restart that the day
   // is open.  A run killed before the head opens the day again, which loses
   // nothing: no trade is recorded while the open runs.
+  // The old day's trade file is emptied here: what counts its records (the
+  // state file, the trade index) says first that it holds none, so a kill
+  // between two of these writes leaves counts no larger than the files.
+  rep.TradeCounts = store::SaveEmptiedTradeCounts(m, onDisk, env.root);
   store::RenewQuoteFiles(m, env.root, env.snapshotHooks);
   rep.SettingsHead = store::SaveSettingsHead(m, env.root);
   env.progress.Hide();
@@ -132,7 +140,19 @@ void AutoOpenDay(DayEnv& env) {
 }
 
 void ConnectDayProcessing(ReceiveHooks& hooks, DayEnv& env) {
-  hooks.AutoOpenDay = [&env](store::Market&) { AutoOpenDay(env); };
+  // The receive loop calls this for the step due now: the index records when
+  // the automatic open is due, the tick when a day offer is.  Each offer is
+  // made once a PC date.
+  hooks.AutoOpenDay = [&env, askedFor = std::int32_t{0}](store::Market& m) mutable {
+    const std::int32_t today = env.clock.Today();
+    const DayOffer offer = DueDayOffer(m, today, HhmmFromSeconds(env.clock.Seconds()));
+    if (offer == DayOffer::None) {
+      AutoOpenDay(env);
+    } else if (askedFor != today) {
+      askedFor = today;
+      (void)RunDayOffer(env, offer);
+    }
+  };
 }
 
 }  // namespace velmo::receive

@@ -25,6 +25,7 @@ inline constexpr std::string_view kOpenQuestion = "确认进行开盘处理吗�
 struct OpenDayReport {
   Status BigTradeFile;  // the delete of the new day's big-trade file
   Status MinuteFlags;   // the emptied minute store's flag file
+  Status TradeCounts;   // the state file and trade index counting no trade
   Status SettingsHead;  // \Velmo.dat head fields
   Status KeyIdx;        // \KeyIdx.158
 };
@@ -40,6 +41,9 @@ struct OpenDayReport {
 // The renewed quote and trade files and then the settings head are written
 // last, after the keyboard index and the volume bases: the head is the open's
 // commit point, so a kill inside the open leaves the day unopened on disk.
+// The trade file shrinks to nothing here, so the counts go first: the state
+// file and the trade index say no trade before the trade file is cut
+// (store::SaveEmptiedTradeCounts).
 OpenDayReport openfun(DayEnv& env);
 
 // YestVolume := the volume of the last bar of each row's day file (shares),
@@ -68,8 +72,9 @@ bool OpenOfDayCommand(DayEnv& env);
 // runs.  The caller redraws the quote table.
 void AutoOpenDay(DayEnv& env);
 
-// Connects the receive loop's automatic open of day to AutoOpenDay on `env`,
-// which must outlive the hooks.
+// Connects the receive loop's day step (ReceiveHooks::AutoOpenDay) on `env`,
+// which must outlive the hooks: RunDayOffer when DueDayOffer finds an offer
+// due (once a PC date), else AutoOpenDay.
 void ConnectDayProcessing(ReceiveHooks& hooks, DayEnv& env);
 
 }  // namespace velmo::receive

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/file_error_text.h"
+#include "receive/day_state.h"
 #include "receive/rcv_dispatch.h"
 #include "store/minute_store.h"
 #include "store/trade_flush.h"
@@ -27,6 +28,12 @@ void Timer1_Timer(ReceiveEnv& env) {
   if (env.state.RecvBusy != 0) return;
   BusyGuard busy(env.state.RecvBusy);
   store::Market& m = env.market;
+
+  // A new trading day that no open of day will take over by itself is told
+  // before any of its packets reaches the old day's rows: the day step hook
+  // makes the offer (once a day).
+  if (env.hooks.AutoOpenDay && DueDayOffer(m, env.clock.Today(), HhmmFromSeconds(env.clock.Seconds())) != DayOffer::None)
+    env.hooks.AutoOpenDay(m);
 
   // The writer thread's flush that has ended is taken back at every tick,
   // not only at the next trade, so a failure is told within the tick after

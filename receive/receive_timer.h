@@ -14,6 +14,10 @@ inline constexpr std::string_view kMinuteSaveFailedText = "分时数据未能写
 
 // A tick that starts while another still runs (an automatic open of day lets
 // window events run inside a tick) returns at once.  Steps, in order:
+//   0. When DueDayOffer finds a new trading day that no automatic open takes
+//      over (the old day unclosed, or a start after the session):
+//      hooks.AutoOpenDay, the day step, which offers it (once a day), before
+//      any packet is taken in.
 //   1. A routine trade flush the writer thread has ended is taken back
 //      (hooks.TradeFlushFailed on a failure); then RcvDispatch, again while
 //      a poll is full (a backlog taken in within the tick).

@@ -107,8 +107,8 @@ TEST(ReceiveTimer, ATickInsideATickIsTurnedAway) {
   };
   h.market.DayOpened = 0;
   h.market.DayClosed = 1;
-  h.market.MarketTime = 1000;
-  h.Queue(Bytes(Quote(17, "1A0002", 1500.0f)));
+  h.market.DataDate = 20260105;  // Monday closed; the clock shows Tuesday 10:00
+  h.Queue(Bytes(Quote(17, "1A0001", 1500.0f)));
   Timer1_Timer(h.env);
   EXPECT_EQ(nestedPolls, 0);
   EXPECT_EQ(h.state.RecvBusy, 0);

@@ -5,6 +5,8 @@
 
 #include "platform/record_file.h"
 #include "store/market.h"
+#include "store/quote_snapshot.h"
+#include "store/state_file.h"
 #include "store/trade_flush.h"
 
 namespace velmo::store {
@@ -123,6 +125,18 @@ Status OpenDayReset(Market& m, const Clock& clock, const DataRoot& root) {
   tc.CurTradeLoaded = 0;
 
   return DeleteFile(root.Resolve(BigTradeFilePath(clock.Today())));
+}
+
+Status SaveEmptiedTradeCounts(const Market& m, const SectionTable& sections, const DataRoot& root) {
+  StateParams p = SaveSetState(m, 0, 0);
+  p.SavedCount = -1;
+  p.Sections = sections;
+  if (Status st = WriteStateFile(root, p); !st) return st;
+  const int last = std::min<int>(m.QuoteCount, static_cast<int>(m.Trades.TradeIndex.size()) - 1);
+  if (last < 1) return Status::Ok();
+  std::vector<std::byte> bytes;
+  return WriteTradeIndexFile(root, std::span<const TradeIdxRec>(&m.Trades.TradeIndex[1], static_cast<std::size_t>(last)),
+                             bytes);
 }
 
 }  // namespace velmo::store

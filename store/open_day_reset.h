@@ -10,11 +10,16 @@
 // chain, big trades and minutes reachable through its Slot.  The reset then
 // makes Slot equal to the table position and rebuilds both index tables row by
 // row beside their records.
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/data_root.h"
 #include "platform/status.h"
+#include "store/quote_table.h"
+#include "store/trade_rec.h"
 
 namespace velmo::store {
 
@@ -41,5 +46,18 @@ void SortQuoteRange(Market& m, int first, int last);
 // file of the PC date (clock.Today(): the day being opened, not a Today left
 // from before midnight) is deleted.  Returns the status of the delete.
 Status OpenDayReset(Market& m, const Clock& clock, const DataRoot& root);
+
+// Before the save that empties the trade set after the reset, the counts that
+// name trade records go to the disk first: the state file counts no trade
+// (with `sections`, those of the snapshot still on the disk, and its saved
+// count kept), then the trade index as the market holds it (entries
+// 1..QuoteCount, naming no record after the reset).  A kill at any moment of
+// the save that follows and cuts the trade file then leaves no count larger
+// than the records on file.  Stops at the first failure.
+Status SaveEmptiedTradeCounts(const Market& m, const SectionTable& sections, const DataRoot& root);
+
+// The trade index file made of `entries` (slots 1..n), replaced atomically;
+// `bytes` is the encoding's buffer.  Nothing is written for no entries.
+Status WriteTradeIndexFile(const DataRoot& root, std::span<const TradeIdxRec> entries, std::vector<std::byte>& bytes);
 
 }  // namespace velmo::store

@@ -4,6 +4,7 @@
 
 #include "platform/record_file.h"
 #include "store/market.h"
+#include "store/open_day_reset.h"
 
 namespace velmo::store {
 
@@ -32,17 +33,21 @@ Status writeRecords(const DataRoot& root, TradeFlushJob& job) {
 // file held beyond them belong to no row (the load never reads them) and may
 // name records that are not on file, so they are not written again.
 Status writeIndex(const DataRoot& root, TradeFlushJob& job) {
-  if (job.Index.empty()) return Status::Ok();
-  job.Bytes.resize(job.Index.size() * kTradeIdxRecSize);
-  for (std::size_t i = 0; i < job.Index.size(); ++i)
-    encodeTradeIdxRec(job.Index[i], std::span<std::byte, kTradeIdxRecSize>(job.Bytes.data() + i * kTradeIdxRecSize,
-                                                                             kTradeIdxRecSize));
-  auto path = root.ResolveForWrite(kTradeIndexFilePath);
-  if (!path) return path.status();
-  return RewriteFile(*path, job.Bytes);
+  return WriteTradeIndexFile(root, job.Index, job.Bytes);
 }
 
 }  // namespace
+
+Status WriteTradeIndexFile(const DataRoot& root, std::span<const TradeIdxRec> entries, std::vector<std::byte>& bytes) {
+  if (entries.empty()) return Status::Ok();
+  bytes.resize(entries.size() * kTradeIdxRecSize);
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    encodeTradeIdxRec(entries[i], std::span<std::byte, kTradeIdxRecSize>(bytes.data() + i * kTradeIdxRecSize,
+                                                                          kTradeIdxRecSize));
+  auto path = root.ResolveForWrite(kTradeIndexFilePath);
+  if (!path) return path.status();
+  return RewriteFile(*path, bytes);
+}
 
 void TakeTradeFlushJob(const Market& m, const TradeHooks& hooks, TradeFlushJob& job, bool copy) {
   const TradeChain& c = m.Trades;

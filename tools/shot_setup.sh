@@ -78,15 +78,16 @@ shot_quotes() {
   sleep "${1:-0}"
 }
 
-# On a weekday between 9:21 and 14:28 of the local clock the workstation
-# opens the day by itself at the feed's first index quote, behind a progress
+# On a weekday from 9:22 to 15:00 of the local clock, after the folder's
+# closed day, the workstation opens the new day by itself at the feed's first
+# index quote, behind a progress
 # box of its own ("Velmo", as the status strip is) that takes the focus: a
 # menu open at that moment closes and the keys meant for it go to the quote
 # table.  Waits (at most half a minute) for the box to come and go.
 shot_day_opened() {
   local hhmm seen="" i
   hhmm=$((10#$(date +%H%M)))
-  [[ $(date +%u) -le 5 && $hhmm -gt 921 && $hhmm -lt 1428 ]] || return 0
+  [[ $(date +%u) -le 5 && $hhmm -gt 921 && $hhmm -le 1500 ]] || return 0
   for i in $(seq 60); do
     if [[ $(xdotool search --onlyvisible --name '^Velmo$' 2>/dev/null | wc -l) -ge 2 ]]; then
       seen=1

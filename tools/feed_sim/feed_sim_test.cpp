@@ -485,6 +485,7 @@ TEST(FeedSim, ANewDayOpensInTheReceiverWithThatDaysVolumes) {
   h.hooks.AutoOpenDay = [&](store::Market& m) {
     ++opens;
     ASSERT_TRUE(store::OpenDayReset(m, h.clock, h.temp.root()).ok());
+    m.DataDate = m.Today;
     m.DayOpened = 1;
     m.DayClosed = 0;
   };

@@ -3,8 +3,8 @@
 # simulator at its fastest with many big trades, and Velmo started, killed
 # with SIGKILL, started again on the same folder, over and over.  The local
 # clock of each run is set (through TZ) to a moment of today's session, so
-# kills land before the open of day (the market clock has already moved the
-# data date to today), inside it, after it, and just after a write of the
+# kills land before the open of day (the data date still the closed day's),
+# inside it, after it, and just after a write of the
 # day's big-trade file has begun.  Every few kills (--day-every, 7) a new day
 # begins: the settings head is set back to the day before, closed (as a
 # close of day leaves it), so that the market clock moves the date to today
@@ -22,8 +22,8 @@
 # day's file have been cleared, as an open of day clears it: what it held is
 # told as cleared, not as lost.
 # Every other new day starts in the afternoon instead (14:29 to 14:58 by
-# its clock, past the last moment an open of day runs), as a user starting
-# the program after lunch on the day after the data date: the run's big
+# its clock, where the new day opens at its first index record), as a user
+# starting the program after lunch on the day after the data date: the run's big
 # trades must go into today's file, stamped no earlier than the run's start,
 # and the day before's file must not change by a byte.
 # velmo-folder-check reads the trade set and the big-trade files as well.

@@ -1,0 +1,214 @@
+// A user's week on a demo folder, the program started, exited and started
+// again as it is wired, with a fake driver, scripted message boxes and a
+// manual clock per run: a close after a restart stays, a day left unclosed
+// is said at the next morning's start and set right, and a start after
+// lunch on a new day opens it so that its close writes only its own figures.
+#include "app/workstation_app.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/process.h"
+#include "platform/recv_driver.h"
+#include "quotes/exit_save.h"
+#include "quotes/forms/frm_hq.h"
+#include "receive/day_state.h"
+#include "receive/receive_test_fixture.h"
+#include "store/bar_loader.h"
+#include "store/day_file.h"
+#include "store/quote_code_index.h"
+#include "store/quote_test_fixture.h"
+#include "tools/demo_data/demo_market.h"
+
+namespace velmo {
+namespace day_state_session_test {
+namespace {
+
+using receive::PacketType::kQuoteSh;
+using receive::testing_support::Bytes;
+using receive::testing_support::Quote;
+
+constexpr std::int32_t kFriday = 20260102;  // the demo folder's day, closed
+constexpr std::int32_t kMonday = 20260105;
+constexpr std::int32_t kTuesday = 20260106;
+
+double At(int hh, int mm) { return hh * 3600.0 + mm * 60.0; }
+
+struct DemoFolder {
+  store::testing_support::TempRoot tmp;
+  DemoFolder() {
+    demo::DemoOptions o;
+    o.Securities = demo::kDemoMinSecurities;
+    o.DayYears = 1;
+    o.FiveMinuteDays = 0;
+    o.DataDate = kFriday;
+    const Status st = demo::WriteDemoFolder(tmp.root().root(), demo::MakeDemoMarket(o));
+    EXPECT_TRUE(st.ok()) << st.message();
+  }
+  const DataRoot& root() const { return tmp.root(); }
+};
+
+// One run of the program on the folder, from its start to its exit.
+struct Run {
+  FakeRecvDriver driver;
+  ScriptedDialogs dialogs;
+  ManualClock clock;
+  SingleInstanceLock lock;
+  std::unique_ptr<WorkstationApp> app;
+  double amount = 9.0e11;
+
+  Run(const DataRoot& root, std::int32_t day, double seconds, std::vector<MsgBoxAnswer> answers = {})
+      : clock(day, seconds) {
+    for (MsgBoxAnswer a : answers) dialogs.AnswerMsgBox(a);
+    app = std::make_unique<WorkstationApp>(AppServices{root, clock, driver, dialogs, lock, "/velmo"});
+    EXPECT_TRUE(app->Start());
+    QApplication::processEvents();
+  }
+  store::Market& m() { return app->State().Market; }
+
+  QAction* Action(const QString& name) {
+    for (QMenu* menu : app->QuoteWindow().findChildren<QMenu*>())
+      for (QAction* a : menu->actions())
+        if (a->objectName() == name) return a;
+    return nullptr;
+  }
+  // A tick with the composite index's new amount and a trade of `code`.
+  void Tick(std::int32_t code = 0, float last = 0, float lots = 0) {
+    amount += 1.0e9;
+    driver.Queue(Bytes(Quote(kQuoteSh, "1A0001", 3000.0f, 9.0e7f, static_cast<float>(amount))));
+    if (code != 0) driver.Queue(Bytes(Quote(kQuoteSh, store::CodeText(code), last, lots, last * lots * 100.0f)));
+    app->ReceiveTick();
+    QApplication::processEvents();
+    clock.Advance(5);
+  }
+  // 收盘处理 with Yes to its three questions.
+  void Close() {
+    for (int k = 0; k < 3; ++k) dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+    Action("MhqClose")->trigger();
+    QApplication::processEvents();
+  }
+  // 系统退出 with Yes to its question; the question asked.
+  std::string Exit() {
+    const std::size_t before = dialogs.prompts().size();
+    dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+    Action("kMenuExit")->trigger();
+    QApplication::processEvents();
+    return dialogs.prompts().size() > before ? dialogs.prompts()[before].text : std::string();
+  }
+};
+
+// The first two Shanghai A shares of the folder: one to trade, one left idle.
+std::pair<std::int32_t, std::int32_t> TwoShares(const store::Market& m) {
+  std::vector<std::int32_t> codes;
+  for (int row = 1; row <= m.QuoteCount && codes.size() < 2; ++row)
+    if (m.QuoteTable[row].MarketCode == store::MarketCode::kShA && m.QuoteTable[row].Code >= 600000)
+      codes.push_back(m.QuoteTable[row].Code);
+  return {codes.at(0), codes.at(1)};
+}
+
+std::vector<store::BarRec> DayBars(const DataRoot& root, std::int32_t code) {
+  auto d = store::ReadBarFile(root.Resolve("\\day\\sh\\" + store::CodeText(code) + ".day"));
+  return d ? d->Records : std::vector<store::BarRec>{};
+}
+bool HasBar(const std::vector<store::BarRec>& bars, std::int32_t date) {
+  for (const store::BarRec& b : bars)
+    if (b.Date == date) return true;
+  return false;
+}
+
+TEST(DayStateSession, ACloseAfterARestartStaysClosedWhileTheFeedGoesOn) {
+  DemoFolder folder;
+  std::int32_t traded = 0;
+  std::int32_t trades = 0;
+  {
+    Run morning(folder.root(), kMonday, At(9, 30));
+    morning.Tick();
+    ASSERT_EQ(morning.m().DayOpened, 1);
+    traded = TwoShares(morning.m()).first;
+    for (int k = 0; k < 3; ++k) morning.Tick(traded, 10.0f + 0.1f * static_cast<float>(k), 100.0f * (k + 1));
+    morning.clock.Set(kMonday, At(9, 34));
+    morning.Tick();
+    trades = morning.m().Trades.TradeSeq;
+    ASSERT_GT(trades, 0);
+    EXPECT_EQ(morning.Exit(), quotes::kExitQuestion);
+  }
+  {
+    Run evening(folder.root(), kMonday, At(15, 5));
+    evening.Close();
+    ASSERT_EQ(evening.m().DayClosed, 1);
+    for (int k = 0; k < 5; ++k) evening.Tick();
+    EXPECT_EQ(evening.m().DayOpened, 0) << "the closed day was opened again";
+    EXPECT_EQ(evening.m().DayClosed, 1);
+    EXPECT_GE(evening.m().Trades.TradeSeq, trades) << "the closed day's trades were cleared";
+    EXPECT_EQ(evening.Exit(), quotes::kExitQuestion) << "the exit warns of a close not done";
+  }
+  // The next morning opens the next day.
+  Run next(folder.root(), kTuesday, At(9, 30));
+  next.Tick();
+  EXPECT_EQ(next.m().DayOpened, 1);
+  EXPECT_EQ(next.m().DataDate, kTuesday);
+  EXPECT_TRUE(HasBar(DayBars(folder.root(), traded), kMonday));
+}
+
+TEST(DayStateSession, ADayEndedWithoutACloseIsSaidAndSetRightAtTheNextMorningsStart) {
+  DemoFolder folder;
+  std::int32_t traded = 0;
+  {
+    Run monday(folder.root(), kMonday, At(10, 0));
+    monday.Tick();
+    ASSERT_EQ(monday.m().DayOpened, 1);
+    traded = TwoShares(monday.m()).first;
+    monday.Tick(traded, 10.0f, 500.0f);
+    monday.clock.Set(kMonday, At(18, 0));
+    monday.app->ReceiveTick();
+    EXPECT_EQ(monday.Exit(), quotes::kExitWarning);  // 未做收盘警告, answered Yes
+  }
+  // Tuesday 09:29: asked before anything of Tuesday is taken in; Yes.
+  Run tuesday(folder.root(), kTuesday, At(9, 29), {MsgBoxAnswer::Yes});
+  tuesday.Tick(traded, 11.0f, 20.0f);
+  ASSERT_FALSE(tuesday.dialogs.prompts().empty());
+  EXPECT_EQ(tuesday.dialogs.prompts()[0].text,
+            receive::DayOfferQuestion(receive::DayOffer::CloseOldDay, kMonday, kTuesday));
+  const std::vector<store::BarRec> bars = DayBars(folder.root(), traded);
+  ASSERT_TRUE(HasBar(bars, kMonday));
+  EXPECT_EQ(bars.back().Date, kMonday);
+  EXPECT_EQ(bars.back().Volume, 50000) << "Monday's bar holds Monday's trading only";
+  EXPECT_EQ(tuesday.m().DataDate, kTuesday);
+  EXPECT_TRUE(receive::TodayOpened(tuesday.m()));
+  const int row = store::QuoteRowOf(tuesday.m(), traded, store::MarketCode::kShA);
+  ASSERT_GT(row, 0);
+  EXPECT_EQ(tuesday.m().QuoteTable[row].Volume, 2000) << "Tuesday's quote on Monday's figures";
+}
+
+TEST(DayStateSession, AStartAfterLunchOnANewDayThenACloseWritesOnlyThatDaysBars) {
+  DemoFolder folder;
+  std::int32_t traded = 0, idle = 0;
+  {
+    Run afternoon(folder.root(), kMonday, At(14, 35));
+    afternoon.Tick();
+    EXPECT_EQ(afternoon.m().DayOpened, 1) << "the new day did not open after lunch";
+    std::tie(traded, idle) = TwoShares(afternoon.m());
+    afternoon.Tick(traded, 10.0f, 300.0f);
+    afternoon.Exit();
+  }
+  Run evening(folder.root(), kMonday, At(15, 5));
+  evening.Close();
+  ASSERT_EQ(evening.m().DayClosed, 1);
+  const std::vector<store::BarRec> bars = DayBars(folder.root(), traded);
+  ASSERT_TRUE(HasBar(bars, kMonday));
+  EXPECT_EQ(bars.back().Volume, 30000);
+  EXPECT_FALSE(HasBar(DayBars(folder.root(), idle), kMonday)) << "Friday's figures written as Monday's";
+}
+
+}  // namespace
+}  // namespace day_state_session_test
+}  // namespace velmo

@@ -1,0 +1,94 @@
+#pragma once
+// The day's state across starts, exits and the calendar: the data date, the
+// day flags DayOpened and DayClosed, and the market clock.  Several steps move
+// them (the index records, the automatic open, the close, a restart's
+// restore of the settings head); each step asks the one rule here that
+// concerns it, so that every order of starts, exits, kills and closes keeps
+// three promises:
+//   - a trading day is opened at most once and never after it was closed;
+//   - the figures of one day are never taken for another's (the date of a day
+//     whose figures the rows hold moves only with the open that clears them);
+//   - where the automatic open is withheld on a new trading day, the user is
+//     told before its quotes reach the old day's rows, and offered the step
+//     that sets it right.
+//
+// The states the flags take, with DataDate the day the rows hold:
+//   opened   DayOpened 1, DayClosed 0: DataDate's trading is being recorded;
+//   closed   DayOpened 0, DayClosed 1: DataDate's bars are written; the next
+//            trading day opens by itself;
+//   neither  both 0 (a new folder, a day no open has run for): nothing to
+//            keep apart, the index records move the date as they come.
+#include <cstdint>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/data_root.h"
+#include "platform/status.h"
+
+namespace velmo::store {
+struct Market;
+}
+
+namespace velmo::receive {
+
+struct DayEnv;
+
+// The market clock a close of day leaves: 15:00:00.
+inline constexpr float kClosedMarketSeconds = 15.0f * 3600.0f;
+
+// A weekday, Monday to Friday (the calendar knows no holidays).
+bool IsTradingDay(std::int32_t yyyymmdd);
+
+// The 开盘处理 mark: the day opened is today's.
+bool TodayOpened(const store::Market& m);
+
+// Whether a composite index moving the market clock on a weekday moves the
+// data date to today as well: only while the day is neither opened nor
+// closed.  An opened day's date stays until its close (its bars are not
+// written yet), a closed day's until the open of the next (the rows still
+// hold its figures).
+bool DataDateFollowsIndex(const store::Market& m);
+
+// The automatic open of day is due at an index record that moved the market
+// clock to `liveHhmm` (the PC clock of that record, never a time restored from
+// the settings): the data date's day is closed, today is a later trading day,
+// and the record lies after 09:21 and within the session (up to 15:00).  A
+// start in the afternoon thus opens the new day at once; only after 15:00 is
+// the open withheld (DueDayOffer then tells).  Because the date of a closed
+// day moves only with the open, a day once closed is never opened again, and
+// one opened is not opened twice.
+bool AutoOpenDue(const store::Market& m, int liveHhmm);
+
+// What the receive tick offers the user before it takes in a packet (through
+// the day step hook, ReceiveHooks::AutoOpenDay; receive/open_day.h connects it).
+enum class DayOffer {
+  None,
+  // The data date's day was opened and never closed, and today is a later
+  // trading day: its bars are not written, and today's quotes would be merged
+  // into its rows.  Offered: its close of day, then the open of today.
+  CloseOldDay,
+  // The data date's day is closed, today is a later trading day, and the PC
+  // clock is past the session: no automatic open comes.  Offered: the open of
+  // today.
+  OpenLate,
+};
+DayOffer DueDayOffer(const store::Market& m, std::int32_t today, int clockHhmm);
+
+// The question of an offer (UTF-8), naming the data date and today.
+std::string DayOfferQuestion(DayOffer offer, std::int32_t dataDate, std::int32_t today);
+
+// The close of day marking the day closed: DayClosed 1, DayOpened 0, and the
+// market clock at 15:00 (MarketSeconds, MarketTime and LastMinuteTime), so no
+// tick derives a time of the session from it again; the settings head is
+// written at once, so a kill or a restart keeps the day closed.
+Status MarkDayClosed(store::Market& m, const DataRoot& root);
+
+// Runs an offer inside a receive tick: asks DayOfferQuestion (Yes/No, titled
+// "Velmo"); on Yes, CloseOldDay runs the close of the old day (day bars,
+// panel records, 5-minute bars) and marks it closed, then opens today when
+// the clock is past 09:21 (before that the automatic open follows as after
+// any close); OpenLate opens today.  The receive timer is left alone, as for
+// the automatic open.  No: nothing changes.  True on Yes.
+bool RunDayOffer(DayEnv& env, DayOffer offer);
+
+}  // namespace velmo::receive

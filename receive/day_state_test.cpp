@@ -1,0 +1,359 @@
+// The day's state across restarts, closes and the calendar, through the
+// receive tick and the day commands on one market with a faked clock: a
+// closed day is never opened again, a new trading day is opened or said
+// before its quotes reach the old day's rows, a close writes only figures of
+// its own day, and a kill inside the open of day leaves counts no larger than
+// the files they count.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/bytes.h"
+#include "platform/record_file.h"
+#include "receive/close_day.h"
+#include "receive/day_state.h"
+#include "receive/day_test_fixture.h"
+#include "receive/open_day.h"
+#include "receive/receive_test_fixture.h"
+#include "receive/receive_timer.h"
+#include "store/minute_store.h"
+#include "store/settings_rec.h"
+#include "store/state_file.h"
+#include "store/trade_file.h"
+
+namespace velmo::receive {
+namespace day_state_test {
+namespace {
+
+using testing_support::Bytes;
+using testing_support::DayHarness;
+using testing_support::Quote;
+using PacketType::kQuoteSh;
+
+constexpr std::int32_t kFriday = DayHarness::kDay;       // 2026-11-27
+constexpr std::int32_t kMonday = DayHarness::kNextDay;   // 2026-11-30
+
+double At(int hh, int mm, int ss = 0) { return hh * 3600.0 + mm * 60.0 + ss; }
+
+// The day commands' harness with the receive loop on the same market, clock
+// and folder, its automatic open and day offers connected as the program
+// connects them.  A changed quote is merged into its row by a plain copy.
+struct Day : DayHarness {
+  ReceiveState state;
+  FakeRecvDriver driver;
+  testing_support::RecordingView view;
+  store::WindowState windows;
+  FrontViews views{&windows, &view, &view, &view, &view};
+  ReceiveHooks recvHooks;
+  store::TradeHooks tradeHooks;
+  ReceiveEnv recv{market, state, driver, clock, temp.root(), views, recvHooks, tradeHooks};
+  double amount = 9.0e11;  // the composite index's day amount, yuan
+
+  Day() {
+    InitRecvBuffer(state);
+    ConnectDayProcessing(recvHooks, env);
+    recvHooks.AnalyseTick = [this](store::Market& m, int row, store::QuoteRec& in) {
+      store::QuoteRec& q = m.QuoteTable[row];
+      q.PrevClose = in.PrevClose;
+      q.Open = in.Open;
+      q.High = in.High;
+      q.Low = in.Low;
+      q.Last = in.Last;
+      q.Volume = in.Volume;
+      q.Amount = in.Amount;
+      if (merged++ == 0) promptsAtFirstMerge = static_cast<int>(dialogs.prompts().size());
+    };
+  }
+  int merged = 0;
+  int promptsAtFirstMerge = -1;  // questions asked before the first quote was merged
+
+  // One tick with the composite index (a new amount) and `quotes` behind it.
+  void Tick(const std::vector<std::array<std::byte, kPacketSize>>& quotes = {}) {
+    amount += 1.0e9;
+    driver.Queue(Bytes(Quote(kQuoteSh, "1A0001", 3000.0f, 9.0e7f, static_cast<float>(amount))));
+    for (const auto& q : quotes) driver.Queue(q);
+    Timer1_Timer(recv);
+  }
+  // A quote of `row`'s security at `last` yuan with `lots` of volume.
+  std::array<std::byte, kPacketSize> QuoteOf(int row, float last, float lots) {
+    return Bytes(Quote(kQuoteSh, store::CodeText(Row(row).Code), last, lots, last * lots * 100.0f));
+  }
+
+  // Friday's day in the rows, traded to the close, and its minutes recorded.
+  void TradedFriday() {
+    market.DataDate = market.Today = kFriday;
+    for (int row = market.IndexCount + 1; row <= market.QuoteCount; ++row) {
+      store::QuoteRec& q = Row(row);
+      q.Volume = 100000 + row;
+      q.Amount = static_cast<float>(q.Volume) * static_cast<float>(q.Last) / 1000.0f;
+    }
+    for (int k = 0; k <= 240; k += 30) {
+      market.LastMinuteTime = store::MinIdxToTime(k);
+      ASSERT_TRUE(store::MinuteTick(market, clock, temp.root()).ok());
+    }
+    market.LastMinuteTime = 1500;
+    market.MarketSeconds = static_cast<float>(At(15, 0));
+  }
+
+  bool OpenRan() const {
+    return std::find(progress.Calls.begin(), progress.Calls.end(), "SetTab(0)") != progress.Calls.end();
+  }
+  std::vector<store::BarRec> Bars(int row, store::BarFileKind kind) const {
+    const store::QuoteRec& q = market.QuoteTable[row];
+    return ReadBars(*store::BarFilePath(kind, q.MarketCode, store::CodeText(q.Code)));
+  }
+  // The settings head on the disk.
+  std::int16_t HeadI16(std::size_t at) const { return loadI16(std::span<const std::byte>(temp.read(store::kSettingsFilePath)), at); }
+};
+
+bool HasDate(const std::vector<store::BarRec>& bars, std::int32_t date) {
+  return std::any_of(bars.begin(), bars.end(), [date](const store::BarRec& b) { return b.Date == date; });
+}
+bool HasDayOf(const std::vector<store::BarRec>& mnt, std::int32_t date) {
+  const std::int32_t mmdd = date % 10000;
+  return std::any_of(mnt.begin(), mnt.end(), [mmdd](const store::BarRec& b) { return b.Date / 10000 == mmdd; });
+}
+
+// A morning traded and saved (the day opened, the market clock at 09:34 as the
+// settings head keeps it), the program started again at 15:05 and the day
+// closed: the index records that follow never open the day again, however the
+// market time was restored, and the head on the disk says closed.
+TEST(DayState, ACloseAfterARestartIsNeverUndoneByAnAutomaticOpen) {
+  Day h;
+  h.TradedFriday();
+  h.market.DataDate = h.market.Today = kMonday;
+  h.clock.Set(kMonday, At(15, 5));
+  h.market.DayOpened = 1;
+  h.market.DayClosed = 0;
+  h.market.MarketSeconds = static_cast<float>(At(9, 34));  // as restored
+  h.market.LastMinuteTime = 934;
+  const std::int32_t volume = h.Row(h.rowSh).Volume;
+
+  for (int k = 0; k < 3; ++k) h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+  ASSERT_TRUE(CloseOfDayCommand(h.env, kQuoteWindowCloseAfter).DayClosed);
+  EXPECT_EQ(h.HeadI16(507), 1);                                        // DayClosed on the disk
+  EXPECT_EQ(h.HeadI16(503), 0);                                        // DayOpened
+  EXPECT_EQ(loadF32(std::span<const std::byte>(h.temp.read(store::kSettingsFilePath)), 0), kClosedMarketSeconds);
+
+  // The feed goes on: the first ticks derive the market time from the
+  // market seconds and the composite index moves them.
+  h.progress.Calls.clear();
+  for (int k = 0; k < 3; ++k) {
+    h.Tick();
+    h.clock.Advance(10);
+  }
+  EXPECT_FALSE(h.OpenRan());
+  EXPECT_EQ(h.market.DayOpened, 0);
+  EXPECT_EQ(h.market.DayClosed, 1);
+  EXPECT_EQ(h.market.DataDate, kMonday);
+  EXPECT_EQ(h.market.MarketTime, 1500);
+  EXPECT_EQ(h.Row(h.rowSh).Volume, volume) << "the closed day's figures were cleared";
+
+  // Started again the same evening on what the close left: no open either.
+  h.market.MarketSeconds = loadF32(std::span<const std::byte>(h.temp.read(store::kSettingsFilePath)), 0);
+  h.market.MarketTime = 934;  // whatever a restore derived before
+  h.Tick();
+  EXPECT_FALSE(h.OpenRan());
+  EXPECT_EQ(h.market.DayOpened, 0);
+}
+
+// The automatic open: at most once a trading day, never for the day closed,
+// in the session whatever the hour, only on the market time an index record
+// set from the PC clock.
+TEST(DayState, TheAutomaticOpenRunsOnANewTradingDayInTheSessionOnly) {
+  const struct {
+    const char* name;
+    std::int32_t dataDate, today;
+    double clock;
+    int opened, closed;
+    bool runs;
+  } cases[] = {
+      {"09:21 is too early", kFriday, kMonday, At(9, 21, 29), 0, 1, false},
+      {"09:22", kFriday, kMonday, At(9, 22), 0, 1, true},
+      {"14:35, a start after lunch", kFriday, kMonday, At(14, 35), 0, 1, true},
+      {"15:00", kFriday, kMonday, At(15, 0, 20), 0, 1, true},
+      {"15:01, after the session", kFriday, kMonday, At(15, 1), 0, 1, false},
+      {"the day closed is today's", kMonday, kMonday, At(10, 0), 0, 1, false},
+      {"already opened", kMonday, kMonday, At(10, 0), 1, 0, false},
+      {"the day before never closed", kFriday, kMonday, At(10, 0), 1, 0, false},
+      {"neither opened nor closed", kFriday, kMonday, At(10, 0), 0, 0, false},
+      {"Saturday", kFriday, 20261128, At(10, 0), 0, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Day h;
+    h.market.DataDate = c.dataDate;
+    h.market.DayOpened = c.opened;
+    h.market.DayClosed = c.closed;
+    h.clock.Set(c.today, c.clock);
+    // Each offer answered No: only the automatic open is looked at here.
+    for (int k = 0; k < 2; ++k) h.dialogs.AnswerMsgBox(MsgBoxAnswer::No);
+    h.Tick();
+    h.Tick();
+    const auto opens = std::count(h.progress.Calls.begin(), h.progress.Calls.end(), "SetTab(0)");
+    EXPECT_EQ(opens, c.runs ? 1 : 0);
+    if (c.runs) {
+      EXPECT_EQ(h.market.DataDate, c.today);
+    }
+  }
+  // A market time restored in the window opens nothing without a record
+  // that moves the market clock.
+  Day h;
+  h.market.DataDate = kFriday;
+  h.market.MarketSeconds = static_cast<float>(At(10, 0));
+  h.clock.Set(kMonday, At(10, 0));
+  h.driver.Queue(Bytes(Quote(kQuoteSh, "1A0002", 3000.0f, 9.0e7f, 1.0e9f)));
+  Timer1_Timer(h.recv);
+  h.driver.Queue(Bytes(Quote(kQuoteSh, "1A0002", 3000.0f, 9.0e7f, 2.0e9f)));
+  Timer1_Timer(h.recv);
+  EXPECT_FALSE(h.OpenRan());
+}
+
+// Friday opened and never closed (the exit answered Yes to the warning), the
+// program started on Monday morning: before any of Monday's quotes is merged
+// the user is asked; Yes closes Friday with Friday's figures and opens
+// Monday; No leaves Friday as it is, and the 开盘处理 mark says today is not
+// opened.
+TEST(DayState, ADayLeftUnclosedIsSaidBeforeTheNewDaysQuotesAndSetRightOnYes) {
+  for (const bool yes : {true, false}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    Day h;
+    h.TradedFriday();
+    h.market.DayOpened = 1;
+    h.market.DayClosed = 0;
+    const std::int32_t fridayVolume = h.Row(h.rowSh).Volume;
+    h.clock.Set(kMonday, At(10, 0));
+    h.market.Today = kMonday;
+    EXPECT_FALSE(TodayOpened(h.market));
+
+    h.dialogs.AnswerMsgBox(yes ? MsgBoxAnswer::Yes : MsgBoxAnswer::No);
+    h.Tick({h.QuoteOf(h.rowSh, 11.0f, 50.0f)});
+    ASSERT_EQ(h.dialogs.prompts().size(), 1u);
+    EXPECT_EQ(h.dialogs.prompts()[0].text, DayOfferQuestion(DayOffer::CloseOldDay, kFriday, kMonday));
+    EXPECT_EQ(h.promptsAtFirstMerge, 1) << "a quote of Monday was merged before the question";
+    h.Tick({h.QuoteOf(h.rowSh, 11.1f, 60.0f)});
+    EXPECT_EQ(h.dialogs.prompts().size(), 1u) << "asked once a day";
+
+    const auto day = h.Bars(h.rowSh, store::BarFileKind::Day);
+    if (yes) {
+      ASSERT_EQ(day.size(), 1u);
+      EXPECT_EQ(day[0].Date, kFriday);
+      EXPECT_EQ(day[0].Volume, fridayVolume);
+      EXPECT_TRUE(HasDayOf(h.Bars(h.rowSh, store::BarFileKind::FiveMinute), kFriday));
+      EXPECT_EQ(h.market.DataDate, kMonday);
+      EXPECT_TRUE(TodayOpened(h.market));
+      EXPECT_EQ(h.Row(store::QuoteRowOf(h.market, 600000, store::MarketCode::kShA)).Volume, 6000);
+    } else {
+      EXPECT_TRUE(day.empty());
+      EXPECT_EQ(h.market.DataDate, kFriday) << "Friday's rows are not Monday's";
+      EXPECT_EQ(h.market.DayOpened, 1);
+      EXPECT_FALSE(TodayOpened(h.market));
+      // 收盘处理 from the menu later that morning closes Friday (its close of
+      // trading is long past), and the next index record opens Monday.
+      for (int k = 0; k < 3; ++k) h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+      ASSERT_TRUE(CloseOfDayCommand(h.env, kQuoteWindowCloseAfter).DayClosed);
+      EXPECT_TRUE(HasDate(h.Bars(h.rowSh, store::BarFileKind::Day), kFriday));
+      h.Tick();
+      EXPECT_TRUE(TodayOpened(h.market));
+    }
+  }
+}
+
+// The demo folder of Friday, closed; the program started at 14:35 on Monday
+// (the day opens at its first index record), or at 15:05 (asked, Yes), then
+// 收盘处理: Monday's bars hold only Monday's figures, and a security that did
+// not trade on Monday gets no bar and no 5-minute bar of Monday.
+TEST(DayState, AStartLateOnANewDayThenACloseWritesOnlyThatDaysFigures) {
+  for (const double start : {At(14, 35), At(15, 5)}) {
+    SCOPED_TRACE(start);
+    Day h;
+    h.TradedFriday();
+    h.market.DayOpened = 0;
+    h.market.DayClosed = 1;
+    h.clock.Set(kMonday, start);
+    if (start > At(15, 0)) h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);  // 开盘处理 now?
+    h.Tick();
+    h.Tick({h.QuoteOf(h.rowSh, 11.0f, 50.0f)});
+    EXPECT_TRUE(TodayOpened(h.market));
+    h.clock.Set(kMonday, std::max(start, At(15, 5)) + 60);
+    for (int k = 0; k < 3; ++k) h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+    ASSERT_TRUE(CloseOfDayCommand(h.env, kQuoteWindowCloseAfter).Ran);
+
+    const int traded = store::QuoteRowOf(h.market, 600000, store::MarketCode::kShA);
+    const auto day = h.Bars(traded, store::BarFileKind::Day);
+    ASSERT_EQ(day.size(), 1u);
+    EXPECT_EQ(day[0].Date, kMonday);
+    EXPECT_EQ(day[0].Volume, 5000);
+    EXPECT_FLOAT_EQ(day[0].Close, 11.0f);
+    const int idle = store::QuoteRowOf(h.market, 900901, store::MarketCode::kShB);
+    EXPECT_FALSE(HasDate(h.Bars(idle, store::BarFileKind::Day), kMonday));
+    EXPECT_FALSE(HasDayOf(h.Bars(idle, store::BarFileKind::FiveMinute), kMonday));
+    for (const store::BarRec& b : h.Bars(traded, store::BarFileKind::FiveMinute))
+      EXPECT_NE(b.Close, 10.0f) << b.Date;  // Friday's price
+  }
+}
+
+// A kill at any file step of the open of day leaves a folder whose counts
+// are no larger than the files they count: the state file's trade counter
+// and every trade index entry name only records the trade file holds.
+struct CountCheck {
+  const DataRoot* root = nullptr;
+  std::vector<std::string> faults;
+};
+
+FileFault checkCounts(FilePoint, const fs::path& path, void* context) {
+  auto* c = static_cast<CountCheck*>(context);
+  const auto read = [&](std::string_view sys) {
+    auto d = ReadWholeFile(c->root->Resolve(sys));
+    return d ? *d : std::vector<std::byte>{};
+  };
+  const auto state = read(store::kStateFilePath);
+  const auto trades = read(store::kTradeFilePath);
+  const auto index = read(store::kTradeIndexFilePath);
+  const std::int64_t whole = static_cast<std::int64_t>(trades.size() / store::kTradeRecSize);
+  if (state.size() >= store::kStateFileSize) {
+    const std::int32_t seq = loadI32(std::span<const std::byte>(state), 4);
+    if (seq > whole)
+      c->faults.push_back("before " + path.filename().string() + ": state counts " + std::to_string(seq) +
+                          ", file holds " + std::to_string(whole));
+  }
+  for (std::size_t at = 0; at + store::kTradeIdxRecSize <= index.size(); at += store::kTradeIdxRecSize) {
+    const std::int32_t last = loadI32(std::span<const std::byte>(index), at + 4);
+    if (last > whole) {
+      c->faults.push_back("before " + path.filename().string() + ": index names record " + std::to_string(last) +
+                          ", file holds " + std::to_string(whole));
+      break;
+    }
+  }
+  return {};
+}
+
+TEST(DayState, AKillInsideTheOpenOfDayLeavesCountsNoLargerThanTheFiles) {
+  Day h;
+  h.TradedFriday();
+  // Friday's trades on the disk: records, index and state file agree.
+  for (int k = 0; k < 40; ++k) {
+    store::TradeRec t;
+    t.Time = 1000;
+    t.Price = 10000 + k;
+    t.Volume = 100;
+    store::AppendTrade(h.market, h.rowSh + k % 3, t, h.temp.root());
+  }
+  ASSERT_TRUE(store::SaveTrades(h.market, h.temp.root()).ok());
+  ASSERT_EQ(h.market.Trades.TradeSeq, 40);
+
+  CountCheck check{&h.temp.root(), {}};
+  SetFileFaultHookForTest(checkCounts, &check);
+  h.clock.Set(kMonday, At(9, 25));
+  (void)openfun(h.env);
+  SetFileFaultHookForTest(nullptr);
+  (void)checkCounts(FilePoint::Write, "end", &check);
+  EXPECT_TRUE(check.faults.empty()) << ::testing::PrintToString(check.faults);
+  EXPECT_EQ(h.market.Trades.TradeSeq, 0);
+}
+
+}  // namespace
+}  // namespace day_state_test
+}  // namespace velmo::receive
