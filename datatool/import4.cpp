@@ -45,10 +45,10 @@ Status WriteBigTradeFile4(const DataRoot& root, ConvRun& run, std::span<const st
   return WriteBigTradeFile(root, run, snapshot);
 }
 
-std::string Import4PromptText(std::int32_t date) {
+std::string Import4PromptText(std::int32_t date, std::int32_t folderDate) {
   return ImportPromptText("注意《汇川财讯》采用Ver 6.18版深圳4位系统的盘口数据（老系统）\r\n"
                           "并将转至深圳6位系统之《澄川》Ver 1.20版（新系统）",
-                          date);
+                          date, folderDate);
 }
 
 const ImportKind kImport4{

@@ -53,8 +53,9 @@ inline Result<MergeReport> MergeDayTotals4(const DataRoot& root, const ConvRun& 
   return MergeDayTotals(root, run);
 }
 
-// The prompt of the button, showing the date as eight digits.
-std::string Import4PromptText(std::int32_t date);
+// The prompt of the button (ImportPromptText), with the import's date and the
+// folder's.
+std::string Import4PromptText(std::int32_t date, std::int32_t folderDate);
 inline constexpr const char* kImport4PromptTitle = "《澄川》盘口数据4转6功能（深圳6位系统）";
 
 // The 4-digit import's files and steps.

@@ -121,6 +121,7 @@ TEST_F(Import4Test, ConfirmedRunWritesTotalsBigTradesAndSettings) {
             "盘口数据转换前,应先将《澄川》基本行情数据收齐\r\n"
             "\r\n"
             "当前《汇川财讯》盘口数据的日期:20031201\r\n"
+            "当前《澄川》系统的数据日期:00000000\r\n"
             "\r\n"
             "请检查日期是否正确，以及是否为深圳6位系统之新版软件\r\n"
             "\r\n"

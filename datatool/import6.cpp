@@ -233,26 +233,33 @@ Result<std::int32_t> ReadSettingsDataDate(const DataRoot& root) {
   return loadI32(v, 0);
 }
 
-std::string Import6PromptText(std::int32_t date) {
+std::string Import6PromptText(std::int32_t date, std::int32_t folderDate) {
   return ImportPromptText("请用《汇川财讯》Ver 6.19版深圳6位系统的盘口数据\r\n"
                           "并将转至深圳6位系统之《澄川》Ver 1.20版",
-                          date);
+                          date, folderDate);
 }
 
-std::string ImportPromptText(std::string_view firstLines, std::int32_t date) {
-  return std::string(firstLines) +
-         "\r\n"
-         "\r\n"
-         "\r\n"
-         "盘口数据转换前,应先将《澄川》基本行情数据收齐\r\n"
-         "\r\n"
-         "当前《汇川财讯》盘口数据的日期:" +
-         Date8(date) +
-         "\r\n"
-         "\r\n"
-         "请检查日期是否正确，以及是否为深圳6位系统之新版软件\r\n"
-         "\r\n"
-         "  确认要进行转换?";
+std::string ImportPromptText(std::string_view firstLines, std::int32_t date, std::int32_t folderDate) {
+  std::string text = std::string(firstLines) +
+                     "\r\n"
+                     "\r\n"
+                     "\r\n"
+                     "盘口数据转换前,应先将《澄川》基本行情数据收齐\r\n"
+                     "\r\n"
+                     "当前《汇川财讯》盘口数据的日期:" +
+                     Date8(date) + "\r\n" + kImportFolderDateLine + Date8(folderDate) +
+                     "\r\n"
+                     "\r\n"
+                     "请检查日期是否正确，以及是否为深圳6位系统之新版软件\r\n"
+                     "\r\n";
+  // The import takes its date over as the workstation's: a day earlier than
+  // the folder's sets the folder back, which the user must see asked.
+  if (IsValidDate(folderDate) && date < folderDate)
+    text += std::string(kImportEarlierLine) + Date8(folderDate) + "退回到" + Date8(date) + "\r\n" +
+            kImportEarlierQuestion;
+  else
+    text += "  确认要进行转换?";
+  return text;
 }
 
 namespace {
@@ -335,7 +342,11 @@ ImportOutcome RunImportClick(ToolEnv& env, const ImportKind& kind) {
     env.dialogs.MsgBox(why, MsgBoxButtons::OK, kImportDoneTitle);
     return ImportOutcome::Refused;
   }
-  if (env.dialogs.MsgBox(kind.PromptText(d), MsgBoxButtons::OKCancel, kind.promptTitle) != MsgBoxAnswer::OK)
+  // The folder's own date beside the import's: the run sets it to the import's.
+  std::int32_t folderDate = ReadSettingsDataDate(env.root).value_or(0);
+  if (!IsValidDate(folderDate)) folderDate = 0;  // shown as 00000000, compared with nothing
+  if (env.dialogs.MsgBox(kind.PromptText(d, folderDate), MsgBoxButtons::OKCancel, kind.promptTitle) !=
+      MsgBoxAnswer::OK)
     return ImportOutcome::Cancelled;
   std::string notes;
   if (std::string why = RunImportSteps(env, kind, notes); !why.empty()) {

@@ -153,11 +153,18 @@ Result<std::int32_t> ReadSettingsDataDate(const DataRoot& root);
 
 inline constexpr std::int32_t kImportLastMinuteTime = 1520;
 
-// The prompt of the button, showing the date as eight digits.
-std::string Import6PromptText(std::int32_t date);
+// The prompt of the button, showing the import's date and the folder's (the
+// workstation's DataDate) as eight digits.
+std::string Import6PromptText(std::int32_t date, std::int32_t folderDate);
 // The prompt of an import: its own two first lines (CR LF between them, none
-// after), then the lines both imports share, with the date as eight digits.
-std::string ImportPromptText(std::string_view firstLines, std::int32_t date);
+// after), then the lines both imports share, with the import's date and the
+// folder's as eight digits.  When the import's date is earlier than the
+// folder's, the prompt says that the run sets the folder's date back to it,
+// and its question asks for that.
+std::string ImportPromptText(std::string_view firstLines, std::int32_t date, std::int32_t folderDate);
+inline constexpr const char* kImportFolderDateLine = "当前《澄川》系统的数据日期:";
+inline constexpr const char* kImportEarlierLine = "注意：盘口数据的日期早于《澄川》系统的数据日期，转换后《澄川》的数据日期将由";
+inline constexpr const char* kImportEarlierQuestion = "  确认要将数据日期退回并进行转换?";
 inline constexpr const char* kImport6PromptTitle = "《澄川》盘口数据转换（深圳6位系统）";
 inline constexpr const char* kImportDoneTitle = "《澄川》盘口数据转换";
 inline constexpr const char* kImportDoneText = "当日数据转换结束";
@@ -176,7 +183,7 @@ struct ImportKind {
   const char* headFile;      // the other system's header file: the date at position 1
   const char* shanghaiFile;  // its two quote files, both required
   const char* shenzhenFile;
-  std::string (*PromptText)(std::int32_t date);
+  std::string (*PromptText)(std::int32_t date, std::int32_t folderDate);
   const char* promptTitle;
   // Rebuilds ConvTable and ConvCount from the two quote files.
   Ext6QuotesReport (*ReadQuotes)(const DataRoot& root, ConvRun& run);

@@ -132,7 +132,7 @@ TEST_F(Import6Test, ConfirmedRunWritesTotalsBigTradesAndSettings) {
 
   // The prompt with the date, then the closing notice.
   ASSERT_EQ(dialogs_.prompts().size(), 2u);
-  EXPECT_EQ(dialogs_.prompts()[0].text, Import6PromptText(kDate));
+  EXPECT_EQ(dialogs_.prompts()[0].text, Import6PromptText(kDate, 0));
   EXPECT_NE(dialogs_.prompts()[0].text.find("当前《汇川财讯》盘口数据的日期:20260105\r\n"), std::string::npos);
   EXPECT_EQ(dialogs_.prompts()[0].title, kImport6PromptTitle);
   EXPECT_EQ(dialogs_.prompts()[1],
@@ -258,6 +258,46 @@ TEST_F(Import6Test, SettingsAreWrittenAfterTheClosingNoticeIsAnswered) {
     } else {
       EXPECT_EQ(dialogs.texts.back().rfind(kImportDoneText, 0), 0u);
       EXPECT_EQ(loadI32(folder_.Read(store::kSettingsFilePath), 499), kDate);
+    }
+  }
+}
+
+// The run sets the folder's date to the import's: the prompt names both, and
+// where the import's day is earlier than the folder's its question asks for
+// the date to go back.  Confirmed, the import's date is taken over all the
+// same; cancelled, nothing changes.
+TEST_F(Import6Test, ThePromptNamesBothDatesAndAsksBeforeTheFoldersDateGoesBack) {
+  const struct Case {
+    const char* name;
+    std::int32_t folderDate;
+    bool earlier;  // the import's day is earlier than the folder's
+  } cases[] = {{"the folder a day later", 20260106, true},
+               {"the folder a week later", 20260112, true},
+               {"the same day", kDate, false},
+               {"the folder a day earlier", 20260102, false}};
+  for (const Case& c : cases) {
+    for (const bool confirm : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (confirm ? ", confirmed" : ", cancelled"));
+      SetUp();
+      ASSERT_TRUE(WriteImportSettings(root_, c.folderDate).ok());
+      const std::size_t asked = dialogs_.prompts().size();
+      const auto before = folder_.Contents();
+      dialogs_.AnswerMsgBox(confirm ? MsgBoxAnswer::OK : MsgBoxAnswer::Cancel);
+      ToolEnv env = Env();
+      EXPECT_EQ(Hcx2Vm_Click(env), confirm ? ImportOutcome::Done : ImportOutcome::Cancelled);
+      ASSERT_GT(dialogs_.prompts().size(), asked);
+      const std::string text = dialogs_.prompts()[asked].text;
+      EXPECT_EQ(text, Import6PromptText(kDate, c.folderDate));
+      EXPECT_NE(text.find("当前《汇川财讯》盘口数据的日期:20260105\r\n"), std::string::npos);
+      EXPECT_NE(text.find("当前《澄川》系统的数据日期:" + std::to_string(c.folderDate) + "\r\n"), std::string::npos);
+      const std::string back = "数据日期将由" + std::to_string(c.folderDate) + "退回到20260105";
+      EXPECT_EQ(text.find(back) != std::string::npos, c.earlier);
+      const std::string question = c.earlier ? "  确认要将数据日期退回并进行转换?" : "  确认要进行转换?";
+      EXPECT_EQ(text.substr(text.size() - question.size()), question);
+      if (confirm)
+        EXPECT_EQ(loadI32(folder_.Read(store::kSettingsFilePath), 499), kDate);
+      else
+        EXPECT_EQ(folder_.Contents(), before);
     }
   }
 }

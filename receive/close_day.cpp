@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "receive/day_state.h"
+#include "store/trade_file.h"
 
 namespace velmo::receive {
 
@@ -19,6 +20,9 @@ CloseDayOutcome CloseOfDayCommand(DayEnv& env, std::int32_t closeAfterHhmm) {
   out.Ran = true;
 
   DayJobScope job(env, MsgTab::CloseDay, /*stopTimer=*/true);
+  // The day's trades and big trades go to their files first: after the close
+  // nothing of the day waits in memory for the exit or the next open.
+  (void)store::SaveTrades(m, env.root, &env.snapshotHooks);
   CloseDayK(env);
   if (IsYes(env.dialogs.MsgBox(kPakQuestion, MsgBoxButtons::YesNo, "Velmo"))) {
     out.PakSaved = true;

@@ -96,8 +96,10 @@ struct CloseDayOutcome {
 };
 
 // The menus' 收盘处理: asks kCloseQuestion with the date; on Yes, with the
-// timer stopped and the box on tab 2: CloseDayK, then on Yes to each question
-// ClosePak and CloseMinK; then when the PC clock is above `closeAfterHhmm`
+// timer stopped and the box on tab 2: the trades and big trades held in
+// memory written (SaveTrades, whose snapshot save flushes the big trades),
+// CloseDayK, then on Yes to each question ClosePak and CloseMinK; then when
+// the PC clock is above `closeAfterHhmm`
 // MarketTime 1500, DayClosed 1, DayOpened 0; the box unloaded, the timer
 // restarted when it ran, the quote table redrawn.  Nothing while another day
 // job runs.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "receive/day_test_fixture.h"
+#include "store/trade_file.h"
+#include "store/trade_rec.h"
 
 namespace velmo::receive {
 namespace close_day_test {
@@ -94,6 +96,43 @@ TEST(CloseOfDayCommand, MarksTheDayClosedOnlyAfterTheCloseOfTrading) {
     EXPECT_EQ(h.market.DayOpened, c.closed ? 0 : 1);
     EXPECT_FALSE(h.timer.Running);  // it was not running: not started
   }
+}
+
+// After the close nothing of the day waits in memory for the exit or the
+// next open: the trades of the ring go to the trade file and the big trades
+// pending, however few, to the day's big-trade file (the flush the snapshot
+// save calls), before the day's bars are written.
+TEST(CloseOfDayCommand, WritesTheTradesAndBigTradesItHoldsFirst) {
+  DayHarness h;
+  for (int k = 0; k < 3; ++k) {
+    store::TradeRec t;
+    t.Time = static_cast<std::int16_t>(1455 + k);
+    t.Price = 10000 + k;
+    t.Volume = 10;
+    ASSERT_TRUE(store::AppendTrade(h.market, h.rowSh, t, h.temp.root()));
+  }
+  h.market.BigTrades.BigTradeSeq = 10;
+  h.market.BigTrades.BigTradeFlushed = 0;
+  h.market.BigTrades.BigTradePendingCount = 10;
+  int flushes = 0;
+  bool dayFileBefore = false;
+  h.snapshotHooks.FlushBigTrades = [&](store::Market& m, const DataRoot&) {
+    ++flushes;
+    dayFileBefore = h.temp.exists(h.DayPath(h.Row(h.rowSh)));
+    m.BigTrades.BigTradeFlushed = m.BigTrades.BigTradeSeq;
+    m.BigTrades.BigTradePendingCount = 0;
+  };
+  h.clock.SetSeconds(15 * 3600 + 5 * 60);
+  h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+  h.dialogs.AnswerMsgBox(MsgBoxAnswer::No);
+  h.dialogs.AnswerMsgBox(MsgBoxAnswer::No);
+  ASSERT_TRUE(CloseOfDayCommand(h.env, kQuoteWindowCloseAfter).Ran);
+  EXPECT_EQ(flushes, 1);
+  EXPECT_FALSE(dayFileBefore) << "the big trades are written before the day's bars";
+  EXPECT_EQ(h.market.BigTrades.BigTradePendingCount, 0);
+  EXPECT_EQ(h.market.Trades.TradeRingCount, 0);
+  EXPECT_EQ(h.market.Trades.TradeFlushed, 3);
+  EXPECT_EQ(h.temp.read(store::kTradeFilePath).size(), 3 * store::kTradeRecSize);
 }
 
 TEST(CloseOfDayCommand, IsTurnedAwayWhileAnotherDayJobRuns) {

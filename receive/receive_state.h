@@ -89,6 +89,12 @@ struct ReceiveState {
     double OpenDayMs = -1;  // the last automatic open of day, with its redraw; -1: none
   } TickTimes;
 
+  // The big trades last written outside the sessions: the data date and the
+  // count recorded then (BigTradeSeq), so each new big trade there is tried
+  // once, not at every tick while its file cannot be written.
+  std::int32_t BigTradesOutOfSessionDate = 0;
+  std::int32_t BigTradesOutOfSessionSeq = -1;
+
   // Exact index amounts by QuoteTable row.
   std::vector<IndexAmount> IndexAmounts;
 

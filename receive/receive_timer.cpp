@@ -5,7 +5,9 @@
 #include "platform/file_error_text.h"
 #include "receive/day_state.h"
 #include "receive/rcv_dispatch.h"
+#include "store/big_trade_file.h"
 #include "store/minute_store.h"
+#include "store/quote_snapshot.h"
 #include "store/trade_flush.h"
 
 namespace velmo::receive {
@@ -21,6 +23,25 @@ struct BusyGuard {
   BusyGuard& operator=(const BusyGuard&) = delete;
   int& flag_;
 };
+
+// Outside the sessions by the clock no exchange trades, so the big trades
+// recorded wait in memory no longer: a program left running over the lunch
+// break or the night, and killed there, keeps them.  Each new big trade is
+// written once there (a failed write waits for the next one, or the next
+// save).
+void writeBigTradesOutOfSession(ReceiveEnv& env) {
+  store::Market& m = env.market;
+  ReceiveState& s = env.state;
+  const store::BigTradeState& bt = m.BigTrades;
+  if (bt.BigTradePendingCount <= 0) return;
+  if (s.BigTradesOutOfSessionDate == m.DataDate && s.BigTradesOutOfSessionSeq == bt.BigTradeSeq) return;
+  if (store::SessionFlag(m.ClockTime, m.SessionTimes) != 0) return;
+  const store::SnapshotHooks* hooks = env.tradeHooks.Snapshot;
+  if (hooks == nullptr || !hooks->FlushBigTrades) return;
+  s.BigTradesOutOfSessionDate = m.DataDate;
+  s.BigTradesOutOfSessionSeq = bt.BigTradeSeq;
+  hooks->FlushBigTrades(m, env.root);
+}
 
 }  // namespace
 
@@ -78,6 +99,7 @@ void Timer1_Timer(ReceiveEnv& env) {
   if (m.MarketTime >= 1500) m.LastMinuteTime = 1500;
 
   m.ClockTime = HhmmFromSeconds(env.clock.Seconds());
+  writeBigTradesOutOfSession(env);
   if (handled > 0 && env.hooks.PacketsHandled) env.hooks.PacketsHandled(m);
 }
 

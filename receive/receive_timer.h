@@ -28,7 +28,9 @@ inline constexpr std::string_view kMinuteSaveFailedText = "分时数据未能写
 //      events pane).  Out of session, on a day whose data are
 //      today's, LastMinuteTime follows the market time without a minute.
 //      From 15:00 on LastMinuteTime is 1500.
-//   4. ClockTime = the PC clock as hhmm.
+//   4. ClockTime = the PC clock as hhmm.  Outside the sessions by it, big
+//      trades pending are written (tradeHooks.Snapshot's FlushBigTrades),
+//      once for each new one.
 //   5. When step 1 handled packets: hooks.PacketsHandled.
 void Timer1_Timer(ReceiveEnv& env);
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "receive/receive_test_fixture.h"
+#include "store/big_trade_file.h"
+#include "store/quote_snapshot.h"
 
 namespace velmo::receive {
 namespace receive_timer_test {
@@ -51,6 +53,66 @@ TEST(ReceiveTimer, MarketClockTicks) {
     EXPECT_EQ(h.state.RecvBusy, 0);
     EXPECT_EQ(h.driver.getCalls, 1);
   }
+}
+
+// Outside the sessions by the clock the big trades pending are written, each
+// new one once: a program left running over the lunch break or the night
+// keeps them on file.  In the sessions they wait for a batch.
+TEST(ReceiveTimer, OutsideTheSessionsNoBigTradeWaitsInMemory) {
+  Harness h;
+  store::SnapshotHooks snapshot;
+  int flushes = 0;
+  bool writes = true;  // the flush succeeds
+  snapshot.FlushBigTrades = [&](store::Market& m, const DataRoot&) {
+    ++flushes;
+    if (!writes) return;
+    m.BigTrades.BigTradeFlushed = m.BigTrades.BigTradeSeq;
+    m.BigTrades.BigTradePendingCount = 0;
+  };
+  h.tradeHooks.Snapshot = &snapshot;
+  store::BigTradeState& bt = h.market.BigTrades;
+  const auto bigTrade = [&bt] {
+    ++bt.BigTradeSeq;
+    ++bt.BigTradePendingCount;
+  };
+  const auto tickAt = [&h](double seconds) {
+    h.clock.SetSeconds(seconds);
+    Timer1_Timer(h.env);
+  };
+
+  bigTrade();
+  tickAt(14 * 3600.0 + 59 * 60);
+  EXPECT_EQ(flushes, 0) << "14:59 is in session";
+  tickAt(15 * 3600.0);
+  EXPECT_EQ(flushes, 0) << "15:00 is in session";
+  tickAt(15 * 3600.0 + 60);
+  EXPECT_EQ(flushes, 1) << "15:01: the session has ended";
+  EXPECT_EQ(bt.BigTradePendingCount, 0);
+  tickAt(15 * 3600.0 + 61);
+  EXPECT_EQ(flushes, 1) << "nothing pending";
+
+  // A file that cannot be written is tried once for each new big trade, not
+  // at every tick.
+  writes = false;
+  bigTrade();
+  tickAt(20 * 3600.0);
+  tickAt(20 * 3600.0 + 1);
+  EXPECT_EQ(flushes, 2);
+  EXPECT_EQ(bt.BigTradePendingCount, 1);
+  bigTrade();
+  tickAt(20 * 3600.0 + 2);
+  EXPECT_EQ(flushes, 3);
+
+  // The lunch break is outside the sessions too.
+  writes = true;
+  Harness noon;
+  noon.tradeHooks.Snapshot = &snapshot;
+  ++noon.market.BigTrades.BigTradeSeq;
+  ++noon.market.BigTrades.BigTradePendingCount;
+  noon.clock.SetSeconds(11 * 3600.0 + 31 * 60);
+  Timer1_Timer(noon.env);
+  EXPECT_EQ(flushes, 4);
+  EXPECT_EQ(noon.market.BigTrades.BigTradePendingCount, 0);
 }
 
 // The periodic save of the minute store that fails is told on the events

@@ -10,9 +10,10 @@
 // market's own quotes, topped up with trades of every security in turn, so
 // the whole market keeps moving at any rate.  A security waiting to be sent
 // is sent once, with its latest quote; nothing is ever queued to be dropped.
-// The market trades from 9:30 to 11:30 and from 13:00 to 15:00 by the clock
-// (faketime moves it); outside those hours prices stand still and a set rate
-// is sent as the unchanged quotes in turn.  At the market's own pace the
+// The market trades from 9:30 to 11:30 and from 13:00 to 15:00 of a weekday
+// by the clock (faketime moves it); outside those hours, and all Saturday and
+// Sunday, prices stand still and a set rate is sent as the unchanged quotes in
+// turn.  At the market's own pace the
 // unchanged quotes follow in turn too, a few a round, so a receiver started
 // after the feed soon has every security.  On the folder's data date the
 // market goes on from the snapshot's figures; on a later weekday (at the
@@ -321,9 +322,10 @@ int live(const Options& o, Sender& out, std::optional<feed::RecordingWriter>& re
       for (std::size_t i = 0; i < sim.size(); ++i) changed.Mark(i);
       lastHhmm = -1;
     }
-    // The market trades in its sessions by the clock only; outside them a
-    // feed at a set rate repeats the quotes as they stand.
-    const bool trading = feed::TradingAt(clockSeconds);
+    // The market trades in its sessions of a weekday by the clock only;
+    // outside them, and on Saturday and Sunday, a feed at a set rate repeats
+    // the quotes as they stand.
+    const bool trading = feed::TradingOn(pc.Today(), clockSeconds);
     if (trading) sim.Step(dt, changed);
 
     const int hhmm = HhmmFromSeconds(clockSeconds);

@@ -197,6 +197,30 @@ TEST_F(FrmTest, ImportButtonRunsTheImportAndEmptiesItsLabel) {
   EXPECT_EQ(dialogs_.prompts().size(), 2u);
 }
 
+// VelmoData's first button on a folder the workstation has moved on a day
+// since the other system's files were made: the prompt the user reads names
+// both dates and asks for the date to go back; OK takes the import's date
+// over, as the import does.
+TEST_F(FrmTest, ImportOfAnEarlierDayAsksBeforeSettingTheFoldersDateBack) {
+  folder_.Write(store::kSettingsFilePath, testing::SettingsBytes());
+  ASSERT_TRUE(WriteImportSettings(root_, 20261216).ok());
+  folder_.Write(kExt6ShanghaiFile, testing::Ext6Bytes({testing::Ext6(600601, 10, 24)}));
+  folder_.Write(kExt6ShenzhenFile, {});
+  folder_.Write(kExt6HeadFile, testing::Ext6HeadBytes(20261215));
+  Frm frm(root_, dialogs_, tool_);
+  ASSERT_TRUE(frm.Form_Load());
+  frm.show();
+  dialogs_.AnswerMsgBox(MsgBoxAnswer::OK);
+  QTest::mouseClick(frm.Hcx2Vm, Qt::LeftButton);
+  ASSERT_EQ(dialogs_.prompts().size(), 2u);
+  const std::string& prompt = dialogs_.prompts()[0].text;
+  EXPECT_NE(prompt.find("当前《汇川财讯》盘口数据的日期:20261215"), std::string::npos) << prompt;
+  EXPECT_NE(prompt.find("当前《澄川》系统的数据日期:20261216"), std::string::npos) << prompt;
+  EXPECT_NE(prompt.find("将由20261216退回到20261215"), std::string::npos) << prompt;
+  EXPECT_NE(prompt.find("确认要将数据日期退回并进行转换?"), std::string::npos) << prompt;
+  EXPECT_EQ(ReadSettingsDataDate(root_).value_or(0), 20261215);
+}
+
 }  // namespace
 }  // namespace frm_test
 }  // namespace velmo::datatool

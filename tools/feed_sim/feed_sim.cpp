@@ -361,6 +361,11 @@ bool TradingAt(double seconds) {
   return (seconds >= kAmOpen && seconds <= kAmClose) || (seconds >= kPmOpen && seconds <= kPmClose);
 }
 
+bool TradingOn(std::int32_t date, double seconds) {
+  const int weekday = WeekdayOf(date);  // 1 Sunday .. 7 Saturday, 0 no date
+  return weekday >= 2 && weekday <= 6 && TradingAt(seconds);
+}
+
 void FeedSim::Trade(std::size_t i) {
   if (i < secs_.size() && secs_[i].MarketCode != MC::kIndex) trade(secs_[i]);
 }

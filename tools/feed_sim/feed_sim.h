@@ -79,6 +79,10 @@ class LatestQuotes {
 // prices stand still, so the simulator makes no trade then; a trade after the
 // close would land in the day's last minute and swell it.
 bool TradingAt(double seconds);
+// Whether the exchanges trade at `seconds` past midnight of `date`
+// (yyyymmdd): on a weekday, in the sessions (TradingAt).  On Saturday and
+// Sunday, and on a date that is none, no exchange sends a trade.
+bool TradingOn(std::int32_t date, double seconds);
 
 class FeedSim {
  public:

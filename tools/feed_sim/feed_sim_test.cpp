@@ -183,6 +183,26 @@ TEST(FeedSim, TradesOnlyInTheSessions) {
   }
 }
 
+// No exchange trades on Saturday or Sunday, at any hour of the sessions.
+TEST(FeedSim, TradesOnWeekdaysOnly) {
+  const struct {
+    const char* name;
+    std::int32_t date;
+    double seconds;
+    bool trading;
+  } cases[] = {{"Friday 10:00", 20261218, 10 * 3600.0, true},
+               {"Saturday 10:00", 20261219, 10 * 3600.0, false},
+               {"Saturday 14:00", 20261219, 14 * 3600.0, false},
+               {"Sunday 09:30", 20261220, 9.5 * 3600, false},
+               {"Monday 09:30", 20261221, 9.5 * 3600, true},
+               {"Monday 12:00, the lunch break", 20261221, 12 * 3600.0, false},
+               {"no date", 0, 10 * 3600.0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TradingOn(c.date, c.seconds), c.trading);
+  }
+}
+
 // Outside the sessions a feed at a set rate repeats every quote and index in
 // turn, as it stands.
 TEST(FeedSim, RepeatsInTurnMoveNothing) {
