@@ -305,7 +305,6 @@ velmodata_import() {
   if [[ "$text" == *"$folder_date"* ]]; then
     for d in $(grep -o '[12][0-9]\{7\}' <<<"$text"); do ((d < folder_date)) && import_answer=No; done
   fi
-  say "    VelmoData asks: ${text:0:200} -> $import_answer"
   if [[ $import_answer == Yes ]]; then
     xdotool windowfocus --sync "$q" key y 2>/dev/null
     sleep 0.3
@@ -366,18 +365,20 @@ step() {
   start_run "$day" "$at" "$rec" "$rate"
   case $how in
     kill-open)
-      # The open empties the trade file: once it is seen shorter, a moment
-      # on (up to 50 ms).
+      # The open empties the trade file: once it is seen empty, at once (the
+      # random form: up to 3 ms on).
       # Polled with builtins only (a wait on a pipe nobody writes), so that
       # the kill follows the moment closely.
-      local i tick
+      local i tick pause=$((fixed ? 0 : RANDOM % 4))
       exec {tick}<> <(:)
-      for ((i = 0; i < 100000; i++)); do
+      for ((i = 0; i < 60000; i++)); do
         alive || break
-        [[ -s "$VELMO_ROOT/nhq/twcj.128" ]] || break
-        read -r -t 0.001 -u "$tick"
+        for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
+          [[ -s "$VELMO_ROOT/nhq/twcj.128" ]] || break 2
+        done
+        read -r -t 0.0005 -u "$tick"
       done
-      read -r -t "$(awk -v r=$RANDOM 'BEGIN { printf "%.3f", 0.001 + 0.02 * r / 32767 }')" -u "$tick"
+      ((pause)) && read -r -t "0.00$pause" -u "$tick"
       exec {tick}<&-
       what="killed $(since "$t0")s after the start (trade file $trades_before -> $(size_of "$VELMO_ROOT/nhq/twcj.128") bytes)"
       ending=kill ;;
@@ -430,8 +431,10 @@ import_step() {  # VelmoData's import on day $1 at $2
   local day=$1 at=$2
   steps=$((steps + 1))
   echo "import" >>"$journal"
+  local was
+  was=$(head_field 499 4)
   if velmodata_import "@${day:0:4}-${day:4:2}-${day:6:2} $at"; then
-    say "step $steps: $day $(date -d "$day" +%a) $at, VelmoData's day import answered $import_answer"
+    say "step $steps: $day $(date -d "$day" +%a) $at, VelmoData's day import answered $import_answer (data date $was -> $(head_field 499 4))"
   else
     say "step $steps: $day $at, FAIL VelmoData's import could not be driven"
     failed=$((failed + 1))
