@@ -21,11 +21,12 @@
 # sends (velmo-feed --record); the feed is stopped before Velmo is ended, so
 # the last quotes it sent have reached Velmo.  A question Velmo puts while it
 # runs (not one the soak asked for) is answered Yes, as a user takes the step
-# a question offers; VelmoData's import question is answered as a user reads
-# it: No where it says that the import's day is earlier than the folder's
-# (the box's text is copied with Ctrl+C), Yes otherwise.
+# a question offers.  VelmoData's import question is confirmed (a message
+# box's text cannot be read from outside: a picture of it is kept in the work
+# folder), and the calendar checks then start again from the folder the
+# import took over; the step tells the data date before and after.
 # Prints one line per step and a summary; exit status 1 when a check failed,
-# 77 when a needed program is missing.  Needs Xvfb, xdotool, xwininfo, xclip
+# 77 when a needed program is missing.  Needs Xvfb, xdotool, xwininfo
 # and libfaketime.  Build first: Velmo VelmoData velmo-feed velmo-demo-data
 # velmo-folder-check velmo-calendar-check.
 set -uo pipefail
@@ -49,7 +50,7 @@ for p in app/Velmo app/VelmoData tools/velmo-feed tools/demo_data/velmo-demo-dat
          tools/velmo-calendar-check; do
   [[ -x "$bin/$p" ]] || { echo "calendar_soak: $bin/$p is not built" >&2; exit 2; }
 done
-for p in Xvfb xdotool xwininfo xclip; do
+for p in Xvfb xdotool xwininfo; do
   command -v "$p" >/dev/null || { echo "calendar_soak: $p is not installed" >&2; exit 77; }
 done
 lib=$(find /usr/lib* -name 'libfaketimeMT.so.1' 2>/dev/null | head -1)
@@ -118,18 +119,6 @@ boxes() {  # $1: a title pattern
     echo "$id"
   done
 }
-# The text of a message box: its label selected with the mouse, as a user
-# selects it, and read from the primary selection.
-box_text() {
-  local w h
-  read -r w h < <(xwininfo -id "$1" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
-  [[ -n "$w" && -n "$h" ]] || return 0
-  printf '' | xclip -selection primary >/dev/null 2>&1
-  xdotool mousemove --window "$1" 4 4 mousedown 1 mousemove --window "$1" $((w - 4)) $((h - 45)) \
-    mouseup 1 2>/dev/null
-  sleep 0.2
-  timeout 2 xclip -o -selection primary 2>/dev/null
-}
 quote_window() {
   local id best="" area=0 w h
   for id in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
@@ -145,11 +134,10 @@ alive() { [[ -n "$app" && ! -e "$work/velmo.end" ]]; }
 # Answers the questions Velmo puts by itself: Yes (y), then Return where an
 # information box stays.  Returns once no box shows.
 answer_boxes() {
-  local id text
+  local id
   for id in $(boxes "$velmo_titles"); do
-    text=$(box_text "$id" | tr -d '\r' | tr '\n' ' ')
-    # The progress box has no text to select and takes no key.
-    [[ -n "$text" ]] || { xwininfo -id "$id" 2>/dev/null | awk '/Height:/ { exit !($2 > 220) }' && continue; }
+    # The progress box (taller than any question) takes no key.
+    xwininfo -id "$id" 2>/dev/null | awk '/Height:/ { exit !($2 > 220) }' && continue
     say "    Velmo asks a question of its own: Yes"
     xdotool windowfocus --sync "$id" key y 2>/dev/null
     sleep 0.4
@@ -250,7 +238,7 @@ user_exit() {
 # 收盘处理 and Yes to its three questions; a closing note is read and
 # closed.  $1: kill this many seconds after the first Yes instead ("" none).
 close_day() {
-  local killafter=$1 q seen="" answered=0 t0 text
+  local killafter=$1 q seen="" answered=0 t0
   menu_keys Down Down Down Down Down Down Return || return 1
   q=$(wait_new_box "" 10) || return 1
   xdotool windowfocus --sync "$q" key y 2>/dev/null
@@ -264,8 +252,6 @@ close_day() {
   while alive && before "$t0" 60; do
     q=$(wait_new_box "$seen" 3) || break
     seen="$seen $q"
-    text=$(box_text "$q" | tr -d '\r' | tr '\n' ' ')
-    [[ "$text" == *确认进行* ]] || say "    the close says: ${text:0:160}"
     xdotool windowfocus --sync "$q" key y 2>/dev/null
     sleep 0.3
     xwininfo -id "$q" 2>/dev/null | grep -q IsViewable && xdotool windowfocus --sync "$q" key Return 2>/dev/null
@@ -275,8 +261,7 @@ close_day() {
 }
 # VelmoData's day import: the first button, its question read and answered.
 velmodata_import() {
-  local t0 id q="" text folder_date
-  folder_date=$(head_field 499 4)
+  local t0 id q=""
   env LD_PRELOAD="$lib" FAKETIME="$1" FAKETIME_DONT_FAKE_MONOTONIC=1 "$bin/app/VelmoData" 2>"$work/velmodata.err" &
   local vd=$!
   t0=$(now)
@@ -297,14 +282,8 @@ velmodata_import() {
     sleep 0.2
   done
   [[ -n "$q" ]] || { kill "$vd"; wait "$vd"; return 1; }
-  text=$(box_text "$q" | tr -d '\r' | tr '\n' ' ')
   command -v import >/dev/null && import -window root "$work/step-$steps-velmodata-question.png" 2>/dev/null
   import_answer=Yes
-  # A question that names the folder's own date beside the import's, the
-  # import's being the earlier: the user keeps the folder's day.
-  if [[ "$text" == *"$folder_date"* ]]; then
-    for d in $(grep -o '[12][0-9]\{7\}' <<<"$text"); do ((d < folder_date)) && import_answer=No; done
-  fi
   if [[ $import_answer == Yes ]]; then
     xdotool windowfocus --sync "$q" key y 2>/dev/null
     sleep 0.3
