@@ -344,21 +344,30 @@ step() {
   start_run "$day" "$at" "$rec" "$rate"
   case $how in
     kill-open)
-      # The open empties the trade file: once it is seen empty, at once (the
-      # random form: up to 3 ms on).
-      # Polled with builtins only (a wait on a pipe nobody writes), so that
-      # the kill follows the moment closely.
-      local i tick pause=$((fixed ? 0 : RANDOM % 4))
-      exec {tick}<> <(:)
-      for ((i = 0; i < 60000; i++)); do
-        alive || break
-        for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
-          [[ -s "$VELMO_ROOT/nhq/twcj.128" ]] || break 2
-        done
-        read -r -t 0.0005 -u "$tick"
-      done
-      ((pause)) && read -r -t "0.00$pause" -u "$tick"
-      exec {tick}<&-
+      # The open empties the trade file: the kill follows the file system's
+      # word of it (inotify), at once (the random form: up to 3 ms on).
+      python3 - "$VELMO_ROOT/nhq" "$app" "$(( fixed ? 0 : RANDOM % 4 ))" "$work/velmo.end" <<'PY'
+import ctypes, os, select, signal, sys, time
+folder, pid, pause, ended = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]) / 1000.0, sys.argv[4]
+libc = ctypes.CDLL("libc.so.6", use_errno=True)
+fd = libc.inotify_init1(os.O_NONBLOCK)
+libc.inotify_add_watch(fd, folder.encode(), 0x002 | 0x008 | 0x080 | 0x100)  # modify, close-write, moved-to, create
+path = os.path.join(folder, "twcj.128")
+deadline = time.monotonic() + 90
+def empty():
+    try:
+        return os.stat(path).st_size == 0
+    except FileNotFoundError:
+        return False
+while time.monotonic() < deadline and not os.path.exists(ended):
+    if select.select([fd], [], [], 0.05)[0]:
+        os.read(fd, 65536)
+    if empty():
+        if pause:
+            time.sleep(pause)
+        os.kill(pid, signal.SIGKILL)
+        break
+PY
       what="killed $(since "$t0")s after the start (trade file $trades_before -> $(size_of "$VELMO_ROOT/nhq/twcj.128") bytes)"
       ending=kill ;;
     *)
