@@ -256,6 +256,7 @@ close_day() {
     sleep 0.3
     xwininfo -id "$q" 2>/dev/null | grep -q IsViewable && xdotool windowfocus --sync "$q" key Return 2>/dev/null
     answered=$((answered + 1))
+    ((answered >= 2)) && break  # the panel and the minute questions: the close has run
   done
   ((answered >= 2))
 }
