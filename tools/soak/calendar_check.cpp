@@ -388,6 +388,14 @@ int main(int argc, char** argv) {
     mem.FirstTradeHash = trades.PrefixHash(1);
     mem.TradeDay = journal->Runs.empty() ? journal->DemoDate : head.DataDate;
     mem.MaxDate = head.DataDate;
+    if (head.DayClosed == 1 && IsValidDate(head.DataDate)) {
+      // A closed day taken over: whole until the next open, as after its close.
+      mem.ClosedDate = head.DataDate;
+      mem.ClosedTrades = trades.Records;
+      mem.ClosedHash = trades.PrefixHash(trades.Records);
+      mem.ClosedFlags = recordedMinutes(root, market.QuoteCount);
+      mem.ClosedBigTrades = mem.BigTradesSeen.count(head.DataDate) ? mem.BigTradesSeen[head.DataDate] : 0;
+    }
     writeMemory(memoryPath, mem);
     std::printf("ok %s: data date %d (opened %d, closed %d), %lld trades\n", baseline ? "taken as it stands" : "the demo folder",
                 head.DataDate, head.DayOpened, head.DayClosed, static_cast<long long>(trades.Records));
