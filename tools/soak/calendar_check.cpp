@@ -451,7 +451,7 @@ int main(int argc, char** argv) {
 
   // The closed day, whole until a later day is opened.
   if (mem.ClosedDate) {
-    if (head.DataDate > mem.ClosedDate && renewed) {
+    if (renewed && run.Date > mem.ClosedDate) {  // the open of a later day
       mem.ClosedDate = 0;
     } else {
       const std::int32_t d = mem.ClosedDate;
