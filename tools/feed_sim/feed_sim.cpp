@@ -202,7 +202,7 @@ FeedSim::FeedSim(const store::Market& m, std::uint64_t seed) : day_(m.DataDate),
     const std::int32_t usual = r.AvgVolume5 > 0 ? r.AvgVolume5 : r.YestVolume > 0 ? r.YestVolume : r.Volume;
     if (!index && usual > 0) s.TradeLots = std::max(1.0, usual / 100.0 / kTradesADay);
     s.Amount = std::max(0.0, static_cast<double>(r.Amount)) * (index ? 100.0 : 1.0);
-    if (!index) refreshBook(s);
+    if (!index) startBook(s, r);
     if (index) indices_.push_back(secs_.size());
     secs_.push_back(s);
   }
@@ -233,6 +233,19 @@ bool FeedSim::OpenDay(std::int32_t today) {
   closedDate_ = day_;
   day_ = today;
   return true;
+}
+
+void FeedSim::startBook(FeedSecurity& s, const store::QuoteRec& r) {
+  // The book goes on from the one the folder kept: a feed started again on a
+  // weekend or after the close would otherwise send a new book for every
+  // security, and the receiver rightly records each change as a trade record.
+  bool kept = false;
+  for (std::size_t i = 0; i < 5; ++i) {
+    s.BidVol[i] = static_cast<float>(std::max(0, r.BidVol[i]));
+    s.AskVol[i] = static_cast<float>(std::max(0, r.AskVol[i]));
+    kept = kept || r.BidVol[i] > 0 || r.AskVol[i] > 0;
+  }
+  if (!kept) refreshBook(s);
 }
 
 void FeedSim::refreshBook(FeedSecurity& s) {

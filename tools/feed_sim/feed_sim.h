@@ -178,6 +178,7 @@ class FeedSim {
     double VolumeLots = 0, Amount = 0;
   };
   void trade(FeedSecurity& s);
+  void startBook(FeedSecurity& s, const store::QuoteRec& r);
   void refreshBook(FeedSecurity& s);
   void updateIndex(FeedSecurity& idx);
   void indexRound();

@@ -220,6 +220,26 @@ TEST(FeedSim, RepeatsInTurnMoveNothing) {
   }
 }
 
+// A feed started again on a folder the receiver kept (a restart after the
+// close, on a weekend) goes on from the kept book: a book made up anew for
+// every security reached the receiver as a book change of each, and was
+// recorded as a trade record of a day on which nothing traded.
+TEST(FeedSim, AFeedStartedAgainSendsTheBookTheFolderKept) {
+  Harness h;
+  h.hooks.AnalyseTick = MergeFigures;
+  FeedSim first(h.market, 5);
+  std::vector<Packet> packets;
+  first.AllQuotes(packets);
+  Feed(h, packets);
+  FeedSim again(h.market, 6);
+  ASSERT_EQ(again.size(), first.size());
+  for (std::size_t k = 0; k < first.size(); ++k) {
+    SCOPED_TRACE(std::to_string(k));
+    EXPECT_EQ(again.security(k).BidVol, first.security(k).BidVol);
+    EXPECT_EQ(again.security(k).AskVol, first.security(k).AskVol);
+  }
+}
+
 // A big trade passes the receiver's default test at the minute it is made
 // for: above 20,000 shares and above 5 times the day volume per minute.
 TEST(FeedSim, BigTradesAreBigForTheDefaultSettings) {
