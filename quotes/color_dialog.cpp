@@ -61,8 +61,7 @@ std::int16_t FontPointSize(double points) {
 
 std::optional<int> RecomputeVisibleRows(const TableMetrics& m) {
   if (!(m.TextHeightA > 0)) return std::nullopt;
-  return WholePageRows(VisibleRowsFor(m.TableHeight, m.HeaderHeight, m.ScrollBarHeight, m.TextHeightA, m.TextHeightA),
-                       m.TableHeight, m.HeaderHeight, m.ScrollBarHeight, m.TextHeightA);
+  return VisibleRowsFor(m.TableHeight, m.HeaderHeight, m.ScrollBarHeight, m.TextHeightA, m.TextHeightA);
 }
 
 void FrmColor_Load(FrmColorState& d, const store::Settings& s) {

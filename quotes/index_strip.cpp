@@ -149,9 +149,14 @@ IndexStripPlaces IndexStripColumnPlaces(const Canvas& zsPic, int screenClass, do
 }
 
 double FitIndexStripFont(Canvas& zsPic, const store::Settings& s, int screenClass, double textRight) {
+  zsPic.SetFontSize(s.TableFontSize);
   zsPic.SetFontName(s.TableFontName);
-  return FitFontSize(zsPic, s.TableFontSize, store::kMinTableFontSize,
-                     [&] { return IndexStripColumnPlaces(zsPic, screenClass, textRight).Fits; });
+  double size = s.TableFontSize;
+  while (size > store::kMinTableFontSize && !IndexStripColumnPlaces(zsPic, screenClass, textRight).Fits) {
+    size = std::max<double>(size - 1, store::kMinTableFontSize);
+    zsPic.SetFontSize(size);
+  }
+  return size;
 }
 
 double IndexStripRowTop(const Canvas& zsPic, int slot) {
