@@ -197,6 +197,11 @@ FeedSim::FeedSim(const store::Market& m, std::uint64_t seed) : day_(m.DataDate),
     s.Open = r.Open > 0 ? static_cast<float>(r.Open) / 1000.0f : s.Last;
     s.High = std::max(r.High > 0 ? static_cast<float>(r.High) / 1000.0f : s.Last, s.Last);
     s.Low = std::min(r.Low > 0 ? static_cast<float>(r.Low) / 1000.0f : s.Last, s.Last);
+    // A security the folder shows untraded today goes on untraded, with no
+    // price and no book until its first trade: a price made up from the
+    // previous close reached the receiver as a change of the row, recorded as
+    // a trade record on a weekend or after the close.
+    if (!index && r.Last <= 0 && r.Volume <= 0) s.Open = s.High = s.Low = s.Last = 0;
     // Index rows keep lots and hundreds of yuan; securities shares and yuan.
     s.VolumeLots = index ? std::max(0, r.Volume) : std::max(0, r.Volume) / 100.0;
     const std::int32_t usual = r.AvgVolume5 > 0 ? r.AvgVolume5 : r.YestVolume > 0 ? r.YestVolume : r.Volume;

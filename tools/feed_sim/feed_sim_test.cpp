@@ -240,6 +240,32 @@ TEST(FeedSim, AFeedStartedAgainSendsTheBookTheFolderKept) {
   }
 }
 
+// A security the folder shows untraded today (the day opened, no trade of
+// it yet) goes on untraded: a price made up from its previous close, with a
+// book around it, reached the receiver as a change of the row and was
+// recorded as a trade of a weekend or of a closed day.
+TEST(FeedSim, ASecurityTheFolderShowsUntradedStartsWithNoPriceAndNoBook) {
+  Harness h;
+  store::QuoteRec& untraded = h.Row(h.rowSzB);
+  untraded.PrevClose = 5000;
+  untraded.Open = untraded.High = untraded.Low = untraded.Last = 0;
+  untraded.Volume = 0;
+  untraded.Amount = 0;
+  untraded.BidPrice = untraded.AskPrice = untraded.BidVol = untraded.AskVol = {};
+  FeedSim sim(h.market, 7);
+  const receive::QuotePacket p = receive::decodeQuotePacket(sim.QuotePacketOf(Find(sim, 200002, MC::kSzB)));
+  EXPECT_EQ(p.PrevClose, 5.0f);
+  for (float v : {p.Open, p.High, p.Low, p.Last, p.Volume, p.BidPrice[0], p.AskPrice[0], p.BidVol[0], p.AskVol[0]})
+    EXPECT_EQ(v, 0.0f);
+  // A traded one keeps its price; the untraded one trades from its close.
+  EXPECT_GT(Find(sim, 600000, MC::kShA).Last, 0.0f);
+  for (std::size_t k = 0; k < sim.size(); ++k)
+    if (sim.security(k).Code == 200002) sim.Trade(k);
+  const FeedSecurity& s = Find(sim, 200002, MC::kSzB);
+  EXPECT_NEAR(s.Last, 5.0f, 0.5f);
+  EXPECT_EQ(s.Open, s.Last);
+}
+
 // A big trade passes the receiver's default test at the minute it is made
 // for: above 20,000 shares and above 5 times the day volume per minute.
 TEST(FeedSim, BigTradesAreBigForTheDefaultSettings) {
