@@ -4,6 +4,8 @@
 
 #include "receive/day_test_fixture.h"
 #include "store/big_trade_file.h"
+#include "store/state_file.h"
+#include "store/trade_file.h"
 
 namespace velmo::receive {
 namespace close_day_test {
@@ -121,6 +123,31 @@ TEST(CloseOfDayCommand, WritesTheBigTradesItHoldsFirst) {
   EXPECT_EQ(flushes, 1);
   EXPECT_FALSE(dayFileBefore) << "the big trades are written before the day's bars";
   EXPECT_EQ(h.market.BigTrades.BigTradePendingCount, 0);
+}
+
+// The trades the ring holds reach the trade file at the close, with a state
+// file that counts them: a kill after the close and before the exit lost
+// every trade since the last flush of the ring.
+TEST(CloseOfDayCommand, WritesTheTradesItHoldsWithTheirCounts) {
+  DayHarness h;
+  for (int k = 0; k < 5; ++k) {
+    store::TradeRec t;
+    t.Time = 1400;
+    t.Price = 10000 + k;
+    t.Volume = 10;
+    ASSERT_TRUE(store::AppendTrade(h.market, h.rowSh, t, h.temp.root()));
+  }
+  ASSERT_LT(h.temp.read(store::kTradeFilePath).size(), 5 * store::kTradeRecSize);
+  h.clock.SetSeconds(15 * 3600 + 5 * 60);
+  h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+  h.dialogs.AnswerMsgBox(MsgBoxAnswer::No);
+  h.dialogs.AnswerMsgBox(MsgBoxAnswer::No);
+  ASSERT_TRUE(CloseOfDayCommand(h.env, kQuoteWindowCloseAfter).Ran);
+  EXPECT_EQ(h.temp.read(store::kTradeFilePath).size(), 5 * store::kTradeRecSize);
+  EXPECT_EQ(h.market.Trades.TradeFlushed, 5);
+  store::Market again;
+  ASSERT_TRUE(store::readCfg(again, h.temp.root()).ok());
+  EXPECT_EQ(again.Trades.TradeSeq, 5);
 }
 
 TEST(CloseOfDayCommand, IsTurnedAwayWhileAnotherDayJobRuns) {

@@ -13,6 +13,7 @@
 #include "receive/day_test_fixture.h"
 #include "receive/open_day.h"
 #include "store/minute_store.h"
+#include "store/quote_snapshot.h"
 #include "store/pak_rec.h"
 #include "store/pinyin_table.h"
 #include "store/settings_rec.h"
@@ -202,6 +203,13 @@ TEST(DayProcessing, OneTradingDayWritesExactlyTheDaysRecords) {
   after.erase(head);
   std::map<std::string, std::vector<std::byte>> beforeOthers = before;
   beforeOthers.erase(head);
+  // The quote rows are saved as the close leaves them, with the day's trades
+  // (none wait here): the same records, rewritten in place.
+  const std::string snap = rel(h, std::string(store::kSnapshotPath));
+  ASSERT_TRUE(after.count(snap) && beforeOthers.count(snap));
+  EXPECT_EQ(after[snap].size(), beforeOthers[snap].size());
+  after.erase(snap);
+  beforeOthers.erase(snap);
 
   // Nothing else: every other file as it was, every grown one with its old
   // bytes first, and no new file.

@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(g++ cmake ninja-build pkg-config ccache qt6-base-dev libgl-dev fonts-wqy-microhei
       libgtest-dev libgmock-dev libbenchmark-dev libsodium-dev xvfb xauth qt6-translations-l10n
-      openbox xdotool imagemagick mold faketime)
+      openbox xdotool x11-utils imagemagick mold faketime)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
