@@ -346,7 +346,11 @@ step() {
   case $how in
     kill-open)
       # The open empties the trade file: the kill follows the file system's
-      # word of it (inotify), at once (the random form: up to 3 ms on).
+      # word of it (inotify), at once (the random form: up to 3 ms on).  The
+      # offer of a close and an open at the start of a new day is answered
+      # meanwhile, so the open it leads to is the one killed.
+      ( while alive; do answer_boxes; sleep 0.3; done ) &
+      local answerer=$!
       python3 - "$VELMO_ROOT/nhq" "$app" "$(( fixed ? 0 : RANDOM % 4 ))" "$work/velmo.end" <<'PY'
 import ctypes, os, select, signal, sys, time
 folder, pid, pause, ended = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]) / 1000.0, sys.argv[4]
@@ -369,6 +373,8 @@ while time.monotonic() < deadline and not os.path.exists(ended):
         os.kill(pid, signal.SIGKILL)
         break
 PY
+      kill "$answerer" 2>/dev/null
+      wait "$answerer" 2>/dev/null
       what="killed $(since "$t0")s after the start (trade file $trades_before -> $(size_of "$VELMO_ROOT/nhq/twcj.128") bytes)"
       ending=kill ;;
     *)
