@@ -226,9 +226,6 @@ void DrawQuotePanel(const QuotePanelView& v) {
     PrintAt(k, k.ScaleWidth() - 5 * k.TextWidth("金"), 1, name, QBColor(14));
   }
 
-  // L from the font the box carries on entry (a chip distribution may have
-  // left a larger one); P from the table font.
-  const double L = d->TextHeight("金") * f;
   const double W = d->ScaleWidth();
   const double H = d->ScaleHeight();
   const double right = (W - 4) / 2 + 2;
@@ -236,7 +233,12 @@ void DrawQuotePanel(const QuotePanelView& v) {
       StockQuoteCells(q, VolumeRatioBase(q, v.DayKlineView, v.Bars, v.BarCount), v.ElapsedMinutes, colors);
 
   // The table font, a size smaller where the panel's text would not fit its
-  // columns, the code its title line, or the 18 rows the box.
+  // columns, the code its title line, or the 18 rows the box.  The title
+  // line's height L is the row pitch P of the font drawn with, not of the
+  // font the box carries on entry: that is the last drawing's (a size
+  // smaller, perhaps), so each drawing would fit another size than the one
+  // before, and the panel's rows would move at every repaint (after a chip
+  // distribution among others).
   const auto codeXAt = [&](double size) {
     SetFont(*d, kTitleFont, TitleSize(v.ScreenClass, size));
     const double x = 4 * d->TextWidth("金") + 2;
@@ -248,7 +250,7 @@ void DrawQuotePanel(const QuotePanelView& v) {
     const double fontSize = d->FontSize();
     const double codeEnd = codeXAt(fontSize) + d->TextWidth(sec.Code);
     const double P = d->TextHeight("金") * f;
-    return codeEnd <= W - 1 - Gap(*d) && 18 * P + L + 2 + d->TextHeight("金") <= H &&
+    return codeEnd <= W - 1 - Gap(*d) && 19 * P + 2 + d->TextHeight("金") <= H &&
            CellsFit(*d, cells, right, W, [right](const PanelCell& c) { return c.Column == 0 ? 2 : right; });
   });
 
@@ -260,7 +262,7 @@ void DrawQuotePanel(const QuotePanelView& v) {
   const double codeX = 4 * d->TextWidth("金") + 2;
   SetFont(*d, v.TableFontName, size);
   PrintAt(*d, codeX, d->TextHeight("8") / 2, sec.Code, QBColor(13));
-  const double P = d->TextHeight("金") * f;
+  const double P = d->TextHeight("金") * f, L = P;
 
   const VbColor scale = static_cast<VbColor>(colors.ScaleColor);
   for (double y : {P + L - 1, 2 * P + L + 1, 7 * P + L + 1, 12 * P + L, 18 * P + L}) d->Line(0, y, W, y, scale);
