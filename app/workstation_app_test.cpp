@@ -335,7 +335,9 @@ TEST(WorkstationApp, KeysAndMouseReachTheTable) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(run.ws().Windows.ActiveView, store::ActiveViewOf::kQuoteTable);
 
-  // The wizard box goes with the program.
+  // The wizard box, open again, goes with the program.
+  run.Key(Qt::Key_6);
+  ASSERT_EQ(run.ws().Windows.KeyWizardState, 2);
   run.app.reset();
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<quotes::FrmKey*>(w), nullptr);
 }
