@@ -50,7 +50,8 @@ QWidget* DialogOwnerShown() {
 // (10 pixels at the side, 40 on top, as no shown window tells it the real
 // one), which under openbox left it some 10 pixels left of the middle and 50
 // above.  Placed once its size is final and before it is mapped, so it does
-// not move in sight; the window manager's title bar is still added above.
+// not move in sight; a window manager that frames it only then (openbox)
+// adds its title bar above the centred inside.
 class MessageBox final : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
@@ -61,7 +62,8 @@ class MessageBox final : public QMessageBox {
     if (e->spontaneous() || parentWidget() != nullptr) return;
     const QScreen* s = screen();
     if (s == nullptr) return;
-    QRect r(QPoint(), size());
+    // The frame where the platform knows it already, else the inside.
+    QRect r(QPoint(), frameGeometry().size());
     r.moveCenter(s->availableGeometry().center());
     move(r.topLeft());
     setAttribute(Qt::WA_Moved, false);  // the toolkit's own placing, not the user's
