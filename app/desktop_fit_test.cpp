@@ -34,9 +34,11 @@
 #include <string>
 #include <vector>
 
+#include "app/wiring.h"
 #include "app/workstation_app.h"
 #include "app/x_display_test_main.h"
 #include "app/x_window_tree.h"
+#include "chart/forms/chart_window_qt.h"
 #include "chart/forms/frm_kline.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -256,6 +258,111 @@ TEST_F(Desktop, EveryColumnOfTheQuoteTableShowsWholeOrNotAtAll) {
     SCOPED_TRACE(size);
     ASSERT_NO_FATAL_FAILURE(ChooseTableFontSize(size));
     expectWhole("font");
+  }
+}
+
+// Text pixels (neither `back` nor one of `also`) of `image` in the columns
+// [x0, x1) and rows [y0, y1): the first one found, as "x,y", or "".
+std::string TextIn(const QImage& image, int x0, int x1, int y0, int y1, QRgb back, std::vector<QRgb> also = {}) {
+  for (int y = std::max(0, y0); y < std::min(y1, image.height()); ++y)
+    for (int x = std::max(0, x0); x < std::min(x1, image.width()); ++x) {
+      const QRgb p = image.pixel(x, y) & 0xFFFFFFu;
+      if (p != (back & 0xFFFFFFu) && std::find(also.begin(), also.end(), p) == also.end())
+        return std::to_string(x) + "," + std::to_string(y);
+    }
+  return {};
+}
+
+// At the sizes of the font dialog, small to the largest, the quote table
+// shows whole rows with the selected entry among them, and the chart's quote
+// panel and side panel stand in the window with every text in its column:
+// before the right column and the box's right edge a clear gutter in every
+// text row (a size smaller where the table font would not fit), the last row
+// of the panel inside its box.  Wide figures in every cell.
+TEST_F(Desktop, AtEveryFontSizeTheTableAndTheChartsPanelsKeepTheirTextInTheirColumns) {
+  quotes::FrmHq& hq = app->QuoteWindow();
+  Workstation& ws = app->State();
+  store::Market& m = ws.Market;
+  for (int i = 1; i <= m.QuoteCount; ++i) {
+    store::QuoteRec& q = m.QuoteTable[i];
+    q.Amount = 9.87654e9f;
+    q.Volume = 987654321;
+    q.OuterVol = q.InnerVol = 987654321;
+    q.CurVol = 99999;
+    for (std::size_t l = 0; l < store::kBookLevels; ++l) q.BidVol[l] = q.AskVol[l] = 999999;
+  }
+  for (const int size : {6, 9, 12, 20, 36, 72}) {
+    SCOPED_TRACE(size);
+    // The bar on the page's last row, the page at the list's top.
+    quotes::ViewState& v = ws.Quotes;
+    for (int i = 0; i < 100 && v.ShownTop > 0; ++i) Key(hq.HqPic, Qt::Key_PageUp);
+    for (int i = 0; i < 100 && v.SelectedRow < v.VisibleRows && v.SelectedRow < v.ShownCount; ++i)
+      Key(hq.HqPic, Qt::Key_Down);
+    ASSERT_EQ(v.ShownTop, 0);
+    const int entry = v.ShownList[static_cast<std::size_t>(v.ShownTop + v.SelectedRow)];
+    ASSERT_NO_FATAL_FAILURE(ChooseTableFontSize(size));
+
+    // Nothing of the rows under the tab row, which would cut it.
+    const QImage table = hq.HqPic->canvas().image();
+    const QRgb tableBack = ToQRgb(hq.HqPic->canvas().BackColor()), bar = ToQRgb(QBColor(1)) & 0xFFFFFFu;
+    EXPECT_EQ(TextIn(table, 0, hq.VSc1->x(), hq.HSc1->y(), table.height(), tableBack, {bar}), "")
+        << "a row's text under the tabs";
+    ASSERT_GE(v.SelectedRow, 1);
+    EXPECT_LE(v.SelectedRow, v.VisibleRows) << "the selected row off the page";
+    EXPECT_EQ(v.ShownList[static_cast<std::size_t>(v.ShownTop + v.SelectedRow)], entry) << "another entry selected";
+
+    chart::frmKline* k = OpenChart();
+    ASSERT_NE(k, nullptr);
+    chart::ChartWindowHost& host = *const_cast<Wiring&>(app->Wires()).chartHost;
+    // The day's trades of the current security, at their widest.
+    store::TradeChain& t = m.Trades;
+    if (t.CurTrades.size() < 60) t.CurTrades.resize(60);
+    t.CurTradeCount = static_cast<int>(t.CurTrades.size());
+    for (store::TradeRec& r : t.CurTrades) r = store::TradeRec{1459, 123456, 99999, {}, store::kSideBuy, 0};
+    // Twice: the second drawing starts from the font the first one left.
+    for (int twice = 0; twice < 2; ++twice) {
+      host.Minute.DrawQuotePanel();
+      host.Minute.DrawSidePanel();
+    }
+    for (QWidget* panel : {static_cast<QWidget*>(k->picD), static_cast<QWidget*>(k->picJ)}) {
+      SCOPED_TRACE(panel == k->picD ? "quote panel" : "side panel");
+      ASSERT_TRUE(panel->isVisible());
+      ASSERT_GT(panel->width(), 0);
+      const QRect inWindow(panel->mapTo(k, QPoint(0, 0)), panel->size());
+      EXPECT_LE(inWindow.right(), k->width() - 1) << "past the window's right edge";
+      if (panel == k->picD) {
+        EXPECT_LE(inWindow.bottom(), k->height() - 1) << "past the window's bottom";
+      }
+    }
+    QtCanvas& d = k->picD->canvas();
+    const QImage quote = d.image();
+    const QRgb back = ToQRgb(d.BackColor());
+    const auto px = [&d](double v) { return d.ToPixels(v); };
+    const int gutter = std::max(1, px(d.TextWidth("0")) / 4);
+    const double P = d.TextHeight("金") * (ws.Receive.ScreenClass == 1 ? 1.02 : 1.2), L = P;
+    const double th = d.TextHeight("金");
+    const int W = quote.width(), right = px((d.ScaleWidth() - 4) / 2 + 2);
+    for (int row = 1; row <= 18; ++row) {
+      SCOPED_TRACE(row);
+      const double y = row == 1 ? P + L : row == 2 ? 2 * P + L + 3 : row * P + L + 2;
+      const int y0 = px(y), y1 = px(y + th);
+      EXPECT_LE(y1, quote.height()) << "the row runs past the panel's bottom";
+      EXPECT_EQ(TextIn(quote, W - 1 - gutter, W - 1, y0, y1, back), "") << "text at the panel's right edge";
+      if (row == 1 || row >= 12) {
+        EXPECT_EQ(TextIn(quote, right - gutter, right, y0, y1, back), "") << "into the right column";
+      }
+    }
+    const QImage side = k->picJ->canvas().image();
+    EXPECT_EQ(TextIn(side, side.width() - 1 - gutter, side.width() - 1, 1, side.height() - 1,
+                     ToQRgb(k->picJ->canvas().BackColor())),
+              "")
+        << "a trade runs past the side panel's edge";
+    if (std::getenv("VELMO_DESKTOP_PNG_DIR"))
+      QApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(std::getenv("VELMO_DESKTOP_PNG_DIR")) +
+                                                        "/font-" + QString::number(Screen().width()) + "-" +
+                                                        QString::number(size) + ".png");
+    k->close();
+    Settle(100);
   }
 }
 

@@ -242,22 +242,25 @@ TEST(DesktopPlaceAlone, ABoxBeforeAnyWindowIsShownStandsCentredOnTheScreen) {
   main.setGeometry(0, 0, 640, 480);
   QtDialogs dialogs(&main);
   std::optional<QRect> frame;
+  QRect inside;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) return;
     poll.stop();
     frame = RestingFrame(*box);
+    inside = box->geometry();
     box->reject();
   });
   poll.start(20);
   dialogs.MsgBox("系统程序已经运行，不能再次调用", MsgBoxButtons::OK, "Velmo");
   ASSERT_TRUE(frame.has_value());
-  // Over the screen's middle, where it stood over the top left corner before.
-  // (Under openbox it stands some 50 pixels above the exact centre: Qt centres
-  // the box before its frame and final size are known.)
+  // Over the screen's middle, where it stood over the top left corner before:
+  // its inside centred (it stood 10 pixels left of the middle and 40 above,
+  // the toolkit's guess of a frame), the window manager's title bar above.
   EXPECT_TRUE(frame->contains(QPoint(512, 384))) << Text(*frame);
-  EXPECT_GT(frame->x(), 300) << Text(*frame);
+  EXPECT_NEAR(inside.center().x(), 512, 2) << Text(inside);
+  EXPECT_NEAR(inside.center().y(), 384, 2) << Text(inside);
 }
 
 }  // namespace

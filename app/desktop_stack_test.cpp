@@ -10,15 +10,18 @@
 #include <QElapsedTimer>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -46,6 +49,8 @@
 #include "platform/record_file.h"
 #include "platform/recv_driver.h"
 #include "quotes/forms/frm_hq.h"
+#include "quotes/forms/frm_key.h"
+#include "quotes/key_wizard.h"
 #include "receive/close_day.h"
 #include "receive/forms/frm_init.h"
 #include "receive/forms/frm_msg.h"
@@ -546,6 +551,63 @@ TEST(DesktopStack, AListShownFromTheChartRaisesTheQuoteWindowOverTheMultiStockVi
     EXPECT_GT(StackPlace(hq.winId()), StackPlace(dg->winId())) << "the quote window under the multi-stock view";
     EXPECT_EQ(ws.Windows.ActiveView, store::ActiveViewOf::kQuoteTable);
     EXPECT_GT(ws.Quotes.ShownCount, 0);
+  }
+}
+
+// Keys typed fast through the X server (XTest, 10 ms apart) while the
+// keyboard wizard opens: "6000" goes into its box in the order typed, also
+// the keys that reach the window typed in before the window manager gives the
+// box the focus, and Down, Down, Enter then open the box's second line, from
+// the quote window and from the chart alike.
+TEST(DesktopStack, KeysTypedWhileTheWizardOpensGoIntoItsBox) {
+  DemoDesktop d;
+  ASSERT_TRUE(d.started);
+  quotes::FrmHq& hq = d.app->QuoteWindow();
+  Workstation& ws = d.app->State();
+  const std::vector<receive::KeyEntry> hits = quotes::SearchKeyIndex(ws.Keys, "6000");
+  ASSERT_GE(hits.size(), 2u);
+  for (const bool fromChart : {false, true}) {
+    SCOPED_TRACE(fromChart ? "from the chart" : "from the quote window");
+    ASSERT_TRUE(ActivatedByTheWindowManager(hq, {}));
+    chart::frmKline* k = nullptr;
+    if (fromChart) {
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(hq.HqPic, &enter);
+      k = ShownOf<chart::frmKline>();
+      ASSERT_NE(k, nullptr);
+      ASSERT_TRUE(ActivatedByTheWindowManager(*k, {&hq}));
+    }
+    ws.Market.CurCode.clear();
+    // xdotool runs beside the event loop, as a user's typing does.
+    const pid_t typist =
+        testing_support::SpawnForTest({"xdotool", "key", "--delay", "10", "6", "0", "0", "0", "Down", "Down", "Return"});
+    ASSERT_GT(typist, 0);
+    // The box's text as it changes, from the first look at the box on.
+    std::string typed;
+    QPointer<quotes::FrmKey> watched;
+    QElapsedTimer t;
+    t.start();
+    while (ws.Market.CurCode != hits[1].Code && t.elapsed() < 5000) {
+      if (auto* box = ShownOf<quotes::FrmKey>(); box != nullptr && box != watched) {
+        watched = box;
+        typed = box->Txt->text().toStdString();
+        QObject::connect(box->Txt, &QLineEdit::textChanged, box,
+                         [&typed](const QString& text) { typed = text.toStdString(); });
+      }
+      Settle(10);
+    }
+    ::waitpid(typist, nullptr, 0);
+    Settle(200);
+    if (const char* dir = std::getenv("VELMO_STACK_PNG_DIR"))
+      (void)CommandOutput("import -window root " + std::string(dir) + "/typed-" + (fromChart ? "chart" : "table") +
+                          ".png");
+    EXPECT_EQ(typed, "6000");
+    EXPECT_EQ(ws.Market.CurCode, hits[1].Code) << "the second line of the box was not opened";
+    EXPECT_EQ(ShownOf<quotes::FrmKey>(), nullptr) << "the box stayed open";
+    auto* opened = ShownOf<chart::frmKline>();
+    ASSERT_NE(opened, nullptr);
+    opened->close();
+    Settle(300);
   }
 }
 

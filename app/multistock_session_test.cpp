@@ -55,6 +55,19 @@ struct MultiStockSession {
     std::uint8_t cls = rec.MarketCode;
     (void)receive::ApplyQuoteRecord(*w.receiveEnv, rec, cls);
   }
+  // The list's last security chosen in the keyboard wizard with pane `pane`
+  // selected; its row.
+  int ChooseLastOfTheList(int pane) {
+    Workstation& ws = s.ws();
+    const int row = ws.Quotes.ShownList[static_cast<std::size_t>(ws.Quotes.ShownCount)];
+    const store::QuoteRec& q = ws.Market.QuoteTable[row];
+    const receive::KeyEntry e{store::CodeText(q.Code), q.MarketCode, store::QuoteName(q), static_cast<std::int16_t>(row)};
+    quotes::KeyWizardEnv env{ws.Market, ws.Quotes, ws.Windows, w.svc.root, ws.Chart.CurPane, ws.Indicators,
+                             w.hq->ViewHooks, w.chart, w.reports, w.wizardHooks};
+    if (pane >= 0) view->Labmq_Click(pane);
+    quotes::DoKeyEntry(env, e);
+    return row;
+  }
 };
 
 TEST(MultiStockSession, OpensInFrontWithItsPanesFromTheList) {
@@ -92,22 +105,41 @@ TEST(MultiStockSession, TheWizardReplacesTheSelectedPaneAndOtherwiseOpensTheChar
   MultiStockSession t;
   ASSERT_NE(t.view, nullptr);
   Workstation& ws = t.s.ws();
-  const int row = ws.Quotes.ShownList[static_cast<std::size_t>(ws.Quotes.ShownCount)];
+  const int row = t.ChooseLastOfTheList(1);
   const store::QuoteRec& q = ws.Market.QuoteTable[row];
-  const receive::KeyEntry e{store::CodeText(q.Code), q.MarketCode, store::QuoteName(q), static_cast<std::int16_t>(row)};
-  quotes::KeyWizardEnv env{ws.Market, ws.Quotes, ws.Windows, t.w.svc.root, ws.Chart.CurPane, ws.Indicators,
-                           t.w.hq->ViewHooks, t.w.chart, t.w.reports, t.w.wizardHooks};
-  t.view->Labmq_Click(1);
-  quotes::DoKeyEntry(env, e);
   EXPECT_EQ(ws.Market.Panes.PaneQuoteIdx[1], row);
   EXPECT_EQ(ws.Windows.ActiveView, store::ActiveViewOf::kMultiStock);
   EXPECT_EQ(t.view->Labmq[1]->text().trimmed().toStdString(), store::QuoteName(q));
 
   ws.Windows.SelectedPane = -1;
-  quotes::DoKeyEntry(env, e);
+  t.ChooseLastOfTheList(-1);
   QApplication::processEvents();
   EXPECT_EQ(testing_support::ShownWindow<multistock::FrmDgpk>(), nullptr);
   EXPECT_EQ(ws.Market.CurIdx, row);
+}
+
+// The window resized (by the window manager, which may do it just after the
+// wizard's Enter, or by the user) keeps the security the wizard put into a
+// pane, drawn in the new size, and the others' too; the list's security for
+// that pane came back.
+TEST(MultiStockSession, AResizeKeepsTheSecurityTheWizardPutIntoAPane) {
+  MultiStockSession t;
+  ASSERT_NE(t.view, nullptr);
+  Workstation& ws = t.s.ws();
+  const int row = t.ChooseLastOfTheList(1);
+  const store::QuoteRec& q = ws.Market.QuoteTable[row];
+  ASSERT_EQ(ws.Market.Panes.PaneQuoteIdx[1], row);
+  const store::PaneState before = ws.Market.Panes;
+  t.view->resize(t.view->width() - 4, t.view->height() - 5);
+  QApplication::processEvents();
+  ASSERT_EQ(t.view->gPic[1]->canvas().image().width(), t.view->gPic[1]->width()) << "the pane was not laid out again";
+  EXPECT_EQ(ws.Market.Panes.PaneCount, before.PaneCount);
+  for (int p = 0; p < before.PaneCount; ++p)
+    EXPECT_EQ(ws.Market.Panes.PaneQuoteIdx[static_cast<std::size_t>(p)], before.PaneQuoteIdx[static_cast<std::size_t>(p)])
+        << p;
+  EXPECT_EQ(t.view->Labmq[1]->text().trimmed().toStdString(), store::QuoteName(q));
+  EXPECT_FALSE(t.Quote(1).isEmpty());
+  EXPECT_EQ(ws.Windows.SelectedPane, 1);
 }
 
 // The keyboard alone: Down selects the first pane and again the next, the

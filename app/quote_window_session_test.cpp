@@ -233,6 +233,67 @@ TEST(QuoteWindowSession, EnterInTheWizardsListOpensTheHighlightedLineAtOnce) {
   }
 }
 
+// Keys typed fast after the first one reach the window they were typed in
+// before the box has the focus: they go into the box in the order typed, and
+// Down, Down, Enter among them open the second line, from the quote window
+// and from the chart alike.  No event is handled between the keys, as when
+// the window manager has not yet given the box the focus.
+TEST(QuoteWindowSession, KeysTypedWhileTheWizardOpensGoIntoItsBoxInTheOrderTyped) {
+  for (const bool fromChart : {false, true}) {
+    SCOPED_TRACE(fromChart ? "from the chart" : "from the quote window");
+    ChartSession run;
+    Workstation& ws = run.ws();
+    QWidget* typedIn = run.app->QuoteWindow().HqPic;
+    if (fromChart) {
+      chart::frmKline* k = OpenChartFromQuoteTable(run);
+      ASSERT_NE(k, nullptr);
+      ASSERT_TRUE(Activate(*k));
+      typedIn = k->picK;
+    }
+    const std::vector<receive::KeyEntry> hits = quotes::SearchKeyIndex(ws.Keys, "6000");
+    ASSERT_GE(hits.size(), 2u);
+    for (Qt::Key key : {Qt::Key_6, Qt::Key_0, Qt::Key_0, Qt::Key_0}) QTest::keyClick(typedIn, key);
+    auto* box = ShownWindow<quotes::FrmKey>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Txt->text().toStdString(), "6000");
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) QTest::keyClick(typedIn, key);
+    QApplication::processEvents();
+    EXPECT_EQ(ShownWindow<quotes::FrmKey>(), nullptr) << "the box stayed open";
+    EXPECT_EQ(ws.Market.CurCode, hits[1].Code);
+  }
+}
+
+// The columns past the table's right edge come in by keys as by the scroll
+// bar under the table: Right a column, End the last, Left one back, Home the
+// first again.
+TEST(QuoteWindowSession, RightLeftHomeAndEndBringInTheColumnsPastTheEdge) {
+  ChartSession run;
+  quotes::FrmHq& hq = run.app->QuoteWindow();
+  const store::Settings& s = run.ws().Market.Settings;
+  // A font large enough that the last columns are left out.
+  run.ws().Market.Settings.TableFontSize = 20;
+  hq.colorset();
+  hq.iteminit();
+  hq.hqdisp();
+  const auto last = [&] { return hq.HqLab[static_cast<std::size_t>(s.LastColumn)]; };
+  ASSERT_FALSE(last()->isVisible()) << "every column fits: nothing to bring in";
+  ASSERT_EQ(s.FirstColumn, 1);
+  QTest::keyClick(hq.HqPic, Qt::Key_Right);
+  EXPECT_EQ(s.FirstColumn, 2);
+  EXPECT_EQ(hq.HSc1->value(), 2) << "the scroll bar does not follow";
+  QTest::keyClick(hq.HqPic, Qt::Key_End);
+  EXPECT_EQ(s.FirstColumn, s.LastColumn);
+  EXPECT_EQ(hq.HSc1->value(), hq.HSc1->maximum());
+  EXPECT_TRUE(last()->isVisible()) << "the last column not brought in";
+  QTest::keyClick(hq.HqPic, Qt::Key_Left);
+  EXPECT_EQ(s.FirstColumn, s.LastColumn - 1);
+  QTest::keyClick(hq.HqPic, Qt::Key_Home);
+  EXPECT_EQ(s.FirstColumn, 1);
+  EXPECT_EQ(hq.HSc1->value(), 1);
+  QTest::keyClick(hq.HqPic, Qt::Key_Left);
+  EXPECT_EQ(s.FirstColumn, 1);
+}
+
 // Each title of both windows' menu bars has its access key: Alt and the
 // letter open that menu.
 TEST(QuoteWindowSession, BothWindowsMenusOpenWithAltAndTheirLetter) {

@@ -313,9 +313,18 @@ TEST(WorkstationApp, KeysAndMouseReachTheTable) {
   for (QWidget* w : QApplication::topLevelWidgets()) wizardShown = wizardShown || (dynamic_cast<quotes::FrmKey*>(w) && w->isVisible());
   EXPECT_TRUE(wizardShown);
 
+  // The box has not been given the focus yet (no event was handled since the
+  // digit): a key typed next goes into it, as if typed there.  Esc closes it
+  // without acting; the table stays as it was.
+  run.Key(Qt::Key_Escape);
+  EXPECT_EQ(run.ws().Windows.KeyWizardState, 1);
+  EXPECT_EQ(run.ws().Windows.ActiveView, store::ActiveViewOf::kQuoteTable);
+  EXPECT_EQ(ShownChart(), nullptr);
+  EXPECT_EQ(v.SelectedRow, 2);
+
   const int row = v.ShownList[static_cast<std::size_t>(v.ShownTop + 2)];
   run.Key(Qt::Key_Return);
-  // Enter opens the chart window on the row, in front.
+  // Enter in the table opens the chart window on the row, in front.
   EXPECT_EQ(run.ws().Windows.ActiveView, store::ActiveViewOf::kChart);
   EXPECT_EQ(run.m().CurIdx, row);
   EXPECT_EQ(run.m().CurMarket, run.m().QuoteTable[row].MarketCode);
@@ -326,7 +335,9 @@ TEST(WorkstationApp, KeysAndMouseReachTheTable) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(run.ws().Windows.ActiveView, store::ActiveViewOf::kQuoteTable);
 
-  // The wizard box goes with the program.
+  // The wizard box, open again, goes with the program.
+  run.Key(Qt::Key_6);
+  ASSERT_EQ(run.ws().Windows.KeyWizardState, 2);
   run.app.reset();
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<quotes::FrmKey*>(w), nullptr);
 }

@@ -7,8 +7,10 @@
 #include "chart/chart_switches.h"
 #include "chart/chart_system_menu.h"
 #include "chart/kline_window.h"
+#include "platform/canvas.h"
 #include "platform/palette.h"
 #include "platform/vkeys.h"
+#include "store/settings_rec.h"
 
 namespace velmo::chart {
 
@@ -45,6 +47,27 @@ void SetKlinePaneFonts(const ChartEnv& e, ChartForm& f) {
   f.SetFontName(Control::picJ, s.TableFontName);
   f.SetFontSize(Control::picJ, s.TableFontSize);
   f.SetFontBold(Control::picJ, false);
+}
+
+// The quote panel is as wide as `letters` widths of "A" in its font (none:
+// its width does not follow the font) and 19.8 text heights high; from the
+// table font, a size smaller while it would take more than half the window's
+// width or more than two thirds of its height, so that at every font size
+// the panel stands whole beside the price pane with the side panel under it.
+// The side panel takes the same size; the size is returned.
+double FitQuotePanelFont(const ChartEnv& e, ChartForm& f, float letters) {
+  constexpr double kMostOfWidth = 0.5, kMostOfHeight = 2.0 / 3.0;
+  const double W = f.ScaleWidth(), Hs = f.ScaleHeight();
+  const double factor = e.ScreenClass < 2 ? 1.02 : 1.2;
+  const double size = FitFontSize(
+      e.m.Settings.TableFontSize, store::kMinTableFontSize,
+      [&f](double points) { f.SetFontSize(Control::picD, points); },
+      [&] {
+        return letters * f.TextWidth(Control::picD, "A") <= kMostOfWidth * W &&
+               f.TextHeight(Control::picD, "银帆") * 19.8 * factor + 5 <= kMostOfHeight * Hs;
+      });
+  f.SetFontSize(Control::picJ, size);
+  return size;
 }
 
 // Both layouts give the side list the table font before measuring it.
@@ -152,6 +175,7 @@ void f_init(const ChartEnv& e, ChartForm& f) {
   f.PlaceWindow(ChartWindowPlace(f.ScreenWidthTwips(), f.ScreenHeightTwips(), e.seams.Receive.StripHeight(),
                                  s.HideTaskBar));
   SetKlinePaneFonts(e, f);
+  (void)FitQuotePanelFont(e, f, e.ScreenClass < 2 ? 21.0f : 25.0f);
   SetSideListFont(e, f);
   const KlineLayout out = f_init(MeasureLayoutInputs(e, f), f.Geometry(), e.chart().SidePanelRows);
   f.ApplyGeometry(out.Geometry);
@@ -171,10 +195,11 @@ void f_init(const ChartEnv& e, ChartForm& f) {
 void dyna_init(const ChartEnv& e, ChartForm& f) {
   for (Control p : {Control::DynaP, Control::DynaN, Control::DynaA}) f.SetFontSize(p, 9);
   SetSideListFont(e, f);
+  const double size = FitQuotePanelFont(e, f, 0);
   LayoutInputs in = MeasureLayoutInputs(e, f);
   f.SetFontSize(Control::picD, 22);
   in.Metrics.aD22 = f.TextWidth(Control::picD, "A");
-  f.SetFontSize(Control::picD, e.m.Settings.TableFontSize);
+  f.SetFontSize(Control::picD, size);
   f.ApplyGeometry(dyna_init(in, f.Geometry()));
 }
 

@@ -36,6 +36,28 @@ inline void MakeMarket(store::Market& m) {
   store::SizeMinuteStore(m.Minutes, 10 * store::kMinutesPerSlot);
 }
 
+// A stock at 10.25 after a previous close of 10.00 with a full book.
+inline store::QuoteRec TradingStock() {
+  store::QuoteRec q;
+  q.MarketCode = 17;
+  q.PrevClose = 10000;
+  q.Open = 10100;
+  q.High = 10300;
+  q.Low = 9950;
+  q.Last = 10250;
+  q.BidPrice = {10240, 10230, 10220, 10210, 10200};
+  q.BidVol = {10, 20, 30, 40, 50};
+  q.AskPrice = {10250, 10260, 10270, 10280, 10290};
+  q.AskVol = {5, 6, 7, 8, 9};
+  q.Volume = 123400;
+  q.Amount = 1264850.0f;
+  q.InnerVol = 50000;
+  q.OuterVol = 73400;
+  q.CurVol = 12;
+  q.AvgVolume5 = 600000;
+  return q;
+}
+
 // hhmm of minute index n (the market clock standing at that minute).
 inline std::int32_t ClockAt(int n) { return store::MinIdxToTime(n); }
 

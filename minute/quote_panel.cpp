@@ -8,6 +8,7 @@
 #include "platform/picture.h"
 #include "platform/rounding.h"
 #include "platform/utf8.h"
+#include "store/settings_rec.h"
 
 namespace velmo::minute {
 
@@ -56,6 +57,26 @@ void PrintCell(Canvas& c, double x, double y, const PanelCell& cell, const store
   if (cell.Value.empty()) return;
   c.SetForeColor(cell.ValueColor);
   c.Print(cell.Value);
+}
+
+// Room kept between a text and the next column or the box's edge: half a
+// "0" in the font being tried.
+double Gap(const Canvas& c) { return c.TextWidth("0") / 2; }
+
+// Each cell's caption and value end before the column to its right (the
+// right column's start for a left cell beside a right one) or the box's
+// right edge, in the font the box has now; `x(cell)` is where it starts.
+template <class StartOf>
+bool CellsFit(const Canvas& c, const PanelCells& cells, double right, double W, StartOf x) {
+  const double gap = Gap(c);
+  for (const PanelCell& cell : cells.View()) {
+    bool beside = false;
+    if (cell.Column == 0)
+      for (const PanelCell& o : cells.View()) beside = beside || (o.Row == cell.Row && o.Column == 1);
+    const double end = x(cell) + c.TextWidth(cell.Caption) + c.TextWidth(cell.Value);
+    if (end > (beside ? right : W - 1) - gap) return false;
+  }
+  return true;
 }
 
 std::int64_t SumOf(const std::array<std::int32_t, store::kBookLevels>& v) {
@@ -205,27 +226,47 @@ void DrawQuotePanel(const QuotePanelView& v) {
     PrintAt(k, k.ScaleWidth() - 5 * k.TextWidth("金"), 1, name, QBColor(14));
   }
 
-  // L from the font the box carries on entry (a chip distribution may have
-  // left a larger one); P from the table font.
-  const double L = d->TextHeight("金") * f;
   const double W = d->ScaleWidth();
   const double H = d->ScaleHeight();
+  const double right = (W - 4) / 2 + 2;
+  const PanelCells cells =
+      StockQuoteCells(q, VolumeRatioBase(q, v.DayKlineView, v.Bars, v.BarCount), v.ElapsedMinutes, colors);
+
+  // The table font, a size smaller where the panel's text would not fit its
+  // columns, the code its title line, or the 18 rows the box.  The title
+  // line's height L is the row pitch P of the font drawn with, not of the
+  // font the box carries on entry: that is the last drawing's (a size
+  // smaller, perhaps), so each drawing would fit another size than the one
+  // before, and the panel's rows would move at every repaint (after a chip
+  // distribution among others).
+  const auto codeXAt = [&](double size) {
+    SetFont(*d, kTitleFont, TitleSize(v.ScreenClass, size));
+    const double x = 4 * d->TextWidth("金") + 2;
+    SetFont(*d, v.TableFontName, size);
+    return x;
+  };
+  d->SetFontName(std::string(v.TableFontName));
+  const double size = FitFontSize(*d, v.TableFontSize, store::kMinTableFontSize, [&] {
+    const double fontSize = d->FontSize();
+    const double codeEnd = codeXAt(fontSize) + d->TextWidth(sec.Code);
+    const double P = d->TextHeight("金") * f;
+    return codeEnd <= W - 1 - Gap(*d) && 19 * P + 2 + d->TextHeight("金") <= H &&
+           CellsFit(*d, cells, right, W, [right](const PanelCell& c) { return c.Column == 0 ? 2 : right; });
+  });
+
   d->Cls();
   d->Line(0, 0, W - 1, H, static_cast<VbColor>(colors.ScaleColor), LineKind::Box);
 
-  SetFont(*d, kTitleFont, TitleSize(v.ScreenClass, v.TableFontSize));
+  SetFont(*d, kTitleFont, TitleSize(v.ScreenClass, size));
   PrintAt(*d, 2, 2, name, QBColor(14));
   const double codeX = 4 * d->TextWidth("金") + 2;
-  SetFont(*d, v.TableFontName, v.TableFontSize);
+  SetFont(*d, v.TableFontName, size);
   PrintAt(*d, codeX, d->TextHeight("8") / 2, sec.Code, QBColor(13));
-  const double P = d->TextHeight("金") * f;
+  const double P = d->TextHeight("金") * f, L = P;
 
   const VbColor scale = static_cast<VbColor>(colors.ScaleColor);
   for (double y : {P + L - 1, 2 * P + L + 1, 7 * P + L + 1, 12 * P + L, 18 * P + L}) d->Line(0, y, W, y, scale);
 
-  const double right = (W - 4) / 2 + 2;
-  const PanelCells cells =
-      StockQuoteCells(q, VolumeRatioBase(q, v.DayKlineView, v.Bars, v.BarCount), v.ElapsedMinutes, colors);
   for (const PanelCell& c : cells.View()) {
     const double y = c.Row == 1 ? P + L : c.Row == 2 ? 2 * P + L + 3 : c.Row * P + L + 2;
     PrintCell(*d, c.Column == 0 ? 2 : right, y, c, colors);
@@ -241,18 +282,33 @@ void DrawIndexQuotePanel(const QuotePanelView& v) {
   const store::ColorTable& colors = v.Colors;
   const double W = d->ScaleWidth();
   const double H = d->ScaleHeight();
-  d->Cls();
+  const PanelCells cells = IndexQuoteCells(q, colors);
+  // The table font, a size smaller where a row's text would not fit the box's
+  // width, the code its title line, or the 14 rows the box.
   SetFont(*d, v.TableFontName, v.TableFontSize);
   d->SetFontBold(false);
+  const double size = FitFontSize(*d, v.TableFontSize, store::kMinTableFontSize, [&] {
+    const double fontSize = d->FontSize();
+    d->SetFontBold(true);
+    SetFont(*d, kTitleFont, TitleSize(v.ScreenClass, fontSize));
+    const double codeX = 4.05 * d->TextWidth("金") + 2;
+    SetFont(*d, v.TableFontName, fontSize);
+    const double codeEnd = codeX + d->TextWidth(sec.Code);
+    d->SetFontBold(false);
+    const double T = d->TextHeight("金");
+    return codeEnd <= W - 1 - Gap(*d) && 1.2 * 14 * T + 0.9 * T + 2 + T <= H &&
+           CellsFit(*d, cells, W, W, [](const PanelCell&) { return 2.0; });
+  });
+  d->Cls();
   const VbColor scale = static_cast<VbColor>(colors.ScaleColor);
   d->Line(0, 0, W - 1, H, scale, LineKind::Box);
 
   const double titleX = d->TextWidth("A") / 2;
   d->SetFontBold(true);
-  SetFont(*d, kTitleFont, TitleSize(v.ScreenClass, v.TableFontSize));
+  SetFont(*d, kTitleFont, TitleSize(v.ScreenClass, size));
   PrintAt(*d, titleX, 2, Utf8Prefix(store::QuoteName(q), 4), QBColor(14));
   const double codeX = 4.05 * d->TextWidth("金") + 2;
-  SetFont(*d, v.TableFontName, v.TableFontSize);
+  SetFont(*d, v.TableFontName, size);
   PrintAt(*d, codeX, d->TextHeight("8") / 2, sec.Code, QBColor(13));
   d->SetFontBold(false);
 
@@ -261,7 +317,6 @@ void DrawIndexQuotePanel(const QuotePanelView& v) {
     const double y = 1.2 * n * T + 0.9 * T;
     d->Line(0, y, W, y, scale);
   }
-  const PanelCells cells = IndexQuoteCells(q, colors);
   for (const PanelCell& c : cells.View()) PrintCell(*d, 2, 1.2 * c.Row * T + 0.9 * T + 2, c, colors);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "minute/minute_test_fixture.h"
 #include "platform/recording_canvas.h"
 #include "store/market.h"
 
@@ -45,27 +46,7 @@ void ExpectCells(const PanelCells& cells, const std::vector<Expected>& want) {
   }
 }
 
-// A stock at 10.25 after a previous close of 10.00 with a full book.
-store::QuoteRec TradingStock() {
-  store::QuoteRec q;
-  q.MarketCode = 17;
-  q.PrevClose = 10000;
-  q.Open = 10100;
-  q.High = 10300;
-  q.Low = 9950;
-  q.Last = 10250;
-  q.BidPrice = {10240, 10230, 10220, 10210, 10200};
-  q.BidVol = {10, 20, 30, 40, 50};
-  q.AskPrice = {10250, 10260, 10270, 10280, 10290};
-  q.AskVol = {5, 6, 7, 8, 9};
-  q.Volume = 123400;
-  q.Amount = 1264850.0f;
-  q.InnerVol = 50000;
-  q.OuterVol = 73400;
-  q.CurVol = 12;
-  q.AvgVolume5 = 600000;
-  return q;
-}
+using testing::TradingStock;
 
 TEST(StockQuoteCells, EveryRowOfATradingStock) {
   const store::QuoteRec q = TradingStock();

@@ -1,6 +1,7 @@
 #include "minute/side_panel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/picture.h"
 #include "platform/rounding.h"
 #include "store/minute_line.h"
+#include "store/settings_rec.h"
 
 namespace velmo::minute {
 
@@ -291,31 +293,50 @@ void DrawSideMinuteFrame(SidePanelView& v) {
 void DrawSideTrades(SidePanelView& v) {
   Canvas* c = v.picJ;
   if (!c) return;
+  const bool index = store::IsIndexMarket(v.Security.Market);
+  const int count = static_cast<int>(v.Trades.size());
+  const auto line = [index](const store::TradeRec& tr) {
+    std::array<std::string, 4> items{FormatPicture(tr.Time, index ? " ####  " : " ####   "),
+                                     FormatPicture(tr.Price / 1000.0, index ? "###.00" : "##0.00#"),
+                                     tr.Side == store::kSideBuy ? "↑" : "↓",
+                                     FormatPicture(tr.Volume, index ? " ######0" : "  ####0")};
+    return items;
+  };
+  // The table font, a size smaller where a line would run past the box's
+  // right edge.
   c->SetFontName(std::string(v.TableFontName));
-  c->SetFontSize(v.TableFontSize);
+  const double right = c->ScaleWidth() - 1;
+  FitFontSize(*c, v.TableFontSize, store::kMinTableFontSize, [&] {
+    const TradeTail shown = SideTradeTail(count, SideTradeRows(v.ChartBottom, c->TextHeight("A")));
+    const double gap = c->TextWidth("0") / 2;
+    for (int k = shown.First; k <= shown.Last; ++k) {
+      double width = 0;
+      for (const std::string& item : line(v.Trades[static_cast<std::size_t>(k)])) width += c->TextWidth(item);
+      if (width > right - gap) return false;
+    }
+    return true;
+  });
   v.SideRows = SideTradeRows(v.ChartBottom, c->TextHeight("A"));
 
-  const int count = static_cast<int>(v.Trades.size());
   const TradeTail tail = SideTradeTail(count, v.SideRows);
   c->Cls();
   c->Line(0, 0, c->ScaleWidth() - 1, c->ScaleHeight() - 1, static_cast<VbColor>(v.Colors.ScaleColor), LineKind::Box);
   c->SetCurrentX(0);
   c->SetCurrentY(0);
 
-  const bool index = store::IsIndexMarket(v.Security.Market);
   const store::QuoteRec* cur = v.Security.Row;
   const std::int32_t prev = cur ? cur->PrevClose : 0;
   for (int k = tail.First; k <= tail.Last; ++k) {
     const store::TradeRec& tr = v.Trades[static_cast<std::size_t>(k)];
+    const std::array<std::string, 4> items = line(tr);
     c->SetForeColor(QBColor(15));
-    c->Print(FormatPicture(tr.Time, index ? " ####  " : " ####   "));
+    c->Print(items[0]);
     c->SetForeColor(QBColor(tr.Price > prev ? 12 : tr.Price == prev ? 15 : 10));
-    c->Print(FormatPicture(tr.Price / 1000.0, index ? "###.00" : "##0.00#"));
-    const bool up = tr.Side == store::kSideBuy;
-    c->SetForeColor(QBColor(up ? 12 : 10));
-    c->Print(up ? "↑" : "↓");
+    c->Print(items[1]);
+    c->SetForeColor(QBColor(tr.Side == store::kSideBuy ? 12 : 10));
+    c->Print(items[2]);
     c->SetForeColor(QBColor(14));
-    c->PrintLine(FormatPicture(tr.Volume, index ? " ######0" : "  ####0"));
+    c->PrintLine(items[3]);
   }
 }
 

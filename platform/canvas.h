@@ -192,4 +192,22 @@ class ScopedFigureClip {
   double before_;
 };
 
+// A text that would not fit its box draws a size smaller: the font size from
+// `size` down a point at a time (to `least`), each one given to `set`, until
+// `fits()`, asked after each, holds; the size it stopped at.
+template <class Set, class Fits>
+double FitFontSize(double size, double least, Set&& set, Fits&& fits) {
+  set(size);
+  while (size > least && !fits()) {
+    size = size - 1 > least ? size - 1 : least;
+    set(size);
+  }
+  return size;
+}
+// The same on one surface, which keeps the size.
+template <class Fits>
+double FitFontSize(Canvas& c, double size, double least, Fits&& fits) {
+  return FitFontSize(size, least, [&c](double points) { c.SetFontSize(points); }, fits);
+}
+
 }  // namespace velmo

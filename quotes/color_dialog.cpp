@@ -61,7 +61,8 @@ std::int16_t FontPointSize(double points) {
 
 std::optional<int> RecomputeVisibleRows(const TableMetrics& m) {
   if (!(m.TextHeightA > 0)) return std::nullopt;
-  return VisibleRowsFor(m.TableHeight, m.HeaderHeight, m.ScrollBarHeight, m.TextHeightA, m.TextHeightA);
+  return WholePageRows(VisibleRowsFor(m.TableHeight, m.HeaderHeight, m.ScrollBarHeight, m.TextHeightA, m.TextHeightA),
+                       m.TableHeight, m.HeaderHeight, m.ScrollBarHeight, m.TextHeightA);
 }
 
 void FrmColor_Load(FrmColorState& d, const store::Settings& s) {

@@ -128,6 +128,14 @@ void SetVSc1Value(ViewState& v, int value, const QuoteViewHooks& hooks) {
   VSc1_Change(v, hooks);
 }
 
+void HSc1_Change(ViewState& v, store::Settings& s, int value, const QuoteViewHooks& hooks) {
+  v.HSc1.Value = value;
+  s.FirstColumn = static_cast<std::int16_t>(value);
+  hooks.iteminit();
+  hooks.hqdisp();
+  hooks.FocusTable();
+}
+
 void ClampSelectedRow(ViewState& v) {
   if (v.SelectedRow > v.ShownCount) v.SelectedRow = v.ShownCount;
   if (v.SelectedRow <= 0) v.SelectedRow = 1;

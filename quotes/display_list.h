@@ -78,6 +78,9 @@ void chgall(ViewState& v, const store::Market& m);
 void VSc1_Change(ViewState& v, const QuoteViewHooks& hooks);
 // Sets VSc1's value; a change runs VSc1_Change.
 void SetVSc1Value(ViewState& v, int value, const QuoteViewHooks& hooks);
+// HSc1's value changed: FirstColumn := value, the header laid out again
+// (iteminit), the page redrawn, the focus to the table.
+void HSc1_Change(ViewState& v, store::Settings& s, int value, const QuoteViewHooks& hooks);
 
 // The page redraw's first step: SelectedRow into the list (ShownCount at
 // most, then at least 1).  The clamp is against the list length, not the page.

@@ -149,14 +149,9 @@ IndexStripPlaces IndexStripColumnPlaces(const Canvas& zsPic, int screenClass, do
 }
 
 double FitIndexStripFont(Canvas& zsPic, const store::Settings& s, int screenClass, double textRight) {
-  zsPic.SetFontSize(s.TableFontSize);
   zsPic.SetFontName(s.TableFontName);
-  double size = s.TableFontSize;
-  while (size > store::kMinTableFontSize && !IndexStripColumnPlaces(zsPic, screenClass, textRight).Fits) {
-    size = std::max<double>(size - 1, store::kMinTableFontSize);
-    zsPic.SetFontSize(size);
-  }
-  return size;
+  return FitFontSize(zsPic, s.TableFontSize, store::kMinTableFontSize,
+                     [&] { return IndexStripColumnPlaces(zsPic, screenClass, textRight).Fits; });
 }
 
 double IndexStripRowTop(const Canvas& zsPic, int slot) {

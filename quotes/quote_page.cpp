@@ -86,6 +86,12 @@ int VisibleRowsFor(double picHeight, double labelHeight, double hsc1Height, doub
   return std::clamp(RoundHalfEven(rows), 0, 32767);
 }
 
+int WholePageRows(int rows, double picHeight, double labelHeight, double hsc1Height, double thA) {
+  const RowGeometry g{thA, labelHeight};
+  while (rows > 1 && g.TextTop(rows) + thA > picHeight - hsc1Height) --rows;
+  return rows;
+}
+
 void iteminit(QuotePageEnv& env) {
   const store::Settings& s = env.market.Settings;
   auto& lab = env.page.HqLab;
@@ -130,8 +136,10 @@ void iteminit(QuotePageEnv& env) {
   for (int i = 1; i < std::min(first, kHeaderLabelCount); ++i) lab[static_cast<std::size_t>(i)].Visible = false;
   for (int i = last + 1; i < kHeaderLabelCount; ++i) lab[static_cast<std::size_t>(i)].Visible = false;
 
-  env.view.VisibleRows = VisibleRowsFor(env.page.Layout.HqPic.Height, lab[0].Height, env.page.Layout.HSc1.Height,
-                                        th, env.HqPic.TextHeight("金"));
+  const QuoteWindowLayout& l = env.page.Layout;
+  env.view.VisibleRows = WholePageRows(
+      VisibleRowsFor(l.HqPic.Height, lab[0].Height, l.HSc1.Height, th, env.HqPic.TextHeight("金")), l.HqPic.Height,
+      lab[0].Height, l.HSc1.Height, th);
 }
 
 void colorset(QuotePageEnv& env) {
@@ -173,6 +181,13 @@ void hqdisp(QuotePageEnv& env) {
   v.VSc1.Visible = v.ShownCount > v.VisibleRows;
   env.HqPic.Cls();
   ClampSelectedRow(v);
+  // A page that now holds fewer rows (a larger font) keeps the selected entry
+  // on it: the page moves down until the entry stands on its last row.
+  if (v.VisibleRows >= 1 && v.SelectedRow > v.VisibleRows) {
+    v.ShownTop += v.SelectedRow - v.VisibleRows;
+    v.SelectedRow = v.VisibleRows;
+    v.VSc1.Value = std::clamp(v.ShownTop, v.VSc1.Min, std::max(v.VSc1.Min, v.VSc1.Max));
+  }
   dispCaption(v);
   for (int r = 1; r <= v.VisibleRows; ++r) {
     if (r == v.SelectedRow) hqonecls1(env, r);

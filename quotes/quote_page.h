@@ -91,6 +91,11 @@ RowGeometry PageRowGeometry(QuotePageEnv& env);
 // even; never below 0 (a tiny window shows no rows).  A text height of 0 or
 // less gives 0.
 int VisibleRowsFor(double picHeight, double labelHeight, double hsc1Height, double thA, double thJin);
+// The page shows whole rows: `rows` (VisibleRowsFor's count) less the last
+// rows whose text (TH = thA high at the row's text top) would end below the
+// tab row's top, picHeight - hsc1Height, where the tabs and the scroll bar
+// would cut it; at least one row is kept when `rows` had one.
+int WholePageRows(int rows, double picHeight, double labelHeight, double hsc1Height, double thA);
 
 // --- Header ---------------------------------------------------------------------
 

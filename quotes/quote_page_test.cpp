@@ -82,6 +82,29 @@ TEST(QuotePage, VisibleRowsRoundsHalvesToEven) {
   }
 }
 
+// The page shows whole rows: where the rounded count would put a row whose
+// text the tab row cuts, that row is left out; every row kept ends above the
+// tabs, and a page of one row keeps it.
+TEST(QuotePage, WholePageRowsLeavesOutTheRowTheTabsWouldCut) {
+  const struct {
+    const char* name;
+    double pic;
+    int rows;  // VisibleRowsFor's count
+    int whole;
+  } cases[] = {
+      // TH 10, label 10, tab row 10: row r's text ends at 10 + 13 (r - 1) + 10/3 + 10.
+      {"the last row whole", 10 + 13 * 2 + 10.0 / 3 + 10 + 10.5, 3, 3},
+      {"the last row cut by half a pixel", 10 + 13 * 2 + 10.0 / 3 + 10 + 9.5, 3, 2},
+      {"rounded up past two rows", 10 + 13 * 3 + 10.0 / 3 + 10 + 8, 4, 3},
+      {"one row kept", 20, 1, 1},
+      {"no rows", 5, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(WholePageRows(c.rows, c.pic, 10, 10, 10), c.whole);
+  }
+}
+
 TEST(QuotePage, IteminitLaysTheHeaderOutSlotAfterSlot) {
   Page p;
   store::Settings& s = p.sm.m.Settings;
@@ -232,7 +255,8 @@ TEST(QuotePage, LayoutFillsTheWindowDownToTheStripAndRebuildsTheSection) {
   EXPECT_DOUBLE_EQ(placed.LabSec[0].Left, 1800);
   EXPECT_DOUBLE_EQ(placed.HSc1.Left, 1800 + 4 * 900 + 4 * 700);
   EXPECT_DOUBLE_EQ(placed.HSc1.Width, 12000 - placed.HSc1.Left);
-  EXPECT_EQ(p.v.VisibleRows, VisibleRowsFor(placed.HqPic.Height, kTH, kTH, kTH, kTH));
+  EXPECT_EQ(p.v.VisibleRows, WholePageRows(VisibleRowsFor(placed.HqPic.Height, kTH, kTH, kTH, kTH),
+                                           placed.HqPic.Height, kTH, kTH, kTH));
   EXPECT_EQ(p.v.ShownCount, 2);  // the Shenzhen section
   EXPECT_EQ(p.hq.ops().back().kind, CanvasOpKind::Print);
 }

@@ -83,6 +83,14 @@ bool PageShownList(ViewState& v, int pages, const QuoteViewHooks& view) {
   return true;
 }
 
+bool ScrollColumns(ViewState& v, store::Settings& s, int to, const QuoteViewHooks& view) {
+  const int first = v.HSc1.Min, last = std::max(v.HSc1.Min, v.HSc1.Max);
+  to = std::clamp(to, first, last);
+  if (to == s.FirstColumn && to == v.HSc1.Value) return false;
+  HSc1_Change(v, s, to, view);
+  return true;
+}
+
 bool HqPic_KeyDown(ViewState& v, store::Market& m, store::WindowState& links, int keyCode, int shift,
                    const QuoteViewHooks& view, const TableKeyHooks& keys, const ReportHooks& reports,
                    const ChartHooks& chart) {
@@ -110,6 +118,20 @@ bool HqPic_KeyDown(ViewState& v, store::Market& m, store::WindowState& links, in
         MoveShownEntry(v, +1, view, keys);
       }
       return true;
+    // The columns past the table's right edge, as the scroll bar brings them.
+    case vbKeyLeft:
+    case vbKeyRight:
+    case vbKeyHome:
+    case vbKeyEnd: {
+      if (shift != 0) return false;
+      const int first = m.Settings.FirstColumn;
+      const int to = keyCode == vbKeyLeft    ? first - 1
+                     : keyCode == vbKeyRight ? first + 1
+                     : keyCode == vbKeyHome  ? v.HSc1.Min
+                                             : v.HSc1.Max;
+      ScrollColumns(v, m.Settings, to, view);
+      return true;
+    }
     case vbKeyPageUp: PageShownList(v, -1, view); return true;
     case vbKeyPageDown: PageShownList(v, +1, view); return true;
     case vbKeyInsert: reports.InsProc(); return true;

@@ -53,7 +53,9 @@ int RowUnderPointer(double y, double TH, double LH);
 //     one below, then SaveShownList;
 //   PgUp (33), PgDn (34), any shift: the previous / next page;
 //   Ins (45), any shift: the market overview panel (ReportHooks::InsProc);
-//   Enter (13), any shift: opens the selected row's security.
+//   Enter (13), any shift: opens the selected row's security;
+//   Left (37), Right (39), Home (36), End (35), shift 0: the columns past the
+//     table's edge, as the horizontal scroll bar (ScrollColumns).
 // Any other key, and Up or Down with another shift state (Ctrl+Shift is 3),
 // does nothing.  Returns whether the key had a meaning here.
 bool HqPic_KeyDown(ViewState& v, store::Market& m, store::WindowState& links, int keyCode, int shift,
@@ -80,6 +82,12 @@ bool MoveShownEntry(ViewState& v, int delta, const QuoteViewHooks& view, const T
 // hqdisp, focus to the table; otherwise nothing.  SelectedRow keeps its
 // number.  Returns whether the page moved.
 bool PageShownList(ViewState& v, int pages, const QuoteViewHooks& view);
+
+// Left, Right, Home and End (shift 0): the first scrolled column one slot to
+// the left or right, the first or the last, as the horizontal scroll bar
+// moves it (HSc1_Change), within the bar's range; nothing when it is there
+// already.  `to` is the wanted first column.  Returns whether it moved.
+bool ScrollColumns(ViewState& v, store::Settings& s, int to, const QuoteViewHooks& view);
 
 // Mouse release on HqPic with `button` (1 left, 2 right, 4 middle) at (x, y)
 // in the surface's units (TH, LH as for RowUnderPointer): the row under the

@@ -16,7 +16,7 @@ namespace {
 using testing_support::Security;
 
 // Everything the handlers ask of the window and its neighbours, as one log:
-// "cls 3", "bar 3", "row 3", "disp", "focus", "wizard 55", "save", "ins",
+// "cls 3", "bar 3", "row 3", "disp", "header", "focus", "wizard 55", "save", "ins",
 // "menu", "mode -1", "show".
 struct Recorder {
   std::vector<std::string> log;
@@ -29,6 +29,7 @@ struct Recorder {
     view.hqonecls1 = [this](int r) { log.push_back("bar " + std::to_string(r)); };
     view.hqdspone = [this](int r) { log.push_back("row " + std::to_string(r)); };
     view.hqdisp = [this] { log.push_back("disp"); };
+    view.iteminit = [this] { log.push_back("header"); };
     view.FocusTable = [this] { log.push_back("focus"); };
     view.OpenKeyWizard = [this](int k) { log.push_back("wizard " + std::to_string(k)); };
     keys.SaveShownList = [this] { log.push_back("save"); };
@@ -116,6 +117,44 @@ TEST(TableKeys, KeyAndShiftTable) {
     EXPECT_EQ(f.v.ShownTop, c.top);
     EXPECT_EQ(f.shown() != before, c.swapped);
     EXPECT_EQ(f.links.ActiveView, 0);
+  }
+}
+
+// The columns past the table's right edge come in by keys as by the
+// horizontal scroll bar: Right and Left one slot, Home the first, End the
+// last; nothing past the bar's range or with a shift.
+TEST(TableKeys, LeftRightHomeAndEndMoveTheColumnsAsTheScrollBarDoes) {
+  struct Case {
+    const char* name;
+    int first;  // FirstColumn and HSc1's value before
+    int key, shift;
+    int firstAfter;
+    bool moved;
+  } cases[] = {
+      {"Right", 1, vbKeyRight, 0, 2, true},
+      {"Right at the last", 6, vbKeyRight, 0, 6, false},
+      {"Left", 4, vbKeyLeft, 0, 3, true},
+      {"Left at the first", 1, vbKeyLeft, 0, 1, false},
+      {"End", 2, vbKeyEnd, 0, 6, true},
+      {"Home", 5, vbKeyHome, 0, 1, true},
+      {"Shift+Right", 1, vbKeyRight, 1, 1, false},
+      {"Ctrl+End", 1, vbKeyEnd, 2, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableFixture f;
+    store::Settings& s = f.sm.m.Settings;
+    s.LastColumn = 6;
+    SetListScrollRanges(f.v, s);
+    s.FirstColumn = static_cast<std::int16_t>(c.first);
+    f.v.HSc1.Value = c.first;
+    f.v.SelectedRow = 2;
+    f.key(c.key, c.shift);
+    EXPECT_EQ(s.FirstColumn, c.firstAfter);
+    EXPECT_EQ(f.v.HSc1.Value, c.firstAfter);
+    const std::vector<std::string> moved{"header", "disp", "focus"};
+    EXPECT_EQ(f.rec.log, c.moved ? moved : std::vector<std::string>{});
+    EXPECT_EQ(f.v.SelectedRow, 2);
   }
 }
 

@@ -107,16 +107,20 @@ void FrmDgpk::Dg_init() {
     setGeometry(0, 0, screen.width(), std::max(screen.height() - strips * hooks_.StripHeight(), 1));
     sizing_ = false;
   }
-  LayOutPanes();
+  LayOutPanes(true);
 }
 
 void FrmDgpk::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  if (!sizing_ && isVisible()) LayOutPanes();
+  // The same panes in the new size, with the securities they hold: a pane
+  // the keyboard wizard filled keeps its security (a resize that came from
+  // the window manager after the wizard's Enter put the list's back).
+  if (!sizing_ && isVisible()) LayOutPanes(false);
 }
 
-void FrmDgpk::LayOutPanes() {
+void FrmDgpk::LayOutPanes(bool newPanes) {
   const store::ColorTable& colors = m_.Settings.ColorTable;
+  const int countBefore = m_.Panes.PaneCount;
 
   for (int i = 0; i < kMaxPanes; ++i) {
     const auto ui = static_cast<std::size_t>(i);
@@ -164,6 +168,10 @@ void FrmDgpk::LayOutPanes() {
     const std::int16_t selected = windows_.SelectedPane;
     windows_.SelectedPane = -1;
     Labmq_Click(selected);
+  }
+  if (!newPanes && l.Count == countBefore) {
+    RedrawPanes(view_, root_, windows_.MinuteChartFlag);
+    return;
   }
   const ShownListView list = hooks_.ShownList();
   FillPanes(view_, root_, list.List, list.Count, windows_.MinuteChartFlag);

@@ -65,8 +65,9 @@ class FrmDgpk final : public QWidget {
   // stays only when its pane is still shown, and is shown again.
   void Dg_init();
   // The panes of PaneCount over the window as large as it is, loaded and
-  // drawn from PageStart (Dg_init's second half).
-  void LayOutPanes();
+  // drawn from PageStart (Dg_init's second half) when `newPanes` or when the
+  // size holds another count of panes; else each with the security it holds.
+  void LayOutPanes(bool newPanes);
   void Form_KeyDown(int keyCode, int shift);
   void gPic_MouseUp(int pane, int button);
   // DgWinSet from the keyboard: under the selected pane's name label, or at

@@ -12,6 +12,8 @@
 #include "platform/count_allocations.h"
 #include "platform/forms/qt_canvas.h"
 #include "platform/forms/qt_colors.h"
+#include "platform/palette.h"
+#include "platform/picture.h"
 
 namespace velmo {
 namespace qt_canvas_text_test {
@@ -132,6 +134,55 @@ TEST(QtCanvasText, LabelsStayLaidOutAmongEverNewFigures) {
     }
     c.Print(std::to_string(100000 + quote));
   }
+}
+
+// The ink `text` leaves, printed in black on white at `size` points.
+QImage InkOf(const std::string& text, double size) {
+  QtCanvas c(static_cast<int>(40 + 2 * size * static_cast<double>(text.size())), static_cast<int>(3 * size + 20));
+  c.Line(0, 0, c.ScaleWidth(), c.ScaleHeight(), QBColor(15), LineKind::FilledBox);
+  c.SetFontSize(size);
+  c.SetForeColor(QBColor(0));
+  c.SetCurrentX(2);
+  c.SetCurrentY(0);
+  c.Print(text);
+  return c.image();
+}
+
+bool IsInk(const QImage& i, int x, int y) {
+  return x >= 0 && y >= 0 && x < i.width() && y < i.height() && (i.pixel(x, y) & 0xFFFFFFu) == 0;
+}
+
+// The decimal point of a price stands apart from the figures beside it, at
+// the sizes of the font dialog from 7 points up: no pixel of the point
+// touches one of another figure (at 8 points, 1.31 read as 131 and 9.87 as
+// 987, the point set in the column next to the following figure).  The
+// point's pixels are those the text up to the point has and the text before
+// it has not.
+TEST(QtCanvasText, ThePointOfAPriceStandsApartFromItsFigures) {
+  for (const double size : {7.0, 8.0, 9.0, 10.0, 12.0, 16.0, 36.0})
+    for (const double value : {0.5, 1.31, 9.87, 27.51, 6.52})
+      for (const char* picture : {"####.00", "##0.00%"}) {
+        const std::string text = FormatPicture(value, picture);
+        SCOPED_TRACE(testing::Message() << text << " at " << size);
+        const std::size_t at = text.find('.');
+        ASSERT_NE(at, std::string::npos);
+        const QImage with = InkOf(text.substr(0, at + 1), size), before = InkOf(text.substr(0, at), size);
+        const QImage whole = InkOf(text, size);
+        const auto point = [&](int x, int y) { return IsInk(with, x, y) && !IsInk(before, x, y); };
+        int drawn = 0;
+        std::string touched;
+        for (int y = 0; y < whole.height(); ++y)
+          for (int x = 0; x < whole.width(); ++x) {
+            if (!point(x, y)) continue;
+            ++drawn;
+            for (int dy = -1; dy <= 1; ++dy)
+              for (int dx = -1; dx <= 1; ++dx)
+                if (!point(x + dx, y + dy) && IsInk(whole, x + dx, y + dy) && touched.empty())
+                  touched = std::to_string(x + dx) + "," + std::to_string(y + dy);
+          }
+        EXPECT_GT(drawn, 0) << "no point drawn";
+        EXPECT_EQ(touched, "") << "the point touches a figure";
+      }
 }
 
 }  // namespace

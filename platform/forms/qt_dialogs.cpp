@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 
 #include "platform/forms/qt_colors.h"
 #include "platform/forms/screen.h"
@@ -42,6 +44,32 @@ QWidget* DialogOwnerShown() {
   return owner;
 }
 
+// A message box.  Without an owner to stand over (the second copy's refusal,
+// before any window of the program is shown) it stands centred on the
+// screen: the toolkit centres such a box less a guess of the window frame
+// (10 pixels at the side, 40 on top, as no shown window tells it the real
+// one), which under openbox left it some 10 pixels left of the middle and 50
+// above.  Placed once its size is final and before it is mapped, so it does
+// not move in sight; a window manager that frames it only then (openbox)
+// adds its title bar above the centred inside.
+class MessageBox final : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    QMessageBox::showEvent(e);
+    if (e->spontaneous() || parentWidget() != nullptr) return;
+    const QScreen* s = screen();
+    if (s == nullptr) return;
+    // The frame where the platform knows it already, else the inside.
+    QRect r(QPoint(), frameGeometry().size());
+    r.moveCenter(s->availableGeometry().center());
+    move(r.topLeft());
+    setAttribute(Qt::WA_Moved, false);  // the toolkit's own placing, not the user's
+  }
+};
+
 }  // namespace
 
 void OwnDialogsWhileShown(QWidget& w) { w.setProperty(kOwnsDialogs, true); }
@@ -74,7 +102,7 @@ QString QtFileFilter(std::string_view filter) {
 
 MsgBoxAnswer QtDialogs::ShowMsgBox(const std::string& text, MsgBoxButtons buttons,
                                    const std::string& title) {
-  QMessageBox box(Owner());
+  MessageBox box(Owner());
   FollowOwner(box, box.parentWidget());
   box.setWindowTitle(Q(title));
   box.setText(Q(text));

@@ -67,6 +67,10 @@ QFont MakeVbFont(std::string_view face, double points, bool bold, bool italic, b
   font.setStrikeOut(strikeout);
   font.setStyleStrategy(QFont::NoAntialias);
   font.setKerning(false);
+  // Glyphs at whole pixels, as the Windows faces set them: with the
+  // toolkit's fractional advances the small point of a price (1.31 at 8
+  // points) lands in the column beside the next figure and reads as 131.
+  font.setHintingPreference(QFont::PreferFullHinting);
   return font;
 }
 

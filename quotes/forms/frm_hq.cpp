@@ -314,11 +314,7 @@ void FrmHq::VSc1_Scroll(int value) {
 
 void FrmHq::HSc1_Change(int value) {
   if (syncing_) return;
-  env_.view.HSc1.Value = value;
-  env_.market.Settings.FirstColumn = static_cast<std::int16_t>(value);
-  iteminit();
-  hqdisp();
-  FocusTable();
+  quotes::HSc1_Change(env_.view, env_.market.Settings, value, ViewHooks);
 }
 
 void FrmHq::zsVSc_Change(int value) {

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -142,6 +143,51 @@ TEST(FrmKeyWindow, DownThenEnterActsOnTheHighlightedLineAfterClosing) {
   EXPECT_EQ(w.links.KeyWizardState, KeyWizardStateOf::kClosed);
   EXPECT_EQ(w.sm.m.CurIdx, 3);  // 600000
   EXPECT_EQ(w.links.ActiveView, store::ActiveViewOf::kChart);
+  Flush();
+  EXPECT_FALSE(box);
+}
+
+// A window whose first digit opens the wizard, as the quote window's and the
+// chart's keys do; the keys it gets itself are lost to the wizard.
+class TypedIn final : public QWidget {
+ public:
+  explicit TypedIn(KeyWizardContext& ctx) : ctx_(ctx) {}
+  int Lost = 0;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9 && OpenKeyWizard(ctx_, e->key()) != nullptr) return;
+    ++Lost;
+  }
+
+ private:
+  KeyWizardContext& ctx_;
+};
+
+// The keys typed after the first, before the box has the focus, reach the
+// window they were typed in: they go into the box in the order typed, Down
+// and Enter among them, as if typed there.  No event is handled between the
+// keys, so the box is not yet active.
+TEST(FrmKeyWindow, KeysTypedBeforeTheBoxHasTheFocusGoIntoIt) {
+  Wizard w;
+  TypedIn typedIn(w.ctx);
+  typedIn.show();
+  typedIn.activateWindow();
+  QApplication::processEvents();
+  QTest::keyClick(&typedIn, Qt::Key_6);
+  QPointer<FrmKey> box;
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (auto* k = dynamic_cast<FrmKey*>(t); k && k->isVisible()) box = k;
+  ASSERT_TRUE(box);
+  ASSERT_NE(QApplication::activeWindow(), box.data());
+  for (Qt::Key key : {Qt::Key_0, Qt::Key_0, Qt::Key_0}) QTest::keyClick(&typedIn, key);
+  EXPECT_EQ(box->Txt->text(), "6000");
+  for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down}) QTest::keyClick(&typedIn, key);
+  EXPECT_EQ(box->Lst->currentRow(), 1);
+  QTest::keyClick(&typedIn, Qt::Key_Return);
+  EXPECT_EQ(typedIn.Lost, 0);
+  EXPECT_EQ(w.links.KeyWizardState, KeyWizardStateOf::kClosed);
+  EXPECT_EQ(w.sm.m.CurCode, "600001");
   Flush();
   EXPECT_FALSE(box);
 }
