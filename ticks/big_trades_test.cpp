@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,38 @@ TEST_F(BigTrades, TodaysLoadWritesThePendingFirstNewestAtTheHead) {
   LoadDayBigTrades(m, 20031128, t.root());
   ASSERT_EQ(bt().DayBigTradeCount, 1);
   EXPECT_EQ(bt().DayBigTrades[0].Volume, 60000);
+}
+
+// Bytes this process has read from files so far (the kernel's count), or -1
+// where /proc does not tell.
+long long BytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+// The list opens once per security shown: it reads the header, the entries
+// and that security's chain where they lie, not the whole day's file, which
+// may hold millions of other securities' records (or be a damaged file as
+// long as the cap).
+TEST_F(BigTrades, ADaysListReadsOnlyTheSecuritysChainNotTheWholeFile) {
+  if (BytesReadSoFar() < 0) GTEST_SKIP() << "no /proc/self/io";
+  RecordThree();
+  ASSERT_TRUE(FlushBigTrades(m, t.root()));
+  auto img = t.read(kFile);
+  img.resize(img.size() + (std::size_t{8} << 20), std::byte{0});  // 8 MiB of records of no chain
+  t.write(kFile, img);
+  Current(kShRow);
+  const long long before = BytesReadSoFar();
+  LoadDayBigTrades(m, 20031128, t.root());
+  const long long took = BytesReadSoFar() - before;
+  ASSERT_EQ(bt().DayBigTradeCount, 2);
+  EXPECT_EQ(bt().DayBigTrades[0].Volume, 60000);
+  EXPECT_EQ(bt().DayBigTrades[1].Volume, 50000);
+  EXPECT_LT(took, 64 * 1024) << "the list read " << took << " bytes of a file of " << img.size();
 }
 
 // The first start on a new trading day: quotes of the new day arrive before
