@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "platform/record_image.h"
@@ -14,6 +13,7 @@ namespace velmo::store {
 namespace trade_file_test {
 namespace {
 
+using testing_support::BytesReadSoFar;
 using testing_support::FromHex;
 using testing_support::TempRoot;
 using testing_support::ThreeSecurityMarket;
@@ -452,17 +452,6 @@ TEST(ReconcileTradeChain, KeepsEveryChainUpToItsLastWholeLinkedRecordAndCountsWh
       EXPECT_EQ(f.c().CurTradeCount, k.want[static_cast<std::size_t>(s - 1)].TradeCount) << "slot " << s;
     }
   }
-}
-
-// Bytes this process has read from files so far (the kernel's count), or -1
-// where /proc does not tell.
-long long BytesReadSoFar() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  long long value = 0;
-  while (io >> key >> value)
-    if (key == "rchar:") return value;
-  return -1;
 }
 
 // A believed count of twelve trades with 8 MiB of records behind them that no

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@ namespace {
 
 using store::BigTradeIdxRec;
 using store::BigTradeRec;
+using store::testing_support::BytesReadSoFar;
 using store::testing_support::FromHex;
 using store::testing_support::TempRoot;
 using store::testing_support::ThreeSecurityMarket;
@@ -296,17 +296,6 @@ TEST_F(BigTrades, TodaysLoadWritesThePendingFirstNewestAtTheHead) {
   LoadDayBigTrades(m, 20031128, t.root());
   ASSERT_EQ(bt().DayBigTradeCount, 1);
   EXPECT_EQ(bt().DayBigTrades[0].Volume, 60000);
-}
-
-// Bytes this process has read from files so far (the kernel's count), or -1
-// where /proc does not tell.
-long long BytesReadSoFar() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  long long value = 0;
-  while (io >> key >> value)
-    if (key == "rchar:") return value;
-  return -1;
 }
 
 // The list opens once per security shown: it reads the header, the entries

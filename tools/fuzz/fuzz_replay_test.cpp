@@ -24,6 +24,7 @@
 #include "store/block_file.h"
 #include "store/pinyin_table.h"
 #include "store/quote_rec.h"
+#include "store/quote_test_fixture.h"
 #include "tools/fuzz/fuzz_targets.h"
 
 namespace velmo::fuzz {
@@ -131,17 +132,7 @@ TEST_P(FuzzReplay, AFileAtItsCapOrFarPastItStaysWithinTheBound) {
   }
 }
 
-// Bytes this process has read from files so far (the kernel's count of every
-// read and pread), or -1 where /proc does not tell.
-long long BytesRead() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  long long value = 0;
-  while (io >> key >> value)
-    if (key == "rchar:") return value;
-  return -1;
-}
-
+using store::testing_support::BytesReadSoFar;
 // The cap as the reader keeps it, not as the table states it: each file laid
 // at its cap and then one record past it (256 bytes, more than a record of
 // any kind the system writes), of zeros both times, through the target's own
@@ -152,7 +143,7 @@ TEST_P(FuzzReplay, AFileOneRecordPastItsCapIsNotReadPastIt) {
   const Target* t = FindTarget(GetParam());
   ASSERT_NE(t, nullptr);
   if (t->Files.empty()) GTEST_SKIP() << "no file";
-  if (BytesRead() < 0) GTEST_SKIP() << "no /proc/self/io";
+  if (BytesReadSoFar() < 0) GTEST_SKIP() << "no /proc/self/io";
   constexpr std::size_t kOneRecord = 256;
   const DataRoot& root = DemoRoot();
   for (std::size_t i = 0; i < t->Files.size(); ++i) {
@@ -165,9 +156,9 @@ TEST_P(FuzzReplay, AFileOneRecordPastItsCapIsNotReadPastIt) {
       ASSERT_TRUE(path.ok());
       { std::ofstream(*path, std::ios::binary | std::ios::trunc); }
       ASSERT_EQ(::truncate(path->c_str(), static_cast<off_t>(cap + (pass ? kOneRecord : 0))), 0);
-      const long long before = BytesRead();
+      const long long before = BytesReadSoFar();
       t->Run(root, static_cast<std::uint8_t>(i));
-      took[pass] = BytesRead() - before;
+      took[pass] = BytesReadSoFar() - before;
     }
     EXPECT_LT(took[1], took[0] + static_cast<long long>(kOneRecord))
         << "at its cap of " << cap << " bytes the run read " << took[0] << ", one record past it " << took[1];
