@@ -9,6 +9,7 @@
 #include "app/wiring.h"
 #include "chart/forms/chart_panels_qt.h"
 #include "chart/forms/chart_window_qt.h"
+#include "platform/file_caps.h"
 
 namespace velmo {
 namespace {
@@ -47,7 +48,11 @@ void SpiralForecast(Wiring& w) {
 }
 
 void connectAnalysisPanels(Wiring& w) {
-  w.startHooks.LoadHexagramTable = [&w] { (void)analysis::LoadHexagramTable(w.svc.root, w.ws.Hexagrams); };
+  w.startHooks.LoadHexagramTable = [&w] {
+    std::size_t beyond = 0;
+    (void)analysis::LoadHexagramTable(w.svc.root, w.ws.Hexagrams, &beyond);
+    return beyond > 0 ? caps::BeyondCapNotice(analysis::kHexagramFilePath, beyond, false) : std::string();
+  };
   if (w.chartHost == nullptr) return;
   chart::KlineOverlayTable& rows = w.chartHost->Kline.Overlays;
 

@@ -9,12 +9,14 @@
 #include <memory>
 
 #include "app/wiring.h"
+#include "platform/file_caps.h"
 #include "quotes/forms/frm_hq.h"
 #include "receive/forms/frm_init.h"
 #include "reports/combined_pages.h"
 #include "reports/forms/frm_zhbd.h"
 #include "reports/forms/range_stat_menu_qt.h"
 #include "reports/range_stat.h"
+#include "reports/range_stat_file.h"
 
 namespace velmo {
 
@@ -55,6 +57,11 @@ struct CombinedReportParts {
 };
 
 void connectCombinedReports(Wiring& w) {
+  w.startHooks.FilesPastCap.push_back([&root = w.svc.root] {
+    const std::size_t beyond = caps::BytesPastCap(root.Resolve(reports::kRangeStatFile), caps::kRangeStats);
+    return beyond > 0 ? std::vector<std::string>{caps::BeyondCapNotice(reports::kRangeStatFile, beyond, false)}
+                      : std::vector<std::string>{};
+  });
   if (!w.hq) return;
   CombinedReportParts& p = w.Keep(std::make_unique<CombinedReportParts>());
   p.window = std::make_unique<reports::ZhbdWindowQt>([&p, &w](int k, int selectedIndex) {

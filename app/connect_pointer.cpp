@@ -8,13 +8,20 @@
 
 #include "app/wiring.h"
 #include "chart/chart_pointer.h"
+#include "chart/line_file.h"
 #include "chart/forms/chart_window_qt.h"
 #include "platform/dialogs.h"
+#include "platform/file_caps.h"
 
 namespace velmo {
 namespace {
 
 void connectPointer(Wiring& w) {
+  w.startHooks.FilesPastCap.push_back([&root = w.svc.root] {
+    std::vector<std::string> out;
+    for (const auto& [path, beyond] : chart::LineFilesPastCap(root)) out.push_back(caps::BeyondCapNotice(path, beyond, true));
+    return out;
+  });
   if (!w.chartHost) return;
   chart::ChartPointer& p = w.chartHost->Pointer;
   p.Root = &w.svc.root;

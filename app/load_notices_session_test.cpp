@@ -7,10 +7,12 @@
 #include <QTest>
 #include <QTextDocumentFragment>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
 #include "app/demo_session.h"
+#include "platform/file_caps.h"
 #include "platform/password_hash.h"
 #include "platform/forms/picture_box.h"
 #include "quotes/forms/frm_hq.h"
@@ -75,6 +77,34 @@ TEST(LoadNoticesSession, EveryNoticeCanBeReadWholeFromTheEventsPane) {
   ASSERT_EQ(s.dialogs.prompts().size(), before + 1);
   const std::string box = s.dialogs.prompts().back().text;
   for (const std::string& n : notices) EXPECT_NE(box.find(n), std::string::npos) << n;
+}
+
+// Files that later steps read cut, one record past their caps: the start
+// names each with what it leaves, the hexagram table from its own load (the
+// start's last step), the others by their length.
+TEST(LoadNoticesSession, FilesPastTheirCapsThatLaterStepsReadAreToldAtTheStart) {
+  struct Cut {
+    const char* file;
+    std::size_t length;
+    const char* notice;
+  };
+  const Cut cuts[] = {
+      {"\\NPY.TBL", caps::kPinyinTable.Bytes + 3, "\\NPY.TBL 末尾 3 字节超出本系统所写文件的最大长度，已略去"},
+      {"\\vmyjfb.cfg", caps::kHexagramTable.Bytes + 74, "\\vmyjfb.cfg 末尾 74 字节超出本系统所写文件的最大长度，已略去"},
+      {"\\day\\kqytjfx.dat", caps::kRangeStats.Bytes + 33,
+       "\\day\\kqytjfx.dat 末尾 33 字节超出本系统所写文件的最大长度，已略去"},
+      {"\\sav\\s600001.lne", caps::kKeptLines.Bytes + 20,
+       "\\sav\\s600001.lne 末尾 20 字节超出本系统所写文件的最大长度，已略去，保存时不再写入"},
+      {"\\blk\\blkSlt1.158", caps::kBlockFile.Bytes + 15,
+       "\\blk\\blkSlt1.158 末尾 15 字节超出本系统所写文件的最大长度，已略去"},
+  };
+  testing_support::DemoSession s(20261215, 10 * 3600.0, 1, 0, false, [&cuts](const auto& tmp) {
+    for (const Cut& c : cuts) tmp.write(c.file, std::vector<std::byte>(c.length, std::byte{0}));
+  });
+  const auto& notices = s.ws().Startup.LoadNotices;
+  for (const Cut& c : cuts)
+    EXPECT_NE(std::find(notices.begin(), notices.end(), std::string(c.notice)), notices.end())
+        << c.file << " not told: " << ::testing::PrintToString(notices);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "chart/line_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <system_error>
 
 #include "platform/file_caps.h"
 #include "platform/bytes.h"
@@ -94,12 +96,31 @@ Status SaveLineFile(const DataRoot& root, std::uint8_t marketCode, std::int32_t 
   return RewriteFileKeepingTail(root.Resolve(*path), bytes, caps::kKeptLines);
 }
 
-UserLines LoadLineFile(const DataRoot& root, std::uint8_t marketCode, std::int32_t code) {
+UserLines LoadLineFile(const DataRoot& root, std::uint8_t marketCode, std::int32_t code, std::size_t* beyondCap) {
+  if (beyondCap) *beyondCap = 0;
   const std::optional<std::string> path = LineFileSystemPath(marketCode, code);
   if (!path) return {};
-  Result<std::vector<std::byte>> bytes = ReadWholeFile(root.Resolve(*path), caps::kKeptLines);
+  CapRead met;
+  Result<std::vector<std::byte>> bytes = ReadWholeFile(root.Resolve(*path), caps::kKeptLines, &met);
+  if (beyondCap) *beyondCap = met.Beyond;
   if (!bytes) return {};
   return DecodeLineFile(*bytes).Lines;
+}
+
+std::vector<std::pair<std::string, std::size_t>> LineFilesPastCap(const DataRoot& root) {
+  std::vector<std::pair<std::string, std::size_t>> out;
+  std::error_code ec;
+  fs::directory_iterator it(root.Resolve("\\sav"), ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.size() < 4 || lower.compare(lower.size() - 4, 4, ".lne") != 0 || !it->is_regular_file(ec)) continue;
+    const std::uintmax_t length = it->file_size(ec);
+    if (!ec && length > caps::kKeptLines.Bytes) out.emplace_back("\\sav\\" + name, length - caps::kKeptLines.Bytes);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 }  // namespace velmo::chart

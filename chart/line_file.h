@@ -23,6 +23,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/data_root.h"
@@ -76,7 +77,13 @@ LineFileRead DecodeLineFile(std::span<const std::byte> bytes);
 Status SaveLineFile(const DataRoot& root, std::uint8_t marketCode, std::int32_t code, const UserLines& lines,
                     std::int32_t dataDate);
 // LoadLines: the file of the security, or an empty table when there is none
-// or it cannot be read.
-UserLines LoadLineFile(const DataRoot& root, std::uint8_t marketCode, std::int32_t code);
+// or it cannot be read.  A file past its cap (caps::kKeptLines) is read to the
+// cap; `beyondCap` gets the bytes it left (0 when it fitted).
+UserLines LoadLineFile(const DataRoot& root, std::uint8_t marketCode, std::int32_t code,
+                       std::size_t* beyondCap = nullptr);
+// The kept-line files of the folder (\sav\*.lne) longer than their cap, with
+// the bytes LoadLineFile leaves of each, by system path: what the start-up
+// tells, since the chart that reads them has no place to.
+std::vector<std::pair<std::string, std::size_t>> LineFilesPastCap(const DataRoot& root);
 
 }  // namespace velmo::chart

@@ -15,6 +15,9 @@
 // fuzz target states (tools/fuzz/fuzz_targets.h); the replay test lays each
 // file at its cap to check it.
 #include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/record_file.h"
 
@@ -113,5 +116,20 @@ inline constexpr FileCap kImportText = Refuse(64 * MiB);
 // The transfer files \add\day21.add and \add\pak21.add: days of bars or panel
 // records of every security (34 and 45 bytes a record).
 inline constexpr FileCap kTransferFile = Refuse(128 * MiB);
+
+// What a reader left of a file past its cap, as the start-up's notices tell
+// it: `file` is the system path, `saveDrops` whether the program ever writes
+// the file (its save then writes none of those bytes back).
+inline std::string BeyondCapNotice(std::string_view file, std::size_t bytes, bool saveDrops) {
+  return std::string(file) + " 末尾 " + std::to_string(bytes) + " 字节超出本系统所写文件的最大长度，已略去" +
+         (saveDrops ? "，保存时不再写入" : "");
+}
+
+// Bytes of the file at `path` past `cap` (0 when it fits or is missing): what
+// its reader will leave.
+inline std::size_t BytesPastCap(const fs::path& path, const FileCap& cap) {
+  const std::int64_t length = FileLength(path);
+  return length > static_cast<std::int64_t>(cap.Bytes) ? static_cast<std::size_t>(length) - cap.Bytes : 0;
+}
 
 }  // namespace velmo::caps

@@ -1,8 +1,11 @@
 #include "receive/load_notices.h"
 
+#include "platform/file_caps.h"
 #include "platform/file_error_text.h"
 #include "platform/record_file.h"
 #include "store/big_trade_file.h"
+#include "store/block_file.h"
+#include "store/pinyin_table.h"
 #include "receive/folder_refusal.h"
 #include "store/cond_catalog.h"
 #include "store/finance_table.h"
@@ -34,8 +37,7 @@ std::string joined(const std::vector<std::string>& items, std::string_view sep, 
 
 // Bytes past the largest file of its kind the system writes: not its own.
 std::string beyondCap(std::string_view file, long long bytes, bool saveDrops) {
-  return std::string(file) + " 末尾 " + n(bytes) + " 字节超出本系统所写文件的最大长度，已略去" +
-         (saveDrops ? "，保存时不再写入" : "");
+  return caps::BeyondCapNotice(file, static_cast<std::size_t>(bytes), saveDrops);
 }
 
 void definitionNotice(std::vector<std::string>& out, std::string_view file, const store::DefinitionLoadReport& r,
@@ -206,6 +208,12 @@ std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool f
   if (mn.recordsMisplaced > 0)
     out.push_back(minutes + " 中 " + n(mn.recordsMisplaced) + " 条分时记录的分钟序号与所在位置不符（已损坏），按无数据处理");
   if (loaded.KeyIndexBeyond > 0) out.push_back(beyondCap(kKeyIdxPath, loaded.KeyIndexBeyond, false));
+  // Read later, by steps with no place of their own to tell it: the initials
+  // table by the keyboard index's build at the open of day, the block files
+  // by the lists the quote window shows.
+  if (const std::size_t b = caps::BytesPastCap(root.Resolve(store::kPinyinTablePath), caps::kPinyinTable); b > 0)
+    out.push_back(beyondCap(store::kPinyinTablePath, static_cast<long long>(b), false));
+  for (const auto& [path, b] : store::BlockFilesPastCap(root)) out.push_back(beyondCap(path, static_cast<long long>(b), false));
   return out;
 }
 

@@ -175,6 +175,9 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   DrawStatusBar(w.Strip(), m);
   // The driver's line with what the loads skipped or repaired.
   st.LoadNotices = LoadNotices(loaded, folderIsNew, env.root);
+  if (!folderIsNew)
+    for (const auto& told : hooks.FilesPastCap)
+      for (std::string& line : told()) st.LoadNotices.push_back(std::move(line));
   PrintLoadNotices(w.Strip(), rs.DriverStatus, st.LoadNotices);
 
   // The sessions (stored session times never take effect), the receive
@@ -195,7 +198,11 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   // The day files' last bars for the open of day still to come today, read
   // on a worker while the program runs.
   if (m.DayOpened == 0 || m.DataDate != m.Today) PrefetchVolumeBases(m, env.root);
-  hooks.LoadHexagramTable();
+  // Read last, after the notices went up: what it left joins them.
+  if (std::string line = hooks.LoadHexagramTable(); !line.empty()) {
+    st.LoadNotices.push_back(std::move(line));
+    PrintLoadNotices(w.Strip(), rs.DriverStatus, st.LoadNotices);
+  }
   return StartupResult::Started;
 }
 

@@ -122,8 +122,13 @@ struct StartupHooks {
   std::function<void(double screenWidth)> LoadBigTradeBanner = [](double) {};
   // Formula language: LoadFunctionCatalogue.
   std::function<void()> LoadFunctionCatalogue = [] {};
-  // Overlays and classic analyses: LoadHexagramTable.
-  std::function<void()> LoadHexagramTable = [] {};
+  // Overlays and classic analyses: LoadHexagramTable, which returns what it
+  // left of a file past its cap as a notice ("" when it took it whole).
+  std::function<std::string()> LoadHexagramTable = [] { return std::string(); };
+  // Files past their caps that a later view reads cut (kept lines, the range
+  // table): one notice a file, told with the start-up's, since the views that
+  // read them have no place to.  One entry per subsystem that owns such files.
+  std::vector<std::function<std::vector<std::string>()>> FilesPastCap;
   // What the quote window's data loads reach: the indicator engine's fills of
   // the definition tables and the quote window's column-format loader.
   store::DefinitionHooks Definitions;

@@ -23,6 +23,8 @@
 #include "platform/recording_canvas.h"
 #include "platform/twips.h"
 #include "store/big_trade_file.h"
+#include "store/block_file.h"
+#include "store/pinyin_table.h"
 #include "store/quote_snapshot.h"
 #include "store/quote_test_fixture.h"
 #include "store/settings_file.h"
@@ -154,6 +156,8 @@ struct StartRun {
   SingleInstanceLock lock;
   StartupHooks hooks;
   store::ChartState chart;
+  // What the hexagram table's load says it left (the app's hook tells it so).
+  std::string hexagramNotice;
   StartupEnv env{market, indicators, rules, conditions, receive, keys, start, chart,
                  driver, clock,     temp.root(), dialogs, lock, "/opt/velmo/bin"};
 
@@ -168,7 +172,10 @@ struct StartRun {
     hooks.FocusQuoteWindow = hook("FocusQuoteWindow");
     hooks.LoadBigTradeBanner = [this](double) { windows.note("LoadBigTradeBanner"); };
     hooks.LoadFunctionCatalogue = hook("LoadFunctionCatalogue");
-    hooks.LoadHexagramTable = hook("LoadHexagramTable");
+    hooks.LoadHexagramTable = [this] {
+      windows.note("LoadHexagramTable");
+      return hexagramNotice;
+    };
   }
 
   // A snapshot of kSnapshotRows records (39 indices, then shares with a day
@@ -768,6 +775,26 @@ TEST(Startup, LoadsTellWhatTheySkippedOrRepaired) {
        [](const fs::path&) {
          return std::string("\\cfg\\winfont.cfg 末尾 300 字节超出本系统所写文件的最大长度，已略去");
        }},
+      {"initials table one record past its cap",
+       [](StartRun& r) {
+         r.temp.write(store::kPinyinTablePath,
+                      std::vector<std::byte>(caps::kPinyinTable.Bytes + store::kPinyinRecSize, std::byte{0}));
+       },
+       [](const fs::path&) { return std::string("\\NPY.TBL 末尾 3 字节超出本系统所写文件的最大长度，已略去"); }},
+      {"own-stock list one entry past its cap",
+       [](StartRun& r) {
+         r.temp.write(store::OwnListPath(2),
+                      std::vector<std::byte>(caps::kBlockFile.Bytes + store::kBlockEntrySize, std::byte{0}));
+       },
+       [](const fs::path&) { return std::string("\\blk\\blkSlt2.158 末尾 15 字节超出本系统所写文件的最大长度，已略去"); }},
+      {"hexagram table past its cap, as its load tells it",
+       [](StartRun& r) { r.hexagramNotice = "\\vmyjfb.cfg 末尾 74 字节超出本系统所写文件的最大长度，已略去"; },
+       [](const fs::path&) { return std::string("\\vmyjfb.cfg 末尾 74 字节超出本系统所写文件的最大长度，已略去"); }},
+      {"a later view's file past its cap",
+       [](StartRun& r) {
+         r.hooks.FilesPastCap.push_back([] { return std::vector<std::string>{"\\sav\\s600000.lne 末尾 20 字节"}; });
+       },
+       [](const fs::path&) { return std::string("\\sav\\s600000.lne 末尾 20 字节"); }},
       {"big-trade file whose count says more than its chain",
        [](StartRun& r) {
          const store::QuoteRec q = SnapshotRows(kSnapshotRows)[39];

@@ -59,9 +59,12 @@ RangeStatData DecodeRangeStatFile(std::span<const std::byte> image) {
 }
 
 Result<RangeStatData> ReadRangeStatFile(const DataRoot& root) {
-  Result<std::vector<std::byte>> image = ReadWholeFile(root.Resolve(kRangeStatFile), caps::kRangeStats);
+  CapRead met;
+  Result<std::vector<std::byte>> image = ReadWholeFile(root.Resolve(kRangeStatFile), caps::kRangeStats, &met);
   if (!image) return image.status();
-  return DecodeRangeStatFile(*image);
+  RangeStatData d = DecodeRangeStatFile(*image);
+  d.BytesBeyondCap = met.Beyond;
+  return d;
 }
 
 std::vector<std::byte> EncodeRangeStatFile(std::int32_t start, std::int32_t end, std::span<const RangeStatRec> records) {

@@ -66,12 +66,14 @@ RangeStatRec decodeRangeStatRec(std::span<const std::byte, kRangeStatRecSize> in
 struct RangeStatData {
   RangeStatHead Head;
   std::vector<RangeStatRec> Records;  // at most Head.Count, as many as the file holds whole
+  std::size_t BytesBeyondCap = 0;     // past caps::kRangeStats (a record a row), not read
 };
 
 // Decodes a file image: a short head reads as no file (nothing), a count
 // beyond the whole records is cut to them.
 RangeStatData DecodeRangeStatFile(std::span<const std::byte> image);
-// Reads the file; a missing or unreadable file is an error.
+// Reads the file up to its cap (the bytes past it told in BytesBeyondCap); a
+// missing or unreadable file is an error.
 Result<RangeStatData> ReadRangeStatFile(const DataRoot& root);
 
 // The image of a file holding `records` for the span: the head with count 0

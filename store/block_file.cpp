@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cctype>
 #include <cstring>
+#include <system_error>
 
 #include "platform/file_caps.h"
 #include "platform/bytes.h"
@@ -33,11 +35,44 @@ std::string FieldLine(std::span<const char> raw) {
 
 }  // namespace
 
-std::vector<std::byte> ReadBlockFile(const DataRoot& root, std::string_view systemPath) {
+std::vector<std::byte> ReadBlockFile(const DataRoot& root, std::string_view systemPath, std::size_t* beyondCap) {
+  if (beyondCap) *beyondCap = 0;
   if (systemPath.empty()) return {};
-  auto r = ReadWholeFile(root.Resolve(systemPath), caps::kBlockFile);
+  CapRead met;
+  auto r = ReadWholeFile(root.Resolve(systemPath), caps::kBlockFile, &met);
+  if (beyondCap) *beyondCap = met.Beyond;
   if (!r) return {};
   return std::move(r).value();
+}
+
+namespace {
+// The names of the block files (block.idx, blk<nnn>.158, blkSlt<n>.158,
+// blktemp.158, blksele.158), whatever their case.
+bool isBlockFileName(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (name == "block.idx" || name == "blktemp.158" || name == "blksele.158") return true;
+  const auto digitsBetween = [&name](std::string_view head, std::size_t from, std::size_t to) {
+    if (name.size() != head.size() + (to - from) + 4 || name.compare(0, head.size(), head) != 0) return false;
+    if (name.compare(name.size() - 4, 4, ".158") != 0) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(from), name.begin() + static_cast<std::ptrdiff_t>(to),
+                       [](char c) { return c >= '0' && c <= '9'; });
+  };
+  return digitsBetween("blk", 3, 6) || digitsBetween("blkslt", 6, 7);
+}
+}  // namespace
+
+std::vector<std::pair<std::string, std::size_t>> BlockFilesPastCap(const DataRoot& root) {
+  std::vector<std::pair<std::string, std::size_t>> out;
+  std::error_code ec;
+  fs::directory_iterator it(root.Resolve("\\blk"), ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!isBlockFileName(name) || !it->is_regular_file(ec)) continue;
+    const std::uintmax_t length = it->file_size(ec);
+    if (!ec && length > caps::kBlockFile.Bytes) out.emplace_back("\\blk\\" + name, length - caps::kBlockFile.Bytes);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 Result<std::vector<std::byte>> ReadBlockFileForEdit(const DataRoot& root, std::string_view systemPath) {
@@ -142,8 +177,8 @@ std::vector<BlockEntry> DecodeBlockEntries(std::span<const std::byte> bytes) {
   return out;
 }
 
-std::vector<BlockEntry> ReadBlockEntries(const DataRoot& root, std::string_view systemPath) {
-  return DecodeBlockEntries(ReadBlockFile(root, systemPath));
+std::vector<BlockEntry> ReadBlockEntries(const DataRoot& root, std::string_view systemPath, std::size_t* beyondCap) {
+  return DecodeBlockEntries(ReadBlockFile(root, systemPath, beyondCap));
 }
 
 std::vector<BlockEntry> DecodeHeaderList(std::span<const std::byte> bytes) {
@@ -158,8 +193,8 @@ std::vector<BlockEntry> DecodeHeaderList(std::span<const std::byte> bytes) {
   return out;
 }
 
-std::vector<BlockEntry> ReadHeaderList(const DataRoot& root, std::string_view systemPath) {
-  return DecodeHeaderList(ReadBlockFile(root, systemPath));
+std::vector<BlockEntry> ReadHeaderList(const DataRoot& root, std::string_view systemPath, std::size_t* beyondCap) {
+  return DecodeHeaderList(ReadBlockFile(root, systemPath, beyondCap));
 }
 
 std::vector<std::byte> EncodeBlockEntries(const std::vector<BlockEntry>& entries) {
@@ -193,8 +228,8 @@ std::vector<BlockIdxRec> DecodeBlockIndex(std::span<const std::byte> bytes) {
   return out;
 }
 
-std::vector<BlockIdxRec> ReadBlockIndex(const DataRoot& root) {
-  return DecodeBlockIndex(ReadBlockFile(root, kBlockIndexPath));
+std::vector<BlockIdxRec> ReadBlockIndex(const DataRoot& root, std::size_t* beyondCap) {
+  return DecodeBlockIndex(ReadBlockFile(root, kBlockIndexPath, beyondCap));
 }
 
 Status WriteBlockIndex(const DataRoot& root, const std::vector<BlockIdxRec>& recs) {

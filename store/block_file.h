@@ -25,6 +25,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/data_root.h"
@@ -102,11 +103,13 @@ std::string OwnListPath(int ownListNo, int blockNo = 0);
 // Entries of a plain member file, records 1..floor(len / 15).  A missing or
 // unreadable file gives an empty list.
 std::vector<BlockEntry> DecodeBlockEntries(std::span<const std::byte> bytes);
-std::vector<BlockEntry> ReadBlockEntries(const DataRoot& root, std::string_view systemPath);
+std::vector<BlockEntry> ReadBlockEntries(const DataRoot& root, std::string_view systemPath,
+                                         std::size_t* beyondCap = nullptr);
 // Entries of a header file: records 2..n + 1 of those present.  A header
 // without 88888, a missing or short file gives none.
 std::vector<BlockEntry> DecodeHeaderList(std::span<const std::byte> bytes);
-std::vector<BlockEntry> ReadHeaderList(const DataRoot& root, std::string_view systemPath);
+std::vector<BlockEntry> ReadHeaderList(const DataRoot& root, std::string_view systemPath,
+                                       std::size_t* beyondCap = nullptr);
 // The bytes of a whole file: entries only / header {n, 88888} then entries.
 std::vector<std::byte> EncodeBlockEntries(const std::vector<BlockEntry>& entries);
 std::vector<std::byte> EncodeHeaderList(const std::vector<BlockEntry>& entries,
@@ -116,11 +119,19 @@ Status WriteBlockEntries(const DataRoot& root, std::string_view systemPath,
 
 // The block index, records 1..floor(len / 12) in file order.
 std::vector<BlockIdxRec> DecodeBlockIndex(std::span<const std::byte> bytes);
-std::vector<BlockIdxRec> ReadBlockIndex(const DataRoot& root);
+std::vector<BlockIdxRec> ReadBlockIndex(const DataRoot& root, std::size_t* beyondCap = nullptr);
 Status WriteBlockIndex(const DataRoot& root, const std::vector<BlockIdxRec>& recs);
 
-// The whole file, or nothing when it is missing or cannot be read.
-std::vector<std::byte> ReadBlockFile(const DataRoot& root, std::string_view systemPath);
+// The whole file, or nothing when it is missing or cannot be read.  Every
+// block file is read to its cap (caps::kBlockFile: an entry a row behind a
+// header entry); `beyondCap` gets the bytes a reader left (0 when it fitted).
+std::vector<std::byte> ReadBlockFile(const DataRoot& root, std::string_view systemPath,
+                                     std::size_t* beyondCap = nullptr);
+// The block files of the folder (the index, the member files and own-stock
+// lists, the last block and selection shown) longer than their cap, with the
+// bytes their readers leave, by system path: what the start-up tells, since
+// the lists that read them later have no place to.
+std::vector<std::pair<std::string, std::size_t>> BlockFilesPastCap(const DataRoot& root);
 // A file about to be edited: a missing one is empty, one that exists but
 // cannot be read fails (so an edit never rewrites a file it did not see).
 Result<std::vector<std::byte>> ReadBlockFileForEdit(const DataRoot& root, std::string_view systemPath);

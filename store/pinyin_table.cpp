@@ -56,7 +56,8 @@ PinyinTable::PinyinTable(std::span<const PinyinRec> records) : count_(records.si
 
 PinyinTable LoadPinyinTable(const DataRoot& root, PinyinLoadReport* report) {
   PinyinLoadReport rep;
-  auto bytes = ReadWholeFile(root.Resolve(kPinyinTablePath), caps::kPinyinTable);
+  CapRead met;
+  auto bytes = ReadWholeFile(root.Resolve(kPinyinTablePath), caps::kPinyinTable, &met);
   if (!bytes) {
     rep.status = bytes.status();
     if (report) *report = std::move(rep);
@@ -70,6 +71,7 @@ PinyinTable LoadPinyinTable(const DataRoot& root, PinyinLoadReport* report) {
     recs.push_back(decodePinyinRec(b.subspan(i * kPinyinRecSize).first<kPinyinRecSize>()));
   rep.Records = static_cast<std::int64_t>(whole);
   rep.SkippedBytes = static_cast<std::int64_t>(b.size() - whole * kPinyinRecSize);
+  rep.BytesBeyondCap = static_cast<std::int64_t>(met.Beyond);
   if (report) *report = std::move(rep);
   return PinyinTable(recs);
 }

@@ -66,9 +66,11 @@ struct PinyinLoadReport {
   Status status;                 // an error when the file is missing or unreadable
   std::int64_t Records = 0;      // whole records read
   std::int64_t SkippedBytes = 0; // a part record at the end, not decoded
+  std::int64_t BytesBeyondCap = 0;  // past caps::kPinyinTable (a record per GBK code), not read
 };
 
-// Reads \NPY.TBL whole.  Without the file the table stays empty (names then
+// Reads \NPY.TBL whole, up to its cap (a record for each of the 65,536 codes;
+// the bytes past it are told in the report and not read).  Without the file the table stays empty (names then
 // keep only their letters and digits as initials).
 PinyinTable LoadPinyinTable(const DataRoot& root, PinyinLoadReport* report = nullptr);
 

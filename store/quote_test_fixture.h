@@ -74,6 +74,17 @@ class TempRoot {
   DataRoot root_;
 };
 
+// Bytes this process has read from files so far (the kernel's count of every
+// read and pread), or -1 where /proc does not tell: what a reader took.
+inline long long BytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
 inline std::vector<std::byte> FromHex(std::string_view hex) {
   std::vector<std::byte> out;
   for (std::size_t i = 0; i + 1 < hex.size(); i += 2)

@@ -415,8 +415,17 @@ TradeChainCheck ReconcileTradeChain(Market& m, const DataRoot& root, bool stateB
   constexpr auto kMostRecords = static_cast<std::int64_t>(caps::kTradeFile.Bytes / kTradeRecSize);
   static_assert(kMostRecords < INT32_MAX);
   rep.RecordsBeyondCap = std::max<std::int64_t>(rep.RecordsInFile - kMostRecords, 0);
-  const TradeLinks links =
-      readTradeLinks(path, static_cast<std::int32_t>(std::min(rep.RecordsInFile, kMostRecords)));
+  // A believed count needs the records up to it and those the index's chains
+  // run down from beyond it, no more: a file of junk behind a few counted
+  // trades (up to the cap's 5.6 million records) is not read for nothing.
+  std::int64_t needed = std::min(rep.RecordsInFile, kMostRecords);
+  if (stateBelieved) {
+    std::int64_t highest = std::max<std::int64_t>(c.TradeSeq, 0);
+    for (std::size_t slot = 1; slot < c.TradeIndex.size(); ++slot)
+      highest = std::max<std::int64_t>(highest, c.TradeIndex[slot].LastTrade);
+    needed = std::min(needed, highest);
+  }
+  const TradeLinks links = readTradeLinks(path, static_cast<std::int32_t>(needed));
   const std::int32_t readable = links.Records();
 
   std::int32_t count = stateBelieved ? static_cast<std::int32_t>(std::clamp<std::int64_t>(c.TradeSeq, 0, readable))

@@ -13,6 +13,7 @@ namespace velmo::store {
 namespace trade_file_test {
 namespace {
 
+using testing_support::BytesReadSoFar;
 using testing_support::FromHex;
 using testing_support::TempRoot;
 using testing_support::ThreeSecurityMarket;
@@ -451,6 +452,25 @@ TEST(ReconcileTradeChain, KeepsEveryChainUpToItsLastWholeLinkedRecordAndCountsWh
       EXPECT_EQ(f.c().CurTradeCount, k.want[static_cast<std::size_t>(s - 1)].TradeCount) << "slot " << s;
     }
   }
+}
+
+// A believed count of twelve trades with 8 MiB of records behind them that no
+// count and no chain of the index reaches: the check reads the twelve and
+// what the chains need, not the junk (a file up to its cap holds 5.6 million
+// records), and still tells every record behind the count.
+TEST(ReconcileTradeChain, ReadsNoRecordBeyondTheCountAndTheChainsOfTheIndex) {
+  if (BytesReadSoFar() < 0) GTEST_SKIP() << "no /proc/self/io";
+  ReconcileFixture f;
+  std::vector<std::byte> file = f.file;
+  file.resize(file.size() + (std::size_t{8} << 20), std::byte{0});
+  f.t.write(kTradeFilePath, file);
+  const long long before = BytesReadSoFar();
+  const TradeChainCheck r = ReconcileTradeChain(f.m, f.t.root(), true);
+  const long long took = BytesReadSoFar() - before;
+  EXPECT_EQ(r.Count, 12);
+  EXPECT_EQ(r.ChainsKept, 3);
+  EXPECT_EQ(r.RecordsUncounted, static_cast<std::int64_t>((file.size() - f.file.size()) / kTradeRecSize));
+  EXPECT_LT(took, 64 * 1024) << "the check read " << took << " bytes of a file of " << file.size();
 }
 
 TEST(SaveTrades, WritesBehindTheFlushedRecordsAndTheWholeIndex) {

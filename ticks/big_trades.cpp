@@ -76,11 +76,6 @@ std::span<std::byte, N> at(std::vector<std::byte>& buf, std::size_t offset) {
   return std::span<std::byte, N>(buf.data() + offset, N);
 }
 
-template <std::size_t N>
-std::span<const std::byte, N> at(const FileBytes& buf, std::int64_t offset) {
-  return std::span<const std::byte, N>(buf.data() + offset, N);
-}
-
 }  // namespace
 
 std::string BigTradeNoticeText(const store::QuoteRec& row, std::int32_t price, std::int32_t volume, bool down) {
@@ -211,24 +206,33 @@ void LoadDayBigTrades(store::Market& m, std::int32_t date, const DataRoot& root)
   }
   const std::int64_t key = store::BigTradeSecurityKey(market, code);
 
-  FileBytes file;
-  if (!ReadWholeFileInto(root.Resolve(store::BigTradeFilePath(date)), file, caps::kBigTradeFile)) return;
-  const auto length = static_cast<std::int64_t>(file.size());
-  if (length < 10) return;
+  // Only what the security's chain needs is read: the header, the entries
+  // before the records and the chain's records, each where it lies.  The
+  // list opens once per security shown, so a read of the whole day's file
+  // (up to its cap of 64 MiB) each time cost that much for a few records.
+  auto file = RecordFile::Open(root.Resolve(store::BigTradeFilePath(date)), 1, OpenMode::ReadOnly);
+  if (!file) return;
+  const std::int64_t length = file->Length();
+  if (length < 10 || length > static_cast<std::int64_t>(caps::kBigTradeFile.Bytes)) return;
   std::array<std::byte, store::kBigTradeHeaderSize> head{};
-  std::copy_n(file.begin(), std::min<std::int64_t>(length, store::kBigTradeHeaderSize), head.begin());
+  if (!file->ReadAt(1, std::span(head).first(static_cast<std::size_t>(
+                           std::min<std::int64_t>(length, store::kBigTradeHeaderSize)))))
+    return;
   const store::BigTradeHeader h = store::decodeBigTradeHeader(head);
   if (h.BigTradeBase < static_cast<std::int32_t>(store::kBigTradeHeaderSize)) return;
 
-  // Entries wholly in the file and before the records.
+  // Entries wholly in the file and before the records (16-bit on file).
   const std::int64_t area = std::min<std::int64_t>(length, h.BigTradeBase);
-  const std::int64_t n = std::min<std::int64_t>(
-      h.EntryCount, (area - static_cast<std::int64_t>(store::kBigTradeHeaderSize)) /
-                        static_cast<std::int64_t>(store::kBigTradeIdxRecSize));
+  const std::int64_t n = std::max<std::int64_t>(
+      0, std::min<std::int64_t>(h.EntryCount, (area - static_cast<std::int64_t>(store::kBigTradeHeaderSize)) /
+                                                  static_cast<std::int64_t>(store::kBigTradeIdxRecSize)));
+  std::vector<std::byte> entries(static_cast<std::size_t>(n) * store::kBigTradeIdxRecSize);
+  if (n > 0 && !file->ReadAt(store::BigTradeEntryOffset(1) + 1, entries)) return;
   BigTradeIdxRec entry;
   bool found = false;
-  for (std::int32_t i = 1; i <= n && !found; ++i) {
-    entry = store::decodeBigTradeIdxRec(at<store::kBigTradeIdxRecSize>(file, store::BigTradeEntryOffset(i)));
+  for (std::int64_t i = 0; i < n && !found; ++i) {
+    entry = store::decodeBigTradeIdxRec(at<store::kBigTradeIdxRecSize>(
+        entries, static_cast<std::size_t>(i) * store::kBigTradeIdxRecSize));
     found = store::BigTradeSecurityKey(entry.Market, entry.Code) == key;
   }
   if (!found || entry.Last < 0 || entry.Count <= 0) return;
@@ -237,9 +241,10 @@ void LoadDayBigTrades(store::Market& m, std::int32_t date, const DataRoot& root)
   const std::int64_t records = store::BigTradeRecordsIn(length, h.BigTradeBase);
   std::int32_t i = 0;
   std::int64_t r = entry.Last;
+  std::array<std::byte, store::kBigTradeRecSize> raw{};
   while (r >= 0 && r < records && i < entry.Count) {
-    const BigTradeRec rec = store::decodeBigTradeRec(
-        at<store::kBigTradeRecSize>(file, store::BigTradeRecordOffset(h.BigTradeBase, static_cast<std::int32_t>(r))));
+    if (!file->ReadAt(store::BigTradeRecordOffset(h.BigTradeBase, static_cast<std::int32_t>(r)) + 1, raw)) break;
+    const BigTradeRec rec = store::decodeBigTradeRec(raw);
     bt.DayBigTrades[static_cast<std::size_t>(i++)] = rec;
     // A chain runs to earlier numbers only; anything else is a damaged file.
     if (rec.Previous >= r) break;

@@ -22,6 +22,7 @@ namespace {
 
 using store::BigTradeIdxRec;
 using store::BigTradeRec;
+using store::testing_support::BytesReadSoFar;
 using store::testing_support::FromHex;
 using store::testing_support::TempRoot;
 using store::testing_support::ThreeSecurityMarket;
@@ -295,6 +296,27 @@ TEST_F(BigTrades, TodaysLoadWritesThePendingFirstNewestAtTheHead) {
   LoadDayBigTrades(m, 20031128, t.root());
   ASSERT_EQ(bt().DayBigTradeCount, 1);
   EXPECT_EQ(bt().DayBigTrades[0].Volume, 60000);
+}
+
+// The list opens once per security shown: it reads the header, the entries
+// and that security's chain where they lie, not the whole day's file, which
+// may hold millions of other securities' records (or be a damaged file as
+// long as the cap).
+TEST_F(BigTrades, ADaysListReadsOnlyTheSecuritysChainNotTheWholeFile) {
+  if (BytesReadSoFar() < 0) GTEST_SKIP() << "no /proc/self/io";
+  RecordThree();
+  ASSERT_TRUE(FlushBigTrades(m, t.root()));
+  auto img = t.read(kFile);
+  img.resize(img.size() + (std::size_t{8} << 20), std::byte{0});  // 8 MiB of records of no chain
+  t.write(kFile, img);
+  Current(kShRow);
+  const long long before = BytesReadSoFar();
+  LoadDayBigTrades(m, 20031128, t.root());
+  const long long took = BytesReadSoFar() - before;
+  ASSERT_EQ(bt().DayBigTradeCount, 2);
+  EXPECT_EQ(bt().DayBigTrades[0].Volume, 60000);
+  EXPECT_EQ(bt().DayBigTrades[1].Volume, 50000);
+  EXPECT_LT(took, 64 * 1024) << "the list read " << took << " bytes of a file of " << img.size();
 }
 
 // The first start on a new trading day: quotes of the new day arrive before

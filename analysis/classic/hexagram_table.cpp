@@ -85,8 +85,10 @@ int LoadHexagramTable(std::span<const std::byte> file, HexagramTable& t) {
   return n;
 }
 
-int LoadHexagramTable(const DataRoot& root, HexagramTable& t) {
-  Result<std::vector<std::byte>> file = ReadWholeFile(root.Resolve(kHexagramFilePath), caps::kHexagramTable);
+int LoadHexagramTable(const DataRoot& root, HexagramTable& t, std::size_t* beyondCap) {
+  CapRead met;
+  Result<std::vector<std::byte>> file = ReadWholeFile(root.Resolve(kHexagramFilePath), caps::kHexagramTable, &met);
+  if (beyondCap) *beyondCap = met.Beyond;
   if (!file) {
     t = HexagramTable{};
     return 0;

@@ -59,8 +59,10 @@ struct HexagramTable {
 // Reads `DataRoot`\vmyjfb.cfg into a fresh table: the file's length / 74
 // records rounded half to even, at most 64.  The missing bytes of a last
 // record the file holds only in part read as 0.  A missing or unreadable file
-// leaves the table empty.  Returns the entries read.
-int LoadHexagramTable(const DataRoot& root, HexagramTable& t);
+// leaves the table empty.  Returns the entries read.  A file past its cap
+// (caps::kHexagramTable, the 64 records) is read to the cap; `beyondCap`
+// gets the bytes it left (0 when it fitted).
+int LoadHexagramTable(const DataRoot& root, HexagramTable& t, std::size_t* beyondCap = nullptr);
 // The same from the file's bytes.
 int LoadHexagramTable(std::span<const std::byte> file, HexagramTable& t);
 

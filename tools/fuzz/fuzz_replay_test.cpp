@@ -11,10 +11,20 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "analysis/classic/hexagram_table.h"
+#include "chart/line_file.h"
+#include "platform/file_caps.h"
+#include "reports/range_stat_file.h"
+#include "store/block_file.h"
+#include "store/pinyin_table.h"
+#include "store/quote_rec.h"
+#include "store/quote_test_fixture.h"
 #include "tools/fuzz/fuzz_targets.h"
 
 namespace velmo::fuzz {
@@ -122,17 +132,7 @@ TEST_P(FuzzReplay, AFileAtItsCapOrFarPastItStaysWithinTheBound) {
   }
 }
 
-// Bytes this process has read from files so far (the kernel's count of every
-// read and pread), or -1 where /proc does not tell.
-long long BytesRead() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  long long value = 0;
-  while (io >> key >> value)
-    if (key == "rchar:") return value;
-  return -1;
-}
-
+using store::testing_support::BytesReadSoFar;
 // The cap as the reader keeps it, not as the table states it: each file laid
 // at its cap and then one record past it (256 bytes, more than a record of
 // any kind the system writes), of zeros both times, through the target's own
@@ -143,7 +143,7 @@ TEST_P(FuzzReplay, AFileOneRecordPastItsCapIsNotReadPastIt) {
   const Target* t = FindTarget(GetParam());
   ASSERT_NE(t, nullptr);
   if (t->Files.empty()) GTEST_SKIP() << "no file";
-  if (BytesRead() < 0) GTEST_SKIP() << "no /proc/self/io";
+  if (BytesReadSoFar() < 0) GTEST_SKIP() << "no /proc/self/io";
   constexpr std::size_t kOneRecord = 256;
   const DataRoot& root = DemoRoot();
   for (std::size_t i = 0; i < t->Files.size(); ++i) {
@@ -156,14 +156,103 @@ TEST_P(FuzzReplay, AFileOneRecordPastItsCapIsNotReadPastIt) {
       ASSERT_TRUE(path.ok());
       { std::ofstream(*path, std::ios::binary | std::ios::trunc); }
       ASSERT_EQ(::truncate(path->c_str(), static_cast<off_t>(cap + (pass ? kOneRecord : 0))), 0);
-      const long long before = BytesRead();
+      const long long before = BytesReadSoFar();
       t->Run(root, static_cast<std::uint8_t>(i));
-      took[pass] = BytesRead() - before;
+      took[pass] = BytesReadSoFar() - before;
     }
     EXPECT_LT(took[1], took[0] + static_cast<long long>(kOneRecord))
         << "at its cap of " << cap << " bytes the run read " << took[0] << ", one record past it " << took[1];
     RunInput(*t, std::vector<std::uint8_t>{static_cast<std::uint8_t>(i)});  // puts the demo's file back
   }
+}
+
+// The readers that cut a file at its cap, each called with a file one record
+// past it: what the reader took (its records, as many as the cap holds) and
+// what it says it left (that record), from the reader itself, so a cap the
+// reader does not keep, or keeps without a word, fails here whatever the
+// table states.
+struct CutCase {
+  const char* name;
+  std::string file;      // system path
+  FileCap cap;
+  std::size_t record;    // bytes of one record
+  std::string head;      // the file's start, then
+  std::string unit;      // this over and over to its length
+  std::size_t expectTaken;
+  // Runs the reader: records taken and bytes it says it left.
+  std::function<std::pair<std::size_t, std::size_t>(const DataRoot&)> read;
+};
+
+TEST(FuzzReplayCut, AFileOneRecordPastItsCapIsReadToTheCapAndTheRestTold) {
+  const fs::path dir = fs::temp_directory_path() / ("velmo-cut-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const DataRoot root(dir);
+  const std::vector<CutCase> cases = {
+      {"initials table", std::string(store::kPinyinTablePath), caps::kPinyinTable, store::kPinyinRecSize,
+       "", std::string(1, '\0'), caps::kPinyinTable.Bytes / store::kPinyinRecSize,
+       [](const DataRoot& r) {
+         store::PinyinLoadReport rep;
+         (void)store::LoadPinyinTable(r, &rep);
+         return std::pair{static_cast<std::size_t>(rep.Records), static_cast<std::size_t>(rep.BytesBeyondCap)};
+       }},
+      {"block member file", store::BlockMemberPath(7), caps::kBlockFile, store::kBlockEntrySize, "", std::string(1, '\0'),
+       caps::kBlockFile.Bytes / store::kBlockEntrySize,
+       [](const DataRoot& r) {
+         std::size_t beyond = 0;
+         const auto entries = store::ReadBlockEntries(r, store::BlockMemberPath(7), &beyond);
+         return std::pair{entries.size(), beyond};
+       }},
+      {"block index", std::string(store::kBlockIndexPath), caps::kBlockFile, store::kBlockIdxRecSize, "", std::string(1, '\0'),
+       caps::kBlockFile.Bytes / store::kBlockIdxRecSize,
+       [](const DataRoot& r) {
+         std::size_t beyond = 0;
+         const auto recs = store::ReadBlockIndex(r, &beyond);
+         return std::pair{recs.size(), beyond};
+       }},
+      // A count of 120 and records of tool 1 on period 0 at 0.0, each one a
+      // plausible line.
+      {"kept lines", *chart::LineFileSystemPath(store::MarketCode::kShA, 600001), caps::kKeptLines,
+       chart::kKeptLineRecSize, std::string("\x78\x00", 2), std::string("\x01", 1) + std::string(19, '\0'), static_cast<std::size_t>(chart::kMaxKeptLines),
+       [](const DataRoot& r) {
+         std::size_t beyond = 0;
+         const chart::UserLines lines = chart::LoadLineFile(r, store::MarketCode::kShA, 600001, &beyond);
+         return std::pair{static_cast<std::size_t>(lines.Count), beyond};
+       }},
+      {"hexagram table", std::string(analysis::kHexagramFilePath), caps::kHexagramTable, analysis::kHexagramRecSize,
+       "", "1", static_cast<std::size_t>(analysis::kHexagramEntries),
+       [](const DataRoot& r) {
+         analysis::HexagramTable t;
+         std::size_t beyond = 0;
+         const int n = analysis::LoadHexagramTable(r, t, &beyond);
+         return std::pair{static_cast<std::size_t>(n), beyond};
+       }},
+      // A head counting 32,767 records, as many as the cap holds.
+      {"range table", reports::kRangeStatFile, caps::kRangeStats, reports::kRangeStatRecSize,
+       std::string("\xFF\x7F", 2) + std::string(8, '\0'), std::string(1, '\0'),
+       (caps::kRangeStats.Bytes - reports::kRangeStatHeadSize) / reports::kRangeStatRecSize,
+       [](const DataRoot& r) {
+         auto d = reports::ReadRangeStatFile(r);
+         return d ? std::pair{d->Records.size(), d->BytesBeyondCap} : std::pair<std::size_t, std::size_t>{0, 0};
+       }},
+  };
+  for (const CutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = root.ResolveForWrite(c.file);
+    ASSERT_TRUE(path.ok());
+    {
+      std::ofstream out(*path, std::ios::binary | std::ios::trunc);
+      std::string bytes = c.head;
+      while (bytes.size() < c.cap.Bytes + c.record) bytes += c.unit;
+      bytes.resize(c.cap.Bytes + c.record);
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    const auto [taken, told] = c.read(root);
+    EXPECT_EQ(taken, c.expectTaken);
+    EXPECT_EQ(told, c.record);
+    EXPECT_EQ(caps::BytesPastCap(*path, c.cap), c.record);  // what the start-up tells
+  }
+  fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::ValuesIn(TargetNames()),
