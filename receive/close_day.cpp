@@ -5,7 +5,6 @@
 
 #include "platform/clock.h"
 #include "receive/day_state.h"
-#include "store/big_trade_file.h"
 #include "store/trade_file.h"
 
 namespace velmo::receive {
@@ -21,13 +20,11 @@ CloseDayOutcome CloseOfDayCommand(DayEnv& env, std::int32_t closeAfterHhmm) {
   out.Ran = true;
 
   DayJobScope job(env, MsgTab::CloseDay, /*stopTimer=*/true);
-  // The day's trades and big trades go to their files first, with the
-  // trade index, the quote rows and the state file that counts them: the
-  // day is on disk once it is closed, and a kill before the exit loses
-  // nothing of it.  A failed write keeps what it could not write in memory
-  // for the next flush, as the receive tick's flushes do.
-  if (store::BigTradesWaiting(m.BigTrades) && env.snapshotHooks.FlushBigTrades)
-    env.snapshotHooks.FlushBigTrades(m, env.root);
+  // The day's trades go to their file first, with the trade index, the
+  // quote rows, the state file that counts them and, through the snapshot's
+  // hook, every big trade held: the day is on disk once it is closed, and a
+  // kill before the exit loses nothing of it.  A failed write keeps what it
+  // could not write in memory for the next flush, as the receive tick's do.
   (void)store::SaveTrades(m, env.root, &env.snapshotHooks);
   CloseDayK(env);
   if (IsYes(env.dialogs.MsgBox(kPakQuestion, MsgBoxButtons::YesNo, "Velmo"))) {
