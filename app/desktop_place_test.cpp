@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -190,17 +191,23 @@ TEST_F(DesktopPlace, WindowsWithoutAPlaceOfTheirOwnStandCentredOverTheirOwner) {
   const auto centred = [this](QWidget& w, const QWidget& owner, const char* what) {
     SCOPED_TRACE(what);
     const std::optional<QRect> frame = RestingFrame(w);
-    const std::optional<QRect> over = XFrameOf(owner.winId());
+    const std::optional<QRect> over = RestingFrame(owner);
     ASSERT_TRUE(frame && over);
     EXPECT_TRUE(Free().contains(*frame)) << Text(*frame);
-    EXPECT_NEAR(frame->center().x(), over->center().x(), 2) << Text(*frame) << " over " << Text(*over);
-    EXPECT_NEAR(frame->center().y(), over->center().y(), 2) << Text(*frame) << " over " << Text(*over);
+    const bool atCentre = std::abs(frame->center().x() - over->center().x()) <= 2 &&
+                          std::abs(frame->center().y() - over->center().y()) <= 2;
+    EXPECT_TRUE(atCentre) << Text(*frame) << " over " << Text(*over) << " (owner " << owner.winId() << ")\n"
+                          << CommandOutput("xwininfo -root -tree");
   };
   // The window `shown` finds, opened by menu item `item` of `owner`.
   const auto from = [&](QWidget& owner, QAction* item, const char* what, auto* shown) {
     ASSERT_NE(item, nullptr) << what;
+    // The owner active, as the user's click on its menu leaves it.
     owner.activateWindow();
-    Settle(300);
+    QElapsedTimer t;
+    t.start();
+    while (QApplication::activeWindow() != &owner && t.elapsed() < 5000) Settle(50);
+    ASSERT_EQ(QApplication::activeWindow(), &owner) << what;
     item->trigger();
     QWidget* w = shown();
     ASSERT_NE(w, nullptr) << what;
@@ -218,8 +225,8 @@ TEST_F(DesktopPlace, WindowsWithoutAPlaceOfTheirOwnStandCentredOverTheirOwner) {
        +[]() -> QWidget* { return Shown<chart::FrmCyc>(); });
 
   k->close();
-  Settle(500);
   quotes::FrmHq& hq = app->QuoteWindow();
+  ASSERT_TRUE(RestingFrame(hq));
   QAction* hqSearch = nullptr;
   for (QAction* a : hq.findChildren<QAction*>())
     if (a->text().startsWith(QString::fromUtf8("信息搜索"))) hqSearch = a;

@@ -86,7 +86,9 @@ inline int RunTestsOnXDisplay(int argc, char** argv, const std::string& screen, 
   {
     QApplication qapp(argc, argv);
     if (windowManager) {
-      // Until the window manager frames a probe window.
+      // Until the window manager frames a probe window; the probe goes before
+      // the tests run, so no stray window of this process stands on the
+      // screen to take the focus or the place of the windows under test.
       QWidget probe;
       probe.show();
       QElapsedTimer t;
@@ -95,6 +97,8 @@ inline int RunTestsOnXDisplay(int argc, char** argv, const std::string& screen, 
         QApplication::processEvents(QEventLoop::AllEvents, 50);
         ::usleep(20000);
       }
+      probe.close();
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     ::testing::InitGoogleTest(&argc, argv);
     rc = RUN_ALL_TESTS();
