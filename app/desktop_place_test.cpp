@@ -58,6 +58,28 @@ T* Shown() {
   return nullptr;
 }
 
+// The window of type T once it is shown, given up to five seconds, as the
+// X server's events arrive late on a busy machine.
+template <class T>
+T* ShownSoon() {
+  QElapsedTimer t;
+  t.start();
+  T* w = Shown<T>();
+  while (w == nullptr && t.elapsed() < 5000) {
+    Settle(50);
+    w = Shown<T>();
+  }
+  return w;
+}
+
+// Whether `w` is hidden within `ms` milliseconds.
+bool HiddenSoon(const QWidget& w, int ms = 5000) {
+  QElapsedTimer t;
+  t.start();
+  while (w.isVisible() && t.elapsed() < ms) Settle(50);
+  return !w.isVisible();
+}
+
 // The frame of `w` as the X server holds it, once it has stood still for a
 // second (the window manager framed it and the screen keeper is done).
 std::optional<QRect> RestingFrame(const QWidget& w) {
@@ -138,7 +160,7 @@ TEST_F(DesktopPlace, TheDayInformationPopUpOpensBesideTheQuotePanelAfterItsEdits
   for (int run = 0; run < 3; ++run) {
     SCOPED_TRACE(run);
     Click(*k->picK, bar);
-    auto* inq = Shown<analysis::FrmInq>();
+    auto* inq = ShownSoon<analysis::FrmInq>();
     ASSERT_NE(inq, nullptr);
     const std::optional<QRect> opened = RestingFrame(*inq);
     ASSERT_TRUE(opened);
@@ -155,15 +177,13 @@ TEST_F(DesktopPlace, TheDayInformationPopUpOpensBesideTheQuotePanelAfterItsEdits
     // Closed by its close box, at the right of its title bar.
     answer.start(300);
     Keys("mousemove " + std::to_string(opened->right() - 8) + " " + std::to_string(opened->y() + 10) + " click 1");
-    QElapsedTimer t;
-    t.start();
-    while (inq->isVisible() && t.elapsed() < 8000) Settle(50);
+    const bool closed = HiddenSoon(*inq, 8000);
     answer.stop();
-    ASSERT_FALSE(inq->isVisible()) << "the pop-up did not close";
+    ASSERT_TRUE(closed) << "the pop-up did not close";
     EXPECT_EQ(app->State().Market.CurQuote.FloatShares, 5000);
 
     Click(*k->picK, bar + QPoint(8 * run, 0));
-    inq = Shown<analysis::FrmInq>();
+    inq = ShownSoon<analysis::FrmInq>();
     ASSERT_NE(inq, nullptr);
     const std::optional<QRect> reopened = RestingFrame(*inq);
     ASSERT_TRUE(reopened);
@@ -172,9 +192,11 @@ TEST_F(DesktopPlace, TheDayInformationPopUpOpensBesideTheQuotePanelAfterItsEdits
     EXPECT_GT(reopened->y(), k->picD->mapToGlobal(QPoint(0, 0)).y()) << Text(*reopened);
     // Esc takes it away with the cursor (the figures were answered already).
     k->activateWindow();
-    Settle(200);
+    QElapsedTimer active;
+    active.start();
+    while (QApplication::activeWindow() != k && active.elapsed() < 5000) Settle(50);
     Keys("key Escape");
-    ASSERT_FALSE(inq->isVisible());
+    ASSERT_TRUE(HiddenSoon(*inq));
   }
 }
 
