@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,6 +50,23 @@ bool Activate(QWidget& w) {
   w.activateWindow();
   QApplication::processEvents();
   return QApplication::activeWindow() == &w;
+}
+
+// Once the screen keeper is done with `w` after its show: it checks a new
+// window again for a while and may fit it to the screen then, and a view
+// resized while covered draws its panes afresh, with the quotes of that moment.
+void PlaceSettled(const QWidget& w) {
+  QElapsedTimer t, still;
+  t.start();
+  still.start();
+  QRect last = w.geometry();
+  while (still.elapsed() < 500 && t.elapsed() < 6000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (w.geometry() != last) {
+      last = w.geometry();
+      still.restart();
+    }
+  }
 }
 
 // A trade of QuoteTable row `row` arriving through the receive path: a new
@@ -151,6 +169,7 @@ TEST(QuoteWindowSession, TheMultiStockViewRaisedAgainCatchesUpWithItsPanes) {
   ASSERT_NE(k, nullptr);
   auto* dg = t.Open<multistock::FrmDgpk>("Kmenu_4stock");
   ASSERT_NE(dg, nullptr);
+  PlaceSettled(*dg);
   ASSERT_TRUE(Activate(*k));
   const int row = ws.Market.Panes.PaneQuoteIdx[0];
   ASSERT_GT(row, 0);
