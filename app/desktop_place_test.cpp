@@ -80,6 +80,15 @@ bool HiddenSoon(const QWidget& w, int ms = 5000) {
   return !w.isVisible();
 }
 
+// Whether `w`, asked to be the active window, is within five seconds.
+bool ActiveSoon(QWidget& w) {
+  w.activateWindow();
+  QElapsedTimer t;
+  t.start();
+  while (QApplication::activeWindow() != &w && t.elapsed() < 5000) Settle(50);
+  return QApplication::activeWindow() == &w;
+}
+
 // The frame of `w` as the X server holds it, once it has stood still for a
 // second (the window manager framed it and the screen keeper is done).
 std::optional<QRect> RestingFrame(const QWidget& w) {
@@ -122,11 +131,7 @@ struct DesktopPlace : ::testing::Test, testing_support::DemoDesktop {
     QApplication::sendEvent(app->QuoteWindow().HqPic, &enter);
     auto* k = Shown<chart::frmKline>();
     if (k == nullptr || !RestingFrame(*k)) return nullptr;
-    k->activateWindow();
-    QElapsedTimer t;
-    t.start();
-    while (QApplication::activeWindow() != k && t.elapsed() < 5000) Settle(50);
-    return QApplication::activeWindow() == k ? k : nullptr;
+    return ActiveSoon(*k) ? k : nullptr;
   }
   // The screen above the status strip.
   QRect Free() {
@@ -191,10 +196,7 @@ TEST_F(DesktopPlace, TheDayInformationPopUpOpensBesideTheQuotePanelAfterItsEdits
     EXPECT_NEAR(reopened->x(), besideX, 3) << Text(*reopened);
     EXPECT_GT(reopened->y(), k->picD->mapToGlobal(QPoint(0, 0)).y()) << Text(*reopened);
     // Esc takes it away with the cursor (the figures were answered already).
-    k->activateWindow();
-    QElapsedTimer active;
-    active.start();
-    while (QApplication::activeWindow() != k && active.elapsed() < 5000) Settle(50);
+    ASSERT_TRUE(ActiveSoon(*k));
     Keys("key Escape");
     ASSERT_TRUE(HiddenSoon(*inq));
   }
@@ -225,11 +227,7 @@ TEST_F(DesktopPlace, WindowsWithoutAPlaceOfTheirOwnStandCentredOverTheirOwner) {
   const auto from = [&](QWidget& owner, QAction* item, const char* what, auto* shown) {
     ASSERT_NE(item, nullptr) << what;
     // The owner active, as the user's click on its menu leaves it.
-    owner.activateWindow();
-    QElapsedTimer t;
-    t.start();
-    while (QApplication::activeWindow() != &owner && t.elapsed() < 5000) Settle(50);
-    ASSERT_EQ(QApplication::activeWindow(), &owner) << what;
+    ASSERT_TRUE(ActiveSoon(owner)) << what;
     item->trigger();
     QWidget* w = shown();
     ASSERT_NE(w, nullptr) << what;
