@@ -209,6 +209,56 @@ TEST(DayStateSession, AStartAfterLunchOnANewDayThenACloseWritesOnlyThatDaysBars)
   EXPECT_FALSE(HasBar(DayBars(folder.root(), idle), kMonday)) << "Friday's figures written as Monday's";
 }
 
+// 系统 → 开盘处理 the morning after a day left unclosed, the start's question
+// answered No: the menu asks that day's close first.  Yes writes Monday's
+// bars and opens Tuesday on Monday's closes; No opens and writes nothing.
+TEST(DayStateSession, TheMenusOpenAfterADayLeftUnclosedClosesItFirstAndCountsFromItsClose) {
+  for (const MsgBoxAnswer answer : {MsgBoxAnswer::Yes, MsgBoxAnswer::No}) {
+    SCOPED_TRACE(IsYes(answer) ? "Yes" : "No");
+    DemoFolder folder;
+    std::int32_t traded = 0;
+    {
+      ProgramRun monday(folder.root(), kMonday, At(10, 0));
+      monday.Tick();
+      ASSERT_EQ(monday.m().DayOpened, 1);
+      traded = TwoShares(monday.m()).first;
+      monday.Tick(traded, 10.0f, 500.0f);
+      monday.Exit();
+    }
+    ProgramRun tuesday(folder.root(), kTuesday, At(9, 20), {MsgBoxAnswer::No, answer});
+    tuesday.app->ReceiveTick();
+    QApplication::processEvents();
+    const std::string question = receive::DayOfferQuestion(receive::DayOffer::CloseOldDay, kMonday, kTuesday);
+    ASSERT_EQ(tuesday.dialogs.prompts().size(), 1u);
+    EXPECT_EQ(tuesday.dialogs.prompts()[0].text, question);
+    ASSERT_EQ(tuesday.m().DataDate, kMonday);
+    QAction* open = tuesday.Action("MhqOpen");
+    ASSERT_NE(open, nullptr);
+    open->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(tuesday.dialogs.prompts().size(), 2u);
+    EXPECT_EQ(tuesday.dialogs.prompts()[1].text, question);
+    const int row = store::QuoteRowOf(tuesday.m(), traded, store::MarketCode::kShA);
+    const int index = store::QuoteRowOf(tuesday.m(), 1, store::MarketCode::kIndex);
+    ASSERT_GT(row, 0);
+    ASSERT_GT(index, 0);
+    const std::vector<store::BarRec> bars = DayBars(folder.root(), traded);
+    if (IsYes(answer)) {
+      ASSERT_TRUE(HasBar(bars, kMonday));
+      EXPECT_EQ(bars.back().Volume, 50000);
+      EXPECT_TRUE(receive::TodayOpened(tuesday.m()));
+      EXPECT_TRUE(open->isChecked());
+      EXPECT_EQ(tuesday.m().QuoteTable[row].PrevClose, 10000) << "Tuesday does not count from Monday's close";
+      EXPECT_EQ(tuesday.m().QuoteTable[index].PrevClose, 3000000);
+    } else {
+      EXPECT_FALSE(HasBar(bars, kMonday));
+      EXPECT_EQ(tuesday.m().DataDate, kMonday);
+      EXPECT_EQ(tuesday.m().DayOpened, 1);
+      EXPECT_EQ(tuesday.m().QuoteTable[row].Last, 10000) << "Monday's figures were cleared";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace day_state_session_test
 }  // namespace velmo
