@@ -159,19 +159,24 @@ TEST(DayStateSession, ACloseAfterARestartStaysClosedWhileTheFeedGoesOn) {
   EXPECT_TRUE(HasBar(DayBars(folder.root(), traded), kMonday));
 }
 
+// Monday opened at 10:00, 500 lots of one share traded at 10.00, and the
+// program ended at 18:00 without a close (未做收盘警告 answered Yes); the
+// share traded.
+std::int32_t MondayLeftUnclosed(const DemoFolder& folder) {
+  ProgramRun monday(folder.root(), kMonday, At(10, 0));
+  monday.Tick();
+  EXPECT_EQ(monday.m().DayOpened, 1);
+  const std::int32_t traded = TwoShares(monday.m()).first;
+  monday.Tick(traded, 10.0f, 500.0f);
+  monday.clock.Set(kMonday, At(18, 0));
+  monday.app->ReceiveTick();
+  EXPECT_EQ(monday.Exit(), quotes::kExitWarning);
+  return traded;
+}
+
 TEST(DayStateSession, ADayEndedWithoutACloseIsSaidAndSetRightAtTheNextMorningsStart) {
   DemoFolder folder;
-  std::int32_t traded = 0;
-  {
-    ProgramRun monday(folder.root(), kMonday, At(10, 0));
-    monday.Tick();
-    ASSERT_EQ(monday.m().DayOpened, 1);
-    traded = TwoShares(monday.m()).first;
-    monday.Tick(traded, 10.0f, 500.0f);
-    monday.clock.Set(kMonday, At(18, 0));
-    monday.app->ReceiveTick();
-    EXPECT_EQ(monday.Exit(), quotes::kExitWarning);  // 未做收盘警告, answered Yes
-  }
+  const std::int32_t traded = MondayLeftUnclosed(folder);
   // Tuesday 09:29: asked before anything of Tuesday is taken in; Yes.
   ProgramRun tuesday(folder.root(), kTuesday, At(9, 29), {MsgBoxAnswer::Yes});
   tuesday.Tick(traded, 11.0f, 20.0f);
@@ -216,15 +221,7 @@ TEST(DayStateSession, TheMenusOpenAfterADayLeftUnclosedClosesItFirstAndCountsFro
   for (const MsgBoxAnswer answer : {MsgBoxAnswer::Yes, MsgBoxAnswer::No}) {
     SCOPED_TRACE(IsYes(answer) ? "Yes" : "No");
     DemoFolder folder;
-    std::int32_t traded = 0;
-    {
-      ProgramRun monday(folder.root(), kMonday, At(10, 0));
-      monday.Tick();
-      ASSERT_EQ(monday.m().DayOpened, 1);
-      traded = TwoShares(monday.m()).first;
-      monday.Tick(traded, 10.0f, 500.0f);
-      monday.Exit();
-    }
+    const std::int32_t traded = MondayLeftUnclosed(folder);
     ProgramRun tuesday(folder.root(), kTuesday, At(9, 20), {MsgBoxAnswer::No, answer});
     tuesday.app->ReceiveTick();
     QApplication::processEvents();
