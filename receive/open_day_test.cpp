@@ -354,7 +354,7 @@ TEST(OpenOfDayCommand, OnAnOldDayLeftUnclosedAsksItsCloseFirst) {
 }
 
 // The old day's close cannot write (a full disk): it says so, and no open
-// clears the rows whose bars are not on file.
+// clears the rows whose bars are not on file, whichever question ran it.
 TEST(OpenOfDayCommand, AnOldDaysCloseThatCannotWriteOpensNothing) {
   struct FullDayFolder {
     FullDayFolder() {
@@ -364,23 +364,27 @@ TEST(OpenOfDayCommand, AnOldDaysCloseThatCannotWriteOpensNothing) {
     }
     ~FullDayFolder() { SetFileFaultHookForTest(nullptr); }
   };
-  DayHarness h;
-  h.market.DayOpened = 1;
-  h.market.DayClosed = 0;
-  h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
-  bool opened = true;
-  {
-    FullDayFolder full;
-    opened = OpenOfDayCommand(h.env);
+  for (const bool menu : {true, false}) {
+    SCOPED_TRACE(menu ? "the menu's open" : "the receive loop's question");
+    DayHarness h;  // Monday 09:25: a Yes to the question opens today after the close
+    h.market.DayOpened = 1;
+    h.market.DayClosed = 0;
+    h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+    ReceiveHooks hooks;
+    ConnectDayProcessing(hooks, h.env);
+    {
+      FullDayFolder full;
+      if (menu) EXPECT_FALSE(OpenOfDayCommand(h.env));
+      else hooks.AutoOpenDay(h.market);
+    }
+    ASSERT_EQ(h.dialogs.prompts().size(), 2u);
+    EXPECT_EQ(h.dialogs.prompts()[1].text.rfind(std::string(kCloseFailedHead), 0), 0u) << h.dialogs.prompts()[1].text;
+    EXPECT_NE(h.dialogs.prompts()[1].text.find("今天的开盘处理没有进行"), std::string::npos);
+    EXPECT_EQ(h.market.DataDate, DayHarness::kDay);
+    EXPECT_EQ(h.market.DayOpened, 1);
+    EXPECT_EQ(h.market.DayClosed, 0);
+    EXPECT_NE(h.Row(h.rowSh).Last, 0) << "the rows whose bars are not written were cleared";
   }
-  EXPECT_FALSE(opened);
-  ASSERT_EQ(h.dialogs.prompts().size(), 2u);
-  EXPECT_EQ(h.dialogs.prompts()[1].text.rfind(std::string(kCloseFailedHead), 0), 0u) << h.dialogs.prompts()[1].text;
-  EXPECT_NE(h.dialogs.prompts()[1].text.find("今天的开盘处理没有进行"), std::string::npos);
-  EXPECT_EQ(h.market.DataDate, DayHarness::kDay);
-  EXPECT_EQ(h.market.DayOpened, 1);
-  EXPECT_EQ(h.market.DayClosed, 0);
-  EXPECT_NE(h.Row(h.rowSh).Last, 0) << "the rows whose bars are not written were cleared";
 }
 
 // A new day counts its changes from the close of the day the rows hold, by
