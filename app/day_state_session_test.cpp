@@ -159,19 +159,24 @@ TEST(DayStateSession, ACloseAfterARestartStaysClosedWhileTheFeedGoesOn) {
   EXPECT_TRUE(HasBar(DayBars(folder.root(), traded), kMonday));
 }
 
+// Monday opened at 10:00, 500 lots of one share traded at 10.00, and the
+// program ended at 18:00 without a close (未做收盘警告 answered Yes); the
+// share traded.
+std::int32_t MondayLeftUnclosed(const DemoFolder& folder) {
+  ProgramRun monday(folder.root(), kMonday, At(10, 0));
+  monday.Tick();
+  EXPECT_EQ(monday.m().DayOpened, 1);
+  const std::int32_t traded = TwoShares(monday.m()).first;
+  monday.Tick(traded, 10.0f, 500.0f);
+  monday.clock.Set(kMonday, At(18, 0));
+  monday.app->ReceiveTick();
+  EXPECT_EQ(monday.Exit(), quotes::kExitWarning);
+  return traded;
+}
+
 TEST(DayStateSession, ADayEndedWithoutACloseIsSaidAndSetRightAtTheNextMorningsStart) {
   DemoFolder folder;
-  std::int32_t traded = 0;
-  {
-    ProgramRun monday(folder.root(), kMonday, At(10, 0));
-    monday.Tick();
-    ASSERT_EQ(monday.m().DayOpened, 1);
-    traded = TwoShares(monday.m()).first;
-    monday.Tick(traded, 10.0f, 500.0f);
-    monday.clock.Set(kMonday, At(18, 0));
-    monday.app->ReceiveTick();
-    EXPECT_EQ(monday.Exit(), quotes::kExitWarning);  // 未做收盘警告, answered Yes
-  }
+  const std::int32_t traded = MondayLeftUnclosed(folder);
   // Tuesday 09:29: asked before anything of Tuesday is taken in; Yes.
   ProgramRun tuesday(folder.root(), kTuesday, At(9, 29), {MsgBoxAnswer::Yes});
   tuesday.Tick(traded, 11.0f, 20.0f);
@@ -217,16 +222,7 @@ TEST(DayStateSession, NoOrEscToTheCloseOfAnUnclosedDayKeepsItsBarItsOwn) {
   for (const MsgBoxAnswer answer : {MsgBoxAnswer::No, MsgBoxAnswer::Cancel}) {
     SCOPED_TRACE(static_cast<int>(answer));
     DemoFolder folder;
-    std::int32_t traded = 0;
-    {
-      ProgramRun monday(folder.root(), kMonday, At(10, 0));
-      monday.Tick();
-      traded = TwoShares(monday.m()).first;
-      monday.Tick(traded, 10.0f, 500.0f);
-      monday.clock.Set(kMonday, At(18, 0));
-      monday.app->ReceiveTick();
-      EXPECT_EQ(monday.Exit(), quotes::kExitWarning);
-    }
+    const std::int32_t traded = MondayLeftUnclosed(folder);
     {
       ProgramRun morning(folder.root(), kTuesday, At(10, 30), {answer});
       for (int k = 0; k < 3; ++k) morning.Tick(traded, 11.0f + 0.1f * static_cast<float>(k), 20.0f * (k + 1));
@@ -247,6 +243,48 @@ TEST(DayStateSession, NoOrEscToTheCloseOfAnUnclosedDayKeepsItsBarItsOwn) {
     EXPECT_EQ(bars.back().Volume, 50000) << "Monday's bar holds Tuesday's figures";
     EXPECT_FLOAT_EQ(bars.back().Close, 10.0f);
     EXPECT_FALSE(HasBar(bars, kTuesday));
+  }
+}
+
+// 系统 → 开盘处理 the morning after a day left unclosed, the start's question
+// answered No: the menu asks that day's close first.  Yes writes Monday's
+// bars and opens Tuesday on Monday's closes; No opens and writes nothing.
+TEST(DayStateSession, TheMenusOpenAfterADayLeftUnclosedClosesItFirstAndCountsFromItsClose) {
+  for (const MsgBoxAnswer answer : {MsgBoxAnswer::Yes, MsgBoxAnswer::No}) {
+    SCOPED_TRACE(IsYes(answer) ? "Yes" : "No");
+    DemoFolder folder;
+    const std::int32_t traded = MondayLeftUnclosed(folder);
+    ProgramRun tuesday(folder.root(), kTuesday, At(9, 20), {MsgBoxAnswer::No, answer});
+    tuesday.app->ReceiveTick();
+    QApplication::processEvents();
+    const std::string question = receive::DayOfferQuestion(receive::DayOffer::CloseOldDay, kMonday, kTuesday);
+    ASSERT_EQ(tuesday.dialogs.prompts().size(), 1u);
+    EXPECT_EQ(tuesday.dialogs.prompts()[0].text, question);
+    ASSERT_EQ(tuesday.m().DataDate, kMonday);
+    QAction* open = tuesday.Action("MhqOpen");
+    ASSERT_NE(open, nullptr);
+    open->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(tuesday.dialogs.prompts().size(), 2u);
+    EXPECT_EQ(tuesday.dialogs.prompts()[1].text, question);
+    const int row = store::QuoteRowOf(tuesday.m(), traded, store::MarketCode::kShA);
+    const int index = store::QuoteRowOf(tuesday.m(), 1, store::MarketCode::kIndex);
+    ASSERT_GT(row, 0);
+    ASSERT_GT(index, 0);
+    const std::vector<store::BarRec> bars = DayBars(folder.root(), traded);
+    if (IsYes(answer)) {
+      ASSERT_TRUE(HasBar(bars, kMonday));
+      EXPECT_EQ(bars.back().Volume, 50000);
+      EXPECT_TRUE(receive::TodayOpened(tuesday.m()));
+      EXPECT_TRUE(open->isChecked());
+      EXPECT_EQ(tuesday.m().QuoteTable[row].PrevClose, 10000) << "Tuesday does not count from Monday's close";
+      EXPECT_EQ(tuesday.m().QuoteTable[index].PrevClose, 3000000);
+    } else {
+      EXPECT_FALSE(HasBar(bars, kMonday));
+      EXPECT_EQ(tuesday.m().DataDate, kMonday);
+      EXPECT_EQ(tuesday.m().DayOpened, 1);
+      EXPECT_EQ(tuesday.m().QuoteTable[row].Last, 10000) << "Monday's figures were cleared";
+    }
   }
 }
 

@@ -66,7 +66,7 @@ receive::CloseDayOutcome Kmenu_Close_Click(ChartSystemEnv& s) {
   s.e.windows.ActiveView = store::ActiveViewOf::kQuoteTable;
   s.CloseChart();
   s.e.seams.Quotes.hqdisp();
-  receive::SayCloseOfDayDone(s.day);
+  if (out.Complete()) receive::SayCloseOfDayDone(s.day);  // else it has said what it did not write
   return out;
 }
 

@@ -9,6 +9,7 @@
 // it never ends up between two bars.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,10 +32,18 @@ inline constexpr std::string_view kCloseStepMinute = "正在进行分钟K线处�
 inline constexpr std::int32_t kQuoteWindowCloseAfter = 1501;
 inline constexpr std::int32_t kChartWindowCloseAfter = 1502;
 
+// One file a close of day could not write.
+struct CloseFailure {
+  std::string File;    // as the system names it, "\day\sh\600001.day"
+  std::string Reason;  // the writer's message
+};
+
 struct CloseStepReport {
   int Written = 0;  // securities whose file got their record(s)
   int Skipped = 0;  // securities the step leaves out by rule
   int Failed = 0;   // securities whose file could not be opened, read or written
+  std::vector<CloseFailure> Failures;  // one per Failed, in table order
+  void Fail(std::string file, const Status& why);
 };
 
 // Today's bar of a quote row, dated `dataDate`: open, high, low and close the
@@ -93,7 +102,31 @@ struct CloseDayOutcome {
   bool PakSaved = false;     // the panel question was answered Yes
   bool MinutesSaved = false; // the minute question was answered Yes
   bool DayClosed = false;    // the clock was past the close: the day is marked closed
+  // What it could not write (the trade file, day, panel and 5-minute files,
+  // the settings head with the closed mark), in the order met.
+  std::vector<CloseFailure> Failures;
+  bool Complete() const { return Failures.empty(); }
 };
+
+// A close that could not write everything is told in a box (OK only, titled
+// "Velmo") and on the status strip; the day is not marked closed, so that the
+// close can be run again once there is room: each merge writes a bar over
+// one of its own date, so a second run adds what the first could not write
+// and never a second bar of a date.
+inline constexpr std::string_view kCloseFailedHead = "收盘处理未完成，下列数据文件未能写入：";
+inline constexpr std::string_view kCloseRedoAdvice =
+    "腾出磁盘空间（或排除上述原因）后请再做一次收盘处理：未写入的数据会补写，已写入的不会重复写入。";
+inline constexpr std::string_view kCloseUnfinishedText = "收盘处理未完成：";
+// At most this many files are named one by one; the rest are counted.
+inline constexpr std::size_t kCloseFailuresNamed = 8;
+
+// The box's text: kCloseFailedHead, one line per named file ("file：reason",
+// the reason as UserFileErrorText shows it, paths from `dataRoot`; the
+// reason alone when it names the file), the count of the others, whether the
+// day stayed unclosed (`leftUnclosed`) and today's open withheld
+// (`openWithheld`), then kCloseRedoAdvice.
+std::string CloseFailureText(std::int32_t dataDate, const std::vector<CloseFailure>& failures,
+                             const fs::path& dataRoot, bool leftUnclosed, bool openWithheld);
 
 // The menus' 收盘处理: asks kCloseQuestion with the date; on Yes, with the
 // timer stopped and the box on tab 2: the big trades held in memory written
@@ -101,9 +134,19 @@ struct CloseDayOutcome {
 // ClosePak and CloseMinK; then when the PC clock is above `closeAfterHhmm`,
 // or the data date is an earlier day than the PC date, the day marked closed
 // (MarkDayClosed, receive/day_state.h: the market clock at 15:00, DayClosed
-// 1, DayOpened 0, the settings head written); the box unloaded, the timer
-// restarted when it ran, the quote table redrawn.  Nothing while another day
-// job runs.
+// 1, DayOpened 0, the settings head written) when every file was written;
+// the box unloaded, the timer restarted when it ran; what could not be
+// written told (CloseFailureText); the quote table redrawn.  Nothing while
+// another day job runs.
 CloseDayOutcome CloseOfDayCommand(DayEnv& env, std::int32_t closeAfterHhmm);
+
+// The close of an earlier day left unclosed, asked for by a day question (no
+// question of its own): with the box on tab 2, the trades held, CloseDayK,
+// ClosePak and CloseMinK, then the day marked closed (MarkDayClosed) when
+// every file was written.  Otherwise the day stays as it was, unclosed, and
+// the box tells what was not written and that today's open is withheld: an
+// open now would clear the rows whose figures are not on file.  `stopTimer`
+// as for DayJobScope.  Nothing while another day job runs.
+CloseDayOutcome CloseOldDay(DayEnv& env, bool stopTimer);
 
 }  // namespace velmo::receive

@@ -90,11 +90,12 @@ CloseStepReport CloseDayK(DayEnv& env) {
     }
     auto path = env.root.ResolveForWrite(*sys);
     const store::BarRec bar = CloseDayBar(q, m.DataDate);
-    if (path && MergeDayBar(*path, bar)) {
+    const Status merged = path ? MergeDayBar(*path, bar) : path.status();
+    if (merged) {
       ++rep.Written;
       m.DayTails.NoteMerged(*sys, bar);
     } else {
-      ++rep.Failed;
+      rep.Fail(*sys, merged);
       m.DayTails.Forget(*sys);  // what a failed write left is read again
     }
   }

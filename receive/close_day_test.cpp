@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/bytes.h"
+#include "platform/record_file.h"
 #include "receive/day_test_fixture.h"
+#include "receive/status_bar.h"
+#include "store/settings_file.h"
 #include "store/big_trade_file.h"
 #include "store/state_file.h"
 #include "store/trade_file.h"
@@ -148,6 +155,101 @@ TEST(CloseOfDayCommand, WritesTheTradesItHoldsWithTheirCounts) {
   store::Market again;
   ASSERT_TRUE(store::readCfg(again, h.temp.root()).ok());
   EXPECT_EQ(again.Trades.TradeSeq, 5);
+}
+
+// A disk that fills during the close: every write to the files named fails
+// as a full disk does, after a part of a record.
+struct FullDisk {
+  std::vector<std::string> names;  // file names that cannot be written
+  FullDisk() { SetFileFaultHookForTest(&FullDisk::fault, this); }
+  ~FullDisk() { SetFileFaultHookForTest(nullptr); }
+  static FileFault fault(FilePoint point, const fs::path& path, void* self) {
+    const auto& names = static_cast<FullDisk*>(self)->names;
+    const bool full = point == FilePoint::Write &&
+                      std::find(names.begin(), names.end(), path.filename().string()) != names.end();
+    return full ? FileFault{ENOSPC, 10} : FileFault{};
+  }
+};
+
+std::int16_t HeadDayClosed(const DayHarness& h) {
+  const std::vector<std::byte> b = h.temp.read(store::kSettingsFilePath);
+  return b.size() >= 509 ? loadI16(std::span<const std::byte>(b), 507) : std::int16_t{-1};
+}
+
+// Three securities; the second one's day file cannot be written.  The close
+// tells it, keeps the day unclosed (in memory and in the head), and a redo
+// once the disk has room writes the missing bar, with one bar of the day in
+// every file, the torn record written over.
+TEST(CloseOfDayCommand, AFileItCannotWriteIsToldTheDayStaysUnclosedAndARedoWritesEachBarOnce) {
+  constexpr std::int32_t kDayBefore = 20261126;
+  DayHarness h;
+  h.market.QuoteCount = store::kBuiltinIndexCount + 3;  // 600000, 900901, 010107
+  h.market.DayOpened = 1;
+  h.market.DayClosed = 0;
+  ASSERT_TRUE(store::SaveSettingsHead(h.market, h.temp.root()).ok());
+  const std::vector<int> rows{h.rowSh, h.rowShB, h.rowBond};
+  for (int row : rows) h.WriteBars(h.DayPath(h.Row(row)), {testing_support::DayBar(kDayBefore, 700)});
+  h.clock.Set(DayHarness::kDay, 15 * 3600 + 5 * 60);
+  const auto close = [&] {
+    for (int k = 0; k < 3; ++k) h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+    return CloseOfDayCommand(h.env, kQuoteWindowCloseAfter);
+  };
+  std::vector<std::string> strip;
+  h.hooks.SayDone = [&](std::string_view line) { strip.emplace_back(line); };
+
+  CloseDayOutcome out;
+  {
+    FullDisk disk;
+    disk.names = {"900901.day"};
+    out = close();
+  }
+  EXPECT_FALSE(out.Complete());
+  EXPECT_FALSE(out.DayClosed);
+  ASSERT_EQ(h.dialogs.prompts().size(), 4u) << "no word of the file not written";
+  const DialogPrompt& told = h.dialogs.prompts()[3];
+  EXPECT_EQ(told.text.rfind(std::string(kCloseFailedHead), 0), 0u) << told.text;
+  EXPECT_NE(told.text.find("\\day\\sh\\900901.day"), std::string::npos) << told.text;
+  EXPECT_NE(told.text.find("磁盘空间已满"), std::string::npos) << told.text;
+  EXPECT_EQ(told.text.find("600000.day"), std::string::npos) << "a file written is not named";
+  EXPECT_EQ(strip, (std::vector<std::string>{std::string(kCloseUnfinishedText) + FormatStripDate(DayHarness::kDay) +
+                                             "，1 个文件未能写入"}));
+  EXPECT_EQ(h.market.DayClosed, 0);
+  EXPECT_EQ(h.market.DayOpened, 1);
+  EXPECT_EQ(HeadDayClosed(h), 0) << "the closed mark was written over a bar not written";
+  EXPECT_EQ(h.ReadBars(h.DayPath(h.Row(h.rowShB))).size(), 1u);
+
+  const CloseDayOutcome redo = close();
+  EXPECT_TRUE(redo.Complete());
+  EXPECT_TRUE(redo.DayClosed);
+  EXPECT_EQ(h.dialogs.prompts().size(), 7u) << "a complete close asks its questions only";
+  EXPECT_EQ(HeadDayClosed(h), 1);
+  for (int row : rows) {
+    SCOPED_TRACE(row);
+    const std::string sys = h.DayPath(h.Row(row));
+    const std::vector<store::BarRec> bars = h.ReadBars(sys);
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0].Date, kDayBefore);
+    EXPECT_EQ(bars[1].Date, DayHarness::kDay);
+    EXPECT_EQ(bars[1].Close, static_cast<float>(h.Row(row).Last) / 1000.0f);
+    EXPECT_EQ(h.temp.read(sys).size(), 2 * store::kBarRecSize);
+  }
+}
+
+TEST(CloseFailureText, NamesTheFirstFilesAndCountsTheRest) {
+  std::vector<CloseFailure> failures;
+  for (char k = '0'; k <= '9'; ++k) {
+    std::string name = "60000?.day";
+    name[5] = k;
+    failures.push_back({"\\day\\sh\\" + name, "cannot write /r/day/sh/" + name + ": No space left on device"});
+  }
+  failures.push_back({"\\Velmo.dat", "disk full"});
+  const std::string text = CloseFailureText(DayHarness::kDay, failures, "/r", true, false);
+  EXPECT_NE(text.find("\r\n无法写入 \\day\\sh\\600000.day：磁盘空间已满\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("600007.day"), std::string::npos);
+  EXPECT_EQ(text.find("600008.day"), std::string::npos);
+  EXPECT_NE(text.find("另有 3 个文件未能写入"), std::string::npos) << text;
+  EXPECT_NE(text.find("日期 20261127 没有标记为已收盘"), std::string::npos) << text;
+  EXPECT_NE(text.find(std::string(kCloseRedoAdvice)), std::string::npos);
 }
 
 TEST(CloseOfDayCommand, IsTurnedAwayWhileAnotherDayJobRuns) {

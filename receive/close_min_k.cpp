@@ -196,21 +196,23 @@ CloseStepReport CloseMinK(DayEnv& env) {
     }
     auto path = env.root.ResolveForWrite(*sys);
     if (!path) {
-      ++rep.Failed;
+      rep.Fail(*sys, path.status());
       continue;
     }
     auto f = RecordFile::Open(*path, store::kBarRecSize, OpenMode::ReadWriteCreate);
     if (!f) {
-      ++rep.Failed;
+      rep.Fail(*sys, f.status());
       continue;
     }
     TailWindow w(*f);
-    bool ok = w.status().ok();
+    Status st = w.status();
     std::int64_t n = w.records();
-    for (std::size_t k = 0; ok && k < bars.size(); ++k) ok = mergeBar(w, n, bars[k]).ok();
-    ok = w.Flush().ok() && ok;
-    if (ok) ++rep.Written;
-    else ++rep.Failed;
+    for (std::size_t k = 0; st.ok() && k < bars.size(); ++k) st = mergeBar(w, n, bars[k]);
+    // The bars merged so far are written even after a failed merge.
+    const Status flushed = w.Flush();
+    if (st.ok()) st = flushed;
+    if (st.ok()) ++rep.Written;
+    else rep.Fail(*sys, st);
   }
   m.CurSlot = keptSlot;
   m.CurIdx = keptIdx;

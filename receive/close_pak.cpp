@@ -110,14 +110,15 @@ CloseStepReport ClosePak(DayEnv& env) {
     }
     const std::string code = store::CodeText(q.Code);
     if (std::exchange(show, false)) env.progress.SetText(MsgLabel::cLabCode, code);
-    auto path = env.root.ResolveForWrite(store::PakFilePath(code));
+    const std::string sys = store::PakFilePath(code);
+    auto path = env.root.ResolveForWrite(sys);
     if (!path) {
-      ++rep.Failed;
+      rep.Fail(sys, path.status());
       continue;
     }
     const auto at = static_cast<std::size_t>(i);
     auto written = mergePak(*path, ClosePakRecord(q, m.DataDate, at < place.size() ? place[at] : 0));
-    if (!written) ++rep.Failed;
+    if (!written) rep.Fail(sys, written.status());
     else if (*written) ++rep.Written;
     else ++rep.Skipped;
   }

@@ -92,13 +92,11 @@ bool RunDayOffer(DayEnv& env, DayOffer offer) {
   if (!IsYes(env.dialogs.MsgBox(DayOfferQuestion(offer, m.DataDate, today), MsgBoxButtons::YesNo, "Velmo")))
     return false;
   if (offer == DayOffer::CloseOldDay) {
-    {
-      DayJobScope job(env, MsgTab::CloseDay, /*stopTimer=*/false);
-      CloseDayK(env);
-      ClosePak(env);
-      CloseMinK(env);
-      (void)MarkDayClosed(m, env.root);
-      job.Finish();
+    // A close that could not write it all has said so and left the day
+    // unclosed: no open clears the rows whose figures are not on file.
+    if (!CloseOldDay(env, /*stopTimer=*/false).DayClosed) {
+      if (env.hooks.hqdisp) env.hooks.hqdisp();
+      return true;
     }
     if (HhmmFromSeconds(env.clock.Seconds()) <= kAutoOpenAfter) {
       if (env.hooks.hqdisp) env.hooks.hqdisp();

@@ -99,7 +99,8 @@ Status MarkDayClosed(store::Market& m, const DataRoot& root);
 // "Velmo"); on Yes, CloseOldDay runs the close of the old day (day bars,
 // panel records, 5-minute bars) and marks it closed, then opens today when
 // the clock is past 09:21 (before that the automatic open follows as after
-// any close); OpenLate opens today.  The receive timer is left alone, as for
+// any close), or, when the close could not write it all, says so and opens
+// nothing (receive/close_day.h: CloseOldDay); OpenLate opens today.  The receive timer is left alone, as for
 // the automatic open.  No: nothing changes.  True on Yes.
 bool RunDayOffer(DayEnv& env, DayOffer offer);
 

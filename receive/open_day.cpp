@@ -9,6 +9,7 @@
 #include "platform/bytes.h"
 #include "platform/record_file.h"
 #include "platform/rounding.h"
+#include "receive/close_day.h"
 #include "receive/day_state.h"
 #include "store/day_file.h"
 #include "store/minute_store.h"
@@ -55,6 +56,14 @@ void PrefetchVolumeBases(store::Market& m, const DataRoot& root) {
   m.DayTails.StartFill(root, std::move(paths));
 }
 
+void TakeClosesAsPreviousCloses(store::Market& m) {
+  const int rows = std::clamp(m.QuoteCount, 0, std::max(m.QuoteTable.HighestRow(), 0));
+  for (int i = 1; i <= rows; ++i) {
+    store::QuoteRec& q = m.QuoteTable[i];
+    if (q.Last > 0) q.PrevClose = q.Last;
+  }
+}
+
 void CalcVolRatio(DayEnv& env) {
   store::Market& m = env.market;
   env.progress.SetText(MsgLabel::oLabItem, kOpenStepVolume);
@@ -83,6 +92,7 @@ OpenDayReport openfun(DayEnv& env) {
   // The sections of the snapshot still on the disk, for the state file that
   // counts the emptied trades before the new snapshot is written.
   const store::SectionTable onDisk = m.SectionTable;
+  if (m.DataDate < moment.Today()) TakeClosesAsPreviousCloses(m);
   store::SortQuoteTable(m);
   store::RebuildCodeIndex(m);
   store::GetToday(m, moment);
@@ -119,9 +129,26 @@ OpenDayReport openfun(DayEnv& env) {
   return rep;
 }
 
+bool OldDayUnclosed(const store::Market& m, std::int32_t today) {
+  return m.DayOpened == 1 && m.DayClosed == 0 && m.DataDate > 0 && today > m.DataDate;
+}
+
 bool OpenOfDayCommand(DayEnv& env) {
   if (JobRunning::Active()) return false;
-  if (!IsYes(env.dialogs.MsgBox(kOpenQuestion, MsgBoxButtons::YesNo, "Velmo"))) return false;
+  store::Market& m = env.market;
+  const std::int32_t today = env.clock.Today();
+  if (OldDayUnclosed(m, today)) {
+    // The open would clear the rows of a day whose bars are not written: the
+    // same question as the one the receive loop asks, and its close first.
+    const std::string question = DayOfferQuestion(DayOffer::CloseOldDay, m.DataDate, today);
+    if (!IsYes(env.dialogs.MsgBox(question, MsgBoxButtons::YesNo, "Velmo"))) return false;
+    if (!CloseOldDay(env, /*stopTimer=*/true).DayClosed) {
+      if (env.hooks.hqdisp) env.hooks.hqdisp();
+      return false;
+    }
+  } else if (!IsYes(env.dialogs.MsgBox(kOpenQuestion, MsgBoxButtons::YesNo, "Velmo"))) {
+    return false;
+  }
   DayJobScope job(env, MsgTab::OpenDay, /*stopTimer=*/true);
   openfun(env);
   job.BoxUnloadedByCommand();

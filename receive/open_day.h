@@ -35,6 +35,8 @@ struct OpenDayReport {
 // taken from the clock once, before anything is reset, so the big-trade file
 // deleted, Today, DataDate and the market clock all belong to the day being
 // opened (a run that passed midnight never deletes the previous day's file).
+// A later day than the data date starts from the data date's closes
+// (TakeClosesAsPreviousCloses).
 // Sets MarketSeconds, Today, MarketTime = LastMinuteTime (hhmm of the seconds
 // rounded half to even), CurMinute 0, DataDate = Today, DayOpened 1,
 // DayClosed 0.  The current security stays the one it was, at its new row.
@@ -59,11 +61,28 @@ void CalcVolRatio(DayEnv& env);
 // then opens no file for a security whose tail was read or kept since.
 void PrefetchVolumeBases(store::Market& m, const DataRoot& root);
 
+// A new day's previous close (昨收) is the close of the day the rows hold:
+// each row of 1..QuoteCount with a last price takes it as its previous
+// close; a row that did not trade that day keeps the one it had.  Without
+// it the new day counted its changes from the close of the day before the
+// data date until the feed's first quote of each security (and for good
+// where the feed starts from the folder's snapshot).
+void TakeClosesAsPreviousCloses(store::Market& m);
+
+// The data date's day was opened, never closed, and `today` is later: an
+// open now would clear the rows before its bars are written.
+bool OldDayUnclosed(const store::Market& m, std::int32_t today);
+
 // The menus' 开盘处理: asks kOpenQuestion (Yes/No, titled "Velmo"); on Yes
 // runs the open of day with the receive timer stopped and the box on tab 0,
 // redraws the quote table, restarts the timer when it ran and reloads the
-// keyboard list.  True when it ran (the caller sets its check mark); false on
-// No and while another day job runs.
+// keyboard list.  On an old day left unclosed (OldDayUnclosed) it asks the
+// receive loop's question instead (DayOfferQuestion, DayOffer::CloseOldDay):
+// Yes closes that day (CloseOldDay, receive/close_day.h) and then opens
+// today; No (or any answer but Yes) opens and writes nothing; a close that
+// could not write it all says so and opens nothing.  True when it opened (the
+// caller sets its check mark); false otherwise and while another day job
+// runs.
 bool OpenOfDayCommand(DayEnv& env);
 
 // The automatic open of day, run inside a receive tick: the timer is left

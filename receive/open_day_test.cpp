@@ -5,11 +5,14 @@
 #include "receive/close_day.h"
 #include "receive/day_test_fixture.h"
 #include "platform/bytes.h"
+#include "platform/record_file.h"
+#include "receive/day_state.h"
 #include "store/big_trade_file.h"
 #include "store/quote_snapshot.h"
 #include "store/settings_file.h"
 #include "store/quote_rows.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -302,6 +305,133 @@ TEST(OpenOfDayCommand, IsTurnedAwayWhileAnotherDayJobRuns) {
   JobRunning other;
   EXPECT_FALSE(OpenOfDayCommand(h.env));
   EXPECT_TRUE(h.dialogs.prompts().empty());
+}
+
+std::pair<std::int32_t, std::int16_t> HeadDateAndOpened(const DayHarness& h) {
+  const std::vector<std::byte> b = h.temp.read(store::kSettingsFilePath);
+  if (b.size() < 505) return {-1, -1};
+  return {loadI32(std::span<const std::byte>(b), 499), loadI16(std::span<const std::byte>(b), 503)};
+}
+
+// 开盘处理 from a menu on a day that was opened and never closed asks the
+// receive loop's question first: Yes closes that day (its bars written) and
+// opens today; No or Esc opens nothing and writes nothing.
+TEST(OpenOfDayCommand, OnAnOldDayLeftUnclosedAsksItsCloseFirst) {
+  for (const MsgBoxAnswer answer : {MsgBoxAnswer::Yes, MsgBoxAnswer::No, MsgBoxAnswer::Cancel}) {
+    SCOPED_TRACE(static_cast<int>(answer));
+    DayHarness h;  // the data date Friday, the clock Monday 09:25
+    h.market.DayOpened = 1;
+    h.market.DayClosed = 0;
+    const std::int32_t friday = h.Row(h.rowSh).Last;
+    h.dialogs.AnswerMsgBox(answer);
+    const bool opened = OpenOfDayCommand(h.env);
+    ASSERT_EQ(h.dialogs.prompts().size(), 1u) << "one question, not the plain confirmation after it";
+    EXPECT_EQ(h.dialogs.prompts()[0].text,
+              DayOfferQuestion(DayOffer::CloseOldDay, DayHarness::kDay, DayHarness::kNextDay));
+    const std::vector<store::BarRec> bars = h.ReadBars(h.DayPath(h.Row(h.rowSh)));
+    const int row = store::QuoteRowOf(h.market, 600000, store::MarketCode::kShA);
+    if (IsYes(answer)) {
+      EXPECT_TRUE(opened);
+      ASSERT_EQ(bars.size(), 1u);
+      EXPECT_EQ(bars[0].Date, DayHarness::kDay);
+      EXPECT_TRUE(h.temp.exists("\\pak\\600000.pak"));
+      EXPECT_EQ(h.market.DataDate, DayHarness::kNextDay);
+      EXPECT_TRUE(TodayOpened(h.market));
+      EXPECT_EQ(HeadDateAndOpened(h), (std::pair<std::int32_t, std::int16_t>{DayHarness::kNextDay, 1}));
+      EXPECT_EQ(h.Row(row).PrevClose, friday) << "Monday counts from Friday's close";
+    } else {
+      EXPECT_FALSE(opened);
+      EXPECT_TRUE(bars.empty());
+      EXPECT_FALSE(h.temp.exists(store::kSettingsFilePath));
+      EXPECT_FALSE(h.temp.exists(std::string(kKeyIdxPath)));
+      EXPECT_TRUE(h.progress.Calls.empty());
+      EXPECT_EQ(h.market.DataDate, DayHarness::kDay);
+      EXPECT_EQ(h.market.DayOpened, 1);
+      EXPECT_EQ(h.market.DayClosed, 0);
+      EXPECT_EQ(h.Row(row).Last, friday) << "Friday's figures were cleared";
+    }
+  }
+}
+
+// The old day's close cannot write (a full disk): it says so, and no open
+// clears the rows whose bars are not on file, whichever question ran it.
+TEST(OpenOfDayCommand, AnOldDaysCloseThatCannotWriteOpensNothing) {
+  struct FullDayFolder {
+    FullDayFolder() {
+      SetFileFaultHookForTest([](FilePoint point, const fs::path& path, void*) {
+        return point == FilePoint::Write && path.extension() == ".day" ? FileFault{ENOSPC, -1} : FileFault{};
+      });
+    }
+    ~FullDayFolder() { SetFileFaultHookForTest(nullptr); }
+  };
+  for (const bool menu : {true, false}) {
+    SCOPED_TRACE(menu ? "the menu's open" : "the receive loop's question");
+    DayHarness h;  // Monday 09:25: a Yes to the question opens today after the close
+    h.market.DayOpened = 1;
+    h.market.DayClosed = 0;
+    h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+    ReceiveHooks hooks;
+    ConnectDayProcessing(hooks, h.env);
+    {
+      FullDayFolder full;
+      if (menu) EXPECT_FALSE(OpenOfDayCommand(h.env));
+      else hooks.AutoOpenDay(h.market);
+    }
+    ASSERT_EQ(h.dialogs.prompts().size(), 2u);
+    EXPECT_EQ(h.dialogs.prompts()[1].text.rfind(std::string(kCloseFailedHead), 0), 0u) << h.dialogs.prompts()[1].text;
+    EXPECT_NE(h.dialogs.prompts()[1].text.find("今天的开盘处理没有进行"), std::string::npos);
+    EXPECT_EQ(h.market.DataDate, DayHarness::kDay);
+    EXPECT_EQ(h.market.DayOpened, 1);
+    EXPECT_EQ(h.market.DayClosed, 0);
+    EXPECT_NE(h.Row(h.rowSh).Last, 0) << "the rows whose bars are not written were cleared";
+  }
+}
+
+// A new day counts its changes from the close of the day the rows hold, by
+// whichever way it opens; a security that did not trade that day keeps its
+// previous close, and a second open of the same day keeps the day's.
+TEST(OpenDay, ANewDaysPreviousCloseIsTheCloseOfTheDayTheRowsHold) {
+  struct Case {
+    const char* name;
+    std::int16_t opened, closed;
+    std::int32_t dataDate;
+    bool menu;
+    bool rolls;
+  } cases[] = {
+      {"the automatic open after a close", 0, 1, DayHarness::kDay, false, true},
+      {"the menu's open after a close", 0, 1, DayHarness::kDay, true, true},
+      {"the menu's open over a day left unclosed", 1, 0, DayHarness::kDay, true, true},
+      {"the menu's open run again on the day opened", 1, 0, DayHarness::kNextDay, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DayHarness h;
+    h.market.DayOpened = c.opened;
+    h.market.DayClosed = c.closed;
+    h.market.DataDate = c.dataDate;
+    store::QuoteRec& fund = h.Row(h.rowSh);
+    fund.PrevClose = 1635;
+    fund.Last = 1610;
+    store::QuoteRec& index = h.market.QuoteTable[1];
+    index.PrevClose = 1500000;
+    index.Last = 1514780;
+    store::QuoteRec& idle = h.Row(h.rowSzB);
+    idle.PrevClose = 5100;
+    idle.Last = 0;
+    idle.Volume = 0;
+    const std::int32_t indexCode = index.Code;
+    if (c.menu) {
+      h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+      ASSERT_TRUE(OpenOfDayCommand(h.env));
+    } else {
+      AutoOpenDay(h.env);
+    }
+    ASSERT_TRUE(TodayOpened(h.market));
+    EXPECT_EQ(h.Row(store::QuoteRowOf(h.market, 600000, store::MarketCode::kShA)).PrevClose, c.rolls ? 1610 : 1635);
+    EXPECT_EQ(h.Row(store::QuoteRowOf(h.market, indexCode, store::MarketCode::kIndex)).PrevClose,
+              c.rolls ? 1514780 : 1500000);
+    EXPECT_EQ(h.Row(store::QuoteRowOf(h.market, 200002, store::MarketCode::kSzB)).PrevClose, 5100);
+  }
 }
 
 TEST(AutoOpenDay, RunsThroughTheReceiveHookWithoutTouchingTheTimer) {

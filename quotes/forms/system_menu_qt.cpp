@@ -41,7 +41,9 @@ void MhqSysMenu::AddCommands(CommandTable& table, std::string_view owner) {
             {.Run = [this] { mHqJsbOpen_Click(env_); }, .Checked = [&settings] { return BigTradeAlertMarked(settings); }});
   table.Add("mHqCodeAdd", owner, {.Run = [this] { mHqCodeAdd_Click(env_); }});
   table.Add("MhqClose", owner, {.Run = [this] {
-              if (MhqClose_Click(env_).Ran) receive::SayCloseOfDayDone(env_.day);
+              // A close that could not write it all has said so itself.
+              if (const receive::CloseDayOutcome out = MhqClose_Click(env_); out.Ran && out.Complete())
+                receive::SayCloseOfDayDone(env_.day);
             }});
   marked("MhqshowStar", [this] { MhqshowStar_Click(env_, checks_); }, &SystemMenuChecks::MhqshowStar);
   marked("MhqStopStk", [this] { MhqStopStk_Click(env_, checks_); }, &SystemMenuChecks::MhqStopStk);
