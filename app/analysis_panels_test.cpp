@@ -23,7 +23,9 @@
 #include "chart/forms/chart_window_qt.h"
 #include "chart/forms/chart_panels_qt.h"
 #include "chart/forms/frm_kline.h"
+#include "chart/kline_titles.h"
 #include "platform/palette.h"
+#include "platform/picture.h"
 #include "platform/vkeys.h"
 
 namespace velmo {
@@ -187,6 +189,48 @@ TEST(AnalysisPanels, TheAccumulationTableComesBackWholeInAReopenedChart) {
   whole("reopened");
   Click(*k, "F71Line");
   whole("chosen again");
+}
+
+// A fund's chart, quoted to the thousandth: the accumulation table prints its
+// bands' prices to three decimals, so the top row's price ends where its
+// three-decimal text ends, a digit right of where two decimals would.
+TEST(AnalysisPanels, AFundsAccumulationTablePricesItsBandsToTheThousandth) {
+  testing_support::ChartSession run;
+  Workstation& ws = run.ws();
+  ws.Market.Settings.CurPeriod = store::ChartPeriod::kDay;
+  const quotes::ViewState& v = ws.Quotes;
+  int fundAt = 0;
+  for (int p = 1; p <= v.ShownCount && fundAt == 0; ++p) {
+    const store::QuoteRec& q = ws.Market.QuoteTable[v.ShownList[static_cast<std::size_t>(p)]];
+    if (chart::QuotedInThousandths(q.MarketCode, store::CodeText(q.Code))) fundAt = p;
+  }
+  ASSERT_GT(fundAt, 0) << "no fund in the table's first section";
+  for (int p = 1; p < fundAt; ++p) QTest::keyClick(run.app->QuoteWindow().HqPic, Qt::Key_Down);
+  chart::frmKline* k = testing_support::OpenChartFromQuoteTable(run);
+  ASSERT_NE(k, nullptr);
+  ASSERT_TRUE(chart::QuotedInThousandths(ws.Market.CurMarket, ws.Market.CurCode));
+  Click(*k, "F71Line");
+  ASSERT_TRUE(k->PicOX->isVisible());
+
+  QtCanvas& c = k->PicOX->canvas();
+  const double size = c.FontSize();
+  c.SetFontSize(8);
+  const double a = c.TextWidth("A"), h = c.TextHeight("A");
+  const float low = ws.Market.Kline.RangeLow, high = ws.Market.Kline.RangeHigh;
+  const float top = low + 19.0f * ((high - low) / 20.0f);
+  const double start = 3 * a;  // L + a
+  const double three = start + c.TextWidth(FormatPictureSingle(top, "####.000"));
+  const double two = start + c.TextWidth(FormatPictureSingle(top, "####.00"));
+  c.SetFontSize(size);
+  // The top row's ink in the price column, right of the heading strip.
+  const QImage& img = c.image();
+  const int rowBottom = static_cast<int>(h + (img.height() - h) / 20);
+  int right = -1;
+  for (int y = static_cast<int>(h) + 1; y < rowBottom; ++y)
+    for (int x = static_cast<int>(start); x < static_cast<int>(12 * a) && x < img.width(); ++x)
+      if ((img.pixel(x, y) & 0xFFFFFFu) == 0) right = std::max(right, x);
+  EXPECT_GT(right, two + 1) << "the price ends where two decimals end";
+  EXPECT_LE(right, three + 1);
 }
 
 // The frame of the spiral forecast and of the hexagram panel takes the focus

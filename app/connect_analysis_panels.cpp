@@ -9,6 +9,7 @@
 #include "app/wiring.h"
 #include "chart/forms/chart_panels_qt.h"
 #include "chart/forms/chart_window_qt.h"
+#include "chart/kline_titles.h"
 #include "platform/file_caps.h"
 
 namespace velmo {
@@ -82,8 +83,10 @@ void connectAnalysisPanels(Wiring& w) {
                                analysis::PaintNClock(c, b, o.Chart.NClockDays, o.Bars.RangeLow);
                              })));
   rows.Add(chart::OverlayRow(chart::kOverlayVolumeAccumulation,
-                             inPicOX([](Canvas& c, const analysis::ClassicBars& b, const chart::OverlayFrame& o) {
-                               analysis::PaintVolumeAccumulation(c, b, o.Bars.RangeHigh, o.Bars.RangeLow);
+                             inPicOX([&w](Canvas& c, const analysis::ClassicBars& b, const chart::OverlayFrame& o) {
+                               const store::Market& m = w.ws.Market;
+                               analysis::PaintVolumeAccumulation(c, b, o.Bars.RangeHigh, o.Bars.RangeLow,
+                                                                 chart::QuotedInThousandths(m.CurMarket, m.CurCode));
                              })));
   // The chart has settled base, box and reversal (all above 0).
   w.toolSeams.PaintOXChart = [&w](float base, float box, std::int16_t reversal) {

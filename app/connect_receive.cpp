@@ -7,6 +7,7 @@
 #include "receive/feed_side_effects.h"
 #include "receive/forms/frm_msg.h"
 #include "receive/forms/vm_mform.h"
+#include "receive/front_views.h"
 #include "receive/open_day.h"
 
 namespace velmo {
@@ -45,6 +46,12 @@ void connectReceive(Wiring& w) {
   w.dayHooks.SayDone = [&strip](std::string_view line) {
     const receive::StatusSegment seg{14, line};  // yellow, as the start-up's notices
     strip.PrintStatus(receive::StatusPane::kEvents, {&seg, 1});
+  };
+  // The open of day: the day before's index lines leave the strip with its
+  // figures, and every window draws the new day.
+  w.dayHooks.DayOpened = [&w, &strip] {
+    for (const int pane : {receive::StatusPane::kShanghai, receive::StatusPane::kShenzhen}) strip.PrintStatus(pane, {});
+    receive::DrawEveryViewAnew(w.front);
   };
   p.dayEnv = std::make_unique<receive::DayEnv>(receive::DayEnv{ws.Market, ws.Indicators, ws.Keys, svc.clock,
                                                                svc.root, svc.dialogs, p.frmMsg, w.timerHooks,

@@ -194,12 +194,15 @@ void ForEarlierBars(FormulaState& fs, const ArgRef& a, std::int32_t bar, std::in
   for (; k < n; ++k) use(XAt(fs, a, bar - k));
 }
 
-// A window length: N to the nearest whole number (halves to even); beyond
-// +-32767 (or not a number) it counts as 0.
+// A window length: N to the nearest whole number (halves to even).  An N
+// beyond +-32767 (or infinite) is the longest window, 32767 bars, which
+// already reaches past every bar the data can hold: SUM(CLOSE,100000) sums
+// every bar as SUM(CLOSE,30000) does, where a 0 would have given today's
+// value alone.  Not a number counts as 0.
 std::int32_t WindowLength(float n) {
-  if (!(std::fabs(n) <= 32768.0f)) return 0;
-  const std::int32_t r = RoundHalfEven(n);
-  return r > 32767 || r < -32767 ? 0 : r;
+  if (std::isnan(n)) return 0;
+  if (!(std::fabs(n) <= 32768.0f)) return n > 0 ? kLongestWindow : -kLongestWindow;
+  return std::clamp(RoundHalfEven(n), -kLongestWindow, kLongestWindow);
 }
 
 // How far back REF reaches: N as a window length, but an N beyond +-32767

@@ -63,6 +63,14 @@ const Case kCases[] = {
     {"REF(CLOSE,100000)", 10, 0}, {"REF(CLOSE,-100000)", 1, 0}, {"REF(CLOSE+1,100000)", 5, 1},
     {"REF(CLOSE,32767)", 10, 0}, {"REF(CLOSE,1E30)", 3, 0}, {"REF(CLOSE,VOL*100)", 4, 0},
     {"REF(REF(REF(CLOSE+2,1E9),1E9),1E9)", 3, 2}, {"REF(CLOSE,-1E38*10)", 3, 0},
+    // Every function with a count, its N past every bar: the longest window
+    // (32767), which reaches before bar 1 as a window of 20 does.
+    {"SUM(CLOSE,100000)", 10, 128}, {"SUM(CLOSE,30000)", 10, 128}, {"SUM(CLOSE,1E30)", 10, 128},
+    {"MA(CLOSE,100000)", 10, 128.0f / 32767}, {"MA(CLOSE,32767)", 10, 128.0f / 32767},
+    {"HHV(CLOSE,100000)", 5, 13}, {"LLV(CLOSE,100000)", 10, 0}, {"LLV(CLOSE,20)", 10, 0},
+    {"COUNT(IF(CLOSE>OPEN,1,0),100000)", 10, 6}, {"HHVBARS(CLOSE,100000)", 5, 0},
+    {"LLVBARS(CLOSE,100000)", 10, 9}, {"BACKSET(IF(CLOSE>15,1,0),100000)", 8, 1},
+    {"AVEDEV(CLOSE,100000)", 10, 0}, {"STD(CLOSE,100000)", 10, 0}, {"SLOPE(CLOSE,100000)", 10, 0},
     // Statistics over N bars (0 while the window reaches before bar 1).
     {"AVEDEV(CLOSE,3)", 3, 2.0f / 3}, {"AVEDEV(CLOSE,3)", 2, 0}, {"DEVSQ(CLOSE,3)", 3, 2},
     {"VAR(CLOSE,3)", 3, 1}, {"VARP(CLOSE,3)", 3, 2.0f / 3}, {"STD(CLOSE,3)", 3, 1},

@@ -47,7 +47,9 @@ inline const store::BarRec* BarAt(const FormulaState& fs, std::int32_t bar) {
 bool IsDataName(std::int16_t number);
 float DataNameValue(FormulaState& fs, std::int16_t number);
 
-// A window length as MA, SUM, HHV, LLV and REF take their N.
+// A window length as MA, SUM, HHV, LLV and REF take their N: within
+// +-kLongestWindow, an N beyond it held there.
+inline constexpr std::int32_t kLongestWindow = 32767;
 std::int32_t WindowLengthOf(float n);
 // REF's N: as a window length within +-32767, else +-kRefFarBars (past
 // every bar: no value after the last, the value before the first).

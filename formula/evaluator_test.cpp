@@ -275,8 +275,9 @@ TEST(Evaluator, BadInputGivesAValueOrAnErrorNeverACrash) {
   }
   FormulaBench f(TenBars());
   ASSERT_TRUE(f.Run("X:SUM(CLOSE,1E9);\r\nY:MA(CLOSE,99999);\r\nZ:HHV(CLOSE,32767)").ok());
-  EXPECT_FLOAT_EQ(f.Value("X", 3), 12);  // N beyond 32767 counts as 0
-  EXPECT_FLOAT_EQ(f.Value("Y", 3), 0);
+  // N beyond 32767 is the longest window, 32767 bars: every bar so far.
+  EXPECT_FLOAT_EQ(f.Value("X", 3), 33);
+  EXPECT_FLOAT_EQ(f.Value("Y", 3), 33.0f / 32767);
   EXPECT_FLOAT_EQ(f.Value("Z", 3), 12);
 }
 

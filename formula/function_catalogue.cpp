@@ -137,6 +137,21 @@ std::int16_t FindFunction(const FunctionCatalogueTable& cat, std::string_view ke
   return 0;
 }
 
+int FunctionArgumentCount(const FunctionEntry& e) {
+  if (e.Name.empty()) return 0;
+  // The usage writes the name as the help's own case may ("用法:Date"): the
+  // brackets right after it, whatever its case, are the call's.
+  constexpr std::string_view kUsage = "用法:";
+  const std::size_t usage = e.Help.find(kUsage);
+  if (usage == std::string::npos) return 0;
+  const std::size_t open = usage + kUsage.size() + e.Name.size();
+  if (open >= e.Help.size() || e.Help[open] != '(') return 0;
+  const std::size_t close = e.Help.find(')', open);
+  if (close == std::string::npos) return 0;
+  return 1 + static_cast<int>(std::count(e.Help.begin() + static_cast<std::ptrdiff_t>(open),
+                                         e.Help.begin() + static_cast<std::ptrdiff_t>(close), ','));
+}
+
 bool IsRefusedFunction(std::int16_t number) {
   switch (number) {
     case Fn::ADVANCE:

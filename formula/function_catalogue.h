@@ -50,6 +50,10 @@ FunctionCatalogueTable BuildFunctionCatalogue();
 // (already trimmed and in capitals); 0 when none.
 std::int16_t FindFunction(const FunctionCatalogueTable& cat, std::string_view key);
 
+// The arguments a call of the entry takes, as its usage text writes the call:
+// "用法:MA(X,N)" 2, "用法:ABS(X)" 1; a data name, written without brackets, 0.
+int FunctionArgumentCount(const FunctionEntry& e);
+
 // Names whose help text promises something this system keeps no data for (the
 // market breadth per bar, outside data).  The compile pass refuses a formula
 // that uses one, naming it, instead of giving a silent 0.

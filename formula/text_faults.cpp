@@ -189,6 +189,56 @@ std::vector<TextFault> FindFormulaFaults(std::string_view text) {
     });
     if (!inside) faults.push_back({TextFault::Kind::UnknownName, from.Line, from.Column, std::string(name)});
   }
+  // A call short of the arguments its function takes ("MA(CLOSE)", which the
+  // run reads as 0): the argument is missing where the call closes.  A call
+  // holding another fault (an empty place, two values run together, a
+  // full-width comma) is told by that fault only.
+  auto sign = [&](std::int32_t k) {
+    std::string_view tok = fs->TokenText[static_cast<std::size_t>(k)];
+    while (!tok.empty() && tok.front() == ' ') tok.remove_prefix(1);
+    while (!tok.empty() && tok.back() == ' ') tok.remove_suffix(1);
+    return tok.size() == 1 ? tok[0] : '\0';
+  };
+  struct ShortCall {
+    std::size_t Open, Close;  // the text offsets of its brackets
+  };
+  std::vector<ShortCall> shortCalls;
+  for (std::int32_t k = 0; k + 1 < fs->TokenCount; ++k) {
+    const std::int16_t number = fs->TokenType[static_cast<std::size_t>(k)];
+    if (number < 1 || number > kFunctionCount || sign(k + 1) != '(') continue;
+    const int wanted = FunctionArgumentCount(fs->Catalogue.Slots[static_cast<std::size_t>(number - 1)]);
+    int depth = 0, given = 1;
+    std::int32_t close = -1;
+    for (std::int32_t j = k + 1; j < fs->TokenCount && close < 0; ++j) {
+      const char c = sign(j);
+      if (c == '(') ++depth;
+      if (c == ')' && --depth == 0) close = j;
+      if (c == ',' && depth == 1) ++given;
+      if (c == ';') break;  // the statement ends with the call open: told already
+    }
+    if (close >= 0 && given < wanted)
+      shortCalls.push_back({static_cast<std::size_t>(fs->TokenPos[static_cast<std::size_t>(k + 1)]),
+                            static_cast<std::size_t>(fs->TokenPos[static_cast<std::size_t>(close)])});
+  }
+  // An inner call closes first: the places in the order of the text.
+  std::vector<std::pair<std::size_t, std::size_t>> offsets;  // (offset, call) for both brackets
+  for (std::size_t i = 0; i < shortCalls.size(); ++i) {
+    offsets.emplace_back(shortCalls[i].Open, i);
+    offsets.emplace_back(shortCalls[i].Close, i);
+  }
+  std::sort(offsets.begin(), offsets.end());
+  std::vector<Place> opens(shortCalls.size()), closes(shortCalls.size());
+  at = 0;
+  here = Place{};
+  for (const auto& [offset, i] : offsets) (offset == shortCalls[i].Open ? opens : closes)[i] = placeOf(offset);
+  const std::size_t found = faults.size();
+  auto before = [](const Place& a, int line, int column) { return a.Line < line || (a.Line == line && a.Column <= column); };
+  for (std::size_t i = 0; i < shortCalls.size(); ++i) {
+    const bool holdsOne = std::any_of(faults.begin(), faults.begin() + static_cast<std::ptrdiff_t>(found), [&](const TextFault& f) {
+      return before(opens[i], f.Line, f.Column) && !before(closes[i], f.Line, f.Column - 1);
+    });
+    if (!holdsOne) faults.push_back({TextFault::Kind::MissingArgument, closes[i].Line, closes[i].Column});
+  }
   std::stable_sort(faults.begin(), faults.end(), [](const TextFault& a, const TextFault& b) {
     return a.Line != b.Line ? a.Line < b.Line : a.Column < b.Column;
   });

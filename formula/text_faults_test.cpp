@@ -89,6 +89,33 @@ TEST(TextFaults, NameUnknownNamesWhereTheyAreRead) {
   EXPECT_EQ(DescribeTextFaults(FindFormulaFaults("Y:MAA(CLOSE,5);")), "第1行第3字的名称“MAA”未定义");
 }
 
+// A call short of the arguments its function takes is read as 0 at every bar;
+// the argument is missing where the call closes.
+TEST(TextFaults, NameCallsShortOfTheirArguments) {
+  struct Case {
+    const char* Text;
+    std::vector<TextFault> Faults;
+  };
+  const Case cases[] = {
+      {"X:MA(CLOSE);", {{K::MissingArgument, 1, 11}}},
+      {"X:REF(CLOSE);", {{K::MissingArgument, 1, 12}}},
+      {"X:IF(CLOSE>OPEN,1);", {{K::MissingArgument, 1, 18}}},
+      {"X:MA(REF(CLOSE),5);", {{K::MissingArgument, 1, 15}}},            // an inner call
+      {"X:MA(REF(CLOSE),5)+SUM(HHV(HIGH),1);", {{K::MissingArgument, 1, 15}, {K::MissingArgument, 1, 32}}},
+      {"A:CLOSE;\r\nB:SMA(CLOSE,5);", {{K::MissingArgument, 2, 14}}},
+      {"X:MA( CLOSE );", {{K::MissingArgument, 1, 13}}},                  // blanks inside
+      {"X:MA(CLOSE,5)+IF(CLOSE>OPEN,1,0)+BARSCOUNT(CLOSE)+ABS(-1);", {}},
+      {"X:MA();", {{K::MissingArgument, 1, 6}}},                          // told once
+      {"Y:MA(CLOSE 5);", {{K::MissingSeparator, 1, 12}}},                 // told by that fault only
+      {"X:CLOSE+VOL;", {}},                                               // data names take none
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(FindFormulaFaults(c.Text), c.Faults);
+  }
+  EXPECT_EQ(DescribeTextFaults(FindFormulaFaults("X:MA(CLOSE);")), "第1行第11字处缺少参数");
+}
+
 TEST(TextFaults, DescribeNamesLineAndCharacter) {
   const std::vector<TextFault> f = FindTextFaults("Y:MA(CLOSE,;");
   EXPECT_EQ(DescribeTextFaults(f), "第1行第5字的括号没有闭合，第1行第12字处缺少参数");

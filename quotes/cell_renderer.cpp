@@ -9,6 +9,7 @@
 #include "platform/picture.h"
 #include "platform/utf8.h"
 #include "quotes/column_catalogue.h"
+#include "quotes/index_strip.h"
 
 namespace velmo::quotes {
 
@@ -67,6 +68,11 @@ const store::FinanceRec* FindFinance(const store::Market& m, const QuoteRec& r, 
   return nullptr;
 }
 
+// An index row that has not traded today: its last price repeats the
+// previous close and is no move of the day, so it shows no change and no
+// arrow.
+bool IndexWithoutMove(const QuoteRec& r) { return store::IsIndexMarket(r.MarketCode) && !IndexTradedToday(r); }
+
 // ElapsedMinutes into 1..240, stored back; the volume ratios divide by it.
 int ClampElapsedMinutes(store::Market& m) {
   m.ElapsedMinutes = std::clamp(m.ElapsedMinutes, 1, 240);
@@ -80,7 +86,7 @@ Eval Evaluate(store::Market& m, const ViewState& v, const QuoteRec& r, int field
     case Field::kOpen: return Price(c, r, r.Open);
     case Field::kLast: return Price(c, r, r.Last);
     case Field::kChangePct:
-      if (r.PrevClose < 1 || !store::PriceReceived(r.Last)) return {};
+      if (r.PrevClose < 1 || !store::PriceReceived(r.Last) || IndexWithoutMove(r)) return {};
       return Number((static_cast<double>(r.Last) - r.PrevClose) / r.PrevClose,
                     PriceColor(c, r.Last, r.PrevClose));
     case Field::kCurVol:
@@ -110,7 +116,7 @@ Eval Evaluate(store::Market& m, const ViewState& v, const QuoteRec& r, int field
     case Field::kOuterVol: return Number(r.OuterVol / 100.0, c.VolumeColor);
     case Field::kCode: return Number(r.Code, c.TitleColor);
     case Field::kChange:
-      if (!store::PriceReceived(r.Last)) return {};
+      if (!store::PriceReceived(r.Last) || IndexWithoutMove(r)) return {};
       return Number((static_cast<double>(r.Last) - r.PrevClose) / 1000.0, PriceColor(c, r.Last, r.PrevClose));
     case Field::kTurnover:
       if (r.FloatShares < 1) return {};
@@ -217,7 +223,7 @@ Cell RenderField(store::Market& m, const ViewState& v, const QuoteRec& rec, int 
   cell.Drawn = true;
   cell.Color = e.color;
   cell.Text = e.single ? FormatPictureSingle(e.singleValue, picture) : FormatPicture(e.value, picture);
-  if (field == Field::kLast) {
+  if (field == Field::kLast && !IndexWithoutMove(rec)) {
     const bool up = rec.LastDir == 1;
     cell.Arrow = up ? "↑" : "↓";
     cell.ArrowColor = QBColor(up ? kArrowUpColor : kArrowDownColor);

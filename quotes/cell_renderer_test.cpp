@@ -95,6 +95,18 @@ TEST(CellRenderer, FieldTable) {
       {"no trade: float value", [](QuoteRec& r, auto&, auto&) { r.Last = 0; r.FloatShares = 500; }, 39, false, "", 0},
       {"no trade: P/E", [](QuoteRec& r, auto&, auto&) { r.Last = 0; r.Eps = 50; }, 29, false, "", 0},
       {"no trade: price to book", [](QuoteRec& r, auto&, auto&) { r.Last = 0; }, 42, false, "", 0},
+      // An index that has not traded today: its last repeats the previous
+      // close, with no change and no arrow; traded, the same figures move.
+      {"index not traded: last", [](QuoteRec& r, auto&, auto&) { r.MarketCode = store::MarketCode::kIndex; r.Last = 10000; },
+       3, true, "10.00", kFlat},
+      {"index not traded: change percent",
+       [](QuoteRec& r, auto&, auto&) { r.MarketCode = store::MarketCode::kIndex; r.Last = 10000; }, 4, false, "", 0},
+      {"index not traded: change",
+       [](QuoteRec& r, auto&, auto&) { r.MarketCode = store::MarketCode::kIndex; r.Last = 10000; }, 25, false, "", 0},
+      {"index traded: change percent",
+       [](QuoteRec& r, auto&, auto&) { r.MarketCode = store::MarketCode::kIndex; r.Volume = 300; }, 4, true, "5.00%", kUp},
+      {"index traded: change",
+       [](QuoteRec& r, auto&, auto&) { r.MarketCode = store::MarketCode::kIndex; r.Volume = 300; }, 25, true, "0.50", kUp},
       {"zero previous close", [](QuoteRec& r, auto&, auto&) { r.PrevClose = 0; r.Last = 0; }, 1, true, "0.00", kTitle},
       {"current volume", [](QuoteRec& r, auto&, auto&) { r.CurVol = 12; }, 5, true, "12", kUp},
       // Volumes.
@@ -184,17 +196,25 @@ TEST(CellRenderer, ArrowFollowsTheLastTradeDirection) {
     std::uint8_t dir;
     const char* arrow;
     int palette;
-  } cases[] = {{1, "↑", 12}, {2, "↓", 15}, {0, "↓", 15}};
+    std::int32_t indexVolume = -1;  // -1: a share; else an index row of that day volume
+  } cases[] = {{1, "↑", 12}, {2, "↓", 15}, {0, "↓", 15}, {1, "↑", 12, 300}, {1, "", 0, 0}, {2, "", 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.dir));
     store::Market m = ColouredMarket();
     ViewState v;
+    SCOPED_TRACE(c.indexVolume);
     QuoteRec r = Traded();
     r.LastDir = c.dir;
+    if (c.indexVolume >= 0) {
+      r.MarketCode = store::MarketCode::kIndex;
+      r.Volume = c.indexVolume;
+    }
     const Cell cell = RenderField(m, v, r, Field::kLast, 1);
     EXPECT_EQ(cell.Text, "10.50");
     EXPECT_EQ(cell.Arrow, c.arrow);
-    EXPECT_EQ(cell.ArrowColor, QBColor(c.palette));
+    if (*c.arrow) {
+      EXPECT_EQ(cell.ArrowColor, QBColor(c.palette));
+    }
   }
 }
 

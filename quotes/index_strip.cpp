@@ -207,6 +207,10 @@ void ZsOneDsp(Canvas& zsPic, const IndexStrip& strip, const store::Market& m, in
   if (store::PriceReceived(rec->Last)) {
     const VbColor lastColor = PriceColor(c, rec->Last, rec->PrevClose);
     received(kLast, rec->Last, lastColor);
+  }
+  // An index that has not traded today has moved nowhere: no arrow, no change.
+  if (store::PriceReceived(rec->Last) && IndexTradedToday(*rec)) {
+    const VbColor lastColor = PriceColor(c, rec->Last, rec->PrevClose);
     // The arrow sits right behind the price, where Print left the pen.
     if (rec->LastDir == 1) {
       zsPic.SetForeColor(QBColor(12));

@@ -30,6 +30,12 @@ inline constexpr int kIndexStripLastPage = 10;  // pages 0..10
 inline constexpr int kIndexStripLastRow = 39;   // the built-in index rows
 inline constexpr int kMainIndexSearchRows = 100;
 
+// Whether an index row has traded today: its day volume (lots) is the day's
+// own.  Before the first trade a feed repeats the previous close as the last
+// price, which is no move of the day: such a row shows no change and no arrow,
+// in the strip as in the table.
+constexpr bool IndexTradedToday(const store::QuoteRec& indexRow) { return indexRow.Volume > 0; }
+
 // The print places of the twelve value columns, in the strip's scale.
 struct IndexStripPlaces {
   std::array<double, 12> Title{};

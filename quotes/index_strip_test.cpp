@@ -130,6 +130,7 @@ TEST(IndexStrip, APreviousCloseOfZeroLeavesTheRateEmptyAndNarrowScreensTakeTheNa
   r.PrevClose = 0;
   r.Last = 1000;
   r.LastDir = 1;
+  r.Volume = 10;  // traded today
   IndexStrip s;
   s.IndexStripRows = {5, 0, 0, 0};
   RecordingCanvas zs(1600, 120, ScaleMode::Twips);
@@ -158,6 +159,7 @@ TEST(IndexStrip, ExtremePricesFromADamagedFileGiveTheTrueChange) {
   store::QuoteRec& r = m.QuoteTable[5];
   r.PrevClose = -1000;
   r.Last = std::numeric_limits<std::int32_t>::max();
+  r.Volume = 10;
   IndexStrip s;
   s.IndexStripRows = {5, 0, 0, 0};
   RecordingCanvas zs(1600, 120, ScaleMode::Twips);
@@ -169,6 +171,36 @@ TEST(IndexStrip, ExtremePricesFromADamagedFileGiveTheTrueChange) {
   }
   EXPECT_EQ(change, "2147484.65");
   EXPECT_EQ(rate, "") << "no rate against a previous close below 0";
+}
+
+// A day the index has not traded (a Saturday, or a day opened after the
+// close) brings records that repeat the previous close as the last price:
+// the row shows that price, but no arrow and no change, as a day with no
+// move; once it has traded the same figures show their arrow and change.
+TEST(IndexStrip, AnIndexNotTradedTodayShowsNoChangeAndNoArrow) {
+  for (const std::int32_t volume : {0, 120000}) {
+    SCOPED_TRACE(volume);
+    store::Market m = IndexMarket();
+    store::QuoteRec& r = m.QuoteTable[1];
+    r.PrevClose = r.Open = r.High = r.Low = r.Last = 1514780;
+    r.LastDir = 1;  // risen from the 0 of the day's start
+    r.Volume = volume;
+    IndexStrip s;
+    RecordingCanvas zs(1600, 120, ScaleMode::Twips);
+    zshqdsp(zs, s, m, 0, 0, 2);
+    zs.clear();
+    ZsOneDsp(zs, s, m, 0, 2);
+    int arrows = 0, lasts = 0;
+    std::vector<std::string> changes;
+    for (const CanvasOp& op : PrintsOf(zs)) {
+      arrows += op.text == "↑" || op.text == "↓";
+      lasts += op.text == "1514.78";
+      if (op.text == "0.00" || op.text == "0.00%") changes.push_back(op.text);
+    }
+    EXPECT_EQ(lasts, 5) << "the previous close, open, high, low and last";
+    EXPECT_EQ(arrows, volume > 0 ? 1 : 0);
+    EXPECT_EQ(changes.size(), volume > 0 ? 2u : 0u);
+  }
 }
 
 TEST(IndexStrip, TheHeaderLineUsesOneColumnSetOnly) {

@@ -80,6 +80,8 @@ struct DayHooks {
   std::function<void()> ResetNewCodeCounter = [] {};
   // A day command's closing word on the status strip's events pane.
   std::function<void(std::string_view line)> SayDone = [](std::string_view) {};
+  // The open of day has set the new day: every window shows it at once.
+  std::function<void()> DayOpened = [] {};
 };
 
 // Everything a day command touches.

@@ -2,6 +2,30 @@
 
 namespace velmo::receive {
 
+namespace {
+
+// The detail window's list or book `view`, as its live refresh draws it.
+void drawDetail(DetailView& d, int view) {
+  namespace AV = store::ActiveViewOf;
+  switch (view) {
+    case AV::kTrades:
+      d.DyDspmx();
+      break;
+    case AV::kBidAsk:
+      d.DyDspbybo();
+      break;
+    case AV::kBook:
+      d.CalcBybo();
+      d.byboSumLabel();
+      d.ByboSumDsp();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
 void CatchUpFrontView(const FrontViews& v) {
   namespace AV = store::ActiveViewOf;
   switch (v.ActiveView()) {
@@ -12,17 +36,9 @@ void CatchUpFrontView(const FrontViews& v) {
       if (v.Chart) v.Chart->CatchUp();
       break;
     case AV::kTrades:
-      if (v.Detail) v.Detail->DyDspmx();
-      break;
     case AV::kBidAsk:
-      if (v.Detail) v.Detail->DyDspbybo();
-      break;
     case AV::kBook:
-      if (v.Detail) {
-        v.Detail->CalcBybo();
-        v.Detail->byboSumLabel();
-        v.Detail->ByboSumDsp();
-      }
+      if (v.Detail) drawDetail(*v.Detail, v.ActiveView());
       break;
     case AV::kMultiStock:
       if (v.MultiStock) v.MultiStock->CatchUp();
@@ -30,6 +46,13 @@ void CatchUpFrontView(const FrontViews& v) {
     default:
       break;
   }
+}
+
+void DrawEveryViewAnew(const FrontViews& v) {
+  if (v.QuoteTable) v.QuoteTable->hqdisp();
+  if (v.Chart) v.Chart->CatchUp();
+  if (v.Detail) drawDetail(*v.Detail, v.Detail->ShownView());
+  if (v.MultiStock) v.MultiStock->CatchUp();
 }
 
 void BringViewToFront(store::WindowState& windows, const FrontViews& views, int view) {

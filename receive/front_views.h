@@ -66,6 +66,8 @@ class DetailView {
   virtual void CalcBybo() = 0;
   virtual void byboSumLabel() = 0;
   virtual void ByboSumDsp() = 0;
+  // The view the window shows (kTrades, kBidAsk or kBook), 0 for none yet.
+  virtual int ShownView() const { return 0; }
 };
 
 // The multi-stock view (FrmDgpk); pane codes and classes are in
@@ -104,5 +106,12 @@ void BringViewToFront(store::WindowState& windows, const FrontViews& views, int 
 // and index strip; the chart's CatchUp; the detail window's list or book as
 // its live refresh draws it; the multi-stock view's CatchUp.
 void CatchUpFrontView(const FrontViews& views);
+
+// The open of day emptied the rows, the minutes and the trades: every window
+// that exists, in front or covered, is drawn from the new day at once (the
+// quote table's page and index strip, the chart's CatchUp, the detail
+// window's list or book, the multi-stock view's CatchUp), so none goes on
+// drawing the day before's minutes or figures.
+void DrawEveryViewAnew(const FrontViews& views);
 
 }  // namespace velmo::receive

@@ -40,6 +40,14 @@ bool isWeekday(std::int32_t yyyymmdd) {
 // Status strip line of 000001 or 399001: mark, last, change, amount.
 void printIndexLine(ReceiveEnv& env, int pane, const IndexRec& rec) {
   if (!env.hooks.PrintStatus) return;
+  // An index that has not traded today (its last a repeat of the previous
+  // close, no volume) shows its figure alone: no arrow, no change.
+  if (rec.Volume <= 0) {
+    const std::string figure = FormatPicture(rec.Last / 1000.0, "0000.00");
+    const StatusSegment segs[2] = {{15, pane == StatusPane::kShanghai ? "沪" : "深"}, {15, figure}};
+    env.hooks.PrintStatus(pane, segs);
+    return;
+  }
   const bool falling = rec.Last < rec.PrevClose;
   const double last = rec.Last / 1000.0;
   const double change = (static_cast<double>(rec.Last) - rec.PrevClose) / 1000.0;
@@ -190,8 +198,10 @@ void CountBreadth(const store::Market& m, ReceiveState& s, std::uint8_t base) {
         if (bid >= 0 && bidSum + bid <= kMax) bidSum += bid;
         if (ask >= 0 && askSum + ask <= kMax) askSum += ask;
       }
-      // Not traded yet today: neither up nor down.
-      if (q.Last == 0 || q.Last == q.PrevClose)
+      // Not traded yet today: neither up, down nor unchanged (a day no
+      // security traded shows no breadth, not every security unchanged).
+      if (q.Last == 0) continue;
+      if (q.Last == q.PrevClose)
         unchanged = std::min(unchanged + 1, kBreadthCountMax);
       else if (q.Last > q.PrevClose)
         rising = std::min(rising + 1, kBreadthCountMax);

@@ -293,7 +293,9 @@ TEST(IndexRecords, BreadthByIndex) {
     std::int32_t bid, ask;
     int rising, falling, unchanged;
   } cases[] = {
-      {"000001", 1, 510, 1010, 1, 1, 1},      // Shanghai A: only 600005 summed (600000 is not above 600000)
+      // Shanghai A: only 600005 summed (600000 is not above 600000), and
+      // counted in none: it has not traded.
+      {"000001", 1, 510, 1010, 1, 1, 0},
       {"000003", 3, 1020, 2020, 1, 0, 1},     // Shanghai B
       {"399001", 11, 510, 1010, 1, 0, 0},     // Shenzhen A: 000001
       {"399305", 39, 510, 1010, 1, 0, 0},     // Shenzhen A too
@@ -453,6 +455,19 @@ TEST(IndexRecords, StatusStripLines) {
   Send(h, "000002", Rec(1500000, 0));
   EXPECT_EQ(h.On(StatusPane::kDate).back().Text(), "创 2026-01-06 10:00:00");
   EXPECT_TRUE(h.On(StatusPane::kShanghai).size() == 1u);  // 000002 has no line of its own
+}
+
+// A day the index has not traded (a Saturday; a day opened after the close)
+// brings records that repeat the previous close, with no volume: the line
+// shows the figure alone, no arrow and no change.
+TEST(IndexRecords, AStatusLineOfAnIndexNotTradedTodayHasNoArrowNorChange) {
+  Harness h;
+  Send(h, "000001", Rec(1514780, 10000, 0, 1514780));
+  const auto sh = h.On(StatusPane::kShanghai);
+  ASSERT_EQ(sh.size(), 1u);
+  ASSERT_EQ(sh[0].Segments.size(), 2u);
+  EXPECT_EQ(sh[0].Segments[0].second, "沪");
+  EXPECT_EQ(sh[0].Segments[1], (std::pair<int, std::string>{15, "1514.78"}));
 }
 
 TEST(IndexRecords, IndexStripAndChartRefresh) {

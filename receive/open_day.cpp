@@ -126,6 +126,7 @@ OpenDayReport openfun(DayEnv& env) {
   store::RenewQuoteFiles(m, env.root, env.snapshotHooks);
   rep.SettingsHead = store::SaveSettingsHead(m, env.root);
   env.progress.Hide();
+  env.hooks.DayOpened();
   return rep;
 }
 

@@ -196,6 +196,9 @@ VolumeBands VolumeBandsOf(const ClassicBars& b, float rangeHigh, float rangeLow)
 // "yyyymmdd - yyyymmdd   Day:n   Num:S"
 std::string VolumeAccumulationHeading(const ClassicBars& b, float sum);
 // Fills the panel white and prints the table; the font size comes back.
-void PaintVolumeAccumulation(Canvas& c, const ClassicBars& b, float rangeHigh, float rangeLow);
+// `thousandths`: the security is quoted to the thousandth (a fund, a
+// Shanghai B share), and so are its bands' prices, which two decimals would
+// print alike for two neighbouring bands.
+void PaintVolumeAccumulation(Canvas& c, const ClassicBars& b, float rangeHigh, float rangeLow, bool thousandths);
 
 }  // namespace velmo::analysis

@@ -372,7 +372,7 @@ TEST(VolumeAccumulation, HeadingAndRows) {
   EXPECT_EQ(VolumeAccumulationHeading(View(bars, 1, 3), 370.35f), "20240101 - 20240103   Day:3   Num:370");
   RecordingCanvas c(600, 400);
   c.SetFontSize(11);
-  PaintVolumeAccumulation(c, View(bars, 1, 3), 30, 10);
+  PaintVolumeAccumulation(c, View(bars, 1, 3), 30, 10, false);
   EXPECT_EQ(c.FontSize(), 11);
   std::vector<std::string> texts;
   for (const CanvasOp& op : c.ops())
@@ -385,6 +385,23 @@ TEST(VolumeAccumulation, HeadingAndRows) {
   EXPECT_EQ(texts[1 + 3 * 5 + 1], "");  // an empty band shows no volume
   EXPECT_EQ(texts[1 + 3 * 5 + 2], "0.00%");
   EXPECT_EQ(texts[1 + 3 * 19], "10.00");
+}
+
+// A fund's bands over 1.27..1.37 are 0.005 wide: to the thousandth, as its
+// prices are shown everywhere, each row reads its own price.
+TEST(VolumeAccumulation, AFundsBandsReadToTheThousandth) {
+  const auto bars = Closes({1.27f, 1.30f, 1.37f});
+  RecordingCanvas c(600, 400);
+  PaintVolumeAccumulation(c, View(bars, 1, 3), 1.37f, 1.27f, true);
+  std::vector<std::string> prices;
+  int k = 0;
+  for (const CanvasOp& op : c.ops())
+    if (op.kind == CanvasOpKind::Print && k++ % 3 == 1) prices.push_back(op.text);
+  ASSERT_EQ(prices.size(), 20u);
+  EXPECT_EQ(prices[0], "1.365");  // the top row: band 19's lower edge
+  EXPECT_EQ(prices[1], "1.360");
+  EXPECT_EQ(prices[19], "1.270");
+  for (std::size_t i = 1; i < prices.size(); ++i) EXPECT_NE(prices[i], prices[i - 1]) << "rows " << i << " and " << i + 1;
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ std::string VolumeAccumulationHeading(const ClassicBars& b, float sum) {
   return s;
 }
 
-void PaintVolumeAccumulation(Canvas& c, const ClassicBars& b, float rangeHigh, float rangeLow) {
+void PaintVolumeAccumulation(Canvas& c, const ClassicBars& b, float rangeHigh, float rangeLow, bool thousandths) {
   const VolumeBands bands = VolumeBandsOf(b, rangeHigh, rangeLow);
   const float sum = bands.Sum > 0.0f ? bands.Sum : 1.0f;
   const float vmax = bands.Max > 0.0f ? bands.Max : 1.0f;
@@ -74,7 +74,7 @@ void PaintVolumeAccumulation(Canvas& c, const ClassicBars& b, float rangeHigh, f
     const float hands = bands.Hands[static_cast<std::size_t>(band)];
     const double y = top + rows * (j - 1) / kAccumBands;
     if (j >= 2) c.Line(L, y, E, y, QBColor(3));
-    print(L + a, y + 1, FormatPictureSingle(rangeLow + static_cast<float>(band) * bands.Width, "####.00"));
+    print(L + a, y + 1, FormatPictureSingle(rangeLow + static_cast<float>(band) * bands.Width, thousandths ? "####.000" : "####.00"));
     print(c2 + a, y + 1, FormatPictureSingle(hands, "######"));
     print(c3 + a, y + 1, FormatPictureSingle(hands / sum, "#0.00%"));
     const double length = static_cast<double>(hands / vmax) * (c2 - c1);

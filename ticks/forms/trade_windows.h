@@ -55,7 +55,7 @@ class TradeWindows final : public receive::DetailView {
   // another view only brings it up).
   void ShowDetails(int view);
   // The view FrmMx shows (kTrades, kBidAsk or kBook), 0 before the first.
-  int ShownView() const { return shownView_; }
+  int ShownView() const override { return shownView_; }
   // FrmJsb over the big trades of `date`.  A date without any says so (in a
   // message box, or in the list when the window's own date box asked) and
   // leaves the window open on an empty list with the focus in its date box.

@@ -128,6 +128,12 @@ Refusal post(const std::vector<std::string>& w, Account& a, const store::Market&
   return why;
 }
 
+// A line read with getline keeps the CR of a CR LF ending: one ending, LF or
+// CR LF, for every line the tool reads (the batch's, the password's).
+void dropLineEnd(std::string& line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+}
+
 std::vector<std::string> wordsOf(const std::string& line) {
   std::istringstream s(line);
   std::vector<std::string> w;
@@ -141,7 +147,7 @@ bool runBatch(std::istream& in, Account& a, const store::Market& market, const P
   int n = 0;
   for (std::string line; std::getline(in, line);) {
     ++n;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    dropLineEnd(line);
     const std::vector<std::string> w = wordsOf(line);
     if (w.empty() || w[0][0] == '#') continue;
     if (!isPosting(w)) {
@@ -268,6 +274,7 @@ int RunAccountTool(const std::vector<std::string>& given, AccountToolIo io) {
     if (step == 0 || io.PasswordTyped) {
       WipePasswordBytes(typed);
       typed = io.AskPassword(!login.IsNewAccount ? "password: " : step == 0 ? "new account, password: " : "again: ");
+      dropLineEnd(typed);
     }
     if (typed.empty() || Utf8CharCount(typed) > 4) {
       WipePasswordBytes(typed);

@@ -141,6 +141,17 @@ TEST(AccountTool, ANewAccountsPasswordFromAPipeIsItsOneLine) {
   EXPECT_EQ(readman(f.t.root(), 0).TradeCount(), 3);
 }
 
+// A password line ending in CR LF is the password before its ending, as a
+// batch line is: the account it makes opens with the plain password.
+TEST(AccountTool, APasswordLineEndingInCrLfIsThePasswordBeforeIt) {
+  ToolFolder f;
+  const ToolRun r = RunTool({f.folder(), "8001", "cash", "100"}, {}, false, "1234\r");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const ToolRun again = RunTool({f.folder(), "8001", "cash", "5"}, {}, false, "1234");
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(readman(f.t.root(), 0).TradeCount(), 2);
+}
+
 // A --new-book run that opens no account leaves the folder as it found it: a
 // folder it had to make is gone again, an empty one stays empty.  A book it
 // started opens again without --new-book.

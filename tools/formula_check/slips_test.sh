@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # velmo-formula-check on the slips the run would read as 0 at every bar:
-# full-width brackets, a comma left out and a name nothing defines.  Each is named by line and
+# full-width brackets, a comma left out, a name nothing defines and a call short of its
+# arguments.  Each is named by line and
 # character on stderr and nothing is run (exit 1); a sound formula runs.
 #   tools/formula_check/slips_test.sh <build folder>
 set -euo pipefail
@@ -21,6 +22,9 @@ expect_slip 'Y:MA（CLOSE,5）;' '第1行第5字的“（”是全角符号，�
 expect_slip 'Y:MA(CLOSE 5);' '第1行第12字处缺少逗号或运算符'
 expect_slip 'Y:MAA(CLOSE,5);' '第1行第3字的名称“MAA”未定义'
 expect_slip $'A:CLOSE;\nB:A+AA;' '第2行第5字的名称“AA”未定义'
+expect_slip 'Y:MA(CLOSE);' '第1行第11字处缺少参数'
+expect_slip 'Y:REF(CLOSE);' '第1行第12字处缺少参数'
+expect_slip 'Y:IF(CLOSE>OPEN,1);' '第1行第18字处缺少参数'
 
 # The same formula written soundly gets past the check to the bars (there
 # are none in the empty folder).

@@ -139,6 +139,13 @@ int RunSelectTool(const std::vector<std::string>& args, std::FILE* out, std::FIL
   if (ranges.empty()) ranges = {std::string(kSelRange[0].Text), std::string(kSelRange[1].Text)};
 
   ChosenList chosen;
+  std::error_code listEc;
+  // A folder opens as a stream that reads nothing, which would run the
+  // selection with no condition at all.
+  if (fs::is_directory(fs::path(list), listEc)) {
+    std::fprintf(err, "%s: a folder, not a conditions file\n", list.c_str());
+    return 1;
+  }
   std::ifstream in(list);
   if (!in) {
     std::fprintf(err, "cannot read %s\n", list.c_str());
@@ -160,6 +167,11 @@ int RunSelectTool(const std::vector<std::string>& args, std::FILE* out, std::FIL
       return 1;
     }
     ++chosen.ChosenCount;
+  }
+  // The dialog offers no run without a condition.
+  if (chosen.ChosenCount == 0) {
+    std::fprintf(err, "%s: no condition in the file\n", list.c_str());
+    return 1;
   }
 
   // The folder is read, never made: the snapshot load would create a missing

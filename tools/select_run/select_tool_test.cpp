@@ -54,6 +54,9 @@ TEST(SelectTool, RefusesWhatTheDialogRefusesNamingIt) {
       {"a thread count that is no number", good, {"--threads", "many"}, nullptr, 1, "--threads many: no thread count"},
       {"a folder that does not exist", good, {}, "no-such", 1, "no-such: no such folder"},
       {"a folder without a snapshot", good, {}, "empty", 1, "empty holds no quote snapshot"},
+      {"an empty list", "", {}, nullptr, 1, "list.sel: no condition in the file"},
+      {"a list of comments and blank lines", "# none yet\n\r\n  \n", {}, nullptr, 1,
+       "list.sel: no condition in the file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,6 +82,18 @@ TEST(SelectTool, RefusesWhatTheDialogRefusesNamingIt) {
       EXPECT_TRUE(fs::is_empty(folder)) << "made nothing in it";
     }
   }
+}
+
+// A folder named as the conditions list is refused by its name, as a list
+// with no condition is: neither runs the selection.
+TEST(SelectTool, RefusesAFolderAsItsConditionList) {
+  SelectFolder f;
+  const fs::path folder = f.t.root().root() / "conditions";
+  fs::create_directory(folder);
+  const tools_testing::ToolOutput r = RunTool({f.t.root().root().string(), folder.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find(folder.string() + ": a folder, not a conditions file"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("hits"), std::string::npos) << r.out;
 }
 
 }  // namespace
