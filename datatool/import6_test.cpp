@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <functional>
 
 #include "datatool/big_trade_text.h"
@@ -10,7 +13,9 @@
 #include "datatool/test_folder.h"
 #include "platform/bytes.h"
 #include "platform/dialogs.h"
+#include "platform/record_file.h"
 #include "store/big_trade_file.h"
+#include "store/import_set.h"
 
 namespace velmo::datatool {
 namespace import6_test {
@@ -260,6 +265,81 @@ TEST_F(Import6Test, SettingsAreWrittenAfterTheClosingNoticeIsAnswered) {
       EXPECT_EQ(loadI32(folder_.Read(store::kSettingsFilePath), 499), kDate);
     }
   }
+}
+
+// A kill at the n-th write, sync, rename or delete of the file helpers.
+struct KillAt {
+  int at = 0;
+  int seen = 0;
+};
+FileFault KillAtHook(FilePoint, const fs::path&, void* context) {
+  auto* k = static_cast<KillAt*>(context);
+  if (k->seen++ == k->at) ::_exit(9);
+  return {};
+}
+
+// An import ended at any instant (a kill before every write, sync, rename
+// and delete it makes) leaves, once the next program has taken the folder,
+// the folder as it was or as the whole import makes it: the data date and
+// the rows' day totals move together, never one day's volumes under another
+// day's date.  The start says which it found.
+TEST_F(Import6Test, AnImportEndedAtAnyStepLeavesTheFolderAsItWasOrAsTheImportMakesIt) {
+  const auto before = folder_.Contents();
+  auto restore = [&](const std::map<std::string, std::vector<std::byte>>& files) {
+    for (const auto& e : fs::directory_iterator(folder_.dir())) fs::remove_all(e.path());
+    for (const auto& [path, bytes] : files) folder_.Write(path, bytes);
+  };
+  auto confirmed = [&] {
+    ScriptedDialogs dialogs;
+    dialogs.AnswerMsgBox(MsgBoxAnswer::OK);
+    dialogs.AnswerMsgBox(MsgBoxAnswer::OK);
+    DataTool tool;
+    ToolEnv env{root_, dialogs, tool, labels_, [](bool) {}};
+    return Hcx2Vm_Click(env);
+  };
+  ASSERT_EQ(confirmed(), ImportOutcome::Done);
+  const auto after = folder_.Contents();
+  ASSERT_NE(after, before);
+  ASSERT_EQ(loadI32(after.at("Velmo.dat"), 499), kDate);
+
+  int asItWas = 0, asMade = 0;
+  for (int at = 0;; ++at) {
+    SCOPED_TRACE("killed at file step " + std::to_string(at));
+    restore(before);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      KillAt kill{at};
+      SetFileFaultHookForTest(KillAtHook, &kill);
+      ::_exit(confirmed() == ImportOutcome::Done ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 0) break;  // past its last step
+    ASSERT_EQ(WEXITSTATUS(status), 9);
+    const store::ImportSetRecovery cut = store::FinishImportSet(root_);
+    EXPECT_TRUE(cut.result.ok()) << cut.result.message();
+    const auto now = folder_.Contents();
+    // Told, unless nothing of the run was left to find: killed before its
+    // first write, or after its last file was in place.
+    if (now == before) {
+      ++asItWas;
+      if (at > 0 || cut.kind != store::ImportSetRecovery::Kind::None) {
+        EXPECT_EQ(cut.kind, store::ImportSetRecovery::Kind::Undone);
+      }
+    } else {
+      ++asMade;
+      EXPECT_EQ(now, after) << "a folder of neither state";
+      EXPECT_NE(cut.kind, store::ImportSetRecovery::Kind::Undone);
+    }
+    EXPECT_EQ(store::ImportRecoveryText(cut).empty(), cut.kind == store::ImportSetRecovery::Kind::None);
+    // A second start finds nothing left to do.
+    EXPECT_EQ(store::FinishImportSet(root_).kind, store::ImportSetRecovery::Kind::None);
+    ASSERT_LT(at, 200);
+  }
+  EXPECT_GT(asItWas, 0);
+  EXPECT_GT(asMade, 0);
 }
 
 // The run sets the folder's date to the import's: the prompt names both, and
