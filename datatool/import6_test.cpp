@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <functional>
 
 #include "datatool/big_trade_text.h"
 #include "datatool/import_test_fixture.h"
+#include "datatool/kill_steps.h"
 #include "datatool/refusal_cases.h"
 #include "datatool/test_folder.h"
 #include "platform/bytes.h"
@@ -267,17 +265,6 @@ TEST_F(Import6Test, SettingsAreWrittenAfterTheClosingNoticeIsAnswered) {
   }
 }
 
-// A kill at the n-th write, sync, rename or delete of the file helpers.
-struct KillAt {
-  int at = 0;
-  int seen = 0;
-};
-FileFault KillAtHook(FilePoint, const fs::path&, void* context) {
-  auto* k = static_cast<KillAt*>(context);
-  if (k->seen++ == k->at) ::_exit(9);
-  return {};
-}
-
 // An import ended at any instant (a kill before every write, sync, rename
 // and delete it makes) leaves, once the next program has taken the folder,
 // the folder as it was or as the whole import makes it: the data date and
@@ -303,21 +290,8 @@ TEST_F(Import6Test, AnImportEndedAtAnyStepLeavesTheFolderAsItWasOrAsTheImportMak
   ASSERT_EQ(loadI32(after.at("Velmo.dat"), 499), kDate);
 
   int asItWas = 0, asMade = 0;
-  for (int at = 0;; ++at) {
-    SCOPED_TRACE("killed at file step " + std::to_string(at));
-    restore(before);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      KillAt kill{at};
-      SetFileFaultHookForTest(KillAtHook, &kill);
-      ::_exit(confirmed() == ImportOutcome::Done ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 0) break;  // past its last step
-    ASSERT_EQ(WEXITSTATUS(status), 9);
+  const int steps = testing::KillAtEveryFileStep([&] { restore(before); },
+                                                 [&] { return confirmed() == ImportOutcome::Done; }, [&](int at) {
     const store::ImportSetRecovery cut = store::FinishImportSet(root_);
     EXPECT_TRUE(cut.result.ok()) << cut.result.message();
     const auto now = folder_.Contents();
@@ -336,8 +310,8 @@ TEST_F(Import6Test, AnImportEndedAtAnyStepLeavesTheFolderAsItWasOrAsTheImportMak
     EXPECT_EQ(store::ImportRecoveryText(cut).empty(), cut.kind == store::ImportSetRecovery::Kind::None);
     // A second start finds nothing left to do.
     EXPECT_EQ(store::FinishImportSet(root_).kind, store::ImportSetRecovery::Kind::None);
-    ASSERT_LT(at, 200);
-  }
+  });
+  EXPECT_GT(steps, 10);
   EXPECT_GT(asItWas, 0);
   EXPECT_GT(asMade, 0);
 }
