@@ -272,26 +272,15 @@ TEST_F(Import6Test, SettingsAreWrittenAfterTheClosingNoticeIsAnswered) {
 // day's date.  The start says which it found.
 TEST_F(Import6Test, AnImportEndedAtAnyStepLeavesTheFolderAsItWasOrAsTheImportMakesIt) {
   const auto before = folder_.Contents();
-  auto restore = [&](const std::map<std::string, std::vector<std::byte>>& files) {
-    for (const auto& e : fs::directory_iterator(folder_.dir())) fs::remove_all(e.path());
-    for (const auto& [path, bytes] : files) folder_.Write(path, bytes);
-  };
-  auto confirmed = [&] {
-    ScriptedDialogs dialogs;
-    dialogs.AnswerMsgBox(MsgBoxAnswer::OK);
-    dialogs.AnswerMsgBox(MsgBoxAnswer::OK);
-    DataTool tool;
-    ToolEnv env{root_, dialogs, tool, labels_, [](bool) {}};
-    return Hcx2Vm_Click(env);
-  };
-  ASSERT_EQ(confirmed(), ImportOutcome::Done);
+  auto confirmed = [&] { return testing::ConfirmedImport6(root_); };
+  ASSERT_TRUE(confirmed());
   const auto after = folder_.Contents();
   ASSERT_NE(after, before);
   ASSERT_EQ(loadI32(after.at("Velmo.dat"), 499), kDate);
 
   int asItWas = 0, asMade = 0;
-  const int steps = testing::KillAtEveryFileStep([&] { restore(before); },
-                                                 [&] { return confirmed() == ImportOutcome::Done; }, [&](int at) {
+  const int steps = testing::KillAtEveryFileStep([&] { testing::RestoreContents(folder_, before); }, confirmed,
+                                                 [&](int at) {
     const store::ImportSetRecovery cut = store::FinishImportSet(root_);
     EXPECT_TRUE(cut.result.ok()) << cut.result.message();
     const auto now = folder_.Contents();

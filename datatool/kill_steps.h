@@ -10,6 +10,9 @@
 
 #include <string>
 
+#include "datatool/import6.h"
+#include "datatool/test_folder.h"
+#include "platform/dialogs.h"
 #include "platform/record_file.h"
 
 namespace velmo::datatool::testing {
@@ -20,6 +23,22 @@ inline FileFault KillAtStepHook(FilePoint, const fs::path&, void* context) {
   auto* left = static_cast<int*>(context);
   if ((*left)-- == 0) ::_exit(kKilledAtStep);
   return {};
+}
+
+// The folder made to hold exactly `files` again (as Contents gave them).
+inline void RestoreContents(const TestFolder& folder, const std::map<std::string, std::vector<std::byte>>& files) {
+  for (const auto& e : fs::directory_iterator(folder.dir())) fs::remove_all(e.path());
+  for (const auto& [path, bytes] : files) folder.Write(path, bytes);
+}
+
+// The 6-digit import's button with its prompt and closing notice answered OK.
+inline bool ConfirmedImport6(const DataRoot& root) {
+  ScriptedDialogs dialogs;
+  dialogs.AnswerMsgBox(MsgBoxAnswer::OK);
+  dialogs.AnswerMsgBox(MsgBoxAnswer::OK);
+  DataTool tool;
+  ToolEnv env{root, dialogs, tool, ToolLabels{}, [](bool) {}};
+  return Hcx2Vm_Click(env) == ImportOutcome::Done;
 }
 
 // `prepare()` sets the folder up before each run; `run()` (in the child)

@@ -7,7 +7,6 @@
 #include "datatool/kill_steps.h"
 #include "datatool/test_folder.h"
 #include "platform/bytes.h"
-#include "platform/dialogs.h"
 #include "store/import_set.h"
 #include "store/quote_snapshot.h"
 #include "store/settings_rec.h"
@@ -44,18 +43,7 @@ TEST(DemoImportKill, AnImportEndedAtEveryStepLeavesTheDateAndTheRowsTogether) {
     folder.Write(store::kSettingsFilePath, settings);
   }
   const auto before = folder.Contents();
-  auto restore = [&](const std::map<std::string, std::vector<std::byte>>& files) {
-    for (const auto& e : fs::directory_iterator(folder.dir())) fs::remove_all(e.path());
-    for (const auto& [path, bytes] : files) folder.Write(path, bytes);
-  };
-  auto confirmed = [&] {
-    ScriptedDialogs dialogs;
-    dialogs.AnswerMsgBox(MsgBoxAnswer::OK);
-    dialogs.AnswerMsgBox(MsgBoxAnswer::OK);
-    DataTool tool;
-    ToolEnv env{root, dialogs, tool, ToolLabels{}, [](bool) {}};
-    return Hcx2Vm_Click(env) == ImportOutcome::Done;
-  };
+  auto confirmed = [&] { return testing::ConfirmedImport6(root); };
   auto folderCheck = [&] {
     const std::string command = std::string(VELMO_FOLDER_CHECK) + " '" + folder.dir().string() + "' >/dev/null";
     return std::system(command.c_str()) == 0;
@@ -69,7 +57,7 @@ TEST(DemoImportKill, AnImportEndedAtEveryStepLeavesTheDateAndTheRowsTogether) {
   ASSERT_NE(rowsAfter, rowsBefore);
 
   int asItWas = 0, asMade = 0;
-  const int steps = testing::KillAtEveryFileStep([&] { restore(before); }, confirmed, [&](int) {
+  const int steps = testing::KillAtEveryFileStep([&] { testing::RestoreContents(folder, before); }, confirmed, [&](int) {
     (void)store::FinishImportSet(root);
     EXPECT_TRUE(folderCheck());
     const std::int32_t date = FolderDate(folder);
