@@ -291,7 +291,9 @@ TEST(FeedSim, AFeedOnAnImportedFolderRepeatsEveryRowAsItStands) {
   const Case cases[] = {
       {"untraded here, the other system's volume", h.rowSzB, false, false, 3794100},
       {"a price but no book", h.rowSzA, true, false, 2955000},
-      {"another day's volume beside this day's prices", h.rowSh, true, true, 16421500},
+      // Whole lots past 2^26 shares: a product taken in single precision
+      // comes out a few shares off the row's.
+      {"another day's volume beside this day's prices", h.rowSh, true, true, 67108900},
   };
   for (const Case& c : cases) {
     store::QuoteRec& q = h.Row(c.row);
