@@ -1,6 +1,5 @@
 #include "store/import_set.h"
 
-#include <algorithm>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -44,27 +43,28 @@ bool ParseIntent(std::string_view text, std::vector<IntentLine>& out) {
   return false;
 }
 
+// A file's name in the staging folder from its system path.
+std::string NameInStage(std::string_view systemPath) {
+  return std::string(systemPath.substr(systemPath.rfind('\\') + 1));
+}
+
 // The staged files removed, then the run's mark (unless `keepMark`) and the
-// intent last: a cut removal is found again at the next start.
+// intent last: a removal cut short is found again at the next start.
 Status ClearStage(const fs::path& stage, bool keepMark = false) {
   std::error_code ec;
   if (!fs::is_directory(stage, ec)) return Status::Ok();
+  const std::string mark = NameInStage(kImportRunPath), intent = NameInStage(kImportIntentPath);
   Status result = Status::Ok();
-  std::vector<fs::path> last;
+  auto remove = [&](const fs::path& p) {
+    if (Status s = DeleteFile(p); !s && result.ok()) result = s;
+  };
   for (auto it = fs::directory_iterator(stage, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name == fs::path(std::string(kImportRunPath.substr(kImportStageFolder.size() + 1))).string()) {
-      if (!keepMark) last.push_back(it->path());
-    } else if (name == fs::path(std::string(kImportIntentPath.substr(kImportStageFolder.size() + 1))).string()) {
-      last.push_back(it->path());
-    } else if (Status s = DeleteFile(it->path()); !s && result.ok()) {
-      result = s;
-    }
+    if (name != mark && name != intent) remove(it->path());
   }
   if (ec && result.ok()) result = Status::Error("cannot read " + stage.string() + ": " + ec.message());
-  std::sort(last.begin(), last.end(), [](const fs::path& a, const fs::path& b) { return a.extension() > b.extension(); });
-  for (const fs::path& p : last)  // the run's mark (.run), then the intent (.pnd)
-    if (Status s = DeleteFile(p); !s && result.ok()) result = s;
+  if (!keepMark && FileExists(stage / mark)) remove(stage / mark);
+  if (FileExists(stage / intent)) remove(stage / intent);
   if (Status s = SyncFolder(stage); !s && result.ok()) result = s;
   return result;
 }
