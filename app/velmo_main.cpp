@@ -12,8 +12,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include "app/workstation_app.h"
 #include "platform/forms/app_services.h"
+#include "platform/forms/display_guard.h"
 #include "platform/events.h"
 #include "platform/forms/qt_dialogs.h"
 #include "platform/password_hash.h"
@@ -50,7 +53,10 @@ void QuitOnStopSignals(QCoreApplication& app) {
 
 int main(int argc, char** argv) {
   using namespace velmo;
+  // A display that cannot be opened is said in one line (status 1).
+  std::optional<StartupDisplayGuard> displayGuard(std::in_place, "Velmo");
   QApplication app(argc, argv);
+  displayGuard.reset();
   app.setQuitOnLastWindowClosed(false);  // the program ends through its windows' unload
   QuitOnStopSignals(app);
   InstallQtServices();

@@ -1,6 +1,7 @@
 // The data tool: maintains the workstation's data folder.  It holds the data
 // root's lock for its whole run, so it never runs beside the workstation and
-// the workstation cannot start over a running conversion.
+// the workstation cannot start over a running conversion.  A start on a
+// display that cannot be opened ends with one line that names it (status 1).
 #include "datatool/day_tidy.h"
 #include "datatool/export6.h"
 #include "datatool/import4.h"
@@ -8,16 +9,22 @@
 #include "datatool/transfer_data.h"
 
 #include <QApplication>
+#include <optional>
 
 #include "datatool/forms/frm.h"
 #include "datatool/start_check.h"
 #include "platform/data_root.h"
 #include "platform/forms/app_services.h"
+#include "platform/forms/display_guard.h"
 #include "platform/forms/qt_dialogs.h"
 #include "platform/process.h"
+#include "store/import_set.h"
 
 int main(int argc, char** argv) {
+  // A display that cannot be opened is said in one line (status 1).
+  std::optional<velmo::StartupDisplayGuard> displayGuard(std::in_place, "VelmoData");
   QApplication app(argc, argv);
+  displayGuard.reset();
   velmo::InstallQtServices();
   velmo::DataRoot root(velmo::DataRoot::FromEnvironment());
   velmo::QtDialogs dialogs;
@@ -29,6 +36,12 @@ int main(int argc, char** argv) {
                    velmo::datatool::kToolTitle);
     return 1;
   }
+
+  // An import ended before it finished is completed or undone before
+  // anything reads the folder, and the user told which.
+  if (const velmo::store::ImportSetRecovery cut = velmo::store::FinishImportSet(root);
+      cut.kind != velmo::store::ImportSetRecovery::Kind::None)
+    dialogs.MsgBox(velmo::store::ImportRecoveryText(cut), velmo::MsgBoxButtons::OK, velmo::datatool::kToolTitle);
 
   velmo::datatool::DataTool tool;
   velmo::datatool::DataToolCommands commands;

@@ -139,6 +139,12 @@ ParsedBigTradeText ParseBigTradeText(std::string_view bytes, const BigTradeClass
       continue;
     }
     t.time = RoundHalfEven16(ParseLeadingNumber(line.substr(9, 4)));
+    // A time that is no time of day (0960, 2500) would go into the day's
+    // big-trade file and its windows as it stands: the line is not read.
+    if (t.time < 0 || t.time / 100 > 23 || t.time % 100 > 59) {
+      drop();
+      continue;
+    }
     t.price = static_cast<float>(ParseLeadingNumber(line.substr(kBigTradeLineFixedPart, k - 1)));
     t.mark = static_cast<std::uint8_t>(line[kBigTradeLineFixedPart + k - 1]);
     std::string_view vol = line.substr(kBigTradeLineFixedPart + k + 1);

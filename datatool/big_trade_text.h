@@ -22,7 +22,8 @@
 // characters; without that blank, or with k >= 8, the line is dropped.  The
 // price is the first k - 1 characters, the mark the k-th, the volume runs from
 // after the blank to CR or LF.  A code text that is no number drops the line,
-// as does a code that the caller's class rule refuses (class 0).
+// as does a code that the caller's class rule refuses (class 0), and a time
+// that is no time of day (an hour past 23 or a minute past 59).
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

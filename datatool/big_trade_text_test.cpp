@@ -102,6 +102,10 @@ TEST(BigTradeText, ReaderCases) {
       {"no blank after the price", Line(" 1030 600601 1.00\x18\r\n"), false, {}},
       {"empty line", "\r\n", false, {}},
       {"shorter than the fixed part", "ABCDEFGH 0935 600601\r\n", false, {}},
+      {"0959 is a time of day", Line(" 0959 600601 5.20\x19 100\r\n"), true, {600601, 17, 959, 5.2f, 25, 100}},
+      {"0960: a minute past 59 is no time", Line(" 0960 600601 5.20\x19 100\r\n"), false, {}},
+      {"0987: a minute past 59 is no time", Line(" 0987 600601 5.20\x19 100\r\n"), false, {}},
+      {"2400: an hour past 23 is no time", Line(" 2400 600601 5.20\x19 100\r\n"), false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,6 +4,8 @@
 
 #include "datatool/market_code.h"
 #include "datatool/market_code4.h"
+#include "platform/record_image.h"
+#include "store/big_trade_file.h"
 #include "store/quote_rows.h"
 
 namespace velmo::datatool {
@@ -40,9 +42,15 @@ Result<BigTradeTextRead> ReadBigTradeText4(const DataRoot& root, ConvRun& run) {
   return ReadBigTradeTextBy(root, run, BigTradeMarketCode4);
 }
 
-Status WriteBigTradeFile4(const DataRoot& root, ConvRun& run, std::span<const store::QuoteRec> snapshot) {
+Result<std::vector<std::byte>> BigTradeFileImage4(ConvRun& run, std::span<const store::QuoteRec> snapshot) {
   for (ParsedBigTrade& t : run.ParsedBigTrades) t.code = BigTradeCode6From4(t.code, t.marketCode);
-  return WriteBigTradeFile(root, run, snapshot);
+  return BigTradeFileImage(run, snapshot);
+}
+
+Status WriteBigTradeFile4(const DataRoot& root, ConvRun& run, std::span<const store::QuoteRec> snapshot) {
+  auto image = BigTradeFileImage4(run, snapshot);
+  if (!image) return image.status();
+  return RewriteSystemFile(root, store::BigTradeFilePath(run.ExtDataDate), *image);
 }
 
 std::string Import4PromptText(std::int32_t date, std::int32_t folderDate) {
@@ -59,7 +67,7 @@ const ImportKind kImport4{
     kImport4PromptTitle,
     [](const DataRoot& root, ConvRun& run) { return ReadExt4Quotes(root, run); },
     ReadBigTradeText4,
-    WriteBigTradeFile4,
+    BigTradeFileImage4,
 };
 
 ImportOutcome Command2_Click(ToolEnv& env) { return RunImportClick(env, kImport4); }

@@ -47,6 +47,8 @@ Result<BigTradeTextRead> ReadBigTradeText4(const DataRoot& root, ConvRun& run);
 // ParsedBigTrades (BigTradeCode6From4), then writes the day's big-trade file
 // exactly as WriteBigTradeFile does.
 Status WriteBigTradeFile4(const DataRoot& root, ConvRun& run, std::span<const store::QuoteRec> snapshot);
+// The same file's whole content, written nowhere.
+Result<std::vector<std::byte>> BigTradeFileImage4(ConvRun& run, std::span<const store::QuoteRec> snapshot);
 
 // MergeDayTotals4: the same operation as MergeDayTotals.
 inline Result<MergeReport> MergeDayTotals4(const DataRoot& root, const ConvRun& run) {

@@ -14,6 +14,7 @@
 #include "platform/record_image.h"
 #include "platform/rounding.h"
 #include "store/big_trade_file.h"
+#include "store/import_set.h"
 #include "store/quote_rows.h"
 #include "store/quote_snapshot.h"
 #include "store/settings_rec.h"
@@ -115,9 +116,9 @@ Result<BigTradeTextRead> ReadBigTradeText(const DataRoot& root, ConvRun& run) {
   return ReadBigTradeTextBy(root, run, BigTradeMarketCode6);
 }
 
-Status WriteBigTradeFile(const DataRoot& root, const ConvRun& run, std::span<const store::QuoteRec> snapshot) {
+Result<std::vector<std::byte>> BigTradeFileImage(const ConvRun& run, std::span<const store::QuoteRec> snapshot) {
   if (snapshot.size() > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max()))
-    return Status::Error("too many securities for the big-trade index");
+    return Result<std::vector<std::byte>>::Error("too many securities for the big-trade index");
   const auto m = static_cast<std::int32_t>(snapshot.size());
   std::vector<store::BigTradeIdxRec> entries(static_cast<std::size_t>(m) + 1);
   std::unordered_multimap<std::int64_t, std::int32_t> entryOf;
@@ -142,7 +143,13 @@ Status WriteBigTradeFile(const DataRoot& root, const ConvRun& run, std::span<con
       e.Last = k;
     }
   }
-  return RewriteSystemFile(root, store::BigTradeFilePath(run.ExtDataDate), store::BigTradeFileImage(entries, records));
+  return store::BigTradeFileImage(entries, records);
+}
+
+Status WriteBigTradeFile(const DataRoot& root, const ConvRun& run, std::span<const store::QuoteRec> snapshot) {
+  auto image = BigTradeFileImage(run, snapshot);
+  if (!image) return image.status();
+  return RewriteSystemFile(root, store::BigTradeFilePath(run.ExtDataDate), *image);
 }
 
 Result<std::vector<store::QuoteRec>> ReadSnapshotRecords(const DataRoot& root) {
@@ -158,11 +165,10 @@ Result<std::vector<store::QuoteRec>> ReadSnapshotRecords(const DataRoot& root) {
   return out;
 }
 
-Result<MergeReport> MergeDayTotals(const DataRoot& root, const ConvRun& run) {
+Result<std::vector<std::byte>> MergedSnapshotImage(const DataRoot& root, const ConvRun& run, MergeReport& rep) {
+  rep = MergeReport{};
   const fs::path path = root.Resolve(store::kSnapshotPath);
-  if (!FileExists(path)) return Result<MergeReport>::Error("missing snapshot");
-  auto file = RecordFile::Open(path, store::kQuoteRecSize, OpenMode::ReadWrite);
-  if (!file) return file.status();
+  if (!FileExists(path)) return Result<std::vector<std::byte>>::Error("missing snapshot");
   auto bytes = ReadWholeFile(path, caps::kSnapshot);
   if (!bytes) return bytes.status();
   std::vector<std::byte>& b = bytes.value();
@@ -172,7 +178,6 @@ Result<MergeReport> MergeDayTotals(const DataRoot& root, const ConvRun& run) {
   for (const store::QuoteRec& row : run.Rows())
     if (row.MarketCode != kNoMarketCode) firstRow.try_emplace(SecurityKey(row.Code, row.MarketCode), &row);
 
-  MergeReport rep;
   const std::int64_t count = RecordCountFromLength(static_cast<std::int64_t>(b.size()), store::kQuoteRecSize);
   for (std::int64_t r = 1; r <= count; ++r) {
     const std::size_t at = static_cast<std::size_t>(r - 1) * store::kQuoteRecSize;
@@ -198,13 +203,39 @@ Result<MergeReport> MergeDayTotals(const DataRoot& root, const ConvRun& run) {
     store::encodeQuoteRec(q, std::span<std::byte, store::kQuoteRecSize>(b.data() + at, store::kQuoteRecSize));
     ++rep.merged;
   }
+  return bytes;
+}
+
+Result<MergeReport> MergeDayTotals(const DataRoot& root, const ConvRun& run) {
+  MergeReport rep;
+  auto image = MergedSnapshotImage(root, run, rep);
+  if (!image) return image.status();
+  auto file = RecordFile::Open(root.Resolve(store::kSnapshotPath), store::kQuoteRecSize, OpenMode::ReadWrite);
+  if (!file) return file.status();
   // The merged image goes back in one write; the records stay in place.
   if (rep.merged > 0) {
     const auto whole = static_cast<std::size_t>(rep.records) * store::kQuoteRecSize;
-    if (Status s = file->WriteAt(1, std::span(b).first(whole)); !s) return s;
+    if (Status s = file->WriteAt(1, std::span(*image).first(whole)); !s) return s;
   }
   if (Status s = file->Flush(); !s) return s;
   return rep;
+}
+
+Result<std::vector<std::byte>> ImportSettingsImage(const DataRoot& root, std::int32_t date) {
+  using Image = Result<std::vector<std::byte>>;
+  const fs::path path = root.Resolve(store::kSettingsFilePath);
+  if (!FileExists(path)) return Image::Error("missing settings file");
+  const int lastMinutePos = SettingsPosition("LastMinuteTime");
+  const int dataDatePos = SettingsPosition("DataDate");
+  if (lastMinutePos <= 0 || dataDatePos <= 0) return Image::Error("settings positions unknown");
+  auto bytes = ReadWholeFile(path);
+  if (!bytes) return bytes.status();
+  std::vector<std::byte>& b = bytes.value();
+  // As writes in place would: a short file grows to hold both values.
+  b.resize(std::max<std::size_t>(b.size(), static_cast<std::size_t>(std::max(lastMinutePos, dataDatePos) + 3)));
+  storeI32(b, static_cast<std::size_t>(lastMinutePos - 1), kImportLastMinuteTime);
+  storeI32(b, static_cast<std::size_t>(dataDatePos - 1), date);
+  return bytes;
 }
 
 Status WriteImportSettings(const DataRoot& root, std::int32_t date) {
@@ -284,10 +315,12 @@ std::string CheckImportInputs(const DataRoot& root, const ImportKind& kind, bool
 }
 
 // The conversion itself once the files are there: quotes and their date, the
-// big trades read and written, the day totals merged.  The reason of the
-// first failure, empty on success; `notes` gets what was left out of a file
-// that is short or partly damaged, one line each.
-std::string RunImportSteps(ToolEnv& env, const ImportKind& kind, std::string& notes) {
+// big trades read, the new big-trade file and the snapshot with the merged
+// day totals made into `set` (written by the caller as one save set, nothing
+// before).  The reason of the first failure, empty on success; `notes` gets
+// what was left out of a file that is short or partly damaged, one line each.
+std::string RunImportSteps(ToolEnv& env, const ImportKind& kind, std::string& notes,
+                           std::vector<store::ImportSetFile>& set) {
   ConvRun& run = env.tool.Conv;
   env.labels.SetLabel1("正在读入数据......");
   const Ext6QuotesReport quotes = kind.ReadQuotes(env.root, run);
@@ -313,11 +346,23 @@ std::string RunImportSteps(ToolEnv& env, const ImportKind& kind, std::string& no
   env.labels.SetLabel1("正在处理大手笔......");
   auto snapshot = ReadSnapshotRecords(env.root);
   if (!snapshot) return "无法读取《澄川》系统的行情数据文件 \\nhq\\hqsnap.bin";
-  if (!kind.WriteBigTrades(env.root, run, snapshot.value()))
-    return "无法写入大手笔数据文件 " + store::BigTradeFilePath(run.ExtDataDate);
+  auto bigTrades = kind.BigTradeImage(run, snapshot.value());
+  if (!bigTrades) return "无法写入大手笔数据文件 " + store::BigTradeFilePath(run.ExtDataDate);
+  set.push_back({store::BigTradeFilePath(run.ExtDataDate), std::move(bigTrades.value())});
 
   env.labels.SetLabel1("正在写入数据......");
-  if (!MergeDayTotals(env.root, run)) return "写入《澄川》系统的行情数据文件 \\nhq\\hqsnap.bin 失败";
+  MergeReport merged;
+  auto totals = MergedSnapshotImage(env.root, run, merged);
+  if (!totals) return "写入《澄川》系统的行情数据文件 \\nhq\\hqsnap.bin 失败";
+  set.push_back({std::string(store::kSnapshotPath), std::move(totals.value())});
+  return {};
+}
+
+// Why the set could not be written, as the user reads it; empty when it was.
+// Before its commit point nothing of the folder has changed.
+std::string CommitImport(ToolEnv& env, const std::vector<store::ImportSetFile>& set) {
+  if (Status s = store::CommitImportSet(env.root, set); !s)
+    return "写入数据失败（" + s.message() + "），各数据文件与数据日期均未改动";
   return {};
 }
 
@@ -331,9 +376,7 @@ const ImportKind kImport6{
     kImport6PromptTitle,
     [](const DataRoot& root, ConvRun& run) { return ReadExt6Quotes(root, run); },
     [](const DataRoot& root, ConvRun& run) { return ReadBigTradeText(root, run); },
-    [](const DataRoot& root, ConvRun& run, std::span<const store::QuoteRec> snapshot) {
-      return WriteBigTradeFile(root, run, snapshot);
-    },
+    [](ConvRun& run, std::span<const store::QuoteRec> snapshot) { return BigTradeFileImage(run, snapshot); },
 };
 
 ImportOutcome RunImportClick(ToolEnv& env, const ImportKind& kind) {
@@ -348,18 +391,29 @@ ImportOutcome RunImportClick(ToolEnv& env, const ImportKind& kind) {
   if (env.dialogs.MsgBox(kind.PromptText(d, folderDate), MsgBoxButtons::OKCancel, kind.promptTitle) !=
       MsgBoxAnswer::OK)
     return ImportOutcome::Cancelled;
+  (void)store::BeginImportSet(env.root);
   std::string notes;
-  if (std::string why = RunImportSteps(env, kind, notes); !why.empty()) {
+  std::vector<store::ImportSetFile> set;
+  if (std::string why = RunImportSteps(env, kind, notes, set); !why.empty()) {
+    store::AbandonImportSet(env.root);
     env.labels.SetLabel1("");
     env.dialogs.MsgBox("数据转换未完成：" + why, MsgBoxButtons::OK, kImportDoneTitle);
     return ImportOutcome::Failed;
   }
-  // The notice first; the workstation's clock and date are set once the
-  // user has read it.
+  // The notice first; the day's data, the workstation's clock and its date
+  // are then written together, once the user has read it: the date never
+  // moves without the rows, nor the rows without the date.
   env.dialogs.MsgBox(kImportDoneText + notes, MsgBoxButtons::OK, kImportDoneTitle);
   env.labels.SetLabel1("");
-  if (!WriteImportSettings(env.root, d)) {
-    env.dialogs.MsgBox(kImportSettingsFailedText, MsgBoxButtons::OK, kImportDoneTitle);
+  auto settings = ImportSettingsImage(env.root, d);
+  std::string why = settings ? std::string() : std::string(kImportSettingsFailedText);
+  if (settings) {
+    set.push_back({std::string(store::kSettingsFilePath), std::move(settings.value())});
+    why = CommitImport(env, set);
+  }
+  if (!why.empty()) {
+    store::AbandonImportSet(env.root);
+    env.dialogs.MsgBox(why, MsgBoxButtons::OK, kImportDoneTitle);
     return ImportOutcome::Failed;
   }
   return ImportOutcome::Done;
@@ -371,8 +425,13 @@ ImportOutcome RunImportQuiet(ToolEnv& env, const ImportKind& kind) {
     env.labels.SetLabel1(why);
     return ImportOutcome::Refused;
   }
+  (void)store::BeginImportSet(env.root);
   std::string notes;
-  if (std::string why = RunImportSteps(env, kind, notes); !why.empty()) {
+  std::vector<store::ImportSetFile> set;
+  std::string why = RunImportSteps(env, kind, notes, set);
+  if (why.empty()) why = CommitImport(env, set);
+  if (!why.empty()) {
+    store::AbandonImportSet(env.root);
     env.labels.SetLabel1("数据处理未完成：" + why);
     return ImportOutcome::Failed;
   }

@@ -126,6 +126,8 @@ Result<BigTradeTextRead> ReadBigTradeTextBy(const DataRoot& root, ConvRun& run,
 // with no entry is not written.  Fails, writing nothing, when there are more
 // entries than the 16-bit count holds or the file cannot be written.
 Status WriteBigTradeFile(const DataRoot& root, const ConvRun& run, std::span<const store::QuoteRec> snapshot);
+// The same file's whole content, written nowhere.
+Result<std::vector<std::byte>> BigTradeFileImage(const ConvRun& run, std::span<const store::QuoteRec> snapshot);
 
 struct MergeReport {
   int records = 0;        // whole snapshot records
@@ -139,6 +141,9 @@ struct MergeReport {
 // written.  Fails when the snapshot is missing (nothing is created) or a
 // write fails (records before it keep their new totals).
 Result<MergeReport> MergeDayTotals(const DataRoot& root, const ConvRun& run);
+// The snapshot file's whole content with the totals merged as MergeDayTotals
+// merges them (a part record at its end kept as it is), written nowhere.
+Result<std::vector<std::byte>> MergedSnapshotImage(const DataRoot& root, const ConvRun& run, MergeReport& rep);
 
 // The snapshot's whole records, read-only; fails when it is missing.
 Result<std::vector<store::QuoteRec>> ReadSnapshotRecords(const DataRoot& root);
@@ -146,6 +151,10 @@ Result<std::vector<store::QuoteRec>> ReadSnapshotRecords(const DataRoot& root);
 // Writes LastMinuteTime 1520 (the whole Long) and DataDate `date` into the
 // settings file in place; fails, creating nothing, when the file is missing.
 Status WriteImportSettings(const DataRoot& root, std::int32_t date);
+
+// The settings file's whole content with those two values written, as the
+// writes in place would leave it; fails when the file is missing.
+Result<std::vector<std::byte>> ImportSettingsImage(const DataRoot& root, std::int32_t date);
 
 // The workstation's DataDate, the Long at its place in the settings file;
 // fails when the file is missing or too short to hold it.  Read only.
@@ -170,9 +179,9 @@ inline constexpr const char* kImportDoneTitle = "《澄川》盘口数据转换"
 inline constexpr const char* kImportDoneText = "当日数据转换结束";
 inline constexpr const char* kQuietDoneText = "当日数据处理结束";
 // After the closing notice, when the settings file could not take the date:
-// the day's data is in, the workstation's date and clock are not.
+// the day's data, the workstation's date and its clock all stay as they were.
 inline constexpr const char* kImportSettingsFailedText =
-    "写入《澄川》系统的设置文件 \\Velmo.dat 失败，其中的数据日期未改";
+    "写入《澄川》系统的设置文件 \\Velmo.dat 失败，其中的数据日期未改，当日数据也未转入";
 
 enum class ImportOutcome { Done, Cancelled, Refused, Failed };
 
@@ -189,8 +198,8 @@ struct ImportKind {
   Ext6QuotesReport (*ReadQuotes)(const DataRoot& root, ConvRun& run);
   // Parses the big-trade text of ExtDataDate into ParsedBigTrades.
   Result<BigTradeTextRead> (*ReadBigTrades)(const DataRoot& root, ConvRun& run);
-  // Writes the day's big-trade file; `snapshot` gives its index.
-  Status (*WriteBigTrades)(const DataRoot& root, ConvRun& run, std::span<const store::QuoteRec> snapshot);
+  // The day's new big-trade file, whole; `snapshot` gives its index.
+  Result<std::vector<std::byte>> (*BigTradeImage)(ConvRun& run, std::span<const store::QuoteRec> snapshot);
 };
 
 // The 6-digit import's files and steps.

@@ -6,11 +6,14 @@
 
 #include "datatool/big_trade_text.h"
 #include "datatool/import_test_fixture.h"
+#include "datatool/kill_steps.h"
 #include "datatool/refusal_cases.h"
 #include "datatool/test_folder.h"
 #include "platform/bytes.h"
 #include "platform/dialogs.h"
+#include "platform/record_file.h"
 #include "store/big_trade_file.h"
+#include "store/import_set.h"
 
 namespace velmo::datatool {
 namespace import6_test {
@@ -260,6 +263,46 @@ TEST_F(Import6Test, SettingsAreWrittenAfterTheClosingNoticeIsAnswered) {
       EXPECT_EQ(loadI32(folder_.Read(store::kSettingsFilePath), 499), kDate);
     }
   }
+}
+
+// An import ended at any instant (a kill before every write, sync, rename
+// and delete it makes) leaves, once the next program has taken the folder,
+// the folder as it was or as the whole import makes it: the data date and
+// the rows' day totals move together, never one day's volumes under another
+// day's date.  The start says which it found.
+TEST_F(Import6Test, AnImportEndedAtAnyStepLeavesTheFolderAsItWasOrAsTheImportMakesIt) {
+  const auto before = folder_.Contents();
+  auto confirmed = [&] { return testing::ConfirmedImport6(root_); };
+  ASSERT_TRUE(confirmed());
+  const auto after = folder_.Contents();
+  ASSERT_NE(after, before);
+  ASSERT_EQ(loadI32(after.at("Velmo.dat"), 499), kDate);
+
+  int asItWas = 0, asMade = 0;
+  const int steps = testing::KillAtEveryFileStep([&] { testing::RestoreContents(folder_, before); }, confirmed,
+                                                 [&](int at) {
+    const store::ImportSetRecovery cut = store::FinishImportSet(root_);
+    EXPECT_TRUE(cut.result.ok()) << cut.result.message();
+    const auto now = folder_.Contents();
+    // Told, unless nothing of the run was left to find: killed before its
+    // first write, or after its last file was in place.
+    if (now == before) {
+      ++asItWas;
+      if (at > 0 || cut.kind != store::ImportSetRecovery::Kind::None) {
+        EXPECT_EQ(cut.kind, store::ImportSetRecovery::Kind::Undone);
+      }
+    } else {
+      ++asMade;
+      EXPECT_EQ(now, after) << "a folder of neither state";
+      EXPECT_NE(cut.kind, store::ImportSetRecovery::Kind::Undone);
+    }
+    EXPECT_EQ(store::ImportRecoveryText(cut).empty(), cut.kind == store::ImportSetRecovery::Kind::None);
+    // A second start finds nothing left to do.
+    EXPECT_EQ(store::FinishImportSet(root_).kind, store::ImportSetRecovery::Kind::None);
+  });
+  EXPECT_GT(steps, 10);
+  EXPECT_GT(asItWas, 0);
+  EXPECT_GT(asMade, 0);
 }
 
 // The run sets the folder's date to the import's: the prompt names both, and

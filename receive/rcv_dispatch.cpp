@@ -191,7 +191,10 @@ QuoteRec QuoteRecFromPacket(const QuotePacket& p, std::int32_t code) {
     r.AskPrice[i] = price(p.AskPrice[i]);
     r.AskVol[i] = RoundHalfEven(p.AskVol[i]);
   }
-  r.Volume = RoundHalfEven(p.Volume * 100.0f);
+  // Lots to shares in double precision: a single-precision product of a
+  // day volume past 2^24 shares is rounded to a float's step, so a repeated
+  // quote of a row another source filled (a day import) read as a change.
+  r.Volume = RoundHalfEven(static_cast<double>(p.Volume) * 100.0);
   r.Amount = std::isfinite(p.Amount) ? p.Amount : 0.0f;
   r.Code = code;
   r.Name = QuotePacketHasName(p) ? p.Name : kNoNameGbk;

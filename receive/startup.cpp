@@ -9,6 +9,7 @@
 #include "platform/instance_lock.h"
 #include "platform/record_file.h"
 #include "store/block_edits.h"
+#include "store/import_set.h"
 #include "platform/palette.h"
 #include "platform/rounding.h"
 #include "platform/twips.h"
@@ -99,6 +100,12 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   // rewrites; a block delete cut short is finished).
   (void)RemoveLeftoverTemporaries(env.root.root());
   (void)store::FinishBlockDelete(env.root);
+  // A day import of the data tool ended before it finished: completed or
+  // undone, so the date and the rows read below are of one day; the user is
+  // told which.
+  if (const store::ImportSetRecovery cut = store::FinishImportSet(env.root);
+      cut.kind != store::ImportSetRecovery::Kind::None)
+    env.dialogs.MsgBox(store::ImportRecoveryText(cut), MsgBoxButtons::OK);
 
   // The driver's drive byte.
   st.DriveByte = env.programFolder.empty() ? 0 : static_cast<std::uint8_t>(env.programFolder.front());

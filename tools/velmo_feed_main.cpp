@@ -57,6 +57,7 @@
 #include "platform/process.h"
 #include "platform/recv_driver.h"
 #include "receive/rcv_dispatch.h"
+#include "store/import_set.h"
 #include "store/market.h"
 #include "store/minute_store.h"
 #include "store/indicator_table.h"
@@ -254,8 +255,27 @@ int replay(const Options& o, Sender& out, std::optional<feed::RecordingWriter>& 
   return 0;
 }
 
+// A day import of the data tool ended before it finished leaves its staged
+// files for the program that takes the folder next (the workstation or the
+// data tool) to complete or undo.  The feed writes nothing of the folder: it
+// waits (a while) until that is done, so that its market is the folder's as
+// the workstation reads it.
+void waitForCutImport(const DataRoot& root) {
+  auto pending = [&] {
+    std::error_code ec;
+    const auto stage = root.Resolve(store::kImportStageFolder);
+    return std::filesystem::is_directory(stage, ec) && !std::filesystem::is_empty(stage, ec);
+  };
+  if (!pending()) return;
+  std::fprintf(stderr, "velmo-feed: a day import was ended before it finished; waiting for Velmo or VelmoData to "
+                       "complete or undo it\n");
+  for (int waited = 0; waited < 300 && pending() && !gStop; ++waited) sleepInterruptibly(std::chrono::milliseconds(100));
+  if (pending()) std::fprintf(stderr, "velmo-feed: the import is still unfinished; the folder is taken as it stands\n");
+}
+
 int live(const Options& o, Sender& out, std::optional<feed::RecordingWriter>& rec) {
   const DataRoot root(o.folder);
+  waitForCutImport(root);
   store::Market market;
   const store::SnapshotLoadReport load = store::LoadQuoteSnapshot(market, root);
   // The folder's data date as the workstation takes it: the settings' head,

@@ -63,7 +63,7 @@ Status WriteDemoExt4Files(const DataRoot& root, std::span<const store::QuoteRec>
     const std::int32_t price = (q.Last > 0 ? q.Last : 10000) / 10 * 10;
     for (int t = 0; t < 2; ++t)
       if (const std::int32_t shares = DemoBigTradeShares(q, 30000 + 100 * Spread(q.Code, 8 + t)); shares > 0)
-        text += FormatBigTradeLine({r.nameGbk, 935 + 23 * t + Spread(q.Code, 7) % 30, *old, price,
+        text += FormatBigTradeLine({r.nameGbk, DemoBigTradeTime(935, 23 * t + Spread(q.Code, 7) % 30), *old, price,
                                     t == 0 ? kBigTradeMarkUp : kBigTradeMarkDown, shares});
   }
   if (Status st = RewriteSystemFile(root, kExt4ShanghaiFile, EncodeRecordImage(sh, encodeExt4QuoteRec)); !st) return st;

@@ -85,7 +85,7 @@ Status WriteDemoExt6Files(const DataRoot& root, std::span<const store::QuoteRec>
     const std::int32_t s = Ext6PriceScale(q.MarketCode);
     for (int t = 0; t < 2; ++t)
       if (const std::int32_t shares = DemoBigTradeShares(q, 20100 + 100 * Mix(q.Code, 8 + t)); shares > 0)
-        text += FormatBigTradeLine({r.nameGbk, 931 + 17 * t + Mix(q.Code, 7) % 40, q.Code, r.last * s,
+        text += FormatBigTradeLine({r.nameGbk, DemoBigTradeTime(931, 17 * t + Mix(q.Code, 7) % 40), q.Code, r.last * s,
                                     t == 0 ? kBigTradeMarkUp : kBigTradeMarkDown, shares});
   }
   if (Status st = RewriteSystemFile(root, kExt6ShanghaiFile, EncodeRecordImage(sh, encodeExt6QuoteRec)); !st) return st;

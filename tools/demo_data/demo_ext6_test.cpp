@@ -61,6 +61,21 @@ TEST(Import6EndToEnd, DemoFolderImportsExactlyTheOtherSystemsDay) {
   const std::vector<ParsedBigTrade>& trades = text->parsed.trades;
   ASSERT_GE(trades.size(), 4u);
   EXPECT_EQ(text->parsed.droppedLines, 0);
+  // Every line's time is one of the morning session's, minutes carried into
+  // the hour.
+  {
+    const auto bytes = folder.Read(BigTradeTextPath(kDate));
+    const std::string jsb(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    int lines = 0;
+    for (std::size_t at = 0; at < jsb.size(); at = jsb.find('\n', at) + 1, ++lines) {
+      const int hhmm = std::stoi(jsb.substr(at + 9, 4));
+      SCOPED_TRACE(jsb.substr(at, jsb.find('\n', at) - at));
+      EXPECT_LE(hhmm % 100, 59);
+      EXPECT_GE(hhmm, 931);
+      EXPECT_LE(hhmm, 1130);
+    }
+    EXPECT_EQ(lines, static_cast<int>(trades.size()));
+  }
 
   ScriptedDialogs dialogs;
   dialogs.AnswerMsgBox(MsgBoxAnswer::OK);

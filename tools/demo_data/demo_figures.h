@@ -45,4 +45,11 @@ inline std::int32_t DemoBigTradeShares(const store::QuoteRec& q, std::int32_t wa
   return shares > 20000 ? shares : 0;
 }
 
+// The time hhmm `minutes` after `start` (hhmm), the minutes carried into the
+// hour: a big trade's time in the other systems' texts.
+inline std::int32_t DemoBigTradeTime(std::int32_t start, std::int32_t minutes) {
+  const std::int32_t m = start / 100 * 60 + start % 100 + minutes;
+  return m / 60 * 100 + m % 60;
+}
+
 }  // namespace velmo::demo

@@ -110,8 +110,9 @@ receive::QuotePacket QuotePacketFields(const FeedSecurity& s) {
     for (std::size_t i = 0; i < 5; ++i) {
       const float bid = s.Last - s.Tick * static_cast<float>(i);
       const float ask = s.Last + s.Tick * static_cast<float>(i + 1);
-      const bool bidOk = bid >= s.LimitDown && bid > 0;
-      const bool askOk = ask <= s.LimitUp;
+      // A level with nothing on it has no price, as the folder's rows show it.
+      const bool bidOk = bid >= s.LimitDown && bid > 0 && s.BidVol[i] > 0;
+      const bool askOk = ask <= s.LimitUp && s.AskVol[i] > 0;
       p.BidPrice[i] = bidOk ? roundToTick(bid, s.Tick) : 0.0f;
       p.BidVol[i] = bidOk ? s.BidVol[i] : 0.0f;
       p.AskPrice[i] = askOk ? roundToTick(ask, s.Tick) : 0.0f;
@@ -197,11 +198,13 @@ FeedSim::FeedSim(const store::Market& m, std::uint64_t seed) : day_(m.DataDate),
     s.Open = r.Open > 0 ? static_cast<float>(r.Open) / 1000.0f : s.Last;
     s.High = std::max(r.High > 0 ? static_cast<float>(r.High) / 1000.0f : s.Last, s.Last);
     s.Low = std::min(r.Low > 0 ? static_cast<float>(r.Low) / 1000.0f : s.Last, s.Last);
-    // A security the folder shows untraded today goes on untraded, with no
-    // price and no book until its first trade: a price made up from the
-    // previous close reached the receiver as a change of the row, recorded as
-    // a trade record on a weekend or after the close.
-    if (!index && r.Last <= 0 && r.Volume <= 0) s.Open = s.High = s.Low = s.Last = 0;
+    // A security the folder shows with no last price goes on untraded, with
+    // no price and no book until its first trade, whatever day volume its row
+    // holds (a day import takes the other system's volume into rows this
+    // system saw no trade in): a price made up from the previous close
+    // reached the receiver as a change of the row, recorded as a trade record
+    // on a weekend or after the close.
+    if (!index && r.Last <= 0) s.Open = s.High = s.Low = s.Last = 0;
     // Index rows keep lots and hundreds of yuan; securities shares and yuan.
     s.VolumeLots = index ? std::max(0, r.Volume) : std::max(0, r.Volume) / 100.0;
     const std::int32_t usual = r.AvgVolume5 > 0 ? r.AvgVolume5 : r.YestVolume > 0 ? r.YestVolume : r.Volume;
@@ -241,16 +244,14 @@ bool FeedSim::OpenDay(std::int32_t today) {
 }
 
 void FeedSim::startBook(FeedSecurity& s, const store::QuoteRec& r) {
-  // The book goes on from the one the folder kept: a feed started again on a
-  // weekend or after the close would otherwise send a new book for every
-  // security, and the receiver rightly records each change as a trade record.
-  bool kept = false;
+  // The book goes on from the one the folder kept, an empty one too (each
+  // trade draws the book anew): a feed started again on a weekend or after
+  // the close would otherwise send a new book, and the receiver rightly
+  // records each change as a trade record.
   for (std::size_t i = 0; i < 5; ++i) {
     s.BidVol[i] = static_cast<float>(std::max(0, r.BidVol[i]));
     s.AskVol[i] = static_cast<float>(std::max(0, r.AskVol[i]));
-    kept = kept || r.BidVol[i] > 0 || r.AskVol[i] > 0;
   }
-  if (!kept) refreshBook(s);
 }
 
 void FeedSim::refreshBook(FeedSecurity& s) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/rounding.h"
+#include "receive/quote_intake.h"
 #include "receive/rcv_dispatch.h"
 #include "receive/receive_test_fixture.h"
 #include "receive/receive_timer.h"
@@ -264,6 +265,64 @@ TEST(FeedSim, ASecurityTheFolderShowsUntradedStartsWithNoPriceAndNoBook) {
   const FeedSecurity& s = Find(sim, 200002, MC::kSzB);
   EXPECT_NEAR(s.Last, 5.0f, 0.5f);
   EXPECT_EQ(s.Open, s.Last);
+}
+
+// A feed started on a folder that a day import changed (the other system's
+// day volume in every row, in rows this system saw no trade in too, books
+// and prices as they were) repeats each row as it stands: no price and no
+// book made up for a row without them, no volume other than the row's.  A
+// made-up price or book reached the receiver as a change of the row and was
+// recorded as a trade on a Saturday.
+TEST(FeedSim, AFeedOnAnImportedFolderRepeatsEveryRowAsItStands) {
+  Harness h;
+  h.hooks.AnalyseTick = MergeFigures;
+  {
+    FeedSim first(h.market, 5);
+    std::vector<Packet> packets;
+    first.AllQuotes(packets);
+    Feed(h, packets);
+  }
+  struct Case {
+    const char* what;
+    int row;
+    bool keepPrice, keepBook;
+    std::int32_t volume;
+  };
+  const Case cases[] = {
+      {"untraded here, the other system's volume", h.rowSzB, false, false, 3794100},
+      {"a price but no book", h.rowSzA, true, false, 2955000},
+      // Whole lots past 2^26 shares: a product taken in single precision
+      // comes out a few shares off the row's.
+      {"another day's volume beside this day's prices", h.rowSh, true, true, 67108900},
+  };
+  for (const Case& c : cases) {
+    store::QuoteRec& q = h.Row(c.row);
+    if (!c.keepPrice) q.Open = q.High = q.Low = q.Last = 0;
+    if (!c.keepBook) q.BidPrice = q.AskPrice = q.BidVol = q.AskVol = {};
+    q.Volume = c.volume;
+  }
+  FeedSim sim(h.market, 9);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const store::QuoteRec& row = h.Row(c.row);
+    const store::QuoteRec rec =
+        receive::QuoteRecFromPacket(receive::decodeQuotePacket(sim.QuotePacketOf(Find(sim, row.Code, row.MarketCode))),
+                                    row.Code);
+    EXPECT_FALSE(receive::QuoteChanged(row, rec, 1000));
+    EXPECT_EQ(rec.Volume, row.Volume);
+    EXPECT_EQ(rec.Last, row.Last);
+    EXPECT_EQ(rec.BidPrice, row.BidPrice);
+    EXPECT_EQ(rec.BidVol, row.BidVol);
+    EXPECT_EQ(rec.AskPrice, row.AskPrice);
+    EXPECT_EQ(rec.AskVol, row.AskVol);
+  }
+  // Its first trade gives the untraded one a price and a book.
+  for (std::size_t k = 0; k < sim.size(); ++k)
+    if (sim.security(k).Code == 200002) sim.Trade(k);
+  const receive::QuotePacket p = receive::decodeQuotePacket(sim.QuotePacketOf(Find(sim, 200002, MC::kSzB)));
+  EXPECT_GT(p.Last, 0.0f);
+  EXPECT_GT(p.BidVol[0], 0.0f);
+  EXPECT_GT(p.Volume, 37941.0f);
 }
 
 // A big trade passes the receiver's default test at the minute it is made
