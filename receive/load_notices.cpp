@@ -114,7 +114,7 @@ std::string dayHeadFault(const store::JudgedDayState& d) {
 // The day state taken from the folder's files instead.
 std::string dayStateTaken(const store::JudgedDayState& d, const std::string& snap) {
   using From = store::JudgedDayState::DateFrom;
-  std::string out = "，日状态按数据文件取：";
+  std::string out = "日状态按数据文件取：";
   if (d.From == From::None) return out + "没有可用的数据日期，由首个指数行情定日期";
   out += "数据日期 " + n(d.DataDate) + "（按 " + (d.From == From::Snapshot ? snap : std::string(store::kSettingsFilePath)) + "），";
   if (d.DayOpened == 1)
@@ -214,14 +214,16 @@ std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool f
                                             " 项设置超出范围，已恢复默认值：" + joined(st.Rejected, "、", 4));
     if (st.BytesBeyondCap > 0) out.push_back(beyondCap(settings, st.BytesBeyondCap, true));
   }
+  if (const store::JudgedDayState& d = loaded.DayState; dayStateTold(d)) {
+    // Told with the file's other damage where the file has some (a file that
+    // cannot be read at all says so there).
+    const std::string taken = dayStateTaken(d, snap);
+    const bool missing = d.Fault == store::DayHeadFault::Missing;
+    if (out.size() > settingsFirst) out.back() += "；" + (missing ? taken : dayHeadFault(d) + "，" + taken);
+    else out.push_back(settings + (missing ? " " : " 中") + dayHeadFault(d) + "，" + taken);
+  }
   if (loaded.WinFontBeyond > 0) out.push_back(beyondCap(store::kWinFontPath, loaded.WinFontBeyond, false));
   if (loaded.WinWtBeyond > 0) out.push_back(beyondCap(store::kWinWtPath, loaded.WinWtBeyond, false));
-  if (const store::JudgedDayState& d = loaded.DayState; dayStateTold(d)) {
-    // Told with the file's other damage where the file has some.
-    if (out.size() > settingsFirst) out.back() += "；" + dayHeadFault(d) + dayStateTaken(d, snap);
-    else out.push_back(settings + (d.Fault == store::DayHeadFault::Missing ? " " : " 中") + dayHeadFault(d) +
-                       dayStateTaken(d, snap));
-  }
 
   definitionNotice(out, store::kIndicatorFilePath, loaded.Indicators, root);
   definitionNotice(out, store::kIndRuleFilePath, loaded.Rules, root);
