@@ -101,7 +101,7 @@ std::string dayHeadFault(const store::JudgedDayState& d) {
     case F::None: break;
     case F::Missing: return "不存在";
     case F::Short:
-      return "只有 " + n(h.FileSize) + " 字节，缺" + (h.FileSize < 504 ? "数据日期和" : "") + "开盘、收盘标志";
+      return "只有 " + n(h.FileSize) + " 字节，缺" + (h.DateInFile() ? "" : "数据日期和") + "开盘、收盘标志";
     case F::BadDate: return "数据日期 " + n(h.DataDate) + " 不是有效日期";
     case F::OpenedFlag: return "开盘标志为 " + n(h.DayOpened) + "，不是 0 或 1";
     case F::ClosedFlag: return "收盘标志为 " + n(h.DayClosed) + "，不是 0 或 1";

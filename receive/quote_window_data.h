@@ -71,9 +71,9 @@ bool StateFileBelievable(const Status& read, int savedCount, const store::Snapsh
 //   4. ReloadSettings (settings: the column formats' loader), then the day
 //      state judged (JudgeDayState with `today`, the PC's date; 0 compares
 //      no date with today) and taken from the folder's files when the head
-//      is set aside, then LoadBigTradeIndex on that date, LoadIndicatorTable with the engine's
-//      mending of damaged built-in entries (definitions.RepairBuiltInEntries),
-//      LoadIndRuleTable, LoadCondCatalog;
+//      is set aside, then LoadBigTradeIndex on that date, LoadIndicatorTable
+//      with the engine's mending of damaged built-in entries
+//      (definitions.RepairBuiltInEntries), LoadIndRuleTable, LoadCondCatalog;
 //   5. RecvMinuteOn and RecvDayMode 0: minute and day-line fill-in start off
 //      at every start whatever the settings file holds.
 QuoteWindowDataReport LoadQuoteWindowData(store::Market& m, store::IndicatorTable& indicators,

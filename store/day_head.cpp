@@ -56,11 +56,10 @@ JudgedDayState JudgeDayState(const Market& m, const DataRoot& root, const DayHea
   }
   // A short head may still have reached its date; a date the head holds is
   // only second to the snapshot's, which is saved with the rows themselves.
-  const bool headDateRead = head.FileSize >= 504;  // bytes 500..503
   if (usableDate(snapshotDate, today)) {
     s.From = JudgedDayState::DateFrom::Snapshot;
     s.DataDate = snapshotDate;
-  } else if (headDateRead && usableDate(head.DataDate, today)) {
+  } else if (head.DateInFile() && usableDate(head.DataDate, today)) {
     s.From = JudgedDayState::DateFrom::Head;
     s.DataDate = head.DataDate;
   } else {

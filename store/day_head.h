@@ -36,6 +36,8 @@ struct DayHead {
   std::int32_t DataDate = 0;
   int DayOpened = 0;
   int DayClosed = 0;
+  // The file reaches the data date (bytes 500..503).
+  bool DateInFile() const { return FileSize >= 503; }
 };
 
 // What is wrong with a head, the first that applies in this order.
