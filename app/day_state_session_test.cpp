@@ -212,6 +212,46 @@ TEST(DayStateSession, AStartAfterLunchOnANewDayThenACloseWritesOnlyThatDaysBars)
   EXPECT_FALSE(HasBar(DayBars(folder.root(), idle), kMonday)) << "Friday's figures written as Monday's";
 }
 
+// Monday left unclosed; Tuesday's morning start answers the offer No (or
+// Esc) and the feed trades on; the afternoon start answers No again, then
+// 收盘处理: Monday's bar holds Monday's trading only, Tuesday's quotes never
+// reached Monday's rows, and Tuesday, never opened, has no bar.
+TEST(DayStateSession, NoOrEscToTheCloseOfAnUnclosedDayKeepsItsBarItsOwn) {
+  for (const MsgBoxAnswer answer : {MsgBoxAnswer::No, MsgBoxAnswer::Cancel}) {
+    SCOPED_TRACE(static_cast<int>(answer));
+    DemoFolder folder;
+    std::int32_t traded = 0;
+    {
+      ProgramRun monday(folder.root(), kMonday, At(10, 0));
+      monday.Tick();
+      traded = TwoShares(monday.m()).first;
+      monday.Tick(traded, 10.0f, 500.0f);
+      monday.clock.Set(kMonday, At(18, 0));
+      monday.app->ReceiveTick();
+      EXPECT_EQ(monday.Exit(), quotes::kExitWarning);
+    }
+    {
+      ProgramRun morning(folder.root(), kTuesday, At(10, 30), {answer});
+      for (int k = 0; k < 3; ++k) morning.Tick(traded, 11.0f + 0.1f * static_cast<float>(k), 20.0f * (k + 1));
+      ASSERT_FALSE(morning.dialogs.prompts().empty());
+      EXPECT_EQ(morning.m().DataDate, kMonday);
+      const int row = store::QuoteRowOf(morning.m(), traded, store::MarketCode::kShA);
+      ASSERT_GT(row, 0);
+      EXPECT_EQ(morning.m().QuoteTable[row].Volume, 50000) << "Tuesday's quote in Monday's row";
+      morning.Exit();
+    }
+    ProgramRun afternoon(folder.root(), kTuesday, At(15, 5), {answer});
+    afternoon.Tick(traded, 11.5f, 90.0f);
+    afternoon.Close();
+    EXPECT_EQ(afternoon.m().DayClosed, 1);
+    const std::vector<store::BarRec> bars = DayBars(folder.root(), traded);
+    ASSERT_TRUE(HasBar(bars, kMonday));
+    EXPECT_EQ(bars.back().Date, kMonday);
+    EXPECT_EQ(bars.back().Volume, 50000) << "Monday's bar holds Tuesday's figures";
+    EXPECT_FLOAT_EQ(bars.back().Close, 10.0f);
+    EXPECT_FALSE(HasBar(bars, kTuesday));
+  }
+
 // The settings head removed from a folder whose Tuesday 12-15 was closed:
 // the start says so and takes the day from the folder (12-15, closed, its
 // bars written), so Wednesday's first index record opens Wednesday and its

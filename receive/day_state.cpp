@@ -42,6 +42,17 @@ bool AutoOpenDue(const store::Market& m, int liveHhmm) {
          liveHhmm <= kSessionEnd;
 }
 
+bool NewDayHeldOff(const store::Market& m, std::int32_t today) {
+  return (m.DayOpened == 1 || m.DayClosed == 1) && laterTradingDay(m, today);
+}
+
+std::string NewDayHeldOffNotice(const store::Market& m, std::int32_t today) {
+  const std::string old = dateText(m.DataDate);
+  if (m.DayClosed == 1)
+    return "今天 " + dateText(today) + " 的行情暂不接收：表中是 " + old + " 收盘的数据，开盘处理后接收";
+  return "今天 " + dateText(today) + " 的行情暂不接收：表中是 " + old + " 的数据，收盘处理和开盘处理后接收";
+}
+
 DayOffer DueDayOffer(const store::Market& m, std::int32_t today, int clockHhmm) {
   if (!laterTradingDay(m, today)) return DayOffer::None;
   if (m.DayOpened == 1 && m.DayClosed == 0) return DayOffer::CloseOldDay;
@@ -53,13 +64,15 @@ std::string DayOfferQuestion(DayOffer offer, std::int32_t dataDate, std::int32_t
   const std::string old = dateText(dataDate);
   const std::string now = dateText(today);
   if (offer == DayOffer::CloseOldDay)
-    return "数据日期 " + old + " 的行情还没有做收盘处理，今天是 " + now +
-           "。\r\n\r\n不处理时，今天的行情将并入 " + old + " 的数据，开盘处理也不会自动进行。\r\n\r\n现在为 " + old +
+    return "数据日期 " + old + " 的行情还没有做收盘处理，今天是 " + now + "。\r\n\r\n是：为 " + old +
+           " 做收盘处理，然后为今天做开盘处理。\r\n否：不写入任何数据，表中保留 " + old +
+           " 的数据；今天的行情暂不接收，不并入 " + old +
+           " 的数据，直到在系统菜单中做了收盘处理和开盘处理，在此之前今天的成交明细和分时不记录。\r\n\r\n现在为 " + old +
            " 做收盘处理（日K线、盘口、分时），然后为今天做开盘处理吗？";
   if (offer == DayOffer::OpenLate)
     return "今天 " + now + " 还没有做开盘处理，表中仍是 " + old +
-           " 收盘时的数据；收盘时间已过，开盘处理不会自动进行。\r\n\r\n不处理时，今天的行情将并入 " + old +
-           " 的数据。\r\n\r\n现在为今天做开盘处理吗？";
+           " 收盘时的数据；收盘时间已过，开盘处理不会自动进行。\r\n\r\n是：为今天做开盘处理，接收今天的行情。\r\n否：表中保留 " +
+           old + " 的数据；今天的行情暂不接收，直到在系统菜单中做了开盘处理。\r\n\r\n现在为今天做开盘处理吗？";
   return {};
 }
 

@@ -59,6 +59,18 @@ bool DataDateFollowsIndex(const store::Market& m);
 // one opened is not opened twice.
 bool AutoOpenDue(const store::Market& m, int liveHhmm);
 
+// Whether the quotes of a new trading day are held off the rows: the data
+// date's day is opened (its bars not written) or closed, today is a later
+// trading day, and today's open has not run yet.  While held, the receive
+// tick takes in no quote, minute or trade of a security, and index records
+// move the market clock only (so the automatic open still comes when due),
+// never a row: the rows keep the data date's figures whole, and no bar dated
+// the data date can take another day's.  Only the open of today ends it.
+bool NewDayHeldOff(const store::Market& m, std::int32_t today);
+
+// The events pane's line while the new day is held off (UTF-8).
+std::string NewDayHeldOffNotice(const store::Market& m, std::int32_t today);
+
 // What the receive tick offers the user before it takes in a packet (through
 // the day step hook, ReceiveHooks::AutoOpenDay; receive/open_day.h connects it).
 enum class DayOffer {

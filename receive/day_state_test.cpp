@@ -217,8 +217,9 @@ TEST(DayState, TheAutomaticOpenRunsOnANewTradingDayInTheSessionOnly) {
 // Monday; No leaves Friday as it is, and the 开盘处理 mark says today is not
 // opened.
 TEST(DayState, ADayLeftUnclosedIsSaidBeforeTheNewDaysQuotesAndSetRightOnYes) {
-  for (const bool yes : {true, false}) {
-    SCOPED_TRACE(yes ? "Yes" : "No");
+  for (const MsgBoxAnswer answer : {MsgBoxAnswer::Yes, MsgBoxAnswer::No, MsgBoxAnswer::Cancel}) {
+    const bool yes = answer == MsgBoxAnswer::Yes;
+    SCOPED_TRACE(static_cast<int>(answer));
     Day h;
     h.TradedFriday();
     h.market.DayOpened = 1;
@@ -228,11 +229,12 @@ TEST(DayState, ADayLeftUnclosedIsSaidBeforeTheNewDaysQuotesAndSetRightOnYes) {
     h.market.Today = kMonday;
     EXPECT_FALSE(TodayOpened(h.market));
 
-    h.dialogs.AnswerMsgBox(yes ? MsgBoxAnswer::Yes : MsgBoxAnswer::No);
+    h.dialogs.AnswerMsgBox(answer);
     h.Tick({h.QuoteOf(h.rowSh, 11.0f, 50.0f)});
     ASSERT_EQ(h.dialogs.prompts().size(), 1u);
     EXPECT_EQ(h.dialogs.prompts()[0].text, DayOfferQuestion(DayOffer::CloseOldDay, kFriday, kMonday));
-    EXPECT_EQ(h.promptsAtFirstMerge, 1) << "a quote of Monday was merged before the question";
+    // Yes: merged only after the question; No: not merged at all.
+    EXPECT_EQ(h.promptsAtFirstMerge, yes ? 1 : -1) << "a quote of Monday was merged before the question";
     h.Tick({h.QuoteOf(h.rowSh, 11.1f, 60.0f)});
     EXPECT_EQ(h.dialogs.prompts().size(), 1u) << "asked once a day";
 
@@ -250,14 +252,67 @@ TEST(DayState, ADayLeftUnclosedIsSaidBeforeTheNewDaysQuotesAndSetRightOnYes) {
       EXPECT_EQ(h.market.DataDate, kFriday) << "Friday's rows are not Monday's";
       EXPECT_EQ(h.market.DayOpened, 1);
       EXPECT_FALSE(TodayOpened(h.market));
-      // 收盘处理 from the menu later that morning closes Friday (its close of
-      // trading is long past), and the next index record opens Monday.
+      // Monday's quotes are held off: Friday's row keeps Friday's figures.
+      EXPECT_EQ(h.merged, 0);
+      EXPECT_EQ(h.Row(h.rowSh).Volume, fridayVolume);
+      // 收盘处理 from the menu later that morning closes Friday with Friday's
+      // own figures, and the next index record opens Monday, whose quotes are
+      // taken in from then on.
       for (int k = 0; k < 3; ++k) h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
       ASSERT_TRUE(CloseOfDayCommand(h.env, kQuoteWindowCloseAfter).DayClosed);
-      EXPECT_TRUE(HasDate(h.Bars(h.rowSh, store::BarFileKind::Day), kFriday));
-      h.Tick();
+      const auto closed = h.Bars(h.rowSh, store::BarFileKind::Day);
+      ASSERT_EQ(closed.size(), 1u);
+      EXPECT_EQ(closed[0].Date, kFriday);
+      EXPECT_EQ(closed[0].Volume, fridayVolume);
+      h.Tick({h.QuoteOf(h.rowSh, 11.2f, 70.0f)});
       EXPECT_TRUE(TodayOpened(h.market));
+      EXPECT_EQ(h.merged, 1);
     }
+  }
+}
+
+// Friday closed; Monday's quotes reach the program before any open of Monday
+// has run: a start before the session whose first stock quotes come ahead of
+// the index record that opens the day, or a start after 15:00 whose offer of
+// the open is answered No or Esc.  None of them is merged into Friday's rows
+// (no trade of Monday is filed under Friday); the open ends the hold.
+TEST(DayState, AClosedDayTakesNoQuoteOfTheNextTradingDayBeforeItsOpen) {
+  struct Case {
+    const char* name;
+    double start;
+    MsgBoxAnswer answer;  // to the offer of the open after 15:00
+  };
+  const Case cases[] = {
+      {"09:29:59, stock quotes first", At(9, 29, 59), MsgBoxAnswer::Yes},
+      {"15:30, No", At(15, 30), MsgBoxAnswer::No},
+      {"15:30, Esc", At(15, 30), MsgBoxAnswer::Cancel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Day h;
+    h.TradedFriday();
+    h.market.DayOpened = 0;
+    h.market.DayClosed = 1;
+    const store::QuoteRec friday = h.Row(h.rowSh);
+    h.clock.Set(kMonday, c.start);
+    if (c.start > At(15, 0)) h.dialogs.AnswerMsgBox(c.answer);
+    h.driver.Queue(h.QuoteOf(h.rowSh, 11.0f, 50.0f));
+    Timer1_Timer(h.recv);
+    EXPECT_EQ(h.merged, 0);
+    EXPECT_EQ(h.Row(h.rowSh).Volume, friday.Volume);
+    EXPECT_EQ(h.Row(h.rowSh).PrevClose, friday.PrevClose);
+    EXPECT_EQ(h.market.DataDate, kFriday);
+    EXPECT_FALSE(TodayOpened(h.market));
+    if (c.start > At(15, 0)) {
+      ASSERT_EQ(h.dialogs.prompts().size(), 1u);
+      EXPECT_NE(h.dialogs.prompts()[0].text.find("否：表中保留"), std::string::npos);
+      continue;
+    }
+    // The index record at 09:30:07 opens Monday, and Monday's quotes follow.
+    h.clock.Set(kMonday, At(9, 30, 7));
+    h.Tick({h.QuoteOf(h.rowSh, 11.0f, 50.0f)});
+    EXPECT_TRUE(TodayOpened(h.market));
+    EXPECT_EQ(h.merged, 1);
   }
 }
 

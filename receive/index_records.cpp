@@ -231,6 +231,16 @@ bool ProcessIndexRecord(ReceiveEnv& env, int row, const IndexRec& rec) {
   if (qp == nullptr || row < 1) return false;
   QuoteRec& q = *qp;
 
+  // A new trading day held off the rows moves the market clock only, so the
+  // automatic open still comes when it is due; the row keeps the data date's
+  // figures, and no index trade of the new day lands in the old day's file.
+  if (NewDayHeldOff(m, m.Today)) {
+    const bool composite = q.Code == 1 || q.Code == 399001;
+    if (!composite || rec.Last <= 0 || static_cast<double>(rec.Amount) == StoredIndexAmount(s, q, row)) return false;
+    m.MarketSeconds = static_cast<float>(env.clock.Seconds());
+    return true;
+  }
+
   if (rec.Open > 0) q.Open = rec.Open;
   if (rec.High > 0) q.High = rec.High;
   if (rec.Low > 0) q.Low = rec.Low;
@@ -263,7 +273,10 @@ bool ProcessIndexRecord(ReceiveEnv& env, int row, const IndexRec& rec) {
       if (moved.moved) tellDataDateMove(env, moved);
     }
   }
-  if (stored < received) {
+  // A repeated record whose exact amount stands above the row's float (a
+  // restart knows only the float) moves nothing: no trade of no volume.
+  const bool movesSomething = rec.Volume != q.Volume || static_cast<float>(rec.Amount) != q.Amount;
+  if (stored < received && movesSomething) {
     store::TradeRec t;
     t.Time = static_cast<std::int16_t>(m.MarketTime);
     t.Price = rec.Last;
@@ -308,10 +321,12 @@ void HandleIndexRecord(ReceiveEnv& env, std::string_view codeText, IndexRec& rec
   if (code <= 0) return;  // not a code at all: nothing to find or add
 
   int row = FindQuoteRow(m, code, MC::kIndex);
+  // Held off, the strip keeps what the rows hold, as the charts do.
+  const bool held = NewDayHeldOff(m, m.Today);
   if (row > 0) {
     rec.Name = m.QuoteTable[row].Name;
-    if (rec.Last > 1 && code == 1) printIndexLine(env, StatusPane::kShanghai, rec);
-    if (rec.Last > 1 && code == 399001) printIndexLine(env, StatusPane::kShenzhen, rec);
+    if (!held && rec.Last > 1 && code == 1) printIndexLine(env, StatusPane::kShanghai, rec);
+    if (!held && rec.Last > 1 && code == 399001) printIndexLine(env, StatusPane::kShenzhen, rec);
     // The automatic open looks at the market time this record set from the
     // PC clock: one restored from the settings, or derived from them by the
     // last tick, never opens a day.
@@ -338,7 +353,7 @@ void HandleIndexRecord(ReceiveEnv& env, std::string_view codeText, IndexRec& rec
     notePendingIndex(env, code, nameGbk);
   }
 
-  if (v.ActiveView() == store::ActiveViewOf::kChart && v.Chart && CodeNumber(m.CurCode) == code &&
+  if (!held && v.ActiveView() == store::ActiveViewOf::kChart && v.Chart && CodeNumber(m.CurCode) == code &&
       (m.CurMarket == MC::kIndex || m.CurMarket == MC::kSzCompositeView) &&
       !(rec.Volume == m.CurQuote.Volume && rec.Last == m.CurQuote.Last)) {
     if (v.MinuteChartFlag() != 0)

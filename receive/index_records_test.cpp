@@ -238,6 +238,22 @@ TEST(IndexRecords, LargeAmountsCompareExactly) {
   EXPECT_EQ(h.market.Trades.TradeSeq, 3);
 }
 
+// A restart keeps the row's amount as a float only: the feed's first repeat
+// of the record, whose exact amount stands above that float, moved nothing
+// and records no trade.
+TEST(IndexRecords, ARepeatedRecordAfterARestartRecordsNoTrade) {
+  const std::int64_t amount = 16777217;
+  Harness h;
+  store::QuoteRec& row = h.Row(1);
+  row.Last = 1500000;
+  row.Volume = 50000;
+  row.Amount = static_cast<float>(amount);
+  Send(h, "000001", Rec(1500000, amount, 50000));
+  EXPECT_EQ(h.market.Trades.TradeSeq, 0);
+  Send(h, "000001", Rec(1500000, amount + 300, 50100));
+  EXPECT_EQ(h.market.Trades.TradeSeq, 1);
+}
+
 TEST(IndexRecords, DirectionAndPrices) {
   Harness h;
   store::QuoteRec& row = h.Row(1);

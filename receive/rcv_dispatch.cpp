@@ -9,6 +9,7 @@
 #include "platform/gbk.h"
 #include "platform/rounding.h"
 #include "receive/broadcast_codes.h"
+#include "receive/day_state.h"
 #include "receive/quote_intake.h"
 #include "store/minute_store.h"
 
@@ -58,6 +59,10 @@ void handleQuote(ReceiveEnv& env, const QuotePacket& p, int position) {
   if (cls == MC::kIndex) {
     IndexRec rec = IndexRecFromPacket(p);
     HandleIndexRecord(env, codeText, rec, QuotePacketHasName(p) ? p.Name : kNewIndexNameGbk);
+    // The record may have run the open of day, which ends the hold.
+    env.state.NewDayHeld = NewDayHeldOff(env.market, env.clock.Today());
+  } else if (env.state.NewDayHeld) {
+    taken = false;
   } else {
     QuoteRec rec = QuoteRecFromPacket(p, code);
     taken = ApplyQuoteRecord(env, rec, cls) != IntakeResult::Dropped;
@@ -161,6 +166,16 @@ void handleFileNotice(ReceiveEnv& env, const FileNotice& n) {
   }
 }
 
+// Said once for each pair of days, on the events pane, so the user sees why
+// the rows stand still while the feed runs.
+void tellNewDayHeld(ReceiveEnv& env) {
+  const std::int32_t today = env.clock.Today();
+  const std::int64_t pair = static_cast<std::int64_t>(today) * 100000000 + env.market.DataDate;
+  if (env.state.NewDayHeldTold == pair) return;
+  env.state.NewDayHeldTold = pair;
+  print(env, StatusPane::kEvents, 14, NewDayHeldOffNotice(env.market, today));
+}
+
 }  // namespace
 
 QuoteRec QuoteRecFromPacket(const QuotePacket& p, std::int32_t code) {
@@ -236,7 +251,8 @@ void DispatchPacket(ReceiveEnv& env, ConstPacketBytes packet, int position) {
       handleQuote(env, decodeQuotePacket(packet), position);
       break;
     case PacketKind::Minute:
-      if (env.market.Settings.RecvMinuteOn == 1) handleMinute(env, decodeMinutePacket(packet));
+      if (env.market.Settings.RecvMinuteOn == 1 && !env.state.NewDayHeld)
+        handleMinute(env, decodeMinutePacket(packet));
       break;
     case PacketKind::DayLine:
       if (env.market.Settings.RecvDayMode >= 1) handleDayLine(env, decodeDayLinePacket(packet));
@@ -259,6 +275,8 @@ int RcvDispatch(ReceiveEnv& env) {
   int n = env.driver.GetData(buffer, capacity);
   n = std::min(n, capacity);
   if (n < 1) return 0;
+  s.NewDayHeld = NewDayHeldOff(env.market, env.clock.Today());
+  if (s.NewDayHeld) tellNewDayHeld(env);
   for (int p = 0; p < n; ++p) {
     const std::span<const std::byte, kPacketSize> packet(s.RecvBuffer.data() + static_cast<std::size_t>(p) * kPacketSize,
                                                          kPacketSize);

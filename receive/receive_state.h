@@ -95,6 +95,12 @@ struct ReceiveState {
   std::int32_t BigTradesOutOfSessionDate = 0;
   std::int32_t BigTradesOutOfSessionSeq = -1;
 
+  // The new trading day held off the rows (NewDayHeldOff), judged at each
+  // poll and again after each index record (which may run the open of day);
+  // and the day pair (today * 10^8 + data date) last told on the strip.
+  bool NewDayHeld = false;
+  std::int64_t NewDayHeldTold = 0;
+
   // Exact index amounts by QuoteTable row.
   std::vector<IndexAmount> IndexAmounts;
 
