@@ -251,6 +251,7 @@ TEST(DayStateSession, NoOrEscToTheCloseOfAnUnclosedDayKeepsItsBarItsOwn) {
     EXPECT_FLOAT_EQ(bars.back().Close, 10.0f);
     EXPECT_FALSE(HasBar(bars, kTuesday));
   }
+}
 
 // The settings head removed from a folder whose Tuesday 12-15 was closed:
 // the start says so and takes the day from the folder (12-15, closed, its
