@@ -66,8 +66,7 @@ QuoteWindowDataReport LoadQuoteWindowData(store::Market& m, store::IndicatorTabl
   // (the snapshot, saved with every trade flush, carries the rows' date).
   // Without a date the next exit save would write date 0 into both files for
   // good.
-  const store::DayHead head{rep.Settings.status.ok() ? rep.Settings.FileSize : -1, m.DataDate, m.DayOpened,
-                            m.DayClosed};
+  const store::DayHead head = store::DayHeadAsLoaded(m, rep.Settings);
   rep.DayState = store::JudgeDayState(m, root, head, rep.Snapshot.headerDataDate, today);
   store::ApplyDayState(m, rep.DayState);
   // The big trades continue the file of the data date the start settled on.

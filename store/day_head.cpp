@@ -9,7 +9,6 @@
 #include "store/day_volume_tails.h"
 #include "store/market.h"
 #include "store/quote_rec.h"
-#include "store/settings_rec.h"
 
 namespace velmo::store {
 
@@ -30,6 +29,10 @@ bool hasBarOf(const DayTail& t, std::int32_t date) {
 }
 
 }  // namespace
+
+DayHead DayHeadAsLoaded(const Market& m, const SettingsLoadReport& settings) {
+  return {settings.status.ok() ? settings.FileSize : -1, m.DataDate, m.DayOpened, m.DayClosed};
+}
 
 DayHeadFault JudgeDayHead(const DayHead& h, std::int32_t today) {
   if (h.FileSize < 0) return DayHeadFault::Missing;

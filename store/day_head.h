@@ -25,6 +25,7 @@
 #include <cstdint>
 
 #include "platform/data_root.h"
+#include "store/settings_rec.h"
 
 namespace velmo::store {
 
@@ -39,6 +40,10 @@ struct DayHead {
   // The file reaches the data date (bytes 500..503).
   bool DateInFile() const { return FileSize >= 503; }
 };
+
+// The head as a settings load left it in `m`: the values it read, and those
+// it did not reach as they stood.
+DayHead DayHeadAsLoaded(const Market& m, const SettingsLoadReport& settings);
 
 // What is wrong with a head, the first that applies in this order.
 enum class DayHeadFault {

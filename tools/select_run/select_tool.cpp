@@ -185,7 +185,7 @@ int RunSelectTool(const std::vector<std::string>& args, std::FILE* out, std::FIL
   const store::SettingsLoadReport settings = store::LoadSettings(m, indicators, rules, root);
   (void)store::readCfg(m, root);
   const store::SnapshotLoadReport snapshot = store::LoadQuoteSnapshot(m, root);
-  const store::DayHead head{settings.status.ok() ? settings.FileSize : -1, m.DataDate, m.DayOpened, m.DayClosed};
+  const store::DayHead head = store::DayHeadAsLoaded(m, settings);
   store::ApplyDayState(m, store::JudgeDayState(m, root, head, snapshot.headerDataDate, SystemClock().Today()));
   // No bar is dated after the folder's day: a later date would judge every
   // security at its last bar, today's result under another day's name.
