@@ -211,7 +211,8 @@ void connectShutdown(Wiring& w, QuoteParts& q) {
     Workstation& ws = w.ws;
     return ShutdownEnv{ws.Market,  ws.Indicators, ws.IndRules,        ws.Conditions,           ws.Quotes,
                        ws.RecvDay, ws.Receive.RecvDay, ws.Startup.FirstInstance, w.svc.driver, w.svc.root,
-                       w.svc.dialogs, w.timerHooks, w.snapshotHooks,  q.shutdownHooks};
+                       w.svc.dialogs, w.timerHooks, w.snapshotHooks,  q.shutdownHooks,
+                       &w.svc.clock};
   };
   q.hq->Hooks.QueryUnload = [env] {
     ShutdownEnv e = env();

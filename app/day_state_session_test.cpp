@@ -25,6 +25,9 @@
 #include "receive/receive_test_fixture.h"
 #include "store/bar_loader.h"
 #include "store/day_file.h"
+#include "store/settings_rec.h"
+#include "store/trade_file.h"
+#include "store/trade_rec.h"
 #include "store/quote_code_index.h"
 #include "store/quote_test_fixture.h"
 #include "tools/demo_data/demo_market.h"
@@ -45,12 +48,12 @@ double At(int hh, int mm) { return hh * 3600.0 + mm * 60.0; }
 
 struct DemoFolder {
   store::testing_support::TempRoot tmp;
-  DemoFolder() {
+  explicit DemoFolder(std::int32_t dataDate = kFriday) {
     demo::DemoOptions o;
     o.Securities = demo::kDemoMinSecurities;
     o.DayYears = 1;
     o.FiveMinuteDays = 0;
-    o.DataDate = kFriday;
+    o.DataDate = dataDate;
     const Status st = demo::WriteDemoFolder(tmp.root().root(), demo::MakeDemoMarket(o));
     EXPECT_TRUE(st.ok()) << st.message();
   }
@@ -286,6 +289,54 @@ TEST(DayStateSession, TheMenusOpenAfterADayLeftUnclosedClosesItFirstAndCountsFro
       EXPECT_EQ(tuesday.m().QuoteTable[row].Last, 10000) << "Monday's figures were cleared";
     }
   }
+}
+
+// The settings head removed from a folder whose Tuesday 12-15 was closed:
+// the start says so and takes the day from the folder (12-15, closed, its
+// bars written), so Wednesday's first index record opens Wednesday and its
+// trades start the day's trade file afresh instead of chaining onto
+// Tuesday's under Tuesday's date.
+TEST(DayStateSession, ARemovedSettingsHeadIsToldAndTheNextDayOpensInsteadOfChainingOntoTheOldOne) {
+  constexpr std::int32_t kTuesday1215 = 20261215, kWednesday1216 = 20261216;
+  DemoFolder folder(kTuesday1215);
+  std::error_code ec;
+  const auto tuesdayTrades = fs::file_size(folder.root().Resolve(store::kTradeFilePath), ec) / store::kTradeRecSize;
+  ASSERT_GT(tuesdayTrades, 100u);
+  ASSERT_TRUE(fs::remove(folder.root().Resolve(store::kSettingsFilePath)));
+
+  ProgramRun wednesday(folder.root(), kWednesday1216, At(10, 0));
+  const std::vector<std::string>& told = wednesday.app->State().Startup.LoadNotices;
+  ASSERT_FALSE(told.empty());
+  EXPECT_NE(told.back().find("\\Velmo.dat 不存在，日状态按数据文件取：数据日期 20261215（按 \\nhq\\hqsnap.bin），已收盘"),
+            std::string::npos)
+      << ::testing::PrintToString(told);
+  EXPECT_EQ(wednesday.m().DataDate, kTuesday1215);
+  EXPECT_EQ(wednesday.m().DayClosed, 1);
+
+  wednesday.Tick();
+  EXPECT_EQ(wednesday.m().DataDate, kWednesday1216);
+  EXPECT_TRUE(receive::TodayOpened(wednesday.m())) << "Wednesday was not opened";
+  const std::int32_t traded = TwoShares(wednesday.m()).first;
+  wednesday.Tick(traded, 10.0f, 500.0f);
+  EXPECT_LT(wednesday.m().Trades.TradeSeq, 50) << "Wednesday's trades chained onto Tuesday's file";
+  EXPECT_GT(wednesday.m().Trades.TradeSeq, 0);
+}
+
+// An exit on the Saturday after a Friday that was opened and never closed
+// warns of the close, though the PC clock stands before 15:00 and the market
+// clock where Friday's morning left it.
+TEST(DayStateSession, AnExitOnTheSaturdayAfterAnOpenedFridayWarnsOfTheClose) {
+  constexpr std::int32_t kThursday1217 = 20261217, kFriday1218 = 20261218, kSaturday1219 = 20261219;
+  DemoFolder folder(kThursday1217);
+  {
+    ProgramRun friday(folder.root(), kFriday1218, At(10, 0));
+    friday.Tick();
+    ASSERT_TRUE(receive::TodayOpened(friday.m()));
+    EXPECT_EQ(friday.Exit(), quotes::kExitQuestion);
+  }
+  ProgramRun saturday(folder.root(), kSaturday1219, At(10, 0));
+  saturday.Tick();
+  EXPECT_EQ(saturday.Exit(), quotes::kExitWarning);
 }
 
 }  // namespace

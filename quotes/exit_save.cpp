@@ -28,6 +28,12 @@ ExitQuestion ExitQuestionFor(std::int32_t clockTime, int dayClosed) {
   return clockTime <= kCloseWarningAfter || dayClosed != 0 ? ExitQuestion::Plain : ExitQuestion::CloseWarning;
 }
 
+ExitQuestion ExitQuestionFor(std::int32_t clockTime, std::int32_t today, const store::Market& m) {
+  if (ExitQuestionFor(clockTime, m.DayClosed) == ExitQuestion::CloseWarning) return ExitQuestion::CloseWarning;
+  const bool unclosed = m.DayOpened == 1 && m.DayClosed == 0;
+  return unclosed && IsValidDate(m.DataDate) && today > m.DataDate ? ExitQuestion::CloseWarning : ExitQuestion::Plain;
+}
+
 std::vector<ExitSaveStep> ExitSaveSteps(ShutdownEnv& env) {
   std::vector<ExitSaveStep> steps;
   steps.push_back({"SaveTodayMinutes", [&env] {
@@ -129,7 +135,9 @@ bool ConfirmExit(ShutdownEnv& env) {
     return false;
   }
   const store::Market& m = env.market;
-  const MsgBoxAnswer answer = ExitQuestionFor(m.ClockTime, m.DayClosed) == ExitQuestion::Plain
+  const std::int32_t clockTime = env.clock ? HhmmFromSeconds(env.clock->Seconds()) : m.ClockTime;
+  const std::int32_t today = env.clock ? env.clock->Today() : m.Today;
+  const MsgBoxAnswer answer = ExitQuestionFor(clockTime, today, m) == ExitQuestion::Plain
                                   ? env.dialogs.MsgBox(kExitQuestion, MsgBoxButtons::YesNo, "Velmo")
                                   : env.dialogs.MsgBox(kExitWarning, MsgBoxButtons::YesNo, kExitWarningTitle);
   return IsYes(answer);

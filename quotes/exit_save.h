@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/data_root.h"
 #include "platform/dialogs.h"
 #include "platform/recv_driver.h"
@@ -51,6 +52,12 @@ inline constexpr std::int32_t kCloseWarningAfter = 1500;
 // The plain question when the PC clock (hhmm) is 15:00 or earlier or the day
 // has been closed; the close-of-day warning otherwise.
 ExitQuestion ExitQuestionFor(std::int32_t clockTime, int dayClosed);
+// As the day stands, by the PC's time (hhmm) and date: the warning above, and
+// also when the day is opened and unclosed and today is later than its data
+// date, whatever the hour: the PC clock is past the close of that day's
+// session even when the market clock stayed at its morning's last record (an
+// evening after a morning's trading, a Saturday after an opened Friday).
+ExitQuestion ExitQuestionFor(std::int32_t clockTime, std::int32_t today, const store::Market& m);
 
 // One file (or group of files written together) the exit save could not write.
 struct SaveFailure {
@@ -97,6 +104,9 @@ struct ShutdownEnv {
   // The big-trade flush at the end of the snapshot save.
   const store::SnapshotHooks& snapshotHooks;
   const ShutdownHooks& hooks;
+  // The PC clock the question is asked by; null: ClockTime as the receive
+  // tick last kept it and Today as the start or the last index record set it.
+  const Clock* clock = nullptr;
 };
 
 // The save steps in their order:
@@ -125,7 +135,8 @@ inline std::vector<SaveFailure> ExitSave(ShutdownEnv& env) { return ExitSave(env
 // from `dataRoot`), then kSaveRetryQuestion.
 std::string SaveFailureText(const std::vector<SaveFailure>& failures, const fs::path& dataRoot);
 
-// The question (ExitQuestionFor with ClockTime and DayClosed): true on Yes.
+// The question (ExitQuestionFor with the PC's time and date and the day's
+// state): true on Yes.
 // Any other answer changes nothing.  While a day job runs (it lets window
 // events in between its securities) there is no question and the answer is
 // false, with a beep: that job's files are half written.

@@ -103,6 +103,48 @@ TEST(ExitSave, TheQuestionWarnsOnlyAfter1500WithoutCloseOfDay) {
   }
 }
 
+// By the PC's clock and date: a day opened and never closed is past its
+// session's close on every later day, whatever the hour, so the exit warns
+// of it there too; the market clock standing at the day's last record does
+// not make the evening or the weekend a session.
+TEST(ExitSave, TheQuestionWarnsOfAnOpenedDayOnEveryLaterDay) {
+  constexpr std::int32_t kWednesday = 20261216, kSaturday = 20261219, kMonday = 20261221;
+  constexpr std::int32_t kFriday = 20261218;
+  struct Case {
+    const char* name;
+    std::int32_t dataDate;
+    int opened, closed;
+    std::int32_t today;
+    double seconds;
+    ExitQuestion want;
+  };
+  const Case cases[] = {
+      {"Wednesday 19:00 after its morning", kWednesday, 1, 0, kWednesday, 19 * 3600.0, ExitQuestion::CloseWarning},
+      {"Wednesday 11:00 in its morning", kWednesday, 1, 0, kWednesday, 11 * 3600.0, ExitQuestion::Plain},
+      {"Saturday 10:00 after an opened Friday", kFriday, 1, 0, kSaturday, 10 * 3600.0, ExitQuestion::CloseWarning},
+      {"Monday 09:00 after an opened Friday", kFriday, 1, 0, kMonday, 9 * 3600.0, ExitQuestion::CloseWarning},
+      {"Saturday 10:00 after a closed Friday", kFriday, 0, 1, kSaturday, 10 * 3600.0, ExitQuestion::Plain},
+      {"Saturday 10:00, Friday never opened", kFriday, 0, 0, kSaturday, 10 * 3600.0, ExitQuestion::Plain},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExitHarness t;
+    store::Market& m = t.h.market;
+    m.DataDate = m.Today = c.dataDate;  // as the start of the data date's own day left it
+    m.DayOpened = c.opened;
+    m.DayClosed = c.closed;
+    m.ClockTime = 1130;  // the tick's clock as the morning left it
+    m.MarketTime = 1130;
+    t.h.clock.Set(c.today, c.seconds);
+    t.env.clock = &t.h.clock;
+    EXPECT_FALSE(ConfirmExit(t.env));  // unanswered: No
+    ASSERT_EQ(t.h.dialogs.prompts().size(), 1u);
+    const DialogPrompt& p = t.h.dialogs.prompts()[0];
+    EXPECT_EQ(p.text, c.want == ExitQuestion::Plain ? kExitQuestion : kExitWarning);
+    EXPECT_EQ(p.title, c.want == ExitQuestion::Plain ? "Velmo" : kExitWarningTitle);
+  }
+}
+
 TEST(ExitSave, NoKeepsEverythingRunningAndSavesNothing) {
   ExitHarness t;
   t.h.market.ClockTime = 1600;

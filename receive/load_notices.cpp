@@ -86,6 +86,43 @@ std::vector<std::string> chainDamage(const store::TradeChainCheck& t) {
   return out;
 }
 
+// A head set aside is told, except the missing one of a folder that holds
+// no day yet (nothing was lost, nothing is taken instead).
+bool dayStateTold(const store::JudgedDayState& d) {
+  using F = store::DayHeadFault;
+  return d.Fault != F::None && !(d.Fault == F::Missing && d.From == store::JudgedDayState::DateFrom::None);
+}
+
+// What is wrong with the settings head.
+std::string dayHeadFault(const store::JudgedDayState& d) {
+  using F = store::DayHeadFault;
+  const store::DayHead& h = d.Head;
+  switch (d.Fault) {
+    case F::None: break;
+    case F::Missing: return "不存在";
+    case F::Short:
+      return "只有 " + n(h.FileSize) + " 字节，缺" + (h.DateInFile() ? "" : "数据日期和") + "开盘、收盘标志";
+    case F::BadDate: return "数据日期 " + n(h.DataDate) + " 不是有效日期";
+    case F::OpenedFlag: return "开盘标志为 " + n(h.DayOpened) + "，不是 0 或 1";
+    case F::ClosedFlag: return "收盘标志为 " + n(h.DayClosed) + "，不是 0 或 1";
+    case F::BothFlags: return "开盘、收盘标志同为 1";
+    case F::DateAfterToday: return "数据日期 " + n(h.DataDate) + " 晚于今天 " + n(d.Today);
+  }
+  return {};
+}
+
+// The day state taken from the folder's files instead.
+std::string dayStateTaken(const store::JudgedDayState& d, const std::string& snap) {
+  using From = store::JudgedDayState::DateFrom;
+  std::string out = "日状态按数据文件取：";
+  if (d.From == From::None) return out + "没有可用的数据日期，由首个指数行情定日期";
+  out += "数据日期 " + n(d.DataDate) + "（按 " + (d.From == From::Snapshot ? snap : std::string(store::kSettingsFilePath)) + "），";
+  if (d.DayOpened == 1)
+    return out + "已开盘未收盘（" +
+           (d.TradedRows > 0 ? n(d.RowsWithoutBar) + " 只证券缺该日日K线" : std::string("尚无该日成交")) + "）";
+  return out + "已收盘（" + (d.TradedRows > 0 ? std::string("该日日K线已写") : std::string("该日无成交")) + "）";
+}
+
 }  // namespace
 
 std::string BigTradeRepairNotice(const store::BigTradeLoadReport& b, const DataRoot& root) {
@@ -177,13 +214,16 @@ std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool f
                                             " 项设置超出范围，已恢复默认值：" + joined(st.Rejected, "、", 4));
     if (st.BytesBeyondCap > 0) out.push_back(beyondCap(settings, st.BytesBeyondCap, true));
   }
+  if (const store::JudgedDayState& d = loaded.DayState; dayStateTold(d)) {
+    // Told with the file's other damage where the file has some (a file that
+    // cannot be read at all says so there).
+    const std::string taken = dayStateTaken(d, snap);
+    const bool missing = d.Fault == store::DayHeadFault::Missing;
+    if (out.size() > settingsFirst) out.back() += "；" + (missing ? taken : dayHeadFault(d) + "，" + taken);
+    else out.push_back(settings + (missing ? " " : " 中") + dayHeadFault(d) + "，" + taken);
+  }
   if (loaded.WinFontBeyond > 0) out.push_back(beyondCap(store::kWinFontPath, loaded.WinFontBeyond, false));
   if (loaded.WinWtBeyond > 0) out.push_back(beyondCap(store::kWinWtPath, loaded.WinWtBeyond, false));
-  if (loaded.DataDateFromSnapshot) {
-    const std::string date = "数据日期按 " + snap + " 取 " + n(loaded.Snapshot.headerDataDate);
-    if (out.size() > settingsFirst) out.back() += "；" + date;
-    else out.push_back(settings + " 中没有有效的数据日期，" + date);
-  }
 
   definitionNotice(out, store::kIndicatorFilePath, loaded.Indicators, root);
   definitionNotice(out, store::kIndRuleFilePath, loaded.Rules, root);

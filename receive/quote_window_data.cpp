@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/record_file.h"
+#include "store/day_head.h"
 #include "store/big_trade_file.h"
 #include "store/quote_snapshot.h"
 #include "store/state_file.h"
@@ -26,7 +27,7 @@ bool StateFileBelievable(const Status& read, int savedCount, const store::Snapsh
 QuoteWindowDataReport LoadQuoteWindowData(store::Market& m, store::IndicatorTable& indicators,
                                           store::IndRuleTable& rules, store::CondCatalog& conditions,
                                           const DataRoot& root, const store::DefinitionHooks& definitions,
-                                          const store::SettingsHooks& settings) {
+                                          const store::SettingsHooks& settings, std::int32_t today) {
   QuoteWindowDataReport rep;
   std::size_t stateBeyond = 0;
   rep.StateFile = store::readCfg(m, root, &stateBeyond);
@@ -60,13 +61,14 @@ QuoteWindowDataReport LoadQuoteWindowData(store::Market& m, store::IndicatorTabl
   s.ColorTable.VolumeColor = store::kPaletteBrown;
 
   rep.Settings = store::ReloadSettings(m, indicators, rules, conditions, root, settings);
-  // A settings file cut short or zero-filled gives no data date; the
-  // snapshot, saved with every trade flush, carries it too.  Without one the
-  // next exit save would write date 0 into both files for good.
-  if (!IsValidDate(m.DataDate) && IsValidDate(rep.Snapshot.headerDataDate)) {
-    m.DataDate = rep.Snapshot.headerDataDate;
-    rep.DataDateFromSnapshot = true;
-  }
+  // Before any day rule reads the state: a head that leaves it in none of
+  // the rules' states gives way to what the folder's files hold of the day
+  // (the snapshot, saved with every trade flush, carries the rows' date).
+  // Without a date the next exit save would write date 0 into both files for
+  // good.
+  const store::DayHead head = store::DayHeadAsLoaded(m, rep.Settings);
+  rep.DayState = store::JudgeDayState(m, root, head, rep.Snapshot.headerDataDate, today);
+  store::ApplyDayState(m, rep.DayState);
   // The big trades continue the file of the data date the start settled on.
   rep.BigTrades = store::LoadBigTradeIndex(m, root);
   rep.Indicators = store::LoadIndicatorTable(indicators, root);

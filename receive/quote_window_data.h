@@ -7,6 +7,7 @@
 #include "platform/data_root.h"
 #include "store/big_trade_file.h"
 #include "store/cond_catalog.h"
+#include "store/day_head.h"
 #include "store/definition_tables.h"
 #include "store/ind_rule_table.h"
 #include "store/indicator_table.h"
@@ -27,7 +28,9 @@ struct QuoteWindowDataReport {
   store::TradeChainCheck Trades;  // ReconcileTradeChain
   store::BigTradeLoadReport BigTrades;  // LoadBigTradeIndex
   store::SettingsLoadReport Settings;
-  bool DataDateFromSnapshot = false;  // the settings gave no valid data date
+  // The day state the settings head gave, or, when it was set aside, the
+  // one the folder's files give (store/day_head.h).
+  store::JudgedDayState DayState;
   // The snapshot records the state file counts, when they are more than the
   // snapshot holds and the state file was believed (the snapshot is cut); else 0.
   int SnapshotRecordsSaved = 0;
@@ -65,16 +68,17 @@ bool StateFileBelievable(const Status& read, int savedCount, const store::Snapsh
 //      (field 0: 6) for i = 0..39, TableFontSize 12, QuoteBackColor black,
 //      UpColor palette 13, DownColor 10, FlatColor 15, TitleColor 11,
 //      VolumeColor 6;
-//   4. ReloadSettings (settings: the column formats' loader), then
-//      the data date from the snapshot when the settings gave none, then
-//      LoadBigTradeIndex on that date, LoadIndicatorTable with the engine's
-//      mending of damaged built-in entries (definitions.RepairBuiltInEntries),
-//      LoadIndRuleTable, LoadCondCatalog;
+//   4. ReloadSettings (settings: the column formats' loader), then the day
+//      state judged (JudgeDayState with `today`, the PC's date; 0 compares
+//      no date with today) and taken from the folder's files when the head
+//      is set aside, then LoadBigTradeIndex on that date, LoadIndicatorTable
+//      with the engine's mending of damaged built-in entries
+//      (definitions.RepairBuiltInEntries), LoadIndRuleTable, LoadCondCatalog;
 //   5. RecvMinuteOn and RecvDayMode 0: minute and day-line fill-in start off
 //      at every start whatever the settings file holds.
 QuoteWindowDataReport LoadQuoteWindowData(store::Market& m, store::IndicatorTable& indicators,
                                           store::IndRuleTable& rules, store::CondCatalog& conditions,
                                           const DataRoot& root, const store::DefinitionHooks& definitions,
-                                          const store::SettingsHooks& settings);
+                                          const store::SettingsHooks& settings, std::int32_t today = 0);
 
 }  // namespace velmo::receive

@@ -144,7 +144,7 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   // draws its first page, so an old palette number never shows as a colour.
   setAverageLineStartValues(env.chart, m);
   QuoteWindowDataReport loaded = LoadQuoteWindowData(m, env.indicators, env.rules, env.conditions, env.root,
-                                                           hooks.Definitions, hooks.Settings);
+                                                           hooks.Definitions, hooks.Settings, env.clock.Today());
   loaded.WinFontBeyond = std::max(winFont.Beyond, static_cast<std::size_t>(first.WinFontBeyond));
   loaded.WinWtBeyond = first.WinWtBeyond;
   (void)RepairColors(s.ColorTable);

@@ -16,6 +16,7 @@
 #include "platform/record_file.h"
 #include "platform/events.h"
 #include "receive/folder_refusal.h"
+#include "receive/day_state.h"
 #include "receive/load_notices.h"
 #include "platform/instance_lock.h"
 #include "platform/palette.h"
@@ -24,6 +25,7 @@
 #include "platform/twips.h"
 #include "store/big_trade_file.h"
 #include "store/block_file.h"
+#include "store/day_file.h"
 #include "store/pinyin_table.h"
 #include "store/quote_snapshot.h"
 #include "store/quote_test_fixture.h"
@@ -580,13 +582,16 @@ TEST(Startup, LoadsTellWhatTheySkippedOrRepaired) {
       {"settings of one byte",
        [](StartRun& r) { r.temp.write(store::kSettingsFilePath, std::vector<std::byte>(1)); },
        [](const fs::path&) {
-         return std::string("\\Velmo.dat 为空或已损坏，设置用默认值；数据日期按 \\nhq\\hqsnap.bin 取 20260105");
+         return std::string(
+             "\\Velmo.dat 为空或已损坏，设置用默认值；只有 1 字节，缺数据日期和开盘、收盘标志，"
+             "日状态按数据文件取：数据日期 20260105（按 \\nhq\\hqsnap.bin），");
        }},
       {"settings zero-filled",
        [](StartRun& r) { r.temp.write(store::kSettingsFilePath, std::vector<std::byte>(store::kSettingsFileSize)); },
        [](const fs::path&) {
          return std::string(
-             "\\Velmo.dat 中 1 项设置超出范围，已恢复默认值：行情表字号 = 0；数据日期按 \\nhq\\hqsnap.bin 取 20260105");
+             "\\Velmo.dat 中 1 项设置超出范围，已恢复默认值：行情表字号 = 0；数据日期 0 不是有效日期，"
+             "日状态按数据文件取：数据日期 20260105（按 \\nhq\\hqsnap.bin），");
        }},
       {"indicator file zero-filled",
        [](StartRun& r) { r.temp.write(store::kIndicatorFilePath, std::vector<std::byte>(31 * store::kIndicatorDefSize)); },
@@ -904,6 +909,77 @@ TEST(Startup, ACutSnapshotIsNamedBeforeTheTradesItsLostRowsLeave) {
   EXPECT_EQ(run.start.LoadNotices[1].rfind("分笔成交按成交文件校正：", 0), 0u) << run.start.LoadNotices[1];
   for (const std::string& line : run.start.LoadNotices) EXPECT_EQ(line.find("winpara"), std::string::npos) << line;
   EXPECT_EQ(run.market.Trades.TradeSeq, 6);  // the state file's counter believed
+}
+
+// A settings head that leaves the day in no state the day rules cover is told
+// by name, and the day is taken from the folder: the snapshot's date, closed
+// where every security that traded has that day's bar, opened and unclosed
+// where they lack it.  Either way a rule holds on the next trading day: the
+// automatic open at its first index record, or the offer of the old day's
+// close before its quotes.
+TEST(Startup, ADamagedSettingsHeadIsToldAndTheDayTakenFromTheFolder) {
+  constexpr std::int32_t kDataDay = 20261215, kNextDay = 20261216;  // Tuesday, Wednesday
+  const auto patch = [](StartRun& r, const std::function<void(std::vector<std::byte>&)>& edit) {
+    auto img = ReadWholeFile(r.temp.root().Resolve(store::kSettingsFilePath));
+    ASSERT_TRUE(img.ok());
+    edit(*img);
+    r.temp.write(store::kSettingsFilePath, *img);
+  };
+  const struct {
+    const char* what;
+    std::function<void(StartRun&)> damage;
+    const char* told;
+  } heads[] = {
+      {"missing", [](StartRun& r) { fs::remove(r.temp.root().Resolve(store::kSettingsFilePath)); },
+       "\\Velmo.dat 不存在，"},
+      {"10 bytes", [&](StartRun& r) { patch(r, [](auto& img) { img.resize(10); }); },
+       "只有 10 字节，缺数据日期和开盘、收盘标志，"},
+      {"512 zero bytes", [&](StartRun& r) { patch(r, [](auto& img) { std::fill_n(img.begin(), 512, std::byte{0}); }); },
+       "\\Velmo.dat 中数据日期 0 不是有效日期，"},
+      {"opened flag 2", [&](StartRun& r) { patch(r, [](auto& img) { storeI16(img, 503, 2); }); },
+       "\\Velmo.dat 中开盘标志为 2，不是 0 或 1，"},
+      {"closed flag -1", [&](StartRun& r) { patch(r, [](auto& img) { storeI16(img, 507, -1); }); },
+       "\\Velmo.dat 中收盘标志为 -1，不是 0 或 1，"},
+      {"both flags 1", [&](StartRun& r) { patch(r, [](auto& img) { storeI16(img, 503, 1); }); },
+       "\\Velmo.dat 中开盘、收盘标志同为 1，"},
+      {"a date after today", [&](StartRun& r) { patch(r, [](auto& img) { storeI32(img, 499, 20271215); }); },
+       "\\Velmo.dat 中数据日期 20271215 晚于今天 20261216，"},
+  };
+  for (const bool barsWritten : {true, false}) {
+    for (const auto& h : heads) {
+      SCOPED_TRACE(std::string(h.what) + (barsWritten ? ", the day's bars written" : ", the day's bars not written"));
+      StartRun run;
+      run.clock.Set(kNextDay, 10 * 3600.0);
+      run.WriteFolder(kDataDay);
+      patch(run, [](auto& img) { storeI16(img, 507, 1); });  // saved as a closed day's exit leaves it
+      run.WriteTrades();
+      for (const store::QuoteRec& q : SnapshotRows(kSnapshotRows)) {
+        std::vector<store::BarRec> bars(barsWritten ? 2 : 1);
+        bars[0].Date = 20261214;
+        if (barsWritten) bars[1].Date = kDataDay;
+        run.temp.write(*store::BarFilePath(store::BarFileKind::Day, q.MarketCode, store::CodeText(q.Code)),
+                       EncodeRecordImage(bars, store::encodeBarRec));
+      }
+      h.damage(run);
+      ASSERT_EQ(run.Start(), StartupResult::Started);
+
+      const store::Market& m = run.market;
+      EXPECT_EQ(m.DataDate, kDataDay);
+      EXPECT_EQ(m.DayOpened, barsWritten ? 0 : 1);
+      EXPECT_EQ(m.DayClosed, barsWritten ? 1 : 0);
+      const std::string taken = std::string(h.told) + "日状态按数据文件取：数据日期 20261215（按 \\nhq\\hqsnap.bin），" +
+                                (barsWritten ? "已收盘（该日日K线已写）" : "已开盘未收盘（120 只证券缺该日日K线）");
+      ASSERT_EQ(run.start.LoadNotices.size(), 1u) << ::testing::PrintToString(run.start.LoadNotices);
+      EXPECT_NE(run.start.LoadNotices[0].find(taken), std::string::npos) << run.start.LoadNotices[0];
+      const auto shown = run.windows.strip.texts(StatusPane::kEvents);
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_NE(shown[0].find(taken), std::string::npos);
+      // The day rules at Wednesday's first index record, 10:00.
+      EXPECT_FALSE(DataDateFollowsIndex(m)) << "the new day's quotes would go into the old day's rows";
+      EXPECT_EQ(AutoOpenDue(m, 1000), barsWritten);
+      EXPECT_EQ(DueDayOffer(m, kNextDay, 1000), barsWritten ? DayOffer::None : DayOffer::CloseOldDay);
+    }
+  }
 }
 
 // A settings file without its data date takes the snapshot's, so the next

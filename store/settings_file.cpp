@@ -44,6 +44,7 @@ SettingsLoadReport readFields(SettingsValues& b, std::uint8_t use, const DataRoo
     return rep;
   }
   SettingsLoadReport rep = DecodeSettings(*data, use, b);
+  rep.FileSize = static_cast<std::int64_t>(data->size() + met.Beyond);
   rep.BytesBeyondCap = static_cast<std::int64_t>(met.Beyond);
   return rep;
 }

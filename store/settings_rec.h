@@ -201,6 +201,7 @@ struct Settings {
 //   0..13, volume ones 0..4.
 struct SettingsLoadReport {
   Status status;  // a file that exists but cannot be read
+  std::int64_t FileSize = -1;  // the file's length as read; -1 when there is none or it cannot be read
   int FieldsRead = 0;
   int FieldsNotInFile = 0;
   std::vector<std::string> Rejected;  // the setting's name and the file's value: "分析周期 = 77"

@@ -57,6 +57,7 @@
 #include "platform/process.h"
 #include "platform/recv_driver.h"
 #include "receive/rcv_dispatch.h"
+#include "store/day_head.h"
 #include "store/import_set.h"
 #include "store/market.h"
 #include "store/minute_store.h"
@@ -279,12 +280,13 @@ int live(const Options& o, Sender& out, std::optional<feed::RecordingWriter>& re
   store::Market market;
   const store::SnapshotLoadReport load = store::LoadQuoteSnapshot(market, root);
   // The folder's data date as the workstation takes it: the settings' head,
-  // else the snapshot's.
+  // else (a head missing or damaged) the date the snapshot's rows hold.
   {
     store::IndicatorTable indicators;
     store::IndRuleTable rules;
-    (void)store::LoadSettings(market, indicators, rules, root);
-    if (!IsValidDate(market.DataDate)) market.DataDate = load.headerDataDate;
+    const store::SettingsLoadReport settings = store::LoadSettings(market, indicators, rules, root);
+    const store::DayHead head = store::DayHeadAsLoaded(market, settings);
+    store::ApplyDayState(market, store::JudgeDayState(market, root, head, load.headerDataDate, SystemClock().Today()));
   }
   std::random_device rd;
   feed::FeedSim sim(market, (static_cast<std::uint64_t>(rd()) << 32) ^ rd());

@@ -6,11 +6,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/clock.h"
 #include "platform/data_root.h"
 #include "selection/chosen_list.h"
 #include "selection/cond_counts.h"
 #include "selection/sel_results.h"
 #include "selection/sel_run.h"
+#include "store/day_head.h"
 #include "store/indicator_table.h"
 #include "store/ind_rule_table.h"
 #include "store/market.h"
@@ -189,7 +191,14 @@ int RunSelectTool(const std::vector<std::string>& args, std::FILE* out, std::FIL
   store::Market m;
   store::IndicatorTable indicators;
   store::IndRuleTable rules;
-  (void)store::LoadSettings(m, indicators, rules, root);  // the day's date and whether it closed
+  // The day's date and whether it closed, judged as the workstation's start
+  // judges them: a settings head that is missing or damaged gives way to the
+  // date the snapshot's rows hold.
+  const store::SettingsLoadReport settings = store::LoadSettings(m, indicators, rules, root);
+  (void)store::readCfg(m, root);
+  const store::SnapshotLoadReport snapshot = store::LoadQuoteSnapshot(m, root);
+  const store::DayHead head = store::DayHeadAsLoaded(m, settings);
+  store::ApplyDayState(m, store::JudgeDayState(m, root, head, snapshot.headerDataDate, SystemClock().Today()));
   // No bar is dated after the folder's day: a later date would judge every
   // security at its last bar, today's result under another day's name.
   if (histDate != 0 && m.DataDate > 0 && histDate > m.DataDate) {
@@ -197,8 +206,6 @@ int RunSelectTool(const std::vector<std::string>& args, std::FILE* out, std::FIL
                  m.DataDate);
     return 1;
   }
-  (void)store::readCfg(m, root);
-  store::LoadQuoteSnapshot(m, root);
   if (m.SortedCount < 1) {
     std::fprintf(err, "no securities in %s\n", folder.c_str());
     return 1;

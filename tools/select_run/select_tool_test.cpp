@@ -96,6 +96,19 @@ TEST(SelectTool, RefusesAFolderAsItsConditionList) {
   EXPECT_EQ(r.out.find("hits"), std::string::npos) << r.out;
 }
 
+// Without its settings file (or with a head no start would believe) the
+// folder's day is the one its snapshot's rows hold, as the workstation's
+// start takes it: a history date after it is refused all the same.
+TEST(SelectTool, ADateAfterTheSnapshotsDayIsRefusedWithoutTheSettingsFile) {
+  SelectFolder f;
+  fs::remove(f.t.root().Resolve(store::kSettingsFilePath));
+  const tools_testing::ToolOutput r =
+      RunTool({f.folder(), f.list("type=0 p1=20 p4=3 o1=1\n"), "--date", "20270101"});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("--date 20270101: after the folder's data date 20031128"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("hits"), std::string::npos) << "no run: " << r.out;
+}
+
 }  // namespace
 }  // namespace select_tool_test
 }  // namespace velmo::selection
