@@ -5,7 +5,7 @@
 # xvfb-run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
 
 work=$(mktemp -d)
 decoy=""

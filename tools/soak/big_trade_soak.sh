@@ -93,10 +93,8 @@ log="$work/soak.log"
 : >"$log"
 say() { echo "$*" | tee -a "$log"; }
 
-display=":$((100 + RANDOM % 800))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY="$display"
+. tools/xvfb.sh
+xvfb_start || exit 1
 app=""
 feed=""
 cleanup() {

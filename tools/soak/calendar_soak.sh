@@ -84,15 +84,8 @@ settings="$VELMO_ROOT/Velmo.dat"
 printf '\x01\x00' | dd of="$settings" bs=1 seek=535 conv=notrunc status=none
 echo "demo $demo_date" >>"$journal"
 
-# A display number no other X server holds.
-for _ in $(seq 50); do
-  n=$((100 + RANDOM % 800))
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || break
-done
-export DISPLAY=":$n"
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+. tools/xvfb.sh
+xvfb_start || exit 1
 app="" feed="" runner=""
 cleanup() {
   [[ -n "$app" ]] && kill -9 "$app" 2>/dev/null

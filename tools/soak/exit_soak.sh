@@ -98,15 +98,8 @@ if [[ -n "$bigtrades" ]]; then
 fi
 : >"$log"
 
-# A display number no other X server holds.
-for _ in $(seq 50); do
-  n=$((100 + RANDOM % 800))
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || break
-done
-export DISPLAY=":$n"
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+. tools/xvfb.sh
+xvfb_start || exit 1
 wmpid=""
 if [[ -n "$wm" ]]; then
   openbox >/dev/null 2>&1 &
