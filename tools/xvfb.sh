@@ -44,7 +44,7 @@ if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
   screen=1280x1024x24
   extra=()
   if [[ "${1:-}" == -s ]]; then
-    # xvfb-run's form: "-screen 0 WxHxD [more options]".
+    # Xvfb's form: "-screen 0 WxHxD [more options]".
     read -r -a opts <<<"$2"
     shift 2
     for ((i = 0; i < ${#opts[@]}; i++)); do

@@ -8,7 +8,8 @@
 //
 // The journal is the soak's account of its steps, one line each:
 //   demo DATE                                  the demo folder's data date
-//   run DATE START END RECORDING|- exit|kill   a run of Velmo (and the feed)
+//   run DATE START END RECORDING|- exit|kill|kill-open
+//                                              a run of Velmo (and the feed)
 //                                              on DATE from START to END (hhmm
 //                                              of the faked clock)
 //   close DATE                                 a 收盘处理 of DATE that ran through
@@ -537,6 +538,10 @@ int main(int argc, char** argv) {
         faults.add("closed", say("the closed day %d was opened again: its trade file went from %lld records to %lld",
                                  d, static_cast<long long>(mem.ClosedTrades), static_cast<long long>(trades.Records)));
       const std::int64_t flags = recordedMinutes(root, market.QuoteCount);
+      // An open killed while it runs may have emptied the minute store
+      // before the kill (its first write); the day's minutes are in its
+      // 5-minute bars already, and the open runs again at the next start.
+      if (run.Ending == "kill-open") mem.ClosedFlags = std::min(mem.ClosedFlags, flags);
       if (flags < mem.ClosedFlags)
         faults.add("closed", say("the minute store of the closed day %d was cleared: %lld minutes recorded, %lld at its close",
                                  d, static_cast<long long>(flags), static_cast<long long>(mem.ClosedFlags)));

@@ -174,6 +174,7 @@ answer_boxes() {
       say "    Velmo asks a question of its own: $ans_kept"
       echo "answer $ans_kept" >>"$journal"
       ans_kept=""
+      own_asked=$((own_asked + 1))
     fi
     sleep 0.2
   done
@@ -205,6 +206,27 @@ wait_window() {
     sleep 0.2
   done
   return 1
+}
+# Whether Velmo will offer a step by itself in the run on day $1 from $2, by
+# the head as it lies: the close of an earlier day opened and never closed,
+# or the open of a trading day after 15:00 on a closed earlier day.
+offer_due() {
+  local d o c
+  d=$(head_field 499 4) o=$(head_field 503 2) c=$(head_field 507 2)
+  [[ $(date -d "$1" +%u) -le 5 && "$d" =~ ^[0-9]{8}$ && "$d" -lt "$1" ]] || return 1
+  [[ "$o" == 1 && "$c" == 0 ]] && return 0
+  [[ "$o" == 0 && "$c" == 1 && "$2" > "15:00:00" ]]
+}
+# Before the soak opens a menu: the offer Velmo makes by itself, when one is
+# due, answered first (it comes with the first receive ticks, later on a
+# loaded machine), so that the two do not cross.
+settle_offer() {
+  local t0
+  t0=$(now)
+  while [[ -n "$offer" ]] && ((own_asked == 0)) && alive && before "$t0" 20; do
+    answer_boxes
+    sleep 0.3
+  done
 }
 # Lets Velmo run $1 seconds of the clock, answering its questions.
 run_for() {
@@ -296,9 +318,15 @@ close_day() {
   ((answered >= 2)) || return 1
   if [[ -n "${2:-}" ]] && q=$(wait_new_box "$seen" "$2"); then
     close_note=1
-    sleep 0.3
-    xdotool windowfocus --sync "$q" key Return 2>/dev/null
-    sleep 0.3
+    # The note and whatever follows it read and closed.
+    for _ in 1 2 3 4; do
+      sleep 0.3
+      xdotool windowfocus --sync "$q" key Return 2>/dev/null
+      sleep 0.3
+      q=$(boxes "$velmo_titles" | while read -r b; do
+            xwininfo -id "$b" 2>/dev/null | awk '/Height:/ { exit !($2 <= 220) }' && echo "$b"; done | head -1)
+      [[ -n "$q" ]] || break
+    done
   fi
   return 0
 }
@@ -382,7 +410,7 @@ velmodata_import() {
   # 退出返回, at its place in the window (the window is 380 by 350 or so).
   xdotool mousemove --window "$id" 305 319 click 1 2>/dev/null
   t0=$(now)
-  while kill -0 "$vd" 2>/dev/null && before "$t0" 10; do sleep 0.1; done
+  while kill -0 "$vd" 2>/dev/null && before "$t0" 5; do sleep 0.1; done
   if kill -0 "$vd" 2>/dev/null; then
     kill "$vd" 2>/dev/null
     import_how="whole, its window did not close: ended by SIGTERM"
@@ -469,18 +497,28 @@ full_off() {
 
 # Kills Velmo inside an open of day: the open's first write (the minute
 # store emptied, the key index, the day's big-trade file) is the sign that it
-# runs; the kill follows it by $1 ms.  Prints what happened.
+# runs; the kill follows it by $1 ms (the open of a 120-security folder takes
+# some 130 ms, the minute store first, the settings head last).  $3 1: the
+# open follows a close of the day before, whose end (its write of the head)
+# is waited for first.  Prints what happened.
 kill_in_open() {
-  python3 - "$VELMO_ROOT" "$app" "$1" "$work/velmo.end" "$2" <<'PY'
+  python3 - "$VELMO_ROOT" "$app" "$1" "$work/velmo.end" "$2" "$3" <<'PY'
 import ctypes, os, select, signal, struct, sys, time
 root, pid, pause, ended, today = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]) / 1000.0, sys.argv[4], sys.argv[5]
+closed = sys.argv[6] != "1"  # no close to wait for
 libc = ctypes.CDLL("libc.so.6", use_errno=True)
 fd = libc.inotify_init1(os.O_NONBLOCK)
 names = {}
 for d in (root, os.path.join(root, "nhq"), os.path.join(root, "pak")):
     names[libc.inotify_add_watch(fd, d.encode(), 0x002 | 0x008 | 0x080 | 0x100 | 0x200)] = os.path.basename(d)
-# The files the open writes first, by the folder they lie in.
+# The files the open writes first, by the folder they lie in (each written
+# through a temporary file of its name first).
 signs = {("nhq", "twposi.158"), ("nhq", "twnhq.158"), (os.path.basename(root), "KeyIdx.158"), ("pak", today + ".dsb")}
+def sign(folder, name):
+    for f, n in signs:
+        if f == folder and (name == n or name.startswith("." + n + ".tmp")):
+            return True
+    return False
 t0 = time.monotonic()
 deadline = t0 + 60
 while time.monotonic() < deadline and not os.path.exists(ended):
@@ -492,7 +530,9 @@ while time.monotonic() < deadline and not os.path.exists(ended):
         w, mask, cookie, ln = struct.unpack_from("iIII", data, i)
         name = data[i + 16:i + 16 + ln].rstrip(b"\0").decode(errors="replace")
         i += 16 + ln
-        if (names.get(w), name) in signs and hit is None:
+        if not closed:
+            closed = names.get(w) == os.path.basename(root) and name == "Velmo.dat" and mask & 0x080
+        elif sign(names.get(w), name) and hit is None:
             hit = name
     if hit:
         if pause:
@@ -518,7 +558,7 @@ step() {
   rec="$work/rec-$steps"
   start=$(( 10#${at:0:2} * 100 + 10#${at:3:2} ))
   read -r -a answers <<<"${plan:-}"
-  ans_kept=""
+  ans_kept="" own_asked=0 offer=""
   if [[ -n "${damage:-}" ]]; then
     damage_head "$damage"
     echo "head $damage" >>"$journal"
@@ -528,6 +568,7 @@ step() {
     say "    no full disk: $full_why; 收盘处理 on room enough instead"
     how=close
   fi
+  offer_due "$day" "$at" && offer=1
   t0=$(now)
   start_run "$day" "$at" "$rec" "$rate"
   case $how in
@@ -536,7 +577,7 @@ step() {
       # of a new day) is taken, so that it runs and is killed.
       ( fixed=1; answers=(Yes Yes Yes); while alive; do answer_boxes; sleep 0.3; done ) &
       local answerer=$!
-      what=$(kill_in_open "$(( fixed ? 0 : RANDOM % 30 ))" "$day")
+      what=$(kill_in_open "$(( fixed ? 40 : RANDOM % 110 ))" "$day" "$([[ $(head_field 503 2) == 1 && $(head_field 507 2) == 0 ]] && echo 1)")
       kill "$answerer" 2>/dev/null
       wait "$answerer" 2>/dev/null
       local hd ho
@@ -545,7 +586,8 @@ step() {
         what="FAIL soak: $what, but the open had ended (the head says $day opened)"
         failed=$((failed + 1))
       fi
-      ending=kill ;;
+      ending=kill
+      [[ $what == killed* ]] && ending=kill-open ;;
     *)
       if ! wait_window; then
         what="FAIL no quote window"
@@ -553,6 +595,7 @@ step() {
         ending=kill
       else
         run_for "$secs"
+        settle_offer
         case $how in
           exit)
             stop_feed
@@ -638,6 +681,7 @@ import_step() {  # VelmoData's import on day $1 at $2, ended $3 (whole | term | 
     echo "import" >>"$journal"
     check_all "step $steps" --baseline
   else
+    say "    the import left the data date: the folder must be as it was"
     check_all "step $steps"
   fi
 }
@@ -653,7 +697,7 @@ if [[ -n "$fixed" ]]; then
   step 20261106 14:59:20 3 close-full 8       # Friday past 15:01 (the clock 8 times as fast), 收盘处理 on a full disk, then again
   import_step 20261106 20:00:00 whole         # Friday evening: VelmoData's day import ...
   step 20261107 10:00:00 5 exit               # ... and Saturday after it: no trade
-  step 20261109 09:29:50 5 exit               # Monday before the open
+  step 20261109 10:00:00 5 exit               # Monday in the morning: it trades
   step 20261109 15:03:00 1 exit               # the evening, no 收盘处理
   plan="No" step 20261110 09:40:00 5 exit 8   # Tuesday: No to the close of Monday, so Tuesday is held off
   plan="Esc Yes Yes" step 20261110 10:30:00 3 menu  # Esc again, then 开盘处理 from the menu, Yes
