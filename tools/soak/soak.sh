@@ -53,7 +53,7 @@ say "start: $result"
 
 for ((k = 1; k <= kills; k++)); do
   before="$(counter)"
-  "$bin/app/Velmo" 2>"$work/velmo.err" &
+  "$bin/app/Velmo" 2>"$work/velmo-$k.err" &
   app=$!
   t0=$(date +%s.%N)
   mode=$((RANDOM % 4))
@@ -82,7 +82,7 @@ for ((k = 1; k <= kills; k++)); do
   ran=$(awk -v a="$t0" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
   if ! kill -0 "$app" 2>/dev/null; then
     wait "$app"
-    say "kill $k: FAIL Velmo ended by itself (status $?) after ${ran}s: $(tail -3 "$work/velmo.err" | tr '\n' ' ')"
+    say "kill $k: FAIL Velmo ended by itself (status $?) after ${ran}s: $(tail -3 "$work/velmo-$k.err" | tr '\n' ' ')"
     failed=$((failed + 1))
     app=""
     continue
