@@ -697,6 +697,7 @@ if [[ -n "$fixed" ]]; then
   step 20261106 14:59:20 3 close-full 8       # Friday past 15:01 (the clock 8 times as fast), 收盘处理 on a full disk, then again
   import_step 20261106 20:00:00 whole         # Friday evening: VelmoData's day import ...
   step 20261107 10:00:00 5 exit               # ... and Saturday after it: no trade
+  import_step 20261108 11:00:00 notice        # Sunday: the import again, killed while its closing notice shows
   step 20261109 10:00:00 5 exit               # Monday in the morning: it trades
   step 20261109 15:03:00 1 exit               # the evening, no 收盘处理
   plan="No" step 20261110 09:40:00 5 exit 8   # Tuesday: No to the close of Monday, so Tuesday is held off
