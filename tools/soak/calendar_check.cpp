@@ -762,6 +762,9 @@ int main(int argc, char** argv) {
   writeMemory(memoryPath, mem);
 
   if (faults.count()) {
+    std::printf("data date %d (opened %d, closed %d), %lld trades of %d%s\n", head.DataDate, head.DayOpened, head.DayClosed,
+                static_cast<long long>(trades.Records), tradeDay,
+                mem.ClosedDate ? say(", %d closed", mem.ClosedDate).c_str() : "");
     for (const auto& [kind, list] : faults.ByKind) {
       for (std::size_t i = 0; i < list.size() && i < 4; ++i) std::printf("FAIL %s: %s\n", kind.c_str(), list[i].c_str());
       if (list.size() > 4) std::printf("FAIL %s: ... %zu such faults in all\n", kind.c_str(), list.size());

@@ -44,6 +44,9 @@
 # skipped, with its reason, where it cannot have one.  Build first: Velmo
 # VelmoData velmo-feed velmo-demo-data velmo-folder-check velmo-calendar-check.
 set -uo pipefail
+# The whole script is read before it runs (one brace group), so that an edit
+# of this file while a long soak runs does not change the run.
+{
 cd "$(dirname "$0")/../.."
 bin=./build
 work=""
@@ -495,52 +498,58 @@ full_off() {
   full_mounted=""
 }
 
-# Kills Velmo inside an open of day: the open's first write (the minute
-# store emptied, the key index, the day's big-trade file) is the sign that it
-# runs; the kill follows it by $1 ms (the open of a 120-security folder takes
-# some 130 ms, the minute store first, the settings head last).  $3 1: the
-# open follows a close of the day before, whose end (its write of the head)
-# is waited for first.  Prints what happened.
+# Kills Velmo inside an open of day.  The open writes its files one after
+# another, each through a temporary file renamed into place: the minute store
+# (its first write, the sign that it runs), the key index, the trade index,
+# the emptied trade file, the quote snapshot and last the settings head.  The
+# kill comes the moment the $1-th of them is in place (1..5; a fast machine
+# runs the whole open in a few tens of milliseconds, so a time would miss it).
+# $3 1: the open follows a close of the day before, whose end (its write of
+# the head) is waited for first.  Prints what happened.
 kill_in_open() {
   python3 - "$VELMO_ROOT" "$app" "$1" "$work/velmo.end" "$2" "$3" <<'PY'
 import ctypes, os, select, signal, struct, sys, time
-root, pid, pause, ended, today = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]) / 1000.0, sys.argv[4], sys.argv[5]
+root, pid, nth, ended, today = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
 closed = sys.argv[6] != "1"  # no close to wait for
 libc = ctypes.CDLL("libc.so.6", use_errno=True)
 fd = libc.inotify_init1(os.O_NONBLOCK)
+top = os.path.basename(root)
 names = {}
 for d in (root, os.path.join(root, "nhq"), os.path.join(root, "pak")):
-    names[libc.inotify_add_watch(fd, d.encode(), 0x002 | 0x008 | 0x080 | 0x100 | 0x200)] = os.path.basename(d)
-# The files the open writes first, by the folder they lie in (each written
-# through a temporary file of its name first).
-signs = {("nhq", "twposi.158"), ("nhq", "twnhq.158"), (os.path.basename(root), "KeyIdx.158"), ("pak", today + ".dsb")}
+    names[libc.inotify_add_watch(fd, d.encode(), 0x008 | 0x080 | 0x100)] = os.path.basename(d)  # close-write, moved-to, create
+# The files the open writes first, by the folder they lie in.
+signs = {("nhq", "twposi.158"), ("nhq", "twnhq.158"), (top, "KeyIdx.158")}
 def sign(folder, name):
-    for f, n in signs:
-        if f == folder and (name == n or name.startswith("." + n + ".tmp")):
-            return True
-    return False
+    return any(f == folder and (name == n or name.startswith("." + n + ".tmp")) for f, n in signs)
 t0 = time.monotonic()
 deadline = t0 + 60
+begun, done, last = False, 0, ""
 while time.monotonic() < deadline and not os.path.exists(ended):
     if not select.select([fd], [], [], 0.05)[0]:
         continue
     data = os.read(fd, 65536)
-    i, hit = 0, None
+    i = 0
     while i < len(data):
         w, mask, cookie, ln = struct.unpack_from("iIII", data, i)
         name = data[i + 16:i + 16 + ln].rstrip(b"\0").decode(errors="replace")
+        folder = names.get(w)
         i += 16 + ln
         if not closed:
-            closed = names.get(w) == os.path.basename(root) and name == "Velmo.dat" and mask & 0x080
-        elif sign(names.get(w), name) and hit is None:
-            hit = name
-    if hit:
-        if pause:
-            time.sleep(pause)
-        os.kill(pid, signal.SIGKILL)
-        print("killed %.1fs after the start, %d ms after the open's first write (%s)" % (time.monotonic() - t0, pause * 1000, hit))
-        sys.exit(0)
-print("no open ran within 60 s")
+            closed = folder == top and name == "Velmo.dat" and bool(mask & 0x080)
+            continue
+        if not begun:
+            begun = sign(folder, name)
+        if not begun:
+            continue
+        # A file in place: renamed there, or the trade file written where it lies.
+        if mask & 0x080 or (mask & 0x008 and name == "twcj.128"):
+            done += 1
+            last = name
+            if done >= nth or name == "Velmo.dat":
+                os.kill(pid, signal.SIGKILL)
+                print("killed %.1fs after the start, once %s was in place (the open's file %d)" % (time.monotonic() - t0, last, done))
+                sys.exit(0)
+print("no open ran within 60 s" if not begun else "the open's files stopped at %d (%s)" % (done, last))
 sys.exit(1)
 PY
 }
@@ -577,7 +586,7 @@ step() {
       # of a new day) is taken, so that it runs and is killed.
       ( fixed=1; answers=(Yes Yes Yes); while alive; do answer_boxes; sleep 0.3; done ) &
       local answerer=$!
-      what=$(kill_in_open "$(( fixed ? 40 : RANDOM % 110 ))" "$day" "$([[ $(head_field 503 2) == 1 && $(head_field 507 2) == 0 ]] && echo 1)")
+      what=$(kill_in_open "$(( fixed ? 2 : 1 + RANDOM % 5 ))" "$day" "$([[ $(head_field 503 2) == 1 && $(head_field 507 2) == 0 ]] && echo 1)")
       kill "$answerer" 2>/dev/null
       wait "$answerer" 2>/dev/null
       local hd ho
@@ -620,6 +629,9 @@ step() {
               fi
               full_free
               say "    ${full_said}room made, 收盘处理 again"
+              # What Velmo offers by itself once a day is closed (the open of
+              # a later day after 15:00) answered before the menu opens.
+              run_for 2
             fi
             # The feed stays on: after the close the market no longer trades.
             if close_day ""; then
@@ -638,6 +650,7 @@ step() {
             what=""
             if (( $(hhmm_now "$at" "$t0" "$rate") >= 1502 )); then
               if close_day ""; then what="收盘处理, "; else what="收盘处理 did not run through, "; fi
+              run_for 2
             fi
             if open_menu; then what+="开盘处理 from the menu"; else what+="FAIL 开盘处理 could not be chosen"; failed=$((failed + 1)); fi
             run_for 3
@@ -773,3 +786,4 @@ say "calendar soak: seed $seed, $steps steps, $checks checks, $failed failed, ${
 ((failed == 0)) || exit 1
 [[ -z "$own_work" ]] || { cleanup; trap - EXIT; rm -rf "$work"; }
 exit 0
+}
