@@ -294,8 +294,10 @@ user_exit() {
   app="" runner=""
 }
 # 收盘处理 and Yes to its three questions.  $1: kill this many seconds after
-# the first Yes instead ("" none); $2: seconds to wait for a note the close
-# shows at its end (read and closed; $close_note tells whether one came).
+# the first Yes instead ("" none); $2: seconds to wait, after the minute
+# question, for a note the close shows at its end.  A box that Yes does not
+# close is a note (one button): it is pictured (the first), read and closed,
+# and $close_note tells that one came.
 close_day() {
   local killafter=$1 q seen="" answered=0 t0
   close_note=""
@@ -306,32 +308,36 @@ close_day() {
     sleep "$killafter"
     return 0
   fi
-  # The panel and minute questions, and whatever the close says at its end.
+  # The panel and minute questions, with what the close says between them
+  # and at its end.
   t0=$(now)
   seen="$q"
-  while alive && before "$t0" 60; do
-    q=$(wait_new_box "$seen" 3) || break
+  while alive && before "$t0" 90; do
+    if ((answered >= 2)); then
+      [[ -n "${2:-}" ]] || break
+      q=$(wait_new_box "$seen" "$2") || break
+    else
+      q=$(wait_new_box "$seen" 20) || break
+    fi
     seen="$seen $q"
     xdotool windowfocus --sync "$q" key y 2>/dev/null
-    sleep 0.3
-    xwininfo -id "$q" 2>/dev/null | grep -q IsViewable && xdotool windowfocus --sync "$q" key Return 2>/dev/null
-    answered=$((answered + 1))
-    ((answered >= 2)) && break  # the panel and the minute questions: the close has run
-  done
-  ((answered >= 2)) || return 1
-  if [[ -n "${2:-}" ]] && q=$(wait_new_box "$seen" "$2"); then
-    close_note=1
-    # The note and whatever follows it read and closed.
-    for _ in 1 2 3 4; do
+    sleep 0.4
+    if xwininfo -id "$q" 2>/dev/null | grep -q IsViewable; then
+      xdotool windowfocus --sync "$q" key y 2>/dev/null
       sleep 0.3
+    fi
+    if xwininfo -id "$q" 2>/dev/null | grep -q IsViewable; then
+      if [[ -z "$close_note" ]]; then
+        command -v import >/dev/null && import -window root "$work/step-$steps-close-note.png" 2>/dev/null
+      fi
+      close_note=1
       xdotool windowfocus --sync "$q" key Return 2>/dev/null
       sleep 0.3
-      q=$(boxes "$velmo_titles" | while read -r b; do
-            xwininfo -id "$b" 2>/dev/null | awk '/Height:/ { exit !($2 <= 220) }' && echo "$b"; done | head -1)
-      [[ -n "$q" ]] || break
-    done
-  fi
-  return 0
+      continue
+    fi
+    answered=$((answered + 1))
+  done
+  ((answered >= 2))
 }
 # 开盘处理 from the system menu; its questions answered as Velmo's own are
 # (from the seed), then the open left to run until no box shows.
@@ -635,8 +641,13 @@ step() {
             fi
             # The feed stays on: after the close the market no longer trades.
             if close_day ""; then
-              echo "close $day" >>"$journal"
-              say "    $("$bin/tools/velmo-calendar-check" "$VELMO_ROOT" --memory "$memory" --close-seen "$day")"
+              # The day closed is the one the rows hold (an earlier one, where
+              # a day was held off).
+              local closed_day
+              closed_day=$(head_field 499 4)
+              [[ "$closed_day" =~ ^[0-9]{8}$ && "$closed_day" -le "$day" ]] || closed_day=$day
+              echo "close $closed_day" >>"$journal"
+              say "    $("$bin/tools/velmo-calendar-check" "$VELMO_ROOT" --memory "$memory" --close-seen "$closed_day")"
               # A few seconds more, as a user reads the table.
               run_for 3
               stop_feed
