@@ -166,10 +166,12 @@ answer_boxes() {
     case $ans_kept in Yes) key=y ;; No) key=n ;; *) key=Escape ;; esac
     xdotool windowfocus --sync "$id" key "$key" 2>/dev/null
     sleep 0.4
-    if xwininfo -id "$id" 2>/dev/null | grep -q IsViewable; then
+    # A box just shown may miss the first key.
+    for _ in 1 2; do
+      xwininfo -id "$id" 2>/dev/null | grep -q IsViewable || break
       xdotool windowfocus --sync "$id" key "$key" 2>/dev/null
-      sleep 0.3
-    fi
+      sleep 0.4
+    done
     if xwininfo -id "$id" 2>/dev/null | grep -q IsViewable; then
       say "    Velmo shows a notice: read and closed"
       xdotool windowfocus --sync "$id" key Return 2>/dev/null
@@ -294,12 +296,13 @@ user_exit() {
   app="" runner=""
 }
 # 收盘处理 and Yes to its three questions.  $1: kill this many seconds after
-# the first Yes instead ("" none); $2: seconds to wait, after the minute
-# question, for a note the close shows at its end.  A box that Yes does not
-# close is a note (one button): it is pictured (the first), read and closed,
-# and $close_note tells that one came.
+# the first Yes instead ("" none); $2: seconds to wait, once the minute
+# question is answered, for a note the close shows.  Every box the close
+# shows is answered y (a note takes no y and is closed with Return); a box
+# beyond its three questions is a note: the first is pictured, and
+# $close_note tells that one came.
 close_day() {
-  local killafter=$1 q seen="" answered=0 t0
+  local killafter=$1 q seen="" shown=0 t0
   close_note=""
   menu_keys Down Down Down Down Down Down Return || return 1
   q=$(wait_new_box "" 10) || return 1
@@ -308,36 +311,23 @@ close_day() {
     sleep "$killafter"
     return 0
   fi
-  # The panel and minute questions, with what the close says between them
-  # and at its end.
   t0=$(now)
   seen="$q"
   while alive && before "$t0" 90; do
-    if ((answered >= 2)); then
-      [[ -n "${2:-}" ]] || break
-      q=$(wait_new_box "$seen" "$2") || break
-    else
-      q=$(wait_new_box "$seen" 20) || break
-    fi
+    q=$(wait_new_box "$seen" "$((shown >= 2 ? ${2:-1} : 20))") || break
     seen="$seen $q"
+    shown=$((shown + 1))
+    if ((shown == 3)); then
+      close_note=1
+      sleep 0.3
+      command -v import >/dev/null && import -window root "$work/step-$steps-close-note.png" 2>/dev/null
+    fi
     xdotool windowfocus --sync "$q" key y 2>/dev/null
     sleep 0.4
-    if xwininfo -id "$q" 2>/dev/null | grep -q IsViewable; then
-      xdotool windowfocus --sync "$q" key y 2>/dev/null
-      sleep 0.3
-    fi
-    if xwininfo -id "$q" 2>/dev/null | grep -q IsViewable; then
-      if [[ -z "$close_note" ]]; then
-        command -v import >/dev/null && import -window root "$work/step-$steps-close-note.png" 2>/dev/null
-      fi
-      close_note=1
-      xdotool windowfocus --sync "$q" key Return 2>/dev/null
-      sleep 0.3
-      continue
-    fi
-    answered=$((answered + 1))
+    xwininfo -id "$q" 2>/dev/null | grep -q IsViewable && xdotool windowfocus --sync "$q" key Return 2>/dev/null
+    sleep 0.2
   done
-  ((answered >= 2))
+  ((shown >= 2))
 }
 # 开盘处理 from the system menu; its questions answered as Velmo's own are
 # (from the seed), then the open left to run until no box shows.
