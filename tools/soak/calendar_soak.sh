@@ -269,7 +269,11 @@ wait_new_box() {
   t0=$(now)
   while alive && before "$t0" "$2"; do
     for id in $(boxes "$velmo_titles"); do
-      [[ " $1 " == *" $id "* ]] || { echo "$id"; return 0; }
+      [[ " $1 " == *" $id "* ]] && continue
+      # The progress box (taller than any question) is no box to answer.
+      xwininfo -id "$id" 2>/dev/null | awk '/Height:/ { exit !($2 > 220) }' && continue
+      echo "$id"
+      return 0
     done
     sleep 0.05
   done
