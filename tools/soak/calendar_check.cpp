@@ -41,8 +41,8 @@
 //            no bar of it, and a day the folder never held as its data date
 //            (never opened) has none;
 //   lost     once a later day is opened, every security the feed traded on
-//            the day before has its bar of that day (unless a VelmoData
-//            import put the day there);
+//            the day before in a run that ended by an exit has its bar of
+//            that day (unless a VelmoData import put the day there);
 //   5-minute no 5-minute bar of a weekend, none of a day the security did not
 //            trade, none that repeats the bar of the same time of an earlier
 //            day, at most one per time;
@@ -313,6 +313,14 @@ struct FeedDay {
       out.insert(out.end(), s->second.rbegin(), s->second.rend());
     }
     return out;
+  }
+  // Whether a run of the day that ended by an exit (so that what Velmo held
+  // was saved) sent a quote of the security that traded.
+  bool SavedTraded(std::int64_t key) const {
+    return std::any_of(Runs.begin(), Runs.end(), [&](const FeedRun& r) {
+      auto s = r.Sent.find(key);
+      return r.Exited && s != r.Sent.end() && !s->second.empty();
+    });
   }
 };
 
@@ -644,7 +652,7 @@ int main(int argc, char** argv) {
       return 0;
     };
     // Day bars.
-    bool lostHere = lostDay && !index && tradedOn(lostDay);
+    bool lostHere = lostDay && !index && feedDays[lostDay].SavedTraded(key);
     if (auto data = store::ReadSecurityBarFile(root, store::BarFileKind::Day, q->MarketCode, code6)) {
       const auto scan = store::ScanBarFile(data->size());
       std::int32_t before = 0;
