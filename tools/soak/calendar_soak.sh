@@ -233,6 +233,14 @@ settle_offer() {
     sleep 0.3
   done
 }
+# Until no box of Velmo shows (a step it runs, with its progress box, ended;
+# what it asks answered), at most 30 s.
+settle_boxes() {
+  local t0
+  run_for 1
+  t0=$(now)
+  while alive && before "$t0" 30 && [[ -n "$(boxes "$velmo_titles")" ]]; do answer_boxes; sleep 0.3; done
+}
 # Lets Velmo run $1 seconds of the clock, answering its questions.
 run_for() {
   local t0
@@ -301,12 +309,13 @@ user_exit() {
 }
 # 收盘处理 and Yes to its three questions.  $1: kill this many seconds after
 # the first Yes instead ("" none); $2: seconds to wait, once the minute
-# question is answered, for a note the close shows.  Every box the close
-# shows is answered y (a note takes no y and is closed with Return); a box
-# beyond its three questions is a note: the first is pictured, and
-# $close_note tells that one came.
+# question is answered, for a note the close shows.  A box that its key does
+# not close is a note (one button): it is closed with Return, the first one
+# pictured, and $close_note tells that one came.  A question after the
+# close's own is Velmo's (the open of a later day, offered once the day
+# before is closed) and is answered as those are.
 close_day() {
-  local killafter=$1 q seen="" shown=0 t0
+  local killafter=$1 q seen="" asked=0 t0 key
   close_note=""
   menu_keys Down Down Down Down Down Down Return || return 1
   q=$(wait_new_box "" 10) || return 1
@@ -318,20 +327,33 @@ close_day() {
   t0=$(now)
   seen="$q"
   while alive && before "$t0" 90; do
-    q=$(wait_new_box "$seen" "$((shown >= 2 ? ${2:-1} : 20))") || break
+    q=$(wait_new_box "$seen" "$((asked >= 2 ? ${2:-1} : 20))") || break
     seen="$seen $q"
-    shown=$((shown + 1))
-    if ((shown == 3)); then
-      close_note=1
-      sleep 0.3
-      command -v import >/dev/null && import -window root "$work/step-$steps-close-note.png" 2>/dev/null
+    key=y
+    if ((asked >= 2)); then
+      [[ -n "${ans_kept:-}" ]] || { next_answer; ans_kept=$ans; }
+      [[ $ans_kept == Yes ]] || key=n
     fi
-    xdotool windowfocus --sync "$q" key y 2>/dev/null
-    sleep 0.4
-    xwininfo -id "$q" 2>/dev/null | grep -q IsViewable && xdotool windowfocus --sync "$q" key Return 2>/dev/null
-    sleep 0.2
+    for _ in 1 2 3; do
+      xdotool windowfocus --sync "$q" key "$key" 2>/dev/null
+      sleep 0.4
+      xwininfo -id "$q" 2>/dev/null | grep -q IsViewable || break
+    done
+    if xwininfo -id "$q" 2>/dev/null | grep -q IsViewable; then
+      [[ -n "$close_note" ]] || { command -v import >/dev/null && import -window root "$work/step-$steps-close-note.png" 2>/dev/null; }
+      close_note=1
+      xdotool windowfocus --sync "$q" key Return 2>/dev/null
+      sleep 0.3
+    elif ((asked >= 2)); then
+      say "    Velmo asks a question of its own: $ans_kept"
+      echo "answer $ans_kept" >>"$journal"
+      ans_kept=""
+      own_asked=$((own_asked + 1))
+    else
+      asked=$((asked + 1))
+    fi
   done
-  ((shown >= 2))
+  ((asked >= 2))
 }
 # 开盘处理 from the system menu; its questions answered as Velmo's own are
 # (from the seed), then the open left to run until no box shows.
@@ -630,8 +652,9 @@ step() {
               full_free
               say "    ${full_said}room made, 收盘处理 again"
               # What Velmo offers by itself once a day is closed (the open of
-              # a later day after 15:00) answered before the menu opens.
-              run_for 2
+              # a later day after 15:00) answered, and run, before the menu
+              # opens.
+              settle_boxes
             fi
             # The feed stays on: after the close the market no longer trades.
             if close_day ""; then
@@ -655,7 +678,7 @@ step() {
             what=""
             if (( $(hhmm_now "$at" "$t0" "$rate") >= 1502 )); then
               if close_day ""; then what="收盘处理, "; else what="收盘处理 did not run through, "; fi
-              run_for 2
+              settle_boxes
             fi
             if open_menu; then what+="开盘处理 from the menu"; else what+="FAIL 开盘处理 could not be chosen"; failed=$((failed + 1)); fi
             run_for 3
