@@ -658,13 +658,19 @@ step() {
             fi
             # The feed stays on: after the close the market no longer trades.
             if close_day ""; then
+              settle_boxes
               # The day closed is the one the rows hold (an earlier one, where
-              # a day was held off).
+              # a day was held off), unless Velmo's offer of today's open,
+              # taken, opened a later one after it.
               local closed_day
               closed_day=$(head_field 499 4)
               [[ "$closed_day" =~ ^[0-9]{8}$ && "$closed_day" -le "$day" ]] || closed_day=$day
-              echo "close $closed_day" >>"$journal"
-              say "    $("$bin/tools/velmo-calendar-check" "$VELMO_ROOT" --memory "$memory" --close-seen "$closed_day")"
+              if [[ $(head_field 507 2) == 1 ]]; then
+                echo "close $closed_day" >>"$journal"
+                say "    $("$bin/tools/velmo-calendar-check" "$VELMO_ROOT" --memory "$memory" --close-seen "$closed_day")"
+              else
+                say "    after 收盘处理 the head holds $closed_day opened $(head_field 503 2), closed $(head_field 507 2)"
+              fi
               # A few seconds more, as a user reads the table.
               run_for 3
               stop_feed
