@@ -108,7 +108,7 @@ demo="$build/tools/demo_data/velmo-demo-data"
 for p in "$velmo" "$feed" "$demo"; do
   [ -x "$p" ] || { echo "load_check: $p is not built" >&2; exit 1; }
 done
-command -v xvfb-run >/dev/null || { echo "load_check: xvfb-run is not installed" >&2; exit 1; }
+command -v Xvfb >/dev/null || { echo "load_check: Xvfb is not installed" >&2; exit 1; }
 
 [ -n "$folder" ] || folder="${TMPDIR:-/tmp}/velmo_load_$securities"
 if [ ! -d "$folder" ]; then
@@ -145,10 +145,10 @@ if [ -n "$bigtrades" ]; then
 fi
 
 # Velmo in front with its quote window, on its own display.  The shell that
-# xvfb-run starts writes down its process id and becomes Velmo, so what is
+# tools/xvfb.sh starts writes down its process id and becomes Velmo, so what is
 # measured and stopped is the Velmo this run started, whatever else runs.
 VELMO_ROOT="$run_folder" VELMO_FEED_PORT="$port" HOME="$work" \
-  xvfb-run -a -s '-screen 0 1280x1024x24' \
+  "$here/tools/xvfb.sh" \
   sh -c 'echo $$ >"$1"; exec "$2"' sh "$work/velmo.pid" "$velmo" >"$work/velmo.out" 2>"$work/velmo.err" &
 # The display comes first, which takes a while on a busy machine: the settle
 # time counts from Velmo's start.

@@ -2,10 +2,10 @@
 # tools/load_check.sh measures and stops the Velmo it started: a run on stand-in
 # programs while another process that looks like Velmo of the same build
 # (started later, so the newest) keeps running.  Exit 77 (skipped) without
-# xvfb-run.
+# Xvfb.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
 
 work=$(mktemp -d)
 decoy=""

@@ -13,7 +13,7 @@
 #   12  a trade dated 20261399 refused (日期输入错误), nothing posted
 #   13  the screen after Esc: the window closed
 #   tools/screenshot_accounts.sh [out-folder]
-# out-folder: default ./account_pictures.  Needs xvfb-run, openbox, xdotool,
+# out-folder: default ./account_pictures.  Needs Xvfb, openbox, xdotool,
 # ImageMagick and a build of Velmo, velmo-feed and velmo-demo-data.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -6,7 +6,7 @@
 # price-volume accumulation table; panels-<name>.png each.
 #   tools/screenshot_analysis_panels.sh [out-folder] [screen]
 # out-folder: default ./analysis_panel_pictures; screen: default 1280x1024.
-# Needs xvfb-run and a build of app_tests.
+# Needs Xvfb and a build of app_tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/shot_setup.sh

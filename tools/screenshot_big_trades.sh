@@ -13,7 +13,7 @@
 # those after the second: every security's chain must still end with what it
 # held before (velmo-folder-check reads the file on its own).
 #   tools/screenshot_big_trades.sh [out-prefix] [big-trades-a-minute]
-# Needs xvfb-run, xdotool and ImageMagick.
+# Needs Xvfb, xdotool and ImageMagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix="$(realpath -m "${1:-big_trades}")"

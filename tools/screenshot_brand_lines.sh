@@ -10,7 +10,7 @@
 # picture equals the chart without the channel, pixel for pixel.
 #   tools/screenshot_brand_lines.sh [out-folder] [screen]
 # out-folder: default ./brand_pictures; screen: default 1280x1024.  Needs
-# xvfb-run, ImageMagick and a build of app_tests.
+# Xvfb, ImageMagick and a build of app_tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/shot_setup.sh

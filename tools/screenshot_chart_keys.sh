@@ -13,7 +13,7 @@
 # Ctrl+Left and Left, Page Down, F5 and F5 again, each state saved with
 # ImageMagick.
 # out-folder: default ./chart_keys_pictures; screen: default 1280x1024.
-# Needs xvfb-run, and a build of app_tests (or of Velmo,
+# Needs Xvfb, and a build of app_tests (or of Velmo,
 # velmo-feed and velmo-demo-data, xdotool and ImageMagick for --program).
 set -euo pipefail
 cd "$(dirname "$0")/.."

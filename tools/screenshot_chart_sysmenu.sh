@@ -6,7 +6,7 @@
 #   tools/screenshot_chart_sysmenu.sh [out-prefix]
 # Pictures: <out-prefix>-sysmenu.png, -frmtech-pane.png, -frmtech-overlay.png,
 # -popup-commands.png, -popup-list.png, -quickpanel.png (default prefix:
-# chart_sysmenu).  Needs xvfb-run, openbox, xdotool and ImageMagick.
+# chart_sysmenu).  Needs Xvfb, openbox, xdotool and ImageMagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix="$(realpath -m "${1:-chart_sysmenu}")"

@@ -6,7 +6,7 @@
 #   tools/screenshot_chart_window.sh [--wm] [out-prefix]
 # --wm starts the openbox window manager first, so the window's place is its
 # frame's.  Pictures: <out-prefix>-1024x768.png and <out-prefix>-1280x1024.png
-# (default prefix: chart_window).  Needs xvfb-run, xdotool and ImageMagick.
+# (default prefix: chart_window).  Needs Xvfb, xdotool and ImageMagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 wm=0

@@ -9,7 +9,7 @@
 #           深市B股's amount list, 11 after PgDn stepped to the next
 #           security of that ranked list
 #   tools/screenshot_combined_reports.sh [out-folder]
-# out-folder: default ./combined_report_pictures.  Needs xvfb-run, openbox,
+# out-folder: default ./combined_report_pictures.  Needs Xvfb, openbox,
 # xdotool, ImageMagick and a build of Velmo, velmo-feed and velmo-demo-data.
 set -euo pipefail
 cd "$(dirname "$0")/.."

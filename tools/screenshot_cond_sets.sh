@@ -9,7 +9,7 @@
 # (<prefix>-protected.png: its line and 本条件为加密条件), exports set 12 and
 # imports it again, which asks for another number (<prefix>-conflict.png).
 #   tools/screenshot_cond_sets.sh [out-prefix]
-# Needs xvfb-run, openbox, xdotool and ImageMagick, and a build of Velmo
+# Needs Xvfb, openbox, xdotool and ImageMagick, and a build of Velmo
 # and velmo-demo-data.
 set -euo pipefail
 cd "$(dirname "$0")/.."

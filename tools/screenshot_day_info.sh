@@ -7,7 +7,7 @@
 # the screen per step.
 #   tools/screenshot_day_info.sh [out-folder] [screen]
 # out-folder: default ./day_info_pictures; screen: default 1280x1024.  Needs
-# xvfb-run and a build of app_tests.
+# Xvfb and a build of app_tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/shot_setup.sh

@@ -7,7 +7,7 @@
 # picture is the whole screen, so the status strip and what it covers show.
 #   tools/screenshot_desktop.sh [out-folder] [sizes...]
 # out-folder: default ./desktop_pictures; sizes: default 800x600 1024x768
-# 1280x1024.  Needs xvfb-run, xdotool, ImageMagick, openbox, and a build of
+# 1280x1024.  Needs Xvfb, xdotool, ImageMagick, openbox, and a build of
 # Velmo, velmo-demo-data and velmo-feed.
 set -euo pipefail
 cd "$(dirname "$0")/.."

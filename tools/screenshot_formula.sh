@@ -9,7 +9,7 @@
 # 确认 draws the formula in that window, and a bar selected with the Left key
 # writes its values into the titles (<out-prefix>-drawn.png).
 #   tools/screenshot_formula.sh [out-prefix]
-# Needs xvfb-run, openbox, xdotool and ImageMagick, and a full build.
+# Needs Xvfb, openbox, xdotool and ImageMagick, and a full build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix="$(realpath -m "${1:-formula}")"

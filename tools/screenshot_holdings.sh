@@ -10,7 +10,7 @@
 #   04  the date range 20031203 .. 0 summed into 总赢利: an end of 0 runs
 #       through the latest date booked (20031205), not the last record's
 #   tools/screenshot_holdings.sh [out-folder]
-# out-folder: default ./holdings_pictures.  Needs xvfb-run, openbox, xdotool,
+# out-folder: default ./holdings_pictures.  Needs Xvfb, openbox, xdotool,
 # ImageMagick and a build of Velmo, velmo-feed, velmo-accounts and
 # velmo-demo-data.
 set -euo pipefail

@@ -8,7 +8,7 @@
 # demo folder and keeps the pictures.
 #   tools/screenshot_indication.sh [out-folder] [screen]
 # out-folder: default ./indication_pictures; screen: default 1280x1024.
-# Needs xvfb-run and a build of app_tests.
+# Needs Xvfb and a build of app_tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/shot_setup.sh

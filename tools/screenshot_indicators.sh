@@ -6,7 +6,7 @@
 # calculator.
 #   VELMO_INDICATORS="KDJ,FKD,SKD" tools/screenshot_indicators.sh [out-folder] [screen]
 # out-folder: default ./indicator_pictures; screen: default 1280x1024.  Needs
-# xvfb-run and a build of app_tests.
+# Xvfb and a build of app_tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/shot_setup.sh

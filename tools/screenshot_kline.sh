@@ -6,7 +6,7 @@
 # menu and keeps a picture of the chart window per case.
 #   tools/screenshot_kline.sh [out-folder] [screen]
 # out-folder: default ./kline_pictures; screen: default 1280x1024.  Needs
-# xvfb-run and a build of app_tests.
+# Xvfb and a build of app_tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/shot_setup.sh

@@ -12,7 +12,7 @@
 # SHOT_GAP, the seconds between the first two pictures (default 6), and
 # FEED_ARGS, options of the feed simulator (e.g. "--speed 20"), and PRE_KEYS,
 # keys pressed in the quote table first (to choose the row).  Needs
-# xvfb-run, xdotool and ImageMagick (and faketime with SHOT_CLOCK).
+# Xvfb, xdotool and ImageMagick (and faketime with SHOT_CLOCK).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix="$(realpath -m "${1:-kline_live}")"

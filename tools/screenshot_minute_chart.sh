@@ -5,7 +5,7 @@
 # saved as the feed goes on and after each of the given keys.
 #   tools/screenshot_minute_chart.sh [out-prefix] [key ...]
 # Pictures: <out-prefix>-0.png, -1.png (some seconds apart), then one per key
-# (xdotool key names, e.g. ctrl+p F4 Right).  Needs xvfb-run, xdotool and
+# (xdotool key names, e.g. ctrl+p F4 Right).  Needs Xvfb, xdotool and
 # ImageMagick.  Optional: PRE_KEYS, keys pressed in the quote table first (to
 # choose the row); SHOT_CLOCK, a faketime start such as "@2026-12-15 09:29:00
 # x60" under which the workstation runs (a morning passing in minutes, so the

@@ -7,7 +7,7 @@
 # Pictures: -6a, -6b (six panes, some seconds apart), -pgdn (after PageDown),
 # -2, -4, -9 (the pop-up's pane counts), -wizard (pane 1 selected and given
 # the Shanghai composite index through the keyboard wizard, pane 2 the
-# security WIZARD_KEYS, default 500010).  Needs xvfb-run, xdotool and
+# security WIZARD_KEYS, default 500010).  Needs Xvfb, xdotool and
 # ImageMagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."

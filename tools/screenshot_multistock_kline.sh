@@ -7,7 +7,7 @@
 # Pictures: -4day, -cur1 (first Left: the right end), -cur2 (40 slots left),
 # -cur3 (80 more, near the left end), -pgdn (PageDown, the cursor drawn
 # again), -9day, -9week, -chart (the chart after Ctrl+W: week), -4week, -short (Ctrl+M:
-# the month period, fewer bars than slots).  Needs xvfb-run, xdotool and
+# the month period, fewer bars than slots).  Needs Xvfb, xdotool and
 # ImageMagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."

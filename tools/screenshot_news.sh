@@ -9,7 +9,7 @@
 #   08-11  the news browser in each category
 #   12/13  a search with hits in the F10 texts and in the news files
 #   tools/screenshot_news.sh [out-folder]
-# out-folder: default ./news_pictures.  Needs xvfb-run and a build of the
+# out-folder: default ./news_pictures.  Needs Xvfb and a build of the
 # app tests (build/app/app_tests), which take the pictures.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -16,7 +16,7 @@
 #    (overlays-live-0), and the same chart ten seconds of feed later, the
 #    last average segments moved (overlays-live-1).
 #   tools/screenshot_overlays.sh [out-folder]
-# out-folder: default ./overlay_pictures.  Needs xvfb-run, openbox, xdotool,
+# out-folder: default ./overlay_pictures.  Needs Xvfb, openbox, xdotool,
 # ImageMagick and a build of Velmo, velmo-feed, velmo-demo-data and app_tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."

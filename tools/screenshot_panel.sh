@@ -5,7 +5,7 @@
 # indicator windows of the day chart, and the tracker box on today's bar (the
 # live record), the day before and a week before.
 #   tools/screenshot_panel.sh [folder]
-# Needs xvfb-run and a build in ./build.
+# Needs Xvfb and a build in ./build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/shot_setup.sh

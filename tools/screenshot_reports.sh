@@ -11,7 +11,7 @@
 #   08     the 5-minute volume report from the menus (综合报道 > 量幅报道 >
 #          ５分钟放量, 深市A股报道; the minute column in layout 11)
 #   tools/screenshot_reports.sh [out-folder]
-# out-folder: default ./report_pictures.  Needs xvfb-run, openbox (it shows
+# out-folder: default ./report_pictures.  Needs Xvfb, openbox (it shows
 # the captions), xdotool, ImageMagick and a build of Velmo, velmo-feed and
 # velmo-demo-data.
 set -euo pipefail

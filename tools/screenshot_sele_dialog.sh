@@ -11,7 +11,7 @@
 # SHOT_SCREEN sets the screen size (1280x1024 unless set; 1024x768 too).
 # The demo options default to --securities 12000 --years 2; the workstation
 # runs on one core (SHOT_CORE, 0 unless set), so the run lasts long enough to
-# be caught half way.  Needs xvfb-run, openbox, xdotool and ImageMagick,
+# be caught half way.  Needs Xvfb, openbox, xdotool and ImageMagick,
 # xwininfo, taskset, and a build of Velmo, velmo-feed and velmo-demo-data.
 set -euo pipefail
 cd "$(dirname "$0")/.."

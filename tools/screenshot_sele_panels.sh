@@ -13,7 +13,7 @@
 # the first three hexagram items, -hexagram1 to -hexagram3.
 #   tools/screenshot_sele_panels.sh [out-prefix] [first|later]
 # SHOT_SCREEN sets the screen size (1280x1024 unless set; 1024x768 too).
-# Needs xvfb-run, openbox, xdotool and ImageMagick, and a build of Velmo and
+# Needs Xvfb, openbox, xdotool and ImageMagick, and a build of Velmo and
 # velmo-demo-data.
 set -euo pipefail
 cd "$(dirname "$0")/.."

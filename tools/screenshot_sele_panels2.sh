@@ -6,7 +6,7 @@
 # Down, the category closed again with Left Left), and each panel is pictured
 # as <prefix>-type<N>.png for the types 44, 17, 46, 51, 21, 22, 27, 32, 36, 38.
 #   tools/screenshot_sele_panels2.sh [out-prefix]
-# Needs xvfb-run, openbox, xdotool and ImageMagick, and a build of Velmo and
+# Needs Xvfb, openbox, xdotool and ImageMagick, and a build of Velmo and
 # velmo-demo-data.
 set -euo pipefail
 cd "$(dirname "$0")/.."

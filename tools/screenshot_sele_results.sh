@@ -13,7 +13,7 @@
 #   <prefix>-sele-shown.png   显示结果: the quote table with the result;
 #   <prefix>-sele-history.png 历史选股 as of 20260115.
 #   tools/screenshot_sele_results.sh [out-prefix] [demo-data options...]
-# The demo options default to --securities 2000 --years 2.  Needs xvfb-run,
+# The demo options default to --securities 2000 --years 2.  Needs Xvfb,
 # openbox, xdotool, ImageMagick and a build of Velmo, velmo-feed and
 # velmo-demo-data.
 set -euo pipefail

@@ -11,7 +11,7 @@
 # Pictures: <prefix>-hit1.png .. <prefix>-hit3.png, <prefix>-KDJ.png,
 # <prefix>-MACD.png, <prefix>-RSI.png and the hit lists in <prefix>-hits.txt
 # (default prefix: selection).  The demo options default to
-# --securities 5000 --years 10.  Needs xvfb-run, openbox, xdotool and
+# --securities 5000 --years 10.  Needs Xvfb, openbox, xdotool and
 # ImageMagick, and a build of Velmo, velmo-select, velmo-feed and
 # velmo-demo-data.
 set -euo pipefail

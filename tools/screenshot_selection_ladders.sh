@@ -11,7 +11,7 @@
 # Pictures: <prefix>-panel.png, <prefix>-bottom.png, <prefix>-trend.png,
 # <prefix>-chips.png and the hit lists in <prefix>-hits.txt (default prefix:
 # selection-ladders).  The demo options default to --securities 1000
-# --years 5.  Needs xvfb-run, openbox, xdotool and ImageMagick, and a build
+# --years 5.  Needs Xvfb, openbox, xdotool and ImageMagick, and a build
 # of Velmo, velmo-select, velmo-feed and velmo-demo-data.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -9,7 +9,7 @@
 # chart window per case.
 #   tools/screenshot_signals.sh [out-folder] [screen]
 # out-folder: default ./signal_pictures; screen: default 1280x1024.  Needs
-# xvfb-run and a build of app_tests.
+# Xvfb and a build of app_tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/shot_setup.sh

@@ -6,7 +6,7 @@
 # Esc closes it, and toolbar buttons 20 (点数图) and 22 (逆时针线) open the panel.
 #   tools/screenshot_toolbar.sh [out-prefix]
 # Pictures: <prefix>-chart.png, <prefix>-avgset.png, <prefix>-ox.png and
-# <prefix>-nclock.png (default prefix: toolbar).  Needs xvfb-run, openbox,
+# <prefix>-nclock.png (default prefix: toolbar).  Needs Xvfb, openbox,
 # xdotool and ImageMagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."

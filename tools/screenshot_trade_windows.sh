@@ -12,7 +12,7 @@
 # without a file <prefix>-jsb-none.png; and the day's big trades of the last
 # bar over the chart (Left, End) <prefix>-end.png.
 #   tools/screenshot_trade_windows.sh [out-prefix] [big-trades-a-minute]
-# Needs xvfb-run, xdotool, ImageMagick and python3.
+# Needs Xvfb, xdotool, ImageMagick and python3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix="$(realpath -m "${1:-trade_windows}")"

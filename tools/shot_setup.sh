@@ -52,12 +52,12 @@ shot_demo_folder() {
 shot_display() {
   local screen=$1 script=$2
   shift 2
-  xvfb-run -a -s "-screen 0 ${screen}x24" bash -c ". tools/shot_setup.sh
+  tools/xvfb.sh -s "-screen 0 ${screen}x24" bash -c ". tools/shot_setup.sh
 $script" _ "$@"
 }
 
 shot_tests() {
-  env "$1=$out" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 ${3:-1280x1024}x24" \
+  env "$1=$out" QT_QPA_PLATFORM=xcb tools/xvfb.sh -s "-screen 0 ${3:-1280x1024}x24" \
     ./build/app/app_tests --gtest_filter="$2" >/dev/null
 }
 

@@ -39,15 +39,9 @@ if [ ! -d "$folder" ]; then
   "$demo" "$folder" --securities "$securities" --years 1 --five-minute-days 5 >/dev/null || exit 1
 fi
 work=$(mktemp -d)
-for _ in $(seq 50); do
-  n=$((100 + RANDOM % 800))
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || break
-done
-export DISPLAY=":$n"
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+. "$here/tools/xvfb.sh"
+xvfb_start || exit 1
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 export QT_QPA_PLATFORM=xcb HOME="$work" VELMO_FEED_PORT=$((40000 + RANDOM % 20000))
 
 # A shown window of the process at least 640 by 400 pixels (the status

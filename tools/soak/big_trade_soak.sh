@@ -93,10 +93,8 @@ log="$work/soak.log"
 : >"$log"
 say() { echo "$*" | tee -a "$log"; }
 
-display=":$((100 + RANDOM % 800))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY="$display"
+. tools/xvfb.sh
+xvfb_start || exit 1
 app=""
 feed=""
 cleanup() {
@@ -147,7 +145,7 @@ for ((k = 1; k <= kills; k++)); do
   TZ="$(tz_at "$clock")" "$bin/tools/velmo-feed" "$VELMO_ROOT" --speed 1000 --rate 10000 --big-trades 3000 \
     >/dev/null 2>&1 &
   feed=$!
-  TZ="$(tz_at "$clock")" "$bin/app/Velmo" 2>"$work/velmo.err" &
+  TZ="$(tz_at "$clock")" "$bin/app/Velmo" 2>"$work/velmo-$k.err" &
   app=$!
   t0=$(date +%s.%N)
   case $mode in
@@ -174,7 +172,7 @@ for ((k = 1; k <= kills; k++)); do
   ran=$(awk -v a="$t0" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
   if ! kill -0 "$app" 2>/dev/null; then
     wait "$app"
-    say "kill $k: FAIL Velmo ended by itself (status $?) after ${ran}s: $(tail -3 "$work/velmo.err" | tr '\n' ' ')"
+    say "kill $k: FAIL Velmo ended by itself (status $?) after ${ran}s: $(tail -3 "$work/velmo-$k.err" | tr '\n' ' ')"
     failed=$((failed + 1))
     app=""
     kill "$feed" 2>/dev/null

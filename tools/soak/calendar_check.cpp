@@ -8,7 +8,8 @@
 //
 // The journal is the soak's account of its steps, one line each:
 //   demo DATE                                  the demo folder's data date
-//   run DATE START END RECORDING|- exit|kill   a run of Velmo (and the feed)
+//   run DATE START END RECORDING|- exit|kill|kill-open
+//                                              a run of Velmo (and the feed)
 //                                              on DATE from START to END (hhmm
 //                                              of the faked clock)
 //   close DATE                                 a 收盘处理 of DATE that ran through
@@ -21,25 +22,35 @@
 // folder as it stands (after a VelmoData import).
 //
 // What must hold after every step:
-//   closed   a closed day's trade file keeps every record it had at the close,
-//            its minute flags stay set and its big-trade file neither gains
-//            nor loses a record, and an exit does not save it as not closed,
-//            until the data date moves to a later day;
+//   closed   a closed day's trade file keeps every record it had at the close
+//            and gains none in a run of another day, its minute flags stay
+//            set and its big-trade file neither gains nor loses a record, and
+//            an exit does not save it as not closed, until the data date
+//            moves to a later day;
 //   unclosed a trading day's trades go into no trade file of an earlier day
 //            that was opened and never closed;
 //   weekend  a run on a Saturday or Sunday records no trade, and the feed's
 //            record of it holds no trade;
 //   bars     a day file holds at most one bar a date, none of a Saturday or a
 //            Sunday; a bar of a trading day the soak drove is that day's open,
-//            high, low, close and volume as one of the feed's quotes of the
-//            security on that day carried them, and a security the feed did
-//            not trade that day has no bar of it;
+//            high, low, close and volume as the last quote the feed sent of
+//            the security that day (after a run that was killed, the last
+//            quote of the day's last run that ended by an exit, or any quote a
+//            later, killed run sent, as the kill may have lost what followed
+//            the last save), a security the feed did not trade that day has
+//            no bar of it, and a day the folder never held as its data date
+//            (never opened) has none;
+//   lost     once a later day is opened, every security the feed traded on
+//            the day before in a run that ended by an exit has its bar of
+//            that day (unless a VelmoData import put the day there);
 //   5-minute no 5-minute bar of a weekend, none of a day the security did not
 //            trade, none that repeats the bar of the same time of an earlier
 //            day, at most one per time;
 //   big      every big trade recorded since the last check lies in the file of
 //            the run's date and is stamped within the run's clock;
-//   date     the folder's data date never goes back.
+//   date     the folder's data date never goes back;
+//   head     after an exit the settings head is whole: flags of 0 or 1, not
+//            both set, a data date no later than the run's day.
 // Prints "ok ..." and exits 0, or one "FAIL ..." line per fault (the first
 // few of each kind, then their count) and exits 1; 2 for bad arguments.
 #include <algorithm>
@@ -99,6 +110,8 @@ struct Memory {
   std::uint64_t FirstTradeHash = 0;
   std::int32_t TradeDay = 0;  // the day the trade file's records are of
   std::int32_t MaxDate = 0;
+  std::set<std::int32_t> Held;  // every data date the folder was seen holding
+  std::int32_t TakenDay = 0;     // the day a VelmoData import left, taken as it stood
 };
 
 std::uint64_t fnv(std::span<const std::byte> b) {
@@ -148,6 +161,12 @@ Memory readMemory(const fs::path& p) {
       in >> m.Trades >> m.FirstTradeHash >> m.TradeDay;
     } else if (kind == "maxdate") {
       in >> m.MaxDate;
+    } else if (kind == "taken") {
+      in >> m.TakenDay;
+    } else if (kind == "held") {
+      std::int32_t d = 0;
+      in >> d;
+      m.Held.insert(d);
     } else {
       std::string rest;
       std::getline(in, rest);
@@ -164,6 +183,8 @@ void writeMemory(const fs::path& p, const Memory& m) {
   for (const auto& [d, n] : m.BigTradesSeen) out << "dsb " << d << ' ' << n << '\n';
   out << "trades " << m.Trades << ' ' << m.FirstTradeHash << ' ' << m.TradeDay << '\n';
   out << "maxdate " << m.MaxDate << '\n';
+  for (std::int32_t d : m.Held) out << "held " << d << '\n';
+  if (m.TakenDay) out << "taken " << m.TakenDay << '\n';
   out.close();
   fs::rename(p.string() + ".tmp", p);
 }
@@ -171,12 +192,29 @@ void writeMemory(const fs::path& p, const Memory& m) {
 struct Head {
   std::int32_t DataDate = 0;
   int DayOpened = 0, DayClosed = 0;
+  // The bytes as they lie (the flags and the date at positions 504, 508 and
+  // 500), to judge the file itself rather than what a reader makes of it.
+  std::int64_t Size = -1;
+  std::int32_t RawDate = 0;
+  int RawOpened = 0, RawClosed = 0;
 };
 
 Head readHead(const DataRoot& root) {
   Head h;
   auto bytes = ReadWholeFile(root.Resolve(store::kSettingsFilePath));
   if (!bytes) return h;
+  h.Size = static_cast<std::int64_t>(bytes->size());
+  if (bytes->size() >= 510) {
+    const std::span<const std::byte> b(*bytes);
+    auto le = [&](std::size_t at, int n) {
+      std::uint32_t v = 0;
+      for (int k = n - 1; k >= 0; --k) v = (v << 8) | static_cast<std::uint8_t>(b[at + static_cast<std::size_t>(k)]);
+      return v;
+    };
+    h.RawDate = static_cast<std::int32_t>(le(499, 4));
+    h.RawOpened = static_cast<std::int16_t>(le(503, 2));
+    h.RawClosed = static_cast<std::int16_t>(le(507, 2));
+  }
   store::Settings s;
   float seconds = 0;
   std::int32_t lastMinute = 0;
@@ -243,9 +281,47 @@ struct Figures {
 
 std::int64_t keyOf(std::uint8_t marketCode, std::int32_t code) { return store::BigTradeSecurityKey(marketCode, code); }
 
-// The feed's quotes of every security, by day: each distinct figure set sent.
-struct FeedDay {
+// The feed's quotes of every security in one run: each distinct figure set
+// sent, in order.
+struct FeedRun {
+  bool Exited = false;  // ended by the user's exit (what Velmo held was saved)
   std::map<std::int64_t, std::vector<Figures>> Sent;
+};
+
+// The feed's runs of one day, in order.
+struct FeedDay {
+  std::vector<FeedRun> Runs;
+  // The figures a bar of the day may hold: the last quote of the day's last
+  // run that ended by an exit, and every quote of the killed runs after it
+  // (a kill may lose what came after the last save); every quote of the day
+  // when no run of it ended by an exit.  The first is the day's last quote
+  // where no kill followed.  Empty when the feed did not trade it that day.
+  std::vector<Figures> Allowed(std::int64_t key) const {
+    std::vector<Figures> out;
+    std::size_t from = 0;
+    for (std::size_t k = Runs.size(); k-- > 0;) {
+      auto s = Runs[k].Sent.find(key);
+      if (Runs[k].Exited && s != Runs[k].Sent.end() && !s->second.empty()) {
+        out.push_back(s->second.back());
+        from = k + 1;
+        break;
+      }
+    }
+    for (std::size_t k = Runs.size(); k-- > from;) {
+      auto s = Runs[k].Sent.find(key);
+      if (s == Runs[k].Sent.end()) continue;
+      out.insert(out.end(), s->second.rbegin(), s->second.rend());
+    }
+    return out;
+  }
+  // Whether a run of the day that ended by an exit (so that what Velmo held
+  // was saved) sent a quote of the security that traded.
+  bool SavedTraded(std::int64_t key) const {
+    return std::any_of(Runs.begin(), Runs.end(), [&](const FeedRun& r) {
+      auto s = r.Sent.find(key);
+      return r.Exited && s != r.Sent.end() && !s->second.empty();
+    });
+  }
 };
 
 struct Faults {
@@ -270,7 +346,7 @@ bool tradingHhmm(int t) { return (t >= 930 && t <= 1130) || (t >= 1300 && t <= 1
 
 // Reads one recording into `day`; true when it holds a trade (a security's
 // volume that moved between two of its quotes).  `moved` gets the first one.
-bool readRecording(const std::string& path, FeedDay& day, std::string& moved) {
+bool readRecording(const std::string& path, FeedRun& run, std::string& moved) {
   auto rec = feed::ReadRecording(path);
   if (!rec) return false;
   bool traded = false;
@@ -301,7 +377,7 @@ bool readRecording(const std::string& path, FeedDay& day, std::string& moved) {
     }
     if (r.Volume <= 0 || r.Last <= 0) continue;
     const Figures f{r.Open, r.High, r.Low, r.Last, static_cast<std::int64_t>(r.Volume)};
-    auto& v = day.Sent[key];
+    auto& v = run.Sent[key];
     if (v.empty() || !(v.back() == f)) v.push_back(f);
   }
   return traded;
@@ -378,7 +454,10 @@ int main(int argc, char** argv) {
     // Before the first run, and after a VelmoData import the user confirmed
     // (it takes the other system's day over as it stands): the folder as it
     // is now, judged by nothing.
+    const std::set<std::int32_t> held = mem.Held;
     mem = Memory{};
+    mem.Held = held;
+    if (IsValidDate(head.DataDate)) mem.Held.insert(head.DataDate);
     const std::int32_t last = journal->Runs.empty() ? journal->DemoDate : journal->Runs.back().Date;
     for (std::int64_t n = DaysFromDate(journal->DemoDate) - 60; n <= DaysFromDate(last) + 1; ++n) {
       const std::int32_t d = DateFromDays(n);
@@ -387,6 +466,7 @@ int main(int argc, char** argv) {
     mem.Trades = trades.Records;
     mem.FirstTradeHash = trades.PrefixHash(1);
     mem.TradeDay = journal->Runs.empty() ? journal->DemoDate : head.DataDate;
+    if (baseline) mem.TakenDay = head.DataDate;
     mem.MaxDate = head.DataDate;
     if (head.DayClosed == 1 && IsValidDate(head.DataDate)) {
       // A closed day taken over: whole until the next open, as after its close.
@@ -418,7 +498,9 @@ int main(int argc, char** argv) {
     const Run& r = journal->Runs[k];
     if (r.Recording == "-") continue;
     std::string moved;
-    const bool traded = readRecording(r.Recording, feedDays[r.Date], moved);
+    FeedRun& fr = feedDays[r.Date].Runs.emplace_back();
+    fr.Exited = r.Ending == "exit";
+    const bool traded = readRecording(r.Recording, fr, moved);
     if (k + 1 == journal->Runs.size()) runTraded = traded, runMoved = moved;
     if (r.Date > journal->DemoDate && !weekend(r.Date)) driven.insert(r.Date);
   }
@@ -455,10 +537,19 @@ int main(int argc, char** argv) {
       mem.ClosedDate = 0;
     } else {
       const std::int32_t d = mem.ClosedDate;
+      if (run.Date != d && trades.Records > mem.Trades)
+        faults.add("closed", say("%lld trade records went into the trade file of the closed day %d in a run on %d "
+                                 "(data date %d, opened %d, closed %d)",
+                                 static_cast<long long>(trades.Records - mem.Trades), d, run.Date, head.DataDate,
+                                 head.DayOpened, head.DayClosed));
       if (trades.Records < mem.ClosedTrades || trades.PrefixHash(mem.ClosedTrades) != mem.ClosedHash)
         faults.add("closed", say("the closed day %d was opened again: its trade file went from %lld records to %lld",
                                  d, static_cast<long long>(mem.ClosedTrades), static_cast<long long>(trades.Records)));
       const std::int64_t flags = recordedMinutes(root, market.QuoteCount);
+      // An open killed while it runs may have emptied the minute store
+      // before the kill (its first write); the day's minutes are in its
+      // 5-minute bars already, and the open runs again at the next start.
+      if (run.Ending == "kill-open") mem.ClosedFlags = std::min(mem.ClosedFlags, flags);
       if (flags < mem.ClosedFlags)
         faults.add("closed", say("the minute store of the closed day %d was cleared: %lld minutes recorded, %lld at its close",
                                  d, static_cast<long long>(flags), static_cast<long long>(mem.ClosedFlags)));
@@ -512,6 +603,10 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The day the folder holds now counts as opened from here on (a run that
+  // took a date it has no right to is judged by the bars it leaves).
+  if (IsValidDate(head.DataDate) && head.DataDate <= run.Date) mem.Held.insert(head.DataDate);
+
   // Day files and 5-minute files.
   std::int64_t barsChecked = 0, barsLast = 0, fiveChecked = 0;
   std::set<std::int32_t> spanDays;  // every day from the first run to the last, by MMDD
@@ -525,7 +620,14 @@ int main(int argc, char** argv) {
       dayOfMmdd[d % 10000] = d;
     }
   }
-  std::vector<store::BarRec> bars;
+  // A later day was opened: the day before it must have its bars, of every
+  // security the feed traded that day (unless an import put the day there).
+  const std::int32_t lostDay = renewed && mem.TradeDay && run.Date > mem.TradeDay && mem.Held.count(mem.TradeDay) &&
+                                       driven.count(mem.TradeDay) && mem.TradeDay != mem.TakenDay
+                                   ? mem.TradeDay
+                                   : 0;
+  std::int64_t lostBars = 0;
+  std::string lostFirst;
   for (int row = 1; row <= market.QuoteCount; ++row) {
     const store::QuoteRec* q = market.QuoteTable.Row(row);
     if (!q || q->Code <= 0) continue;
@@ -533,18 +635,30 @@ int main(int argc, char** argv) {
     std::snprintf(code6, sizeof code6, "%06d", static_cast<int>(q->Code));
     const bool index = q->MarketCode == store::MarketCode::kIndex;
     const std::int64_t key = keyOf(q->MarketCode, q->Code);
-    auto tradedOn = [&](std::int32_t d) -> const std::vector<Figures>* {
+    auto tradedOn = [&](std::int32_t d) -> bool {
       auto fd = feedDays.find(d);
-      if (fd == feedDays.end()) return nullptr;
-      auto s = fd->second.Sent.find(key);
-      return s == fd->second.Sent.end() || s->second.empty() ? nullptr : &s->second;
+      return fd != feedDays.end() && !fd->second.Allowed(key).empty();
+    };
+    // The other day whose figures a bar holds, for the fault's text.
+    auto dayOfFigures = [&](const store::BarRec& b, std::int32_t not_) -> std::int32_t {
+      for (const auto& [d, fd] : feedDays) {
+        if (d == not_) continue;
+        for (const FeedRun& r : fd.Runs) {
+          auto s = r.Sent.find(key);
+          if (s == r.Sent.end()) continue;
+          if (std::any_of(s->second.begin(), s->second.end(), [&](const Figures& f) { return sameBar(b, f); })) return d;
+        }
+      }
+      return 0;
     };
     // Day bars.
+    bool lostHere = lostDay && !index && feedDays[lostDay].SavedTraded(key);
     if (auto data = store::ReadSecurityBarFile(root, store::BarFileKind::Day, q->MarketCode, code6)) {
       const auto scan = store::ScanBarFile(data->size());
       std::int32_t before = 0;
       for (std::int64_t k = 0; k < scan.WholeRecords; ++k) {
         const store::BarRec b = store::DecodeBarRecordAt(*data, k);
+        if (b.Date == lostDay) lostHere = false;
         if (b.Date <= before)
           faults.add("bars", say("%s.day: bar %lld of %d follows one of %d (one bar a date, in order)", code6,
                                  static_cast<long long>(k + 1), b.Date, before));
@@ -553,20 +667,34 @@ int main(int argc, char** argv) {
           faults.add("bars", say("%s.day: a bar of %d, a %s", code6, b.Date, WeekdayOf(b.Date) == 7 ? "Saturday" : "Sunday"));
         if (index || !driven.count(b.Date)) continue;
         ++barsChecked;
-        const auto* sent = tradedOn(b.Date);
-        if (!sent) {
+        if (!mem.Held.count(b.Date)) {
+          faults.add("bars", say("%s.day: a bar of %d (%s), a day the folder never opened", code6, b.Date,
+                                 barText(b).c_str()));
+          continue;
+        }
+        const std::vector<Figures> allowed = feedDays[b.Date].Allowed(key);
+        if (allowed.empty()) {
           faults.add("bars", say("%s.day: a bar of %d (%s), a day the feed did not trade it", code6, b.Date,
                                  barText(b).c_str()));
           continue;
         }
-        if (sameBar(b, sent->back())) {
+        if (sameBar(b, allowed.front())) {
           ++barsLast;
-        } else if (std::none_of(sent->begin(), sent->end(), [&](const Figures& f) { return sameBar(b, f); })) {
-          faults.add("bars", say("%s.day: the bar of %d (%s) is none of the feed's figures of that day (last sent %s)",
-                                 code6, b.Date, barText(b).c_str(), figText(sent->back()).c_str()));
+        } else if (std::none_of(allowed.begin(), allowed.end(), [&](const Figures& f) { return sameBar(b, f); })) {
+          const std::int32_t other = dayOfFigures(b, b.Date);
+          std::string whose = other ? say("; it holds the feed's figures of %d", other) : std::string();
+          if (!other && std::any_of(feedDays[b.Date].Runs.begin(), feedDays[b.Date].Runs.end(), [&](const FeedRun& r) {
+                auto s = r.Sent.find(key);
+                return s != r.Sent.end() &&
+                       std::any_of(s->second.begin(), s->second.end(), [&](const Figures& f) { return sameBar(b, f); });
+              }))
+            whose = "; an earlier quote of that day, not its last";
+          faults.add("bars", say("%s.day: the bar of %d (%s) is not the last quote the feed sent that day (%s)%s", code6,
+                                 b.Date, barText(b).c_str(), figText(allowed.front()).c_str(), whose.c_str()));
         }
       }
     }
+    if (lostHere && !lostBars++) lostFirst = code6;
     // 5-minute bars.
     if (auto data = store::ReadSecurityBarFile(root, store::BarFileKind::FiveMinute, q->MarketCode, code6)) {
       const auto scan = store::ScanBarFile(data->size());
@@ -613,8 +741,24 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The data date never goes back.
-  if (IsValidDate(head.DataDate)) {
+  if (lostBars)
+    faults.add("lost", say("%lld securities the feed traded on %d have no bar of it, though %d was opened after it "
+                           "(the first %s)",
+                           static_cast<long long>(lostBars), lostDay, run.Date, lostFirst.c_str()));
+
+  // After an exit the head is whole, whatever it was before the start.
+  if (run.Ending == "exit") {
+    if (head.Size < 510)
+      faults.add("head", head.Size < 0 ? std::string("the exit left no settings file")
+                                       : say("the exit left a settings file of %lld bytes", static_cast<long long>(head.Size)));
+    else if (head.RawOpened < 0 || head.RawOpened > 1 || head.RawClosed < 0 || head.RawClosed > 1 ||
+             (head.RawOpened == 1 && head.RawClosed == 1) || !IsValidDate(head.RawDate) || head.RawDate > run.Date)
+      faults.add("head", say("the exit left the day state data date %d, opened %d, closed %d on a run of %d", head.RawDate,
+                             head.RawOpened, head.RawClosed, run.Date));
+  }
+
+  // The data date never goes back (a date after the run's day is no day's).
+  if (IsValidDate(head.DataDate) && head.DataDate <= run.Date) {
     if (mem.MaxDate && head.DataDate < mem.MaxDate)
       faults.add("date", say("the folder's data date went back from %d to %d", mem.MaxDate, head.DataDate));
     mem.MaxDate = std::max(mem.MaxDate, head.DataDate);
@@ -626,6 +770,9 @@ int main(int argc, char** argv) {
   writeMemory(memoryPath, mem);
 
   if (faults.count()) {
+    std::printf("data date %d (opened %d, closed %d), %lld trades of %d%s\n", head.DataDate, head.DayOpened, head.DayClosed,
+                static_cast<long long>(trades.Records), tradeDay,
+                mem.ClosedDate ? say(", %d closed", mem.ClosedDate).c_str() : "");
     for (const auto& [kind, list] : faults.ByKind) {
       for (std::size_t i = 0; i < list.size() && i < 4; ++i) std::printf("FAIL %s: %s\n", kind.c_str(), list[i].c_str());
       if (list.size() > 4) std::printf("FAIL %s: ... %zu such faults in all\n", kind.c_str(), list.size());

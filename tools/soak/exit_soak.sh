@@ -98,15 +98,8 @@ if [[ -n "$bigtrades" ]]; then
 fi
 : >"$log"
 
-# A display number no other X server holds.
-for _ in $(seq 50); do
-  n=$((100 + RANDOM % 800))
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || break
-done
-export DISPLAY=":$n"
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+. tools/xvfb.sh
+xvfb_start || exit 1
 wmpid=""
 if [[ -n "$wm" ]]; then
   openbox >/dev/null 2>&1 &
@@ -185,7 +178,7 @@ stall() {  # what shows where the exit waits, into $work/stall-$1
   for t in /proc/"$app"/task/*; do
     echo "$(basename "$t") $(cat "$t/comm" 2>/dev/null) $(cat "$t/wchan" 2>/dev/null)"
   done >"$dir/threads.txt" 2>/dev/null
-  cp "$work/velmo.err" "$dir/" 2>/dev/null
+  cp "$work/velmo-$k.err" "$dir/" 2>/dev/null
 }
 
 check="$bin/tools/velmo-folder-check"
@@ -211,7 +204,7 @@ for ((k = 0; k <= exits; k++)); do
   # until the script happens to reap it, which on a busy machine takes
   # seconds).
   rm -f "$work/velmo.pid" "$work/velmo.end"
-  ( sh -c 'echo $$ >"$1"; shift; exec "$@"' sh "$work/velmo.pid" "${clock[@]}" "$bin/app/Velmo" 2>"$work/velmo.err"
+  ( sh -c 'echo $$ >"$1"; shift; exec "$@"' sh "$work/velmo.pid" "${clock[@]}" "$bin/app/Velmo" 2>"$work/velmo-$k.err"
     echo "$? $(date +%s.%N)" >"$work/velmo.end.tmp" && mv "$work/velmo.end.tmp" "$work/velmo.end" ) &
   runner=$!
   for _ in $(seq 100); do [[ -s "$work/velmo.pid" ]] && break; sleep 0.05; done
@@ -219,7 +212,7 @@ for ((k = 0; k <= exits; k++)); do
   sleep "$(draw "$run")"
   if [[ -e "$work/velmo.end" ]]; then
     wait "$runner"
-    say "exit $k: FAIL Velmo ended by itself (status $(cut -d' ' -f1 "$work/velmo.end")): $(tail -3 "$work/velmo.err" | tr '\n' ' ')"
+    say "exit $k: FAIL Velmo ended by itself (status $(cut -d' ' -f1 "$work/velmo.end")): $(tail -3 "$work/velmo-$k.err" | tr '\n' ' ')"
     failed=$((failed + 1)); app=""; continue
   fi
   # 系统 menu, 系统退出(X), and Yes on the question.  A click that came while

@@ -28,10 +28,8 @@ printf '\x01\x00' | dd of="$VELMO_ROOT/Velmo.dat" bs=1 seek=535 conv=notrunc sta
 log="$work/soak.log"
 : >"$log"
 
-display=":$((100 + RANDOM % 800))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY="$display"
+. tools/xvfb.sh
+xvfb_start || exit 1
 # The feed's packet rate gives a routine flush about every second while the
 # trade file grows by about 1 MB a second.
 "$bin/tools/velmo-feed" "$VELMO_ROOT" --speed 1000 --rate 10000 --big-trades 3000 >/dev/null 2>&1 &
@@ -55,7 +53,7 @@ say "start: $result"
 
 for ((k = 1; k <= kills; k++)); do
   before="$(counter)"
-  "$bin/app/Velmo" 2>"$work/velmo.err" &
+  "$bin/app/Velmo" 2>"$work/velmo-$k.err" &
   app=$!
   t0=$(date +%s.%N)
   mode=$((RANDOM % 4))
@@ -84,7 +82,7 @@ for ((k = 1; k <= kills; k++)); do
   ran=$(awk -v a="$t0" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
   if ! kill -0 "$app" 2>/dev/null; then
     wait "$app"
-    say "kill $k: FAIL Velmo ended by itself (status $?) after ${ran}s: $(tail -3 "$work/velmo.err" | tr '\n' ' ')"
+    say "kill $k: FAIL Velmo ended by itself (status $?) after ${ran}s: $(tail -3 "$work/velmo-$k.err" | tr '\n' ' ')"
     failed=$((failed + 1))
     app=""
     continue
