@@ -41,6 +41,7 @@
 #include "app/demo_desktop_test_support.h"
 #include "app/x_window_tree.h"
 #include "chart/forms/frm_kline.h"
+#include "formula/forms/frm_mag1.h"
 #include "multistock/forms/frm_dgpk.h"
 #include "platform/clock.h"
 #include "platform/forms/app_services.h"
@@ -644,9 +645,9 @@ bool TypedUntil(pid_t typist, const std::function<bool()>& done, int ms = 8000) 
 // nothing of them reaches the window they were typed in, where a digit or a
 // letter would open the keyboard wizard: the account book's login from the
 // chart's F11, the account and, after Tab, the password (masked); the
-// condition-set window's name box, opened by Space on 保存条件; the big-trade
-// window opened by Enter on its message, its date box taking the date whole
-// and unselected.
+// condition-set window's name box, opened by Space on 保存条件; the formula
+// manager's box from Ctrl+F4; the big-trade window opened by Enter on its
+// message, its date box taking the date whole and unselected.
 TEST(DesktopStack, KeysTypedWhileABoxOpensGoIntoIt) {
   DemoDesktop d;
   ASSERT_TRUE(d.started);
@@ -709,6 +710,27 @@ TEST(DesktopStack, KeysTypedWhileABoxOpensGoIntoIt) {
     EXPECT_EQ(ShownOf<quotes::FrmKey>(), nullptr);
     talk->close();
     sele->close();
+    Settle(300);
+  }
+
+  {
+    SCOPED_TRACE("formula manager");
+    chart::frmKline* k = openChart();
+    ASSERT_NE(k, nullptr);
+    const pid_t typist = TypeFast({"ctrl+F4", "k", "e", "y", "s"});
+    ASSERT_GT(typist, 0);
+    const auto typed = [] {
+      auto* f = ShownOf<formula::FrmMag1>();
+      auto* box = f != nullptr ? qobject_cast<QLineEdit*>(f->focusWidget()) : nullptr;
+      return box != nullptr && box->text().endsWith(QStringLiteral("keys"));
+    };
+    const bool landed = TypedUntil(typist, typed);
+    auto* manager = ShownOf<formula::FrmMag1>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(landed) << "the focused box has not the keys typed";
+    EXPECT_EQ(ShownOf<quotes::FrmKey>(), nullptr) << "the keyboard wizard took the keys";
+    manager->close();
+    if (auto* key = ShownOf<quotes::FrmKey>()) key->close();
     Settle(300);
   }
 

@@ -71,11 +71,8 @@ class MessageBox final : public QMessageBox {
   }
 };
 
-// A box asked by a key is answered by the keys typed on at once: they go to
-// it once it has the focus, and the keys typed after its answer go to what
-// opens on it.
+// The keys typed at once after a box's answer go to what opens on it.
 int Run(QDialog& box) {
-  HoldTypedKeysFor(box);
   const KeysAfterAnswer after(box);
   return box.exec();
 }

@@ -3,9 +3,10 @@
 // but it has the keys only once the window manager has given it the focus,
 // which takes a while and longer on a busy machine.  Until then the keys the
 // user goes on typing reach the window they were typed in (where a digit
-// opens the keyboard wizard, or a menu shortcut fires), or nowhere (Qt drops
-// a key for a window that a modal dialog blocks).  They belong to the window
-// that opened, in the order typed.
+// opens the keyboard wizard, or a menu shortcut fires).  They belong to the
+// window that opened, in the order typed.  (Not so for a modal dialog run by
+// exec: Qt drops the keys of a window the dialog blocks before any event
+// filter sees them, so this cannot take them.)
 //
 // HoldTypedKeysFor(window), called as the window opens: from then on every
 // key pressed in another window of the program goes to `window`'s focused
