@@ -6,6 +6,7 @@
 
 #include "accounts/forms/frm_tarn.h"
 #include "app/wiring.h"
+#include "platform/forms/type_ahead.h"
 
 namespace velmo {
 namespace {
@@ -21,9 +22,8 @@ void connectAccounts(Wiring& w) {
       p.window = new accounts::FrmTarn(w.ws.Market, w.svc.root, w.svc.dialogs);
       p.window->setAttribute(Qt::WA_DeleteOnClose);
     }
-    p.window->show();
-    p.window->raise();
-    p.window->activateWindow();
+    // Opened by F11 in the chart, the account number is typed at once.
+    ShowInFront(*p.window);
   });
   // The holdings' valuation follows the live quotes, once per receive tick.
   w.receiveHooks.PacketsHandled = [&p](const store::Market&) {

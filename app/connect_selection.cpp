@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include "app/wiring.h"
+#include "platform/forms/type_ahead.h"
 #include "quotes/caption.h"
 #include "quotes/forms/frm_hq.h"
 #include "selection/forms/frm_sele.h"
@@ -50,11 +51,7 @@ struct SelectionParts {
     return *engine;
   }
 
-  static void Front(QWidget* form) {
-    form->show();
-    form->raise();
-    form->activateWindow();
-  }
+  static void Front(QWidget* form) { ShowInFront(*form); }
 
   void OpenYj() {
     if (!yj) {
@@ -107,9 +104,7 @@ struct SelectionParts {
       selection::AttachPanel(*window, ws.Selection, ws.Conditions, w.panelHooks);
       window->Form_Load();
     }
-    window->show();
-    window->raise();
-    window->activateWindow();
+    Front(window);
   }
 };
 

@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -509,29 +510,42 @@ TEST_F(Desktop, EveryWindowTheMenusOpenStandsOnTheScreenAboveTheStrip) {
         if (item.first == path) action = item.second;
       if (action == nullptr || !action->isEnabled() || action->isCheckable()) continue;
       action->trigger();
-      Settle(g_windowManager ? 500 : 150);
+      // An item's window is shown by its handler, or at the latest by the
+      // events the handler posted: a few turns of the event loop, no fixed
+      // wait (two thirds of the items open none); the window manager's
+      // framing and placing of what opened is waited for below.
+      for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+      // Held by guarded pointers: a window may go while the others are
+      // measured (one an item opens and closes by itself).
+      std::vector<QPointer<QWidget>> opened;
       for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible() || before.contains(w) || w == &app->StatusStrip() || !w->isWindow()) continue;
         if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
-        ++measured;
+        opened.emplace_back(w);
+      }
+      for (const QPointer<QWidget>& alive : opened) {
+        if (alive.isNull() || !alive->isVisible()) continue;
+        QWidget* w = alive.data();
         // The frame as the window manager draws it around the inside (the
         // widget's own frame rectangle can lag behind a reparenting).
         const auto frame = [w] {
           return w->windowHandle() ? w->geometry().marginsAdded(w->windowHandle()->frameMargins())
                                    : w->frameGeometry();
         };
-        // Under a window manager, until it has framed the window and the
-        // window has come to rest on the screen (or a while has passed).
+        // Until the window has come to rest on the screen, framed by the
+        // window manager when there is one (or a while has passed).
         QElapsedTimer framing;
         framing.start();
         const auto xFrameFree = [this, w] {
           const std::optional<QRect> x = testing_support::XFrameOf(w->winId());
           return x && Free().contains(*x);
         };
-        while (g_windowManager && framing.elapsed() < 5000 &&
-               (w->windowHandle() == nullptr || w->windowHandle()->frameMargins().top() <= 0 ||
+        while (framing.elapsed() < 5000 && alive &&
+               ((g_windowManager && (w->windowHandle() == nullptr || w->windowHandle()->frameMargins().top() <= 0)) ||
                 !Free().contains(frame()) || !xFrameFree()))
           Settle(50);
+        if (alive.isNull() || !alive->isVisible()) continue;
+        ++measured;
         const std::string what = path.toStdString() + " → " + w->windowTitle().toStdString();
         const QRect f = frame();
         EXPECT_TRUE(Free().contains(f)) << what << " frame " << f.x() << "," << f.y() << " " << f.width() << "x"

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -33,12 +34,14 @@
 #include <utility>
 #include <vector>
 
+#include "accounts/forms/frm_tarn.h"
 #include "app/feed_session_fixture.h"
 #include "app/workstation_app.h"
 #include "app/x_display_test_main.h"
 #include "app/demo_desktop_test_support.h"
 #include "app/x_window_tree.h"
 #include "chart/forms/frm_kline.h"
+#include "formula/forms/frm_mag1.h"
 #include "multistock/forms/frm_dgpk.h"
 #include "platform/clock.h"
 #include "platform/forms/app_services.h"
@@ -56,7 +59,10 @@
 #include "receive/forms/frm_msg.h"
 #include "reports/pick_result_file.h"
 #include "selection/forms/frm_sele.h"
+#include "selection/forms/frm_talk.h"
 #include "store/quote_test_fixture.h"
+#include "ticks/big_trade_list.h"
+#include "ticks/forms/frm_jsb.h"
 #include "tools/demo_data/demo_market.h"
 
 namespace velmo {
@@ -554,7 +560,7 @@ TEST(DesktopStack, AListShownFromTheChartRaisesTheQuoteWindowOverTheMultiStockVi
   }
 }
 
-// Keys typed fast through the X server (XTest, 10 ms apart) while the
+// Keys typed fast through the X server (XTest, 5 ms apart) while the
 // keyboard wizard opens: "6000" goes into its box in the order typed, also
 // the keys that reach the window typed in before the window manager gives the
 // box the focus, and Down, Down, Enter then open the box's second line, from
@@ -580,7 +586,7 @@ TEST(DesktopStack, KeysTypedWhileTheWizardOpensGoIntoItsBox) {
     ws.Market.CurCode.clear();
     // xdotool runs beside the event loop, as a user's typing does.
     const pid_t typist =
-        testing_support::SpawnForTest({"xdotool", "key", "--delay", "10", "6", "0", "0", "0", "Down", "Down", "Return"});
+        testing_support::SpawnForTest({"xdotool", "key", "--delay", "5", "6", "0", "0", "0", "Down", "Down", "Return"});
     ASSERT_GT(typist, 0);
     // The box's text as it changes, from the first look at the box on.
     std::string typed;
@@ -607,6 +613,160 @@ TEST(DesktopStack, KeysTypedWhileTheWizardOpensGoIntoItsBox) {
     auto* opened = ShownOf<chart::frmKline>();
     ASSERT_NE(opened, nullptr);
     opened->close();
+    Settle(300);
+  }
+}
+
+// Types `keys` through the X server, 5 ms a key (as fast as XTest types),
+// beside the event loop, as a user's typing comes; done once xdotool ends.
+pid_t TypeFast(const std::vector<std::string>& keys) {
+  std::vector<std::string> args{"xdotool", "key", "--delay", "5"};
+  args.insert(args.end(), keys.begin(), keys.end());
+  return testing_support::SpawnForTest(args);
+}
+
+// Until `done` holds, the typist has ended, and 300 ms more have passed.
+bool TypedUntil(pid_t typist, const std::function<bool()>& done, int ms = 8000) {
+  QElapsedTimer t;
+  t.start();
+  int status = 0;
+  bool ended = false;
+  while (t.elapsed() < ms && !(ended && done())) {
+    Settle(10);
+    if (!ended && ::waitpid(typist, &status, WNOHANG) == typist) ended = true;
+  }
+  if (!ended) ::waitpid(typist, &status, 0);
+  Settle(300);
+  return done();
+}
+
+// Keys typed at once after the key that opens a box (no pause for the
+// window manager to give it the focus) go into it, in the order typed, and
+// nothing of them reaches the window they were typed in, where a digit or a
+// letter would open the keyboard wizard: the account book's login from the
+// chart's F11, the account and, after Tab, the password (masked); the
+// condition-set window's name box, opened by Space on 保存条件; the formula
+// manager's box from Ctrl+F4; the big-trade window opened by Enter on its
+// message, its date box taking the date whole and unselected.
+TEST(DesktopStack, KeysTypedWhileABoxOpensGoIntoIt) {
+  DemoDesktop d;
+  ASSERT_TRUE(d.started);
+  quotes::FrmHq& hq = d.app->QuoteWindow();
+  const auto openChart = [&]() -> chart::frmKline* {
+    if (auto* k = ShownOf<chart::frmKline>()) {
+      return ActivatedByTheWindowManager(*k, {&hq}) ? k : nullptr;
+    }
+    if (!ActivatedByTheWindowManager(hq, {})) return nullptr;
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(hq.HqPic, &enter);
+    auto* k = ShownOf<chart::frmKline>();
+    return k != nullptr && ActivatedByTheWindowManager(*k, {&hq}) ? k : nullptr;
+  };
+
+  {
+    SCOPED_TRACE("account login");
+    chart::frmKline* k = openChart();
+    ASSERT_NE(k, nullptr);
+    const pid_t typist = TypeFast({"F11", "8", "0", "0", "1", "Tab", "1", "2", "3", "4"});
+    ASSERT_GT(typist, 0);
+    const auto typed = [] {
+      auto* t = ShownOf<accounts::FrmTarn>();
+      return t != nullptr && t->ZkTxt->text() == "8001" && t->MaTxt->text() == "1234";
+    };
+    const bool landed = TypedUntil(typist, typed);
+    auto* tarn = ShownOf<accounts::FrmTarn>();
+    ASSERT_NE(tarn, nullptr);
+    EXPECT_TRUE(landed) << "account box \"" << tarn->ZkTxt->text().toStdString() << "\", password box "
+                        << tarn->MaTxt->text().size() << " characters";
+    EXPECT_EQ(tarn->MaTxt->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(ShownOf<quotes::FrmKey>(), nullptr) << "the keyboard wizard took the keys";
+    tarn->close();
+    if (auto* key = ShownOf<quotes::FrmKey>()) key->close();
+    Settle(300);
+  }
+
+  {
+    SCOPED_TRACE("condition-set name");
+    chart::frmKline* k = openChart();
+    ASSERT_NE(k, nullptr);
+    k->Hooks.MenuClick("Kmenu_StockSelect");
+    Settle(300);
+    auto* sele = ShownOf<selection::FrmSele>();
+    ASSERT_NE(sele, nullptr);
+    sele->Command1->click();  // a condition chosen: the set can be saved
+    ASSERT_TRUE(ActivatedByTheWindowManager(*sele, {k}));
+    ASSERT_TRUE(sele->Command4->isEnabled());
+    sele->Command4->setFocus();
+    const pid_t typist = TypeFast({"space", "k", "e", "y", "s"});
+    ASSERT_GT(typist, 0);
+    const auto typed = [] {
+      auto* t = ShownOf<selection::FrmTalk>();
+      return t != nullptr && t->TxtSavName->text() == "keys";
+    };
+    const bool landed = TypedUntil(typist, typed);
+    auto* talk = ShownOf<selection::FrmTalk>();
+    ASSERT_NE(talk, nullptr);
+    EXPECT_TRUE(landed) << "name box \"" << talk->TxtSavName->text().toStdString() << "\"";
+    EXPECT_EQ(ShownOf<quotes::FrmKey>(), nullptr);
+    talk->close();
+    sele->close();
+    Settle(300);
+  }
+
+  {
+    SCOPED_TRACE("formula manager");
+    chart::frmKline* k = openChart();
+    ASSERT_NE(k, nullptr);
+    const pid_t typist = TypeFast({"ctrl+F4", "k", "e", "y", "s"});
+    ASSERT_GT(typist, 0);
+    const auto typed = [] {
+      auto* f = ShownOf<formula::FrmMag1>();
+      auto* box = f != nullptr ? qobject_cast<QLineEdit*>(f->focusWidget()) : nullptr;
+      return box != nullptr && box->text().endsWith(QStringLiteral("keys"));
+    };
+    const bool landed = TypedUntil(typist, typed);
+    auto* manager = ShownOf<formula::FrmMag1>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(landed) << "the focused box has not the keys typed";
+    EXPECT_EQ(ShownOf<quotes::FrmKey>(), nullptr) << "the keyboard wizard took the keys";
+    manager->close();
+    if (auto* key = ShownOf<quotes::FrmKey>()) key->close();
+    Settle(300);
+  }
+
+  {
+    SCOPED_TRACE("big-trade date box");
+    chart::frmKline* k = openChart();
+    ASSERT_NE(k, nullptr);
+    // The message, once it is in front and has the keys: Enter and the date
+    // typed at once (the message's own loop runs meanwhile).
+    pid_t typist = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      QMessageBox* message = ShownQuestion();
+      if (typist != 0 || message == nullptr || message->text() != QString::fromUtf8(ticks::kNoBigTradesText) ||
+          !Framed(message->winId()) || QApplication::activeWindow() != message)
+        return;
+      typist = TypeFast({"Return", "2", "0", "2", "6", "1", "2", "1", "4"});
+    });
+    watch.start(20);
+    QTimer::singleShot(0, k, [k] { k->Button(9)->click(); });
+    QElapsedTimer t;
+    t.start();
+    while (typist == 0 && t.elapsed() < 8000) Settle(20);
+    watch.stop();
+    ASSERT_GT(typist, 0) << "no message that the day has no big trades";
+    const auto typed = [] {
+      auto* j = ShownOf<ticks::FrmJsb>();
+      return j != nullptr && j->Text1->text() == "20261214";
+    };
+    const bool landed = TypedUntil(typist, typed);
+    auto* jsb = ShownOf<ticks::FrmJsb>();
+    ASSERT_NE(jsb, nullptr);
+    EXPECT_TRUE(landed) << "date box \"" << jsb->Text1->text().toStdString() << "\"";
+    EXPECT_EQ(jsb->Text1->selectedText().toStdString(), "") << "the typed date is selected";
+    EXPECT_EQ(ShownOf<quotes::FrmKey>(), nullptr);
+    jsb->close();
     Settle(300);
   }
 }

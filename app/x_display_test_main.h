@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -89,11 +90,19 @@ inline int RunTestsOnXDisplay(int argc, char** argv, const std::string& screen, 
       // Until the window manager frames a probe window; the probe goes before
       // the tests run, so no stray window of this process stands on the
       // screen to take the focus or the place of the windows under test.
+      // The frame is read from the native window: the widget's own frame
+      // rectangle is refreshed only by a move, which openbox never sends a
+      // window it frames where it stands, so waiting on it always took the
+      // whole ten seconds.
       QWidget probe;
       probe.show();
       QElapsedTimer t;
       t.start();
-      while (probe.frameGeometry().size() == probe.size() && t.elapsed() < 10000) {
+      const auto framed = [&probe] {
+        const QWindow* native = probe.windowHandle();
+        return native != nullptr && native->frameMargins().top() > 0;
+      };
+      while (!framed() && t.elapsed() < 10000) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
         ::usleep(20000);
       }

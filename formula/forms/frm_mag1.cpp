@@ -15,6 +15,7 @@
 
 #include "platform/forms/esc_close.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/type_ahead.h"
 #include "platform/twips.h"
 
 namespace velmo::formula {
@@ -212,11 +213,7 @@ void FrmMag1::Form_Load() {
   Push();
 }
 
-void FrmMag1::ShowManager() {
-  show();
-  raise();
-  activateWindow();
-}
+void FrmMag1::ShowManager() { ShowInFront(*this); }
 
 void FrmMag1::Command(void (FormulaManager::*cmd)()) {
   Pull();

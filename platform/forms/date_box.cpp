@@ -15,13 +15,19 @@ class SelectOnFocus final : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* box = static_cast<QLineEdit*>(watched);
     if (event->type() == QEvent::FocusIn) {
       // After the event that gave the focus: a click's press would otherwise
-      // put the cursor at the clicked place and drop the selection.
-      QPointer<QLineEdit> box(static_cast<QLineEdit*>(watched));
-      QTimer::singleShot(0, this, [box] {
-        if (box && box->hasFocus()) box->selectAll();
+      // put the cursor at the clicked place and drop the selection.  What
+      // the user has typed into the box since it last took the focus (keys
+      // typed while its window opened reach it before the focus does) is
+      // the new date and stays unselected, so the next key adds to it.
+      QPointer<QLineEdit> alive(box);
+      QTimer::singleShot(0, this, [alive] {
+        if (alive && alive->hasFocus() && !alive->isModified()) alive->selectAll();
       });
+    } else if (event->type() == QEvent::FocusOut) {
+      box->setModified(false);
     }
     return false;
   }

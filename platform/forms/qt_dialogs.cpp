@@ -14,6 +14,7 @@
 #include "platform/forms/qt_colors.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/title_fit.h"
+#include "platform/forms/type_ahead.h"
 
 namespace velmo {
 
@@ -70,6 +71,12 @@ class MessageBox final : public QMessageBox {
   }
 };
 
+// The keys typed at once after a box's answer go to what opens on it.
+int Run(QDialog& box) {
+  const KeysAfterAnswer after(box);
+  return box.exec();
+}
+
 }  // namespace
 
 void OwnDialogsWhileShown(QWidget& w) { w.setProperty(kOwnsDialogs, true); }
@@ -125,7 +132,7 @@ MsgBoxAnswer QtDialogs::ShowMsgBox(const std::string& text, MsgBoxButtons button
       break;
   }
   WidenForTitle(box);
-  box.exec();
+  Run(box);
   QAbstractButton* clicked = box.clickedButton();
   switch (buttons) {
     case MsgBoxButtons::OK: return MsgBoxAnswer::OK;
@@ -157,7 +164,7 @@ std::optional<std::string> QtDialogs::showInput(const std::string& prompt, const
   box.setCancelButtonText(QStringLiteral("取消"));
   WidenForTitle(box);
   WidenForInput(box, box.textValue());
-  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  if (Run(box) != QDialog::Accepted) return std::nullopt;
   return box.textValue().toStdString();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/forms/frame_place.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/type_ahead.h"
 #include "platform/twips.h"
 
 namespace velmo::quotes {
@@ -25,48 +26,6 @@ constexpr int kLstTop = 120;
 constexpr int kLstHeight = 2400;
 constexpr int kTxtTop = 2520;
 constexpr int kTxtHeight = 375;
-
-// Keys typed while the box opens: until the window manager has given the box
-// the focus, the keys the user goes on typing still reach the window the
-// first one was typed in.  They belong to the box, in the order typed, so
-// each one is handed to the box's focused control as it comes (and no
-// shortcut of the other window takes it).  Done once the box has been
-// active, or when the user clicks elsewhere.
-class EarlyKeys final : public QObject {
- public:
-  explicit EarlyKeys(FrmKey* box) : QObject(box), box_(box) { qApp->installEventFilter(this); }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::MouseButtonPress)
-      return false;
-    if (QApplication::activeWindow() == box_ || !box_->isVisible()) {
-      // The box has the keys itself from here on, or is gone.
-      qApp->removeEventFilter(this);
-      return false;
-    }
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (w == nullptr || w->window() == box_) return false;
-    if (type == QEvent::MouseButtonPress) {
-      qApp->removeEventFilter(this);
-      return false;
-    }
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (type == QEvent::ShortcutOverride) {
-      key->accept();  // the key comes as a key press, which goes to the box
-      return true;
-    }
-    QWidget* to = box_->focusWidget() != nullptr ? box_->focusWidget() : box_->Txt;
-    QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
-                   key->nativeModifiers(), key->text(), key->isAutoRepeat(), static_cast<quint16>(key->count()));
-    QCoreApplication::sendEvent(to, &copy);
-    return true;
-  }
-
- private:
-  FrmKey* box_;
-};
 
 }  // namespace
 
@@ -236,7 +195,9 @@ FrmKey* OpenKeyWizard(KeyWizardContext& ctx, int charCode) {
   box->activateWindow();
   box->StartWith(QString::fromStdString(KeyWizardFirstText(charCode)));
   ctx.env.links.KeyWizardState = KeyWizardStateOf::kOpen;
-  if (QApplication::activeWindow() != box) new EarlyKeys(box);
+  // What is typed on while the window manager gives the box the focus
+  // belongs to the box, in the order typed.
+  HoldTypedKeysFor(*box);
   return box;
 }
 

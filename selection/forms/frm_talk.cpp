@@ -14,6 +14,7 @@
 #include "platform/forms/qt_colors.h"
 #include "platform/forms/esc_close.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/type_ahead.h"
 #include "platform/palette.h"
 #include "platform/twips.h"
 
@@ -173,9 +174,8 @@ void FrmTalk::Open(TalkMode mode) {
     ChkSav->setChecked(model_.ChkSav);
     showMima();
   }
-  show();
-  raise();
-  activateWindow();
+  // The set's name is typed at once.
+  ShowInFront(*this);
 }
 
 void FrmTalk::showMima() {

@@ -85,6 +85,8 @@ FrmJsb::FrmJsb(const store::Market& m, const BigTradeListState& list)
     if (!syncing_) VSc_Change(v);
   });
   CloseOnEscape(*this);
+  // The window sees its controls' keys first, for the paging keys.
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
 void FrmJsb::ListLoaded(std::int32_t date, bool found) {
@@ -122,13 +124,20 @@ void FrmJsb::VSc_Change(int value) {
   disp();
 }
 
+bool FrmJsb::PageKey(const QKeyEvent& e) {
+  if (e.modifiers() != Qt::NoModifier || (e.key() != Qt::Key_PageDown && e.key() != Qt::Key_PageUp)) return false;
+  VSc->triggerAction(e.key() == Qt::Key_PageDown ? QAbstractSlider::SliderPageStepAdd
+                                                 : QAbstractSlider::SliderPageStepSub);
+  return true;
+}
+
 void FrmJsb::keyPressEvent(QKeyEvent* e) {
-  if (e->modifiers() == Qt::NoModifier && (e->key() == Qt::Key_PageDown || e->key() == Qt::Key_PageUp)) {
-    VSc->triggerAction(e->key() == Qt::Key_PageDown ? QAbstractSlider::SliderPageStepAdd
-                                                    : QAbstractSlider::SliderPageStepSub);
-    return;
-  }
-  QWidget::keyPressEvent(e);
+  if (!PageKey(*e)) QWidget::keyPressEvent(e);
+}
+
+bool FrmJsb::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && PageKey(*static_cast<QKeyEvent*>(event))) return true;
+  return QWidget::eventFilter(watched, event);
 }
 
 void FrmJsb::Text1_KeyPress(int keyAscii) {

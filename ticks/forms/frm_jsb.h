@@ -48,10 +48,15 @@ class FrmJsb final : public QWidget {
   void VSc_Change(int value);
   void Text1_KeyPress(int keyAscii);
 
- protected:
   // PgDn and PgUp page the list as the scroll bar's page steps do, wherever
-  // the focus is in the window (the date box has no use for them).
+  // the focus is in the window (the date box has no use for them, and the
+  // list, a picture box, would take them and do nothing): true when `e` was
+  // one of them.
+  bool PageKey(const QKeyEvent& e);
+
+ protected:
   void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   const store::Market& m_;

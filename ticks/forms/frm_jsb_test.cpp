@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -41,9 +43,10 @@ TEST(FrmJsb, ANewShorterListStartsAtItsTopWithTheScrollRangeItNeeds) {
   EXPECT_EQ(w.VSc->value(), 0);
 }
 
-// PgDn and PgUp page the list as the scroll bar does, with the focus in the
-// date box (where the window opens) or on the scroll bar.
-TEST(FrmJsb, PgDnAndPgUpPageTheListFromTheDateBox) {
+// PgDn and PgUp page the list as the scroll bar does wherever the focus
+// stands in the window: the date box (where the window opens), the scroll
+// bar, and the list once a row was clicked.
+TEST(FrmJsb, PgDnAndPgUpPageTheListWhereverTheFocusStands) {
   const store::Market m = ThreeSecurityMarket(20);
   BigTradeListState list;
   Fill(list, 100);
@@ -52,19 +55,33 @@ TEST(FrmJsb, PgDnAndPgUpPageTheListFromTheDateBox) {
   w.show();
   QApplication::setActiveWindow(&w);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-  w.Text1->setFocus();
   ASSERT_GT(w.P, 10);
-  QTest::keyClick(w.Text1, Qt::Key_PageDown);
-  EXPECT_EQ(w.FirstRow, w.VSc->pageStep());
-  QTest::keyClick(w.Text1, Qt::Key_PageDown);
-  EXPECT_EQ(w.FirstRow, 2 * w.VSc->pageStep());
-  QTest::keyClick(w.Text1, Qt::Key_PageUp);
-  EXPECT_EQ(w.FirstRow, w.VSc->pageStep());
-  for (int i = 0; i < 10; ++i) QTest::keyClick(w.Text1, Qt::Key_PageDown);
-  EXPECT_EQ(w.FirstRow, w.VSc->maximum());
-  w.VSc->setFocus();
-  for (int i = 0; i < 10; ++i) QTest::keyClick(w.VSc, Qt::Key_PageUp);
-  EXPECT_EQ(w.FirstRow, 0);
+  const struct {
+    const char* where;
+    std::function<void()> focus;
+  } cases[] = {
+      {"date box", [&] { w.Text1->setFocus(); }},
+      {"scroll bar", [&] { w.VSc->setFocus(); }},
+      {"list, a row clicked", [&] { QTest::mouseClick(w.Pic, Qt::LeftButton, {}, QPoint(40, w.Pic->height() / 3)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    w.VSc->setValue(0);
+    c.focus();
+    QWidget* at = QApplication::focusWidget();
+    ASSERT_NE(at, nullptr);
+    ASSERT_EQ(at->window(), &w);
+    QTest::keyClick(at, Qt::Key_PageDown);
+    EXPECT_EQ(w.FirstRow, w.VSc->pageStep());
+    QTest::keyClick(at, Qt::Key_PageDown);
+    EXPECT_EQ(w.FirstRow, 2 * w.VSc->pageStep());
+    QTest::keyClick(at, Qt::Key_PageUp);
+    EXPECT_EQ(w.FirstRow, w.VSc->pageStep());
+    for (int i = 0; i < 10; ++i) QTest::keyClick(at, Qt::Key_PageDown);
+    EXPECT_EQ(w.FirstRow, w.VSc->maximum());
+    for (int i = 0; i < 10; ++i) QTest::keyClick(at, Qt::Key_PageUp);
+    EXPECT_EQ(w.FirstRow, 0);
+  }
   EXPECT_TRUE(w.Text1->text().isEmpty());
 }
 

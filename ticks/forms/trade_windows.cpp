@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/forms/picture_box.h"
+#include "platform/forms/type_ahead.h"
 #include "platform/picture.h"
 #include "platform/twips.h"
 #include "store/bar_at.h"
@@ -95,6 +96,9 @@ void TradeWindows::ShowBigTradeList(std::int32_t date) {
     jsb_->activateWindow();
     jsb_->Text1->setFocus();
     jsb_->Text1->selectAll();
+    // The date the user goes on to type, at once after the Enter that
+    // answered the message, is the date box's.
+    HoldTypedKeysFor(*jsb_);
   }
 }
 

@@ -1,0 +1,255 @@
+#include "platform/forms/type_ahead.h"
+
+#include <deque>
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace velmo {
+
+namespace {
+
+// How long the keys typed after an answer wait for a window to take them.
+constexpr int kAnswerWaitMs = 1500;
+
+struct HeldKey {
+  int key = 0;
+  Qt::KeyboardModifiers modifiers;
+  quint32 scanCode = 0, virtualKey = 0, nativeModifiers = 0;
+  QString text;
+  bool autoRepeat = false;
+  quint16 count = 1;
+};
+
+HeldKey HeldOf(const QKeyEvent& e) {
+  return HeldKey{e.key(),           e.modifiers(),        e.nativeScanCode(), e.nativeVirtualKey(),
+                 e.nativeModifiers(), e.text(),           e.isAutoRepeat(),   static_cast<quint16>(e.count())};
+}
+
+// One for the application, made on first use and found again by its name.
+class TypedKeys final : public QObject {
+ public:
+  static TypedKeys* Of(bool make) {
+    constexpr auto kName = "TypedKeys";
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr) return nullptr;
+    auto* keeper = app->findChild<TypedKeys*>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly);
+    if (keeper == nullptr && make) {
+      keeper = new TypedKeys(app);
+      keeper->setObjectName(QString::fromLatin1(kName));
+    }
+    return keeper;
+  }
+
+  // The keys from now on go to `window`; what is held goes to it at once.
+  void KeysFor(QWidget& window) {
+    Begin();
+    window_ = &window;
+    shownOnce_ = window.isVisible();
+    answer_ = Answer::None;
+    wait_.stop();
+    if (WindowGone()) {
+      Stop();
+      return;
+    }
+    GiveHeld();
+    if (Ready()) Stop();
+  }
+
+  // The dialog is answered: the keys from now on are held for what opens.
+  void Answered() {
+    Begin();
+    window_ = nullptr;
+    answer_ = Answer::Open;
+    wait_.stop();
+  }
+
+  // The answered dialog's loop is over.  Nothing typed meanwhile: no hold is
+  // left; else the keys wait a while for a window to take them, and then go
+  // to the window that has the focus.
+  void AnswerOver() {
+    if (!holding_ || answer_ != Answer::Open) return;
+    if (held_.empty()) {
+      Stop();
+      return;
+    }
+    answer_ = Answer::Over;
+    wait_.start(kAnswerWaitMs);
+  }
+
+  bool Holding() const { return holding_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!holding_) return false;
+    if (giving_ > 0) {
+      if (event->type() != QEvent::ShortcutOverride || QApplication::activeWindow() == window_.data()) return false;
+      event->accept();
+      return true;
+    }
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) && answer_ == Answer::None && WindowGone()) {
+      // Closed (by one of the keys it was given): the keys are the other
+      // windows' again.
+      Stop();
+      return false;
+    }
+    switch (type) {
+      case QEvent::ShortcutOverride:
+        if (Passes(watched)) return false;
+        // No shortcut of the window typed in takes the key; its press
+        // follows and is taken below.
+        event->accept();
+        return true;
+      case QEvent::KeyPress:
+        if (!watched->isWidgetType() && !watched->isWindowType()) return false;
+        if (Passes(watched)) return false;
+        held_.push_back(HeldOf(*static_cast<QKeyEvent*>(event)));
+        if (window_) GiveHeld();
+        return true;
+      case QEvent::MouseButtonPress:
+        // The user turned to the mouse: the hold ends.
+        if (answer_ != Answer::Open) Stop();
+        return false;
+      case QEvent::Show:
+        if (watched == window_.data()) shownOnce_ = true;
+        return false;
+      case QEvent::Hide:
+      case QEvent::WindowActivate:
+      case QEvent::FocusIn:
+        // Looked at once the event is done with.
+        QTimer::singleShot(0, this, [this] { Check(); });
+        return false;
+      default: return false;
+    }
+  }
+
+ private:
+  enum class Answer { None, Open, Over };
+
+  explicit TypedKeys(QObject* parent) : QObject(parent) {
+    wait_.setSingleShot(true);
+    connect(&wait_, &QTimer::timeout, this, [this] {
+      if (!holding_ || answer_ != Answer::Over) return;
+      window_ = QApplication::activeWindow();
+      GiveHeld();
+      Stop();
+    });
+  }
+
+  void Begin() {
+    if (holding_) return;
+    holding_ = true;
+    held_.clear();
+    qApp->installEventFilter(this);
+  }
+
+  // The window has the keys itself: active, the focus in it.
+  bool Ready() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return window_ && window_->isVisible() && QApplication::activeWindow() == window_.data() && focus != nullptr &&
+           focus->window() == window_.data();
+  }
+
+  // Gone: closed after it showed, or deleted.
+  bool WindowGone() const { return window_.isNull() || (shownOnce_ && !window_->isVisible()); }
+
+  // A key for the window itself while nothing is held goes its own way.
+  bool Passes(const QObject* receiver) const {
+    if (!window_ || !held_.empty()) return false;
+    if (receiver->isWindowType()) return receiver == static_cast<const QObject*>(window_->windowHandle());
+    return receiver->isWidgetType() && static_cast<const QWidget*>(receiver)->window() == window_.data();
+  }
+
+  void Check() {
+    if (!holding_ || answer_ != Answer::None) return;
+    if (WindowGone() || Ready()) Stop();
+  }
+
+  // The held keys to the window's focused control (the window itself when
+  // none), in order, as typed keys reach it: a Tab among them moves on to
+  // the next box, and the keys after it land there.  Qt offers a key sent so
+  // to the shortcuts first, which go by the active window: the window's own
+  // while it is active, and none while another one is.
+  void GiveHeld() {
+    while (holding_ && !held_.empty()) {
+      if (WindowGone()) {
+        Stop();
+        return;
+      }
+      QWidget* w = window_.data();
+      if (w->focusWidget() == nullptr) GiveFirstFocus(*w);
+      QWidget* to = w->focusWidget() != nullptr ? w->focusWidget() : w;
+      const HeldKey k = held_.front();
+      held_.pop_front();
+      ++giving_;
+      QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.scanCode, k.virtualKey, k.nativeModifiers, k.text,
+                      k.autoRepeat, k.count);
+      QCoreApplication::sendEvent(to, &press);
+      --giving_;
+    }
+  }
+
+  // A window that never had the focus has no focused control yet; its
+  // activation would give the focus to the first control Tab reaches, and
+  // that is where its keys go meanwhile.
+  static void GiveFirstFocus(QWidget& w) {
+    for (QWidget* c = w.nextInFocusChain(); c != nullptr && c != &w; c = c->nextInFocusChain()) {
+      if (c->window() == &w && c->isVisibleTo(&w) && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus)) {
+        c->setFocus(Qt::TabFocusReason);
+        return;
+      }
+    }
+  }
+
+  void Stop() {
+    holding_ = false;
+    answer_ = Answer::None;
+    held_.clear();
+    wait_.stop();
+    window_ = nullptr;
+    qApp->removeEventFilter(this);
+  }
+
+  std::deque<HeldKey> held_;
+  QPointer<QWidget> window_;
+  QTimer wait_;
+  Answer answer_ = Answer::None;
+  int giving_ = 0;
+  bool holding_ = false, shownOnce_ = false;
+};
+
+}  // namespace
+
+void HoldTypedKeysFor(QWidget& window) {
+  if (TypedKeys* keeper = TypedKeys::Of(true)) keeper->KeysFor(window);
+}
+
+void ShowInFront(QWidget& window) {
+  window.show();
+  window.raise();
+  window.activateWindow();
+  HoldTypedKeysFor(window);
+}
+
+bool TypedKeysHeld() {
+  const TypedKeys* keeper = TypedKeys::Of(false);
+  return keeper != nullptr && keeper->Holding();
+}
+
+KeysAfterAnswer::KeysAfterAnswer(QDialog& dialog) : dialog_(&dialog) {
+  QObject::connect(&dialog, &QDialog::finished, &dialog, [] {
+    if (TypedKeys* keeper = TypedKeys::Of(true)) keeper->Answered();
+  });
+}
+
+KeysAfterAnswer::~KeysAfterAnswer() {
+  if (dialog_) QObject::disconnect(dialog_.data(), &QDialog::finished, dialog_.data(), nullptr);
+  if (TypedKeys* keeper = TypedKeys::Of(false)) keeper->AnswerOver();
+}
+
+}  // namespace velmo

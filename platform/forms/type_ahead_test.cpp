@@ -1,0 +1,195 @@
+#include "platform/forms/type_ahead.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/forms/date_box.h"
+
+namespace velmo {
+namespace type_ahead_test {
+namespace {
+
+// The window the keys are typed in: a box with the focus, and a shortcut on
+// F5 and on 8 (as the chart's period key and the keys that open the
+// keyboard wizard).
+struct Behind {
+  QWidget window;
+  QLineEdit* edit = new QLineEdit(&window);
+  int shortcuts = 0;
+
+  Behind() {
+    for (const QKeySequence& k : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::Key_8)}) {
+      auto* a = new QAction(&window);
+      a->setShortcut(k);
+      a->setShortcutContext(Qt::WindowShortcut);
+      window.addAction(a);
+      QObject::connect(a, &QAction::triggered, &window, [this] { ++shortcuts; });
+    }
+    window.setGeometry(0, 0, 300, 100);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    edit->setFocus();
+  }
+};
+
+// The window that opens: two boxes, the second a password box.
+struct Opening {
+  QWidget window;
+  QLineEdit* first = new QLineEdit(&window);
+  QLineEdit* second = new QLineEdit(&window);
+
+  Opening() {
+    auto* l = new QVBoxLayout(&window);
+    l->addWidget(first);
+    l->addWidget(second);
+    second->setEchoMode(QLineEdit::Password);
+    window.setGeometry(400, 0, 300, 100);
+  }
+  // Shown with the focus in its first box, the keys held for it; the window
+  // manager has not activated it yet.
+  void Open() {
+    window.show();
+    first->setFocus();
+    HoldTypedKeysFor(window);
+  }
+};
+
+// Until `done` or `ms` have passed.
+bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) QTest::qWait(10);
+  return done();
+}
+
+void Type(QWidget* to, const std::string& keys) {
+  for (char c : keys) {
+    if (c == '\t') {
+      QTest::keyClick(to, Qt::Key_Tab);
+    } else {
+      QTest::keyClick(to, c);
+    }
+  }
+}
+
+// Typed in the window behind before the new one has the focus: the keys go
+// to the new window's boxes as they come, in order, the Tab moving on to the
+// password box, and nothing of them reaches the window behind or its
+// shortcuts.  Once the window manager activates the new window, keys go
+// their normal way.
+TEST(TypeAhead, KeysTypedBeforeTheWindowHasTheFocusLandInItsBoxesInOrder) {
+  Behind behind;
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&behind.window));
+  Opening opening;
+  opening.Open();
+  ASSERT_NE(QApplication::activeWindow(), &opening.window);
+  Type(behind.edit, "8001\t1234");
+  QTest::keyClick(behind.edit, Qt::Key_F5);
+  EXPECT_EQ(opening.first->text(), "8001");
+  EXPECT_EQ(opening.second->text(), "1234");
+  EXPECT_EQ(behind.edit->text(), "");
+  EXPECT_EQ(behind.shortcuts, 0);
+  QApplication::setActiveWindow(&opening.window);
+  ASSERT_TRUE(WaitFor([&] { return !TypedKeysHeld(); }));
+  QTest::keyClick(opening.second, '5');
+  EXPECT_EQ(opening.second->text(), "12345");
+  QApplication::setActiveWindow(&behind.window);
+  behind.edit->setFocus();
+  QTest::keyClick(behind.edit, '7');
+  EXPECT_EQ(behind.edit->text(), "7");
+}
+
+// A date box that its window opens on, its date selected: the keys typed
+// while the window opens replace the date and stay unselected once the
+// focus comes, the next key adding to them.
+TEST(TypeAhead, ADateBoxTakesTheKeysTypedWhileItOpenedWholeAndUnselected) {
+  Behind behind;
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&behind.window));
+  Opening opening;
+  MakeDateBox(*opening.first);
+  opening.first->setText("20261201");
+  opening.Open();
+  opening.first->selectAll();
+  Type(behind.edit, "20261214");
+  QApplication::setActiveWindow(&opening.window);
+  ASSERT_TRUE(WaitFor([&] { return !TypedKeysHeld(); }));
+  QTest::qWait(20);
+  EXPECT_EQ(opening.first->text(), "20261214");
+  EXPECT_EQ(opening.first->selectedText(), "");
+  QTest::keyClick(opening.first, '9');
+  EXPECT_EQ(opening.first->text(), "202612149");
+}
+
+// Closed before it had the focus: the keys typed after that are the window
+// behind's again.
+TEST(TypeAhead, AWindowClosedBeforeItHadTheFocusLeavesTheKeysToTheWindowBehind) {
+  Behind behind;
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&behind.window));
+  auto opening = std::make_unique<Opening>();
+  opening->Open();
+  Type(behind.edit, "12");
+  EXPECT_EQ(opening->first->text(), "12");
+  opening->window.hide();
+  ASSERT_TRUE(WaitFor([&] { return !TypedKeysHeld(); }));
+  opening.reset();
+  QApplication::setActiveWindow(&behind.window);
+  Type(behind.edit, "3");
+  EXPECT_EQ(behind.edit->text(), "3");
+}
+
+// A message box answered by Enter, the keys after it typed at once: they
+// come while the box's own loop winds up, and go to the window that opens
+// on the answer, whole and before the keys typed after it.
+TEST(TypeAhead, KeysTypedAfterAMessageBoxsAnswerGoToTheWindowThatOpensOnIt) {
+  Behind behind;
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&behind.window));
+  Opening opening;
+  {
+    QMessageBox box(QMessageBox::Information, "t", "没有该日大手笔数据", QMessageBox::Ok, &behind.window);
+    KeysAfterAnswer keep(box);
+    QTimer::singleShot(0, &box, [&box] {
+      QWidget* at = box.focusWidget() != nullptr ? box.focusWidget() : &box;
+      QTest::keyClick(at, Qt::Key_Return);
+      // The box is answered and hidden; its loop has not returned yet.
+      Type(at, "2026");
+    });
+    box.exec();
+  }
+  opening.Open();
+  Type(behind.edit, "1214");
+  QApplication::setActiveWindow(&opening.window);
+  ASSERT_TRUE(WaitFor([&] { return !TypedKeysHeld(); }));
+  EXPECT_EQ(opening.first->text(), "20261214");
+  EXPECT_EQ(behind.edit->text(), "");
+}
+
+// Answered with nothing typed after it: no hold is left behind.
+TEST(TypeAhead, AnAnswerWithNothingTypedAfterItLeavesNoHold) {
+  Behind behind;
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&behind.window));
+  {
+    QMessageBox box(QMessageBox::Information, "t", "m", QMessageBox::Ok, &behind.window);
+    KeysAfterAnswer keep(box);
+    QTimer::singleShot(0, &box, [&box] { box.accept(); });
+    box.exec();
+  }
+  EXPECT_FALSE(TypedKeysHeld());
+  QTest::keyClick(behind.edit, '3');
+  EXPECT_EQ(behind.edit->text(), "3");
+}
+
+}  // namespace
+}  // namespace type_ahead_test
+}  // namespace velmo
