@@ -19,12 +19,22 @@
 #include "indicators/calc_momentum.h"
 #include "indicators/calc_range_lines.h"
 #include "indicators/calc_test_fixture.h"
+#include "indicators/vector_width.h"
 
 namespace velmo::indicators {
 namespace window_sums_test {
 namespace {
 
 std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+// Each vector width this machine runs, the baseline first: a test runs its
+// cases once at each (the calculators use the width for the rest of the
+// test's process, which is the test's own).
+std::vector<VectorWidth> Widths() {
+  std::vector<VectorWidth> w{VectorWidth::Baseline};
+  if (MachineVectorWidth() != VectorWidth::Baseline) w.push_back(MachineVectorWidth());
+  return w;
+}
 
 // Closes as a market gives them (a random walk on a 0.01 tick), with a few
 // awkward values among them: zeros, a negative close and large jumps, so
@@ -85,6 +95,9 @@ TEST(WindowSums, GiveTheBitsOfEachWindowSummedOnItsOwn) {
 }
 
 TEST(WindowSums, BollStoresTheBandsOfItsWindowsSummedOneByOne) {
+  for (const VectorWidth width : Widths()) {
+  UseVectorWidth(width);
+  SCOPED_TRACE(testing::Message() << "width " << static_cast<int>(width));
   std::mt19937 rng(17);
   for (int trial = 0; trial < 24; ++trial) {
     Fixture f(Walk(900 + static_cast<int>(rng() % 300), static_cast<unsigned>(trial)));
@@ -115,6 +128,7 @@ TEST(WindowSums, BollStoresTheBandsOfItsWindowsSummedOneByOne) {
       ASSERT_EQ(Bits(f.Get(3, p)), Bits(hi)) << i;
       ASSERT_EQ(Bits(f.Get(4, p)), 0u) << i;
     }
+  }
   }
 }
 
@@ -197,6 +211,40 @@ TEST(WindowSums, MomentumComparesEachCloseWithTheOneNMinusOneBack) {
         const float ref = s.Bar(i - n + 1).Close;
         const float v = i <= n ? 0.0f : ref == 0 ? 100.0f : kind.Value(s.Bar(i).Close, ref);
         ASSERT_EQ(Bits(f.Get(1, i - r.First + 1)), Bits(v)) << i;
+        for (int line = 2; line <= 4; ++line) ASSERT_EQ(Bits(f.Get(line, i - r.First + 1)), 0u) << i;
+      }
+    }
+  }
+}
+
+// OBV and YOBV add a bar's volume when its close is above the close before
+// (YOBV: its own open), take it off when below, and keep the total on a tie:
+// every total against those steps taken bar by bar, on closes and opens of a
+// few ticks so that ties are common, over random ranges.
+TEST(WindowSums, VolumeBalancesAddEachBarsVolumeInBarOrder) {
+  std::mt19937 rng(61);
+  for (int trial = 0; trial < 16; ++trial) {
+    std::vector<Bar> bars;
+    for (int i = 0, n = 600 + static_cast<int>(rng() % 300); i < n; ++i) {
+      const float close = 10.0f + 0.01f * static_cast<float>(rng() % 4);
+      const float open = 10.0f + 0.01f * static_cast<float>(rng() % 4);
+      bars.push_back({open, close + 0.1f, close - 0.1f, close, close, static_cast<std::int32_t>(rng() % 20000000)});
+    }
+    Fixture f(bars);
+    const BarSeries s = f.Series();
+    const Range r = RandomRange(rng, f.Last());
+    SCOPED_TRACE(testing::Message() << "bars " << r.First << ".." << r.Last);
+    for (const bool againstOpen : {false, true}) {
+      f.Rule(againstOpen ? CalcYOBV : CalcOBV, r.First, r.Last);
+      float t = 0;
+      float prev = r.First >= 2 ? s.Bar(r.First - 1).Close : s.Bar(r.First).Close;
+      for (int i = r.First; i <= r.Last; ++i) {
+        const store::BarRec& b = s.Bar(i);
+        const float ref = againstOpen ? b.Open : prev;
+        if (b.Close > ref) t += static_cast<float>(b.Volume);
+        if (b.Close < ref) t -= static_cast<float>(b.Volume);
+        prev = b.Close;
+        ASSERT_EQ(Bits(f.Get(1, i - r.First + 1)), Bits(t)) << againstOpen << " " << i;
         for (int line = 2; line <= 4; ++line) ASSERT_EQ(Bits(f.Get(line, i - r.First + 1)), 0u) << i;
       }
     }
