@@ -220,6 +220,53 @@ void BM_CloseColumn_Floor(benchmark::State& state) {
 }
 BENCHMARK(BM_CloseColumn_Floor)->Args({100000, 1})->ArgNames({"bars", "walk"});
 
+// MACD's recursion alone, plainly, over a column of closes already read: the
+// two averages of the close, their difference and its average, each bar
+// waiting for the one before.  Nothing is stored; what is left is the chain
+// of MACD's own single-float arithmetic, which no form of it can go below.
+void BM_MacdChain_Floor(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<store::BarRec> bars = SeriesBars(state);
+  std::vector<float> closes(static_cast<std::size_t>(n) + 1);
+  for (int i = 1; i <= n; ++i) closes[static_cast<std::size_t>(i)] = bars[static_cast<std::size_t>(i)].Close;
+  const auto a = [](int k) { return static_cast<float>(k - 1) / static_cast<float>(k + 1); };
+  const auto b = [](int k) { return 2.0f / static_cast<float>(k + 1); };
+  const float as = a(12), bs = b(12), al = a(26), bl = b(26), ad = a(9), bd = b(9);
+  for (auto _ : state) {
+    float fast = closes[1], slow = closes[1], dea = 0;
+    for (int i = 1; i <= n; ++i) {
+      const float c = closes[static_cast<std::size_t>(i)];
+      fast = as * fast + bs * c;
+      slow = al * slow + bl * c;
+      dea = ad * dea + bd * (fast - slow);
+    }
+    benchmark::DoNotOptimize(dea);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_MacdChain_Floor)->Args({100000, 1})->ArgNames({"bars", "walk"});
+
+// DMI's ADX chain alone, plainly, over a column of DX values already worked
+// out: ADX' = (ADX (N - 1) + DX) / N at N = 7, each bar waiting for the one
+// before (a multiply, an add and a divide).
+void BM_AdxChain_Floor(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<store::BarRec> bars = SeriesBars(state);
+  std::vector<float> dx(static_cast<std::size_t>(n) + 1);
+  for (int i = 2; i <= n; ++i) {
+    const store::BarRec& b = bars[static_cast<std::size_t>(i)];
+    dx[static_cast<std::size_t>(i)] = std::fabs(b.Close - bars[static_cast<std::size_t>(i - 1)].Close) / b.Close * 100.0f;
+  }
+  const float fn = 7, fn1 = 6;
+  for (auto _ : state) {
+    float adx = 0;
+    for (int i = 1; i <= n; ++i) adx = (adx * fn1 + dx[static_cast<std::size_t>(i)]) / fn;
+    benchmark::DoNotOptimize(adx);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_AdxChain_Floor)->Args({100000, 1})->ArgNames({"bars", "walk"});
+
 void BM_DrawIndicator_MACD(benchmark::State& state) {
   bench::NeedQtApp();
   const int total = 600, visible = 250;
