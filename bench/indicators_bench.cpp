@@ -1,32 +1,50 @@
 // The indicator engine: MACD in rule mode over a long series (the selection
-// engine's and the buy/sell marks' use; goal at least 350 M bars per second
-// on one core, no allocation per call once the scratch buffer has its room),
-// and a whole MACD indicator window of 250 visible bars drawn into a real
-// image (goal under 1 ms).  YBVF's index match over 1,000 visible bars
-// against 4,000 index bars (goal under 0.1 ms), and every built-in
-// calculator once in rule mode over 1,000 bars, as the selection engine runs
-// them for each security (goal under 2 ms).  The calculators run on two
-// series: smooth sine waves and a random walk like real prices, whose
-// branches cannot be foreseen (goals on the walk at least: RSI 160, OBV 190,
-// SAR 155, ROC 910 M bars per second).
+// engine's and the buy/sell marks' use; no allocation per call once the
+// scratch buffer has its room), and a whole MACD indicator window of 250
+// visible bars drawn into a real image (goal under 1 ms).  YBVF's index
+// match over 1,000 visible bars against 4,000 index bars (goal under 0.1
+// ms), and every built-in calculator once in rule mode over 1,000 bars, as
+// the selection engine runs them for each security (goal under 2 ms).  The
+// calculators run on two series: smooth sine waves and a random walk like
+// real prices, whose branches cannot be foreseen.
+//
+// The goals of the rates are ratios to floors measured in the same run, so
+// that they hold on a slower machine and say something on a faster one (run
+// a calculator and its floor in one run on one pinned core; on a shared
+// machine the best of a few repetitions):
+//   BM_CloseColumn_Floor  the close of every 32-byte bar record copied into
+//                         a column: the least a calculator over the bars
+//                         reads;
+//   BM_MacdChain_Floor    MACD's recursion alone, storing nothing: the chain
+//                         of its own single-float arithmetic;
+//   BM_AdxChain_Floor     DMI's ADX chain alone, the same way.
+// Goals on the walk: MACD at least 0.8 of its chain, DMI 0.6 of its chain;
+// of the close column, ROC, OSC and MTM (one line worked out, three
+// cleared, where the floor writes one) 0.5, OBV and YOBV 0.25, BOLL 0.15
+// where AVX2 runs and 0.1 at the baseline width, BIAS 0.15, RSI 0.1, ASI
+// and NPR 0.08, SAR 0.075, YDI 0.02; the other recursive calculators 0.075
+// and those with windows 0.035.  Every float
+// stays as the windows summed oldest first give it (the lanes sum sixteen
+// windows side by side, thirty-two with AVX2, each in its own order).
+//
+// Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no
+// AVX-512), core 7 pinned while the other cores built (load 13 to 19), best
+// of 12 runs taking turns with the build before this change: close column
+// 1.87 G closes per second; MACD 480 M bars per second against its chain's
+// 509 M (0.94; the chain's add waits on its multiply, 6 cycles a bar here,
+// so MACD is at its floor); DMI 152 M against its chain's 186 M (0.82);
+// ROC 1.28 G (0.69 of the column), MTM 1.40 G (0.75), OBV 697 M (0.37, 1.70
+// times the build before), YOBV 750 M (0.40), BOLL(15) 437 M with AVX2
+// (0.23, 1.49 times the four-float form's 294 M), BIAS 436 M (0.23), SAR 178
+// M (0.095).
 //
 // Against the C technical-analysis library of the field (built with -O2,
 // same 100,000-bar walk, measured side by side outside this tree; Debian
-// packages no build of it, so it is not run here): its Bollinger bands 315,
-// two simple averages for BIAS 343, momentum 2,304 and rate of change 705 M
-// bars per second, against ours then BOLL(15) 143, BIAS(15) 153, MTM(10) 981
-// and ROC(25) 616.  The goal is at least those figures on both series, with
-// every float as the windows summed oldest first give it (the lanes sum
-// sixteen windows side by side, each in its own order).  Its figures come
-// from a close column of doubles; ours read the close out of 32-byte bar
-// records, and BM_CloseColumn_Floor shows what that reading alone costs.
-// On an idle core (load 1.7) that reading alone gives 2.12 G closes per
-// second and MTM(10) 1.50 G bars (its one line and the three cleared ones
-// written): under the reference's 2.30 G, which reads 8 bytes a bar where
-// the records cost 32, so MTM cannot reach it without another bar layout.
-// The build targets the baseline x86-64 (SSE2): four floats a vector.
-// Goals of the recursive calculators in rule mode (ASI, NPR) 120 M and of
-// the window ones (YDI) 50 M bars per second, on the walk as on the waves.
+// packages no build of it, so it is not run here), on the 8-core machine of
+// the round before (load 1.7): its Bollinger bands 315, two simple averages
+// for BIAS 343, momentum 2,304 and rate of change 705 M bars per second.
+// Its figures come from a close column of doubles; ours read the close out
+// of 32-byte bar records, which is what BM_CloseColumn_Floor costs alone.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -125,9 +143,8 @@ void BM_CalcMACD_RuleMode(benchmark::State& state) {
 }
 BENCHMARK(BM_CalcMACD_RuleMode)->Args({100000, 0})->Args({100000, 1})->ArgNames({"bars", "walk"});
 
-// Any calculator in rule mode at its default parameters over n bars (goals:
-// the recursive ones at least 150 M bars per second, those with windows at
-// least 80 M).
+// Any calculator in rule mode at its default parameters over n bars (goals
+// as ratios to BM_CloseColumn_Floor: see the top of the file).
 template <void (*kCalc)(CalcContext&)>
 void RuleModeBench(benchmark::State& state, std::array<std::int16_t, 4> params) {
   const int n = static_cast<int>(state.range(0));
@@ -219,6 +236,53 @@ void BM_CloseColumn_Floor(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_CloseColumn_Floor)->Args({100000, 1})->ArgNames({"bars", "walk"});
+
+// MACD's recursion alone, plainly, over a column of closes already read: the
+// two averages of the close, their difference and its average, each bar
+// waiting for the one before.  Nothing is stored; what is left is the chain
+// of MACD's own single-float arithmetic, which no form of it can go below.
+void BM_MacdChain_Floor(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<store::BarRec> bars = SeriesBars(state);
+  std::vector<float> closes(static_cast<std::size_t>(n) + 1);
+  for (int i = 1; i <= n; ++i) closes[static_cast<std::size_t>(i)] = bars[static_cast<std::size_t>(i)].Close;
+  const auto a = [](int k) { return static_cast<float>(k - 1) / static_cast<float>(k + 1); };
+  const auto b = [](int k) { return 2.0f / static_cast<float>(k + 1); };
+  const float as = a(12), bs = b(12), al = a(26), bl = b(26), ad = a(9), bd = b(9);
+  for (auto _ : state) {
+    float fast = closes[1], slow = closes[1], dea = 0;
+    for (int i = 1; i <= n; ++i) {
+      const float c = closes[static_cast<std::size_t>(i)];
+      fast = as * fast + bs * c;
+      slow = al * slow + bl * c;
+      dea = ad * dea + bd * (fast - slow);
+    }
+    benchmark::DoNotOptimize(dea);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_MacdChain_Floor)->Args({100000, 1})->ArgNames({"bars", "walk"});
+
+// DMI's ADX chain alone, plainly, over a column of DX values already worked
+// out: ADX' = (ADX (N - 1) + DX) / N at N = 7, each bar waiting for the one
+// before (a multiply, an add and a divide).
+void BM_AdxChain_Floor(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<store::BarRec> bars = SeriesBars(state);
+  std::vector<float> dx(static_cast<std::size_t>(n) + 1);
+  for (int i = 2; i <= n; ++i) {
+    const store::BarRec& b = bars[static_cast<std::size_t>(i)];
+    dx[static_cast<std::size_t>(i)] = std::fabs(b.Close - bars[static_cast<std::size_t>(i - 1)].Close) / b.Close * 100.0f;
+  }
+  const float fn = 7, fn1 = 6;
+  for (auto _ : state) {
+    float adx = 0;
+    for (int i = 1; i <= n; ++i) adx = (adx * fn1 + dx[static_cast<std::size_t>(i)]) / fn;
+    benchmark::DoNotOptimize(adx);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_AdxChain_Floor)->Args({100000, 1})->ArgNames({"bars", "walk"});
 
 void BM_DrawIndicator_MACD(benchmark::State& state) {
   bench::NeedQtApp();

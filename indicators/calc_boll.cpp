@@ -7,6 +7,11 @@
 #include "indicators/calc_columns.h"
 #include "indicators/calc_windows.h"
 #include "indicators/scale_labels.h"
+#include "indicators/vector_width.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace velmo::indicators {
 
@@ -18,6 +23,49 @@ Lane4 Sqrt4(Lane4 v) {
   std::experimental::sqrt(s).copy_to(reinterpret_cast<float*>(&v), std::experimental::element_aligned);
   return v;
 }
+
+#if defined(__x86_64__)
+// The bands of the windows j = 0, 32, 64, ... of the column while j + 32 <=
+// count (window j holds closes[j..j + n - 1]), thirty-two side by side in
+// four vectors of eight: each lane does what a lane of the four-float form
+// does, in the same order.  Returns the first window left.
+[[gnu::target("avx2")]] int WideBands(const float* closes, int count, int n, float* lo, float* mid, float* hi) {
+  const __m256 vn = _mm256_set1_ps(static_cast<float>(n)), k25 = _mm256_set1_ps(2.5f);
+  int j = 0;
+  for (; j + 32 <= count; j += 32) {
+    __m256 m[4], sq[4];
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) m[q] = _mm256_setzero_ps();
+    for (int k = 0; k < n; ++k) {
+      const float* c = closes + j + k;
+#pragma GCC unroll 4
+      for (int q = 0; q < 4; ++q) m[q] = _mm256_add_ps(m[q], _mm256_loadu_ps(c + 8 * q));
+    }
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+      m[q] = _mm256_div_ps(m[q], vn);
+      const __m256 d = _mm256_sub_ps(_mm256_loadu_ps(closes + j + 8 * q), m[q]);
+      sq[q] = _mm256_mul_ps(d, d);
+    }
+    for (int k = 1; k < n; ++k) {
+      const float* c = closes + j + k;
+#pragma GCC unroll 4
+      for (int q = 0; q < 4; ++q) {
+        const __m256 d = _mm256_sub_ps(_mm256_loadu_ps(c + 8 * q), m[q]);
+        sq[q] = _mm256_add_ps(sq[q], _mm256_mul_ps(d, d));
+      }
+    }
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+      const __m256 w = _mm256_mul_ps(k25, _mm256_sqrt_ps(_mm256_div_ps(sq[q], vn)));
+      _mm256_storeu_ps(lo + j + 8 * q, _mm256_sub_ps(m[q], w));
+      _mm256_storeu_ps(mid + j + 8 * q, m[q]);
+      _mm256_storeu_ps(hi + j + 8 * q, _mm256_add_ps(m[q], w));
+    }
+  }
+  return j;
+}
+#endif
 
 }  // namespace
 
@@ -36,16 +84,26 @@ void CalcBOLL(CalcContext& ctx) {
   const float fn = static_cast<float>(n);
   // The mean from the window's sum in bar order; the deviation's squares
   // summed again around that mean (running sums of squares would not give
-  // the same floats), sixteen windows side by side over a column of closes,
-  // each lane adding its own window's terms oldest first.
+  // the same floats), sixteen windows side by side over a column of closes
+  // (thirty-two with AVX2), each lane adding its own window's terms oldest
+  // first.
   if (count > 0) {
     float* const lo = l1 + p0;
     float* const mid = l2 + p0;
     float* const hi = l3 + p0;
     float* const closes = ScratchColumn(0, static_cast<std::size_t>(count) + static_cast<std::size_t>(n) - 1);
     const Lane4 vn = Splat4(fn);
-    const int done = ChunkedLanes(bars, first - n + 1, count, n, [](const store::BarRec& b) { return b.Close; }, closes,
-                                  [&](int j) {
+    const auto close = [](const store::BarRec& b) { return b.Close; };
+    int done = -1;
+#if defined(__x86_64__)
+    if (ActiveVectorWidth() == VectorWidth::Avx2) {
+      // The closes first (the column fits the core's own cache), then the
+      // windows at eight floats a vector.
+      FillColumn(bars, first - n + 1, ctx.LastBar, close, closes);
+      done = WideBands(closes, count, n, lo, mid, hi);
+    }
+#endif
+    if (done < 0) done = ChunkedLanes(bars, first - n + 1, count, n, close, closes, [&](int j) {
       Lane4 m[kLaneVectors] = {}, sq[kLaneVectors];
       for (int k = 0; k < n; ++k) {
         const float* c = closes + j + k;

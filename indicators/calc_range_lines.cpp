@@ -40,7 +40,7 @@ void DrawLine1(CalcContext& ctx, const RangeScale& s, int qbColor) {
 // never -0 as it was.  In draw mode the extremes of the totals follow.
 template <bool kAgainstOpen>
 Extremes Balance(CalcContext& ctx) {
-  ClearLines(ctx);
+  ClearLinesBefore(ctx, 1, 1);  // line 1 is stored at every position below
   const BarSeries& bars = ctx.Bars;
   float* const row = ctx.Row(1);
   float t = 0;
@@ -55,7 +55,22 @@ Extremes Balance(CalcContext& ctx) {
   int i = ctx.FirstBar, p = 1;
   if (i >= 1) {
     const store::BarRec* const b = bars.Bars.data();
-    for (const int held = std::min(ctx.LastBar, bars.LastHeld()); i <= held; ++i, ++p) row[p] = step(b[i]);
+    const int held = std::min(ctx.LastBar, bars.LastHeld());
+    // The terms of four held bars at once, each lane the choice of step()
+    // below; then added to the total one by one in bar order, so that only
+    // the adds wait on one another.
+    for (; i + 3 <= held; i += 4, p += 4) {
+      const Prices4 q = LoadPrices4(b + i);
+      const Lane4 ref = kAgainstOpen ? q.Open : __builtin_shufflevector(Splat4(prev), q.Close, 0, 4, 5, 6);
+      const Lane4 v = __builtin_convertvector(q.Volume, Lane4);
+      const Lane4 term = q.Close > ref ? v : (q.Close < ref ? -v : Splat4(0.0f));
+      row[p] = t += term[0];
+      row[p + 1] = t += term[1];
+      row[p + 2] = t += term[2];
+      row[p + 3] = t += term[3];
+      prev = q.Close[3];
+    }
+    for (; i <= held; ++i, ++p) row[p] = step(b[i]);
   }
   for (; i <= ctx.LastBar; ++i, ++p) row[p] = step(bars.Bar(i));
   Extremes e;

@@ -1,7 +1,7 @@
 // The window sums worked out many windows side by side give the very bits of
 // each window summed on its own from 0, oldest bar first: the column sums
 // over random columns and lengths, and every float BOLL, BIAS and DMA store
-// (and the momentum values beside them)
+// (and the momentum values, volume balances and SAR steps beside them)
 // over random walks, random periods and random ranges (reaching before bar 1
 // and past the last bar), against the formulas written out bar by bar.
 #include <gtest/gtest.h>
@@ -18,13 +18,24 @@
 #include "indicators/calc_columns.h"
 #include "indicators/calc_momentum.h"
 #include "indicators/calc_range_lines.h"
+#include "indicators/calc_sar.h"
 #include "indicators/calc_test_fixture.h"
+#include "indicators/vector_width.h"
 
 namespace velmo::indicators {
 namespace window_sums_test {
 namespace {
 
 std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+// Each vector width this machine runs, the baseline first: a test runs its
+// cases once at each (the calculators use the width for the rest of the
+// test's process, which is the test's own).
+std::vector<VectorWidth> Widths() {
+  std::vector<VectorWidth> w{VectorWidth::Baseline};
+  if (MachineVectorWidth() != VectorWidth::Baseline) w.push_back(MachineVectorWidth());
+  return w;
+}
 
 // Closes as a market gives them (a random walk on a 0.01 tick), with a few
 // awkward values among them: zeros, a negative close and large jumps, so
@@ -85,6 +96,9 @@ TEST(WindowSums, GiveTheBitsOfEachWindowSummedOnItsOwn) {
 }
 
 TEST(WindowSums, BollStoresTheBandsOfItsWindowsSummedOneByOne) {
+  for (const VectorWidth width : Widths()) {
+  UseVectorWidth(width);
+  SCOPED_TRACE(testing::Message() << "width " << static_cast<int>(width));
   std::mt19937 rng(17);
   for (int trial = 0; trial < 24; ++trial) {
     Fixture f(Walk(900 + static_cast<int>(rng() % 300), static_cast<unsigned>(trial)));
@@ -115,6 +129,7 @@ TEST(WindowSums, BollStoresTheBandsOfItsWindowsSummedOneByOne) {
       ASSERT_EQ(Bits(f.Get(3, p)), Bits(hi)) << i;
       ASSERT_EQ(Bits(f.Get(4, p)), 0u) << i;
     }
+  }
   }
 }
 
@@ -199,6 +214,98 @@ TEST(WindowSums, MomentumComparesEachCloseWithTheOneNMinusOneBack) {
         ASSERT_EQ(Bits(f.Get(1, i - r.First + 1)), Bits(v)) << i;
         for (int line = 2; line <= 4; ++line) ASSERT_EQ(Bits(f.Get(line, i - r.First + 1)), 0u) << i;
       }
+    }
+  }
+}
+
+// OBV and YOBV add a bar's volume when its close is above the close before
+// (YOBV: its own open), take it off when below, and keep the total on a tie:
+// every total against those steps taken bar by bar, on closes and opens of a
+// few ticks so that ties are common, over random ranges.
+TEST(WindowSums, VolumeBalancesAddEachBarsVolumeInBarOrder) {
+  std::mt19937 rng(61);
+  for (int trial = 0; trial < 16; ++trial) {
+    std::vector<Bar> bars;
+    for (int i = 0, n = 600 + static_cast<int>(rng() % 300); i < n; ++i) {
+      const float close = 10.0f + 0.01f * static_cast<float>(rng() % 4);
+      const float open = 10.0f + 0.01f * static_cast<float>(rng() % 4);
+      bars.push_back({open, close + 0.1f, close - 0.1f, close, close, static_cast<std::int32_t>(rng() % 20000000)});
+    }
+    Fixture f(bars);
+    const BarSeries s = f.Series();
+    const Range r = RandomRange(rng, f.Last());
+    SCOPED_TRACE(testing::Message() << "bars " << r.First << ".." << r.Last);
+    for (const bool againstOpen : {false, true}) {
+      f.Rule(againstOpen ? CalcYOBV : CalcOBV, r.First, r.Last);
+      float t = 0;
+      float prev = r.First >= 2 ? s.Bar(r.First - 1).Close : s.Bar(r.First).Close;
+      for (int i = r.First; i <= r.Last; ++i) {
+        const store::BarRec& b = s.Bar(i);
+        const float ref = againstOpen ? b.Open : prev;
+        if (b.Close > ref) t += static_cast<float>(b.Volume);
+        if (b.Close < ref) t -= static_cast<float>(b.Volume);
+        prev = b.Close;
+        ASSERT_EQ(Bits(f.Get(1, i - r.First + 1)), Bits(t)) << againstOpen << " " << i;
+        for (int line = 2; line <= 4; ++line) ASSERT_EQ(Bits(f.Get(line, i - r.First + 1)), 0u) << i;
+      }
+    }
+  }
+}
+
+// SAR chooses between the trend's step and the turn without a branch: every
+// value against the steps written out bar by bar, on a random walk whose
+// turns come every few bars, at random factors and over random ranges.
+TEST(WindowSums, SarTakesTheStepsOfItsTrendsAndTurnsBarByBar) {
+  std::mt19937 rng(67);
+  std::normal_distribution<double> change(0.0, 0.02);
+  for (int trial = 0; trial < 16; ++trial) {
+    std::vector<Bar> bars;
+    double c = 20.0;
+    for (int i = 0, n = 600 + static_cast<int>(rng() % 300); i < n; ++i) {
+      const double before = c;
+      c = std::clamp(c * (1.0 + change(rng)), 1.0, 500.0);
+      const float close = static_cast<float>(std::round(c * 100.0) / 100.0);
+      const float open = static_cast<float>(std::round(before * 100.0) / 100.0);
+      const float high = std::max(open, close) + 0.01f * static_cast<float>(rng() % 30);
+      const float low = std::min(open, close) - 0.01f * static_cast<float>(rng() % 30);
+      bars.push_back({open, high, low, close, close, 1000});
+    }
+    Fixture f(bars);
+    const BarSeries s = f.Series();
+    const Range r = RandomRange(rng, f.Last());
+    const std::int16_t p1 = static_cast<std::int16_t>(1 + rng() % 5), p2 = static_cast<std::int16_t>(10 + rng() % 30);
+    SCOPED_TRACE(testing::Message() << "SAR(" << p1 << "," << p2 << ") bars " << r.First << ".." << r.Last);
+    f.Params(kSarId, {p1, p2, -1, -1});
+    f.Rule(CalcSAR, r.First, r.Last);
+    const float step = 0.02f, af0 = static_cast<float>(p1) / 100.0f, afMax = static_cast<float>(p2) / 100.0f;
+    const store::BarRec* prev = &s.Bar(r.First);
+    float prevClose = r.First >= 2 ? s.Bar(r.First - 1).Close : prev->Close;
+    bool up = !(prev->Close < prevClose);
+    float sar = up ? prev->Low : prev->High, af = af0;
+    prevClose = prev->Close;
+    ASSERT_EQ(Bits(f.Get(1, 1)), Bits(sar));
+    for (int i = r.First + 1; i <= r.Last; ++i) {
+      const store::BarRec& b = s.Bar(i);
+      const bool fell = b.Close < prevClose;
+      const float next = std::min(af + step, afMax);
+      if (up && fell && b.Low < sar) {
+        up = false;
+        af = step;
+        sar = prev->High + (b.Low - prev->High) * step;
+      } else if (!up && !fell && b.High > sar) {
+        up = true;
+        af = step;
+        sar = prev->Low + (b.High - prev->Low) * step;
+      } else if (up) {
+        if (b.High > prev->High) af = next;
+        sar = std::min(sar + (b.High - sar) * af, b.Low);
+      } else {
+        if (b.Low < prev->Low) af = next;
+        sar = std::max(sar + (b.Low - sar) * af, b.High);
+      }
+      prevClose = b.Close;
+      prev = &b;
+      ASSERT_EQ(Bits(f.Get(1, i - r.First + 1)), Bits(sar)) << i;
     }
   }
 }

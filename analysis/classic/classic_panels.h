@@ -184,7 +184,7 @@ void PaintOXChart(Canvas& c, const ClassicBars& b, float base, float box, int re
 // ---------------------------------------------------------------- accumulation
 
 inline constexpr int kAccumBands = 20;
-struct VolumeBands {
+struct AccumulationBands {
   float Width = 0.0f;                        // band width, yuan
   std::array<float, kAccumBands> Hands{};    // band 0 the lowest prices
   float Sum = 0.0f;
@@ -192,7 +192,7 @@ struct VolumeBands {
 };
 // Each visible close's volume / 100 into the band [low + k w, low + (k + 1) w);
 // the top band also holds its upper edge and RangeHigh itself.
-VolumeBands VolumeBandsOf(const ClassicBars& b, float rangeHigh, float rangeLow);
+AccumulationBands VolumeBandsOf(const ClassicBars& b, float rangeHigh, float rangeLow);
 // "yyyymmdd - yyyymmdd   Day:n   Num:S"
 std::string VolumeAccumulationHeading(const ClassicBars& b, float sum);
 // Fills the panel white and prints the table; the font size comes back.

@@ -355,14 +355,14 @@ TEST(OXChart, ATinyBoxOrWildBarsStayBounded) {
 TEST(VolumeAccumulation, BandsAtTheirEdges) {
   // RangeLow 10, RangeHigh 30: bands one yuan wide.
   const auto bars = Closes({10, 10.999f, 11, 30, 29.5f, 35});
-  const VolumeBands b = VolumeBandsOf(View(bars, 1, 6), 30, 10);
+  const AccumulationBands b = VolumeBandsOf(View(bars, 1, 6), 30, 10);
   EXPECT_EQ(b.Hands[0], 2);   // the lower edge belongs to its band
   EXPECT_EQ(b.Hands[1], 1);
   EXPECT_EQ(b.Hands[19], 2);  // the top edge too
   EXPECT_EQ(b.Hands[10], 0);
   EXPECT_EQ(b.Sum, 5);        // the close above RangeHigh falls in none
   EXPECT_EQ(b.Max, 2);
-  const VolumeBands flat = VolumeBandsOf(View(Closes({7, 7}), 1, 2), 7, 7);
+  const AccumulationBands flat = VolumeBandsOf(View(Closes({7, 7}), 1, 2), 7, 7);
   EXPECT_EQ(flat.Hands[19], 2);  // one price: all of it in the top band
   EXPECT_EQ(VolumeBandsOf(View(Closes({}), 1, 0), 0, 0).Sum, 0);
 }

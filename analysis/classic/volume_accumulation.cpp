@@ -8,8 +8,8 @@
 
 namespace velmo::analysis {
 
-VolumeBands VolumeBandsOf(const ClassicBars& b, float rangeHigh, float rangeLow) {
-  VolumeBands out;
+AccumulationBands VolumeBandsOf(const ClassicBars& b, float rangeHigh, float rangeLow) {
+  AccumulationBands out;
   out.Width = (rangeHigh - rangeLow) / static_cast<float>(kAccumBands);
   const float w = out.Width;
   const std::int32_t first = b.First(), last = b.Last();
@@ -48,7 +48,7 @@ std::string VolumeAccumulationHeading(const ClassicBars& b, float sum) {
 }
 
 void PaintVolumeAccumulation(Canvas& c, const ClassicBars& b, float rangeHigh, float rangeLow, bool thousandths) {
-  const VolumeBands bands = VolumeBandsOf(b, rangeHigh, rangeLow);
+  const AccumulationBands bands = VolumeBandsOf(b, rangeHigh, rangeLow);
   const float sum = bands.Sum > 0.0f ? bands.Sum : 1.0f;
   const float vmax = bands.Max > 0.0f ? bands.Max : 1.0f;
   const double size = c.FontSize();
