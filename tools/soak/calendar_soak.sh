@@ -154,14 +154,20 @@ next_answer() {
     case $((RANDOM % 4)) in 0 | 1) ans=Yes ;; 2) ans=No ;; *) ans=Esc ;; esac
   fi
 }
+# Whether window $1 is the day jobs' progress box: it has a fixed size of
+# its own (339x257), where a message box grows with its text (a close that
+# names the files it could not write is taller than the progress box).
+progress_box() {
+  xwininfo -id "$1" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { exit !(w == 339 && h == 257) }'
+}
 # Answers the boxes Velmo shows by itself.  A box its key does not close is a
 # notice (one button, no 是/否): it is read and closed with Return, and the
 # answer is kept for the next question.
 answer_boxes() {
   local id key
   for id in $(boxes "$velmo_titles"); do
-    # The progress box (taller than any question) takes no key.
-    xwininfo -id "$id" 2>/dev/null | awk '/Height:/ { exit !($2 > 220) }' && continue
+    # The progress box takes no key.
+    progress_box "$id" && continue
     [[ -n "${ans_kept:-}" ]] || { next_answer; ans_kept=$ans; }
     case $ans_kept in Yes) key=y ;; No) key=n ;; *) key=Escape ;; esac
     xdotool windowfocus --sync "$id" key "$key" 2>/dev/null
@@ -278,8 +284,8 @@ wait_new_box() {
   while alive && before "$t0" "$2"; do
     for id in $(boxes "$velmo_titles"); do
       [[ " $1 " == *" $id "* ]] && continue
-      # The progress box (taller than any question) is no box to answer.
-      xwininfo -id "$id" 2>/dev/null | awk '/Height:/ { exit !($2 > 220) }' && continue
+      # The progress box is no box to answer.
+      progress_box "$id" && continue
       echo "$id"
       return 0
     done
