@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -130,6 +131,12 @@ OpenDayReport openfun(DayEnv& env) {
   return rep;
 }
 
+std::string NotATradingDayText(std::int32_t today) {
+  char d[16];
+  std::snprintf(d, sizeof d, "%08d", static_cast<int>(today));
+  return std::string("今天 ") + d + " 不是交易日（周六、周日不交易），不做开盘处理。";
+}
+
 bool OldDayUnclosed(const store::Market& m, std::int32_t today) {
   return m.DayOpened == 1 && m.DayClosed == 0 && m.DataDate > 0 && today > m.DataDate;
 }
@@ -138,6 +145,13 @@ bool OpenOfDayCommand(DayEnv& env) {
   if (JobRunning::Active()) return false;
   store::Market& m = env.market;
   const std::int32_t today = env.clock.Today();
+  // No exchange trades on a weekend: a day opened then would take the
+  // repeated quotes of the last trading day for its own, and its close would
+  // write them as the weekend's bars.  The automatic open never opens one.
+  if (!IsTradingDay(today)) {
+    env.dialogs.MsgBox(NotATradingDayText(today), MsgBoxButtons::OK, "Velmo");
+    return false;
+  }
   if (OldDayUnclosed(m, today)) {
     // The open would clear the rows of a day whose bars are not written: the
     // same question as the one the receive loop asks, and its close first.

@@ -6,6 +6,7 @@
 // day file.  It runs from the quote and chart windows' menus and, inside a
 // receive tick, automatically (ReceiveHooks::AutoOpenDay).
 #include <cstdint>
+#include <string>
 
 #include "platform/status.h"
 #include "receive/day_job.h"
@@ -73,7 +74,11 @@ void TakeClosesAsPreviousCloses(store::Market& m);
 // open now would clear the rows before its bars are written.
 bool OldDayUnclosed(const store::Market& m, std::int32_t today);
 
-// The menus' 开盘处理: asks kOpenQuestion (Yes/No, titled "Velmo"); on Yes
+// What the menus' 开盘处理 says on a Saturday or Sunday, when it opens nothing.
+std::string NotATradingDayText(std::int32_t today);
+
+// The menus' 开盘处理: on a day that is no trading day it says so
+// (NotATradingDayText) and opens nothing; else asks kOpenQuestion (Yes/No, titled "Velmo"); on Yes
 // runs the open of day with the receive timer stopped and the box on tab 0,
 // redraws the quote table, restarts the timer when it ran and reloads the
 // keyboard list.  On an old day left unclosed (OldDayUnclosed) it asks the

@@ -299,6 +299,26 @@ TEST(OpenOfDayCommand, StopsTheTimerOnlyWhenItRanAndRestartsIt) {
   }
 }
 
+// On a Saturday the feed repeats Friday's quotes: a day opened then would
+// record them as Saturday's trades and bars.  The menu says so and opens
+// nothing, whatever state the data date is in.
+TEST(OpenOfDayCommand, OpensNoDayOnAWeekend) {
+  for (const std::int16_t opened : {0, 1}) {
+    SCOPED_TRACE(opened);
+    DayHarness h;
+    h.market.DayOpened = opened;
+    h.market.DayClosed = static_cast<std::int16_t>(1 - opened);
+    h.clock.Set(20261128, 11 * 3600.0);  // Saturday
+    h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+    EXPECT_FALSE(OpenOfDayCommand(h.env));
+    ASSERT_EQ(h.dialogs.prompts().size(), 1u);
+    EXPECT_EQ(h.dialogs.prompts()[0].text, NotATradingDayText(20261128));
+    EXPECT_TRUE(h.progress.Calls.empty());
+    EXPECT_EQ(h.market.DataDate, DayHarness::kDay);
+    EXPECT_FALSE(h.temp.exists(std::string(kKeyIdxPath)));
+  }
+}
+
 TEST(OpenOfDayCommand, IsTurnedAwayWhileAnotherDayJobRuns) {
   DayHarness h;
   h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
