@@ -505,21 +505,22 @@ int main(int argc, char** argv) {
     if (r.Date > journal->DemoDate && !weekend(r.Date)) driven.insert(r.Date);
   }
 
-  // Weekend: nothing traded, neither by the feed nor into the folder.
-  if (weekend(run.Date)) {
-    if (runTraded) faults.add("weekend", say("the feed traded on %d, a %s: %s", run.Date,
-                                             WeekdayOf(run.Date) == 7 ? "Saturday" : "Sunday", runMoved.c_str()));
-    if (trades.Records > mem.Trades)
-      faults.add("weekend", say("%lld trades recorded on %d, a weekend day (trade file %lld -> %lld)",
-                                static_cast<long long>(trades.Records - mem.Trades), run.Date,
-                                static_cast<long long>(mem.Trades), static_cast<long long>(trades.Records)));
-  }
-
   // The trade file's day: a file emptied or begun anew is the run's day.
   const std::uint64_t firstHash = trades.PrefixHash(1);
   const bool renewed = trades.Records < mem.Trades ||
                        (mem.Trades > 0 && trades.Records > 0 && firstHash != mem.FirstTradeHash) ||
                        (mem.Trades == 0 && head.DataDate == run.Date && head.DayOpened == 1 && mem.TradeDay < run.Date);
+  // Weekend: nothing traded, neither by the feed nor into the folder (a
+  // trade file the run emptied, by an open of the weekend day, counts whole).
+  if (weekend(run.Date)) {
+    if (runTraded) faults.add("weekend", say("the feed traded on %d, a %s: %s", run.Date,
+                                             WeekdayOf(run.Date) == 7 ? "Saturday" : "Sunday", runMoved.c_str()));
+    const std::int64_t before = renewed ? 0 : static_cast<std::int64_t>(mem.Trades);
+    if (static_cast<std::int64_t>(trades.Records) > before)
+      faults.add("weekend", say("%lld trades recorded on %d, a weekend day (trade file %lld -> %lld)",
+                                static_cast<long long>(static_cast<std::int64_t>(trades.Records) - before), run.Date,
+                                static_cast<long long>(mem.Trades), static_cast<long long>(trades.Records)));
+  }
   std::int32_t tradeDay = mem.TradeDay ? mem.TradeDay : journal->DemoDate;
   if (renewed) {
     tradeDay = run.Date;
