@@ -6,21 +6,25 @@
 #   weekend_feed_test.sh BUILD
 set -euo pipefail
 build=$1
-command -v faketime >/dev/null || { echo "skipped: faketime is not installed"; exit 77; }
+# libfaketime is preloaded itself rather than through the faketime wrapper:
+# the wrapper names a shared semaphore after its own process id, and one left
+# behind by a wrapper that was killed makes a later wrapper with that id fail.
+lib=$(find /usr/lib* -name 'libfaketimeMT.so.1' 2>/dev/null | head -1)
+[[ -n "$lib" ]] || { echo "skipped: libfaketime is not installed"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/tools/demo_data/velmo-demo-data" "$work/folder" --securities 62 --years 1 --five-minute-days 0 \
   --date 20261218 >/dev/null
 run() {  # run MOMENT RECORDING: 3,000 packets of the feed at that moment
   local rc=0 clock i
-  FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f "@$1" "$build/tools/velmo-feed" "$work/folder" --port 9 --rate 2000 \
-    --big-trades 600 --record "$2" 2>"$work/feed.err" &
+  LD_PRELOAD="$lib" FAKETIME="@$1" FAKETIME_DONT_FAKE_MONOTONIC=1 "$build/tools/velmo-feed" "$work/folder" --port 9 \
+    --rate 2000 --big-trades 600 --record "$2" 2>"$work/feed.err" &
   clock=$!
   for ((i = 0; i < 600; i++)); do
     (($(stat -c %s "$2" 2>/dev/null || echo 0) >= 3000 * 136)) && break
     sleep 0.1
   done
-  pkill -INT -P "$clock" || true  # the feed, which faketime started
+  kill -INT "$clock" 2>/dev/null || true
   wait "$clock" || rc=$?
   [ "$rc" = 0 ] || { cat "$work/feed.err"; echo "FAIL: the feed ended with $rc"; exit 1; }
 }
