@@ -59,8 +59,9 @@ void handleQuote(ReceiveEnv& env, const QuotePacket& p, int position) {
   if (cls == MC::kIndex) {
     IndexRec rec = IndexRecFromPacket(p);
     HandleIndexRecord(env, codeText, rec, QuotePacketHasName(p) ? p.Name : kNewIndexNameGbk);
-    // The record may have run the open of day, which ends the hold.
-    env.state.NewDayHeld = NewDayHeldOff(env.market, env.clock.Today());
+    // The record may have run the open of day, which ends the hold (the
+    // record took today's date into the market).
+    env.state.NewDayHeld = NewDayHeldOff(env.market, env.market.Today);
   } else if (env.state.NewDayHeld) {
     taken = false;
   } else {

@@ -221,17 +221,24 @@ TEST(FeedSim, RepeatsInTurnMoveNothing) {
   }
 }
 
+// A first feed's quotes of every security taken into the rows, as the
+// receiver keeps them for the next start.
+FeedSim FeedRunIntoTheRows(Harness& h) {
+  h.hooks.AnalyseTick = MergeFigures;
+  FeedSim first(h.market, 5);
+  std::vector<Packet> packets;
+  first.AllQuotes(packets);
+  Feed(h, packets);
+  return first;
+}
+
 // A feed started again on a folder the receiver kept (a restart after the
 // close, on a weekend) goes on from the kept book: a book made up anew for
 // every security reached the receiver as a book change of each, and was
 // recorded as a trade record of a day on which nothing traded.
 TEST(FeedSim, AFeedStartedAgainSendsTheBookTheFolderKept) {
   Harness h;
-  h.hooks.AnalyseTick = MergeFigures;
-  FeedSim first(h.market, 5);
-  std::vector<Packet> packets;
-  first.AllQuotes(packets);
-  Feed(h, packets);
+  const FeedSim first = FeedRunIntoTheRows(h);
   FeedSim again(h.market, 6);
   ASSERT_EQ(again.size(), first.size());
   for (std::size_t k = 0; k < first.size(); ++k) {
@@ -275,13 +282,7 @@ TEST(FeedSim, ASecurityTheFolderShowsUntradedStartsWithNoPriceAndNoBook) {
 // recorded as a trade on a Saturday.
 TEST(FeedSim, AFeedOnAnImportedFolderRepeatsEveryRowAsItStands) {
   Harness h;
-  h.hooks.AnalyseTick = MergeFigures;
-  {
-    FeedSim first(h.market, 5);
-    std::vector<Packet> packets;
-    first.AllQuotes(packets);
-    Feed(h, packets);
-  }
+  (void)FeedRunIntoTheRows(h);
   struct Case {
     const char* what;
     int row;
