@@ -134,12 +134,13 @@ TEST_F(Import4Test, ConfirmedRunWritesTotalsBigTradesAndSettings) {
   EXPECT_EQ(label1_, (std::vector<std::string>{"正在读入数据......", "正在读入大手笔......", "正在处理大手笔......",
                                                "正在写入数据......", ""}));
 
-  // Snapshot: index records keep every byte; securities matched through their
-  // converted codes take the totals; the others keep theirs.
+  // Snapshot: index records keep every byte but the header's date; securities
+  // matched through their converted codes take the totals; the others keep
+  // theirs.
   const auto snapBefore = before.at("nhq/hqsnap.bin");
   const auto snapAfter = folder_.Read(store::kSnapshotPath);
   ASSERT_EQ(snapAfter.size(), snapBefore.size());
-  EXPECT_TRUE(std::equal(snapAfter.begin(), snapAfter.begin() + 39 * 164, snapBefore.begin()));
+  ExpectIndexBlockKeptAndDated(snapBefore, snapAfter, kDate);
   const auto now = SnapshotNow();
   EXPECT_EQ(now[39], WithTotals(kA, kShRecs[0]));
   EXPECT_EQ(now[40], WithTotals(kB, kSzRecs[0]));

@@ -408,6 +408,11 @@ ImportOutcome RunImportClick(ToolEnv& env, const ImportKind& kind) {
   auto settings = ImportSettingsImage(env.root, d);
   std::string why = settings ? std::string() : std::string(kImportSettingsFailedText);
   if (settings) {
+    // The snapshot carries the date of its rows too: where the settings head
+    // is lost, the start takes the day from it, and it must name the day the
+    // import made the rows, not the one they held before.
+    for (store::ImportSetFile& f : set)
+      if (f.systemPath == store::kSnapshotPath) store::StoreSnapshotDataDate(f.bytes, d);
     set.push_back({std::string(store::kSettingsFilePath), std::move(settings.value())});
     why = CommitImport(env, set);
   }

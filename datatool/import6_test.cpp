@@ -145,13 +145,14 @@ TEST_F(Import6Test, ConfirmedRunWritesTotalsBigTradesAndSettings) {
   EXPECT_EQ(label1_, (std::vector<std::string>{"正在读入数据......", "正在读入大手笔......", "正在处理大手笔......",
                                                "正在写入数据......", ""}));
 
-  // Snapshot: the index records (record 1 with its header bytes included) and
+  // Snapshot: the index records (record 1 with its header bytes included, but
+  // for the header's data date, which takes the import's with the rows) and
   // the security in neither file keep every byte; the others take the totals of
   // their own exchange's record and keep everything else.
   const auto snapBefore = before.at("nhq/hqsnap.bin");
   const auto snapAfter = folder_.Read(store::kSnapshotPath);
   ASSERT_EQ(snapAfter.size(), snapBefore.size());
-  EXPECT_TRUE(std::equal(snapAfter.begin(), snapAfter.begin() + 39 * 164, snapBefore.begin()));
+  ExpectIndexBlockKeptAndDated(snapBefore, snapAfter, kDate);
   EXPECT_TRUE(std::equal(snapAfter.begin() + 43 * 164, snapAfter.end(), snapBefore.begin() + 43 * 164));
   const auto now = SnapshotNow();
   EXPECT_EQ(now[39], WithTotals(kA, Ext6(600601, 10, 24)));
@@ -366,8 +367,10 @@ TEST_F(Import6Test, RefusesWithoutItsInputsAndChangesNothing) {
 
 TEST_F(Import6Test, QuietRunLeavesItsCaptionAndTheSettingsUntouched) {
   const auto settings = folder_.Read(store::kSettingsFilePath);
+  const std::int32_t snapshotDate = loadI32(folder_.Read(store::kSnapshotPath), 32);
   ToolEnv env = Env();
   EXPECT_EQ(ImportDayQuiet(env), ImportOutcome::Done);
+  EXPECT_EQ(loadI32(folder_.Read(store::kSnapshotPath), 32), snapshotDate);  // the folder's date does not move
   EXPECT_TRUE(dialogs_.prompts().empty());
   ASSERT_FALSE(label1_.empty());
   EXPECT_EQ(label1_.back(), "当日数据处理结束");

@@ -4,6 +4,8 @@
 // the first caption's texts; each import's test fills the folder in SetUp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "datatool/import6.h"
 #include "datatool/test_folder.h"
 #include "datatool/tool_env.h"
+#include "platform/bytes.h"
 #include "platform/data_root.h"
 #include "platform/dialogs.h"
 #include "store/quote_rec.h"
@@ -36,6 +39,19 @@ class ImportFixture : public ::testing::Test {
   }
   // The snapshot's records as they are on disk now.
   std::vector<store::QuoteRec> SnapshotNow() { return ReadSnapshotRecords(root_).value(); }
+  // The snapshot's leading index records (record 1 with its header) keep
+  // every byte but the header's data date, which takes the import's date with
+  // the rows (a start whose settings head is lost dates the rows by it).
+  static void ExpectIndexBlockKeptAndDated(const std::vector<std::byte>& before, const std::vector<std::byte>& after,
+                                           std::int32_t date) {
+    constexpr std::size_t kDateAt = 32, kBlockEnd = 39 * store::kQuoteRecSize;
+    ASSERT_GE(after.size(), kBlockEnd);
+    ASSERT_GE(before.size(), kBlockEnd);
+    EXPECT_NE(loadI32(before, kDateAt), date);
+    EXPECT_EQ(loadI32(after, kDateAt), date);
+    EXPECT_TRUE(std::equal(after.begin(), after.begin() + kDateAt, before.begin()));
+    EXPECT_TRUE(std::equal(after.begin() + kDateAt + 4, after.begin() + kBlockEnd, before.begin() + kDateAt + 4));
+  }
 
   TestFolder folder_;
   DataRoot root_ = folder_.root();

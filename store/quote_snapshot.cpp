@@ -308,6 +308,10 @@ void StoreSnapshotHeader(std::span<std::byte> image, const Market& m) {
   if (image.size() >= kHeaderEnd) storeHeader(image, SnapshotHeaderOf(m));
 }
 
+void StoreSnapshotDataDate(std::span<std::byte> image, std::int32_t date) {
+  if (isFiveLevel(image)) storeI32(image, kOffDataDate, date);
+}
+
 bool SnapshotKeepsRow(const QuoteRec& r, std::int32_t prevCode, int prevMarket, bool headIndexRow) {
   if (r.Code == prevCode && r.MarketCode == prevMarket) return false;  // repeated security
   if (!headIndexRow && r.Amount == 0.0f && r.PrevClose == 0 && r.Open == 0 && r.High == 0 && r.Low == 0 &&

@@ -95,6 +95,11 @@ SnapshotLoadReport LoadQuoteSnapshot(Market& m, const DataRoot& root);
 inline constexpr std::size_t kSnapshotHeaderEnd = 61;
 void StoreSnapshotHeader(std::span<std::byte> image, const Market& m);
 
+// Only the header's data date, into an image of the five-level snapshot (a
+// day import that moves the folder's date moves the rows' own with it); any
+// other image is left as it is.
+void StoreSnapshotDataDate(std::span<std::byte> image, std::int32_t date);
+
 // Whether row `r` is written to the snapshot; `prevCode`/`prevMarket` are those
 // of the record written just before (-1 and 1 at the start).  A row of the
 // leading index block (`headIndexRow`) is written even when it never received

@@ -42,10 +42,12 @@
 //            (never opened) has none;
 //   lost     once a later day is opened, every security the feed traded on
 //            the day before in a run that ended by an exit has its bar of
-//            that day (unless a VelmoData import put the day there);
+//            that day (unless a VelmoData import put the day there); a run
+//            that left the folder on an earlier day than its own was held off
+//            all through and counts as no run of its day;
 //   5-minute no 5-minute bar of a weekend, none of a day the security did not
-//            trade, none that repeats the bar of the same time of an earlier
-//            day, at most one per time;
+//            trade, none with a range that repeats the bar of the same time of
+//            an earlier day, at most one per time;
 //   big      every big trade recorded since the last check lies in the file of
 //            the run's date and is stamped within the run's clock;
 //   date     the folder's data date never goes back;
@@ -112,6 +114,10 @@ struct Memory {
   std::int32_t MaxDate = 0;
   std::set<std::int32_t> Held;  // every data date the folder was seen holding
   std::int32_t TakenDay = 0;     // the day a VelmoData import left, taken as it stood
+  // The runs (by their place in the journal) that ended by an exit with the
+  // folder still on an earlier day than theirs: the new day was held off all
+  // through them, so nothing they sent of their day reached a row.
+  std::set<std::size_t> HeldOffRuns;
 };
 
 std::uint64_t fnv(std::span<const std::byte> b) {
@@ -167,6 +173,10 @@ Memory readMemory(const fs::path& p) {
       std::int32_t d = 0;
       in >> d;
       m.Held.insert(d);
+    } else if (kind == "heldoff") {
+      std::size_t k = 0;
+      in >> k;
+      m.HeldOffRuns.insert(k);
     } else {
       std::string rest;
       std::getline(in, rest);
@@ -185,6 +195,7 @@ void writeMemory(const fs::path& p, const Memory& m) {
   out << "maxdate " << m.MaxDate << '\n';
   for (std::int32_t d : m.Held) out << "held " << d << '\n';
   if (m.TakenDay) out << "taken " << m.TakenDay << '\n';
+  for (std::size_t k : m.HeldOffRuns) out << "heldoff " << k << '\n';
   out.close();
   fs::rename(p.string() + ".tmp", p);
 }
@@ -494,15 +505,24 @@ int main(int argc, char** argv) {
   std::set<std::int32_t> driven;
   bool runTraded = false;
   std::string runMoved;
+  // This run was held off throughout when it left the folder on an earlier
+  // day than its own: answered No to the day's question (or ended before the
+  // open came), the user saw its quotes but no row took them in.
+  if (run.Ending == "exit" && !weekend(run.Date) && IsValidDate(head.DataDate) && head.DataDate < run.Date)
+    mem.HeldOffRuns.insert(journal->Runs.size() - 1);
   for (std::size_t k = 0; k < journal->Runs.size(); ++k) {
     const Run& r = journal->Runs[k];
     if (r.Recording == "-") continue;
     std::string moved;
-    FeedRun& fr = feedDays[r.Date].Runs.emplace_back();
-    fr.Exited = r.Ending == "exit";
-    const bool traded = readRecording(r.Recording, fr, moved);
+    FeedRun read;
+    const bool traded = readRecording(r.Recording, read, moved);
     if (k + 1 == journal->Runs.size()) runTraded = traded, runMoved = moved;
     if (r.Date > journal->DemoDate && !weekend(r.Date)) driven.insert(r.Date);
+    // A held-off run's quotes are no figures of its day: a bar holding them
+    // is told as holding quotes the feed did not send that day.
+    if (mem.HeldOffRuns.count(k)) continue;
+    read.Exited = r.Ending == "exit";
+    feedDays[r.Date].Runs.push_back(std::move(read));
   }
 
   // The trade file's day: a file emptied or begun anew is the run's day.
@@ -723,9 +743,16 @@ int main(int argc, char** argv) {
               toldDays.insert(d);
               faults.add("5-minute", say("%s.MNT: 5-minute bars of %d, a day the feed did not trade it", code6, d));
             }
+            // A flat bar says nothing of its day: where a run starts late, the
+            // volume traded before its first quote is spread over the
+            // morning's bars at that quote's price, and a barely traded
+            // security whose price did not move between two such days fills
+            // both mornings with the same few shares a bar.  A day's minutes
+            // kept into the next repeat its bars with their ranges.
+            const bool flat = b.Open == b.High && b.High == b.Low && b.Low == b.Close;
             const auto& earlier = byTime[hhmm];
             for (const store::BarRec& e : earlier) {
-              if (b.Volume > 0 && e.Open == b.Open && e.High == b.High && e.Low == b.Low && e.Close == b.Close &&
+              if (b.Volume > 0 && !flat && e.Open == b.Open && e.High == b.High && e.Low == b.Low && e.Close == b.Close &&
                   e.Volume == b.Volume && !toldDays.count(d)) {
                 toldDays.insert(d);
                 faults.add("5-minute", say("%s.MNT: the bar of %d %s repeats that of %04d %s (%s)", code6, d,
