@@ -71,8 +71,10 @@ class MessageBox final : public QMessageBox {
   }
 };
 
-// The keys typed at once after a box's answer go to what opens on it.
+// The keys typed while a box opens go into it, and those typed at once after
+// its answer to what opens on it.
 int Run(QDialog& box) {
+  const KeysBeforeFocus before(box);
   const KeysAfterAnswer after(box);
   return box.exec();
 }
