@@ -139,8 +139,18 @@ class ModalKeys final : public QObject, public QAbstractNativeEventFilter {
     const bool sentBack = SentByAClient(Generic(k)) && onTheWay_ > 0;
     if (sentBack && --onTheWay_ > 0) lost_.start();
     if (box_ && !focused_ && held_.size() < kMostHeld) {
-      Hold(k);
-      return true;
+      if (k.event != BoxWindow()) {
+        Hold(k);
+        return true;
+      }
+      // The server gives the box keys without a focus change the toolkit
+      // counts (the focus following the pointer): they go in as they come,
+      // after those held.
+      if (!sentBack) {
+        Hold(k);
+        SendHeld();
+        return true;
+      }
     }
     // Once the box has the focus, a key typed later must not overtake those
     // sent back that are still on their way.
