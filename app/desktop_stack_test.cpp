@@ -231,17 +231,27 @@ TEST(DesktopStack, TheSaveBoxShowsItsTextBeforeTheWorkBegins) {
   box.Unload();
 }
 
+// A plain main window that the program's dialogs stand over.
+struct DialogOwner {
+  QWidget main;
+  QtDialogs dialogs;
+
+  DialogOwner() {
+    InstallQtServices();
+    main.setWindowTitle(QStringLiteral("main"));
+    main.setGeometry(0, 20, 900, 700);
+    dialogs.SetParent(&main);
+  }
+};
+
 // A message that follows an answered question (a wrong password, say) is
 // asked while no window is active yet: it belongs to the window the question
 // was asked from, so that window stays in front of the main window, which a
 // message of its own would raise over it.
 TEST(DesktopStack, AMessageAfterAnAnsweredQuestionStaysWithTheWindowItWasAskedFrom) {
-  InstallQtServices();
-  QWidget main;
-  main.setWindowTitle(QStringLiteral("main"));
-  main.setGeometry(0, 20, 900, 700);
-  QtDialogs dialogs;
-  dialogs.SetParent(&main);
+  DialogOwner owner;
+  QWidget& main = owner.main;
+  QtDialogs& dialogs = owner.dialogs;
   main.show();
   QElapsedTimer t;
   t.start();
@@ -645,9 +655,10 @@ bool TypedUntil(pid_t typist, const std::function<bool()>& done, int ms = 8000) 
 // nothing of them reaches the window they were typed in, where a digit or a
 // letter would open the keyboard wizard: the account book's login from the
 // chart's F11, the account and, after Tab, the password (masked); the
-// condition-set window's name box, opened by Space on 保存条件; the formula
-// manager's box from Ctrl+F4; the big-trade window opened by Enter on its
-// message, its date box taking the date whole and unselected.
+// condition-set window's name box, opened by Space on 保存条件; the input
+// box of 历史选股 opened by Space, a modal box that blocks the window typed
+// in; the formula manager's box from Ctrl+F4; the big-trade window opened by
+// Enter on its message, its date box taking the date whole and unselected.
 TEST(DesktopStack, KeysTypedWhileABoxOpensGoIntoIt) {
   DemoDesktop d;
   ASSERT_TRUE(d.started);
@@ -661,6 +672,18 @@ TEST(DesktopStack, KeysTypedWhileABoxOpensGoIntoIt) {
     QApplication::sendEvent(hq.HqPic, &enter);
     auto* k = ShownOf<chart::frmKline>();
     return k != nullptr && ActivatedByTheWindowManager(*k, {&hq}) ? k : nullptr;
+  };
+  // 智能选股 from the chart, a condition chosen (so a set can be saved and a
+  // run asked for), in front with the keys.
+  const auto openSelection = [&]() -> selection::FrmSele* {
+    chart::frmKline* k = openChart();
+    if (k == nullptr) return nullptr;
+    k->Hooks.MenuClick("Kmenu_StockSelect");
+    Settle(300);
+    auto* sele = ShownOf<selection::FrmSele>();
+    if (sele == nullptr) return nullptr;
+    sele->Command1->click();
+    return ActivatedByTheWindowManager(*sele, {k}) ? sele : nullptr;
   };
 
   {
@@ -687,14 +710,8 @@ TEST(DesktopStack, KeysTypedWhileABoxOpensGoIntoIt) {
 
   {
     SCOPED_TRACE("condition-set name");
-    chart::frmKline* k = openChart();
-    ASSERT_NE(k, nullptr);
-    k->Hooks.MenuClick("Kmenu_StockSelect");
-    Settle(300);
-    auto* sele = ShownOf<selection::FrmSele>();
+    selection::FrmSele* sele = openSelection();
     ASSERT_NE(sele, nullptr);
-    sele->Command1->click();  // a condition chosen: the set can be saved
-    ASSERT_TRUE(ActivatedByTheWindowManager(*sele, {k}));
     ASSERT_TRUE(sele->Command4->isEnabled());
     sele->Command4->setFocus();
     const pid_t typist = TypeFast({"space", "k", "e", "y", "s"});
@@ -709,6 +726,45 @@ TEST(DesktopStack, KeysTypedWhileABoxOpensGoIntoIt) {
     EXPECT_TRUE(landed) << "name box \"" << talk->TxtSavName->text().toStdString() << "\"";
     EXPECT_EQ(ShownOf<quotes::FrmKey>(), nullptr);
     talk->close();
+    sele->close();
+    Settle(300);
+  }
+
+  {
+    SCOPED_TRACE("history selection date (a modal input box)");
+    selection::FrmSele* sele = openSelection();
+    ASSERT_NE(sele, nullptr);
+    ASSERT_TRUE(sele->Command10->isEnabled());
+    sele->Command10->setFocus();
+    const pid_t typist = TypeFast({"space", "2", "0", "2", "5", "1", "2", "3", "0"});
+    ASSERT_GT(typist, 0);
+    // The box runs a loop of its own: read from a timer once the typist is
+    // done (and the date whole, or a while later), then cancelled.
+    std::optional<QString> typed;
+    bool ended = false;
+    QElapsedTimer sinceEnd, t;
+    t.start();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      int status = 0;
+      if (!ended && ::waitpid(typist, &status, WNOHANG) == typist) {
+        ended = true;
+        sinceEnd.start();
+      }
+      auto* box = ShownOf<QInputDialog>();
+      if (box == nullptr || typed) return;
+      if ((ended && (box->textValue() == "20251230" || sinceEnd.elapsed() > 1500)) || t.elapsed() > 10000) {
+        typed = box->textValue();
+        box->reject();
+      }
+    });
+    watch.start(20);
+    while (!typed && t.elapsed() < 12000) Settle(20);
+    watch.stop();
+    if (!ended) ::waitpid(typist, nullptr, 0);
+    ASSERT_TRUE(typed.has_value()) << "no input box opened";
+    EXPECT_EQ(typed->toStdString(), "20251230");
+    EXPECT_EQ(ShownOf<quotes::FrmKey>(), nullptr) << "the keyboard wizard took the keys";
     sele->close();
     Settle(300);
   }
@@ -769,6 +825,44 @@ TEST(DesktopStack, KeysTypedWhileABoxOpensGoIntoIt) {
     jsb->close();
     Settle(300);
   }
+}
+
+// Two date boxes asked one after the other (as the data tool asks the first
+// and the last date of a range), opened by F2 in a window, and both dates
+// typed at once after it, each ended by Enter: each box takes its own date
+// whole, in place of the date it offers, though the first box blocks the
+// window typed in until the window manager gives it the focus, and the keys
+// after the first Enter come while the first box's loop winds up.
+TEST(DesktopStack, DatesTypedAtOnceIntoTwoBoxesInARowGoOneIntoEach) {
+  DialogOwner owner;
+  QWidget& main = owner.main;
+  QtDialogs& dialogs = owner.dialogs;
+  std::vector<std::optional<std::string>> answers;
+  auto* ask = new QAction(&main);
+  ask->setShortcut(QKeySequence(Qt::Key_F2));
+  main.addAction(ask);
+  QObject::connect(ask, &QAction::triggered, &main, [&] {
+    answers.push_back(dialogs.InputBox("first date", "dates", "20240102"));
+    answers.push_back(dialogs.InputBox("last date", "dates", "20241231"));
+  });
+  main.show();
+  ASSERT_TRUE(ActivatedByTheWindowManager(main, {}));
+  const pid_t typist = TypeFast({"F2", "2", "0", "2", "5", "0", "1", "0", "2", "Return",
+                                 "2", "0", "2", "5", "1", "2", "3", "0", "Return"});
+  ASSERT_GT(typist, 0);
+  // A box left open (keys lost) is cancelled once the typist is long done.
+  QTimer cancel;
+  QElapsedTimer t;
+  t.start();
+  QObject::connect(&cancel, &QTimer::timeout, [&] {
+    if (auto* box = ShownOf<QInputDialog>(); box != nullptr && t.elapsed() > 6000) box->reject();
+  });
+  cancel.start(100);
+  const bool done = TypedUntil(typist, [&] { return answers.size() == 2; }, 12000);
+  cancel.stop();
+  ASSERT_TRUE(done) << answers.size() << " boxes answered";
+  EXPECT_EQ(answers[0].value_or("(cancelled)"), "20250102");
+  EXPECT_EQ(answers[1].value_or("(cancelled)"), "20251230");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the windows need, when missing.
 set -euo pipefail
 pkgs=(g++ cmake ninja-build pkg-config ccache qt6-base-dev libgl-dev fonts-wqy-microhei
-      libgtest-dev libgmock-dev libbenchmark-dev libsodium-dev xvfb xauth qt6-translations-l10n
+      libgtest-dev libgmock-dev libbenchmark-dev libsodium-dev libxcb1-dev xvfb xauth qt6-translations-l10n
       openbox xdotool x11-utils imagemagick mold faketime)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include "platform/events.h"
+#include "platform/forms/type_ahead.h"
 
 namespace velmo {
 
@@ -13,6 +14,7 @@ void InstallQtServices() {
   SetEventPump([] { QCoreApplication::processEvents(); });
   SetBeeper([] { QApplication::beep(); });
   InstallChineseQtTranslations();
+  FollowTypedKeys();
 }
 
 bool InstallChineseQtTranslations() {

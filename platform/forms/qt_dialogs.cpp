@@ -71,8 +71,10 @@ class MessageBox final : public QMessageBox {
   }
 };
 
-// The keys typed at once after a box's answer go to what opens on it.
+// The keys typed while a box opens go into it, and those typed at once after
+// its answer to what opens on it.
 int Run(QDialog& box) {
+  const KeysBeforeFocus before(box);
   const KeysAfterAnswer after(box);
   return box.exec();
 }
@@ -171,7 +173,7 @@ std::optional<std::string> QtDialogs::showInput(const std::string& prompt, const
 std::optional<VbColor> QtDialogs::ChooseColor(VbColor initial) {
   QColorDialog box(ToQColor(initial), Owner());
   FollowOwner(box, box.parentWidget());
-  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  if (Run(box) != QDialog::Accepted) return std::nullopt;
   const QColor c = box.selectedColor();
   if (!c.isValid()) return std::nullopt;
   return FromQColor(c);
@@ -188,7 +190,7 @@ std::optional<FontChoice> QtDialogs::ChooseFont(const FontChoice& initial) {
   start.setStrikeOut(initial.strikeout);
   QFontDialog box(start, Owner());
   FollowOwner(box, box.parentWidget());
-  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  if (Run(box) != QDialog::Accepted) return std::nullopt;
   const QFont f = box.selectedFont();
   FontChoice out = initial;
   out.name = f.family().toStdString();

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/forms/type_ahead_x11.h"
+
 namespace velmo {
 
 namespace {
@@ -86,12 +88,16 @@ class TypedKeys final : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!holding_) return false;
+    const QEvent::Type type = event->type();
+    // This filter comes before the modal boxes' keeper and may take the key.
+    if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::KeyRelease ||
+        type == QEvent::MouseButtonPress)
+      TypedKeySeen(*event);
     if (giving_ > 0) {
       if (event->type() != QEvent::ShortcutOverride || QApplication::activeWindow() == window_.data()) return false;
       event->accept();
       return true;
     }
-    const QEvent::Type type = event->type();
     if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) && answer_ == Answer::None && WindowGone()) {
       // Closed (by one of the keys it was given): the keys are the other
       // windows' again.

@@ -4,9 +4,7 @@
 // which takes a while and longer on a busy machine.  Until then the keys the
 // user goes on typing reach the window they were typed in (where a digit
 // opens the keyboard wizard, or a menu shortcut fires).  They belong to the
-// window that opened, in the order typed.  (Not so for a modal dialog run by
-// exec: Qt drops the keys of a window the dialog blocks before any event
-// filter sees them, so this cannot take them.)
+// window that opened, in the order typed.
 //
 // HoldTypedKeysFor(window), called as the window opens: from then on every
 // key pressed in another window of the program goes to `window`'s focused
@@ -24,6 +22,11 @@
 // while the dialog's own loop is still winding up, and would go to the
 // closed dialog.  KeysAfterAnswer holds them for the window that opens next
 // (or, when none does, for the window that has the focus next).
+//
+// A modal box run by exec blocks the window typed in, and the toolkit drops
+// that window's keys before any event filter sees them; KeysBeforeFocus
+// takes them from the X server's events instead (on other platforms it does
+// nothing).
 #include <QPointer>
 
 class QDialog;
@@ -47,6 +50,28 @@ class KeysAfterAnswer {
   ~KeysAfterAnswer();
   KeysAfterAnswer(const KeysAfterAnswer&) = delete;
   KeysAfterAnswer& operator=(const KeysAfterAnswer&) = delete;
+
+ private:
+  QPointer<QDialog> dialog_;
+};
+
+// Called once the application is made: on an X display, the keys read from
+// the server are followed from then on, so that a modal box takes also those
+// read and not yet delivered when it opens.
+void FollowTypedKeys();
+
+// While it lives, from before modal `dialog` is run: the keys typed before
+// the window manager has given it the focus go to it once it has, in the
+// order typed and ahead of any typed later, as if they were typed in it (a
+// Tab among them moving on, an Enter answering it); so do the keys held
+// after the answer of a box before.  Done once it has the focus or at its
+// end; what it never took then goes where it was typed.
+class KeysBeforeFocus {
+ public:
+  explicit KeysBeforeFocus(QDialog& dialog);
+  ~KeysBeforeFocus();
+  KeysBeforeFocus(const KeysBeforeFocus&) = delete;
+  KeysBeforeFocus& operator=(const KeysBeforeFocus&) = delete;
 
  private:
   QPointer<QDialog> dialog_;
