@@ -47,8 +47,9 @@
 // times; its chain 192 with the divide, 210 as now), ROC 1,215 -> 1,209,
 // MTM 1,284 -> 1,288, OBV 741 -> 732, YOBV 783 -> 757, BOLL(15) 485 -> 487
 // (AVX2), BIAS 465 -> 461; the close column 1,881.  On the waves, whose turns
-// are foreseen, SAR went from 270 to 203: the branch-free step costs its
-// blends where a foreseen branch cost nothing.  The MACD window 124 us, YBVF
+// are foreseen, SAR went from 304 to 213 (40 rounds, load 3 to 18; the walk
+// 178 -> 213 in that run): the branch-free step costs its blends where a
+// foreseen branch cost nothing.  The MACD window 124 us, YBVF
 // 40 us (25 M bars a second), the whole catalogue 208 us (4.8 M), against
 // the paint baseline's 0.71 ms and the column's 1.33 G in that run (load 5).
 //

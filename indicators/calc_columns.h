@@ -26,10 +26,6 @@
 #include "indicators/calc_context.h"
 #include "platform/null_canvas.h"
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 namespace velmo::indicators {
 
 // Four floats side by side: one vector register of the baseline x86-64 the
@@ -64,20 +60,6 @@ class WholeDivisor {
   float Of(float x) const {
     if (__builtin_expect(std::fabs(x) < limit_ && x != 0, 0)) return x / divisor_;
     return static_cast<float>(static_cast<double>(x) * inverse_);
-  }
-  Lane4 Of4(Lane4 x) const {
-#if defined(__x86_64__)
-    const __m128 v = std::bit_cast<__m128>(x);
-    const __m128 small = _mm_and_ps(_mm_cmplt_ps(std::bit_cast<__m128>(Abs4(x)), _mm_set1_ps(limit_)),
-                                    _mm_cmpneq_ps(v, _mm_setzero_ps()));
-    if (__builtin_expect(_mm_movemask_ps(small) == 0, 1)) {
-      const __m128d inverse = _mm_set1_pd(inverse_);
-      const __m128 lo = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(v), inverse));
-      const __m128 hi = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), inverse));
-      return std::bit_cast<Lane4>(_mm_movelh_ps(lo, hi));
-    }
-#endif
-    return x / divisor_;
   }
 
  private:

@@ -280,7 +280,7 @@ std::vector<Bar> ScatteredWalk(int n, unsigned seed) {
 // A divide by a whole number worked out as a multiply gives the division's
 // float: random floats of every exponent (subnormals, infinities and NaNs
 // among them) and the floats around the smallest normal quotient, over
-// divisors from 1 to 32767, one at a time and four lanes at once.
+// divisors from 1 to 32767.
 TEST(WindowSums, AWholeDivisorGivesTheFloatOfTheDivision) {
   std::mt19937 rng(79);
   std::vector<float> xs;
@@ -305,15 +305,7 @@ TEST(WindowSums, AWholeDivisorGivesTheFloatOfTheDivision) {
       cases.push_back(std::bit_cast<float>(std::bit_cast<std::uint32_t>(edge) - 32 + m));
       cases.push_back(fn * std::bit_cast<float>(0x00400000u + (m << 10)) * 2.0f);
     }
-    for (std::size_t k = 0; k + 4 <= cases.size(); k += 4) {
-      const Lane4 v{cases[k], cases[k + 1], cases[k + 2], cases[k + 3]};
-      const Lane4 q = by.Of4(v);
-      for (int l = 0; l < 4; ++l) {
-        const float x = cases[k + static_cast<std::size_t>(l)];
-        ASSERT_EQ(Bits(by.Of(x)), Bits(x / fn)) << x << " / " << n;
-        ASSERT_EQ(Bits(q[l]), Bits(x / fn)) << x << " / " << n << " lane " << l;
-      }
-    }
+    for (const float x : cases) ASSERT_EQ(Bits(by.Of(x)), Bits(x / fn)) << x << " / " << n;
   }
 }
 
