@@ -2,8 +2,10 @@
 // each window summed on its own from 0, oldest bar first: the column sums
 // over random columns and lengths, and every float BOLL, BIAS and DMA store
 // (and the momentum values, volume balances, SAR steps and the MACD and DMI
-// chains beside them) over random walks, random periods and random ranges (reaching before bar 1
-// and past the last bar), against the formulas written out bar by bar.
+// chains beside them) over random walks, random periods and random ranges
+// (reaching before bar 1 and past the last bar), against the formulas written
+// out bar by bar; and the divide by a whole number that DMI takes as a
+// multiply, against the division.
 #include <gtest/gtest.h>
 
 #include <algorithm>
