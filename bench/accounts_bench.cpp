@@ -140,9 +140,13 @@ BENCHMARK(BM_AccountOpen)->Arg(10000)->Unit(benchmark::kMillisecond);
 // What the user waits for at the login: the number looked up and the right
 // password entered, at the cost every stored password has (libsodium's
 // interactive limits), the account's files read.  argon2_runs counts the
-// hashes of one login: one.  Goal: 300 ms.  Measured 2026-12-16, pinned to
+// hashes of one login: one.  Goal: at most 44 times BM_MemoryPassFloor
+// (floors_bench.cpp, a plain pass over the 64 MiB the check fills) in the
+// same run.  Measured 2026-12-16 on the machine of the record below, pinned to
 // one core (taskset -c 3) with every core busy (load 18 on 8): 86 ms of CPU,
 // 96 ms wall, of which the check is 87 ms (BM_PasswordCheckString).
+// Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no AVX-512,
+// about 2.9 GHz), core 7 pinned, load 4 to 5: 94 ms, against the pass's 6.8 ms.
 void BM_AccountLogin(benchmark::State& state) {
   AccountFolder f(100);
   ScriptedDialogs dialogs;

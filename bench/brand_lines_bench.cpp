@@ -1,9 +1,14 @@
 // The brand lines on real images, 250 visible bars of 5,000 day bars: the
 // waterfall, trend and channel routines together (each walks the series
-// from bar 1; goal under 1.5 ms, no allocation after the first call), the
-// life lines alone (goal under 1 ms), all six routines, and the full redraw
-// of the day chart with all six on, through the overlay rows the
-// workstation adds (goal under 8 ms).
+// from bar 1; no allocation after the first call), the life lines alone, all
+// six routines, and the full redraw of the day chart with all six on, through
+// the overlay rows the workstation adds.  Goals as ratios to BM_PaintBaseline
+// (floors_bench.cpp) in the same run: the three routines at most 2 times it,
+// the life lines 1.4 times, the full redraw 11 times (half a 60 Hz frame
+// where the baseline takes 0.7 ms).
+// Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no AVX-512,
+// about 2.9 GHz), core 7 pinned, load 4 to 5: three 0.74 ms, life 0.37 ms, six
+// 1.56 ms, the full redraw 2.05 ms, against the baseline's 0.71 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -1,7 +1,12 @@
 // A held Right key at the edge of the K-line view: every repeat scrolls the
 // view one bar, redraws it in full (250 bars, three MACD, KDJ and RSI
 // indicator windows on real images) and steps the cursor into the new range.
-// Goal: one step under 8 ms, so the key's repeats never queue up.
+// Goal: one step at most 11 times BM_PaintBaseline (floors_bench.cpp) in the
+// same run, half a 60 Hz frame where the baseline takes 0.7 ms, so the key's
+// repeats never queue up.
+// Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no AVX-512,
+// about 2.9 GHz), core 7 pinned, load 4 to 5: 1.01 ms a step against the
+// baseline's 0.71 ms.
 #include <benchmark/benchmark.h>
 
 #include "bench/qt_bench_app.h"

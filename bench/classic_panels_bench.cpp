@@ -1,8 +1,13 @@
 // The classic-analysis panels on a real image surface: the point-and-figure
 // chart over 5,000 day bars with the default box (a hundredth of the range's
-// low; goal under 1 ms) and with the smallest box the panel's row accepts
-// (0.001 here, bounded; goal under 10 ms), and the hexagram panel redrawn
-// for a cursor move (goal under 0.1 ms).
+// low) and with the smallest box the panel's row accepts (0.001 here,
+// bounded), and the hexagram panel redrawn for a cursor move.  Goals as
+// ratios to BM_PaintBaseline (floors_bench.cpp) in the same run: the default
+// box at most 1.4 times it, the smallest box 14 times, the hexagram panel
+// 0.14 times.
+// Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no AVX-512,
+// about 2.9 GHz), core 7 pinned, load 4 to 5: 122 us, 179 us and 8.9 us against
+// the baseline's 710 us.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -1,9 +1,14 @@
 // The combined report window's fillers run inside a key or menu handler.
-// Goals over 5,000 securities: a combined page (six keys, six sorts and the
-// item texts of six lists) under 150 ms; the range statistics' build for a
-// 20-day span over day files of 5,000 bars under 1 s with a warm cache,
-// reading each file's tail only and letting the event loop run once per
-// security.
+// Goals over 5,000 securities, as ratios to baselines measured in the same
+// run: a combined page (six keys, six sorts and the item texts of six lists)
+// at most 750 times BM_SortFloor (floors_bench.cpp, 5,000 keys sorted
+// plainly); the range statistics' build for a 20-day span over day files of
+// 5,000 bars, with a warm cache, reading each file's tail only and letting
+// the event loop run once per security, at most 22 times BM_PlainReadDayFile
+// (bars_bench.cpp, one day file read whole) per security.
+// Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no AVX-512,
+// about 2.9 GHz), core 7 pinned, load 4 to 5: a page 39 ms, the build 80 ms (16
+// us a security), against the sort's 0.20 ms and the file read's 9.1 us.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>

@@ -1,7 +1,11 @@
 // The chart's drawings on real images: the kept drawings of a full table (120
 // figures) over 5,000 day bars, and one pan step of the price pane with 1,000
-// bars on screen (range extremes, frames, bars and volume).  Goals: the kept
-// drawings under 1 ms, a pan step under 8 ms.
+// bars on screen (range extremes, frames, bars and volume).  Goals as ratios
+// to BM_PaintBaseline (floors_bench.cpp) in the same run: the kept drawings
+// at most 1.4 times it, a pan step 11 times.
+// Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no AVX-512,
+// about 2.9 GHz), core 7 pinned, load 4 to 5: kept drawings 0.195 ms, a pan
+// step 1.18 ms, against the baseline's 0.71 ms.
 #include <benchmark/benchmark.h>
 
 #include "bench/qt_bench_app.h"

@@ -1,9 +1,15 @@
 // The formula language over long bar series: a few-line formula with MA, REF,
-// HHV, LLV and IF (goal: under 5 ms for 10,000 bars); the same MA as a formula
-// and as a plain running-sum average over the bars; "A:REF(A,1)+CLOSE" at
-// 10,000 and 30,000 bars (linear: the time per bar stays the same); MA, HHV
-// and SUM nested 14 deep with N = 2,500 over 2,608 day bars (goal: well under
-// 100 ms, so that such a formula never freezes the chart).
+// HHV, LLV and IF; the same MA as a formula and as a plain running-sum
+// average over the bars (BM_PlainMa, the baseline of the goals); "A:REF(A,1)+
+// CLOSE" at 10,000 and 30,000 bars (linear: the time per bar stays the same);
+// MA, HHV and SUM nested 14 deep with N = 2,500 over 2,608 day bars.  Goals as
+// ratios to BM_PlainMa/10000 in the same run: the few-line formula over
+// 10,000 bars at most 250 times it, the nested windows (and the costly walks
+// below) 5,000 times, so that such a formula never freezes the chart.
+// Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no AVX-512,
+// about 2.9 GHz), core 7 pinned, load 4 to 5: the few lines 0.37 ms, the MA
+// 0.069 ms as a formula, the nested windows 5.2 to 5.9 ms, the costly walks 5.0
+// to 85 ms, against the plain average's 0.019 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -104,7 +110,7 @@ void BM_FormulaNestedWindows(benchmark::State& state) {
 BENCHMARK(BM_FormulaNestedWindows)->Args({2608, 0})->Args({2608, 1})->Args({2608, 2})->Unit(benchmark::kMillisecond);
 
 // Formulas the bar-by-bar walk takes whose cost has no bound of its own: the
-// run stops at its work limit (goal: well under 100 ms).
+// run stops at its work limit (goal: at most 5,000 times BM_PlainMa/10000).
 void BM_FormulaCostlyWalk(benchmark::State& state) {
   static const char* const kTexts[] = {
       "A:STD(STD(STD(STD(CLOSE,2500),2500),2500),2500);",

@@ -1,15 +1,14 @@
 // The indicator engine: MACD in rule mode over a long series (the selection
 // engine's and the buy/sell marks' use; no allocation per call once the
 // scratch buffer has its room), and a whole MACD indicator window of 250
-// visible bars drawn into a real image (goal under 1 ms).  YBVF's index
-// match over 1,000 visible bars against 4,000 index bars (goal under 0.1
-// ms), and every built-in calculator once in rule mode over 1,000 bars, as
-// the selection engine runs them for each security (goal under 2 ms).  The
-// calculators run on two series: smooth sine waves and a random walk like
-// real prices, whose branches cannot be foreseen.
+// visible bars drawn into a real image.  YBVF's index match over 1,000
+// visible bars against 4,000 index bars, and every built-in calculator once
+// in rule mode over 1,000 bars, as the selection engine runs them for each
+// security.  The calculators run on two series: smooth sine waves and a
+// random walk like real prices, whose branches cannot be foreseen.
 //
-// The goals of the rates are ratios to floors measured in the same run, so
-// that they hold on a slower machine and say something on a faster one (run
+// Every goal is a ratio to a floor or baseline measured in the same run, so
+// that it holds on a slower machine and says something on a faster one (run
 // a calculator and its floor in one run on one pinned core; on a shared
 // machine the best of a few repetitions):
 //   BM_CloseColumn_Floor  the close of every 32-byte bar record copied into
@@ -17,34 +16,51 @@
 //                         reads;
 //   BM_MacdChain_Floor    MACD's recursion alone, storing nothing: the chain
 //                         of its own single-float arithmetic;
-//   BM_AdxChain_Floor     DMI's ADX chain alone, the same way.
-// Goals on the walk: MACD at least 0.8 of its chain, DMI 0.6 of its chain;
+//   BM_AdxChain_Floor     DMI's ADX chain alone, the same way (its divide by
+//                         N taken as DMI takes it, a multiply in double);
+//   BM_PaintBaseline      a pane painted plainly (floors_bench.cpp).
+// Goals on the walk: MACD at least 0.8 of its chain, DMI 0.8 of its chain;
 // of the close column, ROC, OSC and MTM (one line worked out, three
 // cleared, where the floor writes one) 0.5, OBV and YOBV 0.25, BOLL 0.15
-// where AVX2 runs and 0.1 at the baseline width, BIAS 0.15, RSI 0.1, ASI
-// and NPR 0.08, SAR 0.075, YDI 0.02; the other recursive calculators 0.075
-// and those with windows 0.035.  Every float
-// stays as the windows summed oldest first give it (the lanes sum sixteen
-// windows side by side, thirty-two with AVX2, each in its own order).
+// where AVX2 runs and 0.1 at the baseline width, BIAS 0.15, RSI 0.1, SAR
+// 0.1, ASI and NPR 0.08, YDI 0.02; the other recursive calculators 0.075 and
+// those with windows 0.035.  The MACD window drawn at most 1.4 times the
+// paint baseline, YBVF's match at least 0.0075 of the column's bars a
+// second, the whole catalogue 0.0004.  Every float stays as the windows
+// summed oldest first give it (the lanes sum sixteen windows side by side,
+// thirty-two with AVX2, each in its own order), and as the recursions
+// stepped bar by bar give it.
+//
+// What bounds them: MACD's three averages step at once, each a multiply and
+// an add that wait for the bar before (6 cycles a bar here): MACD runs at
+// 0.95 to 0.98 of BM_MacdChain_Floor, and no form that keeps its floats can
+// go faster on one series.  ROC, OSC and MTM are bound by the reads of the
+// 32-byte records (a form of eight floats a vector ran no faster): they run
+// at 0.65 to 0.9 of the close column, by the load on the machine's shared
+// cache.  DMI runs at 0.9 of its chain, its other stages in the chain's gaps.
 //
 // Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no
-// AVX-512), core 7 pinned while the other cores built (load 13 to 19), best
-// of 12 runs taking turns with the build before this change: close column
-// 1.87 G closes per second; MACD 480 M bars per second against its chain's
-// 509 M (0.94; the chain's add waits on its multiply, 6 cycles a bar here,
-// so MACD is at its floor); DMI 152 M against its chain's 186 M (0.82);
-// ROC 1.28 G (0.69 of the column), MTM 1.40 G (0.75), OBV 697 M (0.37, 1.70
-// times the build before), YOBV 750 M (0.40), BOLL(15) 437 M with AVX2
-// (0.23, 1.49 times the four-float form's 294 M), BIAS 436 M (0.23), SAR 178
-// M (0.095).
+// AVX-512, about 2.9 GHz), core 7 pinned while other builds ran on the other
+// cores (load 4), median of 30 rounds taking turns with the build before this
+// change, M bars a second before -> after: MACD 513 -> 504 (its chain 530),
+// SAR 182 -> 218 (1.20 times; 0.12 of the column), DMI 153 -> 188 (1.23
+// times; its chain 192 with the divide, 210 as now), ROC 1,215 -> 1,209,
+// MTM 1,284 -> 1,288, OBV 741 -> 732, YOBV 783 -> 757, BOLL(15) 485 -> 487
+// (AVX2), BIAS 465 -> 461; the close column 1,881.  On the waves, whose turns
+// are foreseen, SAR went from 304 to 213 (40 rounds, load 3 to 18; the walk
+// 178 -> 213 in that run): the branch-free step costs its blends where a
+// foreseen branch cost nothing.  The MACD window 124 us, YBVF
+// 40 us (25 M bars a second), the whole catalogue 208 us (4.8 M), against
+// the paint baseline's 0.71 ms and the column's 1.33 G in that run (load 5).
 //
 // Against the C technical-analysis library of the field (built with -O2,
 // same 100,000-bar walk, measured side by side outside this tree; Debian
-// packages no build of it, so it is not run here), on the 8-core machine of
-// the round before (load 1.7): its Bollinger bands 315, two simple averages
-// for BIAS 343, momentum 2,304 and rate of change 705 M bars per second.
-// Its figures come from a close column of doubles; ours read the close out
-// of 32-byte bar records, which is what BM_CloseColumn_Floor costs alone.
+// packages no build of it, so it is not run here and its figures were not
+// measured again on this machine), on the 8-core machine of the round before
+// (load 1.7): its Bollinger bands 315, two simple averages for BIAS 343,
+// momentum 2,304 and rate of change 705 M bars per second.  Its figures come
+// from a close column of doubles; ours read the close out of 32-byte bar
+// records, which is what BM_CloseColumn_Floor costs alone.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -57,6 +73,7 @@
 #include "indicators/calc_averages.h"
 #include "indicators/calc_boll.h"
 #include "indicators/calc_chart_forms.h"
+#include "indicators/calc_columns.h"
 #include "indicators/calc_dmi.h"
 #include "indicators/calc_energy.h"
 #include "indicators/calc_kd.h"
@@ -265,7 +282,8 @@ BENCHMARK(BM_MacdChain_Floor)->Args({100000, 1})->ArgNames({"bars", "walk"});
 
 // DMI's ADX chain alone, plainly, over a column of DX values already worked
 // out: ADX' = (ADX (N - 1) + DX) / N at N = 7, each bar waiting for the one
-// before (a multiply, an add and a divide).
+// before (a multiply, an add, and the divide by N as DMI takes it, a multiply
+// in double).
 void BM_AdxChain_Floor(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::vector<store::BarRec> bars = SeriesBars(state);
@@ -274,10 +292,11 @@ void BM_AdxChain_Floor(benchmark::State& state) {
     const store::BarRec& b = bars[static_cast<std::size_t>(i)];
     dx[static_cast<std::size_t>(i)] = std::fabs(b.Close - bars[static_cast<std::size_t>(i - 1)].Close) / b.Close * 100.0f;
   }
-  const float fn = 7, fn1 = 6;
+  const float fn1 = 6;
+  const WholeDivisor by7(7);
   for (auto _ : state) {
     float adx = 0;
-    for (int i = 1; i <= n; ++i) adx = (adx * fn1 + dx[static_cast<std::size_t>(i)]) / fn;
+    for (int i = 1; i <= n; ++i) adx = by7.Of(adx * fn1 + dx[static_cast<std::size_t>(i)]);
     benchmark::DoNotOptimize(adx);
   }
   state.SetItemsProcessed(state.iterations() * n);

@@ -1,7 +1,11 @@
 // The K-line view on real images: the full redraw of a day chart with 250
 // visible bars (frames, bars, volume, date axis, caption, titles) and the live
-// one-bar replace of the last bar.  Goals: a redraw under 8 ms (half a 60 Hz
-// frame), a replace under 0.2 ms.
+// one-bar replace of the last bar.  Goals as ratios to BM_PaintBaseline
+// (floors_bench.cpp) in the same run: a redraw at most 11 times it (half a 60
+// Hz frame where the baseline takes 0.7 ms), a replace 0.28 times.
+// Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no AVX-512,
+// about 2.9 GHz), core 7 pinned, load 4 to 5: a redraw 0.48 ms, a replace 4.3
+// us, against the baseline's 0.71 ms.
 #include <benchmark/benchmark.h>
 
 #include "bench/qt_bench_app.h"

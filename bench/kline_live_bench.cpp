@@ -2,7 +2,11 @@
 // quote row to the repainted panes: the merge into the last of 250 visible
 // day bars, the bar replaced in place, the last average segments, three
 // indicator windows (MACD, KDJ, RSI) drawn again in full, the titles, with the
-// cursor line kept.  Goal: under 1 ms, with no allocation after the first.
+// cursor line kept.  Goal: at most 1.4 times BM_PaintBaseline
+// (floors_bench.cpp) in the same run, with no allocation after the first.
+// Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no AVX-512,
+// about 2.9 GHz), core 7 pinned, load 4 to 5: 0.47 ms with the three windows,
+// 10 us without, against the baseline's 0.71 ms.
 #include <benchmark/benchmark.h>
 
 #include "bench/alloc_count.h"

@@ -1,8 +1,12 @@
 // One received quote of the shown security in the minute view, late in the day
 // (240 minutes on the chart): the live update with volume at price on, on the
-// real Qt surfaces and on null ones (the logic alone).  Goal: under 0.3 ms a
-// quote, no allocation (the allocs_per_quote counter must read 0).  And the
-// full redraw of that day.
+// real Qt surfaces and on null ones (the logic alone).  Goal: a quote at most
+// 0.42 times BM_PaintBaseline (floors_bench.cpp) in the same run, no
+// allocation (the allocs_per_quote counter must read 0).  And the full redraw
+// of that day.
+// Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no AVX-512,
+// about 2.9 GHz), core 7 pinned, load 4 to 5: a quote 6.5 us on Qt (4.3 us the
+// logic), the redraw 0.45 ms, against the baseline's 0.71 ms.
 #include <benchmark/benchmark.h>
 
 #include "bench/qt_bench_app.h"

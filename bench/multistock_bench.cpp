@@ -1,13 +1,18 @@
 // The multi-stock view's live path and its layout, on real Qt surfaces:
 //  - one received record of one minute pane, within the minute and the
-//    scale (goal: under 0.1 ms, allocs_per_record 0);
+//    scale (goal: 0.14, allocs_per_record 0);
 //  - one receive tick in which each of nine minute panes gets a record and
 //    one of them a new high (a full redraw), with the window's repaint
-//    (goal: under 8 ms);
-//  - Dg_init of nine minute panes of 240 minutes each (goal: under 30 ms);
+//    (goal: 11);
+//  - Dg_init of nine minute panes of 240 minutes each (goal: 42);
 //  - Dg_init of nine K-line panes of ten-year day files in the week period
-//    (goal: under 50 ms);
-//  - one step of the shared cursor over nine panes (goal: under 1 ms).
+//    (goal: 70);
+//  - one step of the shared cursor over nine panes (goal: 1.4).
+// Each goal is the most it may take in times BM_PaintBaseline
+// (floors_bench.cpp) measured in the same run.
+// Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no AVX-512,
+// about 2.9 GHz), core 7 pinned, load 4 to 5: 5.1 us, 1.24 ms (1.06 ms CPU),
+// 2.7 ms, 2.4 ms and 6.6 us, against the baseline's 0.71 ms.
 #include <benchmark/benchmark.h>
 
 #include "bench/qt_bench_app.h"

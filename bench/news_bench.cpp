@@ -1,8 +1,13 @@
 // The text search runs in its button's handler and lets the event loop run
 // before each file, so the window stays responsive; the market overview runs
-// in a key handler.  Goals: a search over 2,000 F10 texts of 20 KB each under
-// 1 s, results appended as found (the result box is never given the whole
-// text again per hit); the overview over 5,000 securities under 1 ms.
+// in a key handler.  Goals as ratios to baselines measured in the same run
+// (floors_bench.cpp): a search over 2,000 F10 texts of 20 KB each at most 370
+// times BM_ScanFloor (40 MB read plainly), results appended as found (the
+// result box is never given the whole text again per hit); the overview over
+// 5,000 securities 5 times BM_SortFloor.
+// Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no AVX-512,
+// about 2.9 GHz), core 7 pinned, load 4 to 5: the search 0.34 s, the overview
+// 28 us, against the scan's 2.7 ms and the sort's 0.20 ms.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

@@ -3,7 +3,12 @@
 // (no file opened per security), beside the same open that reads every day
 // file, in the same run.  Each run opens the day on a fresh copy of the
 // loaded market; the copy is not timed.  The open writes its state files and
-// the keyboard index as the program's does.  Goal: under 30 ms of CPU.
+// the keyboard index as the program's does.  Goal: at most 0.66 times
+// BM_PlainReadDayFile (bars_bench.cpp, one day file read whole) in CPU time a
+// security, measured in the same run.
+// Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no AVX-512,
+// about 2.9 GHz), core 7 pinned, load 4 to 5: 8.1 ms of CPU (15 ms wall),
+// reading every day file 67 ms, against the file read's 9.1 us.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -1,10 +1,17 @@
 // The overlays of the K-line view on real images, 250 visible bars of 5,000
 // day bars: the full redraw with every overlay on (five price and three
 // volume average lines, the life line, the bands, the float chips, the basis
-// line and the five indicator overlays; goal under 8 ms, the overlays' share
-// under 3 ms against the bare redraw beside it), the live update of all
-// average lines (goal under 0.05 ms, no allocation) and the long-term chip
-// walk over all 5,000 bars (goal under 1 ms).
+// line and the five indicator overlays), the live update of all average lines
+// (no allocation) and the long-term chip walk over all 5,000 bars.  Goals as
+// ratios measured in the same run: the full redraw at most 11 times
+// BM_PaintBaseline (floors_bench.cpp) and the overlays' share (over the bare
+// redraw beside it) 4 times; the live update 0.07 times the baseline; the
+// chip walk at least 0.004 of BM_CloseColumn_Floor's bars a second
+// (indicators_bench.cpp).
+// Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no AVX-512,
+// about 2.9 GHz), core 7 pinned, load 4 to 5: the redraw 1.36 ms (0.46 ms
+// bare), the live update 1.9 us, the chip walk 82 us (61 M bars a second),
+// against the baseline's 0.71 ms and the column's 1.33 G.
 #include <benchmark/benchmark.h>
 
 #include "analysis/overlays/chip_distribution.h"

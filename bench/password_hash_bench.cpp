@@ -1,7 +1,12 @@
 // One password check at the cost every stored password uses: what a user
-// waits for a right answer and what a guess costs.  Goal: 50 to 300 ms.
-// Measured on an idle core (taskset, load 1.7): 78.5 ms a check, 64 MiB and
-// two passes.
+// waits for a right answer and what a guess costs.  Goal: 7 to 44 times
+// BM_MemoryPassFloor (floors_bench.cpp, a plain pass over the same 64 MiB) in
+// the same run: the hash's memory and passes are fixed, so on any machine it
+// stays a few dozen plain passes, enough to slow a guess and short enough to
+// wait for.  Measured on the 8-core AMD EPYC (Zen 3, AVX2, no AVX-512, about
+// 2.9 GHz) on an idle core (taskset, load 1.7): 78.5 ms a check, 64 MiB and
+// two passes; 2026-12-17, core 7 pinned, load 4 to 5: 97 to 102 ms, against
+// the pass's 6.8 ms.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>

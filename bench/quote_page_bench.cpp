@@ -1,7 +1,11 @@
 // The quote table's page on a Qt surface: a full page redraw (hqdisp) and the
 // live path of one received quote (band, cells), the latter also with the
-// repaint of the window that shows it.  Goals: a page under 5 ms, a row under
-// 0.2 ms.
+// repaint of the window that shows it.  Goals as ratios to BM_PaintBaseline
+// (floors_bench.cpp) in the same run: a page at most 7 times it, a row 0.28
+// times.
+// Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no AVX-512,
+// about 2.9 GHz), core 7 pinned, load 4 to 5: a page 0.69 ms, a row 20 us (67
+// us with the repaint), against the baseline's 0.71 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

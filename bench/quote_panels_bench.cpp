@@ -2,8 +2,12 @@
 // the panel work of the chart window with the quote panel, the side panel
 // (in the mode given: 0 trades, 1 the exchange's index chart, 4 the
 // security's own chart) and the small indicator (MACD, KDJ or N-RATE) shown,
-// on the real Qt surfaces.  Goal: under 0.5 ms a quote.  (Several quotes of
-// one receive tick repaint the two panels once: the wiring marks them due.)
+// on the real Qt surfaces.  Goal: a quote at most 0.7 times BM_PaintBaseline
+// (floors_bench.cpp) in the same run.  (Several quotes of one receive tick
+// repaint the two panels once: the wiring marks them due.)
+// Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no AVX-512,
+// about 2.9 GHz), core 7 pinned, load 4 to 5: 0.28 to 0.34 ms a quote with all
+// the parts, against the baseline's 0.71 ms.
 #include <benchmark/benchmark.h>
 
 #include "bench/qt_bench_app.h"

@@ -1,6 +1,10 @@
 // The quote table's cell renderer runs for every visible cell of every page
-// redraw.  Goal: a full page of 40 rows and 20 columns in under a tenth of a
-// 60 Hz frame (1.6 ms), so a live page never lags the feed.
+// redraw.  Goal: a full page of 40 rows and 20 columns at most 2.3 times
+// BM_PaintBaseline (floors_bench.cpp) in the same run (a tenth of a 60 Hz
+// frame where the baseline takes 0.7 ms), so a live page never lags the feed.
+// Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no AVX-512,
+// about 2.9 GHz), core 7 pinned, load 4 to 5: 0.59 ms a page, against the
+// baseline's 0.71 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

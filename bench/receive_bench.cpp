@@ -4,9 +4,13 @@
 // quotes, each with a new price, volume and book, as a feed sends them, so
 // every quote takes the path of a changed one.  A running program at 40,000
 // packets a second sees about 120 packets a tick; 256 is the worst tick the
-// timer is sized for.  Goal of the loop alone: under 0.15 ms a tick (5% of
-// the timer period), with no allocation per packet; on a busy machine read
-// the CPU time (2026-12-17, load 30 on 8 cores: 0.12 ms CPU, 0.6 ms wall).
+// timer is sized for.  Goal of the loop alone: at most 155 times
+// BM_ReceiveTick_Floor (the same packets copied plainly into a table) in the
+// same run, 5% of the timer period where the floor takes 1 us, with no
+// allocation per packet; on a busy machine read the CPU time.  Measured
+// 2026-12-17 on an 8-core AMD EPYC (Zen 3, AVX2, no AVX-512, about 2.9 GHz),
+// load 30: 0.12 ms CPU, 0.6 ms wall; core 7 pinned, load 4 to 5: 65 us a
+// tick against the floor's 0.96 us.
 // Its counter received/tick shows the packets a tick took: 256.
 #include <arpa/inet.h>
 #include <QCoreApplication>
@@ -152,6 +156,26 @@ void BM_ReceiveTick256Quotes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReceiveTick256Quotes)->Unit(benchmark::kMicrosecond);
 
+// The floor of the tick: the same 256 packets copied each into the row of a
+// plain table of 5,000 rows of a packet's size (rows spread over the table,
+// picked before the timing), with no decoding and no look-up: the least a
+// tick that takes 256 packets into a table moves.
+void BM_ReceiveTick_Floor(benchmark::State& state) {
+  TickSetup t;
+  std::vector<std::array<std::byte, kRecvPacketSize>> table(5000);
+  std::vector<std::size_t> rows(256);
+  for (std::size_t& r : rows) r = t.pick() % table.size();
+  for (auto _ : state) {
+    for (std::size_t p = 0; p < rows.size(); ++p) {
+      std::memcpy(table[rows[p]].data(), t.packets.data() + p * kRecvPacketSize, kRecvPacketSize);
+    }
+    benchmark::DoNotOptimize(table.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 256);
+}
+BENCHMARK(BM_ReceiveTick_Floor)->Unit(benchmark::kMicrosecond);
+
 // The same tick with the program's driver: the 256 packets wait in its UDP
 // socket on loopback (made and sent outside the measured time); the time is
 // the tick's, reading them from the socket at its poll as well.
@@ -209,7 +233,8 @@ BENCHMARK(BM_ReceiveTick256QuotesOverUdp)->Unit(benchmark::kMicrosecond);
 // the rest of the market, another set each tick.  The measured time takes in
 // the repaint of what the tick drew (the event loop's next pass); sending is
 // outside it.  Read the wall time: the repaint waits on the display.  This is
-// the worst tick, every row of the page changed at once (goal 1.5 ms); the
+// the worst tick, every row of the page changed at once (goal: 1,500 times
+// BM_ReceiveTick_Floor); the
 // running program at 40,000 packets a second has about 120 packets a tick,
 // few of them on the page, and far shorter ticks (tools/load_check.sh shows
 // their mean and longest).  Arg 0: the tick reads the socket itself; 1: the

@@ -1,8 +1,12 @@
 // The market reports rank a whole section inside the menu or key handler, so
 // the table stays responsive only if a report is quick.  Goals over 5,000
-// securities: a ranked report (keys, SortByKey, layout) under 50 ms; a minute
-// report (the window search in the minute store for every security, then the
-// sort) under 20 ms.
+// securities, as ratios to BM_SortFloor (floors_bench.cpp, 5,000 keys sorted
+// plainly) in the same run: a ranked report (keys, SortByKey, layout) at most
+// 250 times it; a minute report (the window search in the minute store for
+// every security, then the sort) 100 times.
+// Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no AVX-512,
+// about 2.9 GHz), core 7 pinned, load 4 to 5: ranked 0.31 ms, minute 2.1 ms,
+// against the sort's 0.20 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -1,7 +1,10 @@
 // The selection dialog's parameter panel: DispSel of one item (the prologue,
 // the sentence drawn, the boxes placed and bound, the controls shown) with
-// the repaint of the panel; goal under 2 ms for any type.  Argument: the
-// condition type.
+// the repaint of the panel; goal at most 2.8 times BM_PaintBaseline
+// (floors_bench.cpp) in the same run, for any type.  Argument: the condition
+// type.  Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no
+// AVX-512, about 2.9 GHz), core 7 pinned, load 4 to 5: 0.31 to 0.40 ms,
+// against the baseline's 0.71 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

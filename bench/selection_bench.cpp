@@ -1,15 +1,22 @@
 // The selection run over the whole market: 5,000 securities with ten years of
 // day bars each (some 2,500 bars), a list of five conditions of the average,
-// trend and pattern families on day and week bars, warm file cache.  Goals:
-// under 0.3 s on 8 threads, at least 5 times the speed of one thread (the
-// two are measured side by side), and no allocation per security after the
-// first run (allocs/run is the same over 2,500 and 5,000 securities); the
-// same with five indicator tests, under 0.6 s.  Items
-// are securities; cpu_ms/run is the work of all threads, so on a machine
-// shared with other work the real time over it shows the cores the run got.
-// Measured at load 1.4 (8 cores): 147 ms on 1 thread, 20.3 ms on 8 (7.2
-// times), against 60 and 10.3 ms for the plain reads; the indicator list 92
-// and 13.9 ms (6.6 times), the panel list 139 and 20.3 ms (6.8 times).
+// trend and pattern families on day and week bars, warm file cache.  Goals,
+// as ratios to the plain read of the same day files at the same thread count
+// (BM_PlainReadDayFiles5000Securities) in the same run: on 8 threads at most
+// 30 times it, at least 5 times the speed of one thread (the two are measured
+// side by side), and no allocation per security after the first run
+// (allocs/run is the same over 2,500 and 5,000 securities); the same with
+// five indicator tests, at most 60 times.  Items are securities; cpu_ms/run
+// is the work of all threads, so on a machine shared with other work the real
+// time over it shows the cores the run got.
+// Measured on an 8-core AMD EPYC (Zen 3, AVX2, no AVX-512, about 2.9 GHz) at
+// load 1.4: 147 ms on 1 thread, 20.3 ms on 8 (7.2 times), against 60 and 10.3
+// ms for the plain reads; the indicator list 92 and 13.9 ms (6.6 times), the
+// panel list 139 and 20.3 ms (6.8 times).  2026-12-17, one thread on core 7,
+// load 4 to 5: the list 153 ms, the indicator list 99 ms, selectFb 91 ms, the
+// chip peak 276 ms, the panel list 155 ms, against the plain reads' 68 ms;
+// one security's five indicator tests 2.1 us against BM_PlainReadDayFile's
+// 9.1 us; SelectC 90 us against BM_SortFloor's 0.20 ms.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -259,8 +266,8 @@ void BM_PlainReadDayFiles5000Securities(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainReadDayFiles5000Securities)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Goal: under 0.6 s on 8 threads, no allocation per security after the first
-// run.
+// Goal: on 8 threads at most 60 times the plain read of the same files on 8
+// threads, no allocation per security after the first run.
 void BM_DoSelectIndicators5000Securities(benchmark::State& state) { DoSelect(state, FiveIndicators()); }
 BENCHMARK(BM_DoSelectIndicators5000Securities)
     ->Args({1, kSecurities})
@@ -270,7 +277,9 @@ BENCHMARK(BM_DoSelectIndicators5000Securities)
     ->UseRealTime();
 
 // One security's five indicator tests over its loaded day bars (every
-// condition judged, the joins aside).  Goal: under 50 us.
+// condition judged, the joins aside).  Goal: at most 5.5 times
+// BM_PlainReadDayFile (bars_bench.cpp, one day file read whole) in the same
+// run.
 void BM_FiveIndicatorTestsOneSecurity(benchmark::State& state) {
   SelectionMarket& s = market();
   selection::SelContext c;
@@ -291,7 +300,8 @@ void BM_FiveIndicatorTestsOneSecurity(benchmark::State& state) {
 BENCHMARK(BM_FiveIndicatorTestsOneSecurity)->Unit(benchmark::kMicrosecond);
 
 // FrmYj.selectFb over the same market: one day-bar load and the six-bar
-// pattern of hexagram 1 per security.  Goal: under 0.3 s on 8 threads.
+// pattern of hexagram 1 per security.  Goal: on 8 threads at most 30 times
+// the plain read of the same files on 8 threads.
 void BM_SelectFb5000Securities(benchmark::State& state) {
   SelectionMarket& s = market();
   const std::vector<std::string> ranges = {"上证A股基金", "深证A股基金"};
@@ -309,7 +319,7 @@ void BM_SelectFb5000Securities(benchmark::State& state) {
 BENCHMARK(BM_SelectFb5000Securities)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // FrmHq.SelectC's filter over 5,000 quote rows with every bound in use.
-// Goal: under 1 ms.
+// Goal: at most 5 times BM_SortFloor (floors_bench.cpp) in the same run.
 void BM_SelectC5000Rows(benchmark::State& state) {
   SelectionMarket& s = market();
   Market m = s.m;
@@ -337,8 +347,9 @@ void BM_SelectC5000Rows(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectC5000Rows)->Unit(benchmark::kMicrosecond);
 // One chip-peak condition: the float chip distribution of each security at
-// its last bar (O(bars x bins)).  Goal: under 1 s on 8 threads, no
-// allocation per security after the first run.
+// its last bar (O(bars x bins)).  Goal: on 8 threads at most 100 times the
+// plain read of the same files on 8 threads, no allocation per security
+// after the first run.
 selection::ChosenList ChipPeakCondition() {
   selection::ChosenList l;
   l.ChosenConds[0] = Cond(143, {0, 0, 0, 2, 0}, 1, 0, 1);  // the close more than 2 % above the chip peak
@@ -355,7 +366,8 @@ BENCHMARK(BM_DoSelectChipPeak5000Securities)
 
 // One panel condition: each security's panel records read (one year) and
 // today's strength ranked for the run; one security in eight passes.  Goal:
-// under 0.5 s on 8 threads, no allocation per security after the first run.
+// on 8 threads at most 50 times the plain read of the same files on 8
+// threads, no allocation per security after the first run.
 selection::ChosenList PanelCondition() {
   selection::ChosenList l;
   l.ChosenConds[0] = Cond(38, {10, 7, 64, 0, 0}, 1, 0, 1);  // 7 of the last 10 days among the 64 strongest

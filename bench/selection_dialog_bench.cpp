@@ -1,6 +1,10 @@
 // The selection dialog: an opening (the window, its catalogue rebuilt with
-// the tree, its lists; goal under 50 ms) and one "条件加入" (the description
-// and its line in List2; goal under 1 ms).
+// the tree, its lists) and one "条件加入" (the description and its line in
+// List2).  Goals as ratios to BM_PaintBaseline (floors_bench.cpp) in the same
+// run: an opening at most 70 times it, an addition 1.4 times.
+// Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no AVX-512,
+// about 2.9 GHz), core 7 pinned, load 4 to 5: an opening 1.6 ms, an addition
+// 1.4 us, against the baseline's 0.71 ms.
 #include <benchmark/benchmark.h>
 
 #include <string>

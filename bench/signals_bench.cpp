@@ -1,8 +1,13 @@
 // The signal rules: all five (bottom signals A to D and the risk warning)
 // over 5,000 day bars into arrays that already have their room, one by one
 // and in one run (CalcSignalRules, as the chart and the selection engine run
-// them).  Goal: under 0.2 ms for the five, so that a selection over 5,000
-// securities spends about a second in them.
+// them).  Goal: the five in one run at least 0.019 of BM_CloseColumn_Floor's
+// bars a second (indicators_bench.cpp) in the same run, so that a selection
+// over 5,000 securities spends about a second in them.
+// Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no AVX-512,
+// about 2.9 GHz), core 7 pinned, load 4 to 5: the five one by one 253 us, in
+// one run 160 us (31 M bars a second), against the column's 1.33 G bars a
+// second.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -2,7 +2,10 @@
 // flush, at open of day and at exit; the code lookup runs for every received
 // quote.  Load and save of a 5,000-security snapshot stand beside a plain read
 // and write of the same bytes in the same run (goal: within 3x), and the code
-// lookup beside the scan it replaces (goal: under 50 ns).
+// lookup beside the scan it replaces (goal: at most a 35th of the scan).
+// Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no AVX-512,
+// about 2.9 GHz), core 7 pinned, load 4 to 5: the lookup 6.7 ns, the scan 1.7
+// us.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>

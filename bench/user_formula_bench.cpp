@@ -1,8 +1,12 @@
 // A user formula drawn on every repaint: a 3-line formula over 250 visible
 // bars of a 3,000-bar series, into a recording canvas.  "Repaint" is the
 // paint with nothing changed (the kept values are drawn: no file read, no
-// compile; goal under 1 ms); "Changed" is the paint after the live bar moved
-// (read, compile and evaluate anew).
+// compile); "Changed" is the paint after the live bar moved (read, compile
+// and evaluate anew).  Goal of the repaint: at most 50 times BM_PlainMa/10000
+// (formula_bench.cpp, a plain running-sum average over 10,000 bars) in the
+// same run.  Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no
+// AVX-512, about 2.9 GHz), core 7 pinned, load 4 to 5: the repaint 137 us,
+// the change 280 us, against the plain average's 19 us.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

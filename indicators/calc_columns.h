@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -42,6 +43,30 @@ inline Lane4 Splat4(float v) { return Lane4{v, v, v, v}; }
 using LaneBits4 = std::int32_t __attribute__((vector_size(16)));
 // |v| lane by lane, as std::fabs gives it.
 inline Lane4 Abs4(Lane4 v) { return std::bit_cast<Lane4>(std::bit_cast<LaneBits4>(v) & 0x7fffffff); }
+
+// x / n for a whole n from 1 to 32767, worked out as a multiply by 1 / n in
+// double, which does not wait for the divider.  It gives the division's float
+// bit for bit: where the quotient is a normal float, the exact quotient of a
+// float by such an n is never a rounding midpoint of float and lies farther
+// from every midpoint (relatively, 2^-25 / n at least) than the double product
+// can stray from it (2^-52), so both round to the same float; 0, infinities
+// and NaNs pass through alike.  A quotient below the normal range, where an
+// even n can meet a midpoint exactly, is divided.
+class WholeDivisor {
+ public:
+  explicit WholeDivisor(int n)
+      : divisor_(static_cast<float>(n)), inverse_(1.0 / n), limit_(static_cast<float>(n) * 0x1p-125f) {}
+
+  float Of(float x) const {
+    if (__builtin_expect(std::fabs(x) < limit_ && x != 0, 0)) return x / divisor_;
+    return static_cast<float>(static_cast<double>(x) * inverse_);
+  }
+
+ private:
+  float divisor_;
+  double inverse_;
+  float limit_;
+};
 
 // The prices of four consecutive bar records, one field per vector (lane l
 // bar b + l): each record read as its two 16-byte halves and the halves

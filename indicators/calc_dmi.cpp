@@ -254,6 +254,8 @@ void CalcDMI(CalcContext& ctx) {
 
     float trs = 0, dmps = 0, dmms = 0, pdi = 0, mdi = 0, adx = 0;
     const float fn1 = fn - 1;
+    // ADX's divide by N as a multiply: its chain then waits for no divider.
+    const WholeDivisor byN(n);
     for (int j = 0, count = 1; j < warm; ++j, ++count) {
       if (j + start >= ctx.FirstBar) ++p;
       l1[p] = l2[p] = l3[p] = l4[p] = 0;
@@ -286,7 +288,7 @@ void CalcDMI(CalcContext& ctx) {
           l3[p] = adx;
         }
       } else if (count > 2 * n) {
-        adx = (adx * fn1 + dx) / fn;
+        adx = byN.Of(adx * fn1 + dx);
         l3[p] = adx;
       }
       if (p > 6) l4[p] = (adx + l4[p - 6]) / 2;
@@ -294,10 +296,11 @@ void CalcDMI(CalcContext& ctx) {
 
     // The rest in stages over the same bars: the terms a step ahead of the
     // smoothed sums (kept in place of the terms), which run kDmiLead bars
-    // ahead of PDI, MDI and DX, four bars at a time; ADX and ADXR last, bar
-    // by bar.  Only ADX's own chain has to wait for the bar before, so the
-    // other stages fill its gaps.  Every value is worked out as in the
-    // bar-by-bar form above.
+    // ahead of PDI, MDI and DX, four bars at a time; those four bars' DX a
+    // step ahead of ADX and ADXR, which go bar by bar.  Only ADX's own chain
+    // has to wait for the bar before, so the other stages fill its gaps; and
+    // since DX is ready a step early, the chain never waits for the divides
+    // DX takes.  Every value is worked out as in the bar-by-bar form above.
     if (total > warm) {
       const auto smooth = [&](int j) {
         trs = trs * s + trc[j];
@@ -307,25 +310,8 @@ void CalcDMI(CalcContext& ctx) {
         upc[j] = dmps;
         dnc[j] = dmms;
       };
-      const auto adxr = [&](int q, float dx) {
-        adx = (adx * fn1 + dx) / fn;
-        l3[q] = adx;
-        l4[q] = (adx + l4[q - 6]) / 2;
-      };
-      int ahead = warm;
-      for (const int e = std::min(warm + kDmiLead, total); ahead < e; ++ahead) smooth(ahead);
-      int j = warm;
-      for (; j + 4 <= total; j += 4) {
-        if (terms.Filled() < total) terms.Next();
-        if (ahead + 4 <= total) {
-          smooth(ahead);
-          smooth(ahead + 1);
-          smooth(ahead + 2);
-          smooth(ahead + 3);
-          ahead += 4;
-        } else {
-          for (; ahead < total; ++ahead) smooth(ahead);
-        }
+      // PDI and MDI of the four bars from j stored, their DX returned.
+      const auto ratios = [&](int j) {
         const int q = j + off;
         const F4 tr = Load4(trc + j);
         F4 pd = Load4(upc + j) / tr * 100.0f;
@@ -348,11 +334,35 @@ void CalcDMI(CalcContext& ctx) {
         Store4(l1 + q, pd);
         Store4(l2 + q, md);
         const F4 sum = pd + md;
-        const F4 dx = sum != 0 ? Abs4(pd - md) / sum * 100.0f : F4{};
-        adxr(q, dx[0]);
-        adxr(q + 1, dx[1]);
-        adxr(q + 2, dx[2]);
-        adxr(q + 3, dx[3]);
+        return sum != 0 ? Abs4(pd - md) / sum * 100.0f : F4{};
+      };
+      const auto adxr = [&](int q, float dx) {
+        adx = byN.Of(adx * fn1 + dx);
+        l3[q] = adx;
+        l4[q] = (adx + l4[q - 6]) / 2;
+      };
+      int ahead = warm;
+      for (const int e = std::min(warm + kDmiLead, total); ahead < e; ++ahead) smooth(ahead);
+      int j = warm;
+      F4 dx = j + 4 <= total ? ratios(j) : F4{};
+      for (; j + 4 <= total; j += 4) {
+        if (terms.Filled() < total) terms.Next();
+        if (ahead + 4 <= total) {
+          smooth(ahead);
+          smooth(ahead + 1);
+          smooth(ahead + 2);
+          smooth(ahead + 3);
+          ahead += 4;
+        } else {
+          for (; ahead < total; ++ahead) smooth(ahead);
+        }
+        const F4 now = dx;
+        if (j + 8 <= total) dx = ratios(j + 4);
+        const int q = j + off;
+        adxr(q, now[0]);
+        adxr(q + 1, now[1]);
+        adxr(q + 2, now[2]);
+        adxr(q + 3, now[3]);
       }
       for (; j < total; ++j) {
         const int q = j + off;

@@ -1,9 +1,11 @@
 // The window sums worked out many windows side by side give the very bits of
 // each window summed on its own from 0, oldest bar first: the column sums
 // over random columns and lengths, and every float BOLL, BIAS and DMA store
-// (and the momentum values, volume balances and SAR steps beside them)
-// over random walks, random periods and random ranges (reaching before bar 1
-// and past the last bar), against the formulas written out bar by bar.
+// (and the momentum values, volume balances, SAR steps and the MACD and DMI
+// chains beside them) over random walks, random periods and random ranges
+// (reaching before bar 1 and past the last bar), against the formulas written
+// out bar by bar; and the divide by a whole number that DMI takes as a
+// multiply, against the division.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +18,8 @@
 
 #include "indicators/calc_boll.h"
 #include "indicators/calc_columns.h"
+#include "indicators/calc_dmi.h"
+#include "indicators/calc_macd.h"
 #include "indicators/calc_momentum.h"
 #include "indicators/calc_range_lines.h"
 #include "indicators/calc_sar.h"
@@ -252,10 +256,196 @@ TEST(WindowSums, VolumeBalancesAddEachBarsVolumeInBarOrder) {
   }
 }
 
+// Bars of a random walk with highs and lows scattered about the open and
+// close, ties between them, and a few zero bars (a range of 0, so DMI's
+// smoothed range can reach 0) and large jumps.
+std::vector<Bar> ScatteredWalk(int n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::normal_distribution<double> change(0.0, 0.025);
+  std::vector<Bar> v;
+  double c = 20.0;
+  for (int i = 0; i < n; ++i) {
+    const double before = c;
+    c = std::clamp(c * (1.0 + change(rng)), 1.0, 500.0);
+    float close = static_cast<float>(std::round(c * 100.0) / 100.0);
+    float open = static_cast<float>(std::round(before * 100.0) / 100.0);
+    const unsigned odd = rng() % 53;
+    if (odd == 0) open = close = 0.0f;
+    if (odd == 1) close *= 1000.0f;
+    const float high = odd == 0 ? 0.0f : std::max(open, close) + 0.01f * static_cast<float>(rng() % 4);
+    const float low = odd == 0 ? 0.0f : std::min(open, close) - 0.01f * static_cast<float>(rng() % 4);
+    v.push_back({open, high, low, close, close, 1000});
+  }
+  return v;
+}
+
+// A divide by a whole number worked out as a multiply gives the division's
+// float: random floats of every exponent (subnormals, infinities and NaNs
+// among them) and the floats around the smallest normal quotient, over
+// divisors from 1 to 32767.
+TEST(WindowSums, AWholeDivisorGivesTheFloatOfTheDivision) {
+  std::mt19937 rng(79);
+  std::vector<float> xs;
+  for (int k = 0; k < 4000; ++k) xs.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(rng())));
+  for (const float x : {0.0f, -0.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::denorm_min(),
+                        std::numeric_limits<float>::min(), std::numeric_limits<float>::max()}) {
+    xs.push_back(x);
+    xs.push_back(-x);
+  }
+  std::vector<int> divisors;
+  for (int n = 1; n <= 300; ++n) divisors.push_back(n);
+  for (int k = 0; k < 200; ++k) divisors.push_back(301 + static_cast<int>(rng() % 32467));
+  divisors.push_back(32767);
+  for (const int n : divisors) {
+    const WholeDivisor by(n);
+    const float fn = static_cast<float>(n);
+    std::vector<float> cases = xs;
+    // Quotients at the bottom of the normal range, where an even divisor can
+    // meet a rounding midpoint of the subnormals exactly.
+    for (std::uint32_t m = 0; m < 64; ++m) {
+      const float edge = fn * 0x1p-125f;
+      cases.push_back(std::bit_cast<float>(std::bit_cast<std::uint32_t>(edge) - 32 + m));
+      cases.push_back(fn * std::bit_cast<float>(0x00400000u + (m << 10)) * 2.0f);
+    }
+    for (const float x : cases) ASSERT_EQ(Bits(by.Of(x)), Bits(x / fn)) << x << " / " << n;
+  }
+}
+
+// MACD's three averages stepped bar by bar with each step's two factors,
+// from the seed (the last N closes summed in bar order over N - 1): every
+// stored float, on walks with zero, negative and huge closes, at random
+// periods and over random ranges (the warm-up before the range, zero bars
+// after the series).
+TEST(WindowSums, MacdStepsItsThreeAveragesBarByBar) {
+  for (const VectorWidth width : Widths()) {
+    UseVectorWidth(width);
+    std::mt19937 rng(71);
+    for (int trial = 0; trial < 16; ++trial) {
+      const std::vector<Bar> walk = Walk(700 + static_cast<int>(rng() % 300), 700u + static_cast<unsigned>(trial));
+      Fixture f(walk);
+      const BarSeries s = f.Series();
+      const int n1 = trial == 0 ? 12 : 2 + static_cast<int>(rng() % 40);
+      const int n2 = trial == 0 ? 26 : 2 + static_cast<int>(rng() % 60);
+      const int n3 = trial == 0 ? 9 : 1 + static_cast<int>(rng() % 30);
+      const Range r = RandomRange(rng, f.Last());
+      SCOPED_TRACE(testing::Message() << "width " << static_cast<int>(width) << " MACD(" << n1 << "," << n2 << ","
+                                      << n3 << ") bars " << r.First << ".." << r.Last);
+      f.Params(kMacdId, {static_cast<std::int16_t>(n1), static_cast<std::int16_t>(n2), static_cast<std::int16_t>(n3), -1});
+      f.Rule(CalcMACD, r.First, r.Last);
+      const auto factors = [](int k) {
+        return std::pair{static_cast<float>(k - 1) / static_cast<float>(k + 1), 2.0f / static_cast<float>(k + 1)};
+      };
+      const auto [a1, b1] = factors(n1);
+      const auto [a2, b2] = factors(n2);
+      const auto [a3, b3] = factors(n3);
+      // The seed is the first bar beyond both periods that the warm-up
+      // reaches; warm-up bars store at position 1, which the first bar of the
+      // range then takes.
+      const int from = std::max(r.First - kMacdWarmUp, 1), seed = std::max(std::max(n1, n2) + 1, from);
+      float fast = 0, slow = 0, dif = 0, dea = 0, bar = 0;
+      for (int i = from, p = 1; i <= r.Last; ++i) {
+        const float c = s.Bar(i).Close;
+        if (i == seed) {
+          fast = PlainSum(s, i - n1 + 1, i) / static_cast<float>(n1 - 1);
+          slow = PlainSum(s, i - n2 + 1, i) / static_cast<float>(n2 - 1);
+          fast = a1 * fast + b1 * c;
+          slow = a2 * slow + b2 * c;
+          dea = dif = fast - slow;
+          bar = 0;
+        } else if (i > seed) {
+          fast = a1 * fast + b1 * c;
+          slow = a2 * slow + b2 * c;
+          dif = fast - slow;
+          dea = a3 * dea + b3 * dif;
+          bar = dif - dea;
+        }
+        if (i < r.First) continue;
+        ASSERT_EQ(Bits(f.Get(1, p)), Bits(dif)) << i;
+        ASSERT_EQ(Bits(f.Get(2, p)), Bits(dea)) << i;
+        ASSERT_EQ(Bits(f.Get(3, p)), Bits(bar)) << i;
+        ASSERT_EQ(Bits(f.Get(4, p)), 0u) << i;
+        ++p;
+      }
+    }
+  }
+}
+
+// DMI's three smoothed sums, PDI and MDI, DX, ADX and ADXR taken bar by bar
+// as they are written: every stored float, warm-up into position 0 included,
+// on walks with ties, zero bars and jumps, at random periods and ranges.
+TEST(WindowSums, DmiSmoothsItsRangesAndDxBarByBar) {
+  for (const VectorWidth width : Widths()) {
+    UseVectorWidth(width);
+    std::mt19937 rng(73);
+    for (int trial = 0; trial < 20; ++trial) {
+      Fixture f(ScatteredWalk(600 + static_cast<int>(rng() % 300), 800u + static_cast<unsigned>(trial)));
+      const BarSeries s = f.Series();
+      const int n = trial == 0 ? 7 : 2 + static_cast<int>(rng() % 40);
+      const Range r = RandomRange(rng, f.Last());
+      SCOPED_TRACE(testing::Message() << "width " << static_cast<int>(width) << " DMI(" << n << ") bars " << r.First
+                                      << ".." << r.Last);
+      f.Params(kDmiId, {static_cast<std::int16_t>(n), -1, -1, -1});
+      f.Rule(CalcDMI, r.First, r.Last);
+      const float fn = static_cast<float>(n), keep = (fn - 1) / fn;
+      std::vector<float> adxr(static_cast<std::size_t>(r.Last - r.First + 2));
+      float trs = 0, ups = 0, downs = 0, pdi = 0, mdi = 0, adx = 0;
+      int p = 0;
+      for (int i = std::max(r.First - 2 * n, 1), count = 1; i <= r.Last; ++i, ++count) {
+        if (i >= r.First) ++p;
+        const store::BarRec& b = s.Bar(i);
+        const store::BarRec& q = s.Bar(i - 1);
+        const float tr = std::max({b.High - b.Low, std::fabs(b.High - q.Close), std::fabs(b.Low - q.Close)});
+        const float up = b.High > q.High ? b.High - q.High : 0.0f;
+        const float down = b.Low < q.Low ? q.Low - b.Low : 0.0f;
+        const float dmp = up >= down ? up : 0.0f, dmm = up >= down ? 0.0f : down;
+        float l1 = 0, l2 = 0, l3 = 0;
+        if (count > n) {
+          trs = trs * keep + tr / fn;
+          ups = ups * keep + dmp / fn;
+          downs = downs * keep + dmm / fn;
+          if (trs != 0) {
+            pdi = ups / trs * 100.0f;
+            mdi = downs / trs * 100.0f;
+          }
+          l1 = pdi;
+          l2 = mdi;
+        } else {
+          trs += tr;
+          ups += dmp;
+          downs += dmm;
+          if (count == n) {
+            trs /= fn;
+            ups /= fn;
+            downs /= fn;
+          }
+        }
+        const float sum = pdi + mdi;
+        const float dx = sum != 0 ? std::fabs(pdi - mdi) / sum * 100.0f : 0.0f;
+        if (count > n && count <= 2 * n) {
+          adx += dx;
+          if (count == 2 * n) l3 = adx /= fn;
+        } else if (count > 2 * n) {
+          l3 = adx = (adx * (fn - 1) + dx) / fn;
+        }
+        const std::size_t at = static_cast<std::size_t>(p);
+        adxr[at] = p > 6 ? (adx + adxr[at - 6]) / 2 : 0.0f;
+        if (p == 0 && i + 1 < r.First) continue;
+        ASSERT_EQ(Bits(f.Get(1, p)), Bits(l1)) << i;
+        ASSERT_EQ(Bits(f.Get(2, p)), Bits(l2)) << i;
+        ASSERT_EQ(Bits(f.Get(3, p)), Bits(l3)) << i;
+        ASSERT_EQ(Bits(f.Get(4, p)), Bits(adxr[at])) << i;
+      }
+    }
+  }
+}
+
 // SAR chooses between the trend's step and the turn without a branch: every
 // value against the steps written out bar by bar, on a random walk whose
 // turns come every few bars, at random factors and over random ranges.
 TEST(WindowSums, SarTakesTheStepsOfItsTrendsAndTurnsBarByBar) {
+  for (const VectorWidth width : Widths()) {
+  UseVectorWidth(width);
+  SCOPED_TRACE(testing::Message() << "width " << static_cast<int>(width));
   std::mt19937 rng(67);
   std::normal_distribution<double> change(0.0, 0.02);
   for (int trial = 0; trial < 16; ++trial) {
@@ -307,6 +497,7 @@ TEST(WindowSums, SarTakesTheStepsOfItsTrendsAndTurnsBarByBar) {
       prev = &b;
       ASSERT_EQ(Bits(f.Get(1, i - r.First + 1)), Bits(sar)) << i;
     }
+  }
   }
 }
 
