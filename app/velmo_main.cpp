@@ -25,6 +25,10 @@
 namespace {
 
 int stopPipe[2] = {-1, -1};
+// Set once a stop signal was read.  A signal read while the start-up still
+// runs (its steps let the events in) comes before the main loop, which a
+// request to leave does not reach: the start-up's end looks here instead.
+bool stopAsked = false;
 
 void onStopSignal(int) {
   const char b = 1;
@@ -39,6 +43,7 @@ void QuitOnStopSignals(QCoreApplication& app) {
     char b;
     while (::read(stopPipe[0], &b, 1) > 0) {
     }
+    stopAsked = true;
     QCoreApplication::exit(0);  // not quit(): that would ask the windows, and the quote window asks the user
   });
   struct sigaction sa {};
@@ -80,7 +85,7 @@ int main(int argc, char** argv) {
       AppServices{root, clock, driver, dialogs, lock, QCoreApplication::applicationDirPath().toStdString()});
   dialogs.SetParent(&workstation.QuoteWindow());  // boxes centred over the quote window
   if (!workstation.Start()) return 1;
-  const int rc = app.exec();
+  const int rc = stopAsked ? 0 : app.exec();
   const RecvDriver::Counts c = driver.PacketCounts();
   const auto& t = workstation.State().Receive.TickTimes;
   std::fprintf(stderr,

@@ -2,12 +2,16 @@
 // the panel work of the chart window with the quote panel, the side panel
 // (in the mode given: 0 trades, 1 the exchange's index chart, 4 the
 // security's own chart) and the small indicator (MACD, KDJ or N-RATE) shown,
-// on the real Qt surfaces.  Goal: a quote at most 0.7 times BM_PaintBaseline
-// (floors_bench.cpp) in the same run.  (Several quotes of one receive tick
-// repaint the two panels once: the wiring marks them due.)
+// on the real Qt surfaces, in the table font given (the panels fit their text
+// a size smaller where it would not fit, so a large font tries sizes below
+// it on each drawing).  Goal: a quote at most 0.7 times BM_PaintBaseline
+// (floors_bench.cpp) in the same run, at every font.  (Several quotes of one
+// receive tick repaint the two panels once: the wiring marks them due.)
 // Measured record, 2026-12-17, an 8-core AMD EPYC (Zen 3, AVX2, no AVX-512,
 // about 2.9 GHz), core 7 pinned, load 4 to 5: 0.28 to 0.34 ms a quote with all
-// the parts, against the baseline's 0.71 ms.
+// the parts at the default font, against the baseline's 0.71 ms; at fonts 48
+// and 72 the quote panel 0.15 / 0.31 ms and the side panel 0.28 / 0.37 ms a
+// drawing (342 / 1060 ms and 68 / 301 ms before the fit halved its range).
 #include <benchmark/benchmark.h>
 
 #include "bench/qt_bench_app.h"
@@ -77,16 +81,17 @@ void BM_QuotePanelsOnAQuote(benchmark::State& state) {
   const auto mode = static_cast<std::int16_t>(state.range(0));
   const int kind = static_cast<int>(state.range(1));
   const auto parts = state.range(2);  // 1 small indicator, 2 quote panel, 4 side panel
+  const auto font = static_cast<double>(state.range(3));
   store::Market& m = b.f.market;
   store::QuoteRec& q = m.QuoteTable[minute::testing::kRowStock];
   MinuteView v = b.f.view();
   MinuteSecurity sideSecurity = b.f.security;
   sideSecurity.Minute = store::TimeToMinuteIndex(m.LastMinuteTime, m.SessionTimes);
-  const QuotePanelView quote{b.f.security, b.f.colors, "System", 12, 2, false, false, &b.picD, nullptr,
+  const QuotePanelView quote{b.f.security, b.f.colors, "System", font, 2, false, false, &b.picD, nullptr,
                              m.Kline.Bars, m.Kline.BarCount, m.ElapsedMinutes};
   const std::span<const store::TradeRec> trades(m.Trades.CurTrades.data(),
                                                 static_cast<std::size_t>(m.Trades.CurTradeCount));
-  SidePanelView side{sideSecurity, trades, m, b.f.colors, "System", 12, mode, b.rows, b.side, b.sideState, &b.picJ, 470};
+  SidePanelView side{sideSecurity, trades, m, b.f.colors, "System", font, mode, b.rows, b.side, b.sideState, &b.picJ, 470};
   const indicators::ScaleLabelStyle style{19.2f, 0, 0xFF00FF, 0x00FF00};
   const std::int32_t base = q.Last;
   std::int64_t k = 0;
@@ -105,15 +110,19 @@ void BM_QuotePanelsOnAQuote(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_QuotePanelsOnAQuote)
-    ->ArgNames({"side_mode", "indicator", "parts"})
-    ->Args({0, kSmallMACD, 7})
-    ->Args({1, kSmallMACD, 7})
-    ->Args({4, kSmallKDJ, 7})
-    ->Args({1, kSmallNRate, 7})
-    ->Args({1, kSmallMACD, 1})
-    ->Args({1, kSmallMACD, 2})
-    ->Args({0, kSmallMACD, 4})
-    ->Args({1, kSmallMACD, 4})
+    ->ArgNames({"side_mode", "indicator", "parts", "font"})
+    ->Args({0, kSmallMACD, 7, 12})
+    ->Args({1, kSmallMACD, 7, 12})
+    ->Args({4, kSmallKDJ, 7, 12})
+    ->Args({1, kSmallNRate, 7, 12})
+    ->Args({1, kSmallMACD, 1, 12})
+    ->Args({1, kSmallMACD, 2, 12})
+    ->Args({0, kSmallMACD, 4, 12})
+    ->Args({1, kSmallMACD, 4, 12})
+    ->Args({0, kSmallMACD, 2, 48})
+    ->Args({0, kSmallMACD, 4, 48})
+    ->Args({0, kSmallMACD, 2, 72})
+    ->Args({0, kSmallMACD, 4, 72})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -192,17 +192,35 @@ class ScopedFigureClip {
   double before_;
 };
 
-// A text that would not fit its box draws a size smaller: the font size from
-// `size` down a point at a time (to `least`), each one given to `set`, until
-// `fits()`, asked after each, holds; the size it stopped at.
+// A text that would not fit its box draws a size smaller: the largest of the
+// sizes from `size` down a point at a time (to `least`) for which `fits()`
+// holds, `least` when none above it does.  Each size tried is given to `set`
+// before `fits()` is asked, and the size found is the last one given.  A text
+// grows with its font, so the sizes below `size` are halved rather than
+// tried one by one: at a large table font each size tried builds a font of
+// its own, and a panel fits its text at every drawing.
 template <class Set, class Fits>
 double FitFontSize(double size, double least, Set&& set, Fits&& fits) {
   set(size);
-  while (size > least && !fits()) {
-    size = size - 1 > least ? size - 1 : least;
-    set(size);
+  if (size <= least || fits()) return size;
+  // The k-th size down from `size`; the last is `least`.
+  const auto down = [size, least](int k) { return size - k > least ? size - k : least; };
+  int smallest = 1;
+  while (down(smallest) > least) ++smallest;
+  int tooLarge = 0, found = smallest;  // `least` is taken untried when nothing above fits
+  int given = 0;
+  while (found - tooLarge > 1) {
+    const int mid = tooLarge + (found - tooLarge) / 2;
+    set(down(mid));
+    given = mid;
+    if (fits()) {
+      found = mid;
+    } else {
+      tooLarge = mid;
+    }
   }
-  return size;
+  if (given != found) set(down(found));
+  return down(found);
 }
 // The same on one surface, which keeps the size.
 template <class Fits>

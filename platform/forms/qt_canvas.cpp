@@ -514,15 +514,30 @@ const QtCanvas::FontCache& QtCanvas::Font() const {
   if (!fonts_.empty() && same(fonts_.front())) return fonts_.front();
   auto it = std::find_if(fonts_.begin(), fonts_.end(), same);
   if (it == fonts_.end()) {
-    if (fonts_.size() >= kFontsKept) fonts_.pop_back();
+    if (fonts_.size() >= kFontsKept) {
+      // A font only measured (a panel trying the sizes below the table font
+      // until its text fits) goes before one printed with, whose glyphs
+      // cost far more to make again: else every drawing of a panel at a
+      // large font would make its fonts' glyphs anew.
+      auto measured = std::find_if(fonts_.rbegin(), fonts_.rend(), [](const FontCache& f) { return !f.prepared; });
+      fonts_.erase(measured != fonts_.rend() ? std::next(measured).base() : std::prev(fonts_.end()));
+    }
     QFont f = MakeVbFont(FontName(), FontSize(), FontBold());
     fonts_.insert(fonts_.begin(), FontCache{FontName(), FontSize(), FontBold(), f, QFontMetrics(f), {}, 0, false,
-                                            false, {}, {}, false, {}});
-    PrepareFigures(fonts_.front());
+                                            false, false, {}, {}, false, {}});
   } else {
     std::rotate(fonts_.begin(), it, it + 1);
   }
   return fonts_.front();
+}
+
+const QtCanvas::FontCache& QtCanvas::PrintFont() const {
+  FontCache& f = const_cast<FontCache&>(Font());
+  if (!f.prepared) {
+    PrepareFigures(f);
+    f.prepared = true;
+  }
+  return f;
 }
 
 const QtCanvas::TextExtent& QtCanvas::Extent(const FontCache& f, std::string_view text) const {
@@ -747,8 +762,12 @@ void QtCanvas::SetRuns(const TextExtent& e, QPoint baseline, const QRect& clip) 
 QFont QtCanvas::CurrentFont() const { return Font().font; }
 
 int QtCanvas::TextWidthPixels(std::string_view text) const {
+  // A font printed with sums its figures' advances; one only measured lays
+  // the text out (the same width: the figures are summed only where the
+  // font sets them side by side), so measuring never rasters a glyph.
   const FontCache& font = Font();
-  if (const int advance = SideBySideAdvance(font, text); advance >= 0) return advance;
+  if (font.prepared)
+    if (const int advance = SideBySideAdvance(font, text); advance >= 0) return advance;
   return Extent(font, text).advance;
 }
 
@@ -756,7 +775,7 @@ int QtCanvas::TextHeightPixels() const { return Font().metrics.lineSpacing(); }
 
 void QtCanvas::DoPrint(double x, double y, std::string_view text) {
   if (text.empty() || image_.isNull()) return;
-  const FontCache& font = Font();
+  const FontCache& font = PrintFont();
   const QPoint baseline(ToPixels(x), ToPixels(y) + font.metrics.ascent());
   if (DrawMode() != DrawMode::Xor || font.figuresApartForXor) {
     // Glyph by glyph, each where the painter would set it in the whole text.

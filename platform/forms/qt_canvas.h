@@ -88,12 +88,15 @@ class QtCanvas final : public Canvas {
     QFontMetrics metrics{QFont()};
     std::unordered_map<std::string, TextExtent, TextHash, std::equal_to<>> texts;
     std::uint64_t uses = 0;  // lookups so far, the clock of lastUse
+    // Whether the figures and ideographs below were laid out and checked:
+    // done at the first print in the font, never for a font only measured.
+    bool prepared = false;
     // Each figure character laid out and rastered alone, with its exact
     // advance.  Where the painter sets them side by side (no kerning, each
     // glyph at the whole pixel of its pen, the same pixels: checked once per
-    // font), a text made of them alone is measured and printed from these,
-    // with no layout and no entry of its own: live figures bring new texts on
-    // every quote.
+    // font), a text made of them alone is printed (and, in a font printed
+    // with, measured) from these, with no layout and no entry of its own:
+    // live figures bring new texts on every quote.
     bool figuresSideBySide = false;
     bool figuresApartForXor = false;  // and so with the XOR pen too
     std::array<TextExtent, kFigureChars> figures;
@@ -112,6 +115,8 @@ class QtCanvas final : public Canvas {
     std::unordered_map<char32_t, Ideograph> ideographs;
   };
   const FontCache& Font() const;
+  // The same with its figures laid out and checked, for printing.
+  const FontCache& PrintFont() const;
   const TextExtent& Extent(const FontCache& f, std::string_view text) const;
   const TextExtent& Rastered(const FontCache& f, std::string_view text) const;
   // Lays out the figure characters of a new font and checks them.
@@ -142,7 +147,8 @@ class QtCanvas final : public Canvas {
   QImage image_;
   std::unique_ptr<Scratch> scratch_;
   // The fonts used last, the current one first (a panel switching between
-  // its title font and its row font does not build either again).
+  // its title font and its row font does not build either again); a font
+  // only measured goes first when a new one comes.
   mutable std::vector<FontCache> fonts_;
   std::function<void(const QRect&)> changed_;
 };
