@@ -865,6 +865,30 @@ TEST(DesktopStack, DatesTypedAtOnceIntoTwoBoxesInARowGoOneIntoEach) {
   EXPECT_EQ(answers[1].value_or("(cancelled)"), "20251230");
 }
 
+// Enter on a row of the quote table and F5 typed at once: the chart opens
+// and takes the F5 as its own (its minute view), though the window manager
+// gives it the focus only after the F5 was typed; the table, where the F5
+// came, does nothing with it.
+TEST(DesktopStack, AChartOpenedByEnterTakesTheF5TypedAtOnce) {
+  DemoDesktop d;
+  ASSERT_TRUE(d.started);
+  quotes::FrmHq& hq = d.app->QuoteWindow();
+  Workstation& ws = d.app->State();
+  ASSERT_EQ(ShownOf<chart::frmKline>(), nullptr);
+  ASSERT_TRUE(ActivatedByTheWindowManager(hq, {}));
+  const std::int16_t before = ws.Windows.MinuteChartFlag;
+  const pid_t typist = TypeFast({"Return", "F5"});
+  ASSERT_GT(typist, 0);
+  const bool swapped = TypedUntil(typist, [&] {
+    return ShownOf<chart::frmKline>() != nullptr && ws.Windows.MinuteChartFlag != before;
+  });
+  if (const char* dir = std::getenv("VELMO_STACK_PNG_DIR"))
+    (void)CommandOutput("import -window root " + std::string(dir) + "/enter-f5.png");
+  ASSERT_NE(ShownOf<chart::frmKline>(), nullptr) << "Enter opened no chart";
+  EXPECT_TRUE(swapped) << "the F5 typed at once did not reach the chart (minute flag " << ws.Windows.MinuteChartFlag
+                       << ")";
+}
+
 }  // namespace
 }  // namespace desktop_stack_test
 }  // namespace velmo

@@ -8,6 +8,7 @@
 
 #include "chart/chart_window.h"
 #include "minute/forms/minute_panes.h"
+#include "platform/forms/type_ahead.h"
 
 namespace velmo::chart {
 
@@ -182,10 +183,9 @@ void ChartWindowHost::Attach(frmKline& f) {
 }
 
 void ChartWindowHost::Show() {
-  frmKline& w = Touch();
-  w.show();
-  w.raise();
-  w.activateWindow();
+  // Opened by a key (Enter on a row, the wizard's choice): what is typed on
+  // before the window manager has given it the focus is the chart's too.
+  ShowInFront(Touch());
 }
 
 void ChartWindowHost::frmClose() {

@@ -2,9 +2,12 @@
 
 #include <deque>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -192,12 +195,33 @@ class TypedKeys final : public QObject {
       QWidget* to = w->focusWidget() != nullptr ? w->focusWidget() : w;
       const HeldKey k = held_.front();
       held_.pop_front();
+      if (QApplication::activeWindow() != w && RunOwnShortcut(*w, k)) continue;
       ++giving_;
       QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.scanCode, k.virtualKey, k.nativeModifiers, k.text,
                       k.autoRepeat, k.count);
       QCoreApplication::sendEvent(to, &press);
       --giving_;
     }
+  }
+
+  // A key that is one of the window's own shortcuts (the chart's F5 to its
+  // minute view) runs it: the toolkit offers a key sent to a window that is
+  // not active yet to no shortcut of it.  A shortcut of one control only is
+  // left to that control.
+  static bool RunOwnShortcut(QWidget& w, const HeldKey& k) {
+    if (k.key == 0 || k.key == Qt::Key_unknown) return false;
+    const QKeySequence typed(QKeyCombination(k.modifiers & ~Qt::KeypadModifier, static_cast<Qt::Key>(k.key)));
+    for (QAction* a : w.findChildren<QAction*>()) {
+      if (a->shortcutContext() == Qt::WidgetShortcut || !a->isEnabled() || !a->shortcuts().contains(typed)) continue;
+      a->trigger();
+      return true;
+    }
+    for (QShortcut* s : w.findChildren<QShortcut*>()) {
+      if (s->context() == Qt::WidgetShortcut || !s->isEnabled() || !s->keys().contains(typed)) continue;
+      Q_EMIT s->activated();
+      return true;
+    }
+    return false;
   }
 
   // A window that never had the focus has no focused control yet; its

@@ -111,6 +111,29 @@ TEST(TypeAhead, KeysTypedBeforeTheWindowHasTheFocusLandInItsBoxesInOrder) {
   EXPECT_EQ(behind.edit->text(), "7");
 }
 
+// A key typed at once after the one that opened a window, that is one of
+// the new window's own shortcuts (the chart's F5), runs that shortcut,
+// though the window is not active yet: the toolkit would offer it to no
+// shortcut of an inactive window, and the window behind must not take it.
+TEST(TypeAhead, AShortcutOfTheOpeningWindowTypedBeforeItHasTheFocusRunsThere) {
+  Behind behind;
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&behind.window));
+  Opening opening;
+  int own = 0;
+  auto* a = new QAction(&opening.window);
+  a->setShortcut(QKeySequence(Qt::Key_F5));
+  a->setShortcutContext(Qt::WindowShortcut);
+  opening.window.addAction(a);
+  QObject::connect(a, &QAction::triggered, &opening.window, [&own] { ++own; });
+  opening.Open();
+  ASSERT_NE(QApplication::activeWindow(), &opening.window);
+  QTest::keyClick(behind.edit, Qt::Key_F5);
+  QTest::keyClick(behind.edit, '3');
+  EXPECT_EQ(own, 1);
+  EXPECT_EQ(behind.shortcuts, 0);
+  EXPECT_EQ(opening.first->text(), "3");  // the keys after it still go to the focused box
+}
+
 // A date box that its window opens on, its date selected: the keys typed
 // while the window opens replace the date and stay unselected once the
 // focus comes, the next key adding to them.
