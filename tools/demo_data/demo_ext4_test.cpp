@@ -37,7 +37,8 @@ TEST(Import4EndToEnd, DemoFolderImportsExactlyTheOldSystemsDay) {
   TestFolder folder;
   const DataRoot root = folder.root();
   const std::vector<store::QuoteRec> market = testing::Market(kSecurities);
-  folder.Write(store::kSnapshotPath, testing::SnapshotBytes(market));
+  // The demo builder dates the snapshot with the day of its files.
+  folder.Write(store::kSnapshotPath, testing::SnapshotBytes(market, kDate));
   folder.Write(store::kSettingsFilePath, testing::SettingsBytes());
   ASSERT_TRUE(demo::WriteDemoExt4Files(root, market, kDate).ok());
   // As read back: record 1 carries the snapshot's header bytes.

@@ -35,7 +35,8 @@ TEST(Import6EndToEnd, DemoFolderImportsExactlyTheOtherSystemsDay) {
       Security(10107, 19, "21国债", 4),   Security(1, 33, "平安银行", 5),   Security(2, 33, "万科A", 6),
       Security(300004, 33, "南风股份", 7), Security(200002, 34, "万科B", 8), Security(184001, 33, "基金开元", 9),
   });
-  folder.Write(store::kSnapshotPath, testing::SnapshotBytes(market));
+  // The demo builder dates the snapshot with the day of its files.
+  folder.Write(store::kSnapshotPath, testing::SnapshotBytes(market, kDate));
   folder.Write(store::kSettingsFilePath, testing::SettingsBytes());
   const std::vector<store::BarRec> bars = {{20260102, 10.0f, 10.5f, 9.9f, 10.2f, 10.1f, 123400, 0}};
   auto dayPath = root.ResolveForWrite(*store::BarFilePath(store::BarFileKind::Day, 17, "600601"));
@@ -88,7 +89,7 @@ TEST(Import6EndToEnd, DemoFolderImportsExactlyTheOtherSystemsDay) {
   // totals and its own prices, book, name and everything else.
   const auto now = ReadSnapshotRecords(root).value();
   ASSERT_EQ(now.size(), market.size());
-  const auto snapBefore = testing::SnapshotBytes(market);
+  const auto snapBefore = testing::SnapshotBytes(market, kDate);
   const auto snapAfter = folder.Read(store::kSnapshotPath);
   EXPECT_TRUE(std::equal(snapAfter.begin(), snapAfter.begin() + 39 * 164, snapBefore.begin()));
   int recounted = 0;
