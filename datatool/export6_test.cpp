@@ -449,6 +449,8 @@ TEST(ExportImportRoundTrip, DayTotalsAndBigTradesAgree) {
     q.TickCount = 0;
   }
   store::Market mc = MarketOf(empty, 20260106);
+  mc.DayOpened = 0;  // its day closed: the next day's totals may come in
+  mc.DayClosed = 1;
   ASSERT_TRUE(store::SaveQuoteSnapshot(mc, copyRoot, 0, 0).ok());
   ASSERT_TRUE(store::SaveSettingsHead(mc, copyRoot).ok());
   for (const std::string& p : {std::string(kExt6ShanghaiFile), std::string(kExt6ShenzhenFile),

@@ -14,7 +14,9 @@
 #include "platform/record_image.h"
 #include "platform/rounding.h"
 #include "store/big_trade_file.h"
+#include "store/day_head.h"
 #include "store/import_set.h"
+#include "store/market.h"
 #include "store/quote_rows.h"
 #include "store/quote_snapshot.h"
 #include "store/settings_rec.h"
@@ -314,6 +316,20 @@ std::string CheckImportInputs(const DataRoot& root, const ImportKind& kind, bool
   return text;
 }
 
+// The rows of a day the folder has opened and not yet closed are that day's
+// alone: another day's totals merged into them would be closed as one day's
+// bars under a single date, and the open day's own figures would never get
+// theirs.  Such an import waits for the close; the folder's day is judged as
+// the workstation's start judges it.  The refusal's text, empty when the run
+// may go on.
+std::string OpenDayRefusal(const DataRoot& root, std::int32_t date) {
+  store::Market m;
+  const store::JudgedDayState day = store::LoadFolderDayState(m, root, SystemClock().Today());
+  if (day.DayOpened != 1 || day.DayClosed != 0 || !IsValidDate(day.DataDate) || day.DataDate == date) return {};
+  return std::string(kImportOpenDayLine) + Date8(day.DataDate) + kImportOpenDayAfter + Date8(date) +
+         kImportOpenDayAdvice;
+}
+
 // The conversion itself once the files are there: quotes and their date, the
 // big trades read, the new big-trade file and the snapshot with the merged
 // day totals made into `set` (written by the caller as one save set, nothing
@@ -381,7 +397,9 @@ const ImportKind kImport6{
 
 ImportOutcome RunImportClick(ToolEnv& env, const ImportKind& kind) {
   std::int32_t d = 0;
-  if (std::string why = CheckImportInputs(env.root, kind, true, d); !why.empty()) {
+  std::string why = CheckImportInputs(env.root, kind, true, d);
+  if (why.empty()) why = OpenDayRefusal(env.root, d);
+  if (!why.empty()) {
     env.dialogs.MsgBox(why, MsgBoxButtons::OK, kImportDoneTitle);
     return ImportOutcome::Refused;
   }
@@ -394,7 +412,8 @@ ImportOutcome RunImportClick(ToolEnv& env, const ImportKind& kind) {
   (void)store::BeginImportSet(env.root);
   std::string notes;
   std::vector<store::ImportSetFile> set;
-  if (std::string why = RunImportSteps(env, kind, notes, set); !why.empty()) {
+  why = RunImportSteps(env, kind, notes, set);
+  if (!why.empty()) {
     store::AbandonImportSet(env.root);
     env.labels.SetLabel1("");
     env.dialogs.MsgBox("数据转换未完成：" + why, MsgBoxButtons::OK, kImportDoneTitle);
@@ -406,7 +425,7 @@ ImportOutcome RunImportClick(ToolEnv& env, const ImportKind& kind) {
   env.dialogs.MsgBox(kImportDoneText + notes, MsgBoxButtons::OK, kImportDoneTitle);
   env.labels.SetLabel1("");
   auto settings = ImportSettingsImage(env.root, d);
-  std::string why = settings ? std::string() : std::string(kImportSettingsFailedText);
+  why = settings ? std::string() : std::string(kImportSettingsFailedText);
   if (settings) {
     // The snapshot carries the date of its rows too: where the settings head
     // is lost, the start takes the day from it, and it must name the day the
@@ -426,14 +445,16 @@ ImportOutcome RunImportClick(ToolEnv& env, const ImportKind& kind) {
 
 ImportOutcome RunImportQuiet(ToolEnv& env, const ImportKind& kind) {
   std::int32_t d = 0;
-  if (std::string why = CheckImportInputs(env.root, kind, false, d); !why.empty()) {
+  std::string why = CheckImportInputs(env.root, kind, false, d);
+  if (why.empty()) why = OpenDayRefusal(env.root, d);
+  if (!why.empty()) {
     env.labels.SetLabel1(why);
     return ImportOutcome::Refused;
   }
   (void)store::BeginImportSet(env.root);
   std::string notes;
   std::vector<store::ImportSetFile> set;
-  std::string why = RunImportSteps(env, kind, notes, set);
+  why = RunImportSteps(env, kind, notes, set);
   if (why.empty()) why = CommitImport(env, set);
   if (!why.empty()) {
     store::AbandonImportSet(env.root);

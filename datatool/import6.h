@@ -174,6 +174,13 @@ std::string ImportPromptText(std::string_view firstLines, std::int32_t date, std
 inline constexpr const char* kImportFolderDateLine = "当前《澄川》系统的数据日期:";
 inline constexpr const char* kImportEarlierLine = "注意：盘口数据的日期早于《澄川》系统的数据日期，转换后《澄川》的数据日期将由";
 inline constexpr const char* kImportEarlierQuestion = "  确认要将数据日期退回并进行转换?";
+// The refusal of an import of another day while the folder's day is opened
+// and not closed: the folder's date, then the import's.
+inline constexpr const char* kImportOpenDayLine = "《澄川》系统的数据日期 ";
+inline constexpr const char* kImportOpenDayAfter = " 已开盘而尚未收盘，与盘口数据的日期 ";
+inline constexpr const char* kImportOpenDayAdvice =
+    " 不同：现在转换会把两天的数据混入同一日期，未收盘的当日数据也会丢失。\r\n"
+    "请先在《澄川》中进行收盘处理，再进行转换。数据转换未进行";
 inline constexpr const char* kImport6PromptTitle = "《澄川》盘口数据转换（深圳6位系统）";
 inline constexpr const char* kImportDoneTitle = "《澄川》盘口数据转换";
 inline constexpr const char* kImportDoneText = "当日数据转换结束";

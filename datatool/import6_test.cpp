@@ -346,6 +346,79 @@ TEST_F(Import6Test, ThePromptNamesBothDatesAndAsksBeforeTheFoldersDateGoesBack) 
   }
 }
 
+// The rows of a day the folder has opened and not closed take no other day's
+// totals: closed, they would be one day's bars under a single date, and the
+// open day would never get its own.  Such an import is refused before its
+// question, by the button and the quiet run alike, and changes nothing; the
+// folder's day is judged as a start judges it, from the files where the head
+// is damaged.
+TEST_F(Import6Test, AnotherDaysImportWaitsForTheCloseOfTheFoldersOpenDay) {
+  const struct Case {
+    const char* name;
+    std::int32_t folderDate;
+    std::int16_t opened, closed;
+    bool refused;
+  } cases[] = {
+      {"opened, the import a day earlier", 20260106, 1, 0, true},
+      {"opened, the import a day later", 20260102, 1, 0, true},
+      {"opened, the same day", kDate, 1, 0, false},
+      {"closed, the import a day earlier", 20260106, 0, 1, false},
+      {"neither opened nor closed", 20260106, 0, 0, false},
+  };
+  auto writeHead = [&](std::int32_t date, std::int16_t opened, std::int16_t closed) {
+    auto b = folder_.Read(store::kSettingsFilePath);
+    storeI32(b, 499, date);
+    storeI16(b, 503, opened);
+    storeI16(b, 507, closed);
+    folder_.Write(store::kSettingsFilePath, b);
+  };
+  auto expectRefused = [&](ImportOutcome got, std::int32_t folderDate, const std::map<std::string, std::vector<std::byte>>& before) {
+    EXPECT_EQ(got, ImportOutcome::Refused);
+    EXPECT_EQ(folder_.Contents(), before);
+    const std::string said = kImportOpenDayLine + std::to_string(folderDate) + kImportOpenDayAfter + "20260105";
+    ASSERT_EQ(dialogs_.prompts().size(), 1u);
+    EXPECT_EQ(dialogs_.prompts()[0].text.rfind(said, 0), 0u) << dialogs_.prompts()[0].text;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    dialogs_ = ScriptedDialogs();
+    writeHead(c.folderDate, c.opened, c.closed);
+    const auto before = folder_.Contents();
+    dialogs_.AnswerMsgBox(MsgBoxAnswer::OK);
+    ToolEnv env = Env();
+    const ImportOutcome got = Hcx2Vm_Click(env);
+    if (c.refused) expectRefused(got, c.folderDate, before);
+    else EXPECT_EQ(got, ImportOutcome::Done);
+  }
+
+  // The quiet run says the same in its caption.
+  SetUp();
+  dialogs_ = ScriptedDialogs();
+  writeHead(20260106, 1, 0);
+  const auto before = folder_.Contents();
+  ToolEnv env = Env();
+  EXPECT_EQ(ImportDayQuiet(env), ImportOutcome::Refused);
+  EXPECT_EQ(folder_.Contents(), before);
+  ASSERT_FALSE(label1_.empty());
+  EXPECT_EQ(label1_.back().rfind(kImportOpenDayLine + std::string("20260106"), 0), 0u);
+
+  // A head with both flags set is set aside: the snapshot's rows of 20260106
+  // (a whole market's, which a start reads as rows) include a traded security
+  // without that day's bar, so the day is open.
+  SetUp();
+  dialogs_ = ScriptedDialogs();
+  std::vector<store::QuoteRec> rows = {kA, kB, kC, kD, kE};
+  rows[0].Volume = 5000;
+  for (int k = 0; k < 70; ++k) rows.push_back(testing::Security(600700 + k, 17, "其他", 10 + k));
+  folder_.Write(store::kSnapshotPath, testing::SnapshotBytes(testing::Market(rows), 20260106));
+  writeHead(20260106, 1, 1);
+  const auto damaged = folder_.Contents();
+  dialogs_.AnswerMsgBox(MsgBoxAnswer::OK);
+  ToolEnv env2 = Env();
+  expectRefused(Hcx2Vm_Click(env2), 20260106, damaged);
+}
+
 TEST_F(Import6Test, AnyAnswerButOkChangesNothing) {
   ExpectAnyAnswerButOkChangesNothing([](ToolEnv& env) { return Hcx2Vm_Click(env); });
 }

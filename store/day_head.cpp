@@ -7,8 +7,13 @@
 #include "platform/clock.h"
 #include "store/day_file.h"
 #include "store/day_volume_tails.h"
+#include "store/ind_rule_table.h"
+#include "store/indicator_table.h"
 #include "store/market.h"
 #include "store/quote_rec.h"
+#include "store/quote_snapshot.h"
+#include "store/settings_file.h"
+#include "store/state_file.h"
 
 namespace velmo::store {
 
@@ -97,6 +102,17 @@ void ApplyDayState(Market& m, const JudgedDayState& s) {
     m.MarketTime = kCloseHhmm;
     m.LastMinuteTime = kCloseHhmm;
   }
+}
+
+JudgedDayState LoadFolderDayState(Market& m, const DataRoot& root, std::int32_t today) {
+  IndicatorTable indicators;
+  IndRuleTable rules;
+  const SettingsLoadReport settings = LoadSettings(m, indicators, rules, root);
+  (void)readCfg(m, root);
+  const SnapshotLoadReport snapshot = LoadQuoteSnapshot(m, root);
+  JudgedDayState s = JudgeDayState(m, root, DayHeadAsLoaded(m, settings), snapshot.headerDataDate, today);
+  ApplyDayState(m, s);
+  return s;
 }
 
 }  // namespace velmo::store

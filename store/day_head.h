@@ -20,8 +20,8 @@
 //   When no security traded on the date, nothing of it can be lost: a date
 //   before today is closed (the next trading day opens by itself), today's
 //   is opened (its trades are still to come and its close with them).
-// The start and the tools that read a folder's date (velmo-select) judge it
-// with JudgeDayState.
+// The start and the tools that read a folder's date (velmo-select, the data
+// tool's import) judge it with JudgeDayState.
 #include <cstdint>
 
 #include "platform/data_root.h"
@@ -88,5 +88,10 @@ JudgedDayState JudgeDayState(const Market& m, const DataRoot& root, const DayHea
 // a time of its session from the set-aside head.  Nothing when the head was
 // whole.
 void ApplyDayState(Market& m, const JudgedDayState& s);
+
+// For a tool that reads a folder it does not run: the settings, the state
+// file and the snapshot's rows loaded into `m` as a start loads them, the
+// head judged and the judged state applied.
+JudgedDayState LoadFolderDayState(Market& m, const DataRoot& root, std::int32_t today);
 
 }  // namespace velmo::store

@@ -13,12 +13,8 @@
 #include "selection/sel_results.h"
 #include "selection/sel_run.h"
 #include "store/day_head.h"
-#include "store/indicator_table.h"
-#include "store/ind_rule_table.h"
 #include "store/market.h"
 #include "store/quote_snapshot.h"
-#include "store/settings_file.h"
-#include "store/state_file.h"
 
 namespace velmo::selection {
 
@@ -189,16 +185,10 @@ int RunSelectTool(const std::vector<std::string>& args, std::FILE* out, std::FIL
     return 1;
   }
   store::Market m;
-  store::IndicatorTable indicators;
-  store::IndRuleTable rules;
   // The day's date and whether it closed, judged as the workstation's start
   // judges them: a settings head that is missing or damaged gives way to the
   // date the snapshot's rows hold.
-  const store::SettingsLoadReport settings = store::LoadSettings(m, indicators, rules, root);
-  (void)store::readCfg(m, root);
-  const store::SnapshotLoadReport snapshot = store::LoadQuoteSnapshot(m, root);
-  const store::DayHead head = store::DayHeadAsLoaded(m, settings);
-  store::ApplyDayState(m, store::JudgeDayState(m, root, head, snapshot.headerDataDate, SystemClock().Today()));
+  (void)store::LoadFolderDayState(m, root, SystemClock().Today());
   // No bar is dated after the folder's day: a later date would judge every
   // security at its last bar, today's result under another day's name.
   if (histDate != 0 && m.DataDate > 0 && histDate > m.DataDate) {

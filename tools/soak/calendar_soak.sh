@@ -31,8 +31,11 @@
 # a new day, the questions of 开盘处理) is answered Yes, No or Esc drawn from
 # the seed (Yes half the time, so that the days still move on; the fixed form
 # has its answers written in); a notice is read and closed.  VelmoData's
-# import question is confirmed (a message box's text cannot be read from
-# outside: a picture of it is kept in the work folder), its closing notice
+# import is refused exactly where the folder's day is opened and not closed
+# and the other system's day is another; elsewhere its question is confirmed
+# (a message box's text cannot be read from outside: a picture of it is kept
+# in the work folder, and the question is told from a refusal by its title),
+# its closing notice
 # waited for and closed, then its window; the calendar checks then start again
 # from the folder the import took over (or, cut short before it set the date,
 # go on from the folder as it was); the step tells the data date before and
@@ -401,7 +404,16 @@ velmodata_import() {
   done
   [[ -n "$q" ]] || { kill "$vd"; wait "$vd"; import_how="no question"; return 1; }
   command -v import >/dev/null && import -window root "$work/step-$steps-velmodata-question.png" 2>/dev/null
+  # The question's title names the 6-digit system; a box titled without it
+  # is the import's refusal, put before any question.
+  local title
+  title=$(xdotool getwindowname "$q" 2>/dev/null)
   xdotool windowfocus --sync "$q" key Return 2>/dev/null
+  if [[ "$title" != *深圳6位系统* ]]; then
+    velmodata_quit "$vd" "$id"
+    import_how="refused$([[ $import_how == whole ]] || echo ", $import_how")"
+    return 0
+  fi
   if [[ $how == term || $how == kill ]]; then
     local ms=$((upto > 0 ? RANDOM % (upto + 1) : 0)) sig=TERM
     [[ $how == kill ]] && sig=KILL
@@ -438,7 +450,13 @@ velmodata_import() {
     [[ -n "$b" ]] || break
     xdotool windowfocus --sync "$b" key Return 2>/dev/null
   done
-  # 退出返回, at its place in the window (the window is 380 by 350 or so).
+  velmodata_quit "$vd" "$id"
+  return 0
+}
+# VelmoData's window $2 (process $1) closed by its 退出返回 button, at its
+# place in the window (the window is 380 by 350 or so).  Sets $import_how.
+velmodata_quit() {
+  local vd=$1 id=$2 t0
   xdotool mousemove --window "$id" 305 319 click 1 2>/dev/null
   t0=$(now)
   while kill -0 "$vd" 2>/dev/null && before "$t0" 5; do sleep 0.1; done
@@ -449,7 +467,6 @@ velmodata_import() {
     import_how="whole"
   fi
   wait "$vd" 2>/dev/null
-  return 0
 }
 
 failed=0 steps=0 checks=0
@@ -719,9 +736,19 @@ import_step() {  # VelmoData's import on day $1 at $2, ended $3 (whole | term | 
   local day=$1 at=$2 how=${3:-whole} was now_
   steps=$((steps + 1))
   was=$(head_field 499 4)
+  # An import of another day than the folder's opened and unclosed one is
+  # refused (it would mix two days' figures under one date); any other runs.
+  local refuse=""
+  [[ "$(head_field 503 2)" == 1 && "$(head_field 507 2)" == 0 && "$was" != "$demo_date" ]] && refuse=1
   if velmodata_import "@${day:0:4}-${day:4:2}-${day:6:2} $at" "$how" 1500; then
     now_=$(head_field 499 4)
-    say "step $steps: $day $(date -d "$day" +%a) $at, VelmoData's day import confirmed, $import_how (data date $was -> $now_)"
+    if [[ $import_how == refused* ]]; then
+      say "step $steps: $day $(date -d "$day" +%a) $at, VelmoData's day import $import_how: the folder's day $was is opened and not closed"
+      [[ -n "$refuse" ]] || { say "    FAIL the import refused a folder whose day it may take"; failed=$((failed + 1)); }
+    else
+      say "step $steps: $day $(date -d "$day" +%a) $at, VelmoData's day import confirmed, $import_how (data date $was -> $now_)"
+      [[ -z "$refuse" ]] || { say "    FAIL the import ran over the folder's opened and unclosed day $was"; failed=$((failed + 1)); }
+    fi
   else
     now_=$(head_field 499 4)
     say "step $steps: $day $at, FAIL VelmoData's import could not be driven: $import_how"
@@ -753,6 +780,7 @@ if [[ -n "$fixed" ]]; then
   import_step 20261108 11:00:00 notice        # Sunday: the import again, killed while its closing notice shows
   step 20261109 10:00:00 5 exit               # Monday in the morning: it trades
   step 20261109 15:03:00 1 exit               # the evening, no 收盘处理
+  import_step 20261109 20:00:00 whole         # the import over that open day: refused
   plan="No" step 20261110 09:40:00 5 exit 8   # Tuesday: No to the close of Monday, so Tuesday is held off
   plan="Esc Yes Yes" step 20261110 10:30:00 3 menu  # Esc again, then 开盘处理 from the menu, Yes
   step 20261110 15:04:00 0 close
