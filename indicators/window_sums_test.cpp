@@ -138,6 +138,9 @@ TEST(WindowSums, BollStoresTheBandsOfItsWindowsSummedOneByOne) {
 }
 
 TEST(WindowSums, BiasStoresTheRatiosOfItsWindowsSummedOneByOne) {
+  for (const VectorWidth width : Widths()) {
+  UseVectorWidth(width);
+  SCOPED_TRACE(testing::Message() << "width " << static_cast<int>(width));
   std::mt19937 rng(29);
   for (int trial = 0; trial < 24; ++trial) {
     Fixture f(Walk(900 + static_cast<int>(rng() % 300), 100u + static_cast<unsigned>(trial)));
@@ -161,6 +164,7 @@ TEST(WindowSums, BiasStoresTheRatiosOfItsWindowsSummedOneByOne) {
       ASSERT_EQ(Bits(f.Get(3, p)), 0u) << i;
       ASSERT_EQ(Bits(f.Get(4, p)), 0u) << i;
     }
+  }
   }
 }
 
