@@ -135,7 +135,7 @@ void FillColumn(const BarSeries& bars, int from, int to, Field field, float* col
 // each chunk just before the windows that need it, and the next chunk's
 // bars are fetched into the cache while lanes() works on the current one,
 // so the bar reads overlap the arithmetic.  Returns the first window left
-// for the caller (fewer than kLanes of them); the whole column is filled by
+// for the caller (fewer than kStep of them); the whole column is filled by
 // then.
 template <int kStep = kLanes, class Field, class Lanes>
 int ChunkedLanes(const BarSeries& bars, int from, int count, int span, Field field, float* col, Lanes lanes) {
