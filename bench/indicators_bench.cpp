@@ -23,9 +23,8 @@
 // of the close column, ROC, OSC and MTM (one line worked out, three
 // cleared, where the floor writes one) 0.5, OBV and YOBV 0.25, BOLL 0.15
 // where AVX2 runs and 0.1 at the baseline width, BIAS 0.2 where AVX2 runs
-// and 0.15 at the baseline width, RSI 0.1, SAR
-// 0.1, ASI and NPR 0.08, YDI 0.02; the other recursive calculators 0.075 and
-// those with windows 0.035.  The MACD window drawn at most 1.4 times the
+// and 0.15 at the baseline width, RSI 0.1, SAR 0.1, ASI and NPR 0.08, YDI
+// 0.02; the other recursive calculators 0.075 and those with windows 0.035.  The MACD window drawn at most 1.4 times the
 // paint baseline, YBVF's match at least 0.0075 of the column's bars a
 // second, the whole catalogue 0.0004.  Every float stays as the windows
 // summed oldest first give it (the lanes sum sixteen windows side by side,
@@ -57,37 +56,40 @@
 // Against the C technical-analysis library of the field: its C source built
 // with this machine's GCC 12 at -O2 and measured side by side with ours
 // outside this tree (one 100,000-bar walk, its inputs columns of doubles,
-// core 5 pinned, 40 rounds taking turns, the median of the rounds' ratios,
-// two runs of each build; malloc kept the scratch it frees), 2026-12-17 on an
-// 8-core AMD EPYC of family 26 (Zen 5, with AVX-512; the calculators run
-// their AVX2 forms) while other builds loaded the machine.  Ours over its
-// bars a second, at load 15 and then at load 30:
-//   BOLL(15), its Bollinger bands           2.8 to 3.1, 2.6
-//   MACD(12,26,9), its MACD                 4.1 to 4.6, 4.0 (with its two
-//                                           scratch buffers given back each
-//                                           call, as malloc does by default,
-//                                           it pays their pages every call:
-//                                           7 M bars a second, 53 times)
-//   SAR(2,20), its parabolic SAR            1.24 to 1.27, 1.26 to 1.32
-//   DMI(7), its ADX alone                   2.1 to 2.2, 2.0 to 2.1
-//   OBV, its OBV                            4.8 to 5.0, 3.8 to 4.7
-//   ROC(25), three lines cleared, its rate
-//     of change and three lines cleared     1.8 to 2.0, 1.7
-//   BIAS(15), two simple averages           1.66 to 1.82, 1.29 to 1.34 (the
-//                                           baseline form before its AVX2
-//                                           one: 1.6 to 1.7, 1.09 to 1.15)
-//   MTM(10) the same way, its momentum      0.74 to 0.80, 0.94 to 0.95.
+// core 5 pinned, 40 rounds taking turns, the median of the rounds' ratios;
+// malloc kept the scratch it frees), 2026-12-17 on an 8-core AMD EPYC of
+// family 26 (Zen 5, with AVX-512; the calculators run their AVX2 forms),
+// six runs while other builds loaded the machine (load 15, 30 and 53, two
+// runs each).  Our bars a second over its (its own M bars a second):
+//   BOLL(15), its Bollinger bands           2.6 to 3.1 (140 to 160)
+//   MACD(12,26,9), its MACD                 3.9 to 4.6 (92 to 103; with its
+//                                           two scratch buffers given back
+//                                           each call, as malloc does by
+//                                           default, it pays their pages
+//                                           every call: 7, and 53 times)
+//   SAR(2,20), its parabolic SAR            1.24 to 1.34 (117 to 130)
+//   DMI(7), its ADX alone                   2.0 to 2.25 (62 to 78)
+//   OBV, its OBV                            3.8 to 5.0 (129 to 159)
+//   ROC(25) with three lines cleared, its
+//     rate of change and the same clearing  1.7 to 2.0 (554 to 643)
+//   BIAS(15), two simple averages           1.29 to 1.82 (352 to 389; the
+//                                           baseline form, which ran before
+//                                           its AVX2 one did: 1.09 to 1.73)
+//   MTM(10) the same way, its momentum      0.74 to 0.95 (1,205 to 1,668;
+//                                           0.74 to 1.31 over twelve runs,
+//                                           median 0.92).
 // It steps MACD's three averages in three passes, each bar a subtract, a
 // multiply and an add in double waiting for the bar before; divides one bar
-// at a time for ROC; keeps running sums (in double) for BOLL and BIAS, with
-// a divide (and for BOLL a square root) a bar; and takes a branch a bar for
+// at a time for ROC; keeps running sums in double for BOLL and BIAS, with a
+// divide (and for BOLL a square root) a bar; and takes a branch a bar for
 // SAR, ADX and OBV, which a random walk mispredicts.  MTM is behind by what
 // it reads: the reference reads 8 bytes a bar out of a column, MTM the close
 // out of each 32-byte bar record, and merely reading those closes (summed
-// eight side by side, storing nothing) ran in the same runs at 0.8 to 0.92 of
-// the reference's whole momentum at load 15 (1,380 to 1,690 M bars a second);
-// MTM runs at 0.78 to 0.98 of that read.  Streaming the cleared lines past
-// the cache ran slower: their 1.2 MB went out to memory on every call.
+// eight side by side, storing nothing; 1,300 to 1,690 M bars a second) ran
+// at 0.80 to 1.12 of the reference's speed in the six runs where it ran
+// fastest; MTM runs at 0.74 to 0.98 of that read.  Streaming its cleared
+// lines past the cache ran slower: their 1.2 MB went out to memory on every
+// call.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
