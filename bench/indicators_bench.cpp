@@ -59,37 +59,37 @@
 // core 5 pinned, 40 rounds taking turns, the median of the rounds' ratios;
 // malloc kept the scratch it frees), 2026-12-17 on an 8-core AMD EPYC of
 // family 26 (Zen 5, with AVX-512; the calculators run their AVX2 forms),
-// six runs while other builds loaded the machine (load 15, 30 and 53, two
-// runs each).  Our bars a second over its (its own M bars a second):
-//   BOLL(15), its Bollinger bands           2.6 to 3.1 (140 to 160)
-//   MACD(12,26,9), its MACD                 3.9 to 4.6 (92 to 103; with its
+// four runs while other builds loaded the machine (load 52).  Our bars a
+// second over its (its own M bars a second):
+//   BOLL(15), its Bollinger bands           2.9 to 3.1 (157 to 162)
+//   MACD(12,26,9), its MACD                 3.9 to 4.0 (104 to 109; with its
 //                                           two scratch buffers given back
 //                                           each call, as malloc does by
 //                                           default, it pays their pages
 //                                           every call: 7, and 53 times)
-//   SAR(2,20), its parabolic SAR            1.24 to 1.34 (117 to 130)
-//   DMI(7), its ADX alone                   2.0 to 2.25 (62 to 78)
-//   OBV, its OBV                            3.8 to 5.0 (129 to 159)
+//   SAR(2,20), its parabolic SAR            1.26 to 1.28 (132 to 135)
+//   DMI(7), its ADX alone                   2.1 (76 to 82)
+//   OBV, its OBV                            4.6 to 5.1 (140 to 159)
 //   ROC(25) with three lines cleared, its
-//     rate of change and the same clearing  1.7 to 2.0 (554 to 643)
-//   BIAS(15), two simple averages           1.29 to 1.82 (352 to 389; the
-//                                           baseline form, which ran before
-//                                           its AVX2 one did: 1.09 to 1.73)
-//   MTM(10) the same way, its momentum      0.74 to 0.95 (1,205 to 1,668;
-//                                           0.74 to 1.31 over twelve runs,
-//                                           median 0.92).
-// It steps MACD's three averages in three passes, each bar a subtract, a
-// multiply and an add in double waiting for the bar before; divides one bar
-// at a time for ROC; keeps running sums in double for BOLL and BIAS, with a
-// divide (and for BOLL a square root) a bar; and takes a branch a bar for
-// SAR, ADX and OBV, which a random walk mispredicts.  MTM is behind by what
-// it reads: the reference reads 8 bytes a bar out of a column, MTM the close
-// out of each 32-byte bar record, and merely reading those closes (summed
-// eight side by side, storing nothing; 1,300 to 1,690 M bars a second) ran
-// at 0.80 to 1.12 of the reference's speed in the six runs where it ran
-// fastest; MTM runs at 0.74 to 0.98 of that read.  Streaming its cleared
-// lines past the cache ran slower: their 1.2 MB went out to memory on every
-// call.
+//     rate of change and the same clearing  1.5 to 2.2 (594 to 657)
+//   BIAS(15), two simple averages           1.57 to 2.08 (349 to 381; 1.57
+//                                           to 1.64 before its AVX2 form and
+//                                           its lines 3 and 4 cleared beside
+//                                           the ratios)
+//   MTM(10) the same way, its momentum      0.75 to 0.85 (1,520 to 2,000).
+// Runs at load 15 and 30 gave the same order (MTM 0.74 to 1.31 over twelve
+// runs, median 0.92).  It steps MACD's three averages in three passes, each
+// bar a subtract, a multiply and an add in double waiting for the bar
+// before; divides one bar at a time for ROC; keeps running sums in double
+// for BOLL and BIAS, with a divide (and for BOLL a square root) a bar; and
+// takes a branch a bar for SAR, ADX and OBV, which a random walk
+// mispredicts.  MTM is behind by what it reads: the reference reads 8 bytes
+// a bar out of a column, MTM the close out of each 32-byte bar record, and
+// merely reading those closes (summed eight side by side, storing nothing;
+// 1,410 to 1,670 M bars a second) ran at 0.81 to 0.95 of the reference's
+// speed in all eight runs of both builds; MTM runs at 0.78 to 0.98 of that
+// read.  Streaming its cleared lines past the cache ran slower: their 1.2 MB
+// went out to memory on every call.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
