@@ -87,7 +87,7 @@
 // a bar out of a column, MTM the close out of each 32-byte bar record, and
 // merely reading those closes (summed eight side by side, storing nothing;
 // 1,410 to 1,670 M bars a second) ran at 0.81 to 0.95 of the reference's
-// speed in all eight runs of both builds; MTM runs at 0.78 to 0.98 of that
+// speed in all eight runs of both builds; MTM runs at 0.78 to 0.99 of that
 // read.  Streaming its cleared lines past the cache ran slower: their 1.2 MB
 // went out to memory on every call.
 #include <benchmark/benchmark.h>
