@@ -22,9 +22,9 @@
 // Goals on the walk: MACD at least 0.8 of its chain, DMI 0.8 of its chain;
 // of the close column, ROC, OSC and MTM (one line worked out, three
 // cleared, where the floor writes one) 0.5, OBV and YOBV 0.25, BOLL 0.15
-// where AVX2 runs and 0.1 at the baseline width, BIAS 0.15, RSI 0.1, SAR
-// 0.1, ASI and NPR 0.08, YDI 0.02; the other recursive calculators 0.075 and
-// those with windows 0.035.  The MACD window drawn at most 1.4 times the
+// where AVX2 runs and 0.1 at the baseline width, BIAS 0.2 where AVX2 runs
+// and 0.15 at the baseline width, RSI 0.1, SAR 0.1, ASI and NPR 0.08, YDI
+// 0.02; the other recursive calculators 0.075 and those with windows 0.035.  The MACD window drawn at most 1.4 times the
 // paint baseline, YBVF's match at least 0.0075 of the column's bars a
 // second, the whole catalogue 0.0004.  Every float stays as the windows
 // summed oldest first give it (the lanes sum sixteen windows side by side,
@@ -53,14 +53,43 @@
 // 40 us (25 M bars a second), the whole catalogue 208 us (4.8 M), against
 // the paint baseline's 0.71 ms and the column's 1.33 G in that run (load 5).
 //
-// Against the C technical-analysis library of the field (built with -O2,
-// same 100,000-bar walk, measured side by side outside this tree; Debian
-// packages no build of it, so it is not run here and its figures were not
-// measured again on this machine), on the 8-core machine of the round before
-// (load 1.7): its Bollinger bands 315, two simple averages for BIAS 343,
-// momentum 2,304 and rate of change 705 M bars per second.  Its figures come
-// from a close column of doubles; ours read the close out of 32-byte bar
-// records, which is what BM_CloseColumn_Floor costs alone.
+// Against the C technical-analysis library of the field: its C source built
+// with this machine's GCC 12 at -O2 and measured side by side with ours
+// outside this tree (one 100,000-bar walk, its inputs columns of doubles,
+// core 5 pinned, 40 rounds taking turns, the median of the rounds' ratios;
+// malloc kept the scratch it frees), 2026-12-17 on an 8-core AMD EPYC of
+// family 26 (Zen 5, with AVX-512; the calculators run their AVX2 forms),
+// four runs while other builds loaded the machine (load 52).  Our bars a
+// second over its (its own M bars a second):
+//   BOLL(15), its Bollinger bands           2.9 to 3.1 (157 to 162)
+//   MACD(12,26,9), its MACD                 3.9 to 4.0 (104 to 109; with its
+//                                           two scratch buffers given back
+//                                           each call, as malloc does by
+//                                           default, it pays their pages
+//                                           every call: 7, and 53 times)
+//   SAR(2,20), its parabolic SAR            1.26 to 1.28 (132 to 135)
+//   DMI(7), its ADX alone                   2.1 (76 to 82)
+//   OBV, its OBV                            4.6 to 5.1 (140 to 159)
+//   ROC(25) with three lines cleared, its
+//     rate of change and the same clearing  1.5 to 2.2 (594 to 657)
+//   BIAS(15), two simple averages           1.57 to 2.08 (349 to 381; 1.57
+//                                           to 1.64 before its AVX2 form and
+//                                           its lines 3 and 4 cleared beside
+//                                           the ratios)
+//   MTM(10) the same way, its momentum      0.75 to 0.85 (1,520 to 2,000).
+// Runs at load 15 and 30 gave the same order (MTM 0.74 to 1.31 over twelve
+// runs, median 0.92).  It steps MACD's three averages in three passes, each
+// bar a subtract, a multiply and an add in double waiting for the bar
+// before; divides one bar at a time for ROC; keeps running sums in double
+// for BOLL and BIAS, with a divide (and for BOLL a square root) a bar; and
+// takes a branch a bar for SAR, ADX and OBV, which a random walk
+// mispredicts.  MTM is behind by what it reads: the reference reads 8 bytes
+// a bar out of a column, MTM the close out of each 32-byte bar record, and
+// merely reading those closes (summed eight side by side, storing nothing;
+// 1,410 to 1,670 M bars a second) ran at 0.81 to 0.95 of the reference's
+// speed in all eight runs of both builds; MTM runs at 0.78 to 0.99 of that
+// read.  Streaming its cleared lines past the cache ran slower: their 1.2 MB
+// went out to memory on every call.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

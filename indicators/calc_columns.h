@@ -130,15 +130,17 @@ void FillColumn(const BarSeries& bars, int from, int to, Field field, float* col
 // The column col[t] = field(bar from + t) of the windows of `span` bars that
 // end at bars from + span - 1 .. from + span + count - 2 (window j holds
 // col[j..j + span - 1]), with lanes(j) called for j = 0, kLanes, 2 kLanes,
-// ... while j + kLanes <= count.  The column is filled a chunk at a time,
+// ... while j + kLanes <= count (or j = 0, kStep, ... for lanes() that take
+// kStep windows a call).  The column is filled a chunk at a time,
 // each chunk just before the windows that need it, and the next chunk's
 // bars are fetched into the cache while lanes() works on the current one,
 // so the bar reads overlap the arithmetic.  Returns the first window left
-// for the caller (fewer than kLanes of them); the whole column is filled by
+// for the caller (fewer than kStep of them); the whole column is filled by
 // then.
-template <class Field, class Lanes>
+template <int kStep = kLanes, class Field, class Lanes>
 int ChunkedLanes(const BarSeries& bars, int from, int count, int span, Field field, float* col, Lanes lanes) {
-  constexpr int kChunk = 512;  // windows; a multiple of kLanes
+  constexpr int kChunk = 512;  // windows
+  static_assert(kChunk % kStep == 0 && kStep % kLanes == 0);
   const store::BarRec* const held = bars.Bars.data();
   const int lastHeld = bars.LastHeld();
   int j = 0, filled = 0;
@@ -147,8 +149,8 @@ int ChunkedLanes(const BarSeries& bars, int from, int count, int span, Field fie
     FillColumn(bars, from + filled, from + c1 + span - 2, field, col + filled);
     filled = c1 + span - 1;
     const int ahead = from + filled - c0;  // + j: the bars of the next chunk
-    for (; j + kLanes <= c1; j += kLanes) {
-      for (int t = 0; t < kLanes; t += 2) {
+    for (; j + kStep <= c1; j += kStep) {
+      for (int t = 0; t < kStep; t += 2) {
         if (ahead + j + t <= lastHeld) __builtin_prefetch(held + ahead + j + t);
       }
       lanes(j);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "indicators/calc_columns.h"
 #include "indicators/calc_windows.h"
 #include "indicators/scale_labels.h"
+#include "indicators/vector_width.h"
 #include "platform/rounding.h"
 
 namespace velmo::indicators {
@@ -80,6 +82,75 @@ Extremes Balance(CalcContext& ctx) {
   return e;
 }
 
+constexpr auto CloseOf = [](const store::BarRec& b) { return b.Close; };
+
+// BIAS's column of closes: the windows of N and of 3 closes ending at each
+// bar, the N-window starting `SkipN` places in and the 3-window `Skip3`
+// places in (the column starts with the longer window).
+struct BiasColumn {
+  float* Closes;
+  int N, SkipN, Skip3, Span;
+};
+
+// BIAS's four lines from the place of its first computed bar on.
+struct BiasRows {
+  float *V1, *V2, *Zero3, *Zero4;
+};
+
+// The ratios of the windows j..j + 4 W - 1 (W floats a vector V) into lines
+// 1 and 2, and zeros into lines 3 and 4 beside them (cleared with the
+// arithmetic rather than in a pass of their own): four vectors side by side,
+// each lane adding its own window's closes oldest first and then taking the
+// very operations of the single form.
+template <class V>
+[[gnu::always_inline]] inline void BiasLanes(const BiasColumn& c, int j, const BiasRows& out) {
+  // No helper takes or gives a V: a function with a wide vector in its
+  // signature, compiled for the baseline, would pass it differently.
+  constexpr int kW = sizeof(V) / sizeof(float);
+  const V zero = {};
+  V sn[kLaneVectors] = {}, s3[kLaneVectors] = {}, x;
+  for (int k = 0; k < c.N; ++k) {
+    const float* p = c.Closes + c.SkipN + j + k;
+#pragma GCC unroll 4
+    for (int q = 0; q < kLaneVectors; ++q) {
+      std::memcpy(&x, p + kW * q, sizeof x);
+      sn[q] += x;
+    }
+  }
+  for (int k = 0; k < 3; ++k) {
+    const float* p = c.Closes + c.Skip3 + j + k;
+#pragma GCC unroll 4
+    for (int q = 0; q < kLaneVectors; ++q) {
+      std::memcpy(&x, p + kW * q, sizeof x);
+      s3[q] += x;
+    }
+  }
+  const V vn = zero + static_cast<float>(c.N);
+#pragma GCC unroll 4
+  for (int q = 0; q < kLaneVectors; ++q) {
+    const V a = sn[q] / vn, b = s3[q] / 3.0f;
+    std::memcpy(&x, c.Closes + c.Span - 1 + j + kW * q, sizeof x);
+    const V r1 = a != zero ? (b - a) * 100.0f / a : zero;
+    const V r2 = a != zero ? (x - a) * 100.0f / a : zero;
+    std::memcpy(out.V1 + j + kW * q, &r1, sizeof r1);
+    std::memcpy(out.V2 + j + kW * q, &r2, sizeof r2);
+    std::memcpy(out.Zero3 + j + kW * q, &zero, sizeof zero);
+    std::memcpy(out.Zero4 + j + kW * q, &zero, sizeof zero);
+  }
+}
+
+#if defined(__x86_64__)
+// The windows j = 0, 32, 64, ... while j + 32 <= count at eight floats a
+// vector, over the column filled a chunk at a time as the baseline's is;
+// returns the first window left.  The lanes are a function of their own
+// built for AVX2 (a lambda is built for the baseline whatever encloses it).
+int WideBiasRatios(const BarSeries& bars, int from, int count, const BiasColumn& c, const BiasRows& out) {
+  using Lane8 = float __attribute__((vector_size(32)));
+  return ChunkedLanes<8 * kLaneVectors>(bars, from, count, c.Span, CloseOf, c.Closes,
+                                        [&](int j) __attribute__((target("avx2"))) { BiasLanes<Lane8>(c, j, out); });
+}
+#endif
+
 }  // namespace
 
 void CalcOBV(CalcContext& ctx) {
@@ -101,46 +172,34 @@ void CalcBIAS(CalcContext& ctx) {
   const int first = std::max(ctx.FirstBar, n);
   const int count = ctx.LastBar - first + 1;
   const int p0 = first - ctx.FirstBar + 1;  // the position of bar `first`
-  ClearLinesBefore(ctx, 2, p0);
+  ClearLinesBefore(ctx, 4, p0);  // lines 3 and 4 are cleared from p0 on with the values
   float* const l1 = ctx.Row(1);
   float* const l2 = ctx.Row(2);
   const float fn = static_cast<float>(n);
   // The N-bar and 3-bar averages from their windows summed in bar order,
-  // sixteen windows side by side over one column of closes (each lane adds
-  // its own window oldest first); the column starts with the longer window.
+  // sixteen windows side by side over one column of closes (thirty-two with
+  // AVX2; each lane adds its own window oldest first); the column starts
+  // with the longer window.
   if (count > 0) {
-    float* const v1 = l1 + p0;
-    float* const v2 = l2 + p0;
+    const BiasRows out{l1 + p0, l2 + p0, ctx.Row(3) + p0, ctx.Row(4) + p0};
     const int span = std::max(n, 3);
     const int skipN = span - n, skip3 = span - 3;
     float* const closes = ScratchColumn(0, static_cast<std::size_t>(count) + static_cast<std::size_t>(span) - 1);
+    const BiasColumn column{closes, n, skipN, skip3, span};
     const auto ratio = [](float x, float a) { return a != 0 ? (x - a) * 100.0f / a : 0.0f; };
-    const Lane4 vn = Splat4(fn), zero = Splat4(0.0f);
-    const auto ratio4 = [&zero](Lane4 x, Lane4 a) { return a != zero ? (x - a) * 100.0f / a : zero; };
-    const int done = ChunkedLanes(ctx.Bars, first - span + 1, count, span, [](const store::BarRec& b) { return b.Close; },
-                                  closes, [&](int j) {
-      Lane4 sn[kLaneVectors] = {}, s3[kLaneVectors] = {};
-      for (int k = 0; k < n; ++k) {
-        const float* c = closes + skipN + j + k;
-#pragma GCC unroll 4
-        for (int q = 0; q < kLaneVectors; ++q) sn[q] += Load4(c + 4 * q);
-      }
-      for (int k = 0; k < 3; ++k) {
-        const float* c = closes + skip3 + j + k;
-#pragma GCC unroll 4
-        for (int q = 0; q < kLaneVectors; ++q) s3[q] += Load4(c + 4 * q);
-      }
-#pragma GCC unroll 4
-      for (int q = 0; q < kLaneVectors; ++q) {
-        const Lane4 a = sn[q] / vn, b = s3[q] / 3.0f;
-        Store4(v1 + j + 4 * q, ratio4(b, a));
-        Store4(v2 + j + 4 * q, ratio4(Load4(closes + span - 1 + j + 4 * q), a));
-      }
-    });
+    int done = -1;
+#if defined(__x86_64__)
+    if (ActiveVectorWidth() == VectorWidth::Avx2) done = WideBiasRatios(ctx.Bars, first - span + 1, count, column, out);
+#endif
+    if (done < 0) {
+      done = ChunkedLanes(ctx.Bars, first - span + 1, count, span, CloseOf, closes,
+                          [&](int j) { BiasLanes<Lane4>(column, j, out); });
+    }
     for (int t = done; t < count; ++t) {
       const float a = ColumnSum(closes + skipN + t, n) / fn, b = ColumnSum(closes + skip3 + t, 3) / 3.0f;
-      v1[t] = ratio(b, a);
-      v2[t] = ratio(closes[span - 1 + t], a);
+      out.V1[t] = ratio(b, a);
+      out.V2[t] = ratio(closes[span - 1 + t], a);
+      out.Zero3[t] = out.Zero4[t] = 0.0f;
     }
   }
   if (!ctx.DrawMode()) return;

@@ -138,6 +138,9 @@ TEST(WindowSums, BollStoresTheBandsOfItsWindowsSummedOneByOne) {
 }
 
 TEST(WindowSums, BiasStoresTheRatiosOfItsWindowsSummedOneByOne) {
+  for (const VectorWidth width : Widths()) {
+  UseVectorWidth(width);
+  SCOPED_TRACE(testing::Message() << "width " << static_cast<int>(width));
   std::mt19937 rng(29);
   for (int trial = 0; trial < 24; ++trial) {
     Fixture f(Walk(900 + static_cast<int>(rng() % 300), 100u + static_cast<unsigned>(trial)));
@@ -146,6 +149,13 @@ TEST(WindowSums, BiasStoresTheRatiosOfItsWindowsSummedOneByOne) {
     const Range r = RandomRange(rng, f.Last());
     SCOPED_TRACE(testing::Message() << "n " << n << " bars " << r.First << ".." << r.Last);
     f.Params(kBiasId, {static_cast<std::int16_t>(n), -1, -1, -1});
+    // Values another calculator left in the scratch lines: BIAS stores or
+    // clears every place of all four.
+    const int positions = r.Last - r.First + 1;
+    f.scratch.EnsurePositions(positions);
+    for (int line = 1; line <= 4; ++line) {
+      for (int p = 1; p <= positions; ++p) f.scratch.Set(line, 0, p, 7.0f);
+    }
     f.Rule(CalcBIAS, r.First, r.Last);
     const float fn = static_cast<float>(n);
     for (int i = r.First; i <= r.Last; ++i) {
@@ -161,6 +171,7 @@ TEST(WindowSums, BiasStoresTheRatiosOfItsWindowsSummedOneByOne) {
       ASSERT_EQ(Bits(f.Get(3, p)), 0u) << i;
       ASSERT_EQ(Bits(f.Get(4, p)), 0u) << i;
     }
+  }
   }
 }
 
