@@ -24,9 +24,9 @@
 // cleared, where the floor writes one) 0.5, OBV and YOBV 0.25, BOLL 0.15
 // where AVX2 runs and 0.1 at the baseline width, BIAS 0.2 where AVX2 runs
 // and 0.15 at the baseline width, RSI 0.1, SAR 0.1, ASI and NPR 0.08, YDI
-// 0.02; the other recursive calculators 0.075 and those with windows 0.035.  The MACD window drawn at most 1.4 times the
-// paint baseline, YBVF's match at least 0.0075 of the column's bars a
-// second, the whole catalogue 0.0004.  Every float stays as the windows
+// 0.02; the other recursive calculators 0.075 and those with windows 0.035.
+// The MACD window drawn at most 1.4 times the paint baseline, YBVF's match at
+// least 0.0075 of the column's bars a second, the whole catalogue 0.0004.  Every float stays as the windows
 // summed oldest first give it (the lanes sum sixteen windows side by side,
 // thirty-two with AVX2, each in its own order), and as the recursions
 // stepped bar by bar give it.
