@@ -117,7 +117,14 @@ struct Desktop : ::testing::Test {
   chart::frmKline* OpenChart() {
     Key(app->QuoteWindow().HqPic, Qt::Key_Return);
     Settle();
-    return ShownChart();
+    chart::frmKline* k = ShownChart();
+    // On a loaded machine the window manager frames it well after the settle.
+    QElapsedTimer framing;
+    framing.start();
+    while (k != nullptr && g_windowManager && framing.elapsed() < 10000 &&
+           !(k->windowHandle() != nullptr && k->windowHandle()->frameMargins().top() > 0))
+      Settle(50);
+    return k;
   }
 
   void Key(QWidget* to, int qtKey, const QString& text = {}) {

@@ -93,18 +93,28 @@ inline int RunTestsOnXDisplay(int argc, char** argv, const std::string& screen, 
       // The frame is read from the native window: the widget's own frame
       // rectangle is refreshed only by a move, which openbox never sends a
       // window it frames where it stands, so waiting on it always took the
-      // whole ten seconds.
+      // whole ten seconds.  openbox, while it starts, can read a client's map
+      // request into a queue of its own that it then works through only when
+      // another X event reaches it: a probe not framed within a second is
+      // shown again, which is such an event.  On a loaded machine openbox
+      // takes tens of seconds to start, hence the minute.
       QWidget probe;
       probe.show();
-      QElapsedTimer t;
+      QElapsedTimer t, shown;
       t.start();
+      shown.start();
       const auto framed = [&probe] {
         const QWindow* native = probe.windowHandle();
         return native != nullptr && native->frameMargins().top() > 0;
       };
-      while (!framed() && t.elapsed() < 10000) {
+      while (!framed() && t.elapsed() < 60000) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
         ::usleep(20000);
+        if (shown.elapsed() > 1000 && !framed()) {
+          probe.hide();
+          probe.show();
+          shown.restart();
+        }
       }
       probe.close();
       QApplication::processEvents(QEventLoop::AllEvents, 50);
