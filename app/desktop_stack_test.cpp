@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -650,14 +651,47 @@ bool TypedUntil(pid_t typist, const std::function<bool()>& done, int ms = 8000) 
   return done();
 }
 
+// The text of the modal box the typist's keys open (`shownBox`, nullptr
+// while none is up), read from a timer as the box runs a loop of its own:
+// once the typist is done and the text is `whole`, or 1.5 s later; the box
+// is cancelled then.  Nothing when no box opened within 10 s.
+std::optional<QString> TypedIntoModal(pid_t typist, const QString& whole, const std::function<QDialog*()>& shownBox,
+                                      const std::function<QString(const QDialog&)>& textOf) {
+  std::optional<QString> typed;
+  bool ended = false;
+  QElapsedTimer sinceEnd, t;
+  t.start();
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    int status = 0;
+    if (!ended && ::waitpid(typist, &status, WNOHANG) == typist) {
+      ended = true;
+      sinceEnd.start();
+    }
+    QDialog* box = shownBox();
+    if (box == nullptr || typed) return;
+    const QString text = textOf(*box);
+    if ((ended && (text == whole || sinceEnd.elapsed() > 1500)) || t.elapsed() > 10000) {
+      typed = text;
+      box->reject();
+    }
+  });
+  watch.start(20);
+  while (!typed && t.elapsed() < 12000) Settle(20);
+  watch.stop();
+  if (!ended) ::waitpid(typist, nullptr, 0);
+  return typed;
+}
+
 // Keys typed at once after the key that opens a box (no pause for the
 // window manager to give it the focus) go into it, in the order typed, and
 // nothing of them reaches the window they were typed in, where a digit or a
 // letter would open the keyboard wizard: the account book's login from the
 // chart's F11, the account and, after Tab, the password (masked); the
-// condition-set window's name box, opened by Space on 保存条件; the input
-// box of 历史选股 opened by Space, a modal box that blocks the window typed
-// in; the formula manager's box from Ctrl+F4; the big-trade window opened by
+// condition-set window's name box, opened by Space on 保存条件; the file
+// name box of the file dialog Enter on 条件引入 opens; the input box of
+// 历史选股 opened by Space, a modal box that blocks the window typed in (as
+// the file dialog does); the formula manager's box from Ctrl+F4; the big-trade window opened by
 // Enter on its message, its date box taking the date whole and unselected.
 TEST(DesktopStack, KeysTypedWhileABoxOpensGoIntoIt) {
   DemoDesktop d;
@@ -731,6 +765,35 @@ TEST(DesktopStack, KeysTypedWhileABoxOpensGoIntoIt) {
   }
 
   {
+    SCOPED_TRACE("condition import file name (a file dialog)");
+    selection::FrmSele* sele = openSelection();
+    ASSERT_NE(sele, nullptr);
+    ASSERT_TRUE(sele->Command3->isEnabled());
+    sele->Command3->click();
+    auto* talk = ShownOf<selection::FrmTalk>();
+    ASSERT_NE(talk, nullptr);
+    ASSERT_TRUE(ActivatedByTheWindowManager(*talk, {sele}));
+    talk->CmdLoadIn->setFocus();
+    const pid_t typist = TypeFast({"Return", "k", "e", "y", "s", "i", "n"});
+    ASSERT_GT(typist, 0);
+    QString title;
+    const std::optional<QString> typed = TypedIntoModal(
+        typist, "keysin", [] { return ShownOf<QFileDialog>(); },
+        [&title](const QDialog& box) {
+          title = box.windowTitle();
+          const auto* name = box.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+          return name != nullptr ? name->text() : QString();
+        });
+    ASSERT_TRUE(typed.has_value()) << "no file dialog opened";
+    EXPECT_EQ(typed->toStdString(), "keysin");
+    EXPECT_EQ(title.toStdString(), "条件引入");
+    EXPECT_EQ(ShownOf<quotes::FrmKey>(), nullptr) << "the keyboard wizard took the keys";
+    talk->close();
+    sele->close();
+    Settle(300);
+  }
+
+  {
     SCOPED_TRACE("history selection date (a modal input box)");
     selection::FrmSele* sele = openSelection();
     ASSERT_NE(sele, nullptr);
@@ -738,30 +801,9 @@ TEST(DesktopStack, KeysTypedWhileABoxOpensGoIntoIt) {
     sele->Command10->setFocus();
     const pid_t typist = TypeFast({"space", "2", "0", "2", "5", "1", "2", "3", "0"});
     ASSERT_GT(typist, 0);
-    // The box runs a loop of its own: read from a timer once the typist is
-    // done (and the date whole, or a while later), then cancelled.
-    std::optional<QString> typed;
-    bool ended = false;
-    QElapsedTimer sinceEnd, t;
-    t.start();
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-      int status = 0;
-      if (!ended && ::waitpid(typist, &status, WNOHANG) == typist) {
-        ended = true;
-        sinceEnd.start();
-      }
-      auto* box = ShownOf<QInputDialog>();
-      if (box == nullptr || typed) return;
-      if ((ended && (box->textValue() == "20251230" || sinceEnd.elapsed() > 1500)) || t.elapsed() > 10000) {
-        typed = box->textValue();
-        box->reject();
-      }
-    });
-    watch.start(20);
-    while (!typed && t.elapsed() < 12000) Settle(20);
-    watch.stop();
-    if (!ended) ::waitpid(typist, nullptr, 0);
+    const std::optional<QString> typed = TypedIntoModal(
+        typist, "20251230", [] { return ShownOf<QInputDialog>(); },
+        [](const QDialog& box) { return static_cast<const QInputDialog&>(box).textValue(); });
     ASSERT_TRUE(typed.has_value()) << "no input box opened";
     EXPECT_EQ(typed->toStdString(), "20251230");
     EXPECT_EQ(ShownOf<quotes::FrmKey>(), nullptr) << "the keyboard wizard took the keys";

@@ -79,6 +79,25 @@ int Run(QDialog& box) {
   return box.exec();
 }
 
+// A file of the machine, chosen in the toolkit's own file dialog, made as
+// its static getOpenFileName and getSaveFileName make it (an existing file to
+// open, any name to save, asked before one is overwritten), but run as every
+// other box, so that the name typed at once after the key that opened it goes
+// into it.  The toolkit's widget dialog, never the desktop's own, whose
+// window the keys held for it could not be handed to.
+std::optional<std::string> ChooseFile(QWidget* owner, std::string_view title, std::string_view filter,
+                                      std::string_view initialDir, QFileDialog::AcceptMode mode) {
+  QFileDialog box(owner, Q(title), Q(initialDir), QtFileFilter(filter));
+  box.setOption(QFileDialog::DontUseNativeDialog);
+  box.setAcceptMode(mode);
+  box.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  box.setSupportedSchemes({QStringLiteral("file")});
+  if (Run(box) != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = box.selectedFiles();
+  if (chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;
+  return chosen.front().toStdString();
+}
+
 }  // namespace
 
 void OwnDialogsWhileShown(QWidget& w) { w.setProperty(kOwnsDialogs, true); }
@@ -204,18 +223,12 @@ std::optional<FontChoice> QtDialogs::ChooseFont(const FontChoice& initial) {
 
 std::optional<std::string> QtDialogs::OpenFile(std::string_view title, std::string_view filter,
                                                std::string_view initialDir) {
-  const QString path =
-      QFileDialog::getOpenFileName(Owner(), Q(title), Q(initialDir), QtFileFilter(filter));
-  if (path.isEmpty()) return std::nullopt;
-  return path.toStdString();
+  return ChooseFile(Owner(), title, filter, initialDir, QFileDialog::AcceptOpen);
 }
 
 std::optional<std::string> QtDialogs::SaveFile(std::string_view title, std::string_view filter,
                                                std::string_view initialDir) {
-  const QString path =
-      QFileDialog::getSaveFileName(Owner(), Q(title), Q(initialDir), QtFileFilter(filter));
-  if (path.isEmpty()) return std::nullopt;
-  return path.toStdString();
+  return ChooseFile(Owner(), title, filter, initialDir, QFileDialog::AcceptSave);
 }
 
 }  // namespace velmo
