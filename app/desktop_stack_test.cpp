@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -905,6 +906,58 @@ TEST(DesktopStack, DatesTypedAtOnceIntoTwoBoxesInARowGoOneIntoEach) {
   ASSERT_TRUE(done) << answers.size() << " boxes answered";
   EXPECT_EQ(answers[0].value_or("(cancelled)"), "20250102");
   EXPECT_EQ(answers[1].value_or("(cancelled)"), "20251230");
+}
+
+// The X window that has the keyboard focus, asked on the program's own
+// connection: the answer comes after every request the program sent before.
+unsigned long XFocus() {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr) return 0;
+  xcb_connection_t* c = x11->connection();
+  xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  const unsigned long focus = reply != nullptr ? reply->focus : 0;
+  std::free(reply);
+  return focus;
+}
+
+// A box that has the focus, answered (by its button or by Esc) or closed by
+// its title bar, hands the focus to the window it was asked from before its
+// own window goes: the server is never left to put the focus where the
+// pointer is, or the window manager on its own window, where a key typed
+// meanwhile would reach no window of the program.
+TEST(DesktopStack, AnAnsweredBoxHandsTheFocusToItsOwnerAsItGoes) {
+  DialogOwner owner;
+  QWidget& main = owner.main;
+  main.show();
+  ASSERT_TRUE(ActivatedByTheWindowManager(main, {}));
+  const std::vector<std::pair<const char*, std::function<void(QDialog&)>>> ends{
+      {"accepted", [](QDialog& box) { box.accept(); }},
+      {"Esc", [](QDialog& box) {
+         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+         QCoreApplication::sendEvent(box.focusWidget() != nullptr ? box.focusWidget() : &box, &esc);
+       }},
+      {"closed", [](QDialog& box) { box.close(); }},
+  };
+  for (const auto& [how, end] : ends) {
+    SCOPED_TRACE(how);
+    unsigned long focusAfter = 0, boxWindow = 0;
+    bool ended = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* box = ShownOf<QInputDialog>();
+      if (ended || box == nullptr || !Framed(box->winId()) || XFocus() != box->winId()) return;
+      ended = true;
+      boxWindow = box->winId();
+      end(*box);
+      focusAfter = XFocus();
+    });
+    watch.start(20);
+    (void)owner.dialogs.InputBox("a date", "dates", "20240102");
+    watch.stop();
+    ASSERT_TRUE(ended) << "the box never had the focus";
+    EXPECT_EQ(focusAfter, main.winId()) << "the box was " << boxWindow;
+    Settle(200);
+  }
 }
 
 // Enter on a row of the quote table and F5 typed at once: the chart opens

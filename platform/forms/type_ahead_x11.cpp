@@ -19,11 +19,14 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 #include <xcb/xproto.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <iterator>
@@ -112,7 +115,8 @@ class ModalKeys final : public QObject, public QAbstractNativeEventFilter {
   }
 
  protected:
-  bool eventFilter(QObject*, QEvent* event) override {
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close) FocusOwnerOfClosing(watched);
     Seen(*event);
     return false;
   }
@@ -126,6 +130,30 @@ class ModalKeys final : public QObject, public QAbstractNativeEventFilter {
     lost_.setSingleShot(true);
     lost_.setInterval(kLostMs);
     connect(&lost_, &QTimer::timeout, this, [this] { onTheWay_ = 0; });
+  }
+
+  // A modal box that has the focus is about to close: the focus goes to the
+  // window it was opened from before the box's window goes.  Left to the
+  // server, the focus would fall back to where the pointer is and then to
+  // the window manager's own window until it picks one of ours, and a key
+  // typed meanwhile reaches no window of the program and is lost.  The
+  // toolkit gives that window the focus once the box is gone in any case.
+  static void FocusOwnerOfClosing(QObject* watched) {
+    auto* box = qobject_cast<QDialog*>(watched);
+    if (box == nullptr || !box->isWindow() || !box->isModal() || !box->isVisible() || box->windowHandle() == nullptr)
+      return;
+    QWidget* owner = box->parentWidget() != nullptr ? box->parentWidget()->window() : nullptr;
+    if (owner == nullptr || !owner->isVisible() || owner->isMinimized() || owner->windowHandle() == nullptr) return;
+    xcb_connection_t* c = Connection();
+    if (c == nullptr) return;
+    // Asked of the server: the toolkit may not have read the focus change
+    // yet when a key answers the box at once.
+    xcb_get_input_focus_reply_t* now = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const bool boxHasIt = now != nullptr && now->focus == static_cast<xcb_window_t>(box->internalWinId());
+    std::free(now);
+    if (!boxHasIt) return;
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(owner->internalWinId()), XCB_CURRENT_TIME);
+    xcb_flush(c);
   }
 
   static const xcb_generic_event_t& Generic(const xcb_key_press_event_t& k) {
