@@ -95,6 +95,25 @@ struct Desktop : ::testing::Test {
     app = std::make_unique<WorkstationApp>(AppServices{tmp.root(), clock, driver, dialogs, lock, "/velmo"});
     ASSERT_TRUE(app->Start());
     Settle();
+    // On a loaded machine the window manager frames and places the quote
+    // window well after the settle: until its frame is there and has stood
+    // still a while, for up to 10 s.
+    if (!g_windowManager) return;
+    QWidget& hq = app->QuoteWindow();
+    QElapsedTimer t, still;
+    t.start();
+    still.start();
+    QRect last = hq.frameGeometry();
+    while (t.elapsed() < 10000) {
+      Settle(50);
+      const bool framed = hq.windowHandle() != nullptr && hq.windowHandle()->frameMargins().top() > 0;
+      if (hq.frameGeometry() != last || !framed) {
+        last = hq.frameGeometry();
+        still.restart();
+      } else if (still.elapsed() >= 300) {
+        break;
+      }
+    }
   }
 
   QRect Strip() { return app->StatusStrip().frameGeometry(); }

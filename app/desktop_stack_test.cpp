@@ -29,6 +29,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,6 +50,7 @@
 #include "platform/forms/app_services.h"
 #include "platform/forms/minimise_guard.h"
 #include "platform/forms/screen_fit.h"
+#include "platform/forms/type_ahead.h"
 #include "platform/forms/qt_dialogs.h"
 #include "platform/process.h"
 #include "platform/record_file.h"
@@ -958,6 +960,67 @@ TEST(DesktopStack, AnAnsweredBoxHandsTheFocusToItsOwnerAsItGoes) {
     EXPECT_EQ(focusAfter, main.winId()) << "the box was " << boxWindow;
     Settle(200);
   }
+}
+
+// A key the server gave an answered message box's window before the box
+// handed on the focus, read only once the box is gone (the program busy with
+// the answer meanwhile), goes to the window that opens on the answer, as if
+// it had been typed there: the toolkit would drop a key of a window it no
+// longer has.
+TEST(DesktopStack, AKeyForAGoneBoxsWindowGoesToTheWindowThatOpensOnTheAnswer) {
+  DialogOwner owner;
+  QWidget& main = owner.main;
+  QWidget* next = nullptr;
+  QLineEdit* edit = nullptr;
+  auto* ask = new QAction(&main);
+  ask->setShortcut(QKeySequence(Qt::Key_F2));
+  main.addAction(ask);
+  QObject::connect(ask, &QAction::triggered, &main, [&] {
+    (void)owner.dialogs.MsgBox("answer it");
+    next = new QWidget;
+    next->setAttribute(Qt::WA_DeleteOnClose);
+    next->setWindowTitle(QStringLiteral("next"));
+    edit = new QLineEdit(next);
+    edit->setGeometry(10, 10, 200, 24);
+    next->resize(240, 60);
+    ShowInFront(*next);
+  });
+  main.show();
+  ASSERT_TRUE(ActivatedByTheWindowManager(main, {}));
+  bool answered = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* box = ShownOf<QMessageBox>();
+    if (answered || box == nullptr || !Framed(box->winId()) || XFocus() != box->winId()) return;
+    answered = true;
+    // "5" as the server gives it to the box's window, read by the toolkit
+    // only after the Enter that answers the box has closed it.
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11->connection();
+    xcb_key_press_event_t k{};
+    k.response_type = XCB_KEY_PRESS;
+    k.detail = 14;
+    k.time = XCB_CURRENT_TIME;
+    k.root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    k.event = static_cast<xcb_window_t>(box->winId());
+    k.same_screen = 1;
+    char bytes[32] = {};
+    std::memcpy(bytes, &k, sizeof(k));
+    xcb_send_event(c, 0, k.event, 0, bytes);
+    xcb_flush(c);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(box->focusWidget() != nullptr ? box->focusWidget() : box, &enter);
+  });
+  watch.start(20);
+  const pid_t typist = TypeFast({"F2"});
+  ASSERT_GT(typist, 0);
+  const bool landed = TypedUntil(typist, [&] { return edit != nullptr && edit->text() == "5"; }, 5000);
+  watch.stop();
+  ASSERT_TRUE(answered) << "the message never had the focus";
+  ASSERT_NE(edit, nullptr) << "no window opened on the answer";
+  EXPECT_TRUE(landed) << "the window's box holds \"" << edit->text().toStdString() << "\"";
+  next->close();
+  Settle(200);
 }
 
 // Enter on a row of the quote table and F5 typed at once: the chart opens

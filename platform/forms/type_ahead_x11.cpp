@@ -96,7 +96,18 @@ class ModalKeys final : public QObject, public QAbstractNativeEventFilter {
     auto* e = static_cast<xcb_generic_event_t*>(message);
     switch (TypeOf(*e)) {
       case XCB_KEY_PRESS:
-      case XCB_KEY_RELEASE: return Key(*reinterpret_cast<xcb_key_press_event_t*>(e));
+      case XCB_KEY_RELEASE: {
+        auto& k = *reinterpret_cast<xcb_key_press_event_t*>(e);
+        // Given to a box's window before the box handed on the focus, and
+        // read once its window is gone: the toolkit would drop it, as a key
+        // of a window it no longer has.  It is the key of the window the box
+        // was asked from, and goes on from there as any key typed in it.
+        if (gone_ != XCB_NONE && k.event == gone_ && goneTo_ != XCB_NONE) {
+          k.event = goneTo_;
+          k.child = XCB_NONE;
+        }
+        return Key(k);
+      }
       case XCB_FOCUS_IN: FocusIn(*reinterpret_cast<xcb_focus_in_event_t*>(e)); return false;
       default: return false;
     }
@@ -116,7 +127,7 @@ class ModalKeys final : public QObject, public QAbstractNativeEventFilter {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Close) FocusOwnerOfClosing(watched);
+    if (event->type() == QEvent::Close) Closing(watched);
     Seen(*event);
     return false;
   }
@@ -132,27 +143,31 @@ class ModalKeys final : public QObject, public QAbstractNativeEventFilter {
     connect(&lost_, &QTimer::timeout, this, [this] { onTheWay_ = 0; });
   }
 
-  // A modal box that has the focus is about to close: the focus goes to the
-  // window it was opened from before the box's window goes.  Left to the
-  // server, the focus would fall back to where the pointer is and then to
-  // the window manager's own window until it picks one of ours, and a key
-  // typed meanwhile reaches no window of the program and is lost.  The
-  // toolkit gives that window the focus once the box is gone in any case.
-  static void FocusOwnerOfClosing(QObject* watched) {
+  // A modal box is about to close, and its X window with it.  The keys the
+  // server gave that window and the toolkit reads only after it has gone go
+  // to its owner's window from then on (see nativeEventFilter).  And when
+  // the box has the focus, the focus goes to its owner before the box's
+  // window goes: left to the server, the focus would fall back to where the
+  // pointer is and then to the window manager's own window until it picks
+  // one of ours, and a key typed meanwhile reaches no window of the program.
+  // The toolkit gives the owner the focus once the box is gone in any case.
+  void Closing(QObject* watched) {
     auto* box = qobject_cast<QDialog*>(watched);
-    if (box == nullptr || !box->isWindow() || !box->isModal() || !box->isVisible() || box->windowHandle() == nullptr)
+    if (box == nullptr || !box->isWindow() || !box->isModal() || !box->isVisible() || box->internalWinId() == 0)
       return;
     QWidget* owner = box->parentWidget() != nullptr ? box->parentWidget()->window() : nullptr;
-    if (owner == nullptr || !owner->isVisible() || owner->isMinimized() || owner->windowHandle() == nullptr) return;
+    if (owner == nullptr || !owner->isVisible() || owner->internalWinId() == 0) return;
+    gone_ = static_cast<xcb_window_t>(box->internalWinId());
+    goneTo_ = static_cast<xcb_window_t>(owner->internalWinId());
     xcb_connection_t* c = Connection();
-    if (c == nullptr) return;
+    if (c == nullptr || owner->isMinimized()) return;
     // Asked of the server: the toolkit may not have read the focus change
     // yet when a key answers the box at once.
     xcb_get_input_focus_reply_t* now = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-    const bool boxHasIt = now != nullptr && now->focus == static_cast<xcb_window_t>(box->internalWinId());
+    const bool boxHasIt = now != nullptr && now->focus == gone_;
     std::free(now);
     if (!boxHasIt) return;
-    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(owner->internalWinId()), XCB_CURRENT_TIME);
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, goneTo_, XCB_CURRENT_TIME);
     xcb_flush(c);
   }
 
@@ -253,6 +268,8 @@ class ModalKeys final : public QObject, public QAbstractNativeEventFilter {
 
   std::deque<xcb_key_press_event_t> held_, read_;
   QPointer<QDialog> box_;
+  // The window of the last modal box closed, and that of its owner.
+  xcb_window_t gone_ = XCB_NONE, goneTo_ = XCB_NONE;
   QTimer lost_;
   int onTheWay_ = 0;
   bool focused_ = false;
