@@ -62,7 +62,23 @@ shot_tests() {
 }
 
 shot_run() { "$@"; }
-shot_wm() { openbox >/dev/null 2>&1 & wm=$!; sleep 1; }
+# openbox, while it starts, can read a map request into a queue of its own
+# that it works through only when another X event reaches it: a window mapped
+# then stays off the screen until something else happens on it.  shot_wm
+# waits until openbox has claimed the screen and then a second more;
+# shot_quotes nudges it each second (a property changed on the root window,
+# which openbox watches) while the quote window is not up.
+shot_wm() {
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  local i
+  for ((i = 0; i < 300; i++)); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  sleep 1
+}
+shot_nudge_wm() { xprop -root -f _VELMO_SHOT_NUDGE 32c -set _VELMO_SHOT_NUDGE "$RANDOM" 2>/dev/null || true; }
 shot_feed() { shot_run ./build/tools/velmo-feed "$VELMO_ROOT" "$@" >/dev/null 2>&1 & feed=$!; }
 shot_velmo() { shot_run ./build/app/Velmo >/dev/null 2>&1 & app=$!; }
 
@@ -74,7 +90,10 @@ shot_start() {
 }
 
 shot_quotes() {
-  xdotool search --sync --onlyvisible --name "即时行情" >/dev/null
+  until xdotool search --onlyvisible --name "即时行情" >/dev/null 2>&1; do
+    shot_nudge_wm
+    sleep 1
+  done
   sleep "${1:-0}"
 }
 
