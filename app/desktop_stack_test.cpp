@@ -940,8 +940,9 @@ TEST(DesktopStack, AnAnsweredBoxHandsTheFocusToItsOwnerAsItGoes) {
        }},
       {"closed", [](QDialog& box) { box.close(); }},
   };
-  for (const auto& [how, end] : ends) {
-    SCOPED_TRACE(how);
+  for (const auto& ending : ends) {
+    SCOPED_TRACE(ending.first);
+    const std::function<void(QDialog&)>& end = ending.second;
     unsigned long focusAfter = 0, boxWindow = 0;
     bool ended = false;
     QTimer watch;
