@@ -12,6 +12,7 @@
 // the box opens.  The keys read are therefore followed from the start: those
 // not delivered yet when a box opens are taken for it as well.
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
@@ -102,7 +103,7 @@ class ModalKeys final : public QObject, public QAbstractNativeEventFilter {
         // read once its window is gone: the toolkit would drop it, as a key
         // of a window it no longer has.  It is the key of the window the box
         // was asked from, and goes on from there as any key typed in it.
-        if (gone_ != XCB_NONE && k.event == gone_ && goneTo_ != XCB_NONE) {
+        if (gone_ != XCB_NONE && k.event == gone_ && goneTo_ != XCB_NONE && !StillShown(gone_)) {
           k.event = goneTo_;
           k.child = XCB_NONE;
         }
@@ -169,6 +170,13 @@ class ModalKeys final : public QObject, public QAbstractNativeEventFilter {
     if (!boxHasIt) return;
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, goneTo_, XCB_CURRENT_TIME);
     xcb_flush(c);
+  }
+
+  // A box whose close was refused keeps its window and its keys.
+  static bool StillShown(xcb_window_t window) {
+    for (const QWidget* w : QApplication::topLevelWidgets())
+      if (w->internalWinId() == window && w->isVisible()) return true;
+    return false;
   }
 
   static const xcb_generic_event_t& Generic(const xcb_key_press_event_t& k) {
