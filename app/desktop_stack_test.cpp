@@ -922,6 +922,15 @@ unsigned long XFocus() {
   return focus;
 }
 
+// Framed by the window manager and given the X focus.
+bool HasTheFocus(const QWidget& box) { return Framed(box.winId()) && XFocus() == box.winId(); }
+
+// `key` pressed in `box`, where its focus stands.
+void Press(QDialog& box, Qt::Key key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QCoreApplication::sendEvent(box.focusWidget() != nullptr ? box.focusWidget() : &box, &press);
+}
+
 // A box that has the focus, answered (by its button or by Esc) or closed by
 // its title bar, hands the focus to the window it was asked from before its
 // own window goes: the server is never left to put the focus where the
@@ -934,10 +943,7 @@ TEST(DesktopStack, AnAnsweredBoxHandsTheFocusToItsOwnerAsItGoes) {
   ASSERT_TRUE(ActivatedByTheWindowManager(main, {}));
   const std::vector<std::pair<const char*, std::function<void(QDialog&)>>> ends{
       {"accepted", [](QDialog& box) { box.accept(); }},
-      {"Esc", [](QDialog& box) {
-         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-         QCoreApplication::sendEvent(box.focusWidget() != nullptr ? box.focusWidget() : &box, &esc);
-       }},
+      {"Esc", [](QDialog& box) { Press(box, Qt::Key_Escape); }},
       {"closed", [](QDialog& box) { box.close(); }},
   };
   for (const auto& ending : ends) {
@@ -948,7 +954,7 @@ TEST(DesktopStack, AnAnsweredBoxHandsTheFocusToItsOwnerAsItGoes) {
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
       auto* box = ShownOf<QInputDialog>();
-      if (ended || box == nullptr || !Framed(box->winId()) || XFocus() != box->winId()) return;
+      if (ended || box == nullptr || !HasTheFocus(*box)) return;
       ended = true;
       boxWindow = box->winId();
       end(*box);
@@ -992,7 +998,7 @@ TEST(DesktopStack, AKeyForAGoneBoxsWindowGoesToTheWindowThatOpensOnTheAnswer) {
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
     auto* box = ShownOf<QMessageBox>();
-    if (answered || box == nullptr || !Framed(box->winId()) || XFocus() != box->winId()) return;
+    if (answered || box == nullptr || !HasTheFocus(*box)) return;
     answered = true;
     // "5" as the server gives it to the box's window, read by the toolkit
     // only after the Enter that answers the box has closed it.
@@ -1009,8 +1015,7 @@ TEST(DesktopStack, AKeyForAGoneBoxsWindowGoesToTheWindowThatOpensOnTheAnswer) {
     std::memcpy(bytes, &k, sizeof(k));
     xcb_send_event(c, 0, k.event, 0, bytes);
     xcb_flush(c);
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(box->focusWidget() != nullptr ? box->focusWidget() : box, &enter);
+    Press(*box, Qt::Key_Return);
   });
   watch.start(20);
   const pid_t typist = TypeFast({"F2"});
