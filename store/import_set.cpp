@@ -148,8 +148,9 @@ std::string NameInStage(std::string_view systemPath) {
 }
 
 // The staged files removed, then the run's mark (unless `keepMark`) and the
-// intent last: a removal cut short is found again at the next start.
-Status ClearStage(const fs::path& stage, bool keepMark = false) {
+// intent last (unless `keepIntent`): a removal cut short is found again at
+// the next start.
+Status ClearStage(const fs::path& stage, bool keepMark = false, bool keepIntent = false) {
   std::error_code ec;
   if (!fs::is_directory(stage, ec)) return Status::Ok();
   const std::string mark = NameInStage(kImportRunPath), intent = NameInStage(kImportIntentPath);
@@ -163,7 +164,7 @@ Status ClearStage(const fs::path& stage, bool keepMark = false) {
   }
   if (ec && result.ok()) result = Status::Error("cannot read " + stage.string() + ": " + ec.message());
   if (!keepMark && FileExists(stage / mark)) remove(stage / mark);
-  if (FileExists(stage / intent)) remove(stage / intent);
+  if (!keepIntent && FileExists(stage / intent)) remove(stage / intent);
   if (Status s = SyncFolder(stage); !s && result.ok()) result = s;
   return result;
 }
@@ -260,7 +261,12 @@ Status BeginImportSet(const DataRoot& root) {
   return RewriteFile(*path, {});
 }
 
-void AbandonImportSet(const DataRoot& root) { (void)ClearStage(root.Resolve(kImportStageFolder)); }
+// An intent that cannot be trusted stays until a set is committed over it:
+// a run that stops before that leaves the folder as it found it, so the
+// next start still tells it.
+void AbandonImportSet(const DataRoot& root) {
+  (void)ClearStage(root.Resolve(kImportStageFolder), false, Look(root).kind == Found::Kind::Damaged);
+}
 
 ImportSetCommit CommitImportSet(const DataRoot& root, std::span<const ImportSetFile> files) {
   ImportSetCommit out;
@@ -287,15 +293,17 @@ ImportSetCommit CommitImportSet(const DataRoot& root, std::span<const ImportSetF
   }
   const fs::path stage = stageDir->parent_path();
   // Whatever an earlier cut run left goes first (the run's mark stays): a set
-  // is staged whole.
-  if (Status s = ClearStage(stage, true); !s) {
+  // is staged whole.  An intent that cannot be trusted stays until the new
+  // one replaces it, as it checks the files it names.
+  const bool untrusted = Look(root).kind == Found::Kind::Damaged;
+  if (Status s = ClearStage(stage, true, untrusted); !s) {
     out.status = s;
     return out;
   }
   std::vector<IntentLine> lines;
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (Status s = RewriteFile(stage / StagedName(i), files[i].bytes); !s) {
-      (void)ClearStage(stage);
+      (void)ClearStage(stage, false, untrusted);
       out.status = s;
       return out;
     }
@@ -308,7 +316,7 @@ ImportSetCommit CommitImportSet(const DataRoot& root, std::span<const ImportSetF
     // same: the set then stands.
     auto now = ReadWholeFile(root.Resolve(kImportIntentPath), caps::kImportIntent);
     if (!now || std::string_view(reinterpret_cast<const char*>(now->data()), now->size()) != intent) {
-      (void)ClearStage(stage);
+      (void)ClearStage(stage, false, untrusted);
       out.status = s;
       return out;
     }

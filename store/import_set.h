@@ -55,7 +55,9 @@ bool IsImportSetPath(std::string_view systemPath);
 // Marks the staging folder when a run starts reading, so that a run ended
 // before it wrote anything is told at the next start too; AbandonImportSet
 // clears it for a run that stopped by itself (a refusal, a failed step)
-// before its commit point.
+// before its commit point.  An intent that cannot be trusted (below) stays
+// through both, and through a commit that fails before its commit point,
+// until a new intent replaces it: the next start still tells it.
 Status BeginImportSet(const DataRoot& root);
 void AbandonImportSet(const DataRoot& root);
 

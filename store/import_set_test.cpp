@@ -254,6 +254,40 @@ TEST(ImportSet, ACommitReplacesEveryFileAndLeavesNoStage) {
   EXPECT_FALSE(t.exists(kImportIntentPath));
 }
 
+// An intent that cannot be trusted is not cleared by a later run that stops
+// before its own commit point (a failed step, a staged file that cannot be
+// written): the next start tells it again.  A committed set replaces it.
+TEST(ImportSet, AnUntrustedIntentStaysUntilASetIsCommittedOverIt) {
+  TempRoot t;
+  LayCommitted(t, 1);
+  std::vector<std::byte> intent = t.read(kImportIntentPath);
+  intent[intent.size() / 2] ^= std::byte{1};
+  t.writeFast(kImportIntentPath, intent);
+  ASSERT_EQ(FinishImportSet(t.root()).kind, Kind::Damaged);
+
+  ASSERT_TRUE(BeginImportSet(t.root()).ok());
+  AbandonImportSet(t.root());
+  EXPECT_EQ(t.read(kImportIntentPath), intent);
+  EXPECT_FALSE(t.exists(kImportRunPath));
+  EXPECT_EQ(FinishImportSet(t.root()).kind, Kind::Damaged);
+
+  SetFileFaultHookForTest([](FilePoint point, const fs::path& path, void*) {
+    const bool stage2 = path.filename().string().find("stage2") != std::string::npos;
+    return point == FilePoint::Write && stage2 ? FileFault{ENOSPC} : FileFault{};
+  });
+  const ImportSetCommit failed = CommitImportSet(t.root(), NewSet());
+  SetFileFaultHookForTest(nullptr);
+  EXPECT_FALSE(failed.committed);
+  EXPECT_EQ(t.read(kImportIntentPath), intent);
+  EXPECT_EQ(FinishImportSet(t.root()).kind, Kind::Damaged);
+
+  const ImportSetCommit c = CommitImportSet(t.root(), NewSet());
+  EXPECT_TRUE(c.committed && c.status.ok()) << c.status.message();
+  EXPECT_TRUE(AllNew(t));
+  EXPECT_EQ(FinishImportSet(t.root()).kind, Kind::None);
+  EXPECT_FALSE(t.exists(kImportIntentPath));
+}
+
 }  // namespace
 }  // namespace import_set_test
 }  // namespace velmo::store
