@@ -299,6 +299,17 @@ std::optional<float> ParsePrice(std::string_view text) {
   return v;
 }
 
+std::optional<std::int64_t> ParsePriceNano(std::string_view text) {
+  const std::string t = trimBlanks(text);
+  std::string_view whole, frac;
+  if (t.size() > 9 || !splitDecimal(t, whole, frac) || frac.size() > 9) return std::nullopt;
+  std::int64_t nano = 0;
+  for (char c : whole) nano = nano * 10 + (c - '0');
+  for (std::size_t i = 0; i < 9; ++i) nano = nano * 10 + (i < frac.size() ? frac[i] - '0' : 0);
+  if (nano <= 0) return std::nullopt;
+  return nano;
+}
+
 std::optional<std::int32_t> ParseQuantity(std::string_view text) {
   const std::string t = trimBlanks(text);
   if (t.size() > 9 || !allDigits(t)) return std::nullopt;
@@ -323,6 +334,48 @@ std::optional<std::int64_t> ParseCashFen(std::string_view text) {
   return negative ? -fen : fen;
 }
 
+namespace {
+
+constexpr std::int64_t kNanoPerMilli = 1'000'000;
+// Wide enough for a quantity times a price in billionths times the fee
+// factor, exactly.
+__extension__ using Wide = __int128;
+
+// A price's Single to its three decimals, in billionths of a yuan; nothing
+// for a price that is no positive number of a Long's thousandths.
+std::optional<std::int64_t> NanoOfSingle(float price) {
+  if (!(price > 0.0f) || !std::isfinite(price)) return std::nullopt;
+  const double milli = RoundHalfEvenDouble(static_cast<double>(price) * 1000.0);
+  if (milli < 1.0 || milli > 9.0e12) return std::nullopt;
+  return static_cast<std::int64_t>(milli) * kNanoPerMilli;
+}
+
+// n / d rounded half to even, d > 0.
+Wide DivideHalfEven(Wide n, Wide d) {
+  Wide q = n / d;
+  const Wide r = n % d;  // the sign of n
+  const Wide twice = r < 0 ? -2 * r : 2 * r;
+  if (twice > d || (twice == d && q % 2 != 0)) q += n < 0 ? -1 : 1;
+  return q;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> TradeAmountFen(bool sell, std::int32_t quantity, std::int64_t priceNano, float feeRate) {
+  if (!std::isfinite(feeRate) || std::abs(feeRate) > 1.0e6f || quantity <= 0 || priceNano <= 0) return std::nullopt;
+  // 1 +- f in hundred-millionths: 100 % is 10^8 millionths of a percent.
+  const auto feeMicro = static_cast<std::int64_t>(RoundHalfEvenDouble(static_cast<double>(feeRate) * 1.0e6));
+  const Wide factor = sell ? 100'000'000 - feeMicro : 100'000'000 + feeMicro;
+  // q x price (10^-9 yuan) x factor (10^-8) is 10^-17 yuan, 10^-15 fen.
+  Wide n = 0;
+  if (__builtin_mul_overflow(static_cast<Wide>(quantity), static_cast<Wide>(priceNano), &n) ||
+      __builtin_mul_overflow(n, factor, &n))
+    return std::nullopt;
+  const Wide fen = DivideHalfEven(n, static_cast<Wide>(1'000'000'000'000'000));
+  if (fen >= kMaxFen || fen <= -kMaxFen) return std::nullopt;
+  return static_cast<std::int64_t>(sell ? fen : -fen);
+}
+
 int FindHolding(const Account& a, std::string_view key) {
   if (key.empty()) return 0;
   for (int h = 1; h <= a.HoldingCount(); ++h)
@@ -345,11 +398,13 @@ Refusal ApplyTrade(Account& a, const store::Market& m, const TradeInput& in) {
   if (!in.Sell && h != 0 && a.HoldingTable[static_cast<std::size_t>(h)].Rec.Quantity > INT32_MAX - in.Quantity)
     return Refusal::Quantity;
 
-  const double f = static_cast<double>(in.FeeRate) / 100.0;
-  const double qd = static_cast<double>(in.Quantity);
-  const double yuan = in.Sell ? qd * static_cast<double>(in.SellPrice) * (1.0 - f)
-                              : -(qd * static_cast<double>(in.BuyPrice)) * (1.0 + f);
-  if (!std::isfinite(yuan) || std::abs(yuan) * 100.0 >= static_cast<double>(kMaxFen)) return Refusal::Quantity;
+  // The price as typed, exactly; the record keeps its Single.
+  const std::optional<std::int64_t> nano =
+      in.Sell ? (in.SellPriceNano > 0 ? std::optional(in.SellPriceNano) : NanoOfSingle(in.SellPrice))
+              : (in.BuyPriceNano > 0 ? std::optional(in.BuyPriceNano) : NanoOfSingle(in.BuyPrice));
+  if (!nano) return in.Sell ? Refusal::SellPrice : Refusal::BuyPrice;
+  const std::optional<std::int64_t> amount = TradeAmountFen(in.Sell, in.Quantity, *nano, in.FeeRate);
+  if (!amount) return Refusal::Quantity;
   TradeRow r;
   r.Rec.Date = in.Date;
   r.Rec.Mark = in.Sell ? kMarkSell : kMarkBuy;
@@ -358,7 +413,7 @@ Refusal ApplyTrade(Account& a, const store::Market& m, const TradeInput& in) {
   r.Rec.FeeRate = in.FeeRate;
   r.Rec.Code = fieldOf<kTradeCodeField>(key, 6);
   r.Rec.Name = fieldOf<kNameField>(std::string_view(q->Name.data(), q->Name.size()), 8);
-  r.Fen.Amount = FenOfYuan(yuan);
+  r.Fen.Amount = *amount;
   if (!addFen(a.BalanceFen(), r.Fen.Amount, r.Fen.Balance)) return Refusal::Quantity;
   std::int64_t cost = 0;
   if (h != 0 && !addFen(a.HoldingTable[static_cast<std::size_t>(h)].CostFen, -r.Fen.Amount, cost)) return Refusal::Quantity;
@@ -505,6 +560,8 @@ Refusal postTrade(Account& a, TradeEntry& e, PostingEnv env) {
   if (why == Refusal::None) {
     in.BuyPrice = *buy;
     in.SellPrice = sell.value_or(0.0f);
+    in.BuyPriceNano = ParsePriceNano(e.BuyPrice).value_or(0);
+    in.SellPriceNano = ParsePriceNano(e.SellPrice).value_or(0);
     in.Quantity = *qty;
     // What the tables refuse (a sell of more than is held) is told before the question.
     why = ApplyTrade(next, env.Market, in);

@@ -8,9 +8,12 @@
 // added, so no posting is ever lost for want of room.  Counts never fall: a
 // reversal keeps its posting's row, a closed position keeps its holding row.
 //
-// Money is whole fen in 64 bits.  An amount is the double product of the
-// posting, rounded half to even to the fen once; a balance is the previous
-// balance plus the amount.  The records' Singles are written from the fen.
+// Money is whole fen in 64 bits.  A trade's amount is the product of the
+// posting taken exactly, from the price as typed (not its Single, which
+// holds only about seven digits), rounded half to even to the fen once; a
+// balance is the previous balance plus the amount, a holding's cost and a
+// realised profit sums of amounts.  The records' Singles are written from
+// the fen.
 //
 // Every posting is saved at once (account_save.h): the tables are changed in
 // a copy, the copy saved, and only a saved copy becomes the account, so a
@@ -123,6 +126,11 @@ struct TradeInput {
   float SellPrice = 0;
   std::int32_t Quantity = 0;  // shares, > 0
   float FeeRate = 0;          // percent
+  // The prices as typed, exactly, in billionths of a yuan (ParsePriceNano).
+  // 0: taken from the Single to its three decimals, which it holds for every
+  // price below 16384 yuan.
+  std::int64_t BuyPriceNano = 0;
+  std::int64_t SellPriceNano = 0;
 };
 
 // The numbers typed into the boxes, strictly: blanks around them are
@@ -131,8 +139,19 @@ struct TradeInput {
 // quantity a whole number of shares above 0 (at most 9 digits); a cash sum a
 // number of yuan with at most two decimals, '-' for a withdrawal.
 std::optional<float> ParsePrice(std::string_view text);
+// The same price exactly, in billionths of a yuan (every price of nine
+// characters fits): "1234.56" is 1,234,560,000,000.
+std::optional<std::int64_t> ParsePriceNano(std::string_view text);
 std::optional<std::int32_t> ParseQuantity(std::string_view text);
 std::optional<std::int64_t> ParseCashFen(std::string_view text);
+
+// A trade's effect on cash in fen: -(q x b) x (1 + f) for a buy, q x s x
+// (1 - f) for a sale, f the fee rate / 100; b or s is the price in
+// billionths of a yuan, the fee rate taken to its millionths of a percent
+// (the box shows three decimals).  The product is exact and rounded half to
+// even to the fen once.  Nothing when it is beyond kMaxFen or the fee rate
+// is no number.
+std::optional<std::int64_t> TradeAmountFen(bool sell, std::int32_t quantity, std::int64_t priceNano, float feeRate);
 
 // The holding of a security (its six-digit key), 0 when it has none.
 int FindHolding(const Account& a, std::string_view key);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "accounts/account_test_fixture.h"
 #include "platform/gbk.h"
@@ -231,6 +234,103 @@ TEST(AccountPostings, TypedNumbersAreTakenOnlyWhenTheyAreWhole) {
     EXPECT_EQ(ParseQuantity(c.text), c.quantity);
     EXPECT_EQ(ParseCashFen(c.text), c.cashFen);
   }
+}
+
+// Every price of three decimals from 0.001 to 9999.999 is taken as typed, to
+// its billionths of a yuan, and its Single holds it to the thousandth; times
+// any count of shares up to 10^6 it comes to the exact fen of its
+// thousandths times the count, with and without a fee, whatever the Single
+// of the price would make of it.
+TEST(AccountPostings, EveryPriceOfThreeDecimalsTimesAnyCountPostsTheExactFen) {
+  // n / d to the even, exactly, for n >= 0.
+  auto halfEven = [](std::int64_t n, std::int64_t d) {
+    const std::int64_t q = n / d, r2 = 2 * (n % d);
+    return q + (r2 > d || (r2 == d && q % 2 != 0) ? 1 : 0);
+  };
+  constexpr std::int32_t kCounts[] = {1, 3, 999'999, 1'000'000};
+  // The price typed with its three decimals ("0.001" .. "9999.999").
+  auto typed = [](std::int64_t milli, char* out) {
+    char digits[16];
+    int n = 0;
+    for (std::int64_t v = milli; v > 0 || n < 4; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
+    int at = 0;
+    for (int i = n - 1; i >= 0; --i) {
+      out[at++] = digits[i];
+      if (i == 3) out[at++] = '.';
+    }
+    out[at] = '\0';
+  };
+  char text[16];
+  int wrong = 0;
+  for (std::int64_t milli = 1; milli <= 9'999'999 && wrong < 10; ++milli) {
+    typed(milli, text);
+    const std::optional<std::int64_t> nano = ParsePriceNano(text);
+    // The record's Single of the price: the nearest to it, as the entry's
+    // parse makes it (which is checked on every 97th price).
+    const float single = milli % 97 == 0 ? ParsePrice(text).value_or(0.0f) : static_cast<float>(milli / 1000.0);
+    if (nano != milli * 1'000'000 || std::llround(static_cast<double>(single) * 1000.0) != milli) {
+      ADD_FAILURE() << text << " is not taken as typed";
+      ++wrong;
+      continue;
+    }
+    for (const std::int32_t q : kCounts) {
+      const std::int64_t gross = milli * q;  // thousandths of a yuan
+      if (TradeAmountFen(false, q, *nano, 0.0f) != -halfEven(gross, 10) ||
+          TradeAmountFen(true, q, *nano, 0.0f) != halfEven(gross, 10)) {
+        ADD_FAILURE() << q << " @ " << text;
+        ++wrong;
+      }
+    }
+    // With the fee of 0.5 %: the gross times 1.005 and 0.995, every 13th price.
+    if (milli % 13 == 0 &&
+        (TradeAmountFen(false, 1'000'000, *nano, 0.5f) != -halfEven(milli * 1'000'000 * 1'005, 10'000) ||
+         TradeAmountFen(true, 1'000'000, *nano, 0.5f) != halfEven(milli * 1'000'000 * 995, 10'000))) {
+      ADD_FAILURE() << "1000000 @ " << text << " at 0.5 %";
+      ++wrong;
+    }
+  }
+}
+
+// The same through the postings of the book, as the window's Command1 and the
+// batch make them: the exact fen of each trade, the holding's cost and the
+// realised profit their sums; the records keep the Singles of the price and
+// the amounts.  A posting made from the Singles alone (an old caller) takes
+// the price to its three decimals alike.
+TEST(AccountPostings, TradesPostTheFenOfThePriceAsTyped) {
+  TempRoot t;
+  store::Market m = ThreeSecurities();
+  ScriptedDialogs dlg;
+  Account a;
+  for (const ExactRoundTrip& c : kExactRoundTrips) {
+    SCOPED_TRACE(c.Name);
+    m.FeeRate = c.FeeRate;
+    TradeEntry buy = PufaEntry(c.Buy, c.Quantity);
+    dlg.AnswerMsgBox(MsgBoxAnswer::Yes);
+    ASSERT_EQ(postTrade(a, buy, PostingEnv{t.root(), m, dlg}), Refusal::None);
+    const TradeRow& b = a.TradeTable.back();
+    EXPECT_EQ(b.Fen.Amount, c.BuyFen);
+    EXPECT_EQ(b.Rec.Price, *ParsePrice(c.Buy));
+    EXPECT_EQ(a.HoldingTable[1].CostFen, -c.BuyFen);
+    TradeEntry sell = PufaEntry(c.Buy, c.Quantity, true, c.Sell);
+    dlg.AnswerMsgBox(MsgBoxAnswer::Yes);
+    ASSERT_EQ(postTrade(a, sell, PostingEnv{t.root(), m, dlg}), Refusal::None);
+    EXPECT_EQ(a.TradeTable.back().Fen.Amount, c.SellFen);
+    EXPECT_EQ(a.TradeTable.back().Rec.Amount, YuanOfFen(c.SellFen));
+    EXPECT_EQ(a.ProfitTable.back().Fen.Profit, c.ProfitFen);
+    EXPECT_EQ(a.HoldingTable[1].Rec.Quantity, 0);
+
+    if (std::strtod(c.Buy, nullptr) < 16384.0) {
+      Account singles;
+      TradeInput in{kDataDate, kPufa, false, *ParsePrice(c.Buy), 0, *ParseQuantity(c.Quantity), c.FeeRate};
+      ASSERT_EQ(ApplyTrade(singles, m, in), Refusal::None);
+      EXPECT_EQ(singles.TradeTable.back().Fen.Amount, c.BuyFen);
+    }
+  }
+  // Read back as saved.
+  const Account back = readman(t.root(), a.AccountFileNo);
+  EXPECT_TRUE(back.FenFromFile);
+  EXPECT_EQ(back.TradeTable, a.TradeTable);
+  EXPECT_EQ(back.ProfitTable, a.ProfitTable);
 }
 
 class PostingTest : public testing::Test {

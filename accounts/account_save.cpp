@@ -132,15 +132,6 @@ Status carryOut(const DataRoot& root, const std::vector<Entry>& entries, bool ve
 
 }  // namespace
 
-std::uint64_t Checksum64(std::span<const std::byte> bytes, std::uint64_t seed) {
-  std::uint64_t h = seed;
-  for (std::byte b : bytes) {
-    h ^= std::to_integer<std::uint8_t>(b);
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
 void SaveSet::Put(std::string_view systemPath, std::vector<std::byte> bytes) {
   for (File& f : files_)
     if (f.Path == systemPath) {

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/checksum.h"
 #include "platform/data_root.h"
 #include "platform/status.h"
 
@@ -69,8 +70,5 @@ struct SaveRecovery {
 // to be replaced.  When the files match the record in no way it is kept and
 // the problem told, and no save runs until that is settled.
 SaveRecovery FinishAccountSave(const DataRoot& root);
-
-// FNV-1a, 64 bits: the checksum of the commit record and the fen file.
-std::uint64_t Checksum64(std::span<const std::byte> bytes, std::uint64_t seed = 14695981039346656037ull);
 
 }  // namespace velmo::accounts

@@ -53,6 +53,36 @@ inline store::Market ThreeSecurities() {
   return m;
 }
 
+// Round trips of one security, each bought and then sold whole, with the fen
+// each posting must come to: the price as typed times the shares, charged
+// the fee as the posting computes it, rounded half to even to the fen once;
+// the realised profit is the sale's amount plus the buy's.  Prices a Single
+// does not hold to the fen at these counts (1234.56 as a Single is
+// 1234.5600586), halves of a fen, the largest price and count of the book.
+struct ExactRoundTrip {
+  const char* Name;
+  const char* Buy;
+  const char* Sell;
+  const char* Quantity;
+  float FeeRate;
+  std::int64_t BuyFen, SellFen, ProfitFen;
+};
+inline constexpr ExactRoundTrip kExactRoundTrips[] = {
+    {"1000 @ 1234.56, sold @ 1234.57: a gain of 10.00", "1234.56", "1234.57", "1000", 0.0f, -123'456'000, 123'457'000,
+     1'000},
+    {"10000 @ 123.45, sold as bought", "123.45", "123.45", "10000", 0.0f, -123'450'000, 123'450'000, 0},
+    {"30000 @ 33.33, sold @ 33.34", "33.33", "33.34", "30000", 0.0f, -99'990'000, 100'020'000, 30'000},
+    {"1000000 @ 9999.999, sold @ 0.001", "9999.999", "0.001", "1000000", 0.0f, -999'999'900'000, 100'000,
+     -999'999'800'000},
+    {"1 @ 0.005 is half a fen, to the even 0; sold @ 0.015, a fen and a half, 2", "0.005", "0.015", "1", 0.0f, 0, 2, 2},
+    {"1000 @ 12345.678, sold @ 12345.679", "12345.678", "12345.679", "1000", 0.0f, -1'234'567'800, 1'234'567'900, 100},
+    {"fee 0.5 %: 1000 @ 10.00, sold @ 13.00", "10.00", "13.00", "1000", 0.5f, -1'005'000, 1'293'500, 288'500},
+    {"fee 0.5 %: 1000 @ 1234.56, sold @ 1234.57", "1234.56", "1234.57", "1000", 0.5f, -124'073'280, 122'839'715,
+     -1'233'565},
+    {"fee 0.5 %: 1 @ 3 is 301.5 fen, to the even 302; sold, 298.5 to 298", "3", "3", "1", 0.5f, -302, 298, -4},
+    {"fee 0.3 %: 7 @ 0.333", "0.333", "0.333", "7", 0.3f, -234, 232, -2},
+};
+
 // The entry panel holding a trade of 600000 (looked up), dated 2003-12-01.
 inline TradeEntry PufaEntry(const char* buy, const char* qty, bool sell = false, const char* sellPrice = "") {
   TradeEntry e;

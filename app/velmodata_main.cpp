@@ -18,7 +18,6 @@
 #include "platform/forms/display_guard.h"
 #include "platform/forms/qt_dialogs.h"
 #include "platform/process.h"
-#include "store/import_set.h"
 
 int main(int argc, char** argv) {
   // A display that cannot be opened is said in one line (status 1).
@@ -37,11 +36,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // An import ended before it finished is completed or undone before
-  // anything reads the folder, and the user told which.
-  if (const velmo::store::ImportSetRecovery cut = velmo::store::FinishImportSet(root);
-      cut.kind != velmo::store::ImportSetRecovery::Kind::None)
-    dialogs.MsgBox(velmo::store::ImportRecoveryText(cut), velmo::MsgBoxButtons::OK, velmo::datatool::kToolTitle);
+  // What killed writes left is set right before anything reads the folder
+  // (an import ended before it finished completed or undone, and the user
+  // told which), as the workstation's start does.
+  velmo::datatool::TakeOverDataFolder(root, dialogs);
 
   velmo::datatool::DataTool tool;
   velmo::datatool::DataToolCommands commands;

@@ -51,13 +51,12 @@ Result<Ext4QuoteFile> ReadExt4QuoteFile(const fs::path& path) {
   const std::vector<std::byte>& data = bytes.value();
   Ext4QuoteFile f;
   f.countedRecords = RecordCountFromLength(static_cast<std::int64_t>(data.size()), kExt4QuoteRecSize);
+  f.length = static_cast<std::int64_t>(data.size());
+  f.partialRecordSkipped = data.size() % kExt4QuoteRecSize != 0;
   f.records.reserve(static_cast<std::size_t>(f.countedRecords));
   for (std::int64_t n = 0; n < f.countedRecords; ++n) {
     const std::size_t at = static_cast<std::size_t>(n) * kExt4QuoteRecSize;
-    if (at + kExt4QuoteRecSize > data.size()) {
-      f.partialRecordSkipped = true;
-      break;
-    }
+    if (at + kExt4QuoteRecSize > data.size()) break;
     f.records.push_back(decodeExt4QuoteRec(
         std::span<const std::byte, kExt4QuoteRecSize>(data.data() + at, kExt4QuoteRecSize)));
   }

@@ -33,8 +33,9 @@
 // read and not used.  Nothing behind position 8 is read.  The two Longs lie
 // where those of the 6-digit header lie, so both are read by one reader.
 //
-// A file's record count is its length / 66 rounded half to even; a trailing
-// part record that the rounding counts is not decoded (it is reported).
+// A file's record count is its length / 66 rounded half to even; a file
+// whose length is no whole number of records ends in part of one, which is
+// not decoded and is reported, whether the rounding counts it or not.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -77,7 +78,8 @@ Ext4QuoteRec decodeExt4QuoteRec(std::span<const std::byte, kExt4QuoteRecSize> in
 struct Ext4QuoteFile {
   std::vector<Ext4QuoteRec> records;  // whole records, file order
   std::int64_t countedRecords = 0;    // by rounded length
-  bool partialRecordSkipped = false;  // the last counted record was only partly there
+  bool partialRecordSkipped = false;  // the file ends in part of a record
+  std::int64_t length = 0;            // the file's bytes
 };
 
 // Reads a whole quote file.  Fails when the file is missing or unreadable.

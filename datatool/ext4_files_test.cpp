@@ -85,9 +85,9 @@ TEST_F(Ext4FilesTest, RecordCountFollowsRoundedLength) {
   } cases[] = {
       {"empty file", 0, 0, 0, false},
       {"132 bytes: two records", 132, 2, 2, false},
-      {"half a record rounds to the even count 0", 33, 0, 0, false},
+      {"half a record rounds to the even count 0, and is a part record", 33, 0, 0, true},
       {"one and a half rounds to 2: the part is not decoded", 99, 2, 1, true},
-      {"a short tail rounds away", 70, 1, 1, false},
+      {"a short tail rounds away from the count, and is a part record", 70, 1, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -105,13 +105,12 @@ Result<Ext6QuoteFile> ReadExt6QuoteFile(const fs::path& path) {
   const std::vector<std::byte>& data = bytes.value();
   Ext6QuoteFile f;
   f.countedRecords = RecordCountFromLength(static_cast<std::int64_t>(data.size()), kExt6QuoteRecSize);
+  f.length = static_cast<std::int64_t>(data.size());
+  f.partialRecordSkipped = data.size() % kExt6QuoteRecSize != 0;
   f.records.reserve(static_cast<std::size_t>(f.countedRecords));
   for (std::int64_t n = 0; n < f.countedRecords; ++n) {
     const std::size_t at = static_cast<std::size_t>(n) * kExt6QuoteRecSize;
-    if (at + kExt6QuoteRecSize > data.size()) {
-      f.partialRecordSkipped = true;
-      break;
-    }
+    if (at + kExt6QuoteRecSize > data.size()) break;
     f.records.push_back(decodeExt6QuoteRec(
         std::span<const std::byte, kExt6QuoteRecSize>(data.data() + at, kExt6QuoteRecSize)));
   }

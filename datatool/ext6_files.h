@@ -43,8 +43,10 @@
 // Ext6IndexEntry, 32 bytes: eight i32 — code, previous close, open, high,
 // low, last (thousandths, unscaled), day volume, amount / 100 (rounded).
 //
-// A file's record count is its length / 88 rounded half to even; a trailing
-// part record that the rounding counts is not decoded (it is reported).
+// A file's record count is its length / 88 rounded half to even; a file
+// whose length is no whole number of records ends in part of one, which is
+// not decoded and is reported, whether the rounding counts it or not (a
+// short tail is a cut file as much as a long one).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -111,10 +113,11 @@ Ext6IndexEntry decodeExt6IndexEntry(std::span<const std::byte, kExt6IndexEntrySi
 
 struct Ext6QuoteFile {
   std::vector<Ext6QuoteRec> records;  // whole records, file order
-  // The record count by rounded length, and whether the last counted record
-  // was only partly in the file (then it is not in `records`).
+  // The record count by rounded length, and whether the file ends in part of
+  // a record (which is not in `records`).
   std::int64_t countedRecords = 0;
   bool partialRecordSkipped = false;
+  std::int64_t length = 0;  // the file's bytes
 };
 
 // Reads a whole quote file.  Fails when the file is missing or unreadable

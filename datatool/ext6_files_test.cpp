@@ -114,8 +114,9 @@ TEST_F(Ext6FilesTest, RecordCountFollowsRoundedLength) {
   } cases[] = {
       {"empty", 0, 0, false},
       {"two whole records", 176, 2, false},
-      {"half a record rounds to even", 176 + 44, 2, false},
+      {"half a record rounds to even, and is a part record", 176 + 44, 2, true},
       {"more than half counts but is not decoded", 176 + 45, 2, true},
+      {"a byte past the last record", 176 + 1, 2, true},
       {"short of one record", 60, 0, true},
   };
   for (const Case& c : cases) {

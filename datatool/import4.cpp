@@ -63,6 +63,7 @@ const ImportKind kImport4{
     kExt4HeadFile,
     kExt4ShanghaiFile,
     kExt4ShenzhenFile,
+    kExt4QuoteRecSize,
     Import4PromptText,
     kImport4PromptTitle,
     [](const DataRoot& root, ConvRun& run) { return ReadExt4Quotes(root, run); },

@@ -214,6 +214,13 @@ TEST_F(Import4Test, RefusesWithoutItsInputsAndChangesNothing) {
   testing::ExpectRefusals(folder_, std::span<const testing::RefusalCase>(cases), Command2_Click, ImportOutcome::Refused);
 }
 
+// As the 6-digit import: a quote file cut inside its last record, at every
+// length of it, is refused before anything is written.
+TEST_F(Import4Test, AQuoteFileCutInsideARecordIsRefusedAtEveryLengthOfIt) {
+  ExpectEveryCutOfTheLastRecordRefused([](ToolEnv& env) { return Command2_Click(env); }, kExt4ShanghaiFile,
+                                       kExt4ShenzhenFile, kExt4QuoteRecSize);
+}
+
 TEST_F(Import4Test, TruncatedShenzhenFileNeverCrashesAndMergesItsWholeRecords) {
   const auto full = folder_.Read(kExt4ShenzhenFile);
   const auto snap = folder_.Read(store::kSnapshotPath);

@@ -230,7 +230,9 @@ Result<std::vector<std::byte>> ImportSettingsImage(const DataRoot& root, std::in
   const int lastMinutePos = SettingsPosition("LastMinuteTime");
   const int dataDatePos = SettingsPosition("DataDate");
   if (lastMinutePos <= 0 || dataDatePos <= 0) return Image::Error("settings positions unknown");
-  auto bytes = ReadWholeFile(path);
+  // Bytes past the largest settings file the workstation writes are not its
+  // own: the new image holds none of them.
+  auto bytes = ReadWholeFile(path, caps::kSettingsFile);
   if (!bytes) return bytes.status();
   std::vector<std::byte>& b = bytes.value();
   // As writes in place would: a short file grows to hold both values.
@@ -264,6 +266,14 @@ Result<std::int32_t> ReadSettingsDataDate(const DataRoot& root) {
   std::array<std::byte, 4> v{};
   if (Status s = file->ReadAt(pos, v); !s) return Result<std::int32_t>::Error("settings file too short");
   return loadI32(v, 0);
+}
+
+std::string QuoteFileCutText(std::string_view path, std::int64_t length, std::size_t recordSize) {
+  if (length <= 0 || recordSize == 0 || length % static_cast<std::int64_t>(recordSize) == 0) return {};
+  const std::int64_t whole = length / static_cast<std::int64_t>(recordSize);
+  return "《汇川财讯》行情数据文件 " + std::string(path) + " 的长度 " + std::to_string(length) + " 字节不是整数条记录（每条 " +
+         std::to_string(recordSize) + " 字节）：第 " + std::to_string(whole + 1) + " 条记录只有 " +
+         std::to_string(length - whole * static_cast<std::int64_t>(recordSize)) + " 字节，该文件不完整或已损坏";
 }
 
 std::string Import6PromptText(std::int32_t date, std::int32_t folderDate) {
@@ -310,10 +320,18 @@ std::string CheckImportInputs(const DataRoot& root, const ImportKind& kind, bool
   if (!FileExists(root.Resolve(store::kSnapshotPath))) missing.emplace_back(store::kSnapshotPath);
   if (withSettings && !FileExists(root.Resolve(store::kSettingsFilePath)))
     missing.emplace_back(store::kSettingsFilePath);
-  if (missing.empty()) return {};
-  std::string text = "找不到以下数据文件，数据转换未进行：";
-  for (const std::string& m : missing) text += "\r\n    " + m;
-  return text;
+  if (!missing.empty()) {
+    std::string text = "找不到以下数据文件，数据转换未进行：";
+    for (const std::string& m : missing) text += "\r\n    " + m;
+    return text;
+  }
+  // A quote file cut off inside a record (a copy or download broken off) is
+  // damaged: converted, the securities past the cut would keep this folder's
+  // own totals under the other system's date.
+  for (const char* p : {kind.shanghaiFile, kind.shenzhenFile})
+    if (std::string cut = QuoteFileCutText(p, FileLength(root.Resolve(p)), kind.recordSize); !cut.empty())
+      return cut + "，数据转换未进行";
+  return {};
 }
 
 // The rows of a day the folder has opened and not yet closed are that day's
@@ -340,8 +358,11 @@ std::string RunImportSteps(ToolEnv& env, const ImportKind& kind, std::string& no
   ConvRun& run = env.tool.Conv;
   env.labels.SetLabel1("正在读入数据......");
   const Ext6QuotesReport quotes = kind.ReadQuotes(env.root, run);
-  if (quotes.partialRecordsSkipped > 0)
-    notes += "\r\n\r\n《汇川财讯》行情文件末尾有不完整的记录，未转入";
+  // Checked before the question; a file cut meanwhile is refused the same.
+  for (const auto& [path, length] : {std::pair{kind.shanghaiFile, quotes.shanghaiBytes},
+                                     std::pair{kind.shenzhenFile, quotes.shenzhenBytes}})
+    if (std::string cut = QuoteFileCutText(path, length, kind.recordSize); !cut.empty()) return cut;
+  if (quotes.shanghaiMissing || quotes.shenzhenMissing) return "无法读取《汇川财讯》的行情数据文件";
   auto head = ReadExt6HeadFile(env.root.Resolve(kind.headFile));
   if (!head) return std::string("无法读取《汇川财讯》盘口数据的日期文件 ") + kind.headFile;
   run.ExtDataDate = head->dataDate;
@@ -374,11 +395,19 @@ std::string RunImportSteps(ToolEnv& env, const ImportKind& kind, std::string& no
   return {};
 }
 
-// Why the set could not be written, as the user reads it; empty when it was.
-// Before its commit point nothing of the folder has changed.
+// Writes the set.  Why it could not be, as the user reads it; empty when it
+// was.  Not committed, nothing of the folder has changed and the staging
+// folder is cleared; committed, the set stands and a rename left undone is
+// done by the next start.
 std::string CommitImport(ToolEnv& env, const std::vector<store::ImportSetFile>& set) {
-  if (Status s = store::CommitImportSet(env.root, set); !s)
-    return "写入数据失败（" + s.message() + "），各数据文件与数据日期均未改动";
+  const store::ImportSetCommit c = store::CommitImportSet(env.root, set);
+  if (!c.committed) {
+    store::AbandonImportSet(env.root);
+    return "写入数据失败（" + c.status.message() + "），各数据文件与数据日期均未改动";
+  }
+  if (!c.status.ok())
+    return "数据已经转入，但有文件未能就位（" + c.status.message() +
+           "）；下次启动《澄川》或本程序时将补完，数据日期与行情数据一并改好";
   return {};
 }
 
@@ -388,6 +417,7 @@ const ImportKind kImport6{
     kExt6HeadFile,
     kExt6ShanghaiFile,
     kExt6ShenzhenFile,
+    kExt6QuoteRecSize,
     Import6PromptText,
     kImport6PromptTitle,
     [](const DataRoot& root, ConvRun& run) { return ReadExt6Quotes(root, run); },
@@ -413,33 +443,33 @@ ImportOutcome RunImportClick(ToolEnv& env, const ImportKind& kind) {
   std::string notes;
   std::vector<store::ImportSetFile> set;
   why = RunImportSteps(env, kind, notes, set);
+  // The day's data, the workstation's clock and its date are written
+  // together: the date never moves without the rows, nor the rows without
+  // the date.
+  auto settings = why.empty() ? ImportSettingsImage(env.root, d) : Result<std::vector<std::byte>>::Error("");
+  if (why.empty() && !settings) why = kImportSettingsFailedText;
   if (!why.empty()) {
     store::AbandonImportSet(env.root);
     env.labels.SetLabel1("");
     env.dialogs.MsgBox("数据转换未完成：" + why, MsgBoxButtons::OK, kImportDoneTitle);
     return ImportOutcome::Failed;
   }
-  // The notice first; the day's data, the workstation's clock and its date
-  // are then written together, once the user has read it: the date never
-  // moves without the rows, nor the rows without the date.
-  env.dialogs.MsgBox(kImportDoneText + notes, MsgBoxButtons::OK, kImportDoneTitle);
-  env.labels.SetLabel1("");
-  auto settings = ImportSettingsImage(env.root, d);
-  why = settings ? std::string() : std::string(kImportSettingsFailedText);
-  if (settings) {
-    // The snapshot carries the date of its rows too: where the settings head
-    // is lost, the start takes the day from it, and it must name the day the
-    // import made the rows, not the one they held before.
-    for (store::ImportSetFile& f : set)
-      if (f.systemPath == store::kSnapshotPath) store::StoreSnapshotDataDate(f.bytes, d);
-    set.push_back({std::string(store::kSettingsFilePath), std::move(settings.value())});
-    why = CommitImport(env, set);
-  }
+  // The snapshot carries the date of its rows too: where the settings head
+  // is lost, the start takes the day from it, and it must name the day the
+  // import made the rows, not the one they held before.
+  for (store::ImportSetFile& f : set)
+    if (f.systemPath == store::kSnapshotPath) store::StoreSnapshotDataDate(f.bytes, d);
+  set.push_back({std::string(store::kSettingsFilePath), std::move(settings.value())});
+  why = CommitImport(env, set);
   if (!why.empty()) {
-    store::AbandonImportSet(env.root);
+    env.labels.SetLabel1("");
     env.dialogs.MsgBox(why, MsgBoxButtons::OK, kImportDoneTitle);
     return ImportOutcome::Failed;
   }
+  // The notice that the day's data are converted once they are, whatever
+  // ends the program while it stands.
+  env.dialogs.MsgBox(kImportDoneText + notes, MsgBoxButtons::OK, kImportDoneTitle);
+  env.labels.SetLabel1("");
   return ImportOutcome::Done;
 }
 
@@ -455,9 +485,9 @@ ImportOutcome RunImportQuiet(ToolEnv& env, const ImportKind& kind) {
   std::string notes;
   std::vector<store::ImportSetFile> set;
   why = RunImportSteps(env, kind, notes, set);
-  if (why.empty()) why = CommitImport(env, set);
+  if (!why.empty()) store::AbandonImportSet(env.root);
+  else why = CommitImport(env, set);
   if (!why.empty()) {
-    store::AbandonImportSet(env.root);
     env.labels.SetLabel1("数据处理未完成：" + why);
     return ImportOutcome::Failed;
   }

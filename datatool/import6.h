@@ -9,9 +9,14 @@
 //   - the settings file's LastMinuteTime (1520) and DataDate (the data's date).
 //
 // Before anything is written the run checks its inputs: the header's date
-// must be read and be a real date, and the two quote files, the snapshot and
-// the settings file must be there; otherwise it names what is wrong and
-// changes nothing.  A missing big-trade text only means no big trades.
+// must be read and be a real date, the two quote files, the snapshot and the
+// settings file must be there, and each quote file must be a whole number of
+// records (one cut off inside a record is damaged); otherwise it names what
+// is wrong and changes nothing.  A missing big-trade text only means no big
+// trades; one of which no line can be read stops the run, changing nothing.
+//
+// The files it changes are one set (store/import_set.h), written and
+// committed before the closing notice "当日数据转换结束" shows.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -33,7 +38,9 @@ struct Ext6QuotesReport {
   bool shenzhenMissing = false;
   int shanghaiRecords = 0;
   int shenzhenRecords = 0;
-  int partialRecordsSkipped = 0;  // trailing part records not decoded
+  int partialRecordsSkipped = 0;  // files ending in part of a record (not decoded)
+  std::int64_t shanghaiBytes = 0;  // the files' lengths as read
+  std::int64_t shenzhenBytes = 0;
 };
 
 // The ConvTable row of one Ext6QuoteRec of the Shanghai (shanghai = true) or
@@ -83,6 +90,8 @@ Ext6QuotesReport FillConvTable(ConvRun& run, const Result<QuoteFile>& sh, const 
   rep.shanghaiRecords = static_cast<int>(shRecs.size());
   rep.shenzhenRecords = static_cast<int>(szRecs.size());
   rep.partialRecordsSkipped = (sh && sh->partialRecordSkipped ? 1 : 0) + (sz && sz->partialRecordSkipped ? 1 : 0);
+  rep.shanghaiBytes = sh ? sh->length : 0;
+  rep.shenzhenBytes = sz ? sz->length : 0;
 
   RebuildConvTable(run, rep.shanghaiRecords + rep.shenzhenRecords);
   int p = store::kBuiltinIndexCount + 1;
@@ -162,6 +171,11 @@ Result<std::int32_t> ReadSettingsDataDate(const DataRoot& root);
 
 inline constexpr std::int32_t kImportLastMinuteTime = 1520;
 
+// The refusal of a quote file `path` of `length` bytes that is no whole
+// number of `recordSize`-byte records (a file cut off inside a record):
+// names the file, its length and the part record; empty for a whole file.
+std::string QuoteFileCutText(std::string_view path, std::int64_t length, std::size_t recordSize);
+
 // The prompt of the button, showing the import's date and the folder's (the
 // workstation's DataDate) as eight digits.
 std::string Import6PromptText(std::int32_t date, std::int32_t folderDate);
@@ -185,10 +199,10 @@ inline constexpr const char* kImport6PromptTitle = "《澄川》盘口数据转�
 inline constexpr const char* kImportDoneTitle = "《澄川》盘口数据转换";
 inline constexpr const char* kImportDoneText = "当日数据转换结束";
 inline constexpr const char* kQuietDoneText = "当日数据处理结束";
-// After the closing notice, when the settings file could not take the date:
-// the day's data, the workstation's date and its clock all stay as they were.
+// When the settings file cannot be read for the date it is to take: the
+// day's data, the workstation's date and its clock all stay as they were.
 inline constexpr const char* kImportSettingsFailedText =
-    "写入《澄川》系统的设置文件 \\Velmo.dat 失败，其中的数据日期未改，当日数据也未转入";
+    "无法读取《澄川》系统的设置文件 \\Velmo.dat，其中的数据日期未改，当日数据也未转入";
 
 enum class ImportOutcome { Done, Cancelled, Refused, Failed };
 
@@ -197,8 +211,9 @@ enum class ImportOutcome { Done, Cancelled, Refused, Failed };
 // settings writes are one for both (RunImportClick, RunImportQuiet).
 struct ImportKind {
   const char* headFile;      // the other system's header file: the date at position 1
-  const char* shanghaiFile;  // its two quote files, both required
-  const char* shenzhenFile;
+  const char* shanghaiFile;  // its two quote files, both required, each a whole
+  const char* shenzhenFile;  // number of records
+  std::size_t recordSize;
   std::string (*PromptText)(std::int32_t date, std::int32_t folderDate);
   const char* promptTitle;
   // Rebuilds ConvTable and ConvCount from the two quote files.
@@ -213,17 +228,18 @@ struct ImportKind {
 extern const ImportKind kImport6;
 
 // The button of an import: checks (the header's date read and a real date;
-// both quote files, the snapshot and the settings file there), prompt (OK to
-// go on), the steps with their Label1 captions, the closing notice, Label1
-// emptied, then the settings writes; a refusal or a failed step is said in a
-// message box instead of the notice, a failed settings write after it.
+// both quote files, the snapshot and the settings file there, the quote files
+// whole records), prompt (OK to go on), the steps with their Label1 captions,
+// the set with the settings' date and clock written and committed, then the
+// closing notice and Label1 emptied; a refusal, a failed step or a set that
+// could not be written is said in a message box instead of the notice.
 ImportOutcome RunImportClick(ToolEnv& env, const ImportKind& kind);
 // The same steps without prompt, message or settings writes (ImportDayQuiet).
 ImportOutcome RunImportQuiet(ToolEnv& env, const ImportKind& kind);
 
 // Click of Hcx2Vm: checks, prompt (OK to go on; any other answer changes
-// nothing), the four steps with their Label1 captions, the closing notice and
-// then the settings writes (RunImportClick).
+// nothing), the four steps with their Label1 captions, the set written with
+// the settings' date and clock, then the closing notice (RunImportClick).
 ImportOutcome Hcx2Vm_Click(ToolEnv& env);
 
 // The same steps without prompt or message and without the settings writes;

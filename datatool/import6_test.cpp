@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
+#include <map>
 
 #include "datatool/big_trade_text.h"
 #include "datatool/import_test_fixture.h"
@@ -238,32 +240,52 @@ class NoticeDialogs final : public Dialogs {
   }
 };
 
-// The settings file takes the date and clock only once the closing notice
-// has been answered (Label1 still names the last step while it shows); when
-// it cannot take them then, a second message says so and nothing is created.
-TEST_F(Import6Test, SettingsAreWrittenAfterTheClosingNoticeIsAnswered) {
-  for (const bool settingsGone : {false, true}) {
-    SCOPED_TRACE(settingsGone ? "settings file gone meanwhile" : "settings file there");
-    SetUp();
-    label1_.clear();
-    const auto before = folder_.Read(store::kSettingsFilePath);
-    NoticeDialogs dialogs;
-    dialogs.readSettings = [&] { return folder_.Read(store::kSettingsFilePath); };
-    dialogs.label1 = [&] { return label1_.empty() ? std::string() : label1_.back(); };
-    if (settingsGone) dialogs.atNotice = [&] { fs::remove(root_.Resolve(store::kSettingsFilePath)); };
-    ToolEnv env{root_, dialogs, tool_, labels_, [](bool) {}};
-    EXPECT_EQ(Hcx2Vm_Click(env), settingsGone ? ImportOutcome::Failed : ImportOutcome::Done);
-    EXPECT_EQ(dialogs.settingsAtNotice, before);
-    EXPECT_EQ(dialogs.label1AtNotice, "正在写入数据......");
-    EXPECT_EQ(label1_.back(), "");
-    if (settingsGone) {
-      EXPECT_EQ(dialogs.texts.back(), kImportSettingsFailedText);
-      EXPECT_FALSE(folder_.Exists(store::kSettingsFilePath));
-    } else {
-      EXPECT_EQ(dialogs.texts.back().rfind(kImportDoneText, 0), 0u);
-      EXPECT_EQ(loadI32(folder_.Read(store::kSettingsFilePath), 499), kDate);
-    }
-  }
+// The closing notice says the day's data are converted: when it shows, they
+// are, committed with the date and the clock (the snapshot's totals, the
+// day's big trades, the settings file), so that the program ended while it
+// stands (a kill, a logout, a power cut) leaves the folder as the import
+// makes it and the next start has nothing to finish.  A set that cannot be
+// written shows no notice: the run says so and the folder is as it was.
+TEST_F(Import6Test, TheClosingNoticeComesOnlyOnceTheDayIsWrittenAndCommitted) {
+  const auto before = folder_.Contents();
+  std::map<std::string, std::vector<std::byte>> atNotice;
+  store::ImportSetRecovery::Kind startAtNotice = store::ImportSetRecovery::Kind::Completed;
+  NoticeDialogs dialogs;
+  dialogs.readSettings = [&] { return folder_.Read(store::kSettingsFilePath); };
+  dialogs.label1 = [&] { return label1_.empty() ? std::string() : label1_.back(); };
+  dialogs.atNotice = [&] {
+    atNotice = folder_.Contents();
+    startAtNotice = store::InspectImportSet(root_).kind;
+  };
+  ToolEnv env{root_, dialogs, tool_, labels_, [](bool) {}};
+  EXPECT_EQ(Hcx2Vm_Click(env), ImportOutcome::Done);
+  const auto after = folder_.Contents();
+  ASSERT_NE(after, before);
+  EXPECT_EQ(atNotice, after) << "the notice showed before the day was written";
+  EXPECT_EQ(startAtNotice, store::ImportSetRecovery::Kind::None);
+  EXPECT_EQ(loadI32(dialogs.settingsAtNotice, 499), kDate);
+  EXPECT_EQ(dialogs.label1AtNotice, "正在写入数据......");
+  EXPECT_EQ(label1_.back(), "");
+
+  // A staged file that cannot be written (a full disk): no notice.
+  testing::RestoreContents(folder_, before);
+  label1_.clear();
+  SetFileFaultHookForTest([](FilePoint point, const fs::path& path, void*) {
+    return point == FilePoint::Write && path.filename().string().find("stage2") != std::string::npos
+               ? FileFault{ENOSPC}
+               : FileFault{};
+  });
+  NoticeDialogs full;
+  full.readSettings = dialogs.readSettings;
+  full.label1 = dialogs.label1;
+  ToolEnv env2{root_, full, tool_, labels_, [](bool) {}};
+  const ImportOutcome got = Hcx2Vm_Click(env2);
+  SetFileFaultHookForTest(nullptr);
+  EXPECT_EQ(got, ImportOutcome::Failed);
+  ASSERT_EQ(full.texts.size(), 2u);  // the question, then what was not written
+  EXPECT_EQ(full.texts[1].rfind("写入数据失败", 0), 0u) << full.texts[1];
+  EXPECT_EQ(folder_.Contents(), before);
+  EXPECT_EQ(store::FinishImportSet(root_).kind, store::ImportSetRecovery::Kind::None);
 }
 
 // An import ended at any instant (a kill before every write, sync, rename
@@ -503,8 +525,6 @@ TEST_F(Import6Test, TruncatedQuoteFilesNeverCrashAndGiveTheirWholeRecords) {
 
 // A big-trade text of which no line can be read is a damaged file: the run
 // stops before it writes anything, so the day's big trades on file stay.
-// Files cut short are converted as far as they are whole, and the notice
-// says what was left out.
 TEST_F(Import6Test, DamagedOrShortFilesAreNamedAndADamagedTextChangesNothing) {
   folder_.WriteText(BigTradeTextPath(kDate), "\x01\xFEgarbage\r\n\x7F\x80\x81 more garbage\nno end");
   folder_.Write(store::BigTradeFilePath(kDate), std::vector<std::byte>(600, std::byte{0x5A}));
@@ -516,15 +536,40 @@ TEST_F(Import6Test, DamagedOrShortFilesAreNamedAndADamagedTextChangesNothing) {
             "数据转换未完成：大手笔数据文件 \\day\\20260105.jsb 中没有一行可以识别，该文件可能已损坏");
   EXPECT_EQ(folder_.Contents(), before);
 
+  // A quote file cut off inside its last record stops the run the same way,
+  // before its question.
   folder_.WriteText(BigTradeTextPath(kDate), Jsb(" 0935 600601 11.23\x18 250000\r\n"));
   auto sh = folder_.Read(kExt6ShanghaiFile);
   sh.resize(sh.size() - 40);  // the last record broken off
   folder_.Write(kExt6ShanghaiFile, sh);
+  const auto cut = folder_.Contents();
   dialogs_.AnswerMsgBox(MsgBoxAnswer::OK);
-  EXPECT_EQ(Hcx2Vm_Click(env), ImportOutcome::Done);
-  EXPECT_EQ(dialogs_.prompts().back().text.substr(0, dialogs_.prompts().back().text.find("\r\n")), "当日数据转换结束");
-  EXPECT_NE(dialogs_.prompts().back().text.find("《汇川财讯》行情文件末尾有不完整的记录，未转入"), std::string::npos);
-  EXPECT_EQ(SnapshotNow()[39], WithTotals(kA, Ext6(600601, 10, 24)));
+  const std::size_t asked = dialogs_.prompts().size();
+  EXPECT_EQ(Hcx2Vm_Click(env), ImportOutcome::Refused);
+  ASSERT_EQ(dialogs_.prompts().size(), asked + 1);
+  EXPECT_EQ(dialogs_.prompts().back().text,
+            "《汇川财讯》行情数据文件 \\nthcx1.bin 的长度 224 字节不是整数条记录（每条 88 字节）：第 3 条记录只有 48 "
+            "字节，该文件不完整或已损坏，数据转换未进行");
+  EXPECT_EQ(folder_.Contents(), cut);
+}
+
+// A quote file of the other system cut inside its last record, at every
+// length of it (a part under half a record as well as over), or of any size
+// that is no whole number of records, is refused before anything is written,
+// by the button and the quiet run alike: converted, the securities past the
+// cut would keep this folder's own totals under the other system's date.
+TEST_F(Import6Test, AQuoteFileCutInsideARecordIsRefusedAtEveryLengthOfIt) {
+  ExpectEveryCutOfTheLastRecordRefused([](ToolEnv& env) { return Hcx2Vm_Click(env); }, kExt6ShanghaiFile,
+                                       kExt6ShenzhenFile, kExt6QuoteRecSize);
+  auto sz = folder_.Read(kExt6ShenzhenFile);
+  sz.resize(sz.size() - 87);
+  folder_.Write(kExt6ShenzhenFile, sz);
+  const auto before = folder_.Contents();
+  ToolEnv env = Env();
+  EXPECT_EQ(ImportDayQuiet(env), ImportOutcome::Refused);
+  EXPECT_EQ(folder_.Contents(), before);
+  ASSERT_FALSE(label1_.empty());
+  EXPECT_NE(label1_.back().find("\\nthcx2.bin 的长度 89 字节不是整数条记录"), std::string::npos) << label1_.back();
 }
 
 TEST_F(Import6Test, TruncatedSnapshotKeepsItsPartRecordUntouched) {

@@ -37,6 +37,36 @@ class ImportFixture : public ::testing::Test {
       EXPECT_TRUE(label1_.empty());
     }
   }
+  // Every length of the last record of each of the two quote files short of
+  // the whole (the other system's file cut off inside a record, however
+  // little or much of the record is left): `click` refuses before its
+  // question, in one message naming the file, and changes no file.
+  template <class Click>
+  void ExpectEveryCutOfTheLastRecordRefused(Click click, const char* shanghaiFile, const char* shenzhenFile,
+                                            std::size_t recordSize) {
+    for (const char* file : {shanghaiFile, shenzhenFile}) {
+      const std::vector<std::byte> whole = folder_.Read(file);
+      ASSERT_GE(whole.size(), recordSize);
+      ASSERT_EQ(whole.size() % recordSize, 0u);
+      for (std::size_t kept = 1; kept < recordSize; ++kept) {
+        SCOPED_TRACE(std::string(file) + " with " + std::to_string(kept) + " bytes of its last record");
+        const std::size_t length = whole.size() - recordSize + kept;
+        folder_.Write(file, std::vector<std::byte>(whole.begin(), whole.begin() + static_cast<long>(length)));
+        const auto before = folder_.Contents();
+        ScriptedDialogs dialogs;
+        dialogs.AnswerMsgBox(MsgBoxAnswer::OK);
+        ToolEnv env{root_, dialogs, tool_, labels_, [](bool) {}};
+        EXPECT_EQ(click(env), ImportOutcome::Refused);
+        ASSERT_EQ(dialogs.prompts().size(), 1u) << "asked or told more than the refusal";
+        const std::string& said = dialogs.prompts()[0].text;
+        EXPECT_NE(said.find(std::string(file) + " 的长度 " + std::to_string(length) + " 字节不是整数条记录"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(folder_.Contents(), before);
+      }
+      folder_.Write(file, whole);
+    }
+  }
   // The snapshot's records as they are on disk now.
   std::vector<store::QuoteRec> SnapshotNow() { return ReadSnapshotRecords(root_).value(); }
   // The snapshot's leading index records (record 1 with its header) keep

@@ -7,6 +7,7 @@
 #include "platform/instance_lock.h"
 #include "platform/process.h"
 #include "platform/record_file.h"
+#include "store/folder_takeover.h"
 #include "store/quote_snapshot.h"
 
 namespace velmo::datatool {
@@ -34,6 +35,12 @@ bool TakeDataRootLock(const DataRoot& root, SingleInstanceLock& lock) {
 LockTake TakeDataFolderLock(const DataRoot& root, SingleInstanceLock& lock) {
   (void)root.Ensure();  // a folder that cannot be made fails the lock's file, with the reason
   return lock.Take(WorkstationLockPath(root), kDataToolHolder);
+}
+
+void TakeOverDataFolder(const DataRoot& root, Dialogs& dialogs) {
+  if (const store::ImportSetRecovery cut = store::FinishWritesCutShort(root).import;
+      cut.kind != store::ImportSetRecovery::Kind::None)
+    dialogs.MsgBox(store::ImportRecoveryText(cut), MsgBoxButtons::OK, kToolTitle);
 }
 
 std::string VersionNoticeText() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/data_root.h"
+#include "platform/dialogs.h"
 
 #include "platform/process.h"
 
@@ -29,6 +30,14 @@ SnapshotCheck CheckSnapshotFormat(const DataRoot& root);
 bool TakeDataRootLock(const DataRoot& root, SingleInstanceLock& lock);
 // The same, saying why when refused (the tool's name goes into the lock file).
 LockTake TakeDataFolderLock(const DataRoot& root, SingleInstanceLock& lock);
+
+// The tool's start once it holds the folder's lock, before anything reads the
+// folder: what writes ended by a kill left (a killed append's or tidy's
+// temporaries among the day files, a block delete, a day import) is set
+// right as the workstation's start sets it (store/folder_takeover.h), and
+// the user told what became of an import ended before it finished, or that
+// its intent cannot be trusted.
+void TakeOverDataFolder(const DataRoot& root, Dialogs& dialogs);
 
 // Message texts (UTF-8) and titles of the checks.
 inline constexpr const char* kVersionNoticeTitle = "《VelmoData》版本提示";

@@ -6,6 +6,7 @@
 #include "platform/bytes.h"
 #include "platform/instance_lock.h"
 #include "platform/process.h"
+#include "store/import_set.h"
 
 namespace velmo::datatool {
 namespace start_check_test {
@@ -18,6 +19,48 @@ std::vector<std::byte> WithMarkers(std::size_t length, std::int32_t at48, std::i
   if (length >= 51) storeI32(b, 47, at48);
   if (length >= 61) storeI32(b, 57, at58);
   return b;
+}
+
+// The tool's start sets right what killed writes left, as the workstation's
+// start does, before anything reads the folder: the temporaries a killed day
+// append or tidy left among the day files go (the files they were to replace
+// stay), and a day import ended before it finished is completed and told.
+// An import whose intent cannot be trusted is told, and nothing of it changes.
+TEST(StartCheck, TheToolsStartClearsWhatKilledWritesLeft) {
+  TestFolder folder;
+  const DataRoot root = folder.root();
+  const std::vector<std::byte> bar(29, std::byte{7});
+  folder.Write("\\day\\sh\\600001.day", bar);
+  std::vector<std::string> temporaries;
+  for (int i = 0; i < 64; ++i) temporaries.push_back("\\day\\sh\\.6" + std::to_string(100000 + i) + ".day.tmp" + std::to_string(4321 + i));
+  temporaries.push_back("\\day\\sz\\.000002.day.tmp99");
+  for (const std::string& t : temporaries) folder.Write(t, bar);
+  const std::vector<store::ImportSetFile> set = {{"\\nhq\\hqsnap.bin", std::vector<std::byte>(164, std::byte{1})}};
+  folder.Write("\\nhq\\hqsnap.bin", std::vector<std::byte>(164, std::byte{2}));
+  folder.Write("\\imp\\stage1.bin", set[0].bytes);
+  folder.Write(store::kImportIntentPath, store::ImportIntentBytes(set));
+
+  ScriptedDialogs dialogs;
+  dialogs.AnswerMsgBox(MsgBoxAnswer::OK);
+  TakeOverDataFolder(root, dialogs);
+  for (const std::string& t : temporaries) EXPECT_FALSE(folder.Exists(t)) << t;
+  EXPECT_EQ(folder.Read("\\day\\sh\\600001.day"), bar);
+  EXPECT_EQ(folder.Read("\\nhq\\hqsnap.bin"), set[0].bytes);
+  ASSERT_EQ(dialogs.prompts().size(), 1u);
+  EXPECT_EQ(dialogs.prompts()[0].text.rfind("上次的盘口数据转换在结束前被中断，已按转换结果补完", 0), 0u);
+
+  // The same import once more, its intent with one bit flipped.
+  folder.Write("\\nhq\\hqsnap.bin", std::vector<std::byte>(164, std::byte{2}));
+  folder.Write("\\imp\\stage1.bin", set[0].bytes);
+  std::vector<std::byte> intent = store::ImportIntentBytes(set);
+  intent[intent.size() - 3] ^= std::byte{4};
+  folder.Write(store::kImportIntentPath, intent);
+  const auto before = folder.Contents();
+  dialogs.AnswerMsgBox(MsgBoxAnswer::OK);
+  TakeOverDataFolder(root, dialogs);
+  EXPECT_EQ(folder.Contents(), before);
+  ASSERT_EQ(dialogs.prompts().size(), 2u);
+  EXPECT_NE(dialogs.prompts()[1].text.find("\\imp\\import.pnd 不可信"), std::string::npos) << dialogs.prompts()[1].text;
 }
 
 TEST(StartCheck, EitherMarkerAloneOpensTheWindow) {

@@ -454,6 +454,13 @@ TransferOutcome CutClick(ToolEnv& env, const CommandTexts& t) {
       return TransferOutcome::Cancelled;
   }
   if (!AskRange(env, t)) return TransferOutcome::Cancelled;
+  // A range that ends before it begins holds no day: cut, it would replace
+  // the earlier cut by an empty transfer file.
+  if (env.tool.TransferStart > env.tool.TransferEnd) {
+    env.dialogs.MsgBox(ReversedRangeText(K::kPak, env.tool.TransferStart, env.tool.TransferEnd), MsgBoxButtons::OK,
+                       t.title);
+    return TransferOutcome::Refused;
+  }
   env.labels.SetLabel2("");
   env.labels.SetLabel3("");
   env.labels.SetLabel1(t.running);
@@ -518,6 +525,11 @@ std::string TransferFolderText(const DataRoot& root) { return root.Resolve(kTran
 std::string CutQuestionText(bool pak, std::int32_t first, std::int32_t last, std::string_view folder) {
   return HeaderLine(pak, first, last, folder) + ", 重新截取将删除该数据\r\n\r\n继续进行" + (pak ? "盘口" : "日线") +
          "数据截取吗？";
+}
+
+std::string ReversedRangeText(bool pak, std::int32_t first, std::int32_t last) {
+  return "截取的开始日期 " + Date8(first) + " 晚于结束日期 " + Date8(last) + "，其间没有一天的数据：" +
+         (pak ? "盘口" : "日线") + "数据截取未进行，原有的截取数据文件保持不变";
 }
 
 std::string AppendQuestionText(bool pak, std::int32_t first, std::int32_t last, std::string_view folder) {

@@ -77,7 +77,9 @@ enum class TransferOutcome { Done, Cancelled, Refused, Failed };
 
 // The four clicks: the question on an existing transfer file, the two date
 // prompts (tool_prompts.h), the run with its Label1 caption, the closing
-// message (with a line for each kind of record or file left out).
+// message (with a line for each kind of record or file left out).  A cut
+// whose first date is later than its last is refused, naming both dates,
+// and the old transfer file stays.
 TransferOutcome VmAdd_Click(ToolEnv& env);
 TransferOutcome VmCat_Click(ToolEnv& env);
 TransferOutcome Command8_Click(ToolEnv& env);
@@ -91,6 +93,8 @@ std::string TransferFolderText(const DataRoot& root);
 // when there is none to append; `folder` is TransferFolderText.
 std::string CutQuestionText(bool pak, std::int32_t first, std::int32_t last, std::string_view folder);
 std::string AppendQuestionText(bool pak, std::int32_t first, std::int32_t last, std::string_view folder);
+// The refusal of a cut whose first date is later than its last, naming both.
+std::string ReversedRangeText(bool pak, std::int32_t first, std::int32_t last);
 std::string MissingTransferText(bool pak, std::string_view folder);
 
 }  // namespace velmo::datatool

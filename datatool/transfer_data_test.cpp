@@ -406,6 +406,47 @@ TEST_F(TransferData, CancelledCutKeepsTheOldTransferFile) {
   EXPECT_EQ(label1, (std::vector<std::string>{"", "", "", "", "", "正在进行日线数据截取,请稍候......", ""}));
 }
 
+// A range that ends before it begins holds no day: the cut, of day bars or of
+// panel records, is refused naming both dates, and an earlier cut's transfer
+// file stays as it was (it is not replaced by an empty one).  A range of one
+// day is cut.
+TEST_F(TransferData, ACutOfAReversedRangeIsRefusedAndKeepsTheEarlierCut) {
+  WriteDay(17, 600601, {Bar(20261214), Bar(20261215)});
+  WritePakFile(600601, {Pak(20261214), Pak(20261215)});
+  WriteDayTransfer({20261201, 20261231}, {{Bar(20261214), 600601, 17}});
+  WritePakTransfer({20261201, 20261231}, {{Pak(20261214), 600601, 17}});
+  const struct Case {
+    const char* name;
+    bool pak;
+    TransferOutcome (*click)(ToolEnv&);
+    const char* path;
+  } cases[] = {{"day bars", false, Command5_Click, "add/day21.add"}, {"panel records", true, VmCat_Click, "add/pak21.add"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [first, last] : {std::pair{20261215, 20261214}, {20261231, 20260101}, {20261215, 20261215}}) {
+      SCOPED_TRACE(std::to_string(first) + " .. " + std::to_string(last));
+      const auto before = folder.Contents();
+      ScriptedDialogs d;
+      d.AnswerMsgBox(MsgBoxAnswer::OK);
+      d.AnswerInputBox(std::to_string(first));
+      d.AnswerInputBox(std::to_string(last));
+      ToolEnv e{root, d, tool, env.labels, env.ShowDataCnel};
+      const TransferOutcome got = c.click(e);
+      if (first <= last) {
+        EXPECT_EQ(got, TransferOutcome::Done);
+        continue;
+      }
+      EXPECT_EQ(got, TransferOutcome::Refused);
+      ASSERT_EQ(d.prompts().size(), 4u);
+      const std::string said = d.prompts()[3].text;
+      EXPECT_NE(said.find(std::to_string(first)), std::string::npos) << said;
+      EXPECT_NE(said.find(std::to_string(last)), std::string::npos) << said;
+      EXPECT_EQ(said, ReversedRangeText(c.pak, first, last));
+      EXPECT_EQ(folder.Contents(), before);
+    }
+  }
+}
+
 // A panel cut followed by a day cut without a transfer file offers the panel
 // cut's dates.
 TEST_F(TransferData, TheFourCommandsShareTheirDates) {

@@ -87,6 +87,9 @@ inline constexpr FileCap kBlockFile = Truncate((kMaxRows + 1) * 15);
 // Small files of one save's bookkeeping (a block delete's intent, the account
 // book's commit record).
 inline constexpr FileCap kIntentFile = Refuse(64 * KiB);
+// \imp\import.pnd, a day import's intent: a head, a line per file of its set
+// (three at most) and its checksum; a few hundred bytes.
+inline constexpr FileCap kImportIntent = Refuse(1 * KiB);
 // \vmyjfb.cfg: 64 hexagrams of 74 bytes.
 inline constexpr FileCap kHexagramTable = Truncate(64 * 74);
 // \day\kqytjfx.dat: a 10-byte head and a 33-byte record per row.

@@ -8,8 +8,7 @@
 #include "receive/load_notices.h"
 #include "platform/instance_lock.h"
 #include "platform/record_file.h"
-#include "store/block_edits.h"
-#include "store/import_set.h"
+#include "store/folder_takeover.h"
 #include "platform/palette.h"
 #include "platform/rounding.h"
 #include "platform/twips.h"
@@ -96,14 +95,12 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   }
   st.FirstInstance = 1;
   // With the folder ours alone: what killed saves of an earlier run left is
-  // cleared away before anything is read (temporaries of whole-file
-  // rewrites; a block delete cut short is finished).
-  (void)RemoveLeftoverTemporaries(env.root.root());
-  (void)store::FinishBlockDelete(env.root);
-  // A day import of the data tool ended before it finished: completed or
-  // undone, so the date and the rows read below are of one day; the user is
-  // told which.
-  if (const store::ImportSetRecovery cut = store::FinishImportSet(env.root);
+  // cleared away before anything is read, as the data tool's start does
+  // (temporaries of whole-file rewrites; a block delete cut short is
+  // finished; a day import ended before it finished is completed or undone,
+  // so the date and the rows read below are of one day).  The user is told
+  // what became of the import, or that its intent cannot be trusted.
+  if (const store::ImportSetRecovery cut = store::FinishWritesCutShort(env.root).import;
       cut.kind != store::ImportSetRecovery::Kind::None)
     env.dialogs.MsgBox(store::ImportRecoveryText(cut), MsgBoxButtons::OK);
 

@@ -35,6 +35,7 @@
 #include "store/cond_rec.h"
 #include "store/indicator_def.h"
 #include "store/finance_table.h"
+#include "store/import_set.h"
 #include "store/minute_store.h"
 #include "store/winfont_file.h"
 
@@ -407,6 +408,34 @@ TEST(Startup, ASecondCopyIsRefusedWithoutTouchingAnyFile) {
   EXPECT_FALSE(run.lock.held());
   EXPECT_EQ(run.market.QuoteCount, 0);
   EXPECT_EQ(Fingerprint(run.temp.root().root()), before);
+}
+
+// What killed writes left is set right before anything is read, as the data
+// tool's start sets it: the temporaries of a killed day append or tidy go,
+// and a day import whose intent cannot be trusted (one bit of it flipped) is
+// told by the file's name, changes nothing, and the start goes on.
+TEST(Startup, KilledWritesAreClearedAndAnUntrustedImportIsToldWhileTheStartGoesOn) {
+  StartRun run;
+  run.WriteFolder(20260105);
+  for (const char* tmp : {"\\day\\sh\\.600001.day.tmp123456", "\\day\\sz\\.000002.day.tmp7"})
+    run.temp.write(tmp, std::vector<std::byte>(29));
+  const std::vector<store::ImportSetFile> set = {{"\\nhq\\hqsnap.bin", std::vector<std::byte>(164)}};
+  run.temp.write("\\imp\\stage1.bin", set[0].bytes);
+  std::vector<std::byte> intent = store::ImportIntentBytes(set);
+  intent[20] ^= std::byte{1};
+  run.temp.write(store::kImportIntentPath, intent);
+  const auto snapshot = run.temp.read(store::kSnapshotPath);
+
+  EXPECT_EQ(run.Start(), StartupResult::Started);
+  EXPECT_FALSE(run.temp.exists("\\day\\sh\\.600001.day.tmp123456"));
+  EXPECT_FALSE(run.temp.exists("\\day\\sz\\.000002.day.tmp7"));
+  ASSERT_FALSE(run.dialogs.prompts().empty());
+  EXPECT_NE(run.dialogs.prompts()[0].text.find("\\imp\\import.pnd 不可信"), std::string::npos)
+      << run.dialogs.prompts()[0].text;
+  EXPECT_EQ(run.temp.read(store::kImportIntentPath), intent);
+  EXPECT_TRUE(run.temp.exists("\\imp\\stage1.bin"));
+  EXPECT_EQ(run.temp.read(store::kSnapshotPath), snapshot);
+  EXPECT_EQ(run.market.QuoteCount, kSnapshotRows);
 }
 
 TEST(Startup, ScreenClassSplitsAt800Pixels) {

@@ -260,12 +260,14 @@ int replay(const Options& o, Sender& out, std::optional<feed::RecordingWriter>& 
 // files for the program that takes the folder next (the workstation or the
 // data tool) to complete or undo.  The feed writes nothing of the folder: it
 // waits (a while) until that is done, so that its market is the folder's as
-// the workstation reads it.
+// the workstation reads it.  An import whose intent cannot be trusted is
+// finished by no one: it is told, and the folder taken as it stands.
 void waitForCutImport(const DataRoot& root) {
   auto pending = [&] {
-    std::error_code ec;
-    const auto stage = root.Resolve(store::kImportStageFolder);
-    return std::filesystem::is_directory(stage, ec) && !std::filesystem::is_empty(stage, ec);
+    const store::ImportSetRecovery found = store::InspectImportSet(root);
+    if (found.kind != store::ImportSetRecovery::Kind::Damaged) return found.kind != store::ImportSetRecovery::Kind::None;
+    std::fprintf(stderr, "velmo-feed: %s\n", store::ImportRecoveryText(found).c_str());
+    return false;
   };
   if (!pending()) return;
   std::fprintf(stderr, "velmo-feed: a day import was ended before it finished; waiting for Velmo or VelmoData to "

@@ -271,6 +271,36 @@ TEST_F(EntryTabTest, ThePostingChargesTheFeeRateTheBoxShows) {
   EXPECT_EQ(m.FeeRate, 0.333f);
 }
 
+// Typed into the entry panel and posted with Command1, each round trip posts
+// the fen of the prices as typed: the buy, the sale with its buy price box
+// still filled, the profit they realise.
+TEST_F(EntryTabTest, EachTradePostsTheFenOfThePricesAsTyped) {
+  for (const ExactRoundTrip& c : kExactRoundTrips) {
+    SCOPED_TRACE(c.Name);
+    m.FeeRate = c.FeeRate;
+    ChooseTab(0);
+    ChooseTab(5);  // the panel reset shows the fee rate
+    Click(f->Option1);
+    TypeInto(1, "600000");
+    QTest::keyClick(f->iTxt[1], Qt::Key_Return);
+    TypeInto(2, c.Buy);
+    TypeInto(4, c.Quantity);
+    dlg.AnswerMsgBox(MsgBoxAnswer::Yes);
+    Click(f->Command1);
+    const Account& a = *f->login().account();
+    ASSERT_EQ(a.TradeTable.back().Rec.Mark, kMarkBuy);
+    EXPECT_EQ(a.TradeTable.back().Fen.Amount, c.BuyFen);
+    Click(f->Option2);
+    TypeInto(3, c.Sell);
+    dlg.AnswerMsgBox(MsgBoxAnswer::Yes);
+    Click(f->Command1);
+    ASSERT_EQ(a.TradeTable.back().Rec.Mark, kMarkSell);
+    EXPECT_EQ(a.TradeTable.back().Fen.Amount, c.SellFen);
+    EXPECT_EQ(a.ProfitTable.back().Fen.Profit, c.ProfitFen);
+  }
+  EXPECT_EQ(f->login().account()->ProfitCount(), static_cast<int>(std::size(kExactRoundTrips)));
+}
+
 // Esc closes the account book wherever the focus is: the account box, a tab's
 // box, the entry panel.
 TEST_F(FrmTarnTest, EscClosesTheAccountBookFromTheStripAndFromTheEntryPanel) {

@@ -2,6 +2,10 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,6 +23,53 @@ struct Held {
 const char* gProgram = "";
 QtMessageHandler gEarlier = nullptr;
 std::vector<Held>* gHeld = nullptr;
+// The libraries under the toolkit (the X client library) write their own
+// lines straight to the error stream, the server's reason for a refused
+// connection among them: while the guard stands, descriptor 2 is a file in
+// memory, and gStderr the real error stream.
+int gStderr = -1;
+int gCaptured = -1;
+
+void writeAll(int fd, const char* text, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, text, n);
+    if (w <= 0) return;
+    text += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+// Descriptor 2 into memory; the real one kept.  Without a memory file the
+// libraries' lines go out as they come.
+void captureStderr() {
+  std::fflush(stderr);
+  gCaptured = ::memfd_create("velmo-display-guard", MFD_CLOEXEC);
+  if (gCaptured < 0) return;
+  gStderr = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
+  if (gStderr < 0 || ::dup2(gCaptured, 2) < 0) {
+    if (gStderr >= 0) ::close(gStderr);
+    ::close(gCaptured);
+    gStderr = gCaptured = -1;
+  }
+}
+
+// The real descriptor 2 back, with what was written to it meanwhile.
+void releaseStderr() {
+  if (gCaptured < 0) return;
+  std::fflush(stderr);
+  ::dup2(gStderr, 2);
+  ::close(gStderr);
+  gStderr = -1;
+  char buf[4096];
+  for (off_t at = 0;;) {
+    const ssize_t r = ::pread(gCaptured, buf, sizeof buf, at);
+    if (r <= 0) break;
+    writeAll(2, buf, static_cast<std::size_t>(r));
+    at += r;
+  }
+  ::close(gCaptured);
+  gCaptured = -1;
+}
 
 // The display the platform plugin was to open, as the user set it.
 std::string DisplayName() {
@@ -38,8 +89,10 @@ std::string DisplayName() {
 
 void HoldOrEnd(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type == QtFatalMsg) {
-    std::fprintf(stderr, "%s: cannot open the display %s\n", gProgram, DisplayName().c_str());
-    std::fflush(stderr);
+    // Our one line alone: neither the toolkit's nor its libraries' (an X
+    // server's "Authorization required, ..." and the empty line after it).
+    const std::string line = std::string(gProgram) + ": cannot open the display " + DisplayName() + "\n";
+    writeAll(gStderr >= 0 ? gStderr : 2, line.data(), line.size());
     std::_Exit(1);
   }
   if (gHeld) gHeld->push_back({type, context.category ? context.category : "", message.toStdString()});
@@ -50,11 +103,13 @@ void HoldOrEnd(QtMsgType type, const QMessageLogContext& context, const QString&
 StartupDisplayGuard::StartupDisplayGuard(const char* program) {
   gProgram = program;
   gHeld = new std::vector<Held>;
+  captureStderr();
   gEarlier = qInstallMessageHandler(HoldOrEnd);
 }
 
 StartupDisplayGuard::~StartupDisplayGuard() {
   qInstallMessageHandler(gEarlier);
+  releaseStderr();
   std::vector<Held>* held = gHeld;
   gHeld = nullptr;
   for (const Held& h : *held) {

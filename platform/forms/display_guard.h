@@ -6,10 +6,13 @@
 // command-line tools end on what they cannot open.
 //
 // Made before the QApplication and ended once it stands: meanwhile the
-// toolkit's messages are held back; a fatal one prints
-//   "<program>: cannot open the display :999 (...)"
-// and ends the process with status 1.  At the end the messages held are
-// handed to the handler that was there before, and it is put back.
+// toolkit's messages are held back, and so is what the libraries under it
+// write to the error stream themselves (an X server's reason for refusing
+// the connection); a fatal message prints only
+//   "<program>: cannot open the display :999"
+// and ends the process with status 1.  At the end what the libraries wrote
+// goes out, the messages held are handed to the handler that was there
+// before, and it is put back.
 namespace velmo {
 
 class StartupDisplayGuard {

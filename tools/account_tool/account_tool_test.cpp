@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "accounts/account_book.h"
+#include "accounts/account_test_fixture.h"
+#include "store/state_file.h"
 #include "platform/clock.h"
 #include "platform/password_hash.h"
 #include "platform/record_file.h"
@@ -41,6 +43,31 @@ ToolRun RunTool(std::vector<std::string> args, std::string_view input = {}, bool
                                  typed});
   });
   return r;
+}
+
+// A batch posts the fen of each price as typed: every round trip of the
+// table bought and sold whole, at its fee rate (the workstation's, from its
+// state file), the profit the sum of the two.
+TEST(AccountTool, ABatchPostsTheFenOfEachPriceAsTyped) {
+  ToolFolder f;
+  ASSERT_EQ(RunTool({f.folder(), "8001"}).status, 0);
+  int row = 0;
+  for (const testing_support::ExactRoundTrip& c : testing_support::kExactRoundTrips) {
+    SCOPED_TRACE(c.Name);
+    store::StateParams p;
+    p.FeeRate = c.FeeRate;
+    ASSERT_TRUE(store::WriteStateFile(f.t.root(), p).ok());
+    const std::string q = c.Quantity;
+    const ToolRun r = RunTool({f.folder(), "8001", "batch", "-"}, "buy 600100 " + std::string(c.Buy) + " " + q +
+                                                                     "\nsell 600100 " + c.Sell + " " + q + "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Account a = readman(f.t.root(), 0);
+    ASSERT_EQ(a.TradeCount(), row + 2);
+    EXPECT_EQ(a.TradeTable[static_cast<std::size_t>(row + 1)].Fen.Amount, c.BuyFen);
+    EXPECT_EQ(a.TradeTable[static_cast<std::size_t>(row + 2)].Fen.Amount, c.SellFen);
+    EXPECT_EQ(a.ProfitTable.back().Fen.Profit, c.ProfitFen);
+    row += 2;
+  }
 }
 
 // A batch makes every posting of its lines on the one check of the run's
