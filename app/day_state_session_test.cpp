@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "quotes/forms/frm_hq.h"
 #include "receive/day_state.h"
 #include "receive/day_test_fixture.h"
+#include "receive/forms/vm_mform.h"
 #include "receive/receive_test_fixture.h"
 #include "store/bar_loader.h"
 #include "store/day_file.h"
@@ -440,6 +442,73 @@ TEST(DayStateSession, TheMenusOpenOnADayOpenedOrClosedSaysSoAndChangesNothing) {
   EXPECT_TRUE(std::equal(closed.begin(), closed.end(), bars.begin(),
                          [](const store::BarRec& a, const store::BarRec& b) { return a.Date == b.Date && a.Volume == b.Volume; }))
       << "Monday's bar written again";
+}
+
+// Whether the strip's events pane holds the line of a held new day.
+bool TellsAHold(receive::vmMForm& strip) {
+  const std::string text = strip.EventsText();
+  return text.find(receive::kHeldOffUntilOpen) != std::string::npos ||
+         text.find(receive::kHeldOffUntilCloseAndOpen) != std::string::npos || text.find("暂不接收") != std::string::npos;
+}
+
+// Friday closed, Monday's quotes held off its rows until Monday opens.  At a
+// 10:00 start the feed's first poll brings stock quotes ahead of the index
+// record that opens Monday: the strip's line of the hold goes with the open.
+// At a 15:30:01 start the offer of the open answered No: the line stands
+// while held (in the tooltip once a file notice has taken the pane), the
+// strip's clock runs with the index records, and the line goes at 系统 →
+// 开盘处理 on the next tick, with no packet, leaving the later notice.
+TEST(DayStateSession, TheStripTellsAHoldOnlyWhileItLastsAndItsClockRunsMeanwhile) {
+  {
+    DemoFolder folder;
+    ProgramRun run(folder.root(), kMonday, At(10, 0));
+    const std::int32_t share = TwoShares(run.m()).first;
+    run.driver.Queue(Bytes(Quote(kQuoteSh, store::CodeText(share), 10.0f, 100.0f, 100000.0f)));
+    run.Tick();
+    ASSERT_TRUE(receive::TodayOpened(run.m()));
+    EXPECT_FALSE(TellsAHold(run.app->StatusStrip())) << run.app->StatusStrip().EventsText();
+  }
+  DemoFolder folder;
+  ProgramRun run(folder.root(), kMonday, At(15, 30) + 1, {MsgBoxAnswer::No});
+  receive::vmMForm& strip = run.app->StatusStrip();
+  const std::int32_t share = TwoShares(run.m()).first;
+  run.Tick(share, 10.0f, 100.0f);
+  ASSERT_EQ(run.dialogs.prompts().size(), 1u);
+  ASSERT_FALSE(receive::TodayOpened(run.m()));
+  EXPECT_TRUE(TellsAHold(strip)) << strip.EventsText();
+
+  // The clock: the strip shows the PC time of each index record.
+  const bool narrow = run.app->State().Receive.ScreenClass <= 1;
+  const int clockPane = narrow ? receive::StatusPane::kDate : receive::StatusPane::kTime;
+  PictureBox& pane = *strip.Pic[static_cast<std::size_t>(clockPane)];
+  for (int k = 0; k < 5; ++k) {
+    const int s = static_cast<int>(run.clock.Seconds());
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+    SCOPED_TRACE(time);
+    if (k == 2) {  // a notice takes the events pane; the hold's line stays in its tooltip
+      receive::FileNotice notice;
+      notice.Kind = receive::NoticeKind::kShNotices;
+      run.driver.Queue(Bytes(notice));
+    }
+    run.Tick(share, 10.0f + 0.01f * static_cast<float>(k), 100.0f);
+    const QImage shown = pane.canvas().image().copy();
+    const std::string text = narrow ? std::string("创 2026-01-05 ") + time : std::string(time);
+    const receive::StatusSegment seg{15, text};
+    strip.PrintStatus(clockPane, {&seg, 1});
+    EXPECT_EQ(shown, pane.canvas().image()) << "the strip's clock stands";
+  }
+  EXPECT_EQ(strip.EventsText().rfind("上证公告", 0), 0u) << strip.EventsText();
+  EXPECT_TRUE(TellsAHold(strip)) << strip.EventsText();
+  EXPECT_TRUE(strip.Pic[receive::StatusPane::kEvents]->toolTip().contains(QString::fromUtf8(receive::kHeldOffUntilOpen)));
+
+  run.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+  run.Action("MhqOpen")->trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(receive::TodayOpened(run.m()));
+  run.app->ReceiveTick();  // no packet
+  EXPECT_FALSE(TellsAHold(strip)) << strip.EventsText();
+  EXPECT_EQ(strip.EventsText().rfind("上证公告", 0), 0u) << "the later event went with the hold's line";
 }
 
 }  // namespace
