@@ -38,6 +38,7 @@ void connectReceive(Wiring& w) {
   w.receiveHooks.PrintStatus = [&strip](int pane, std::span<const receive::StatusSegment> text) {
     strip.PrintStatus(pane, text);
   };
+  w.receiveHooks.StandingEvent = [&strip](std::string_view text) { strip.StandingEvent(text); };
 
   // Day processing: the automatic open of day inside the receive tick, the
   // received day lines and the F10 texts.

@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -15,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "app/demo_session.h"
+#include "chart/forms/frm_kline.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/process.h"
@@ -22,6 +26,8 @@
 #include "quotes/exit_save.h"
 #include "quotes/forms/frm_hq.h"
 #include "receive/day_state.h"
+#include "receive/day_test_fixture.h"
+#include "receive/forms/vm_mform.h"
 #include "receive/receive_test_fixture.h"
 #include "store/bar_loader.h"
 #include "store/day_file.h"
@@ -337,6 +343,172 @@ TEST(DayStateSession, AnExitOnTheSaturdayAfterAnOpenedFridayWarnsOfTheClose) {
   ProgramRun saturday(folder.root(), kSaturday1219, At(10, 0));
   saturday.Tick();
   EXPECT_EQ(saturday.Exit(), quotes::kExitWarning);
+}
+
+// 系统 → 开盘处理 of the quote window and of the chart, each with Yes to any
+// question it might ask; what they said.  The receive timer is stopped, so
+// only the menus could write.
+std::vector<std::string> BothMenusOpen(ProgramRun& run) {
+  run.app->Wires().timerHooks.Stop();
+  QApplication::processEvents();
+  const std::size_t asked = run.dialogs.prompts().size();
+  run.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+  run.Action("MhqOpen")->trigger();
+  QApplication::processEvents();
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(run.app->QuoteWindow().HqPic, &enter);
+  QApplication::processEvents();
+  chart::frmKline* k = testing_support::ShownWindow<chart::frmKline>();
+  EXPECT_NE(k, nullptr) << "no chart window";
+  if (k) {
+    run.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+    k->ActionNamed("Kmenu_Init")->trigger();
+    QApplication::processEvents();
+    k->close();
+    QApplication::processEvents();
+  }
+  std::vector<std::string> said;
+  for (std::size_t i = asked; i < run.dialogs.prompts().size(); ++i) said.push_back(run.dialogs.prompts()[i].text);
+  return said;
+}
+
+void ExpectTheSameFolder(const std::map<std::string, std::vector<std::byte>>& before, const DataRoot& root) {
+  const auto now = receive::testing_support::FolderImage(root.root());
+  for (const auto& [file, bytes] : before) {
+    const auto it = now.find(file);
+    if (it == now.end())
+      ADD_FAILURE() << file << " deleted";
+    else
+      EXPECT_TRUE(it->second == bytes) << file << " changed: " << bytes.size() << " -> " << it->second.size() << " bytes";
+  }
+  for (const auto& entry : now) EXPECT_TRUE(before.count(entry.first)) << entry.first << " written";
+}
+
+// Monday opened by the feed at 10:00 and traded; 系统 → 开盘处理 of either
+// window then, and again after 收盘处理 at 15:05 and a start at 15:20, says
+// the day and its state and changes nothing: the trade file, the minute store,
+// the panel records and every other file keep their bytes, the trades and the
+// 开盘处理 mark stay.  The exit after the close asks the plain question, and
+// Tuesday's start does not offer Monday's close again.
+TEST(DayStateSession, TheMenusOpenOnADayOpenedOrClosedSaysSoAndChangesNothing) {
+  DemoFolder folder;
+  std::int32_t traded = 0;
+  {
+    ProgramRun monday(folder.root(), kMonday, At(10, 0));
+    monday.Tick();
+    ASSERT_TRUE(receive::TodayOpened(monday.m()));
+    traded = TwoShares(monday.m()).first;
+    for (int k = 0; k < 3; ++k) monday.Tick(traded, 10.0f + 0.1f * static_cast<float>(k), 100.0f * (k + 1));
+    ASSERT_TRUE(store::SaveTrades(monday.m(), folder.root()).ok());
+    const std::int32_t trades = monday.m().Trades.TradeSeq;
+    ASSERT_GT(trades, 3);
+    const auto before = receive::testing_support::FolderImage(folder.root().root());
+    const std::vector<std::string> said = BothMenusOpen(monday);
+    ASSERT_EQ(said.size(), 2u) << ::testing::PrintToString(said);
+    for (const std::string& s : said) {
+      EXPECT_NE(s.find("今天 20260105 已经做过开盘处理"), std::string::npos) << s;
+      EXPECT_NE(s.find("数据不变"), std::string::npos) << s;
+    }
+    ExpectTheSameFolder(before, folder.root());
+    EXPECT_EQ(monday.m().Trades.TradeSeq, trades);
+    EXPECT_TRUE(monday.Action("MhqOpen")->isChecked());
+
+    monday.clock.Set(kMonday, At(15, 5));
+    monday.Close();
+    ASSERT_EQ(monday.m().DayClosed, 1);
+    EXPECT_EQ(monday.Exit(), quotes::kExitQuestion);
+  }
+  const auto closed = DayBars(folder.root(), traded);
+  ASSERT_TRUE(HasBar(closed, kMonday));
+  {
+    ProgramRun evening(folder.root(), kMonday, At(15, 20));
+    evening.Tick();
+    const auto before = receive::testing_support::FolderImage(folder.root().root());
+    const std::vector<std::string> said = BothMenusOpen(evening);
+    ASSERT_EQ(said.size(), 2u) << ::testing::PrintToString(said);
+    for (const std::string& s : said) EXPECT_NE(s.find("今天 20260105 已经做过收盘处理"), std::string::npos) << s;
+    ExpectTheSameFolder(before, folder.root());
+    EXPECT_EQ(evening.m().DayClosed, 1);
+    EXPECT_FALSE(evening.Action("MhqOpen")->isChecked());
+    EXPECT_EQ(evening.Exit(), quotes::kExitQuestion) << "the exit warns of a close not done";
+  }
+  ProgramRun tuesday(folder.root(), kTuesday, At(9, 25));
+  tuesday.Tick();
+  for (const DialogPrompt& p : tuesday.dialogs.prompts())
+    EXPECT_NE(p.text, receive::DayOfferQuestion(receive::DayOffer::CloseOldDay, kMonday, kTuesday));
+  EXPECT_TRUE(receive::TodayOpened(tuesday.m()));
+  const auto bars = DayBars(folder.root(), traded);
+  ASSERT_GE(bars.size(), closed.size());
+  EXPECT_TRUE(std::equal(closed.begin(), closed.end(), bars.begin(),
+                         [](const store::BarRec& a, const store::BarRec& b) { return a.Date == b.Date && a.Volume == b.Volume; }))
+      << "Monday's bar written again";
+}
+
+// Whether the strip's events pane holds the line of a held new day.
+bool TellsAHold(receive::vmMForm& strip) {
+  const std::string text = strip.EventsText();
+  return text.find(receive::kHeldOffUntilOpen) != std::string::npos ||
+         text.find(receive::kHeldOffUntilCloseAndOpen) != std::string::npos || text.find("暂不接收") != std::string::npos;
+}
+
+// Friday closed, Monday's quotes held off its rows until Monday opens.  At a
+// 10:00 start the feed's first poll brings stock quotes ahead of the index
+// record that opens Monday: the strip's line of the hold goes with the open.
+// At a 15:30:01 start the offer of the open answered No: the line stands
+// while held (in the tooltip once a file notice has taken the pane), the
+// strip's clock runs with the index records, and the line goes at 系统 →
+// 开盘处理 on the next tick, with no packet, leaving the later notice.
+TEST(DayStateSession, TheStripTellsAHoldOnlyWhileItLastsAndItsClockRunsMeanwhile) {
+  {
+    DemoFolder folder;
+    ProgramRun run(folder.root(), kMonday, At(10, 0));
+    const std::int32_t share = TwoShares(run.m()).first;
+    run.driver.Queue(Bytes(Quote(kQuoteSh, store::CodeText(share), 10.0f, 100.0f, 100000.0f)));
+    run.Tick();
+    ASSERT_TRUE(receive::TodayOpened(run.m()));
+    EXPECT_FALSE(TellsAHold(run.app->StatusStrip())) << run.app->StatusStrip().EventsText();
+  }
+  DemoFolder folder;
+  ProgramRun run(folder.root(), kMonday, At(15, 30) + 1, {MsgBoxAnswer::No});
+  receive::vmMForm& strip = run.app->StatusStrip();
+  const std::int32_t share = TwoShares(run.m()).first;
+  run.Tick(share, 10.0f, 100.0f);
+  ASSERT_EQ(run.dialogs.prompts().size(), 1u);
+  ASSERT_FALSE(receive::TodayOpened(run.m()));
+  EXPECT_TRUE(TellsAHold(strip)) << strip.EventsText();
+
+  // The clock: the strip shows the PC time of each index record.
+  const bool narrow = run.app->State().Receive.ScreenClass <= 1;
+  const int clockPane = narrow ? receive::StatusPane::kDate : receive::StatusPane::kTime;
+  PictureBox& pane = *strip.Pic[static_cast<std::size_t>(clockPane)];
+  for (int k = 0; k < 5; ++k) {
+    const int s = static_cast<int>(run.clock.Seconds());
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+    SCOPED_TRACE(time);
+    if (k == 2) {  // a notice takes the events pane; the hold's line stays in its tooltip
+      receive::FileNotice notice;
+      notice.Kind = receive::NoticeKind::kShNotices;
+      run.driver.Queue(Bytes(notice));
+    }
+    run.Tick(share, 10.0f + 0.01f * static_cast<float>(k), 100.0f);
+    const QImage shown = pane.canvas().image().copy();
+    const std::string text = narrow ? std::string("创 2026-01-05 ") + time : std::string(time);
+    const receive::StatusSegment seg{15, text};
+    strip.PrintStatus(clockPane, {&seg, 1});
+    EXPECT_EQ(shown, pane.canvas().image()) << "the strip's clock stands";
+  }
+  EXPECT_EQ(strip.EventsText().rfind("上证公告", 0), 0u) << strip.EventsText();
+  EXPECT_TRUE(TellsAHold(strip)) << strip.EventsText();
+  EXPECT_TRUE(strip.Pic[receive::StatusPane::kEvents]->toolTip().contains(QString::fromUtf8(receive::kHeldOffUntilOpen)));
+
+  run.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+  run.Action("MhqOpen")->trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(receive::TodayOpened(run.m()));
+  run.app->ReceiveTick();  // no packet
+  EXPECT_FALSE(TellsAHold(strip)) << strip.EventsText();
+  EXPECT_EQ(strip.EventsText().rfind("上证公告", 0), 0u) << "the later event went with the hold's line";
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ namespace {
 
 using testing_support::DayBar;
 using testing_support::DayHarness;
+using testing_support::FolderImage;
 
 constexpr std::int32_t kOpened = DayHarness::kNextDay;  // 2026-11-30
 
@@ -31,16 +32,6 @@ constexpr std::int32_t kOpened = DayHarness::kNextDay;  // 2026-11-30
 std::int32_t priceAt(int j, int k) { return 10000 * j + ((k * 7 + j) % 11 - 5) * 10; }
 std::int32_t volumeAt(int j, int k) { return 1000 * (k + 1) * j; }
 float amountAt(int j, int k) { return static_cast<float>(volumeAt(j, k)) * static_cast<float>(priceAt(j, k)) / 1000.0f; }
-
-std::map<std::string, std::vector<std::byte>> folderImage(const fs::path& root) {
-  std::map<std::string, std::vector<std::byte>> files;
-  for (const auto& e : fs::recursive_directory_iterator(root)) {
-    if (!e.is_regular_file()) continue;
-    auto d = ReadWholeFile(e.path());
-    files[fs::relative(e.path(), root).generic_string()] = d ? *d : std::vector<std::byte>{};
-  }
-  return files;
-}
 
 std::string rel(const DayHarness& h, const std::string& sys) {
   return fs::relative(h.temp.path(sys), h.temp.root().root()).generic_string();
@@ -114,7 +105,7 @@ TEST(DayProcessing, OneTradingDayWritesExactlyTheDaysRecords) {
     ASSERT_TRUE(store::MinuteTick(h.market, h.clock, h.temp.root()).ok());
   }
 
-  const auto before = folderImage(h.temp.root().root());
+  const auto before = FolderImage(h.temp.root().root());
 
   // Close of day at 15:05, every step confirmed.
   h.clock.SetSeconds(15 * 3600.0 + 5 * 60);
@@ -126,7 +117,7 @@ TEST(DayProcessing, OneTradingDayWritesExactlyTheDaysRecords) {
   EXPECT_EQ(h.market.DayClosed, 1);
   EXPECT_EQ(h.market.DayOpened, 0);
 
-  auto after = folderImage(h.temp.root().root());
+  auto after = FolderImage(h.temp.root().root());
   std::map<std::string, std::size_t> grown;  // file -> new bytes expected at its end
 
   const std::map<std::int32_t, std::int16_t> places = {{600000, 2}, {600036, 1}, {900901, 1}, {1, 1}};

@@ -47,10 +47,9 @@ bool NewDayHeldOff(const store::Market& m, std::int32_t today) {
 }
 
 std::string NewDayHeldOffNotice(const store::Market& m, std::int32_t today) {
-  const std::string old = dateText(m.DataDate);
-  if (m.DayClosed == 1)
-    return "今天 " + dateText(today) + " 的行情暂不接收：表中是 " + old + " 收盘的数据，开盘处理后接收";
-  return "今天 " + dateText(today) + " 的行情暂不接收：表中是 " + old + " 的数据，收盘处理和开盘处理后接收";
+  const std::string days = "（今天 " + dateText(today) + "，表中是 " + dateText(m.DataDate);
+  if (m.DayClosed == 1) return std::string(kHeldOffUntilOpen) + days + " 收盘的数据）";
+  return std::string(kHeldOffUntilCloseAndOpen) + days + " 未收盘的数据）";
 }
 
 DayOffer DueDayOffer(const store::Market& m, std::int32_t today, int clockHhmm) {

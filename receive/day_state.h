@@ -20,6 +20,7 @@
 //            keep apart, the index records move the date as they come.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "platform/data_root.h"
@@ -68,7 +69,13 @@ bool AutoOpenDue(const store::Market& m, int liveHhmm);
 // the data date can take another day's.  Only the open of today ends it.
 bool NewDayHeldOff(const store::Market& m, std::int32_t today);
 
-// The events pane's line while the new day is held off (UTF-8).
+// The events pane's line while the new day is held off (UTF-8): what lets
+// today's quotes in comes first, short enough for the pane of a 1024-pixel
+// screen, then the two days in brackets (the pane's tooltip shows the line
+// whole).  A closed data date waits for the open of today; an unclosed one for
+// its close and then the open (the menus' 开盘处理 offers that close first).
+inline constexpr std::string_view kHeldOffUntilOpen = "开盘处理后接收今天的行情";
+inline constexpr std::string_view kHeldOffUntilCloseAndOpen = "收盘处理、开盘处理后接收今天的行情";
 std::string NewDayHeldOffNotice(const store::Market& m, std::int32_t today);
 
 // What the receive tick offers the user before it takes in a packet (through

@@ -4,7 +4,9 @@
 // and a small market of the 39 built-in indices and a few securities in a
 // fresh data folder, wired into a DayEnv.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
+#include "platform/record_file.h"
 #include "platform/record_image.h"
 #include "receive/day_job.h"
 #include "receive/key_index.h"
@@ -116,6 +119,18 @@ inline store::BarRec DayBar(std::int32_t date, std::int32_t volume, float close 
   b.Open = b.High = b.Low = b.Close = b.Average = close;
   b.Volume = volume;
   return b;
+}
+
+// Every file under `root` by its path from there, with its bytes: a folder
+// compared whole before and after a step.
+inline std::map<std::string, std::vector<std::byte>> FolderImage(const fs::path& root) {
+  std::map<std::string, std::vector<std::byte>> files;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (!e.is_regular_file()) continue;
+    auto d = ReadWholeFile(e.path());
+    files[fs::relative(e.path(), root).generic_string()] = d ? *d : std::vector<std::byte>{};
+  }
+  return files;
 }
 
 class DayHarness {

@@ -245,6 +245,7 @@ bool ProcessIndexRecord(ReceiveEnv& env, int row, const IndexRec& rec) {
   // automatic open still comes when it is due; the row keeps the data date's
   // figures, and no index trade of the new day lands in the old day's file.
   if (NewDayHeldOff(m, m.Today)) {
+    printClock(env);  // the strip's clock runs while held: one that stands reads as a hung program
     const bool composite = q.Code == 1 || q.Code == 399001;
     if (!composite || rec.Last <= 0 || static_cast<double>(rec.Amount) == StoredIndexAmount(s, q, row)) return false;
     m.MarketSeconds = static_cast<float>(env.clock.Seconds());

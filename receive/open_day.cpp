@@ -131,10 +131,33 @@ OpenDayReport openfun(DayEnv& env) {
   return rep;
 }
 
+namespace {
+
+std::string dateText(std::int32_t d) {
+  char s[16];
+  std::snprintf(s, sizeof s, "%08d", static_cast<int>(d));
+  return s;
+}
+
+}  // namespace
+
 std::string NotATradingDayText(std::int32_t today) {
-  char d[16];
-  std::snprintf(d, sizeof d, "%08d", static_cast<int>(today));
-  return std::string("今天 ") + d + " 不是交易日（周六、周日不交易），不做开盘处理。";
+  return "今天 " + dateText(today) + " 不是交易日（周六、周日不交易），不做开盘处理。";
+}
+
+std::string OpenOfDayRefusal(const store::Market& m, std::int32_t today) {
+  if (m.DataDate > today)
+    return "数据日期 " + dateText(m.DataDate) + " 晚于今天 " + dateText(today) +
+           "，电脑的日期可能不对，请先改正电脑的日期。这次不做开盘处理，数据不变。";
+  if (m.DataDate != today) return {};
+  if (m.DayClosed == 1)
+    return "今天 " + dateText(today) +
+           " 已经做过收盘处理，已收盘。收盘后不再做开盘处理，这次不做，数据不变；下一个交易日开盘时自动做开盘处理。";
+  if (m.DayOpened == 1)
+    return "今天 " + dateText(today) +
+           " 已经做过开盘处理，行情正在接收。开盘处理每天只做一次，再做会清除今天已收到的成交明细、分时和大手笔，"
+           "这次不做，数据不变。";
+  return {};
 }
 
 bool OldDayUnclosed(const store::Market& m, std::int32_t today) {
@@ -150,6 +173,10 @@ bool OpenOfDayCommand(DayEnv& env) {
   // write them as the weekend's bars.  The automatic open never opens one.
   if (!IsTradingDay(today)) {
     env.dialogs.MsgBox(NotATradingDayText(today), MsgBoxButtons::OK, "Velmo");
+    return false;
+  }
+  if (const std::string refusal = OpenOfDayRefusal(m, today); !refusal.empty()) {
+    env.dialogs.MsgBox(refusal, MsgBoxButtons::OK, "Velmo");
     return false;
   }
   if (OldDayUnclosed(m, today)) {

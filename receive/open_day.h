@@ -77,8 +77,20 @@ bool OldDayUnclosed(const store::Market& m, std::int32_t today);
 // What the menus' 开盘处理 says on a Saturday or Sunday, when it opens nothing.
 std::string NotATradingDayText(std::int32_t today);
 
+// A day is opened at most once and never after it was closed, by the menus as
+// by the automatic open.  What the menus' 开盘处理 says, naming the date and
+// its state, where it opens nothing for that reason: today opened already (a
+// second open would clear the trades, minutes and big trades recorded since
+// the first), today closed (its bars are written; an open would clear the
+// rows and trades they came from, and the next close would write the panel
+// records again from what came after), or a data date after today (the PC
+// clock behind the folder: an open would take the date back and clear a
+// later day's figures).  Empty where the open may run.
+std::string OpenOfDayRefusal(const store::Market& m, std::int32_t today);
+
 // The menus' 开盘处理: on a day that is no trading day it says so
-// (NotATradingDayText) and opens nothing; else asks kOpenQuestion (Yes/No, titled "Velmo"); on Yes
+// (NotATradingDayText) and opens nothing; on a day already opened or closed
+// (OpenOfDayRefusal) it says so, asks nothing and changes nothing; else asks kOpenQuestion (Yes/No, titled "Velmo"); on Yes
 // runs the open of day with the receive timer stopped and the box on tab 0,
 // redraws the quote table, restarts the timer when it ran and reloads the
 // keyboard list.  On an old day left unclosed (OldDayUnclosed) it asks the

@@ -8,6 +8,8 @@
 #include "platform/record_file.h"
 #include "receive/day_state.h"
 #include "store/big_trade_file.h"
+#include "store/pak_rec.h"
+#include "store/trade_file.h"
 #include "store/quote_snapshot.h"
 #include "store/settings_file.h"
 #include "store/quote_rows.h"
@@ -409,7 +411,8 @@ TEST(OpenOfDayCommand, AnOldDaysCloseThatCannotWriteOpensNothing) {
 
 // A new day counts its changes from the close of the day the rows hold, by
 // whichever way it opens; a security that did not trade that day keeps its
-// previous close, and a second open of the same day keeps the day's.
+// previous close, and the menu's open asked again on the day opened is
+// refused and keeps the day's.
 TEST(OpenDay, ANewDaysPreviousCloseIsTheCloseOfTheDayTheRowsHold) {
   struct Case {
     const char* name;
@@ -417,18 +420,19 @@ TEST(OpenDay, ANewDaysPreviousCloseIsTheCloseOfTheDayTheRowsHold) {
     std::int32_t dataDate;
     bool menu;
     bool rolls;
+    bool refused = false;
   } cases[] = {
       {"the automatic open after a close", 0, 1, DayHarness::kDay, false, true},
       {"the menu's open after a close", 0, 1, DayHarness::kDay, true, true},
       {"the menu's open over a day left unclosed", 1, 0, DayHarness::kDay, true, true},
-      {"the menu's open run again on the day opened", 1, 0, DayHarness::kNextDay, true, false},
+      {"the menu's open asked again on the day opened", 1, 0, DayHarness::kNextDay, true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DayHarness h;
     h.market.DayOpened = c.opened;
     h.market.DayClosed = c.closed;
-    h.market.DataDate = c.dataDate;
+    h.market.DataDate = h.market.Today = c.dataDate;
     store::QuoteRec& fund = h.Row(h.rowSh);
     fund.PrevClose = 1635;
     fund.Last = 1610;
@@ -442,7 +446,7 @@ TEST(OpenDay, ANewDaysPreviousCloseIsTheCloseOfTheDayTheRowsHold) {
     const std::int32_t indexCode = index.Code;
     if (c.menu) {
       h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
-      ASSERT_TRUE(OpenOfDayCommand(h.env));
+      ASSERT_EQ(OpenOfDayCommand(h.env), !c.refused);
     } else {
       AutoOpenDay(h.env);
     }
@@ -451,6 +455,140 @@ TEST(OpenDay, ANewDaysPreviousCloseIsTheCloseOfTheDayTheRowsHold) {
     EXPECT_EQ(h.Row(store::QuoteRowOf(h.market, indexCode, store::MarketCode::kIndex)).PrevClose,
               c.rolls ? 1514780 : 1500000);
     EXPECT_EQ(h.Row(store::QuoteRowOf(h.market, 200002, store::MarketCode::kSzB)).PrevClose, 5100);
+  }
+}
+
+// Monday (the harness's next day) opened by itself at 09:25:31, then traded
+// from 09:30 to 09:35: trades of two securities filed in \nhq\twcj.128,
+// their minutes in the store and on file, the day's big-trade file, and the
+// panel records of the days before.
+void TradeTheOpenedDay(DayHarness& h) {
+  store::Market& m = h.market;
+  const DataRoot& root = h.temp.root();
+  AutoOpenDay(h.env);
+  ASSERT_TRUE(TodayOpened(m));
+  const int rows[] = {store::QuoteRowOf(m, 600000, store::MarketCode::kShA),
+                      store::QuoteRowOf(m, 1, store::MarketCode::kSzA)};
+  for (int k = 0; k < 6; ++k) {
+    const std::int32_t hhmm = 930 + k;
+    h.clock.SetSeconds(9 * 3600.0 + (30 + k) * 60.0 + 5);
+    for (const int row : rows) {
+      store::QuoteRec& q = h.Row(row);
+      q.Last = 10000 + 10 * k + row;
+      if (k == 0) q.Open = q.High = q.Low = q.Last;
+      q.High = std::max(q.High, q.Last);
+      q.Volume += 100 * 100 * (k + 1);
+      q.Amount += static_cast<float>(100 * 100 * (k + 1)) * static_cast<float>(q.Last) / 1000.0f;
+      store::TradeRec t;
+      t.Time = static_cast<std::int16_t>(hhmm);
+      t.Price = q.Last;
+      t.Volume = 100 * (k + 1);
+      t.Side = static_cast<std::uint8_t>(1 + k % 2);
+      ASSERT_TRUE(store::AppendTrade(m, row, t, root));
+    }
+    m.MarketTime = m.LastMinuteTime = hhmm;
+    ASSERT_TRUE(store::MinuteTick(m, h.clock, root).ok());
+  }
+  ASSERT_TRUE(store::SaveTrades(m, root).ok());
+  ASSERT_TRUE(store::SaveTodayMinutes(m.Minutes, root).ok());
+  const store::BigTradeIdxRec entry{600000, store::MarketCode::kShA, 0, 1};
+  const store::BigTradeRec big{-1, 931, 10010, 1, 600};
+  h.temp.write(store::BigTradeFilePath(DayHarness::kNextDay), store::BigTradeFileImage({&entry, 1}, {&big, 1}));
+  const std::vector<store::PakRec> pak = {{DayHarness::kDay, 1, 2, 3, 4, 5, 6, 7, 8}};
+  ASSERT_TRUE(store::WritePakFile(*root.ResolveForWrite(store::PakFilePath("000001")), pak).ok());
+}
+
+// What the day's state is in memory, beside the files.
+struct DayInMemory {
+  std::int32_t DataDate, MarketTime, LastMinuteTime, TradeSeq, BigTradeSeq;
+  int DayOpened, DayClosed;
+  std::vector<store::QuoteRec> Rows;
+  std::vector<store::TradeIdxRec> TradeIndex;
+  std::vector<std::uint8_t> MinuteFlags;
+  std::vector<store::MinuteRec> Minutes;
+  bool operator==(const DayInMemory&) const = default;
+};
+DayInMemory DayOf(const store::Market& m) {
+  DayInMemory d{m.DataDate, m.MarketTime, m.LastMinuteTime, m.Trades.TradeSeq, m.BigTrades.BigTradeSeq,
+                m.DayOpened, m.DayClosed, {}, m.Trades.TradeIndex, m.Minutes.Flags, m.Minutes.Entries};
+  for (int row = 1; row <= m.QuoteCount; ++row) d.Rows.push_back(m.QuoteTable[row]);
+  return d;
+}
+
+// A day is opened at most once and never after its close: 开盘处理 from a
+// menu on Monday opened (by itself, at 09:25), or opened and closed by
+// 收盘处理 at 15:05, says so, naming the day and its state, and asks nothing
+// more; the folder keeps every byte (the trade file, the big-trade file, the
+// minute store, the panel records, the settings head) and the market its
+// day, at every hour and however often it is asked.  So a closed day is not
+// closed again the next morning from what an open left.  The same with the
+// PC clock set back behind the data date.
+TEST(OpenOfDayCommand, OnADayAlreadyOpenedOrClosedSaysSoAndChangesNothing) {
+  struct Case {
+    const char* name;
+    bool closed;      // 收盘处理 at 15:05 before the menu's open
+    std::int32_t today;
+    double seconds;   // the clock when 开盘处理 is chosen
+    int attempts;
+    const char* said;  // what the message names
+  } cases[] = {
+      {"opened, 10:00:45", false, DayHarness::kNextDay, 10 * 3600.0 + 45, 1, "20261130 已经做过开盘处理"},
+      {"opened, the lunch break, twice", false, DayHarness::kNextDay, 12 * 3600.0, 2, "20261130 已经做过开盘处理"},
+      {"opened, 14:59:59", false, DayHarness::kNextDay, 15 * 3600.0 - 1, 1, "20261130 已经做过开盘处理"},
+      {"opened and left unclosed, 15:30, three times", false, DayHarness::kNextDay, 15.5 * 3600.0, 3,
+       "20261130 已经做过开盘处理"},
+      {"closed at 15:05, asked at 15:20", true, DayHarness::kNextDay, 15 * 3600.0 + 20 * 60, 1,
+       "20261130 已经做过收盘处理"},
+      {"closed, 21:00, twice", true, DayHarness::kNextDay, 21 * 3600.0, 2, "20261130 已经做过收盘处理"},
+      {"closed, 23:59:59", true, DayHarness::kNextDay, 86399.0, 1, "20261130 已经做过收盘处理"},
+      {"opened, the PC clock set back to Friday", false, DayHarness::kDay, 10 * 3600.0, 1,
+       "数据日期 20261130 晚于今天 20261127"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DayHarness h;
+    TradeTheOpenedDay(h);
+    if (HasFatalFailure()) return;
+    if (c.closed) {
+      h.clock.SetSeconds(15 * 3600.0 + 5 * 60);
+      for (int k = 0; k < 3; ++k) h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+      const CloseDayOutcome out = CloseOfDayCommand(h.env, kQuoteWindowCloseAfter);
+      ASSERT_TRUE(out.Ran && out.PakSaved && out.MinutesSaved && out.DayClosed);
+      ASSERT_TRUE(h.temp.exists(store::PakFilePath("600000")));
+    }
+    h.clock.Set(c.today, c.seconds);
+    h.timer.Running = true;
+    h.progress.Calls.clear();
+    const auto folder = testing_support::FolderImage(h.temp.root().root());
+    const DayInMemory day = DayOf(h.market);
+    const std::size_t asked = h.dialogs.prompts().size();
+
+    for (int k = 0; k < c.attempts; ++k) {
+      h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);  // what the open's question would take
+      EXPECT_FALSE(OpenOfDayCommand(h.env));
+    }
+
+    const auto& prompts = h.dialogs.prompts();
+    ASSERT_EQ(prompts.size(), asked + static_cast<std::size_t>(c.attempts));
+    for (std::size_t k = asked; k < prompts.size(); ++k) {
+      EXPECT_EQ(prompts[k].text, OpenOfDayRefusal(h.market, c.today));
+      EXPECT_NE(prompts[k].text.find(c.said), std::string::npos) << prompts[k].text;
+      EXPECT_NE(prompts[k].text.find("数据不变"), std::string::npos) << prompts[k].text;
+      EXPECT_EQ(prompts[k].title, "Velmo");
+    }
+    EXPECT_TRUE(h.progress.Calls.empty()) << "the timer stopped or the box shown";
+    EXPECT_TRUE(h.timer.Running);
+    const auto now = testing_support::FolderImage(h.temp.root().root());
+    for (const auto& [file, bytes] : folder) {
+      const auto it = now.find(file);
+      if (it == now.end()) ADD_FAILURE() << file << " deleted";
+      else EXPECT_TRUE(it->second == bytes) << file << " changed: " << bytes.size() << " -> " << it->second.size() << " bytes";
+    }
+    for (const auto& entry : now) EXPECT_TRUE(folder.count(entry.first)) << entry.first << " written";
+    EXPECT_TRUE(DayOf(h.market) == day) << "the day in memory changed";
+    if (c.closed) {
+      EXPECT_EQ(DueDayOffer(h.market, 20261201, 925), DayOffer::None) << "the next morning offers the close again";
+    }
   }
 }
 

@@ -38,6 +38,8 @@ std::string cleanCode(const std::array<char, kCodeTextSize>& field) {
   return t;
 }
 
+void endNewDayHeld(ReceiveEnv& env);
+
 void print(ReceiveEnv& env, int pane, std::uint8_t color, std::string_view text) {
   if (!env.hooks.PrintStatus) return;
   const StatusSegment seg{color, text};
@@ -62,6 +64,7 @@ void handleQuote(ReceiveEnv& env, const QuotePacket& p, int position) {
     // The record may have run the open of day, which ends the hold (the
     // record took today's date into the market).
     env.state.NewDayHeld = NewDayHeldOff(env.market, env.market.Today);
+    if (!env.state.NewDayHeld) endNewDayHeld(env);
   } else if (env.state.NewDayHeld) {
     taken = false;
   } else {
@@ -174,7 +177,24 @@ void tellNewDayHeld(ReceiveEnv& env) {
   const std::int64_t pair = static_cast<std::int64_t>(today) * 100000000 + env.market.DataDate;
   if (env.state.NewDayHeldTold == pair) return;
   env.state.NewDayHeldTold = pair;
-  print(env, StatusPane::kEvents, 14, NewDayHeldOffNotice(env.market, today));
+  env.state.NewDayHeldLine = NewDayHeldOffNotice(env.market, today);
+  print(env, StatusPane::kEvents, 14, env.state.NewDayHeldLine);
+  // A file notice or the like may take the pane while the hold lasts; what
+  // lets today's quotes in stays to be read.
+  if (env.hooks.StandingEvent) env.hooks.StandingEvent(env.state.NewDayHeldLine);
+}
+
+// The hold's line goes once the hold has ended (today opened, by itself, from
+// a question or from a menu; or no later trading day any more): left
+// standing, it told of quotes not taken in while the table traded, and sent
+// the user to an open that would clear the day.  A hold that comes again is
+// told again.
+void endNewDayHeld(ReceiveEnv& env) {
+  ReceiveState& s = env.state;
+  if (s.NewDayHeldLine.empty() || NewDayHeldOff(env.market, env.clock.Today())) return;
+  if (env.hooks.StandingEvent) env.hooks.StandingEvent({});
+  s.NewDayHeldLine.clear();
+  s.NewDayHeldTold = 0;
 }
 
 }  // namespace
@@ -278,6 +298,9 @@ int RcvDispatch(ReceiveEnv& env) {
   std::span<std::byte> buffer(s.RecvBuffer.data(), static_cast<std::size_t>(room) * kPacketSize);
   int n = env.driver.GetData(buffer, capacity);
   n = std::min(n, capacity);
+  // Also on a poll with no packet: the menu's open ends a hold while no
+  // feed comes.
+  endNewDayHeld(env);
   if (n < 1) return 0;
   s.NewDayHeld = NewDayHeldOff(env.market, env.clock.Today());
   if (s.NewDayHeld) tellNewDayHeld(env);

@@ -40,6 +40,12 @@ struct ReceiveHooks {
   // Status strip: clear pane `pane` (StatusPane::) and print the segments on
   // one line, left to right.
   std::function<void(int pane, std::span<const StatusSegment> text)> PrintStatus;
+  // Status strip: the line `text` (UTF-8) just printed on the events pane
+  // stands while the state it tells lasts: a later event takes the pane, but
+  // the pane's tooltip keeps the line.  Empty: the state has ended, and the
+  // line goes from the tooltip, and from the pane where the pane still shows
+  // it.
+  std::function<void(std::string_view text)> StandingEvent;
 
   // A routine flush of the trade set (any of its files) that failed, told on
   // the strip; the receive tick takes the writer's outcome back as soon as it

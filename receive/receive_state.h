@@ -97,9 +97,12 @@ struct ReceiveState {
 
   // The new trading day held off the rows (NewDayHeldOff), judged at each
   // poll and again after each index record (which may run the open of day);
-  // and the day pair (today * 10^8 + data date) last told on the strip.
+  // the day pair (today * 10^8 + data date) last told on the strip, and the
+  // line told, which goes from the strip when the hold ends (empty: none
+  // stands).
   bool NewDayHeld = false;
   std::int64_t NewDayHeldTold = 0;
+  std::string NewDayHeldLine;
 
   // Exact index amounts by QuoteTable row.
   std::vector<IndexAmount> IndexAmounts;

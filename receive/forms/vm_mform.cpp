@@ -102,9 +102,25 @@ void vmMForm::PrintStatus(int pane, std::span<const StatusSegment> text) {
   ShowEventsText();
 }
 
+void vmMForm::StandingEvent(std::string_view text) {
+  const bool shown = !standing_.empty() && lastEvent_ == standing_;
+  standing_.assign(text);
+  if (text.empty() && shown)
+    PrintStatus(StatusPane::kEvents, {});  // clears the pane and the tooltip's line
+  else
+    ShowEventsText();
+}
+
 std::string vmMForm::EventsText() const {
-  if (lastEvent_.empty() || notices_.empty()) return lastEvent_ + notices_;
-  return lastEvent_ + "\n\n启动时：\n" + notices_;
+  std::string text = lastEvent_;
+  const auto add = [&text](std::string_view head, const std::string& part) {
+    if (part.empty()) return;
+    if (!text.empty()) text += head;
+    text += part;
+  };
+  if (standing_ != lastEvent_) add("\n\n", standing_);
+  add("\n\n启动时：\n", notices_);
+  return text;
 }
 
 void vmMForm::ShowEventsText() {

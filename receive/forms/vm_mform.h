@@ -48,9 +48,14 @@ class vmMForm final : public QWidget, public StartupWindows {
   // ReceiveHooks::PrintStatus: clears pane `pane` and prints the segments.
   // Panes outside 0..5 are ignored.
   void PrintStatus(int pane, std::span<const StatusSegment> text);
+  // ReceiveHooks::StandingEvent: `text` stands in EventsText until it is
+  // ended (empty), whatever the pane shows meanwhile; its end clears the
+  // pane where the pane still shows it.
+  void StandingEvent(std::string_view text);
   // What the events pane holds whole, however much of it the pane shows: its
-  // last event, then the start-up's notices one a line.  Its tooltip, and
-  // the message box a click on it brings.
+  // last event, the standing line when another has taken the pane, then the
+  // start-up's notices one a line.  Its tooltip, and the message box a click
+  // on it brings.
   std::string EventsText() const;
   // Timer1 as the day commands stop and start it.
   ReceiveTimerHooks TimerHooks();
@@ -106,6 +111,7 @@ class vmMForm final : public QWidget, public StartupWindows {
   std::unique_ptr<Frminit> initBox_;
   bool busy_ = false;
   std::string lastEvent_;  // the events pane's last print, whole
+  std::string standing_;   // a line that stands while its state lasts
   std::string notices_;    // the start-up's notices, one a line
 };
 

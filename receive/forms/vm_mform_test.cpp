@@ -11,6 +11,7 @@
 #include "platform/instance_lock.h"
 #include "platform/palette.h"
 #include "platform/twips.h"
+#include "receive/day_state.h"
 #include "store/quote_snapshot.h"
 #include "store/quote_test_fixture.h"
 
@@ -131,6 +132,87 @@ TEST(vmMForm, TheStartUpsNoticesOutliveTheNextEventOnThePane) {
   QTest::mouseClick(&pane, Qt::LeftButton);
   ASSERT_EQ(p.dialogs.prompts().size(), 1u);
   EXPECT_EQ(p.dialogs.prompts()[0].text, text);
+}
+
+// The strip loaded over the parts, its timer stopped, for the tests that
+// print on it.
+struct LoadedStrip {
+  Parts p;
+  const StripEventHooks events;
+  vmMForm form{p.env, p.recv, events};
+  LoadedStrip() {
+    EXPECT_TRUE(form.Form_Load({}));
+    form.Timer1->stop();
+  }
+};
+
+// The line of a held new day on the real strip, laid out for each screen
+// width as the start lays it out: what lets today's quotes in stands whole
+// in the events pane from 1024 pixels on (at 800 the pane holds a few words);
+// the tooltip holds the whole line at every width.
+TEST(vmMForm, TheHoldsLineSaysWhatLetsTodaysQuotesInWithinTheEventsPane) {
+  LoadedStrip strip;
+  vmMForm& form = strip.form;
+  PictureBox& pane = *form.Pic[StatusPane::kEvents];
+  store::Market held;
+  held.DataDate = 20261215;
+  for (const int width : {800, 1024, 1280, 1600, 1920}) {
+    form.resize(width, form.height());
+    (void)LayoutStatusBar(form.Strip(), ScreenClassOf(PixelsToTwips(width)), strip.p.clock);
+    for (const bool closed : {true, false}) {
+      SCOPED_TRACE(std::to_string(width) + (closed ? " pixels, the data date closed" : " pixels, left unclosed"));
+      held.DayClosed = closed ? 1 : 0;
+      held.DayOpened = closed ? 0 : 1;
+      const std::string line = NewDayHeldOffNotice(held, 20261216);
+      // What to do: the line up to "…处理后接收", naming the steps.
+      const std::string_view after = "后接收";
+      const std::size_t at = line.find(after);
+      ASSERT_NE(at, std::string::npos) << line;
+      const std::string todo = line.substr(0, at + after.size());
+      EXPECT_NE(todo.find(closed ? "开盘处理" : "收盘处理"), std::string::npos) << todo;
+      EXPECT_NE(line.find("20261215"), std::string::npos) << line;
+      const StatusSegment seg{14, line};
+      form.PrintStatus(StatusPane::kEvents, {&seg, 1});
+      EXPECT_TRUE(Shows(pane, QBColor(14)));
+      if (width >= 1024) {
+        EXPECT_LE(pane.canvas().TextWidth(todo), pane.canvas().ScaleWidth())
+            << "cut in a pane " << pane.width() << " pixels wide";
+      }
+      EXPECT_TRUE(pane.toolTip().contains(QString::fromStdString(line).toHtmlEscaped())) << pane.toolTip().toStdString();
+      EXPECT_EQ(form.EventsText().rfind(line, 0), 0u);
+    }
+  }
+}
+
+// A standing line outlives the later events on the pane in its tooltip (and
+// in the box of a click) until it ends; its end clears the pane where the pane
+// still shows it, and leaves a later event where one has taken the pane.
+TEST(vmMForm, AStandingLineStaysReadableUntilItEnds) {
+  for (const bool later : {false, true}) {
+    SCOPED_TRACE(later ? "another event after it" : "alone on the pane");
+    LoadedStrip strip;
+    vmMForm& form = strip.form;
+    PictureBox& pane = *form.Pic[StatusPane::kEvents];
+    const std::string held = "开盘处理后接收今天的行情（今天 20261216，表中是 20261215 收盘的数据）";
+    const StatusSegment line{14, held};
+    form.PrintStatus(StatusPane::kEvents, {&line, 1});
+    form.StandingEvent(held);
+    const StatusSegment notice{14, "上证公告"};
+    if (later) form.PrintStatus(StatusPane::kEvents, {&notice, 1});
+    for (const std::string& text : std::vector<std::string>{form.EventsText(), pane.toolTip().toStdString()}) {
+      EXPECT_NE(text.find(held), std::string::npos) << text;
+      EXPECT_NE(text.find("启动时："), std::string::npos) << "the start-up's notices went: " << text;
+    }
+    EXPECT_EQ(form.EventsText().rfind(later ? "上证公告\n\n" + held : held, 0), 0u) << form.EventsText();
+
+    form.StandingEvent({});
+    EXPECT_EQ(form.EventsText().find(held), std::string::npos) << form.EventsText();
+    EXPECT_FALSE(pane.toolTip().contains(QString::fromStdString(held)));
+    if (later) {
+      EXPECT_EQ(form.EventsText().rfind("上证公告\n\n启动时：", 0), 0u) << form.EventsText();
+    }
+    EXPECT_EQ(Shows(pane, QBColor(14)), later);
+  }
 }
 
 TEST(vmMForm, ASecondCopyEndsBeforeShowingTheStrip) {
