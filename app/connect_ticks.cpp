@@ -33,6 +33,13 @@ void connectTicks(Wiring& w) {
     hooks.PrintStatus(receive::StatusPane::kEvents, {&seg, 1});
   };
   w.receiveHooks.TradeFlushFailed = told;
+  // A day whose trades reached the trade file's limit records no more of
+  // them (the quotes go on); the strip says so at the first one refused.
+  w.tradeHooks.LimitReached = [&hooks = w.receiveHooks](std::int32_t limit) {
+    if (!hooks.PrintStatus) return;
+    const receive::StatusSegment seg{12, store::TradeLimitReachedLine(limit)};
+    hooks.PrintStatus(receive::StatusPane::kEvents, {&seg, 1});
+  };
   w.receiveHooks.AnalyseTick = ticks::TickAnalysisHook(w.svc.root, w.tradeHooks, recordBigTrade(w), told);
 }
 
