@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace velmo {
 namespace {
@@ -37,7 +38,8 @@ void connectTicks(Wiring& w) {
   // them (the quotes go on); the strip says so at the first one refused.
   w.tradeHooks.LimitReached = [&hooks = w.receiveHooks](std::int32_t limit) {
     if (!hooks.PrintStatus) return;
-    const receive::StatusSegment seg{12, store::TradeLimitReachedLine(limit)};
+    const std::string line = store::TradeLimitReachedLine(limit);
+    const receive::StatusSegment seg{12, line};
     hooks.PrintStatus(receive::StatusPane::kEvents, {&seg, 1});
   };
   w.receiveHooks.AnalyseTick = ticks::TickAnalysisHook(w.svc.root, w.tradeHooks, recordBigTrade(w), told);
