@@ -5,18 +5,25 @@
 // index, the check of every chain against the trade file, the settings and
 // the definition tables), beside a plain read of the same files into a kept
 // buffer (open, one read, close) in the same run.
-//   Goal: under 3 s and under 1 GB resident on the machine class below, which
-//   is within 4x the plain read of the files (the plain read keeps all 2.28
-//   GB; the load holds what the check needs of each record).
+//   Goal: under 3 s and under 1 GB resident on the machine class below: at
+//   most 3x the plain read's time, and under half the memory the plain read
+//   keeps (it holds all 2.28 GB; the load holds what the check needs of each
+//   record, 12 bytes).
 // `peak_MB` is the process's resident peak during one load (the peak reset
 // before it), `added_MB` that peak less the resident size before the load.
+// Beside it, a security's whole day read as its detail window opens on that
+// day, against a plain read of each of its records.
 // Run on one pinned core with the file in the page cache:
-//   taskset -c 7 build/bench/velmo_bench --benchmark_filter='TradeLoad' --benchmark_repetitions=3
-// (the folder is made once, some 10 s, under the system's temporary folder).
+//   taskset -c 7 build/bench/velmo_bench --benchmark_filter='Trade(Load|Detail)24M' --benchmark_repetitions=5
+// (the folder, 2.3 GB under the system's temporary folder, is made once, some
+// 10 s, and removed at the end).
 //
-// Measured record, 2026-12-18, an 8-core AMD EPYC (Zen 3, about 2.9 GHz),
-// core 7 pinned, other builds on the other cores (load 4 to 5): see the
-// issue's report.
+// Measured record, 2026-12-18, a 15-core AMD EPYC virtual machine,
+// core 7 pinned while other builds ran (load 16 on 15 cores): the load 0.67
+// to 0.91 s (peak 301 MB resident, 281 MB of it the load's), the plain read
+// 0.91 to 0.98 s (2.2 GB resident); the detail 9.4 to 10.7 ms, its plain
+// reads 8.0 to 9.4 ms.  The check's former walk of each chain record by record
+// took 7.1 s for the same day, and the detail's former windows 218 ms.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
