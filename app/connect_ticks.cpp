@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace velmo {
 namespace {
@@ -33,6 +34,14 @@ void connectTicks(Wiring& w) {
     hooks.PrintStatus(receive::StatusPane::kEvents, {&seg, 1});
   };
   w.receiveHooks.TradeFlushFailed = told;
+  // A day whose trades reached the trade file's limit records no more of
+  // them (the quotes go on); the strip says so at the first one refused.
+  w.tradeHooks.LimitReached = [&hooks = w.receiveHooks](std::int32_t limit) {
+    if (!hooks.PrintStatus) return;
+    const std::string line = store::TradeLimitReachedLine(limit);
+    const receive::StatusSegment seg{12, line};
+    hooks.PrintStatus(receive::StatusPane::kEvents, {&seg, 1});
+  };
   w.receiveHooks.AnalyseTick = ticks::TickAnalysisHook(w.svc.root, w.tradeHooks, recordBigTrade(w), told);
 }
 

@@ -57,6 +57,7 @@ std::vector<HookState> HookCensus(const Wiring& w) {
   VELMO_SEAM("receiveHooks", w.receiveHooks, ReceiveHooks);
   c.Add("recordBigTrade", w.recordBigTrade, ticks::RecordBigTradeFn{});
   c.AddPointer("tradeHooks.Snapshot", w.tradeHooks.Snapshot);
+  c.Add("tradeHooks.LimitReached", w.tradeHooks.LimitReached, store::TradeHooks{}.LimitReached);
   VELMO_SEAM("snapshotHooks", w.snapshotHooks, SnapshotHooks);
   // The start-up.
   VELMO_SEAM("startHooks", w.startHooks, StartupHooks);

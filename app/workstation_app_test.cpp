@@ -131,6 +131,26 @@ struct Session {
 // The code text of a table row as the feed sends it.
 std::string CodeOf(const store::QuoteRec& q) { return store::CodeText(q.Code); }
 
+// A trade of table row `row`: its quote with the last price `k` fen up and
+// 300 lots more, taken in by a receive tick.
+void TradeOnRow(Session& run, int row, int k) {
+  const store::QuoteRec& q = run.m().QuoteTable[row];
+  const float last = static_cast<float>(q.Last) / 1000.0f + 0.01f * static_cast<float>(k);
+  run.driver.Queue(
+      Bytes(Quote(kQuoteSh, CodeOf(q), last, static_cast<float>(q.Volume) / 100.0f + 300.0f, q.Amount + 1.0e5f)));
+  run.app->ReceiveTick();
+  QApplication::processEvents();
+}
+
+// Whether a pixel of `img` has the colour `c`.
+bool HasColour(const QImage& img, VbColor c) {
+  const QRgb want = ToQRgb(c) & 0xFFFFFFu;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if ((img.pixel(x, y) & 0xFFFFFFu) == want) return true;
+  return false;
+}
+
 // The form's classes carry no meta-object of their own, so findChildren<Form*>
 // would take any widget: the type is told by dynamic_cast.
 template <typename Form>
@@ -228,13 +248,8 @@ TEST(WorkstationApp, ATradeFileThatCannotBeWrittenIsToldOnTheStripAndItsTradesKe
   // `flushDue`.  The flush goes to the writer thread; the first receive tick
   // after the writer's end takes its outcome back and tells of a failure.
   const auto trade = [&run, &m](int k, bool flushDue) {
-    const store::QuoteRec& q = m.QuoteTable[run.v().ShownList[static_cast<std::size_t>(run.v().ShownTop + 1)]];
     if (flushDue) m.Trades.NextFlushAt = m.Trades.TradeRingCount + 1;
-    const float last = static_cast<float>(q.Last) / 1000.0f + 0.01f * static_cast<float>(k);
-    run.driver.Queue(
-        Bytes(Quote(kQuoteSh, CodeOf(q), last, static_cast<float>(q.Volume) / 100.0f + 300.0f, q.Amount + 1.0e5f)));
-    run.app->ReceiveTick();
-    QApplication::processEvents();
+    TradeOnRow(run, run.v().ShownList[static_cast<std::size_t>(run.v().ShownTop + 1)], k);
   };
 
   const QImage quiet = events.grab().toImage();
@@ -260,19 +275,47 @@ TEST(WorkstationApp, ATradeFileThatCannotBeWrittenIsToldOnTheStripAndItsTradesKe
   EXPECT_EQ(m.Trades.TradeFlushed, flushed);
   // The events pane tells of the failed write in light red; the other panes
   // stay as they were.
-  const auto hasColour = [](const QImage& img, VbColor c) {
-    const QRgb want = ToQRgb(c) & 0xFFFFFFu;
-    for (int y = 0; y < img.height(); ++y)
-      for (int x = 0; x < img.width(); ++x)
-        if ((img.pixel(x, y) & 0xFFFFFFu) == want) return true;
-    return false;
-  };
-  EXPECT_FALSE(hasColour(quiet, QBColor(12)));
-  EXPECT_TRUE(hasColour(events.grab().toImage(), QBColor(12))) << "the strip tells of the failed write";
+  EXPECT_FALSE(HasColour(quiet, QBColor(12)));
+  EXPECT_TRUE(HasColour(events.grab().toImage(), QBColor(12))) << "the strip tells of the failed write";
   for (int pane : {receive::StatusPane::kShanghai, receive::StatusPane::kDate, receive::StatusPane::kProgress}) {
     SCOPED_TRACE(pane);
     EXPECT_EQ(run.app->StatusStrip().Pic[static_cast<std::size_t>(pane)]->grab().toImage(), otherPanes[pane]);
   }
+}
+
+// A day whose trades have filled the trade file to its limit: the next trade
+// is not recorded, the strip says so once (light red, the events pane), the
+// quote itself is taken, and the trades recorded stay.
+TEST(WorkstationApp, ADayWhoseTradesReachTheTradeFilesLimitIsToldOnTheStripAndKeepsItsTrades) {
+  DemoFolder folder;
+  Session run(folder.root());
+  ASSERT_TRUE(run.started);
+  store::Market& m = run.m();
+  PictureBox& events = *run.app->StatusStrip().Pic[receive::StatusPane::kEvents];
+  const int row = run.v().ShownList[static_cast<std::size_t>(run.v().ShownTop + 1)];
+  const auto trade = [&run, row](int k) { TradeOnRow(run, row, k); };
+
+  // Room for one more trade today.
+  m.Trades.RecordLimit = m.Trades.TradeSeq + 1;
+  const QImage quiet = events.grab().toImage();
+  ASSERT_FALSE(HasColour(quiet, QBColor(12)));
+  trade(1);
+  ASSERT_EQ(m.Trades.TradeSeq, m.Trades.RecordLimit) << "the last number is taken";
+  EXPECT_EQ(events.grab().toImage(), quiet) << "nothing to tell yet";
+  const std::int32_t slot = m.QuoteTable[row].Slot;
+  const store::TradeIdxRec chain = m.Trades.TradeIndex[static_cast<std::size_t>(slot)];
+  const std::int32_t ringCount = m.Trades.TradeRingCount;
+
+  const std::int32_t volumeBefore = m.QuoteTable[row].Volume;
+  trade(2);
+  EXPECT_GT(m.QuoteTable[row].Volume, volumeBefore) << "the quote is taken as ever";
+  EXPECT_EQ(m.Trades.TradeSeq, m.Trades.RecordLimit);
+  EXPECT_EQ(m.Trades.TradesRefused, 1);
+  EXPECT_EQ(m.Trades.TradeIndex[static_cast<std::size_t>(slot)], chain);
+  EXPECT_EQ(m.Trades.TradeRingCount, ringCount);
+  EXPECT_TRUE(HasColour(events.grab().toImage(), QBColor(12))) << "the strip tells of the limit";
+  trade(3);
+  EXPECT_EQ(m.Trades.TradesRefused, 2);
 }
 
 TEST(WorkstationApp, KeysAndMouseReachTheTable) {

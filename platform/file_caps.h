@@ -46,9 +46,13 @@ inline constexpr FileCap kSettingsText = Truncate(4 * KiB);
 inline constexpr FileCap kSnapshot = Truncate((kMaxRows - 89 - 39) * 164);
 // \nhq\twcj.idx: an entry of 10 bytes per row.
 inline constexpr FileCap kTradeIndex = Truncate(kMaxRows * 10);
-// \nhq\twcj.128: today's trades, 95 bytes each; some tens of MB on a busy
-// day, 5,651,272 trades at the cap.
-inline constexpr FileCap kTradeFile = Truncate(512 * MiB);
+// \nhq\twcj.128: today's trades, 95 bytes each.  The writer numbers no trade
+// past kMaxTradeRecords (2^25, 3.2 GB of file), so the cap is the largest file
+// it writes: a heavy day (5,000 securities trading every 3 s, 24 million
+// trades) with room to spare, and a file a start still reads whole in a few
+// seconds.
+inline constexpr std::size_t kMaxTradeRecords = std::size_t{1} << 25;
+inline constexpr FileCap kTradeFile = Truncate(kMaxTradeRecords * 95);
 // \vizuzu.158 (34-byte code records) and \vizuzu.ntr (17-byte finance records).
 inline constexpr FileCap kStockCodes = Truncate(kMaxCodes * 34);
 inline constexpr FileCap kFinanceCache = Truncate(kMaxCodes * 17);

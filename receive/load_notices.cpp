@@ -1,5 +1,7 @@
 #include "receive/load_notices.h"
 
+#include <algorithm>
+
 #include "platform/file_caps.h"
 #include "platform/file_error_text.h"
 #include "platform/record_file.h"
@@ -67,7 +69,12 @@ void definitionNotice(std::vector<std::string>& out, std::string_view file, cons
 // What the check of the trade chains cut or emptied, one part each.
 std::vector<std::string> chainDamage(const store::TradeChainCheck& t) {
   std::vector<std::string> out;
-  if (t.Count < t.StateCount && t.StateBelieved) out.push_back("状态文件所计 " + n(t.StateCount - t.Count) + " 笔不在成交文件中");
+  // Of the trades the state file counts and the check did not take, those in
+  // the file past its cap are told with the cap below.
+  const std::int64_t countedPastCap =
+      t.RecordsBeyondCap > 0 ? std::max<std::int64_t>(std::min<std::int64_t>(t.StateCount, t.RecordsInFile) - t.RecordLimit, 0) : 0;
+  if (const std::int64_t lacking = std::int64_t{t.StateCount} - t.Count - countedPastCap; lacking > 0 && t.StateBelieved)
+    out.push_back("状态文件所计 " + n(lacking) + " 笔不在成交文件中");
   if (t.ChainsCut > 0) out.push_back(n(t.ChainsCut) + " 只证券的成交链截回上次保存处（去掉 " + n(t.TradesCut) + " 笔）");
   if (t.ChainsEmptied > 0)
     out.push_back(n(t.ChainsEmptied) + " 只证券的成交链无法接续，已清空（原计 " + n(t.TradesEmptied) + " 笔）");
@@ -80,9 +87,12 @@ std::vector<std::string> chainDamage(const store::TradeChainCheck& t) {
     if (t.RecordsUncounted > 0) tail += "的 " + n(t.RecordsUncounted) + " 条记录";
     if (t.PartRecordBytes > 0) tail += std::string(t.RecordsUncounted > 0 ? "及" : "") + "末尾 " + n(t.PartRecordBytes) + " 字节";
     tail += "不在成交计数之内";
-    if (t.RecordsBeyondCap > 0) tail += "（其中 " + n(t.RecordsBeyondCap) + " 条超出最大长度，未读入）";
     out.push_back(tail + "，已略去，保存时不再写入");
   }
+  // Past the most records the system writes: none of its own, not read.
+  if (t.RecordsBeyondCap > 0)
+    out.push_back(std::string(store::kTradeFilePath) + " 超出本系统所写文件的最大长度（" + n(t.RecordLimit) + " 笔），其后 " +
+                  n(t.RecordsBeyondCap) + " 条记录未读入，保存时不再写入");
   return out;
 }
 

@@ -120,6 +120,7 @@ Status OpenDayReset(Market& m, const Clock& clock, const DataRoot& root) {
   tc.TradeFlushed = 0;
   tc.TradeRingCount = 0;
   tc.NextFlushAt = std::max(tc.TradeRingSize - 1, 1);
+  tc.TradesRefused = 0;  // a new day's numbers start again below the limit
   // The current security's list held the old day's trades.
   tc.CurTradeCount = 0;
   tc.CurTradeLoaded = 0;

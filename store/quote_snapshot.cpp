@@ -443,7 +443,9 @@ TradeSaveReport RenewQuoteFiles(Market& m, const DataRoot& root, const SnapshotH
   // A flush in flight ends first: its outcome must not be taken for this one.
   (void)FinishTradeFlush(m);
   m.SnapshotRenewPending = true;
-  return SaveTradesByFile(m, root, TradeHooks{&hooks});
+  TradeHooks trades;
+  trades.Snapshot = &hooks;
+  return SaveTradesByFile(m, root, trades);
 }
 
 void KeepYesterdayVolume(Market& m) {

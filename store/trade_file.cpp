@@ -106,9 +106,14 @@ bool AppendTrade(Market& m, int row, TradeRec rec, const DataRoot& root, const T
   TradeChain& c = m.Trades;
   TradeIdxRec* entry = TradeIndexEntry(c, q->Slot);
   if (!entry) return false;
-  // A number beyond the last is never given (a state file may carry any
-  // counter); the entry's count stays within its range too.
-  if (c.TradeSeq < 0 || c.TradeSeq >= kTradeNumberMax) return false;
+  // No number past the day's limit is given (a state file may carry any
+  // counter), so the file never grows past what the start reads back and no
+  // record is ever written over; the entry's count stays within its range too.
+  if (c.TradeSeq < 0) return false;
+  if (c.TradeSeq >= std::min(c.RecordLimit, kTradeNumberMax)) {
+    if (c.TradesRefused++ == 0 && hooks.LimitReached) hooks.LimitReached(c.RecordLimit);
+    return false;
+  }
 
   // The writer's flush that has ended is taken back before the ring moves;
   // a failure is told where an in-place flush would tell it.
@@ -143,6 +148,11 @@ bool AppendTrade(Market& m, int row, TradeRec rec, const DataRoot& root, const T
   return true;
 }
 
+std::string TradeLimitReachedLine(std::int32_t limit) {
+  return "今日分笔成交已满 " + std::to_string(limit) +
+         " 笔（成交文件的上限），此后的成交不再记入分笔明细；已记的成交完好保留，行情照常接收";
+}
+
 Status TradeSaveReport::First() const {
   for (const Status* s : {&TradeFile, &TradeIndexFile, &Snapshot, &StateFile})
     if (!s->ok()) return *s;
@@ -164,7 +174,9 @@ TradeSaveReport SaveTradesByFile(Market& m, const DataRoot& root, const TradeHoo
 }
 
 Status SaveTrades(Market& m, const DataRoot& root, const SnapshotHooks* snapshotHooks) {
-  return SaveTrades(m, root, TradeHooks{snapshotHooks});
+  TradeHooks hooks;
+  hooks.Snapshot = snapshotHooks;
+  return SaveTrades(m, root, hooks);
 }
 
 namespace {
@@ -189,9 +201,13 @@ class TradeFileReader {
       }
       if (n > whole_) return false;
       // A long chain reads ever larger windows: few reads for a busy security,
-      // little waste for the side panel's few rows.
-      const std::int32_t first = std::max<std::int32_t>(1, n - window_ + 1);
-      window_ = std::min(window_ * 2, kMaxWindow);
+      // little waste for the side panel's few rows.  A chain whose trades lie
+      // far apart (a heavy day's other securities between them) reads each
+      // record alone: a window would carry thousands of other records per
+      // trade of its own.
+      const bool sparse = last_ > 0 && last_ - n > kSparseGap;
+      const std::int32_t first = std::max<std::int32_t>(1, n - (sparse ? 1 : window_) + 1);
+      if (!sparse) window_ = std::min(window_ * 2, kMaxWindow);
       const auto cnt = static_cast<std::size_t>(n - first + 1);
       buf_.resize(cnt * kTradeRecSize);
       if (!file_.ReadAt(static_cast<std::int64_t>(first - 1) * static_cast<std::int64_t>(kTradeRecSize) + 1,
@@ -204,11 +220,16 @@ class TradeFileReader {
     }
     out = decodeTradeRec(std::span<const std::byte, kTradeRecSize>(
         buf_.data() + static_cast<std::size_t>(n - first_) * kTradeRecSize, kTradeRecSize));
+    last_ = n;
     return true;
   }
 
  private:
   static constexpr std::int32_t kMaxWindow = 8192;  // records (about 780 KB)
+  // Records between two of the chain past which one read per record costs
+  // less than the bytes between them (some 6 KB).
+  static constexpr std::int32_t kSparseGap = 64;
+  std::int32_t last_ = 0;  // the record read last
   std::int32_t window_ = 32;
   const DataRoot& root_;
   bool opened_ = false;
@@ -272,16 +293,25 @@ constexpr std::int32_t kNoRecord = 0;  // "no previous trade" mark of TradeLinks
 
 // What the check needs of every whole record of the trade file, n = 1..the
 // records read (index 0 unused): its previous trade (kNoRecord for a first
-// trade; a value that cannot be one, not below n, is kept so the walk sees
-// the break) and its price.
+// trade; a value that cannot be one, not below n, is kept so a walk sees the
+// break), its price, and the length of the chain that ends at it: the records
+// from it down to its security's first trade when each links to a smaller
+// number, else 0 (the chain breaks).  A record's previous trade has a smaller
+// number, so the lengths are made in the read's one pass forwards, each from
+// one made shortly before it; a chain is never walked record by record (a
+// security's trades lie thousands of records apart, and walking a day's 24
+// million of them would cost a cache miss each).  12 bytes a record.
 struct TradeLinks {
   std::vector<std::int32_t> Prev = std::vector<std::int32_t>(1, kNoRecord);
   std::vector<std::int32_t> Price = std::vector<std::int32_t>(1, 0);
+  std::vector<std::int32_t> Chain = std::vector<std::int32_t>(1, 0);
   std::int32_t Records() const { return static_cast<std::int32_t>(Prev.size() - 1); }
   bool LinksDown(std::int32_t n) const {
     const std::int32_t p = Prev[static_cast<std::size_t>(n)];
     return p == kNoRecord || (p >= 1 && p < n);
   }
+  // The records of the chain down from `top` (1..Records()), 0 when it breaks.
+  std::int32_t ChainFrom(std::int32_t top) const { return Chain[static_cast<std::size_t>(top)]; }
 };
 
 // Read in windows; a read that fails keeps the records before it.
@@ -289,8 +319,7 @@ TradeLinks readTradeLinks(const fs::path& path, std::int32_t records) {
   TradeLinks l;
   auto f = RecordFile::Open(path, kTradeRecSize, OpenMode::ReadOnly);
   if (!f || records <= 0) return l;
-  l.Prev.reserve(static_cast<std::size_t>(records) + 1);
-  l.Price.reserve(static_cast<std::size_t>(records) + 1);
+  for (auto* v : {&l.Prev, &l.Price, &l.Chain}) v->reserve(static_cast<std::size_t>(records) + 1);
   constexpr std::int32_t kWindow = 8192;
   std::vector<std::byte> buf;
   for (std::int32_t first = 1; first <= records; first += kWindow) {
@@ -300,31 +329,19 @@ TradeLinks readTradeLinks(const fs::path& path, std::int32_t records) {
       return l;
     const ConstBytes b(buf);
     for (std::int32_t k = 0; k < cnt; ++k) {
+      const std::int32_t n = first + k;
       const std::size_t at = static_cast<std::size_t>(k) * kTradeRecSize;
       const std::int32_t prev = loadI32(b, at + kPrevTradeOffset);
-      l.Prev.push_back(prev == -1 ? kNoRecord : (prev == kNoRecord ? -1 : prev));
+      const std::int32_t p = prev == -1 ? kNoRecord : (prev == kNoRecord ? -1 : prev);
+      std::int32_t chain = 0;
+      if (p == kNoRecord) chain = 1;
+      else if (p >= 1 && p < n && l.Chain[static_cast<std::size_t>(p)] > 0) chain = l.Chain[static_cast<std::size_t>(p)] + 1;
+      l.Prev.push_back(p);
       l.Price.push_back(loadI32(b, at + kPriceOffset));
+      l.Chain.push_back(chain);
     }
   }
   return l;
-}
-
-// A chain on file, followed down from its newest record.
-struct ChainOnFile {
-  std::int64_t Records = 0;  // 0: it breaks
-  std::int32_t LowPrice = 0, HighPrice = 0;
-};
-ChainOnFile followChain(const TradeLinks& l, std::int32_t top) {
-  ChainOnFile c;
-  c.LowPrice = INT32_MAX;
-  c.HighPrice = INT32_MIN;
-  for (std::int32_t b = top; b != kNoRecord; b = l.Prev[static_cast<std::size_t>(b)]) {
-    if (b > l.Records() || !l.LinksDown(b)) return ChainOnFile{};
-    ++c.Records;
-    c.LowPrice = std::min(c.LowPrice, l.Price[static_cast<std::size_t>(b)]);
-    c.HighPrice = std::max(c.HighPrice, l.Price[static_cast<std::size_t>(b)]);
-  }
-  return c;
 }
 
 // Chains on file that no entry reaches any more (an index cut or damaged, a
@@ -352,20 +369,31 @@ void matchLostChains(Market& m, const TradeLinks& links, const std::vector<bool>
   std::vector<Lost> owners;
   for (const auto& [slot, counted] : lost)
     if (const QuoteRec* q = bySlot[slot]; q && q->High > 0 && q->Low <= q->High) owners.push_back({slot, counted, q});
+  if (owners.empty()) return;
+  // The lowest and highest price of the chain down from each record, made
+  // forwards as the lengths are (records 1..the count).
+  const std::int32_t count = static_cast<std::int32_t>(claimed.size()) - 1;
+  std::vector<std::int32_t> low(claimed.size()), high(claimed.size());
+  for (std::int32_t n = 1; n <= count; ++n) {
+    const auto at = static_cast<std::size_t>(n);
+    const std::int32_t price = links.Price[at], p = links.Prev[at];
+    const bool below = links.Chain[at] > 1;  // its previous trade's range is made
+    low[at] = below ? std::min(low[static_cast<std::size_t>(p)], price) : price;
+    high[at] = below ? std::max(high[static_cast<std::size_t>(p)], price) : price;
+  }
   struct Orphan {
     std::int32_t top;
-    ChainOnFile chain;
+    std::int32_t records;
     std::vector<std::size_t> fits;  // positions in owners
     bool done = false;
   };
   std::vector<Orphan> orphans;
-  for (std::int32_t y = 1; y < static_cast<std::int32_t>(claimed.size()); ++y) {
-    if (claimed[static_cast<std::size_t>(y)]) continue;
-    const ChainOnFile chain = followChain(links, y);
-    if (chain.Records == 0) continue;
-    Orphan o{y, chain, {}};
+  for (std::int32_t y = 1; y <= count; ++y) {
+    const auto at = static_cast<std::size_t>(y);
+    if (claimed[at] || links.ChainFrom(y) == 0) continue;
+    Orphan o{y, links.ChainFrom(y), {}};
     for (std::size_t k = 0; k < owners.size(); ++k)
-      if (owners[k].q->Low <= chain.LowPrice && chain.HighPrice <= owners[k].q->High) o.fits.push_back(k);
+      if (owners[k].q->Low <= low[at] && high[at] <= owners[k].q->High) o.fits.push_back(k);
     if (!o.fits.empty()) orphans.push_back(std::move(o));
   }
   for (bool progress = true; progress;) {
@@ -383,16 +411,16 @@ void matchLostChains(Market& m, const TradeLinks& links, const std::vector<bool>
       TradeIdxRec& e = c.TradeIndex[owner.slot];
       e.Code = owner.q->Code;
       e.LastTrade = o.top;
-      e.TradeCount = static_cast<std::int32_t>(std::min<std::int64_t>(o.chain.Records, INT32_MAX));
+      e.TradeCount = o.records;
       ++rep.ChainsKept;
       ++rep.ChainsFound;
-      rep.TradesKept += o.chain.Records;
+      rep.TradesKept += o.records;
       if (owner.counted > 0) {
         // Emptied above, now kept up to its last record on file.
         --rep.ChainsEmptied;
         rep.TradesEmptied -= owner.counted;
         ++rep.ChainsCut;
-        rep.TradesCut += std::max<std::int64_t>(owner.counted - o.chain.Records, 0);
+        rep.TradesCut += std::max<std::int64_t>(owner.counted - o.records, 0);
       }
     }
   }
@@ -411,14 +439,15 @@ TradeChainCheck ReconcileTradeChain(Market& m, const DataRoot& root, bool stateB
   const std::int64_t length = std::max<std::int64_t>(FileLength(path), 0);
   rep.RecordsInFile = length / static_cast<std::int64_t>(kTradeRecSize);
   rep.PartRecordBytes = static_cast<int>(length % static_cast<std::int64_t>(kTradeRecSize));
-  // Record numbers are 32-bit, and no day's file comes near the cap.
-  constexpr auto kMostRecords = static_cast<std::int64_t>(caps::kTradeFile.Bytes / kTradeRecSize);
-  static_assert(kMostRecords < INT32_MAX);
-  rep.RecordsBeyondCap = std::max<std::int64_t>(rep.RecordsInFile - kMostRecords, 0);
+  // The writer numbers no record past the day's limit, so every record it
+  // wrote lies within it; one beyond is none of the system's (the file's cap).
+  const std::int64_t most = std::clamp<std::int32_t>(c.RecordLimit, 0, kTradeNumberMax);
+  rep.RecordsBeyondCap = std::max<std::int64_t>(rep.RecordsInFile - most, 0);
+  rep.RecordLimit = static_cast<std::int32_t>(most);
   // A believed count needs the records up to it and those the index's chains
   // run down from beyond it, no more: a file of junk behind a few counted
-  // trades (up to the cap's 5.6 million records) is not read for nothing.
-  std::int64_t needed = std::min(rep.RecordsInFile, kMostRecords);
+  // trades (up to the cap's 33 million records) is not read for nothing.
+  std::int64_t needed = std::min(rep.RecordsInFile, most);
   if (stateBelieved) {
     std::int64_t highest = std::max<std::int64_t>(c.TradeSeq, 0);
     for (std::size_t slot = 1; slot < c.TradeIndex.size(); ++slot)
@@ -435,7 +464,7 @@ TradeChainCheck ReconcileTradeChain(Market& m, const DataRoot& root, bool stateB
     std::int32_t newest = 0;
     for (std::size_t slot = 1; slot < c.TradeIndex.size(); ++slot) {
       const std::int32_t last = c.TradeIndex[slot].LastTrade;
-      if (last > newest && last <= readable && followChain(links, last).Records > 0) newest = last;
+      if (last > newest && last <= readable && links.ChainFrom(last) > 0) newest = last;
     }
     count = newest;
   }
@@ -497,9 +526,8 @@ TradeChainCheck ReconcileTradeChain(Market& m, const DataRoot& root, bool stateB
       empty(e);
       continue;
     }
-    const ChainOnFile chain =
-        w.top >= 1 && !claimed[static_cast<std::size_t>(w.top)] ? followChain(links, w.top) : ChainOnFile{};
-    if (chain.Records == 0) {
+    const std::int32_t chain = w.top >= 1 && !claimed[static_cast<std::size_t>(w.top)] ? links.ChainFrom(w.top) : 0;
+    if (chain == 0) {
       ++rep.ChainsEmptied;
       rep.TradesEmptied += std::max(e.TradeCount, 0);
       lost.emplace_back(slot, std::max(e.TradeCount, 0));
@@ -512,14 +540,14 @@ TradeChainCheck ReconcileTradeChain(Market& m, const DataRoot& root, bool stateB
     }
     claimed[static_cast<std::size_t>(w.top)] = true;
     e.LastTrade = w.top;
-    e.TradeCount = static_cast<std::int32_t>(std::min<std::int64_t>(chain.Records, INT32_MAX));
+    e.TradeCount = chain;
     ++rep.ChainsKept;
-    rep.TradesKept += chain.Records;
+    rep.TradesKept += chain;
   }
   rep.TradesUnowned = std::max<std::int64_t>(count - rep.TradesKept, 0);
   if (rep.TradesUnowned > 0) matchLostChains(m, links, claimed, lost, rep);
   // What lies behind the count and is told by no chain cut back.
-  rep.RecordsUncounted = std::max<std::int64_t>(rep.RecordsInFile - count - rep.TradesCut, 0);
+  rep.RecordsUncounted = std::max<std::int64_t>(rep.RecordsInFile - rep.RecordsBeyondCap - count - rep.TradesCut, 0);
   return rep;
 }
 

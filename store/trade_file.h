@@ -11,7 +11,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/data_root.h"
@@ -48,6 +50,13 @@ struct TradeChain {
   // The writer thread the routine flush goes to; null: the flush is made in
   // place (store/trade_flush.h).
   TradeFlushWriter* Writer = nullptr;
+  // The most records today's trade file takes (kTradeRecordsMax; a test sets
+  // it lower): no trade is numbered past it, and the start reads a file of
+  // that many records back whole.  Trades that come once the day has that
+  // many are refused (their quotes are taken as ever): TradesRefused counts
+  // them, and the first one of a run or a day is told (TradeHooks).
+  std::int32_t RecordLimit = kTradeRecordsMax;
+  std::int64_t TradesRefused = 0;
 
   // One entry per Slot, rows 0..the quote table's highest row (row 0 unused);
   // sized by the snapshot load together with the quote table.
@@ -70,7 +79,13 @@ inline constexpr std::int32_t kTradeFlushRetry = 500;
 // flush) these are.  Null: none.
 struct TradeHooks {
   const SnapshotHooks* Snapshot = nullptr;
+  // Told with the limit when the first trade past RecordLimit is refused (the
+  // status strip's events pane says so).  Empty: not told.
+  std::function<void(std::int32_t limit)> LimitReached;
 };
+
+// The notice of a day whose trades reached `limit`.
+std::string TradeLimitReachedLine(std::int32_t limit);
 
 // The TradeIndex entry of `slot`, or nullptr when the slot lies outside it.
 TradeIdxRec* TradeIndexEntry(TradeChain& c, std::int32_t slot);
@@ -102,8 +117,11 @@ int CreateTradeIndexes(Market& m, const DataRoot& root, bool builtFromIndexes,
 // has a writer thread, hands that flush to it (BeginTradeFlush) and takes its
 // outcome back at a later call (CollectTradeFlush).
 // Returns false, with nothing changed, when the row or its Slot is outside the
-// tables.  A failed flush keeps the ring (see SaveTrades) and is reported in
-// `flush` when given (a writer's failure at the call that takes it back).
+// tables; and when the day holds RecordLimit trades, with only TradesRefused
+// counted (the first refusal told through hooks.LimitReached): the trades
+// recorded stay as they are.  A failed flush keeps the ring (see SaveTrades)
+// and is reported in `flush` when given (a writer's failure at the call that
+// takes it back).
 bool AppendTrade(Market& m, int row, TradeRec rec, const DataRoot& root, const TradeHooks& hooks = {},
                  Status* flush = nullptr);
 
@@ -149,22 +167,28 @@ struct TradeChainCheck {
   // Records 1..Count that no kept chain reaches (their index entries were
   // lost or damaged).
   std::int64_t TradesUnowned = 0;
-  // Behind the count: whole records no chain reached (a save that never
-  // reached its commit point, or bytes that are not trades), a part record at
-  // the end, and records past the file's cap (not read).  None is taken, and
-  // the next save cuts the file back to the records it counts.
+  // Behind the count: whole records within the cap that no chain reached (a
+  // save that never reached its commit point, or bytes that are not trades),
+  // a part record at the end, and the records past the cap (RecordLimit: the
+  // writer numbers none of its own there), which are not read.  None is
+  // taken, and the next save cuts the file back to the records it counts.
   std::int64_t RecordsUncounted = 0;
   int PartRecordBytes = 0;
   std::int64_t RecordsBeyondCap = 0;
+  std::int32_t RecordLimit = 0;  // the cap in records, as the check read to it
   bool repaired() const {
     return !StateBelieved || Count != StateCount || ChainsCut > 0 || ChainsEmptied > 0 || EntriesDamaged > 0 ||
-           ChainsFound > 0 || TradesUnowned > 0 || RecordsUncounted > 0 || PartRecordBytes > 0;
+           ChainsFound > 0 || TradesUnowned > 0 || RecordsUncounted > 0 || PartRecordBytes > 0 ||
+           RecordsBeyondCap > 0;
   }
 };
 
 // Makes the trade counters and the trade index agree with the trade file,
 // after readCfg and the snapshot load (which loads TradeIndex) and before any
-// trade is recorded.  Every chain is checked record by record: it is kept
+// trade is recorded.  The file is read up to the chain's RecordLimit, so every
+// record the writer wrote is read back (in one pass, 12 bytes a record held:
+// some 300 MB for a day of 24 million trades).  Every chain is checked record
+// by record: it is kept
 // when it links back whole (each record whole in the file, each previous
 // trade of a smaller number, the first one -1) from a newest record that no
 // other record of the believed range follows; else it is emptied.

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/clock.h"
 #include "platform/record_image.h"
 #include "store/market.h"
+#include "store/open_day_reset.h"
 #include "store/quote_test_fixture.h"
 
 namespace velmo::store {
@@ -182,23 +184,29 @@ TEST(AppendTrade, RowOrSlotOutsideTheTablesChangesNothing) {
 }
 
 // A state file may carry counters at the top of their range; the trade that
-// would take them past it is refused, and nothing wraps.
+// would take them past it is refused, and nothing wraps.  The day's record
+// limit lies below the 32-bit range: the range is checked with the limit
+// lifted to its top, and the limit itself as the program keeps it.
 TEST(AppendTrade, CountersAtTheTopOfTheirRangeNeverWrap) {
   struct Case {
     const char* name;
-    std::int32_t seq, count;
+    std::int32_t limit, seq, count;
     bool taken;
     std::int32_t seqAfter, countAfter;
   };
   const Case cases[] = {
-      {"numbers exhausted", kTradeNumberMax, 5, false, kTradeNumberMax, 5},
-      {"counter read at 2^31-1", INT32_MAX, 5, false, INT32_MAX, 5},
-      {"one number left", kTradeNumberMax - 1, 5, true, kTradeNumberMax, 6},
-      {"entry count at its top", 10, INT32_MAX, true, 11, INT32_MAX},
+      {"numbers exhausted", INT32_MAX, kTradeNumberMax, 5, false, kTradeNumberMax, 5},
+      {"counter read at 2^31-1", INT32_MAX, INT32_MAX, 5, false, INT32_MAX, 5},
+      {"one number left", INT32_MAX, kTradeNumberMax - 1, 5, true, kTradeNumberMax, 6},
+      {"entry count at its top", INT32_MAX, 10, INT32_MAX, true, 11, INT32_MAX},
+      {"the day's limit reached", kTradeRecordsMax, kTradeRecordsMax, 5, false, kTradeRecordsMax, 5},
+      {"one record left below the limit", kTradeRecordsMax, kTradeRecordsMax - 1, 5, true, kTradeRecordsMax, 6},
+      {"counter read at 2^31-1 under the limit", kTradeRecordsMax, INT32_MAX, 5, false, INT32_MAX, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TradeFixture f;
+    f.m.Trades.RecordLimit = c.limit;
     f.m.Trades.TradeSeq = f.m.Trades.TradeFlushed = c.seq;
     f.m.Trades.NextFlushAt = 1 << 30;  // no flush: only the counters matter here
     TradeIdxRec& entry = f.m.Trades.TradeIndex[2];
@@ -456,7 +464,7 @@ TEST(ReconcileTradeChain, KeepsEveryChainUpToItsLastWholeLinkedRecordAndCountsWh
 
 // A believed count of twelve trades with 8 MiB of records behind them that no
 // count and no chain of the index reaches: the check reads the twelve and
-// what the chains need, not the junk (a file up to its cap holds 5.6 million
+// what the chains need, not the junk (a file up to its cap holds 33 million
 // records), and still tells every record behind the count.
 TEST(ReconcileTradeChain, ReadsNoRecordBeyondTheCountAndTheChainsOfTheIndex) {
   if (BytesReadSoFar() < 0) GTEST_SKIP() << "no /proc/self/io";
@@ -471,6 +479,135 @@ TEST(ReconcileTradeChain, ReadsNoRecordBeyondTheCountAndTheChainsOfTheIndex) {
   EXPECT_EQ(r.ChainsKept, 3);
   EXPECT_EQ(r.RecordsUncounted, static_cast<std::int64_t>((file.size() - f.file.size()) / kTradeRecSize));
   EXPECT_LT(took, 64 * 1024) << "the check read " << took << " bytes of a file of " << file.size();
+}
+
+// The records `recs` as records first..first + size - 1 of the trade file,
+// with nothing before them (a hole, read as zeros): a file of any length in
+// a few bytes of memory and disk.
+void WriteTradesFrom(const TempRoot& t, std::int32_t first, const std::vector<TradeRec>& recs) {
+  const auto path = t.root().ResolveForWrite(kTradeFilePath);
+  ASSERT_TRUE(path.ok());
+  auto f = RecordFile::Open(*path, kTradeRecSize, OpenMode::ReadWriteCreate);
+  ASSERT_TRUE(f.ok());
+  ASSERT_TRUE(f->WriteAt(static_cast<std::int64_t>(first - 1) * static_cast<std::int64_t>(kTradeRecSize) + 1,
+                         EncodeTrades(recs)).ok());
+}
+
+// Records first..last of the trade file, read where they lie.
+std::vector<std::byte> ReadTradeRecords(const TempRoot& t, std::int32_t first, std::int32_t last) {
+  std::vector<std::byte> out(static_cast<std::size_t>(last - first + 1) * kTradeRecSize);
+  auto f = RecordFile::Open(t.path(kTradeFilePath), kTradeRecSize, OpenMode::ReadOnly);
+  if (!f || !f->ReadAt(static_cast<std::int64_t>(first - 1) * static_cast<std::int64_t>(kTradeRecSize) + 1, out))
+    return {};
+  return out;
+}
+
+// A heavy day: the trade file holds a record more than 512 MiB takes (5,651,272
+// records, where the start once stopped reading), and six beyond.  The file is
+// a hole but for its last twelve records, the three securities' chains of
+// ReconcileFixture moved up to the end.  The start reads it to its end: the
+// state file's count is believed, every chain kept whole; the next trade goes
+// behind the last record, over none of them, and a later start keeps it too.
+TEST(ReconcileTradeChain, AFileJustPastTheOldCapIsReadBackWholeAndTheNextTradeGoesBehindIt) {
+  constexpr std::int32_t kOldCapRecords = static_cast<std::int32_t>((std::size_t{512} << 20) / kTradeRecSize);
+  const std::int32_t last = kOldCapRecords + 7, base = last - 12;
+  ReconcileFixture f;
+  std::vector<TradeRec> recs;
+  for (std::int32_t n = 1; n <= 12; ++n) {
+    TradeRec r = DecodeAt(f.file, n);
+    if (r.PrevTrade != -1) r.PrevTrade += base;
+    recs.push_back(r);
+  }
+  WriteTradesFrom(f.t, base + 1, recs);
+  for (std::size_t s = 1; s <= 3; ++s) f.c().TradeIndex[s].LastTrade += base;
+  f.c().TradeSeq = f.c().TradeFlushed = last;
+  const std::array<TradeIdxRec, 3> chains = {f.c().TradeIndex[1], f.c().TradeIndex[2], f.c().TradeIndex[3]};
+
+  const TradeChainCheck r = ReconcileTradeChain(f.m, f.t.root(), true);
+  EXPECT_EQ(r.RecordsInFile, last);
+  EXPECT_EQ(r.Count, last);
+  EXPECT_EQ(f.c().TradeSeq, last);
+  EXPECT_EQ(r.ChainsKept, 3);
+  EXPECT_EQ(r.TradesKept, 12);
+  EXPECT_EQ(r.ChainsCut + r.ChainsEmptied + r.EntriesDamaged, 0);
+  EXPECT_EQ(r.RecordsBeyondCap, 0);
+  EXPECT_EQ(r.RecordsUncounted, 0);
+  EXPECT_EQ(r.TradesUnowned, base);  // the hole: records of no trade
+  for (std::size_t s = 1; s <= 3; ++s) EXPECT_EQ(f.c().TradeIndex[s], chains[s - 1]) << "slot " << s;
+
+  const std::vector<std::byte> chainBytes = ReadTradeRecords(f.t, base + 1, last);
+  ASSERT_TRUE(AppendTrade(f.m, 2, TradeFixture::Trade(99), f.t.root()));
+  ASSERT_TRUE(SaveTrades(f.m, f.t.root()).ok());
+  EXPECT_EQ(FileLength(f.t.path(kTradeFilePath)), static_cast<std::int64_t>(last + 1) * static_cast<std::int64_t>(kTradeRecSize));
+  EXPECT_EQ(ReadTradeRecords(f.t, base + 1, last), chainBytes) << "the chains' records stay as they were";
+  const std::vector<std::byte> added = ReadTradeRecords(f.t, last + 1, last + 1);
+  ASSERT_EQ(added.size(), kTradeRecSize);
+  EXPECT_EQ(DecodeAt(added, 1).Price, 990);
+  EXPECT_EQ(DecodeAt(added, 1).PrevTrade, chains[1].LastTrade);
+
+  // The next start: the new trade is counted and chained behind the others.
+  const TradeChainCheck again = ReconcileTradeChain(f.m, f.t.root(), true);
+  EXPECT_EQ(again.Count, last + 1);
+  EXPECT_EQ(again.TradesKept, 13);
+  EXPECT_EQ(f.c().TradeIndex[2], (TradeIdxRec{600000, last + 1, 5}));
+  f.m.CurSlot = 2;
+  LoadTradeDetail(f.m, 2, f.t.root());
+  ASSERT_EQ(f.c().CurTradeCount, 5);
+  EXPECT_EQ(f.c().CurTrades[3].Price, recs[10].Price);
+  EXPECT_EQ(f.c().CurTrades[4].Price, 990);
+}
+
+// Where the day's trades reach the limit of the trade file, the trades after
+// them are refused and told, once; what is recorded stays as it was, on file
+// and in the ring, and a start reads it back whole.  The open of day starts
+// the numbers again.
+TEST(AppendTrade, AtTheDaysLimitFurtherTradesAreRefusedToldOnceAndNothingIsWrittenOver) {
+  constexpr std::int32_t kLimit = 20;
+  TradeFixture f;
+  TradeChain& c = f.m.Trades;
+  c.RecordLimit = kLimit;
+  std::vector<std::int32_t> told;
+  TradeHooks hooks;
+  hooks.LimitReached = [&told](std::int32_t limit) { told.push_back(limit); };
+  for (std::int32_t n = 1; n <= kLimit - 3; ++n) ASSERT_TRUE(AppendTrade(f.m, 2 + n % 2, TradeFixture::Trade(n), f.t.root(), hooks));
+  ASSERT_TRUE(SaveTrades(f.m, f.t.root()).ok());
+  for (std::int32_t n = kLimit - 2; n <= kLimit; ++n) ASSERT_TRUE(AppendTrade(f.m, 2 + n % 2, TradeFixture::Trade(n), f.t.root(), hooks));
+  EXPECT_TRUE(told.empty()) << "the limit's own record is taken";
+  const std::array<TradeIdxRec, 2> entries = {c.TradeIndex[2], c.TradeIndex[3]};
+  const std::vector<TradeRec> ring(c.TradeRing.begin(), c.TradeRing.begin() + c.TradeRingCount);
+
+  for (std::int32_t n = kLimit + 1; n <= kLimit + 5; ++n)
+    EXPECT_FALSE(AppendTrade(f.m, 2 + n % 2, TradeFixture::Trade(n), f.t.root(), hooks)) << n;
+  EXPECT_EQ(told, std::vector<std::int32_t>{kLimit});
+  EXPECT_EQ(c.TradesRefused, 5);
+  EXPECT_EQ(c.TradeSeq, kLimit);
+  EXPECT_EQ(c.TradeIndex[2], entries[0]);
+  EXPECT_EQ(c.TradeIndex[3], entries[1]);
+  ASSERT_EQ(c.TradeRingCount, 3);
+  EXPECT_TRUE(std::equal(ring.begin(), ring.end(), c.TradeRing.begin()));
+
+  ASSERT_TRUE(SaveTrades(f.m, f.t.root()).ok());
+  const auto file = f.t.read(kTradeFilePath);
+  ASSERT_EQ(file.size(), static_cast<std::size_t>(kLimit) * kTradeRecSize);
+  for (std::int32_t n = 1; n <= kLimit; ++n) ASSERT_EQ(DecodeAt(file, n).Price, n * 10) << n;
+
+  // A start on that file reads every record: nothing to repair.
+  Market next = ThreeSecurityMarket();
+  CreateTradeIndexes(next, f.t.root(), false);
+  next.Trades.RecordLimit = kLimit;
+  next.Trades.TradeSeq = next.Trades.TradeFlushed = kLimit;
+  const TradeChainCheck r = ReconcileTradeChain(next, f.t.root(), true);
+  EXPECT_EQ(r.Count, kLimit);
+  EXPECT_EQ(r.TradesKept, kLimit);
+  EXPECT_FALSE(r.repaired());
+
+  // The next day's numbers start at 1; its first refusal is told again.
+  ManualClock clock(20260106, 9 * 3600 + 20 * 60.0);
+  ASSERT_TRUE(OpenDayReset(f.m, clock, f.t.root()).ok());
+  EXPECT_EQ(c.TradesRefused, 0);
+  for (std::int32_t n = 1; n <= kLimit; ++n) ASSERT_TRUE(AppendTrade(f.m, 2, TradeFixture::Trade(n), f.t.root(), hooks));
+  EXPECT_FALSE(AppendTrade(f.m, 2, TradeFixture::Trade(kLimit + 1), f.t.root(), hooks));
+  EXPECT_EQ(told, (std::vector<std::int32_t>{kLimit, kLimit}));
 }
 
 TEST(SaveTrades, WritesBehindTheFlushedRecordsAndTheWholeIndex) {

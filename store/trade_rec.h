@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/file_caps.h"
 #include "store/quote_rec.h"
 
 namespace velmo::store {
@@ -42,6 +43,12 @@ inline constexpr int kTradeBookSize = 20;
 // The highest trade number: records are numbered from 1 in 32 bits, and a
 // day that reached it records no further trade.
 inline constexpr std::int32_t kTradeNumberMax = INT32_MAX - 1;
+// The most records a day's trade file holds: no trade is numbered past it, so
+// the start, which reads the file up to its cap, reads back every record the
+// writer wrote (store/trade_file.h).
+inline constexpr std::int32_t kTradeRecordsMax = static_cast<std::int32_t>(caps::kMaxTradeRecords);
+static_assert(caps::kMaxTradeRecords <= static_cast<std::size_t>(kTradeNumberMax));
+static_assert(caps::kTradeFile.Bytes == caps::kMaxTradeRecords * kTradeRecSize);
 inline constexpr const char* kTradeFilePath = "\\nhq\\twcj.128";
 inline constexpr const char* kTradeIndexFilePath = "\\nhq\\twcj.idx";
 
