@@ -48,6 +48,7 @@
 #include "chart/forms/frm_kline.h"
 #include "formula/forms/frm_mag1.h"
 #include "multistock/forms/frm_dgpk.h"
+#include "multistock/pane_painter.h"
 #include "platform/clock.h"
 #include "platform/forms/app_services.h"
 #include "platform/forms/minimise_guard.h"
@@ -1241,6 +1242,53 @@ TEST(DesktopStack, ATradeWindowOpenedFromTheChartTakesThePagingKeyTypedAtOnce) {
       Settle(300);
     }
   }
+}
+
+
+// The multi-stock view opened from the chart's minute view by 分析 →
+// 多股走势, its first pane's security traded at one price so far today and
+// its second not traded yet: every pane shows at once its name, its quote
+// line and its price scale, as the X server shows them.  Before, such a pane
+// kept its frame alone until a second price came.
+TEST(DesktopStack, EveryMinutePaneOfTheMultiStockViewDrawsWhenItOpens) {
+  DemoDesktop d;
+  ASSERT_TRUE(d.started);
+  quotes::FrmHq& hq = d.app->QuoteWindow();
+  Workstation& ws = d.app->State();
+  const auto row = [&ws](int position) -> store::QuoteRec& {
+    return ws.Market.QuoteTable[ws.Quotes.ShownList[static_cast<std::size_t>(ws.Quotes.ShownTop + position)]];
+  };
+  store::QuoteRec& onePrice = row(1);
+  onePrice.High = onePrice.Low = onePrice.Open = onePrice.Last;
+  store::QuoteRec& untraded = row(2);
+  untraded.High = untraded.Low = untraded.Open = untraded.Last = 0;
+  chart::frmKline* k = OpenChartInFront(hq);
+  ASSERT_NE(k, nullptr);
+  ASSERT_TRUE(TypeAllOf({"F5"}, false));
+  ASSERT_TRUE(SettledUntil([&ws] { return ws.Windows.MinuteChartFlag == -1; }));
+  k->Hooks.MenuClick("Kmenu_4stock");
+  auto* view = ShownOf<multistock::FrmDgpk>();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(SettledUntil([&] { return Framed(view->winId()); }));
+  for (int i = 0; i < ws.Market.Panes.PaneCount; ++i) {
+    SCOPED_TRACE(i + 1);
+    const auto up = static_cast<std::size_t>(i);
+    EXPECT_FALSE(view->Labmq[up]->text().isEmpty()) << "no name";
+    EXPECT_FALSE(view->Labpr[up]->text().isEmpty()) << "no quote line";
+    // The scale strip right of the plot, below the name label.
+    PictureBox& pane = *view->gPic[up];
+    const multistock::PaneGeometry g = multistock::PaneGeometryOf(pane.canvas(), view->Labmq[up]->height());
+    const QRect strip(static_cast<int>(g.P) + 2, static_cast<int>(g.T) + 1, pane.width() - static_cast<int>(g.P) - 4,
+                      static_cast<int>(g.hP));
+    const QImage shown = Shown(pane, strip);
+    const QRgb back = shown.pixel(shown.width() - 1, 0);
+    int ink = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) ink += shown.pixel(x, y) != back;
+    EXPECT_GT(ink, 20) << "no price scale shown";
+  }
+  view->close();
+  Settle(200);
 }
 
 }  // namespace
