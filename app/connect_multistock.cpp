@@ -9,6 +9,7 @@
 
 #include "app/wiring.h"
 #include "platform/forms/front_windows.h"
+#include "platform/forms/type_ahead.h"
 #include "multistock/forms/frm_dgpk.h"
 #include "multistock/strip_focus.h"
 #include "quotes/forms/frm_hq.h"
@@ -75,10 +76,11 @@ struct MultiStockParts final : receive::MultiStockView {
       window->setAttribute(Qt::WA_DeleteOnClose);
       window->Form_Load();
     }
+    // The window takes every key itself; those typed on at once after the
+    // key that opened it (Down for a pane, a code, PgDn) are its own.
     window->show();
-    window->raise();
-    window->activateWindow();
     window->setFocus();
+    ShowInFront(*window);
   }
 };
 

@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -27,6 +28,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +48,7 @@
 #include "chart/forms/frm_kline.h"
 #include "formula/forms/frm_mag1.h"
 #include "multistock/forms/frm_dgpk.h"
+#include "multistock/pane_painter.h"
 #include "platform/clock.h"
 #include "platform/forms/app_services.h"
 #include "platform/forms/minimise_guard.h"
@@ -67,6 +70,8 @@
 #include "store/quote_test_fixture.h"
 #include "ticks/big_trade_list.h"
 #include "ticks/forms/frm_jsb.h"
+#include "ticks/forms/frm_mx.h"
+#include "ticks/trade_paging.h"
 #include "tools/demo_data/demo_market.h"
 
 namespace velmo {
@@ -686,6 +691,44 @@ std::optional<QString> TypedIntoModal(pid_t typist, const QString& whole, const 
   return typed;
 }
 
+// Types `keys` 5 ms a key while the program handles no event, as a program
+// busy with the first key (the one that opens a window) is: the X server
+// keeps the rest for it, and it reads them all at once after that key,
+// before the window manager can give the window the focus.  Returns once
+// they are all typed; false when xdotool did not run.
+bool TypeWhileBusy(const std::vector<std::string>& keys) {
+  const pid_t typist = TypeFast(keys);
+  int status = 0;
+  return typist > 0 && ::waitpid(typist, &status, 0) == typist && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The chart of the quote table's first row, opened by Enter and in front.
+chart::frmKline* OpenChartInFront(quotes::FrmHq& hq) {
+  if (auto* k = ShownOf<chart::frmKline>()) return ActivatedByTheWindowManager(*k, {&hq}) ? k : nullptr;
+  if (!ActivatedByTheWindowManager(hq, {})) return nullptr;
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(hq.HqPic, &enter);
+  auto* k = ShownOf<chart::frmKline>();
+  return k != nullptr && ActivatedByTheWindowManager(*k, {&hq}) ? k : nullptr;
+}
+
+// `keys` typed 5 ms a key, beside the event loop or while the program is
+// busy (TypeWhileBusy); returns once they are all typed.
+bool TypeAllOf(const std::vector<std::string>& keys, bool busy) {
+  if (busy) return TypeWhileBusy(keys);
+  const pid_t typist = TypeFast(keys);
+  return typist > 0 && ::waitpid(typist, nullptr, 0) == typist;
+}
+
+// Until `done` holds or `ms` have passed, and 300 ms more.
+bool SettledUntil(const std::function<bool()>& done, int ms = 5000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) Settle(10);
+  Settle(300);
+  return done();
+}
+
 // Keys typed at once after the key that opens a box (no pause for the
 // window manager to give it the focus) go into it, in the order typed, and
 // nothing of them reaches the window they were typed in, where a digit or a
@@ -700,16 +743,7 @@ TEST(DesktopStack, KeysTypedWhileABoxOpensGoIntoIt) {
   DemoDesktop d;
   ASSERT_TRUE(d.started);
   quotes::FrmHq& hq = d.app->QuoteWindow();
-  const auto openChart = [&]() -> chart::frmKline* {
-    if (auto* k = ShownOf<chart::frmKline>()) {
-      return ActivatedByTheWindowManager(*k, {&hq}) ? k : nullptr;
-    }
-    if (!ActivatedByTheWindowManager(hq, {})) return nullptr;
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(hq.HqPic, &enter);
-    auto* k = ShownOf<chart::frmKline>();
-    return k != nullptr && ActivatedByTheWindowManager(*k, {&hq}) ? k : nullptr;
-  };
+  const auto openChart = [&hq] { return OpenChartInFront(hq); };
   // 智能选股 from the chart, a condition chosen (so a set can be saved and a
   // run asked for), in front with the keys.
   const auto openSelection = [&]() -> selection::FrmSele* {
@@ -1051,6 +1085,210 @@ TEST(DesktopStack, AChartOpenedByEnterTakesTheF5TypedAtOnce) {
   ASSERT_NE(ShownOf<chart::frmKline>(), nullptr) << "Enter opened no chart";
   EXPECT_TRUE(swapped) << "the F5 typed at once did not reach the chart (minute flag " << ws.Windows.MinuteChartFlag
                        << ")";
+}
+
+// 多股走势 chosen by Return on its item of the chart's 分析 menu, the keys
+// after it typed at once (keys of the chart's, were the view not to take
+// them): Down selects the view's first pane and the code typed then goes
+// into that pane, the view staying open; PgDn pages the view.  Before, the
+// Down was the chart's and the code closed the view and opened the chart on
+// it, and the PgDn was lost.
+TEST(DesktopStack, TheMultiStockViewOpenedFromItsMenuItemTakesTheKeysTypedAtOnce) {
+  DemoDesktop d;
+  ASSERT_TRUE(d.started);
+  quotes::FrmHq& hq = d.app->QuoteWindow();
+  Workstation& ws = d.app->State();
+  // A Shanghai share past the view's first page, which the keyboard wizard
+  // finds first for its code.
+  std::string code;
+  for (int p = 12; p <= ws.Quotes.ShownCount && code.empty(); ++p) {
+    const store::QuoteRec& r = ws.Market.QuoteTable[ws.Quotes.ShownList[static_cast<std::size_t>(p)]];
+    const std::string c = std::to_string(r.Code);
+    const std::vector<receive::KeyEntry> hits = quotes::SearchKeyIndex(ws.Keys, c);
+    if (r.MarketCode == store::MarketCode::kShA && c.size() == 6 && !hits.empty() && hits[0].Code == c) code = c;
+  }
+  ASSERT_FALSE(code.empty());
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    std::function<bool(multistock::FrmDgpk&)> done;
+  };
+  std::vector<std::string> codeKeys{"Return", "Down"};
+  for (char c : code) codeKeys.emplace_back(1, c);
+  codeKeys.emplace_back("Return");
+  const Case cases[] = {
+      {"Down, a code, Return",
+       codeKeys,
+       [&](multistock::FrmDgpk&) {
+         return ShownOf<quotes::FrmKey>() == nullptr && std::to_string(ws.Market.Panes.PaneCode[0]) == code;
+       }},
+      {"PgDn",
+       {"Return", "Next"},
+       [&](multistock::FrmDgpk& v) { return v.View().State.PageStart == ws.Market.Panes.PaneCount; }},
+  };
+  for (const Case& c : cases) {
+    for (const bool busy : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (busy ? ", read at once" : ", as typed"));
+      chart::frmKline* k = OpenChartInFront(hq);
+      ASSERT_NE(k, nullptr);
+      ASSERT_EQ(ShownOf<multistock::FrmDgpk>(), nullptr);
+      QMenu* menu = k->MenuNamed("Kdaymenu2");
+      QAction* item = k->ActionNamed("Kmenu_4stock");
+      ASSERT_NE(menu, nullptr);
+      ASSERT_NE(item, nullptr);
+      k->menuBar()->setActiveAction(menu->menuAction());
+      ASSERT_TRUE(SettledUntil([&] { return menu->isVisible(); }));
+      menu->setActiveAction(item);
+      Settle(100);
+      const std::string chartCode = ws.Market.CurCode;
+      ASSERT_TRUE(TypeAllOf(c.keys, busy));
+      auto* view = ShownOf<multistock::FrmDgpk>();
+      const bool landed = SettledUntil([&] {
+        view = ShownOf<multistock::FrmDgpk>();
+        return view != nullptr && c.done(*view);
+      });
+      ASSERT_NE(view, nullptr) << "the view is not open";
+      EXPECT_TRUE(landed) << "selected pane " << ws.Windows.SelectedPane << ", pane 1 "
+                          << ws.Market.Panes.PaneCode[0] << ", page start " << view->View().State.PageStart;
+      EXPECT_EQ(ws.Market.CurCode, chartCode) << "the chart behind moved";
+      if (auto* key = ShownOf<quotes::FrmKey>()) key->close();
+      view->close();
+      Settle(300);
+    }
+  }
+}
+
+// 智能选股 opened by Ctrl+F3 from the chart, the keys after it typed at once:
+// Right opens the catalogue's first category (the tree's first item current,
+// as it is once the dialog shows), and each Down chooses the next condition
+// in it, whose boxes the panel shows.  Before, a Right given before the tree
+// had a current item only made the first item current, the category stayed
+// shut and the Downs chose the categories after it.
+TEST(DesktopStack, TheSelectionTreeTakesTheKeysTypedAtOnceFromItsFirstItem) {
+  DemoDesktop d;
+  ASSERT_TRUE(d.started);
+  quotes::FrmHq& hq = d.app->QuoteWindow();
+  for (const bool busy : {false, true}) {
+    SCOPED_TRACE(busy ? "read at once" : "as typed");
+    ASSERT_NE(OpenChartInFront(hq), nullptr);
+    const std::vector<std::string> keys{"ctrl+F3", "Right", "Down", "Down"};
+    ASSERT_TRUE(TypeAllOf(keys, busy));
+    selection::FrmSele* sele = nullptr;
+    // The first category's second condition.
+    const auto second = [&]() -> QTreeWidgetItem* {
+      sele = ShownOf<selection::FrmSele>();
+      QTreeWidgetItem* top = sele != nullptr ? sele->TreeView1->topLevelItem(0) : nullptr;
+      return top != nullptr && top->childCount() > 1 ? top->child(1) : nullptr;
+    };
+    const auto chosen = [&] {
+      QTreeWidgetItem* item = second();
+      return item != nullptr && sele->TreeView1->currentItem() == item &&
+             sele->TreeView1->selectedItems() == QList<QTreeWidgetItem*>{item} && sele->Text[0]->isVisibleTo(sele);
+    };
+    const bool landed = SettledUntil(chosen);
+    ASSERT_NE(second(), nullptr) << "the dialog is not open";
+    QTreeWidgetItem* current = sele->TreeView1->currentItem();
+    EXPECT_TRUE(landed) << "current item \"" << (current ? current->text(0).toStdString() : "(none)")
+                        << "\", the first category open " << second()->parent()->isExpanded();
+    EXPECT_EQ(ShownOf<quotes::FrmKey>(), nullptr) << "the keyboard wizard took the keys";
+    sele->close();
+    Settle(300);
+  }
+}
+
+// The trade windows opened from the chart by F1 (分笔成交明细), F6 (买卖盘
+// 明细) and F8 (多级买卖盘), a paging key typed at once: it is the trade
+// window's, and PgUp pages its list back from the newest page it opens on
+// (PgDn there, and on the multi-level book, which has no list, changes
+// nothing); the chart behind keeps its security.  Before, the chart took the
+// key and stepped to the security before or after, whose trades the window
+// showed; and a page a key moved to went back to the newest page as the
+// window manager placed the window.
+TEST(DesktopStack, ATradeWindowOpenedFromTheChartTakesThePagingKeyTypedAtOnce) {
+  DemoDesktop d;
+  ASSERT_TRUE(d.started);
+  quotes::FrmHq& hq = d.app->QuoteWindow();
+  Workstation& ws = d.app->State();
+  struct Case {
+    const char* opener;
+    const char* key;
+    std::function<ticks::TradePaging*(ticks::TradeDetail&)> pagedBack;  // none: the key changes nothing
+  };
+  const auto none = [](ticks::TradeDetail&) -> ticks::TradePaging* { return nullptr; };
+  const Case cases[] = {{"F1", "Prior", [](ticks::TradeDetail& t) { return &t.Trades(); }},
+                        {"F1", "Next", none},
+                        {"F6", "Prior", [](ticks::TradeDetail& t) { return &t.BidAsk(); }},
+                        {"F8", "Next", none}};
+  for (const Case& c : cases) {
+    for (const bool busy : {false, true}) {
+      SCOPED_TRACE(std::string(c.opener) + " " + c.key + (busy ? ", read at once" : ", as typed"));
+      ASSERT_NE(OpenChartInFront(hq), nullptr);
+      const std::string code = ws.Market.CurCode;
+      ASSERT_TRUE(TypeAllOf({c.opener, c.key}, busy));
+      std::string stands;
+      const auto paged = [&] {
+        auto* mx = ShownOf<ticks::FrmMx>();
+        ticks::TradePaging* p = mx != nullptr ? c.pagedBack(mx->logic()) : nullptr;
+        if (p == nullptr) return mx != nullptr;
+        stands = "at " + std::to_string(p->PageTop) + " of " + std::to_string(p->Count);
+        return p->PageTop < ticks::OpeningPageTop(p->List, p->R, p->Count);
+      };
+      const bool landed = SettledUntil(paged);
+      auto* mx = ShownOf<ticks::FrmMx>();
+      ASSERT_NE(mx, nullptr) << "no trade window";
+      EXPECT_EQ(ws.Market.CurCode, code) << "the chart behind stepped to another security";
+      EXPECT_TRUE(landed) << "the list did not page: " << stands;
+      mx->close();
+      Settle(300);
+    }
+  }
+}
+
+
+// The multi-stock view opened from the chart's minute view by 分析 →
+// 多股走势, its first pane's security traded at one price so far today and
+// its second not traded yet: every pane shows at once its name, its quote
+// line and its price scale, as the X server shows them.  Before, such a pane
+// kept its frame alone until a second price came.
+TEST(DesktopStack, EveryMinutePaneOfTheMultiStockViewDrawsWhenItOpens) {
+  DemoDesktop d;
+  ASSERT_TRUE(d.started);
+  quotes::FrmHq& hq = d.app->QuoteWindow();
+  Workstation& ws = d.app->State();
+  const auto row = [&ws](int position) -> store::QuoteRec& {
+    return ws.Market.QuoteTable[ws.Quotes.ShownList[static_cast<std::size_t>(ws.Quotes.ShownTop + position)]];
+  };
+  store::QuoteRec& onePrice = row(1);
+  onePrice.High = onePrice.Low = onePrice.Open = onePrice.Last;
+  store::QuoteRec& untraded = row(2);
+  untraded.High = untraded.Low = untraded.Open = untraded.Last = 0;
+  chart::frmKline* k = OpenChartInFront(hq);
+  ASSERT_NE(k, nullptr);
+  ASSERT_TRUE(TypeAllOf({"F5"}, false));
+  ASSERT_TRUE(SettledUntil([&ws] { return ws.Windows.MinuteChartFlag == -1; }));
+  k->Hooks.MenuClick("Kmenu_4stock");
+  auto* view = ShownOf<multistock::FrmDgpk>();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(SettledUntil([&] { return Framed(view->winId()); }));
+  for (int i = 0; i < ws.Market.Panes.PaneCount; ++i) {
+    SCOPED_TRACE(i + 1);
+    const auto up = static_cast<std::size_t>(i);
+    EXPECT_FALSE(view->Labmq[up]->text().isEmpty()) << "no name";
+    EXPECT_FALSE(view->Labpr[up]->text().isEmpty()) << "no quote line";
+    // The scale strip right of the plot, below the name label.
+    PictureBox& pane = *view->gPic[up];
+    const multistock::PaneGeometry g = multistock::PaneGeometryOf(pane.canvas(), view->Labmq[up]->height());
+    const QRect strip(static_cast<int>(g.P) + 2, static_cast<int>(g.T) + 1, pane.width() - static_cast<int>(g.P) - 4,
+                      static_cast<int>(g.hP));
+    const QImage shown = Shown(pane, strip);
+    const QRgb back = shown.pixel(shown.width() - 1, 0);
+    int ink = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) ink += shown.pixel(x, y) != back;
+    EXPECT_GT(ink, 20) << "no price scale shown";
+  }
+  view->close();
+  Settle(200);
 }
 
 }  // namespace

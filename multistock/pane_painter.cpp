@@ -52,9 +52,41 @@ struct PriceScale {
   double Y(double p) const { return yD - (p - low) / range * hP; }
 };
 
-PriceScale scaleOf(const store::PaneState& ps, std::size_t up, const PaneGeometry& g) {
-  return {ps.PaneLow[up], static_cast<double>(ps.PaneHigh[up]) - ps.PaneLow[up], g.yD, g.hP};
+// The prices a pane's scale runs between (thousandths).
+struct PaneRange {
+  double low = 0, high = 0;
+  bool usable() const { return high > low; }
+};
+
+// The day's low to its high, as loaded with the series.  A day of one price
+// so far, or of none before the first trade, has no range of its own: its
+// scale runs over that price and the previous close, and a thousandth of it
+// past each side when they are the same one (as the single minute chart pads
+// its range), so the pane shows its line, scale and quote line as every
+// other does.  None when the pane has no price at all.
+PaneRange rangeOf(store::Market& m, int pane) {
+  const store::PaneState& ps = m.Panes;
+  const auto up = static_cast<std::size_t>(pane);
+  PaneRange r{ps.PaneLow[up], ps.PaneHigh[up]};
+  if (r.usable()) return r;
+  double low = 0, high = 0;
+  const auto take = [&low, &high](double price) {
+    if (!(price > 0)) return;
+    low = low > 0 ? std::min(low, price) : price;
+    high = std::max(high, price);
+  };
+  take(ps.PaneHigh[up]);
+  take(ps.PaneLow[up]);
+  const int row = PaneRow(m, pane);
+  if (const store::QuoteRec* q = row >= 1 ? m.QuoteTable.Row(row) : nullptr) take(q->PrevClose);
+  if (!(high > low)) {
+    low *= 0.999;
+    high *= 1.001;
+  }
+  return {low, high};
 }
+
+PriceScale scaleOf(const PaneRange& r, const PaneGeometry& g) { return {r.low, r.high - r.low, g.yD, g.hP}; }
 
 // A volume bar's top in the volume part below the price part; a volume above
 // the largest stops at the part's top.
@@ -228,9 +260,13 @@ void dgDynaP(MultiStockView& v, int pane) {
   if (!c) return;
   store::PaneState& ps = v.Market.Panes;
   const auto up = static_cast<std::size_t>(pane);
-  if (!(ps.PaneHigh[up] > ps.PaneLow[up]) || !(ps.PaneMaxVolume[up] > 0)) return;
+  const PaneRange range = rangeOf(v.Market, pane);
+  if (!range.usable() || !(ps.PaneMaxVolume[up] > 0)) {
+    dgDspNewHq(v, pane);
+    return;
+  }
   const PaneGeometry g = PaneGeometryOf(*c, labelHeight(v, pane));
-  const PriceScale sc = scaleOf(ps, up, g);
+  const PriceScale sc = scaleOf(range, g);
   const float maxVol = ps.PaneMaxVolume[up];
   const bool index = isIndexPane(ps, pane);
   PaneDraw& d = v.State.Draw[up];
@@ -257,8 +293,7 @@ void dgDynaP(MultiStockView& v, int pane) {
 
   c->SetForeColor(v.Market.Settings.ColorTable.ScaleColor);
   const double half = g.TH / 2;
-  const double high = ps.PaneHigh[up], low = ps.PaneLow[up];
-  const std::array<std::string, 5> prices = PriceScaleLabels(*c, g, low / 1000, high / 1000);
+  const std::array<std::string, 5> prices = PriceScaleLabels(*c, g, range.low / 1000, range.high / 1000);
   for (int k = 1; k <= 5; ++k) PrintScaleLabel(*c, g, g.T + k * g.hP / 5 - half, prices[static_cast<std::size_t>(k - 1)]);
   const std::array<std::string, 2> volumes = VolumeScaleLabels(*c, g, maxVol);
   for (int k = 1; k <= 2; ++k) PrintScaleLabel(*c, g, g.yD + k * g.hV / 3 - half, volumes[static_cast<std::size_t>(k - 1)]);
@@ -291,9 +326,13 @@ void newdgDynaP(MultiStockView& v, int pane) {
     fullRedraw(v, pane);
     return;
   }
-  if (!(ps.PaneHigh[up] > ps.PaneLow[up]) || !(ps.PaneMaxVolume[up] > 0)) return;
+  const PaneRange range = rangeOf(m, pane);
+  if (!range.usable() || !(ps.PaneMaxVolume[up] > 0)) {
+    dgDspNewHq(v, pane);
+    return;
+  }
   const PaneGeometry g = PaneGeometryOf(*c, labelHeight(v, pane));
-  const PriceScale sc = scaleOf(ps, up, g);
+  const PriceScale sc = scaleOf(range, g);
   const bool index = isIndexPane(ps, pane);
   PaneDraw& d = v.State.Draw[up];
 

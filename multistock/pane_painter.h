@@ -101,9 +101,10 @@ void dgDspNewHq(MultiStockView& v, int pane);
 
 // The pane's minute chart from PaneMinuteLine: price, average (not for an
 // index) and volume bars, the last minute with the XOR pen and recorded;
-// then the labels (dgDspNewHq) and the price, volume and time scales.
-// Nothing at all while the pane's high is not above its low or its largest
-// volume is not above 0.
+// then the labels (dgDspNewHq) and the price, volume and time scales.  A day
+// of one price so far (or none yet) is drawn on a scale over that price and
+// the previous close, so every pane shows when the view opens; a pane with
+// no price at all shows its labels alone.
 void dgDynaP(MultiStockView& v, int pane);
 
 // The live update of a minute pane from its QuoteRec: a full redraw when the

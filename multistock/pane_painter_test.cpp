@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <vector>
 
 #include "multistock/multistock_test_fixture.h"
@@ -206,12 +208,94 @@ TEST(dgDynaP, IndexPaneHasNoAverageLine) {
   EXPECT_FALSE(f.state.Draw[0].LiveAverage.drawn());
 }
 
-TEST(dgDynaP, NothingWithoutARange) {
+// Pane 0 on 600000 (previous close 9900) before its first trade of the day:
+// no high, low or last price yet, the clock at minute 2.
+void LoadUntraded(PainterFixture& f) {
+  store::QuoteRec& q = f.market.QuoteTable[2];
+  q.High = q.Low = q.Open = q.Last = 0;
+  f.market.LastMinuteTime = store::MinIdxToTime(2);
+  f.Show(0, 2);
+  store::LoadPaneMinuteLine(f.market, 0);
+}
+
+// A day of one price so far, and a day without a trade yet, draw as every
+// other pane does when the view opens: the price line, the scale labels and
+// the name and quote line, on a scale over that price and the previous close
+// (a thousandth past each side when they are the same).  Before, such a pane
+// kept its frame alone, no name and no line, until a second price came.
+TEST(dgDynaP, ADayOfOnePriceOrNoneDrawsOnAScaleOverItAndThePreviousClose) {
+  struct Case {
+    const char* name;
+    std::vector<std::int32_t> prices;  // none: no trade yet
+    double low, high;                  // the scale, thousandths
+  };
+  const Case cases[] = {
+      {"one price above the previous close", {10000, 10000, 10000}, 9900, 10000},
+      {"one price below it", {9800, 9800}, 9800, 9900},
+      {"one price at it", {9900, 9900}, 9900 * 0.999, 9900 * 1.001},
+      {"no trade yet", {}, 9900 * 0.999, 9900 * 1.001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PainterFixture f;
+    c.prices.empty() ? LoadUntraded(f) : f.Load(c.prices);
+    dgDynaP(f.view, 0);
+    const PaneGeometry g = PaneGeometryOf(f.pane(0), 16);
+    std::vector<std::string> texts;
+    for (const CanvasOp& op : f.Ops(0, Kind::Print)) texts.push_back(op.text);
+    ASSERT_EQ(texts.size(), 12u);
+    const std::array<std::string, 5> prices = PriceScaleLabels(f.pane(0), g, c.low / 1000, c.high / 1000);
+    EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 5),
+              std::vector<std::string>(prices.begin(), prices.end()));
+    // The price line across every minute (the volume bars are the upright
+    // lines of its colour), inside the price part.
+    std::vector<CanvasOp> line;
+    for (const CanvasOp& op : f.Ops(0, Kind::Line))
+      if (op.color == QBColor(14) && op.x1 != op.x2) line.push_back(op);
+    EXPECT_EQ(static_cast<int>(line.size()), f.market.Panes.PaneLength[0] + 1);
+    for (const CanvasOp& op : line) {
+      EXPECT_GE(op.y2, g.T - 1e-9);
+      EXPECT_LE(op.y2, g.yD + 1e-9);
+    }
+    EXPECT_EQ(f.log.Name[0], "浦发银行");
+    EXPECT_FALSE(f.log.Quote[0].empty());
+  }
+}
+
+// A security not traded yet in its pane, as quotes come: before its first
+// trade the live update draws on the scale over the previous close; its
+// first trade, and each trade that leaves the scale, draws the pane again on
+// the day's figures; a trade within the scale draws only the last minute.
+TEST(newdgDynaP, AnUntradedSecurityIsDrawnAgainAtItsFirstTradeAndAtItsRange) {
   PainterFixture f;
-  f.Load({10000, 10000});  // high equals low
+  LoadUntraded(f);
   dgDynaP(f.view, 0);
-  EXPECT_TRUE(f.pane(0).ops().empty());
-  EXPECT_EQ(f.log.Calls, 0);
+  store::QuoteRec& q = f.market.QuoteTable[2];
+  const auto redrawn = [&f] { return !f.pane(0).ops().empty() && f.pane(0).ops()[0].kind == Kind::Cls; };
+  struct Step {
+    const char* name;
+    std::int32_t high, low, last;
+    bool full;
+  };
+  const Step steps[] = {
+      {"a quote without a trade", 0, 0, 0, false},
+      {"the first trade", 10000, 10000, 10000, true},
+      {"the same price", 10000, 10000, 10000, false},
+      {"a new high", 10100, 10000, 10100, true},
+      {"within the range", 10100, 10000, 10050, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    f.pane(0).clear();
+    q.High = s.high;
+    q.Low = s.low;
+    q.Last = s.last;
+    newdgDynaP(f.view, 0);
+    EXPECT_EQ(redrawn(), s.full);
+    EXPECT_FALSE(f.Ops(0, Kind::Line).empty()) << "nothing drawn";
+    EXPECT_EQ(f.Ops(0, Kind::Print).size(), s.full ? 12u : 0u);
+  }
+  EXPECT_EQ(f.market.Panes.PaneHigh[0], 10100.0f);
 }
 
 TEST(newdgDynaP, SameMinuteReplacesTheLastFiguresNewMinuteAddsOne) {
@@ -262,25 +346,6 @@ TEST(newdgDynaP, ANewHighRedrawsInFull) {
   EXPECT_EQ(f.pane(0).ops()[0].kind, Kind::Cls);
   EXPECT_EQ(f.market.Panes.PaneHigh[0], 11500.0f);
   EXPECT_EQ(f.Ops(0, Kind::Print).size(), 12u);
-}
-
-TEST(newdgDynaP, UntradedSecurityReturnsUntilItHasARange) {
-  PainterFixture f;
-  f.Show(0, 2);
-  store::QuoteRec& q = f.market.QuoteTable[2];
-  q.High = q.Low = q.Last = 0;
-  store::LoadPaneMinuteLine(f.market, 0);
-  newdgDynaP(f.view, 0);  // no trade: nothing
-  EXPECT_TRUE(f.pane(0).ops().empty());
-  q.High = q.Low = q.Last = 10000;
-  newdgDynaP(f.view, 0);  // a first trade: the frame alone
-  EXPECT_TRUE(f.Ops(0, Kind::Print).empty());
-  f.pane(0).clear();
-  newdgDynaP(f.view, 0);  // the same price: nothing
-  EXPECT_TRUE(f.pane(0).ops().empty());
-  q.High = q.Last = 10100;
-  newdgDynaP(f.view, 0);  // a range: the lines
-  EXPECT_FALSE(f.Ops(0, Kind::Print).empty());
 }
 
 }  // namespace

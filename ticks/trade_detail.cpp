@@ -131,6 +131,23 @@ void TradeDetail::dspByboSum() {
   ByboSumDsp();
 }
 
+void TradeDetail::Resized() {
+  TradePaging* list = listOfView();
+  const bool moved = list != nullptr && list->PageTop != OpeningPageTop(list->List, list->R, list->Count);
+  const int top = list != nullptr ? list->PageTop : 0;
+  openSurface();
+  if (list != nullptr) {
+    Sink sink(*this, list->List);
+    if (moved)
+      ScrollList(*list, std::min(top, std::max(0, N() - 1)), N(), sink);
+    else
+      OpenList(*list, N(), sink);
+  } else if (env_.windows.ActiveView == store::ActiveViewOf::kBook) {
+    byboSumLabel();
+    ByboSumDsp();
+  }
+}
+
 void TradeDetail::VSc1_Change(int value) {
   (void)fitColumns();
   Sink sink(*this, TradeList::kTrades);

@@ -57,6 +57,14 @@ class TradeDetail {
   void DspByboMx();
   void dspByboSum();
 
+  // The surface has a new size (the window manager's placement, the user's
+  // resize): the view on show laid out again for it, the trades as loaded.
+  // A list still on the page it opened on (or on the newest page, which live
+  // trades moved it to) opens again on the newest page for the new rows; a
+  // list the keys or the scroll bar moved stays at the entry it stood at, so
+  // a paging key typed while the window opened keeps its page.
+  void Resized();
+
   // The scroll bars moved to `value`.
   void VSc1_Change(int value);
   void VSc2_Change(int value);

@@ -2,9 +2,11 @@
 
 #include <deque>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcut>
@@ -54,6 +56,7 @@ class TypedKeys final : public QObject {
   void KeysFor(QWidget& window) {
     Begin();
     window_ = &window;
+    told_ = nullptr;
     shownOnce_ = window.isVisible();
     answer_ = Answer::None;
     wait_.stop();
@@ -196,6 +199,10 @@ class TypedKeys final : public QObject {
       const HeldKey k = held_.front();
       held_.pop_front();
       if (QApplication::activeWindow() != w && RunOwnShortcut(*w, k)) continue;
+      if (QApplication::activeWindow() != w && told_.data() != to) {
+        told_ = to;
+        AsWhenFocused(*to);
+      }
       ++giving_;
       QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.scanCode, k.virtualKey, k.nativeModifiers, k.text,
                       k.autoRepeat, k.count);
@@ -224,6 +231,21 @@ class TypedKeys final : public QObject {
     return false;
   }
 
+  // The toolkit tells a control of a window that is not active yet nothing
+  // of the focus it is given, and a list or tree makes its first item
+  // current only as it is told it has the focus.  Until then an arrow key
+  // would only make that item current, and the key after it act on the
+  // wrong item.  So a list or tree without a current item is told of the
+  // focus it will have once its window is active before a key is given to
+  // it: its current item is what it will be when the window shows (or none,
+  // for a list that keeps none on the focus).
+  static void AsWhenFocused(QWidget& to) {
+    auto* view = qobject_cast<QAbstractItemView*>(&to);
+    if (view == nullptr || view->currentIndex().isValid()) return;
+    QFocusEvent focus(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(view, &focus);
+  }
+
   // A window that never had the focus has no focused control yet; its
   // activation would give the focus to the first control Tab reaches, and
   // that is where its keys go meanwhile.
@@ -242,11 +264,14 @@ class TypedKeys final : public QObject {
     held_.clear();
     wait_.stop();
     window_ = nullptr;
+    told_ = nullptr;
     qApp->removeEventFilter(this);
   }
 
   std::deque<HeldKey> held_;
   QPointer<QWidget> window_;
+  // The control last told of the focus it will have (AsWhenFocused).
+  QPointer<QWidget> told_;
   QTimer wait_;
   Answer answer_ = Answer::None;
   int giving_ = 0;

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/forms/controls.h"
 #include "platform/forms/date_box.h"
 
 namespace velmo {
@@ -132,6 +134,45 @@ TEST(TypeAhead, AShortcutOfTheOpeningWindowTypedBeforeItHasTheFocusRunsThere) {
   EXPECT_EQ(own, 1);
   EXPECT_EQ(behind.shortcuts, 0);
   EXPECT_EQ(opening.first->text(), "3");  // the keys after it still go to the focused box
+}
+
+// A window whose tree and list have no current item yet (filled as it
+// opens), the keys typed before it has the focus: each acts from the item
+// the control makes current as it takes the focus, as the same keys do once
+// the window shows.  Right opens the tree's first item and Down goes on to
+// its first child; after Tab, Down goes from the list's first row to its
+// second.  A list that keeps no current row on the focus still has none
+// before its first key.
+TEST(TypeAhead, KeysTypedBeforeTheWindowHasTheFocusActFromTheItemItsFocusMakesCurrent) {
+  Behind behind;
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&behind.window));
+  for (const bool keepsNone : {false, true}) {
+    SCOPED_TRACE(keepsNone ? "a list that keeps no current row" : "a list");
+    QWidget window;
+    auto* tree = new QTreeWidget(&window);
+    auto* list = new VbListBox(&window);
+    list->NoCurrentOnFocus = keepsNone;
+    auto* l = new QVBoxLayout(&window);
+    l->addWidget(tree);
+    l->addWidget(list);
+    tree->setHeaderHidden(true);
+    for (const char* name : {"first", "second"}) {
+      auto* top = new QTreeWidgetItem(tree, QStringList{name});
+      for (const char* child : {"a", "b"}) (void)new QTreeWidgetItem(top, QStringList{child});
+    }
+    list->addItems({"one", "two", "three"});
+    window.setGeometry(400, 0, 300, 300);
+    window.show();
+    HoldTypedKeysFor(window);
+    ASSERT_NE(QApplication::activeWindow(), &window);
+    for (Qt::Key k : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Tab}) QTest::keyClick(behind.edit, k);
+    ASSERT_EQ(list->currentRow(), -1) << "the list made a row current before its first key";
+    QTest::keyClick(behind.edit, Qt::Key_Down);
+    EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0)->child(0));
+    EXPECT_EQ(list->currentRow(), keepsNone ? 0 : 1);
+    EXPECT_EQ(behind.edit->text(), "");
+  }
 }
 
 // A date box that its window opens on, its date selected: the keys typed

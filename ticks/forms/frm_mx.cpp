@@ -144,12 +144,8 @@ void FrmMx::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   if (!isVisible() || Pic->size() == size()) return;
   frmMxInit();
-  switch (windows_.ActiveView) {
-    case store::ActiveViewOf::kTrades: DspCjMx(); break;
-    case store::ActiveViewOf::kBidAsk: DspByboMx(); break;
-    case store::ActiveViewOf::kBook: dspByboSum(); break;
-    default: break;
-  }
+  logic_->Resized();
+  ShowScroll();
 }
 
 void FrmMx::changeEvent(QEvent* e) {

@@ -61,7 +61,8 @@ class FrmMx final : public QWidget {
   void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
   // A new size once shown (the user's, or the screen's room above the
-  // strip): the surface and the open view laid out again for it.
+  // strip): the surface and the open view laid out again for it, a list the
+  // keys moved on the page it stands on (TradeDetail::Resized).
   void resizeEvent(QResizeEvent* e) override;
 
  private:

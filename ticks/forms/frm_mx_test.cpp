@@ -131,6 +131,35 @@ TEST_F(FrmMxTest, AShownListIsLaidOutAgainForANewSize) {
   EXPECT_EQ(mx->VSc1->height(), 300);
 }
 
+// Laid out again for a new size (the window manager placing the window
+// just after it opened), each list keeps the page a key moved it to, there
+// drawn for the new rows as a scroll there draws it; a list still on the page
+// it opened on opens again on the newest page for the new rows.  Before, a
+// PgUp typed at once after the opening key was undone by the placement.
+TEST_F(FrmMxTest, AListPagedBeforeANewSizeKeepsItsPage) {
+  for (int i = 0; i < 200; ++i) Trade(i);
+  for (const int view : {store::ActiveViewOf::kTrades, store::ActiveViewOf::kBidAsk}) {
+    for (const bool paged : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "view " << view << (paged ? ", paged" : ""));
+      const bool trades = view == store::ActiveViewOf::kTrades;
+      Open(view);
+      mx->show();
+      trades ? mx->DspCjMx() : mx->DspByboMx();
+      TradePaging& p = trades ? mx->logic().Trades() : mx->logic().BidAsk();
+      ASSERT_GT(p.PageTop, p.R);
+      if (paged) mx->Pic_KeyDown(vbKeyPageUp, 0);
+      const int top = p.PageTop;
+      mx->resize(1000, 300);
+      ASSERT_LT(p.R, 20);
+      EXPECT_EQ(p.PageTop, paged ? top : OpeningPageTop(p.List, p.R, 200));
+      EXPECT_EQ((trades ? mx->VSc1 : mx->VSc2)->value(), p.PageTop);
+      const QImage resized = Image();
+      trades ? mx->logic().VSc1_Change(p.PageTop) : mx->logic().VSc2_Change(p.PageTop);
+      EXPECT_TRUE(Image() == resized) << "not drawn as a scroll to its page draws it";
+    }
+  }
+}
+
 // The last row of every view ends above the surface's bottom edge, whatever
 // the window's height: the rows of the trade list and the bid/ask list, and
 // of both sub-columns of the book.

@@ -71,6 +71,9 @@ void TradeWindows::ShowDetails(int view) {
     case store::ActiveViewOf::kBook: mx_->dspByboSum(); break;
     default: break;
   }
+  // A paging key typed at once after the one that opened the window pages
+  // its list, not the chart behind it to another security.
+  HoldTypedKeysFor(*mx_);
 }
 
 void TradeWindows::ShowBigTradeList(std::int32_t date) {
