@@ -2,7 +2,7 @@
 // formula manager opened by the chart's 自编公式 item, chosen for an
 // indicator window in the indicator chooser, drawn there with its values for
 // the titles, and drawn the same after the program has exited and started
-// again.
+// again.  The formula's values beside its legend, a constant line's too.
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -19,10 +19,16 @@
 #include "app/wiring.h"
 #include "chart/forms/frm_kline.h"
 #include "chart/forms/frm_tech.h"
+#include "chart/kline_titles.h"
+#include "formula/formula_file.h"
+#include "formula/formula_test_fixture.h"
 #include "formula/forms/frm_mag1.h"
+#include "formula/user_formula.h"
 #include "indicators/pane_painter.h"
 #include "platform/forms/list_click_test_support.h"
+#include "platform/recording_canvas.h"
 #include "quotes/forms/frm_hq.h"
+#include "store/quote_test_fixture.h"
 
 namespace velmo {
 namespace formula_chart_test {
@@ -124,6 +130,100 @@ TEST(FormulaChart, ASavedFormulaIsChosenDrawnAndDrawnTheSameAfterARestart) {
   EXPECT_EQ(WindowValues(again, positions), values);
   EXPECT_TRUE(k->picA[0]->canvas().image() == before);
   k->close();
+}
+
+// A user formula's lines print their values beside the legend as a built-in
+// indicator's do, a constant 0 ("B:0;") as any other value: the formula run
+// through the indicator window's painter, then the chart's titles, on one
+// recording canvas.  The window painted with another entry next prints no 0
+// of it.
+TEST(FormulaChart, AConstantLinePrintsItsValueInTheLegend) {
+  store::testing_support::TempRoot tmp;
+  const std::vector<store::BarRec> bars = formula::testing_support::TenBars();
+  store::IndicatorTable table;
+  table.IndicatorLast = 39;
+  table.Entries[38] = formula::testing_support::UserEntry(38, "USER", 3, 1);
+  auto fs = std::make_unique<formula::FormulaState>();
+  formula::LoadFunctionCatalogue(*fs);
+  formula::UserFormulaCache cache;
+  store::PaneLineValues values;
+  RecordingCanvas window{400, 112};
+  indicators::ChartView view;
+  view.Bars = {bars, 10};
+  view.FirstBar = 1;
+  view.LastBar = 10;
+  view.Geometry.BarPitch = 10;
+  view.Geometry.BodyHalfWidth = 3;
+  view.Geometry.PaneTitleHeight = 12;
+  indicators::IndicatorHooks hooks;
+  hooks.RunUserFormula = [&](int id, Canvas& pane, int curPane, const indicators::ChartView& v,
+                             store::PaneLineValues& into) {
+    formula::RunUserFormula(*fs, cache, tmp.root(), table, id, {nullptr, nullptr, &pane}, curPane, v, 10000, into);
+  };
+  chart::KlineBuffers buffers;
+  // The prints of the window: the legend's by the painter, then the titles'.
+  const auto prints = [&](std::int16_t position, bool thousandths) {
+    std::vector<std::pair<std::string, double>> legend, titles;
+    for (const CanvasOp& op : window.ops())
+      if (op.kind == CanvasOpKind::Print) legend.emplace_back(op.text, op.x1 + window.TextWidth(op.text));
+    window.clear();
+    chart::KlineTitleInputs in{buffers,
+                               nullptr,
+                               nullptr,
+                               {1, 10},
+                               0,
+                               [&](int line, int p, int pane) { return values.Get(line, pane, p); },
+                               thousandths,
+                               [&](int line, int p, int pane) { return values.Valued(line, pane, p); }};
+    chart::DrawChartTitles(in, chart::KlineTitlePanes{nullptr, nullptr, {&window, nullptr, nullptr, nullptr}},
+                           position);
+    for (const CanvasOp& op : window.ops())
+      if (op.kind == CanvasOpKind::Print) titles.emplace_back(op.text, op.x1);
+    return std::pair{legend, titles};
+  };
+  const double a = window.TextWidth("A");
+  const struct {
+    const char* Text;
+    std::int16_t Position;
+    bool Thousandths;
+    std::vector<std::string> Names;   // the legend's keys after the code
+    std::vector<std::string> Values;  // the titles beside them, in order
+  } cases[] = {
+      {"A:CLOSE/100;B:0;", 10, false, {"A:", "B:"}, {"0.14", "0.00"}},
+      {"A:CLOSE/100;B:0;", 1, false, {"A:", "B:"}, {"0.10", "0.00"}},
+      {"A:CLOSE/100;B:0;", 10, true, {"A:", "B:"}, {"0.140", "0.000"}},
+      {"B:0;", 10, false, {"B:"}, {"0.00"}},
+      {"A:CLOSE-CLOSE;B:CLOSE;C:0-1;D:0;E:0;", 10, false, {"A:", "B:", "C:", "D:"}, {"0.00", "14.00", "-1.00", "0.00"}},
+      {"A:CLOSE/100;B:0;", 0, false, {"A:", "B:"}, {}},  // position 0 holds no bar
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Text) + " at " + std::to_string(c.Position));
+    formula::FormulaFile f;
+    f.Text = c.Text;
+    ASSERT_TRUE(formula::WriteFormulaFile(tmp.root(), "USER", f).ok());
+    cache.Clear();
+    window.clear();
+    indicators::DrawIndicator(window, 1, 38, view, table, values, hooks);
+    const auto [legend, titles] = prints(c.Position, c.Thousandths);
+    std::vector<std::string> names, printed;
+    for (std::size_t k = 0; k < legend.size(); ++k) {
+      if (legend[k].first.back() != ':') continue;
+      names.push_back(legend[k].first);
+      // Each key ends where its value begins.
+      EXPECT_DOUBLE_EQ(legend[k].second, 2 + (20 + 15 * static_cast<double>(names.size() - 1)) * a);
+    }
+    EXPECT_EQ(names, c.Names);
+    for (std::size_t k = 0; k < titles.size(); ++k) {
+      printed.push_back(titles[k].first);
+      EXPECT_DOUBLE_EQ(titles[k].second, 2 + (20 + 15 * static_cast<double>(k)) * a);
+    }
+    EXPECT_EQ(printed, c.Values);
+  }
+  // The same window with an entry that draws nothing: its cleared values are
+  // none, not 0.00.
+  window.clear();
+  indicators::DrawIndicator(window, 1, 39, view, table, values, hooks);
+  EXPECT_TRUE(prints(10, false).second.empty());
 }
 
 }  // namespace

@@ -53,6 +53,19 @@
 // 40 us (25 M bars a second), the whole catalogue 208 us (4.8 M), against
 // the paint baseline's 0.71 ms and the column's 1.33 G in that run (load 5).
 //
+// SAR now steps each block of 512 bars in the form that ran faster on the
+// series: the branch on the turn alone where the turns are foreseen (the
+// waves), the branch-free step where they are not (the walk).  Measured
+// 2026-12-18 on a 15-core AMD EPYC (Zen 3, AVX2), core 13 pinned while other
+// builds ran (load 16 to 19); three runs of 20 rounds, each round the build
+// of the branchy step before the branch-free one, the branch-free step alone
+// and this one taking turns; M bars a second, medians of each run, and the
+// median of the rounds' ratios to the branchy step: the waves 289 to 300,
+// 201 to 215 (0.70 to 0.71) and 330 to 344 (1.14 to 1.15); the walk 169 to
+// 180, 204 to 216 (1.20 to 1.22) and 213 to 221 (1.24 to 1.27; 1.03 to 1.04
+// times the branch-free step alone).  The close column 1.52 to 1.56 G (SAR's
+// walk 0.14 of it).
+//
 // Against the C technical-analysis library of the field: its C source built
 // with this machine's GCC 12 at -O2 and measured side by side with ours
 // outside this tree (one 100,000-bar walk, its inputs columns of doubles,

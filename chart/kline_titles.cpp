@@ -98,7 +98,8 @@ void DrawChartTitles(const KlineTitleInputs& in, const KlineTitlePanes& panes, s
     if (!in.PaneLineValue) continue;
     for (int line = 1; line <= 4; ++line) {
       const float value = in.PaneLineValue(line, p, w + 1);
-      if (value == 0.0f || !std::isfinite(value)) continue;
+      if (!std::isfinite(value)) continue;
+      if (value == 0.0f && !(in.PaneLineValued && in.PaneLineValued(line, p, w + 1))) continue;
       c->SetCurrentX(2 + (20 + 15 * (line - 1)) * a);
       c->Print(FormatPictureSingle(value, in.Thousandths ? "##0.000" : "##0.00"));
     }

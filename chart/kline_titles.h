@@ -29,11 +29,13 @@ struct KlineTitleInputs {
   chart::VisibleRange VisibleRange;
   std::int16_t IndicatorWindows = -1;  // windows minus one
   // Indicator line 1..4 at a visible position of pane 1..4 (the indicator
-  // engine's values); empty or 0 prints nothing.
+  // engine's values); empty or 0 prints nothing, unless PaneLineValued says
+  // the 0 is a value (a user formula's line).
   std::function<float(int line, int position, int pane)> PaneLineValue;
   // The security is quoted to the thousandth (a fund, a B share): the values
   // get a third decimal, as the quote table prints its prices.
   bool Thousandths = false;
+  std::function<bool(int line, int position, int pane)> PaneLineValued;
 };
 
 // Whether a security's prices are quoted to the thousandth of a yuan (or

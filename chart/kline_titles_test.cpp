@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "chart/kline_test_fixture.h"
 
 namespace velmo::chart {
@@ -39,6 +44,7 @@ struct TitlesTest : ::testing::Test {
   store::VolAvgLines volume;
   RecordingCanvas K{749, 300}, N{749, 100}, A0{749, 120}, A1{749, 120};
   std::function<float(int, int, int)> values;
+  std::function<bool(int, int, int)> valued;
 
   void SetUp() override {
     buffers.MaValues.Recreate(kMaValueLastRow, 30);
@@ -48,7 +54,7 @@ struct TitlesTest : ::testing::Test {
   }
   bool thousandths = false;
   void Draw(std::int16_t& position, VisibleRange range = {1, 16}, std::int16_t windows = 1) {
-    KlineTitleInputs in{buffers, &price, &volume, range, windows, values, thousandths};
+    KlineTitleInputs in{buffers, &price, &volume, range, windows, values, thousandths, valued};
     DrawChartTitles(in, KlineTitlePanes{&K, &N, {&A0, &A1, nullptr, nullptr}}, position);
   }
 };
@@ -120,6 +126,41 @@ TEST_F(TitlesTest, IndicatorValuesBesideTheLegendKeys) {
   int boxes = 0;
   for (const CanvasOp& op : A0.ops()) boxes += op.kind == CanvasOpKind::FilledBox;
   EXPECT_EQ(boxes, 4);
+}
+
+// A line whose 0 is a value (a user formula's constant "B:0;") prints it as
+// any other value; the calculators' 0 stays "no value", and a value that is
+// no number prints nothing either way.
+TEST_F(TitlesTest, AZeroPrintsWhereTheLineHoldsItAsAValue) {
+  values = [](int line, int position, int pane) -> float {
+    if (pane != 1 || position != 4) return 0;
+    return line == 1 ? 0.12f : (line == 4 ? std::nanf("") : 0.0f);
+  };
+  const struct {
+    const char* Name;
+    std::function<bool(int, int, int)> Valued;
+    bool Thousandths;
+    std::vector<std::string> Printed;
+  } cases[] = {
+      {"none valued", {}, false, {"0.12"}},
+      {"lines 1 and 2", [](int line, int, int pane) { return pane == 1 && line <= 2; }, false, {"0.12", "0.00"}},
+      {"every line", [](int, int, int) { return true; }, false, {"0.12", "0.00", "0.00"}},
+      {"a fund's", [](int, int, int) { return true; }, true, {"0.120", "0.000", "0.000"}},
+      {"another pane's", [](int, int, int pane) { return pane == 2; }, false, {"0.12"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    A0.clear();
+    valued = c.Valued;
+    thousandths = c.Thousandths;
+    std::int16_t position = 4;
+    Draw(position);
+    EXPECT_EQ(Texts(A0), c.Printed);
+    std::vector<double> xs;
+    for (const CanvasOp& op : A0.ops())
+      if (op.kind == CanvasOpKind::Print) xs.push_back(op.x1);
+    for (std::size_t k = 0; k < xs.size(); ++k) EXPECT_DOUBLE_EQ(xs[k], 2 + (20 + 15 * static_cast<double>(k)) * 7);
+  }
 }
 
 // A security quoted to the thousandth (a fund) shows its titles to three

@@ -39,6 +39,9 @@ KlineView::KlineView(ChartData env) : SideList(env.m.QuoteTable, env.m.Settings,
   Hooks.PaneLineValue = [this](int line, int position, int pane) -> float {
     return env_.state.PaneLineValues.Get(line, pane, position);
   };
+  Hooks.PaneLineValued = [this](int line, int position, int pane) {
+    return env_.state.PaneLineValues.Valued(line, pane, position);
+  };
   Hooks.SizePaneLineValues = [this](int lastPosition, int) { env_.state.PaneLineValues.EnsurePositions(lastPosition); };
   CursorHooks.ShowDayInfo = [&seams](std::int16_t bar) { seams.Overlays.ShowDayInfo(bar); };
   CursorHooks.HideDayInfo = [&seams] {

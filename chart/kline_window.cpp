@@ -78,7 +78,8 @@ void DrawWindowTitles(KlineWindow& w, std::int16_t& position) {
                       w.View.VisibleRange,
                       s.IndicatorWindows,
                       w.Hooks.PaneLineValue,
-                      QuotedInThousandths(w.Security.Market, w.Security.Code)};
+                      QuotedInThousandths(w.Security.Market, w.Security.Code),
+                      w.Hooks.PaneLineValued};
   KlineTitlePanes panes{w.Panes.picK, w.Panes.picN, w.picA};
   DrawChartTitles(in, panes, position);
 }

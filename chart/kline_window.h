@@ -57,6 +57,8 @@ struct KlineWindowHooks {
   std::function<void(int window, std::int16_t indicator)> DrawIndicator = [](int, std::int16_t) {};
   std::function<void(std::int16_t indicator)> DrawOverlayIndicator = [](std::int16_t) {};
   std::function<float(int line, int position, int pane)> PaneLineValue;
+  // Whether that value is one even where it is 0 (a user formula's line).
+  std::function<bool(int line, int position, int pane)> PaneLineValued;
   // Bottom-signal glyphs 1..3 (signal painter).
   std::function<void(float x, std::int16_t bar, int kind)> DrawBottomGlyph;
   // Chart window: the pointer's record of XOR figures brought up to date with

@@ -137,20 +137,34 @@ std::int16_t FindFunction(const FunctionCatalogueTable& cat, std::string_view ke
   return 0;
 }
 
-int FunctionArgumentCount(const FunctionEntry& e) {
-  if (e.Name.empty()) return 0;
-  // The usage writes the name as the help's own case may ("用法:Date"): the
-  // brackets right after it, whatever its case, are the call's.
+namespace {
+
+// The bracketed arguments of the entry's usage ("(X,N)" of "用法:MA(X,N)"),
+// empty for a data name.  The usage writes the name as the help's own case
+// may ("用法:Date"): the brackets right after it, whatever its case, are the
+// call's.
+std::string_view UsageArguments(const FunctionEntry& e) {
+  if (e.Name.empty()) return {};
   constexpr std::string_view kUsage = "用法:";
-  const std::size_t usage = e.Help.find(kUsage);
-  if (usage == std::string::npos) return 0;
+  const std::string_view help = e.Help;
+  const std::size_t usage = help.find(kUsage);
+  if (usage == std::string_view::npos) return {};
   const std::size_t open = usage + kUsage.size() + e.Name.size();
-  if (open >= e.Help.size() || e.Help[open] != '(') return 0;
-  const std::size_t close = e.Help.find(')', open);
-  if (close == std::string::npos) return 0;
-  return 1 + static_cast<int>(std::count(e.Help.begin() + static_cast<std::ptrdiff_t>(open),
-                                         e.Help.begin() + static_cast<std::ptrdiff_t>(close), ','));
+  if (open >= help.size() || help[open] != '(') return {};
+  const std::size_t close = help.find(')', open);
+  if (close == std::string_view::npos) return {};
+  return help.substr(open, close - open + 1);
 }
+
+}  // namespace
+
+int FunctionArgumentCount(const FunctionEntry& e) {
+  const std::string_view args = UsageArguments(e);
+  if (args.empty()) return 0;
+  return 1 + static_cast<int>(std::count(args.begin(), args.end(), ','));
+}
+
+std::string FunctionCallForm(const FunctionEntry& e) { return e.Name + std::string(UsageArguments(e)); }
 
 bool IsRefusedFunction(std::int16_t number) {
   switch (number) {

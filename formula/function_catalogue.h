@@ -53,6 +53,10 @@ std::int16_t FindFunction(const FunctionCatalogueTable& cat, std::string_view ke
 // The arguments a call of the entry takes, as its usage text writes the call:
 // "用法:MA(X,N)" 2, "用法:ABS(X)" 1; a data name, written without brackets, 0.
 int FunctionArgumentCount(const FunctionEntry& e);
+// The call as its usage text writes it, under the entry's own name: "MA(X,N)",
+// "ASKPRICE(n)", a data name alone ("DATE", where the usage says "Date").
+// Empty for an empty slot.
+std::string FunctionCallForm(const FunctionEntry& e);
 
 // Names whose help text promises something this system keeps no data for (the
 // market breadth per bar, outside data).  The compile pass refuses a formula

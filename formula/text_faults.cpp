@@ -60,6 +60,9 @@ struct Open {
   bool Filled = false;
 };
 
+// The function's name in its call form ("MA" of "MA(X,N)").
+std::string FunctionNameOf(std::string_view form) { return std::string(form.substr(0, form.find('('))); }
+
 }  // namespace
 
 std::vector<TextFault> FindTextFaults(std::string_view text) {
@@ -189,55 +192,88 @@ std::vector<TextFault> FindFormulaFaults(std::string_view text) {
     });
     if (!inside) faults.push_back({TextFault::Kind::UnknownName, from.Line, from.Column, std::string(name)});
   }
-  // A call short of the arguments its function takes ("MA(CLOSE)", which the
-  // run reads as 0): the argument is missing where the call closes.  A call
-  // holding another fault (an empty place, two values run together, a
-  // full-width comma) is told by that fault only.
+  // A call with another count of arguments than its function takes, which
+  // the run reads in its own way: short of them ("MA(CLOSE)", read as 0) the
+  // argument is missing where the call closes; a function that takes some
+  // written without any ("MA", read as 0) is named where it stands; an
+  // argument too many ("MA(CLOSE,5,3)", or any after a data name, which the
+  // run leaves unread) is named where it begins.  A call holding another
+  // fault (an empty place, two values run together, a full-width comma) is
+  // told by that fault only; the empty brackets after a data name
+  // ("CLOSE()") hold no missing argument but an argument too many.
   auto sign = [&](std::int32_t k) {
     std::string_view tok = fs->TokenText[static_cast<std::size_t>(k)];
     while (!tok.empty() && tok.front() == ' ') tok.remove_prefix(1);
     while (!tok.empty() && tok.back() == ' ') tok.remove_suffix(1);
     return tok.size() == 1 ? tok[0] : '\0';
   };
-  struct ShortCall {
-    std::size_t Open, Close;  // the text offsets of its brackets
+  auto offsetOf = [&](std::int32_t k) { return static_cast<std::size_t>(fs->TokenPos[static_cast<std::size_t>(k)]); };
+  struct CallFault {
+    TextFault::Kind What;
+    std::size_t At;           // the text offset the fault is named at
+    std::size_t Open, Close;  // the text offsets of the call's brackets (none: At)
+    std::string Form;         // the call as the catalogue writes it
   };
-  std::vector<ShortCall> shortCalls;
-  for (std::int32_t k = 0; k + 1 < fs->TokenCount; ++k) {
+  std::vector<CallFault> calls;
+  for (std::int32_t k = 0; k < fs->TokenCount; ++k) {
     const std::int16_t number = fs->TokenType[static_cast<std::size_t>(k)];
-    if (number < 1 || number > kFunctionCount || sign(k + 1) != '(') continue;
-    const int wanted = FunctionArgumentCount(fs->Catalogue.Slots[static_cast<std::size_t>(number - 1)]);
+    if (number < 1 || number > kFunctionCount) continue;
+    const FunctionEntry& entry = fs->Catalogue.Slots[static_cast<std::size_t>(number - 1)];
+    const int wanted = FunctionArgumentCount(entry);
+    if (k + 1 >= fs->TokenCount || sign(k + 1) != '(') {
+      if (wanted > 0) calls.push_back({TextFault::Kind::NoArguments, offsetOf(k), offsetOf(k), offsetOf(k), FunctionCallForm(entry)});
+      continue;
+    }
     int depth = 0, given = 1;
-    std::int32_t close = -1;
+    std::int32_t close = -1, extra = -1;  // the ")" and the "," or "(" the first argument too many follows
     for (std::int32_t j = k + 1; j < fs->TokenCount && close < 0; ++j) {
       const char c = sign(j);
       if (c == '(') ++depth;
       if (c == ')' && --depth == 0) close = j;
-      if (c == ',' && depth == 1) ++given;
+      if (c == ',' && depth == 1 && ++given == wanted + 1) extra = j;
       if (c == ';') break;  // the statement ends with the call open: told already
     }
-    if (close >= 0 && given < wanted)
-      shortCalls.push_back({static_cast<std::size_t>(fs->TokenPos[static_cast<std::size_t>(k + 1)]),
-                            static_cast<std::size_t>(fs->TokenPos[static_cast<std::size_t>(close)])});
+    if (close < 0) continue;
+    if (wanted == 0) extra = k + 1;
+    if (given < wanted) {
+      calls.push_back({TextFault::Kind::MissingArgument, offsetOf(close), offsetOf(k + 1), offsetOf(close), {}});
+    } else if (given > wanted) {
+      calls.push_back({TextFault::Kind::ExtraArgument, offsetOf(extra), offsetOf(k + 1), offsetOf(close), FunctionCallForm(entry)});
+    }
   }
-  // An inner call closes first: the places in the order of the text.
-  std::vector<std::pair<std::size_t, std::size_t>> offsets;  // (offset, call) for both brackets
-  for (std::size_t i = 0; i < shortCalls.size(); ++i) {
-    offsets.emplace_back(shortCalls[i].Open, i);
-    offsets.emplace_back(shortCalls[i].Close, i);
+  // The places in the order of the text (an inner call closes first).
+  std::vector<std::pair<std::size_t, std::size_t>> offsets;  // (offset, index into `places`)
+  for (const CallFault& c : calls) {
+    offsets.emplace_back(c.Open, offsets.size());
+    offsets.emplace_back(c.Close, offsets.size());
+    offsets.emplace_back(c.At, offsets.size());
   }
   std::sort(offsets.begin(), offsets.end());
-  std::vector<Place> opens(shortCalls.size()), closes(shortCalls.size());
+  std::vector<Place> places(offsets.size());
   at = 0;
   here = Place{};
-  for (const auto& [offset, i] : offsets) (offset == shortCalls[i].Open ? opens : closes)[i] = placeOf(offset);
-  const std::size_t found = faults.size();
+  for (const auto& [offset, i] : offsets) places[i] = placeOf(offset);
   auto before = [](const Place& a, int line, int column) { return a.Line < line || (a.Line == line && a.Column <= column); };
-  for (std::size_t i = 0; i < shortCalls.size(); ++i) {
-    const bool holdsOne = std::any_of(faults.begin(), faults.begin() + static_cast<std::ptrdiff_t>(found), [&](const TextFault& f) {
-      return before(opens[i], f.Line, f.Column) && !before(closes[i], f.Line, f.Column - 1);
+  // The one fault of a data name's empty brackets is its argument too many.
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const Place& open = places[3 * i];
+    const Place& close = places[3 * i + 1];
+    if (calls[i].What != TextFault::Kind::ExtraArgument || calls[i].At != calls[i].Open) continue;
+    std::erase_if(faults, [&](const TextFault& f) {
+      return f.What == TextFault::Kind::MissingArgument && f.Line == close.Line && f.Column == close.Column &&
+             before(open, f.Line, f.Column);
     });
-    if (!holdsOne) faults.push_back({TextFault::Kind::MissingArgument, closes[i].Line, closes[i].Column});
+  }
+  const std::size_t found = faults.size();
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const Place& open = places[3 * i];
+    const Place& close = places[3 * i + 1];
+    const Place& where = places[3 * i + 2];
+    const bool holdsOne = calls[i].Open != calls[i].Close &&
+                          std::any_of(faults.begin(), faults.begin() + static_cast<std::ptrdiff_t>(found), [&](const TextFault& f) {
+                            return before(open, f.Line, f.Column) && !before(close, f.Line, f.Column - 1);
+                          });
+    if (!holdsOne) faults.push_back({calls[i].What, where.Line, where.Column, calls[i].Form});
   }
   std::stable_sort(faults.begin(), faults.end(), [](const TextFault& a, const TextFault& b) {
     return a.Line != b.Line ? a.Line < b.Line : a.Column < b.Column;
@@ -252,6 +288,8 @@ std::string DescribeTextFault(const TextFault& f) {
     case TextFault::Kind::UnclosedBracket: return at + "的括号没有闭合";
     case TextFault::Kind::MissingSeparator: return at + "处缺少逗号或运算符";
     case TextFault::Kind::UnknownName: return at + "的名称“" + f.Sign + "”未定义";
+    case TextFault::Kind::NoArguments: return at + "的" + FunctionNameOf(f.Sign) + "缺少参数，应写作" + f.Sign;
+    case TextFault::Kind::ExtraArgument: return at + "起参数多余，应写作" + f.Sign;
     case TextFault::Kind::FullWidthSign: {
       const char half = HalfOf(f.Sign, 0);
       return at + "的“" + f.Sign + "”是全角符号，应为半角的“" + std::string(1, half) + "”";

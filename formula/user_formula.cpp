@@ -161,6 +161,7 @@ void RunUserFormula(FormulaState& fs, UserFormulaCache& cache, const DataRoot& r
   if (index < 0 || index >= static_cast<int>(table.Entries.size())) return;
   const store::IndicatorDef& d = table.Entries[static_cast<std::size_t>(index)];
   const std::string code(Trim(d.Code));
+  values.SetValuedLines(curPane, 0, 0);
 
   // The target pane and its scale.
   Canvas* target = nullptr;
@@ -255,6 +256,9 @@ void RunUserFormula(FormulaState& fs, UserFormulaCache& cache, const DataRoot& r
   // the titles show no values of the indicator the pane showed before.
   for (std::size_t line = run.Lines.size(); line < 4; ++line)
     for (int p = 1; p <= n; ++p) values.Set(static_cast<int>(line) + 1, curPane, p, 0);
+  // Its own lines hold a value at every visible bar, a 0 as any other (a
+  // constant line "B:0;"): the titles print it.
+  values.SetValuedLines(curPane, static_cast<int>(std::min<std::size_t>(run.Lines.size(), 4)), n);
 }
 
 void RunFormulaTest(FormulaState& fs, int first, int last) {

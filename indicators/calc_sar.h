@@ -16,4 +16,11 @@ inline constexpr int kSarId = 20;
 
 void CalcSAR(CalcContext& ctx);
 
+// The forms the rule mode steps the bars in, which give the same floats: by
+// default each block of bars in the one that ran faster on this series
+// (Timed).  A test makes one form run throughout, or the two take turns
+// block by block; returns the form chosen before.
+enum class SarForm { Timed, Trend, Choice, EachInTurn };
+SarForm UseSarForm(SarForm form);
+
 }  // namespace velmo::indicators

@@ -189,6 +189,9 @@ CalcContext DrawContext(Canvas& pane, int curPane, bool pricePane, const ChartVi
 PaneXorFigures DrawIndicator(Canvas& pane, int curPane, int id, const ChartView& view,
                              store::IndicatorTable& table, PaneLineValues& values, const IndicatorHooks& hooks) {
   const ChartView v = Normalised(view);
+  // Whatever the window showed before, its 0s are "no value" until a user
+  // formula's run marks its own lines.
+  values.SetValuedLines(curPane, 0, 0);
   const bool held = id >= 0 && id <= IndicatorLast(table);
   store::IndicatorDef* entry = held ? &table.Entries[static_cast<std::size_t>(id)] : nullptr;
   if (entry && entry->BuiltIn == 0 && SoundUserEntry(*entry)) {

@@ -450,6 +450,43 @@ TEST(WindowSums, DmiSmoothsItsRangesAndDxBarByBar) {
   }
 }
 
+// The SARs of bars r.First..r.Last at SAR(p1, p2) (position p at [p]), the
+// steps written out bar by bar.
+std::vector<float> StepsOfSar(const BarSeries& s, Range r, std::int16_t p1, std::int16_t p2) {
+  const float step = 0.02f, af0 = static_cast<float>(p1) / 100.0f, afMax = static_cast<float>(p2) / 100.0f;
+  std::vector<float> sars{0.0f};
+  const store::BarRec* prev = &s.Bar(r.First);
+  float prevClose = r.First >= 2 ? s.Bar(r.First - 1).Close : prev->Close;
+  bool up = !(prev->Close < prevClose);
+  float sar = up ? prev->Low : prev->High, af = af0;
+  prevClose = prev->Close;
+  sars.push_back(sar);
+  for (int i = r.First + 1; i <= r.Last; ++i) {
+    const store::BarRec& b = s.Bar(i);
+    const bool fell = b.Close < prevClose;
+    const float next = std::min(af + step, afMax);
+    if (up && fell && b.Low < sar) {
+      up = false;
+      af = step;
+      sar = prev->High + (b.Low - prev->High) * step;
+    } else if (!up && !fell && b.High > sar) {
+      up = true;
+      af = step;
+      sar = prev->Low + (b.High - prev->Low) * step;
+    } else if (up) {
+      if (b.High > prev->High) af = next;
+      sar = std::min(sar + (b.High - sar) * af, b.Low);
+    } else {
+      if (b.Low < prev->Low) af = next;
+      sar = std::max(sar + (b.Low - sar) * af, b.High);
+    }
+    prevClose = b.Close;
+    prev = &b;
+    sars.push_back(sar);
+  }
+  return sars;
+}
+
 // SAR chooses between the trend's step and the turn without a branch: every
 // value against the steps written out bar by bar, on a random walk whose
 // turns come every few bars, at random factors and over random ranges.
@@ -472,43 +509,75 @@ TEST(WindowSums, SarTakesTheStepsOfItsTrendsAndTurnsBarByBar) {
       bars.push_back({open, high, low, close, close, 1000});
     }
     Fixture f(bars);
-    const BarSeries s = f.Series();
     const Range r = RandomRange(rng, f.Last());
     const std::int16_t p1 = static_cast<std::int16_t>(1 + rng() % 5), p2 = static_cast<std::int16_t>(10 + rng() % 30);
     SCOPED_TRACE(testing::Message() << "SAR(" << p1 << "," << p2 << ") bars " << r.First << ".." << r.Last);
     f.Params(kSarId, {p1, p2, -1, -1});
     f.Rule(CalcSAR, r.First, r.Last);
-    const float step = 0.02f, af0 = static_cast<float>(p1) / 100.0f, afMax = static_cast<float>(p2) / 100.0f;
-    const store::BarRec* prev = &s.Bar(r.First);
-    float prevClose = r.First >= 2 ? s.Bar(r.First - 1).Close : prev->Close;
-    bool up = !(prev->Close < prevClose);
-    float sar = up ? prev->Low : prev->High, af = af0;
-    prevClose = prev->Close;
-    ASSERT_EQ(Bits(f.Get(1, 1)), Bits(sar));
-    for (int i = r.First + 1; i <= r.Last; ++i) {
-      const store::BarRec& b = s.Bar(i);
-      const bool fell = b.Close < prevClose;
-      const float next = std::min(af + step, afMax);
-      if (up && fell && b.Low < sar) {
-        up = false;
-        af = step;
-        sar = prev->High + (b.Low - prev->High) * step;
-      } else if (!up && !fell && b.High > sar) {
-        up = true;
-        af = step;
-        sar = prev->Low + (b.High - prev->Low) * step;
-      } else if (up) {
-        if (b.High > prev->High) af = next;
-        sar = std::min(sar + (b.High - sar) * af, b.Low);
-      } else {
-        if (b.Low < prev->Low) af = next;
-        sar = std::max(sar + (b.Low - sar) * af, b.High);
-      }
-      prevClose = b.Close;
-      prev = &b;
-      ASSERT_EQ(Bits(f.Get(1, i - r.First + 1)), Bits(sar)) << i;
-    }
+    const std::vector<float> sars = StepsOfSar(f.Series(), r, p1, p2);
+    for (int p = 1; p <= r.Last - r.First + 1; ++p) ASSERT_EQ(Bits(f.Get(1, p)), Bits(sars[static_cast<std::size_t>(p)])) << p;
   }
+  }
+}
+
+// SAR steps the bars in blocks, each in the form that ran faster on them: one
+// that branches on the turn alone, one with no branch.  Both give the floats
+// of the steps written out bar by bar, whichever runs a block: in either form
+// throughout, the two taking turns block by block and as the timing chooses,
+// at each vector width, on long series where a random walk gives way to
+// regular swings and back (each form the faster on one of them), with zero,
+// negative zero, infinite and missing (NaN) prices among the bars of some.
+// Where two NaNs meet, which one a step gives back is the order of the
+// operands, which the compiler chooses for the steps written out here: a
+// NaN is matched by a NaN.
+TEST(WindowSums, SarGivesTheSameFloatsInEitherFormBlockByBlock) {
+  struct Restore {
+    ~Restore() { UseSarForm(SarForm::Timed); }
+  } restore;
+  std::mt19937 rng(71);
+  std::normal_distribution<double> change(0.0, 0.02);
+  const float odd[] = {0.0f, -0.0f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                       std::numeric_limits<float>::quiet_NaN(), -1.0f};
+  for (int trial = 0; trial < 8; ++trial) {
+    std::vector<Bar> bars;
+    double c = 20.0;
+    const int n = 3000 + static_cast<int>(rng() % 2000);
+    for (int i = 0; i < n; ++i) {
+      const double before = c;
+      if ((i / 700) % 2 == 0) {
+        c = std::clamp(c * (1.0 + change(rng)), 1.0, 500.0);
+      } else {
+        c = 20.0 + 4.0 * std::sin(i * 0.05) + std::sin(i * 0.71);
+      }
+      const float close = static_cast<float>(std::round(c * 100.0) / 100.0);
+      const float open = static_cast<float>(std::round(before * 100.0) / 100.0);
+      Bar b{open, std::max(open, close) + 0.01f * static_cast<float>(rng() % 30),
+            std::min(open, close) - 0.01f * static_cast<float>(rng() % 30), close, close, 1000};
+      if (trial % 2 == 1 && rng() % 150 == 0) {
+        float* const field[] = {&b.High, &b.Low, &b.Close};
+        *field[rng() % 3] = odd[rng() % std::size(odd)];
+      }
+      bars.push_back(b);
+    }
+    Fixture f(bars);
+    const Range r = RandomRange(rng, f.Last());
+    const std::int16_t p1 = static_cast<std::int16_t>(1 + rng() % 5), p2 = static_cast<std::int16_t>(10 + rng() % 30);
+    f.Params(kSarId, {p1, p2, -1, -1});
+    const std::vector<float> sars = StepsOfSar(f.Series(), r, p1, p2);
+    for (const VectorWidth width : Widths()) {
+      UseVectorWidth(width);
+      for (const SarForm form : {SarForm::Trend, SarForm::Choice, SarForm::EachInTurn, SarForm::Timed}) {
+        UseSarForm(form);
+        SCOPED_TRACE(testing::Message() << "width " << static_cast<int>(width) << " form " << static_cast<int>(form)
+                                        << " SAR(" << p1 << "," << p2 << ") bars " << r.First << ".." << r.Last);
+        f.Rule(CalcSAR, r.First, r.Last);
+        for (int p = 1; p <= r.Last - r.First + 1; ++p) {
+          const float got = f.Get(1, p), want = sars[static_cast<std::size_t>(p)];
+          if (std::isnan(got) && std::isnan(want)) continue;
+          ASSERT_EQ(Bits(got), Bits(want)) << p;
+        }
+      }
+    }
   }
 }
 

@@ -296,7 +296,11 @@ void UpdateMinuteChart(MinuteView& v) {
     if (st.LineFilledTo >= 0) st.LineFilledTo = std::max(st.LineFilledTo, n);
   }
   // A skipped stretch is redrawn whole: the live step draws one segment only.
-  if (!fit || n > drawn + 1) {
+  // So is a minute whose bar outgrows the volume scale: the bar the live step
+  // would draw is tested as the full redraw makes the scale, so no bar is
+  // ever drawn past the top of the pane.
+  const bool barFits = MinuteBarVolume(line, n) <= st.MinuteScale.MaxVolume;
+  if (!fit || !barFits || n > drawn + 1) {
     DrawMinuteChart(v);
     return;
   }
@@ -342,7 +346,7 @@ void UpdateMinuteChart(MinuteView& v) {
       st.LiveAverage.DrawOn(*p);
     }
     if (nv) {
-      const double top = g.VolumeTop(OneMinuteVolume(e, before), s);
+      const double top = g.VolumeTop(MinuteBarVolume(line, n), s);
       const VbColor c = sameMinute ? QBColor(14) : (y2 == y1 ? QBColor(15) : (y2 < y1 ? QBColor(12) : QBColor(10)));
       DrawFinite(*nv, x2, g.Hn, x2, top, c);
     }

@@ -51,7 +51,8 @@ bool MinuteDataFit(const MinuteScaleRec& s, const store::QuoteRec& q,
                    const store::MinuteRec* line, int lineSize, int m);
 
 // One received quote of the shown security (its row already merged):
-// a full redraw when it leaves the scale or the clock skipped minutes; else
+// a full redraw when it leaves the scale (the price, the last drawn minute's
+// volume, or the bar this quote makes) or the clock skipped minutes; else
 // the live segment erased and redrawn (same minute) or a new one appended
 // (next minute), the minute's volume bar, then the small indicator panel,
 // volume at price, the quote panel and the side panel.  Skipped minutes are

@@ -243,7 +243,7 @@ TEST(UpdateMinuteChart, SameMinuteErasesExactlyWhatWasDrawn) {
   const XorFigure price = f.state.LivePrice, avg = f.state.LiveAverage;
   f.P.clear();
   f.calls.clear();
-  Receive(f.market, 10045, 5200);
+  Receive(f.market, 10045, 4800);  // minute 5's bar 800, inside the scale of 1000
   f.Update(v);
   const auto& ops = f.P.ops();
   ASSERT_GE(ops.size(), 4u);
@@ -258,7 +258,7 @@ TEST(UpdateMinuteChart, SameMinuteErasesExactlyWhatWasDrawn) {
   EXPECT_NE(ops[2].y2, price.y2);
   EXPECT_EQ(f.state.LivePrice.y2, ops[2].y2);
   EXPECT_EQ(f.market.Minutes.MinuteLine[5].Price, 10045);
-  EXPECT_EQ(f.market.Minutes.MinuteLine[5].CumVolume, 5200);
+  EXPECT_EQ(f.market.Minutes.MinuteLine[5].CumVolume, 4800);
   EXPECT_EQ(f.calls, (std::vector<std::string>{"DrawQuotePanel", "DrawSidePanel"}));
   EXPECT_EQ(f.P.DrawMode(), DrawMode::Copy);
 }
@@ -276,7 +276,7 @@ TEST(UpdateMinuteChart, LiveSegmentOutsideThePaneIsStillErased) {
   ASSERT_EQ(f.state.LivePrice.y2, 0);
   const XorFigure old = f.state.LivePrice;
   f.P.clear();
-  Receive(f.market, 10500, 300);
+  Receive(f.market, 10500, 200);  // minute 2's bar 100, the scale's own
   f.Update(v);
   ASSERT_FALSE(f.P.ops().empty());
   EXPECT_EQ(f.P.ops()[0].y2, old.y2);
@@ -346,13 +346,72 @@ TEST(UpdateMinuteChart, CursorLineGoesBackAfterTheCopyPenBar) {
   MoveMinuteCursor(v, 0);  // the last minute, where the update draws its bar
   ASSERT_EQ(f.state.MinuteCursor, 5);
   f.N.clear();
-  Receive(f.market, 10050, 5300);
+  Receive(f.market, 10050, 4900);
   f.Update(v);
   const auto& ops = f.N.ops();
   ASSERT_EQ(ops.size(), 3u);
   EXPECT_EQ(ops[0].color, QBColor(3));  // the cursor taken off,
   EXPECT_EQ(ops[1].drawMode, DrawMode::Copy);  // the bar,
   EXPECT_EQ(ops[2], ops[0]);  // and the cursor back on top
+}
+
+// The volume bars a view's volume pane shows now: lines standing on its
+// bottom row (the grid's columns start at row 1).
+std::vector<CanvasOp> VolumeBars(const RecordingCanvas& n) {
+  std::vector<CanvasOp> out;
+  for (const CanvasOp& op : n.ops())
+    if (op.kind == CanvasOpKind::Line && op.x1 == op.x2 && op.y1 == n.ScaleHeight()) out.push_back(op);
+  return out;
+}
+
+// Just after the open the first minute is the largest (the call auction's
+// lots and the first trades): the volume scale holds it as every other bar,
+// at the open, when the next minute begins, and as that minute grows by live
+// updates; a live bar that would outgrow the scale redraws the chart on a
+// scale that holds it, one that fits is drawn alone.
+TEST(MinuteVolumeScale, HoldsEveryBarDrawnWhenTheFirstMinuteIsTheLargest) {
+  Fixture f;
+  SetSeries(f.market, kRowStock, {10000}, {9600});  // 09:30, 96 lots so far
+  auto v = f.drawn();
+  struct Step {
+    const char* Name;
+    int Minute;           // the market clock's minute
+    std::int32_t Volume;  // the day volume received (shares)
+    bool Redrawn;         // the whole chart drawn again
+    float Scale;          // MaxVolume after the step
+    const char* Top;      // the scale's top label, in lots
+  };
+  const Step steps[] = {
+      {"09:30 at the open", 0, 9600, true, 9600, "96"},
+      {"09:31: five lots in the new minute", 1, 10100, true, 9600, "96"},
+      {"09:31: the minute at 30 lots fits", 1, 12600, false, 9600, "96"},
+      {"09:31: the minute at 97 lots outgrows the scale", 1, 19300, true, 9700, "97"},
+      {"09:32: a small minute", 2, 19400, false, 9700, "97"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.Name);
+    if (s.Minute > 0 || s.Volume != 9600) {
+      f.N.clear();
+      f.market.LastMinuteTime = testing::ClockAt(s.Minute);
+      Receive(f.market, 10000 + 10 * s.Minute, s.Volume);
+      f.Update(v);
+    }
+    const bool redrawn =
+        std::any_of(f.N.ops().begin(), f.N.ops().end(), [](const CanvasOp& op) { return op.kind == CanvasOpKind::Cls; });
+    EXPECT_EQ(redrawn, s.Redrawn);
+    EXPECT_EQ(f.state.MinuteScale.MaxVolume, s.Scale);
+    const std::vector<CanvasOp> bars = VolumeBars(f.N);
+    ASSERT_FALSE(bars.empty());
+    for (const CanvasOp& bar : bars) EXPECT_GE(bar.y2, 0.0) << "a bar at x " << bar.x1 << " past the top";
+    if (redrawn) {
+      const std::vector<std::string> labels = Texts(f.N);
+      ASSERT_GE(labels.size(), 2u);
+      EXPECT_EQ(labels[0], s.Top);  // printed at the right and at the left
+      EXPECT_EQ(labels[1], s.Top);
+      // The first minute's bar reaches exactly as high as the scale holds it.
+      EXPECT_DOUBLE_EQ(bars[0].y2, (1.0 - 9600.0 / s.Scale) * f.N.ScaleHeight());
+    }
+  }
 }
 
 TEST(MinuteChartBadInput, ZeroPricesFallingVolumesAndLateMinutes) {

@@ -1,5 +1,7 @@
 #include "minute/minute_lines.h"
 
+#include <cmath>
+
 #include "minute/minute_draw.h"
 #include "platform/palette.h"
 
@@ -39,8 +41,7 @@ void DrawMinuteLines(Canvas* p, Canvas* n, std::span<const store::MinuteRec> lin
       drawn.SmoothPrice = static_cast<float>(0.9 * drawn.SmoothPrice + 0.1 * e.Price);
       si = plot.PriceY(drawn.SmoothPrice);
       if (!isIndex) ai = averageY(e, aPrev);
-      const float vol = i == 0 ? e.CumVolume : OneMinuteVolume(e, line[static_cast<std::size_t>(i) - 1]);
-      barTop = plot.VolumeTop(vol);
+      barTop = plot.VolumeTop(MinuteBarVolume(line, i));
     }
     const double xi = plot.X(i);
     const bool live = i == last;
@@ -76,6 +77,13 @@ void DrawMinuteLines(Canvas* p, Canvas* n, std::span<const store::MinuteRec> lin
     aPrev = ai;
     sPrev = si;
   }
+}
+
+float MinuteBarVolume(std::span<const store::MinuteRec> line, int minute) {
+  if (minute < 0 || static_cast<std::size_t>(minute) >= line.size()) return 0.0f;
+  const auto um = static_cast<std::size_t>(minute);
+  const float v = minute == 0 ? line[0].CumVolume : line[um].CumVolume - line[um - 1].CumVolume;
+  return std::isfinite(v) && v > 0 ? v : 0.0f;
 }
 
 void TakeQuoteIntoMinute(store::MinuteRec& e, int n, const store::QuoteRec& row, bool isIndex) {

@@ -7,7 +7,8 @@
 // Minutes 0..last of `line`: for each minute the price segment (QBColor 14),
 // the average segment (QBColor 15, none for an index), the smoothed price
 // (QBColor 13, where the look has one) on the price surface, and the minute's
-// volume bar on the volume surface (which may be the price surface itself).
+// volume bar on the volume surface (which may be the price surface itself),
+// as tall as MinuteBarVolume.
 // A minute without a price (below 1) repeats the last point and has a bar of
 // no height.  The last minute is drawn with the XOR pen of the price surface,
 // which stays set; its figures are handed back as drawn, so a live update can
@@ -63,18 +64,17 @@ struct MinuteLinesDrawn {
   std::int32_t LastSegmentFrom = 0;
 };
 
+// The volume a minute's bar stands for: minute 0's cumulative volume (what
+// traded up to the end of the first minute), a later minute's rise over the
+// minute before; a fall, or a value that is no finite number, is 0.  For an
+// index series it is the amount.  A minute outside the line is 0.
+float MinuteBarVolume(std::span<const store::MinuteRec> line, int minute);
+
 // Draws minutes 0..last of `line` (which holds them); `drawn` comes back with
 // the last minute's figures and the running values.  A null surface is not
 // drawn on.
 void DrawMinuteLines(Canvas* price, Canvas* volume, std::span<const store::MinuteRec> line, int last, bool isIndex,
                      const MinutePlot& plot, const MinuteLineLook& look, MinuteLinesDrawn& drawn);
-
-// The one-minute volume of entry e after `before` (a falling cumulative
-// volume counts as 0).
-inline float OneMinuteVolume(const store::MinuteRec& e, const store::MinuteRec& before) {
-  const float d = e.CumVolume - before.CumVolume;
-  return d > 0 ? d : 0.0f;
-}
 
 // A received quote into minute n of a series: its price, amount and volume
 // (for an index the amount stands for the volume).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "minute/minute_lines.h"
+
 namespace velmo::minute {
 
 MinuteScaleResult MinuteScale(const MinuteScaleInputs& in) {
@@ -63,13 +65,10 @@ MinuteScaleResult MinuteScale(const MinuteScaleInputs& in) {
 }
 
 float MinuteMaxVolume(std::span<const store::MinuteRec> line, int curMinute) {
-  float maxV = 0.0f;
+  float most = 0.0f;
   const int last = std::min(curMinute, static_cast<int>(line.size()) - 1);
-  for (int i = 1; i <= last; ++i) {
-    const float v = line[static_cast<std::size_t>(i)].CumVolume - line[static_cast<std::size_t>(i) - 1].CumVolume;
-    if (std::isfinite(v) && v > maxV) maxV = v;  // a falling difference counts as 0
-  }
-  return maxV > 0 ? maxV : 1.0f;
+  for (int i = 0; i <= last; ++i) most = std::max(most, MinuteBarVolume(line, i));
+  return most > 0 ? most : 1.0f;
 }
 
 }  // namespace velmo::minute

@@ -50,9 +50,11 @@ struct MinuteScaleResult {
 
 MinuteScaleResult MinuteScale(const MinuteScaleInputs& in);
 
-// The largest one-minute volume of minutes 1..curMinute of `line` (a falling
-// cumulative volume counts as 0), at least 1.  Minutes beyond the line are
-// ignored.
+// The largest volume bar of minutes 0..curMinute of `line`, at least 1:
+// minute 0's bar is its cumulative volume (the first minute's trades), a
+// later one its rise over the minute before (a fall counts as 0), as the
+// bars are drawn (MinuteBarVolume), so the scale holds every bar.
+// Minutes beyond the line are ignored.
 float MinuteMaxVolume(std::span<const store::MinuteRec> line, int curMinute);
 
 }  // namespace velmo::minute

@@ -1,6 +1,7 @@
 #include "store/pane_line_values.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace velmo::store {
 
@@ -25,7 +26,20 @@ void PaneLineValues::EnsurePositions(int last) {
   positions_ = grown;
 }
 
-void PaneLineValues::Clear() { std::fill(data_.begin(), data_.end(), 0.0f); }
+void PaneLineValues::Clear() {
+  std::fill(data_.begin(), data_.end(), 0.0f);
+  std::fill(std::begin(valued_), std::end(valued_), ValuedRange{});
+}
+
+void PaneLineValues::SetValuedLines(int pane, int lines, int lastPosition) {
+  if (pane < 0 || pane >= kValuePanes) return;
+  valued_[pane] = {std::clamp(lines, 0, kPaneLines), std::max(lastPosition, 0)};
+}
+
+bool PaneLineValues::Valued(int line, int pane, int pos) const {
+  if (pane < 0 || pane >= kValuePanes || line < 1 || pos < 1) return false;
+  return line <= valued_[pane].Lines && pos <= valued_[pane].LastPosition && pos < positions_;
+}
 
 std::size_t PaneLineValues::RowIndex(int line, int pane) const {
   const bool inside = line >= 1 && line <= kPaneLines && pane >= 0 && pane < kValuePanes;

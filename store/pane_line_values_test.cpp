@@ -51,5 +51,29 @@ TEST(PaneLineValues, ClearRangeTouchesOnePaneWithinTheRoom) {
   EXPECT_EQ(v.Get(1, 3, 20), 0.0f);
 }
 
+// A pane's valued lines: lines 1..n at positions 1..last, of that pane only,
+// within the room; marked again or cleared, none.
+TEST(PaneLineValues, ValuedLinesCoverTheirPaneLinesAndPositionsOnly) {
+  PaneLineValues v(20);
+  v.SetValuedLines(1, 2, 10);
+  const struct {
+    int Line, Pane, Pos;
+    bool Valued;
+  } cases[] = {{1, 1, 1, true},  {2, 1, 10, true}, {3, 1, 5, false},  {1, 1, 0, false}, {1, 1, 11, false},
+               {1, 2, 5, false}, {0, 1, 5, false}, {1, -1, 5, false}, {1, 6, 5, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(v.Valued(c.Line, c.Pane, c.Pos), c.Valued) << c.Line << "," << c.Pane << "," << c.Pos;
+  v.SetValuedLines(1, 9, 500);  // held to the four lines and to the room
+  EXPECT_TRUE(v.Valued(4, 1, 20));
+  EXPECT_FALSE(v.Valued(5, 1, 20));
+  EXPECT_FALSE(v.Valued(4, 1, 21));
+  v.SetValuedLines(7, 4, 20);  // no such pane: nothing
+  v.Clear();
+  EXPECT_FALSE(v.Valued(1, 1, 1));
+  v.SetValuedLines(1, 4, 20);
+  v.SetValuedLines(1, 0, 0);
+  EXPECT_FALSE(v.Valued(1, 1, 1));
+}
+
 }  // namespace pane_line_values_test
 }  // namespace velmo::store

@@ -121,8 +121,8 @@ void Type(QWidget* box, const QString& text) {
 
 // Common slips the run would read as a 0 at every bar: brackets typed
 // full-width, as a Chinese input method types them, a comma left out
-// between two arguments, a misspelt or undefined name and a call short of its
-// arguments.  Saved as any
+// between two arguments, a misspelt or undefined name and a call with another
+// count of arguments than its function takes.  Saved as any
 // text is, each is named by its place.
 TEST_F(WindowFixture, SavingAFormulaWithFullWidthBracketsOrAMissingCommaSaysWhere) {
   w.show();
@@ -136,6 +136,10 @@ TEST_F(WindowFixture, SavingAFormulaWithFullWidthBracketsOrAMissingCommaSaysWher
       {"COMMA", "Y:MA(CLOSE 5);", "公式已编入，但第1行第12字处缺少逗号或运算符，请检查"},
       {"UNKNOWN", "Y:MAA(CLOSE,5);\nZ:Y+W;", "公式已编入，但第1行第3字的名称“MAA”未定义，第2行第5字的名称“W”未定义，请检查"},
       {"SHORT", "Y:MA(CLOSE);\nZ:IF(CLOSE>OPEN,1);", "公式已编入，但第1行第11字处缺少参数，第2行第18字处缺少参数，请检查"},
+      {"BARE", "Y:MA;", "公式已编入，但第1行第3字的MA缺少参数，应写作MA(X,N)，请检查"},
+      {"MANY", "Y:MA(CLOSE,5,3);\nZ:CLOSE(1)+SAR(10,2,20,1);",
+       "公式已编入，但第1行第13字起参数多余，应写作MA(X,N)，第2行第8字起参数多余，应写作CLOSE，"
+       "第2行第23字起参数多余，应写作SAR(N,S,M)，请检查"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

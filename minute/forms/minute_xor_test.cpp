@@ -78,7 +78,7 @@ TEST(MinuteXor, CursorSurvivesTheLiveUpdateAndHidesCleanly) {
     f.switches.MinuteIndWindow = 1;
     auto v = f.drawn();
     if (cursor) MoveMinuteCursor(v, 0);  // on the last minute, where the bar goes
-    testing::Receive(f.market, 10050, 5300);
+    testing::Receive(f.market, 10050, 4900);  // minute 5's bar inside the scale
     f.Update(v);
     if (cursor) {
       // The line is on every pane after the update...

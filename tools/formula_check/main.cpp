@@ -6,10 +6,11 @@
 // The formula's lines may end in LF or CR LF.  With [bars] only the last that
 // many bars are printed (all are computed).  Output: a header line with the
 // date and the output names, then one tab-separated line per bar.  A text
-// with an argument left out, a bracket not closed, a full-width bracket or
-// sign, a comma left out between two values, or a name that is no function,
-// data name or variable of the formula is told, with its place, and nothing
-// is run (exit 1).
+// with an argument left out, a call with another count of arguments than its
+// function takes (MA(CLOSE), MA, MA(CLOSE,5,3), CLOSE(1)), a bracket not
+// closed, a full-width bracket or sign, a comma left out between two values,
+// or a name that is no function, data name or variable of the formula is
+// told, with its place, and nothing is run (exit 1).
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
