@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,10 +17,17 @@
 #include "receive/close_day.h"
 #include "receive/day_state.h"
 #include "receive/day_test_fixture.h"
+#include "receive/load_notices.h"
 #include "receive/open_day.h"
 #include "receive/receive_test_fixture.h"
 #include "receive/receive_timer.h"
+#include "platform/rounding.h"
+#include "store/cond_catalog.h"
+#include "store/day_head.h"
+#include "store/ind_rule_table.h"
 #include "store/minute_store.h"
+#include "store/quote_code_index.h"
+#include "store/settings_file.h"
 #include "store/settings_rec.h"
 #include "store/state_file.h"
 #include "store/trade_file.h"
@@ -407,6 +416,142 @@ TEST(DayState, AKillInsideTheOpenOfDayLeavesCountsNoLargerThanTheFiles) {
   (void)checkCounts(FilePoint::Write, "end", &check);
   EXPECT_TRUE(check.faults.empty()) << ::testing::PrintToString(check.faults);
   EXPECT_EQ(h.market.Trades.TradeSeq, 0);
+}
+
+// A minute packet of `code` (Shanghai) at minute 10: `price` yuan.
+std::array<std::byte, kPacketSize> MinuteOf(std::string_view code, float price) {
+  MinutePacket p;
+  p.Type = PacketType::kMinuteSh;
+  p.CodeText = CodeField(code);
+  p.Count = 1;
+  p.Entries[0] = {10, price, 500.0f, price * 50000.0f};
+  return Bytes(p);
+}
+
+// What the feed can change of a day: every row, the minute store, the trades
+// counted, the day's state and the market clock.
+struct DayFigures {
+  std::vector<store::QuoteRec> Rows;
+  std::vector<store::MinuteRec> Minutes;
+  std::int32_t TradeSeq = 0, DataDate = 0;
+  int DayOpened = 0, DayClosed = 0;
+  float MarketSeconds = 0;
+  explicit DayFigures(const store::Market& m)
+      : Minutes(m.Minutes.Entries), TradeSeq(m.Trades.TradeSeq), DataDate(m.DataDate), DayOpened(m.DayOpened),
+        DayClosed(m.DayClosed), MarketSeconds(m.MarketSeconds) {
+    for (int row = 1; row <= m.QuoteCount; ++row) Rows.push_back(m.QuoteTable[row]);
+  }
+  bool operator==(const DayFigures&) const = default;
+};
+
+// Friday closed: on Saturday, on Sunday, at 15:30 and at 19:00 the feed's
+// quotes, minutes and index records change nothing of Friday's rows, trades,
+// minutes or market clock (a weekend feed repeating its quotes, a quote of
+// the evening, recorded trades under the closed day).  The next open ends it:
+// Monday's first index record opens Monday, whose quotes are taken in.
+TEST(DayState, AClosedDayTakesNothingOfTheFeedWhateverTheHourOrWeekday) {
+  const struct {
+    const char* name;
+    std::int32_t date;
+    double at;
+  } cases[] = {
+      {"Saturday 10:00", 20261128, At(10, 0)},
+      {"Sunday 13:30", 20261129, At(13, 30)},
+      {"Friday 15:30", kFriday, At(15, 30)},
+      {"Friday 19:00", kFriday, At(19, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Day h;
+    h.TradedFriday();
+    ASSERT_TRUE(MarkDayClosed(h.market, h.temp.root()).ok());
+    h.market.Settings.RecvMinuteOn = 1;
+    const DayFigures before(h.market);
+    h.clock.Set(c.date, c.at);
+    for (int k = 0; k < 3; ++k) {
+      h.Tick({h.QuoteOf(h.rowSh, 10.1f + 0.1f * static_cast<float>(k), 2000.0f + static_cast<float>(k)),
+              MinuteOf("600000", 10.1f)});
+      h.clock.Advance(61);
+    }
+    EXPECT_EQ(h.merged, 0) << "a quote of the closed day's security was taken in";
+    EXPECT_TRUE(DayFigures(h.market) == before) << "the feed changed the closed day";
+    EXPECT_FALSE(h.OpenRan());
+    EXPECT_TRUE(h.dialogs.prompts().empty());
+  }
+  // Monday morning: the open comes with the first index record and ends the
+  // hold.
+  Day h;
+  h.TradedFriday();
+  ASSERT_TRUE(MarkDayClosed(h.market, h.temp.root()).ok());
+  h.clock.Set(kMonday, At(9, 30, 5));
+  h.Tick({h.QuoteOf(h.rowSh, 10.5f, 50.0f)});
+  EXPECT_TRUE(TodayOpened(h.market));
+  EXPECT_EQ(h.merged, 1);
+}
+
+// The PC clock set back below the data date (a day, a week, a year)
+// on an opened, a closed and a neither folder: the feed's quotes, minutes and
+// index records change nothing, the data date does not move back, the events
+// pane says what is wrong with the clock and what to set right, the menu's
+// 开盘处理 refuses, and the head on the disk keeps the day's state.  Once the
+// clock is set right the day goes on by the rules.
+TEST(DayState, APcClockBehindTheDataDateTakesNothingAndChangesNoState) {
+  const struct {
+    const char* name;
+    int opened, closed;
+  } folders[] = {{"opened", 1, 0}, {"closed", 0, 1}, {"neither", 0, 0}};
+  const struct {
+    const char* name;
+    std::int32_t date;
+  } clocks[] = {{"a day back", 20261126}, {"a week back", 20261120}, {"a year back", 20251127}};
+  for (const auto& f : folders) {
+    for (const auto& c : clocks) {
+      SCOPED_TRACE(std::string(f.name) + ", " + c.name);
+      Day h;
+      h.TradedFriday();
+      h.market.DayOpened = f.opened;
+      h.market.DayClosed = f.closed;
+      h.market.Settings.RecvMinuteOn = 1;
+      ASSERT_TRUE(store::SaveSettingsHead(h.market, h.temp.root()).ok());
+      const std::vector<std::byte> head = h.temp.read(store::kSettingsFilePath);
+      std::vector<std::string> events;
+      h.recvHooks.PrintStatus = [&events](int pane, std::span<const StatusSegment> segs) {
+        if (pane == StatusPane::kEvents)
+          for (const StatusSegment& seg : segs) events.emplace_back(seg.Text);
+      };
+      const DayFigures before(h.market);
+      h.clock.Set(c.date, At(10, 0));
+      for (int k = 0; k < 3; ++k) {
+        h.Tick({h.QuoteOf(h.rowSh, 10.1f + 0.1f * static_cast<float>(k), 2000.0f + static_cast<float>(k)),
+                MinuteOf("600000", 10.1f)});
+        h.clock.Advance(61);
+      }
+      EXPECT_EQ(h.merged, 0);
+      EXPECT_TRUE(DayFigures(h.market) == before) << "the day changed under a clock behind it";
+      EXPECT_EQ(h.temp.read(store::kSettingsFilePath), head) << "the head on the disk changed";
+      EXPECT_EQ(std::count(events.begin(), events.end(), ClockBehindNotice(kFriday, c.date)), 1)
+          << ::testing::PrintToString(events);
+      EXPECT_FALSE(OpenOfDayCommand(h.env));
+      ASSERT_EQ(h.dialogs.prompts().size(), 1u);
+      EXPECT_EQ(h.dialogs.prompts()[0].text.rfind(ClockBehindNotice(kFriday, c.date), 0), 0u);
+      EXPECT_FALSE(h.OpenRan());
+      EXPECT_EQ(h.market.DataDate, kFriday);
+
+      // The clock set right, Monday 10:00: an opened Friday is offered its
+      // close, a closed one gives way to Monday's open.
+      if (f.opened + f.closed == 0) continue;
+      h.clock.Set(kMonday, At(10, 0));
+      h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+      h.Tick({h.QuoteOf(h.rowSh, 11.0f, 50.0f)});
+      EXPECT_TRUE(TodayOpened(h.market));
+      if (f.opened) {
+        const auto day = h.Bars(h.rowSh, store::BarFileKind::Day);
+        ASSERT_EQ(day.size(), 1u);
+        EXPECT_EQ(day[0].Date, kFriday);
+        EXPECT_EQ(day[0].Volume, before.Rows[static_cast<std::size_t>(h.rowSh - 1)].Volume);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -152,6 +152,12 @@ bool OpenOfDayCommand(DayEnv& env) {
     env.dialogs.MsgBox(NotATradingDayText(today), MsgBoxButtons::OK, "Velmo");
     return false;
   }
+  // A PC date before the data date is the clock's fault: an open now would
+  // date the rows back and clear the data date's figures.
+  if (ClockBehindDataDate(m.DataDate, today)) {
+    env.dialogs.MsgBox(ClockBehindNotice(m.DataDate, today) + "，不做开盘处理。", MsgBoxButtons::OK, "Velmo");
+    return false;
+  }
   if (OldDayUnclosed(m, today)) {
     // The open would clear the rows of a day whose bars are not written: the
     // same question as the one the receive loop asks, and its close first.

@@ -61,7 +61,7 @@ void handleQuote(ReceiveEnv& env, const QuotePacket& p, int position) {
     HandleIndexRecord(env, codeText, rec, QuotePacketHasName(p) ? p.Name : kNewIndexNameGbk);
     // The record may have run the open of day, which ends the hold (the
     // record took today's date into the market).
-    env.state.NewDayHeld = NewDayHeldOff(env.market, env.market.Today);
+    env.state.NewDayHeld = FeedHeldOff(env.market, env.market.Today);
   } else if (env.state.NewDayHeld) {
     taken = false;
   } else {
@@ -177,6 +177,15 @@ void tellNewDayHeld(ReceiveEnv& env) {
   print(env, StatusPane::kEvents, 14, NewDayHeldOffNotice(env.market, today));
 }
 
+// Said once for each pair of dates, as the start said it: the rows stand
+// still while the feed runs because the clock is wrong.
+void tellClockBehind(ReceiveEnv& env, std::int32_t today) {
+  const std::int64_t pair = static_cast<std::int64_t>(today) * 100000000 + env.market.DataDate;
+  if (env.state.ClockBehindTold == pair) return;
+  env.state.ClockBehindTold = pair;
+  print(env, StatusPane::kEvents, 14, ClockBehindNotice(env.market.DataDate, today));
+}
+
 }  // namespace
 
 QuoteRec QuoteRecFromPacket(const QuotePacket& p, std::int32_t code) {
@@ -279,8 +288,10 @@ int RcvDispatch(ReceiveEnv& env) {
   int n = env.driver.GetData(buffer, capacity);
   n = std::min(n, capacity);
   if (n < 1) return 0;
-  s.NewDayHeld = NewDayHeldOff(env.market, env.clock.Today());
-  if (s.NewDayHeld) tellNewDayHeld(env);
+  const std::int32_t today = env.clock.Today();
+  s.NewDayHeld = FeedHeldOff(env.market, today);
+  if (NewDayHeldOff(env.market, today)) tellNewDayHeld(env);
+  if (ClockBehindDataDate(env.market.DataDate, today)) tellClockBehind(env, today);
   for (int p = 0; p < n; ++p) {
     const std::span<const std::byte, kPacketSize> packet(s.RecvBuffer.data() + static_cast<std::size_t>(p) * kPacketSize,
                                                          kPacketSize);
