@@ -35,7 +35,7 @@ using Session = testing_support::ChartSession;
 struct DayChart {
   Session run;
   chart::frmKline* k = nullptr;
-  DayChart() {
+  explicit DayChart(testing_support::ChartDay day = testing_support::ChartDay::kClosed) : run(false, day) {
     run.ws().Market.Settings.CurPeriod = store::ChartPeriod::kDay;
     run.ws().Chart.VisibleBars = 200;
     k = testing_support::OpenChartFromQuoteTable(run);
@@ -546,7 +546,7 @@ TEST(ChartDialogsUser, AClickedBarsCursorLineGoesWithTheKeysStepAndWithEsc) {
 // clicked bar's line stays on the panes, once (it was drawn over itself and
 // so went at every other quote).
 TEST(ChartDialogsUser, AClickedBarsCursorLineStaysThroughALiveQuote) {
-  DayChart c;
+  DayChart c(testing_support::ChartDay::kOpened);
   ASSERT_NE(c.k, nullptr);
   store::Market& m = c.run.ws().Market;
   QApplication::processEvents();

@@ -20,9 +20,18 @@ namespace velmo::testing_support {
 
 inline constexpr std::int32_t kChartDataDate = 20260102;
 
+// The demo folder's day as the session starts on it: closed, as the demo
+// tool writes it (it takes no quote), or opened and not closed, as a
+// morning's run of that day left it at 10:30 (its quotes go into the rows).
+enum class ChartDay { kClosed, kOpened };
+
 struct ChartSession : DemoSession {
   // savFolder: the data folder's \sav, where the line files go.
-  explicit ChartSession(bool savFolder = false) : DemoSession(kChartDataDate, 10 * 3600.0 + 30 * 60, 2, 10) {
+  explicit ChartSession(bool savFolder = false, ChartDay day = ChartDay::kClosed)
+      : DemoSession(kChartDataDate, 10 * 3600.0 + 30 * 60, 2, 10, false,
+                    [day](const store::testing_support::TempRoot& tmp) {
+                      if (day == ChartDay::kOpened) SaveHeadOpenedAtTenThirty(tmp, kChartDataDate);
+                    }) {
     if (savFolder) std::filesystem::create_directories(tmp.root().root() / "sav");
   }
 };

@@ -37,16 +37,7 @@ constexpr double kRestart = 10 * 3600.0 + 45 * 60 + 4;  // 10:45:04
 // The settings head as a morning's run left it when it was killed: the day
 // opened, the market clock saved at 10:30.
 void killedAtTenThirty(const store::testing_support::TempRoot& tmp) {
-  store::Market m;
-  store::IndicatorTable indicators;
-  store::IndRuleTable rules;
-  (void)store::LoadSettings(m, indicators, rules, tmp.root());
-  m.DataDate = kDataDate;
-  m.DayOpened = 1;
-  m.DayClosed = 0;
-  m.MarketSeconds = 10 * 3600.0f + 30 * 60.0f;
-  m.LastMinuteTime = 1030;
-  ASSERT_TRUE(store::SaveSettingsHead(m, tmp.root()).ok());
+  testing_support::SaveHeadOpenedAtTenThirty(tmp, kDataDate);
 }
 
 // The workstation restarted at 10:45:04 on that folder, the big-trade alert

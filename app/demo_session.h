@@ -13,10 +13,29 @@
 #include "platform/dialogs.h"
 #include "platform/process.h"
 #include "platform/recv_driver.h"
+#include "store/ind_rule_table.h"
+#include "store/indicator_table.h"
 #include "store/quote_test_fixture.h"
+#include "store/settings_file.h"
 #include "tools/demo_data/demo_market.h"
 
 namespace velmo::testing_support {
+
+// The settings head as a morning's run of `dataDate` left it at 10:30 (killed,
+// or not closed yet): the day opened and not closed, the market clock saved
+// at 10:30.  For DemoSession's `beforeStart`.
+inline void SaveHeadOpenedAtTenThirty(const store::testing_support::TempRoot& tmp, std::int32_t dataDate) {
+  store::Market m;
+  store::IndicatorTable indicators;
+  store::IndRuleTable rules;
+  (void)store::LoadSettings(m, indicators, rules, tmp.root());
+  m.DataDate = dataDate;
+  m.DayOpened = 1;
+  m.DayClosed = 0;
+  m.MarketSeconds = 10 * 3600.0f + 30 * 60.0f;
+  m.LastMinuteTime = 1030;
+  ASSERT_TRUE(store::SaveSettingsHead(m, tmp.root()).ok());
+}
 
 struct DemoSession {
   store::testing_support::TempRoot tmp;

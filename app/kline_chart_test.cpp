@@ -207,7 +207,7 @@ TEST(KlineChart, PricesNotReceivedYetAreNoFallInTheQuotePanelsAndTheSideList) {
 }
 
 TEST(KlineChart, AQuoteOfTheShownSecurityMovesItsLastBarAndItsSideListRow) {
-  Session run;
+  Session run(false, testing_support::ChartDay::kOpened);
   store::Market& m = run.ws().Market;
   chart::frmKline* k = OpenDayChart(run);
   ASSERT_NE(k, nullptr);

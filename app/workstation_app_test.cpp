@@ -109,6 +109,17 @@ struct Session {
     started = app->Start();
     QApplication::processEvents();
   }
+  // The folder's own day is closed and takes no quote: the next trading
+  // day's first index records open that day (which resets the minute store
+  // and sorts the table).
+  void OpenNextTradingDay() {
+    clock.Set(20260105, kMorning);
+    for (int tick = 0; tick < 3 && m().DayOpened == 0; ++tick) {
+      driver.Queue(Bytes(Quote(kQuoteSh, "1A0001", 2999.0f, 9.0e7f, 8.99e11f + static_cast<float>(tick) * 1.0e8f)));
+      app->ReceiveTick();
+    }
+    QApplication::processEvents();
+  }
   Workstation& ws() { return app->State(); }
   store::Market& m() { return app->State().Market; }
   quotes::ViewState& v() { return app->State().Quotes; }
@@ -135,7 +146,8 @@ std::string CodeOf(const store::QuoteRec& q) { return store::CodeText(q.Code); }
 // 300 lots more, taken in by a receive tick.
 void TradeOnRow(Session& run, int row, int k) {
   const store::QuoteRec& q = run.m().QuoteTable[row];
-  const float last = static_cast<float>(q.Last) / 1000.0f + 0.01f * static_cast<float>(k);
+  const std::int32_t from = q.Last > 0 ? q.Last : q.PrevClose;
+  const float last = static_cast<float>(from) / 1000.0f + 0.01f * static_cast<float>(k);
   run.driver.Queue(
       Bytes(Quote(kQuoteSh, CodeOf(q), last, static_cast<float>(q.Volume) / 100.0f + 300.0f, q.Amount + 1.0e5f)));
   run.app->ReceiveTick();
@@ -207,13 +219,16 @@ TEST(WorkstationApp, AReceivedQuoteIsMergedIntoItsRowAndRedrawn) {
   Session run(folder.root());
   ASSERT_TRUE(run.started);
   store::Market& m = run.m();
+  run.OpenNextTradingDay();
+  ASSERT_EQ(m.DayOpened, 1);
   const int row = run.v().ShownList[static_cast<std::size_t>(run.v().ShownTop + 3)];
   const store::QuoteRec before = m.QuoteTable[row];
   const std::int32_t tradesBefore = m.Trades.TradeSeq;
 
-  // The page as drawn, then the quote: last price up 0.5 yuan, 2000 lots more.
+  // The page as drawn, then the quote: 0.5 yuan above the previous close,
+  // 2000 lots more.
   const QImage pageBefore = run.hq().HqPic->grab().toImage();
-  const float last = static_cast<float>(before.Last) / 1000.0f + 0.5f;
+  const float last = static_cast<float>(before.PrevClose) / 1000.0f + 0.5f;
   run.driver.Queue(Bytes(Quote(kQuoteSh, CodeOf(before), last, static_cast<float>(before.Volume) / 100.0f + 2000.0f,
                                before.Amount + 1.0e6f)));
   run.app->ReceiveTick();
@@ -244,6 +259,8 @@ TEST(WorkstationApp, ATradeFileThatCannotBeWrittenIsToldOnTheStripAndItsTradesKe
   ASSERT_TRUE(run.started);
   store::Market& m = run.m();
   PictureBox& events = *run.app->StatusStrip().Pic[receive::StatusPane::kEvents];
+  run.OpenNextTradingDay();
+  ASSERT_EQ(m.DayOpened, 1);
   // A trade of a row of the page, with a flush due right after it when
   // `flushDue`.  The flush goes to the writer thread; the first receive tick
   // after the writer's end takes its outcome back and tells of a failure.
@@ -292,6 +309,8 @@ TEST(WorkstationApp, ADayWhoseTradesReachTheTradeFilesLimitIsToldOnTheStripAndKe
   ASSERT_TRUE(run.started);
   store::Market& m = run.m();
   PictureBox& events = *run.app->StatusStrip().Pic[receive::StatusPane::kEvents];
+  run.OpenNextTradingDay();
+  ASSERT_EQ(m.DayOpened, 1);
   const int row = run.v().ShownList[static_cast<std::size_t>(run.v().ShownTop + 1)];
   const auto trade = [&run, row](int k) { TradeOnRow(run, row, k); };
 
@@ -579,15 +598,9 @@ TEST(WorkstationApp, ExitSavesAndASecondStartShowsTheSameQuotesMinutesAndTrades)
     Session run(folder.root());
     ASSERT_TRUE(run.started);
     store::Market& m = run.m();
-    // The first index quotes of the next trading day's morning open it
-    // (the folder's own day is closed and stays so), which resets the
-    // minute store and sorts the table; the test waits for the open itself
-    // before it sends the quotes it checks.
-    run.clock.Set(20260105, kMorning);
-    for (int tick = 0; tick < 3 && m.DayOpened == 0; ++tick) {
-      run.driver.Queue(Bytes(Quote(kQuoteSh, "1A0001", 2999.0f, 9.0e7f, 8.99e11f + static_cast<float>(tick) * 1.0e8f)));
-      run.app->ReceiveTick();
-    }
+    // The test waits for the open itself before it sends the quotes it
+    // checks.
+    run.OpenNextTradingDay();
     ASSERT_EQ(m.DayOpened, 1);
     // Three Shanghai rows of the page in two ticks a minute apart.  The
     // composite index comes first in each: its new amount moves the market

@@ -14,6 +14,7 @@
 #include "platform/bytes.h"
 #include "platform/dialogs.h"
 #include "platform/record_file.h"
+#include "store/quote_snapshot.h"
 #include "store/big_trade_file.h"
 #include "store/import_set.h"
 
@@ -387,12 +388,17 @@ TEST_F(Import6Test, AnotherDaysImportWaitsForTheCloseOfTheFoldersOpenDay) {
       {"closed, the import a day earlier", 20260106, 0, 1, false},
       {"neither opened nor closed", 20260106, 0, 0, false},
   };
+  // The folder's day: the head and the snapshot's rows of one date (a head
+  // of another date than the rows' is set aside).
   auto writeHead = [&](std::int32_t date, std::int16_t opened, std::int16_t closed) {
     auto b = folder_.Read(store::kSettingsFilePath);
     storeI32(b, 499, date);
     storeI16(b, 503, opened);
     storeI16(b, 507, closed);
     folder_.Write(store::kSettingsFilePath, b);
+    auto snap = folder_.Read(store::kSnapshotPath);
+    store::StoreSnapshotDataDate(snap, date);
+    folder_.Write(store::kSnapshotPath, snap);
   };
   auto expectRefused = [&](ImportOutcome got, std::int32_t folderDate, const std::map<std::string, std::vector<std::byte>>& before) {
     EXPECT_EQ(got, ImportOutcome::Refused);

@@ -28,11 +28,6 @@ bool laterTradingDay(const store::Market& m, std::int32_t today) {
 
 }  // namespace
 
-bool IsTradingDay(std::int32_t yyyymmdd) {
-  const int w = WeekdayOf(yyyymmdd);  // 1 Sunday .. 7 Saturday, 0 invalid
-  return w >= 2 && w <= 6;
-}
-
 bool TodayOpened(const store::Market& m) { return m.DayOpened == 1 && m.DataDate == m.Today; }
 
 bool DataDateFollowsIndex(const store::Market& m) { return m.DayOpened == 0 && m.DayClosed == 0; }
@@ -50,6 +45,19 @@ std::string NewDayHeldOffNotice(const store::Market& m, std::int32_t today) {
   const std::string days = "（今天 " + dateText(today) + "，表中是 " + dateText(m.DataDate);
   if (m.DayClosed == 1) return std::string(kHeldOffUntilOpen) + days + " 收盘的数据）";
   return std::string(kHeldOffUntilCloseAndOpen) + days + " 未收盘的数据）";
+}
+
+bool ClockBehindDataDate(std::int32_t dataDate, std::int32_t today) {
+  return IsValidDate(dataDate) && IsValidDate(today) && today < dataDate;
+}
+
+std::string ClockBehindNotice(std::int32_t dataDate, std::int32_t today) {
+  return std::string(kClockBehindToDo) + "（电脑的日期 " + dateText(today) + " 早于数据日期 " + dateText(dataDate) +
+         "，请把电脑的日期和时间改为不早于 " + dateText(dataDate) + "；改对之前不接收行情，数据日期和开盘、收盘状态不变）";
+}
+
+bool FeedHeldOff(const store::Market& m, std::int32_t today) {
+  return NewDayHeldOff(m, today) || m.DayClosed == 1 || ClockBehindDataDate(m.DataDate, today);
 }
 
 DayOffer DueDayOffer(const store::Market& m, std::int32_t today, int clockHhmm) {

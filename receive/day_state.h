@@ -25,10 +25,7 @@
 #include "platform/clock.h"
 #include "platform/data_root.h"
 #include "platform/status.h"
-
-namespace velmo::store {
-struct Market;
-}
+#include "store/day_head.h"
 
 namespace velmo::receive {
 
@@ -38,7 +35,7 @@ struct DayEnv;
 inline constexpr float kClosedMarketSeconds = 15.0f * 3600.0f;
 
 // A weekday, Monday to Friday (the calendar knows no holidays).
-bool IsTradingDay(std::int32_t yyyymmdd);
+using store::IsTradingDay;
 
 // The 开盘处理 mark: the day opened is today's.
 bool TodayOpened(const store::Market& m);
@@ -77,6 +74,30 @@ bool NewDayHeldOff(const store::Market& m, std::int32_t today);
 inline constexpr std::string_view kHeldOffUntilOpen = "开盘处理后接收今天的行情";
 inline constexpr std::string_view kHeldOffUntilCloseAndOpen = "收盘处理、开盘处理后接收今天的行情";
 std::string NewDayHeldOffNotice(const store::Market& m, std::int32_t today);
+
+// The PC's date `today` is earlier than the data date: the clock was set
+// back, or is wrong.  The folder's day is not undone by it: nothing of the
+// feed is taken in while it stands (FeedHeldOff), no index record moves the
+// data date back, and no open of day runs, so nothing saved changes the
+// day's state.  No data date (0) is behind no clock.
+bool ClockBehindDataDate(std::int32_t dataDate, std::int32_t today);
+
+// What the start and the events pane say while the clock is behind (UTF-8):
+// what to set right first, short enough for the events pane of a 1024-pixel
+// screen, then the two dates in brackets (the pane's tooltip shows the line
+// whole while the clock stays behind).
+inline constexpr std::string_view kClockBehindToDo = "电脑时钟有误，请改对电脑的日期";
+std::string ClockBehindNotice(std::int32_t dataDate, std::int32_t today);
+
+// Whether the receive tick takes in nothing of the feed's securities (no
+// quote, minute or trade): the new trading day is held off (NewDayHeldOff);
+// or the data date's day is closed, whatever the hour or the weekday (its
+// rows hold its final figures, which the next open takes over: a quote of
+// the same evening or of a weekend recorded trades under the closed day);
+// or the PC clock is behind the data date (ClockBehindDataDate).  Index
+// records then move only the market clock, and that only where the
+// automatic open of a new trading day may come (NewDayHeldOff).
+bool FeedHeldOff(const store::Market& m, std::int32_t today);
 
 // What the receive tick offers the user before it takes in a packet (through
 // the day step hook, ReceiveHooks::AutoOpenDay; receive/open_day.h connects it).

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,10 +17,17 @@
 #include "receive/close_day.h"
 #include "receive/day_state.h"
 #include "receive/day_test_fixture.h"
+#include "receive/load_notices.h"
 #include "receive/open_day.h"
 #include "receive/receive_test_fixture.h"
 #include "receive/receive_timer.h"
+#include "platform/rounding.h"
+#include "store/cond_catalog.h"
+#include "store/day_head.h"
+#include "store/ind_rule_table.h"
 #include "store/minute_store.h"
+#include "store/quote_code_index.h"
+#include "store/settings_file.h"
 #include "store/settings_rec.h"
 #include "store/state_file.h"
 #include "store/trade_file.h"
@@ -407,6 +416,337 @@ TEST(DayState, AKillInsideTheOpenOfDayLeavesCountsNoLargerThanTheFiles) {
   (void)checkCounts(FilePoint::Write, "end", &check);
   EXPECT_TRUE(check.faults.empty()) << ::testing::PrintToString(check.faults);
   EXPECT_EQ(h.market.Trades.TradeSeq, 0);
+}
+
+// A minute packet of `code` (Shanghai) at minute 10: `price` yuan.
+std::array<std::byte, kPacketSize> MinuteOf(std::string_view code, float price) {
+  MinutePacket p;
+  p.Type = PacketType::kMinuteSh;
+  p.CodeText = CodeField(code);
+  p.Count = 1;
+  p.Entries[0] = {10, price, 500.0f, price * 50000.0f};
+  return Bytes(p);
+}
+
+// What the feed can change of a day: every row, the minute store, the trades
+// counted, the day's state and the market clock.
+struct DayFigures {
+  std::vector<store::QuoteRec> Rows;
+  std::vector<store::MinuteRec> Minutes;
+  std::int32_t TradeSeq = 0, DataDate = 0;
+  int DayOpened = 0, DayClosed = 0;
+  float MarketSeconds = 0;
+  explicit DayFigures(const store::Market& m)
+      : Minutes(m.Minutes.Entries), TradeSeq(m.Trades.TradeSeq), DataDate(m.DataDate), DayOpened(m.DayOpened),
+        DayClosed(m.DayClosed), MarketSeconds(m.MarketSeconds) {
+    for (int row = 1; row <= m.QuoteCount; ++row) Rows.push_back(m.QuoteTable[row]);
+  }
+  bool operator==(const DayFigures&) const = default;
+};
+
+// Friday closed: on Saturday, on Sunday, at 15:30 and at 19:00 the feed's
+// quotes, minutes and index records change nothing of Friday's rows, trades,
+// minutes or market clock (a weekend feed repeating its quotes, a quote of
+// the evening, recorded trades under the closed day).  The next open ends it:
+// Monday's first index record opens Monday, whose quotes are taken in.
+TEST(DayState, AClosedDayTakesNothingOfTheFeedWhateverTheHourOrWeekday) {
+  const struct {
+    const char* name;
+    std::int32_t date;
+    double at;
+  } cases[] = {
+      {"Saturday 10:00", 20261128, At(10, 0)},
+      {"Sunday 13:30", 20261129, At(13, 30)},
+      {"Friday 15:30", kFriday, At(15, 30)},
+      {"Friday 19:00", kFriday, At(19, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Day h;
+    h.TradedFriday();
+    ASSERT_TRUE(MarkDayClosed(h.market, h.temp.root()).ok());
+    h.market.Settings.RecvMinuteOn = 1;
+    const DayFigures before(h.market);
+    h.clock.Set(c.date, c.at);
+    for (int k = 0; k < 3; ++k) {
+      h.Tick({h.QuoteOf(h.rowSh, 10.1f + 0.1f * static_cast<float>(k), 2000.0f + static_cast<float>(k)),
+              MinuteOf("600000", 10.1f)});
+      h.clock.Advance(61);
+    }
+    EXPECT_EQ(h.merged, 0) << "a quote of the closed day's security was taken in";
+    EXPECT_TRUE(DayFigures(h.market) == before) << "the feed changed the closed day";
+    EXPECT_FALSE(h.OpenRan());
+    EXPECT_TRUE(h.dialogs.prompts().empty());
+  }
+  // Monday morning: the open comes with the first index record and ends the
+  // hold.
+  Day h;
+  h.TradedFriday();
+  ASSERT_TRUE(MarkDayClosed(h.market, h.temp.root()).ok());
+  h.clock.Set(kMonday, At(9, 30, 5));
+  h.Tick({h.QuoteOf(h.rowSh, 10.5f, 50.0f)});
+  EXPECT_TRUE(TodayOpened(h.market));
+  EXPECT_EQ(h.merged, 1);
+}
+
+// The PC clock set back below the data date (a day, a week, a year)
+// on an opened, a closed and a neither folder: the feed's quotes, minutes and
+// index records change nothing, the data date does not move back, the events
+// pane says what is wrong with the clock and what to set right, the menu's
+// 开盘处理 refuses, and the head on the disk keeps the day's state.  Once the
+// clock is set right the day goes on by the rules.
+TEST(DayState, APcClockBehindTheDataDateTakesNothingAndChangesNoState) {
+  const struct {
+    const char* name;
+    int opened, closed;
+  } folders[] = {{"opened", 1, 0}, {"closed", 0, 1}, {"neither", 0, 0}};
+  const struct {
+    const char* name;
+    std::int32_t date;
+  } clocks[] = {{"a day back", 20261126}, {"a week back", 20261120}, {"a year back", 20251127}};
+  for (const auto& f : folders) {
+    for (const auto& c : clocks) {
+      SCOPED_TRACE(std::string(f.name) + ", " + c.name);
+      Day h;
+      h.TradedFriday();
+      h.market.DayOpened = f.opened;
+      h.market.DayClosed = f.closed;
+      h.market.Settings.RecvMinuteOn = 1;
+      ASSERT_TRUE(store::SaveSettingsHead(h.market, h.temp.root()).ok());
+      const std::vector<std::byte> head = h.temp.read(store::kSettingsFilePath);
+      std::vector<std::string> events;
+      h.recvHooks.PrintStatus = [&events](int pane, std::span<const StatusSegment> segs) {
+        if (pane == StatusPane::kEvents)
+          for (const StatusSegment& seg : segs) events.emplace_back(seg.Text);
+      };
+      const DayFigures before(h.market);
+      h.clock.Set(c.date, At(10, 0));
+      for (int k = 0; k < 3; ++k) {
+        h.Tick({h.QuoteOf(h.rowSh, 10.1f + 0.1f * static_cast<float>(k), 2000.0f + static_cast<float>(k)),
+                MinuteOf("600000", 10.1f)});
+        h.clock.Advance(61);
+      }
+      EXPECT_EQ(h.merged, 0);
+      EXPECT_TRUE(DayFigures(h.market) == before) << "the day changed under a clock behind it";
+      EXPECT_EQ(h.temp.read(store::kSettingsFilePath), head) << "the head on the disk changed";
+      EXPECT_EQ(std::count(events.begin(), events.end(), ClockBehindNotice(kFriday, c.date)), 1)
+          << ::testing::PrintToString(events);
+      EXPECT_FALSE(OpenOfDayCommand(h.env));
+      ASSERT_EQ(h.dialogs.prompts().size(), 1u);
+      EXPECT_EQ(h.dialogs.prompts()[0].text.rfind(ClockBehindNotice(kFriday, c.date), 0), 0u);
+      EXPECT_FALSE(h.OpenRan());
+      EXPECT_EQ(h.market.DataDate, kFriday);
+
+      // The clock set right, Monday 10:00: an opened Friday is offered its
+      // close, a closed one gives way to Monday's open.
+      if (f.opened + f.closed == 0) continue;
+      h.clock.Set(kMonday, At(10, 0));
+      h.dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+      h.Tick({h.QuoteOf(h.rowSh, 11.0f, 50.0f)});
+      EXPECT_TRUE(TodayOpened(h.market));
+      if (f.opened) {
+        const auto day = h.Bars(h.rowSh, store::BarFileKind::Day);
+        ASSERT_EQ(day.size(), 1u);
+        EXPECT_EQ(day[0].Date, kFriday);
+        EXPECT_EQ(day[0].Volume, before.Rows[static_cast<std::size_t>(h.rowSh - 1)].Volume);
+      }
+    }
+  }
+}
+
+// The folders of the property below, each as a day of the program leaves
+// it: Friday traded (Monday to Thursday's bars written before), then closed
+// by 收盘处理 at 15:05, or opened and not closed.  The day after the start:
+//   closed  the next trading day, Monday: its open at 10:00, quotes, its close;
+//   opened  Friday itself, 10:30: more of Friday's trading, its close;
+//   held    Monday, 09:25: Friday's close offered (Yes), Monday opened,
+//           quotes, its close.
+enum class FolderKind { Closed, Opened, Held };
+
+// Prices and volumes of a row on each date, told apart by the bars.
+constexpr std::int32_t kLaterFriday = 300;  // thousandths above Friday's own
+constexpr std::int32_t kMondayRise = 1000;
+std::int32_t EarlierClose(std::int32_t base, int k) { return base - 500 - 100 * k; }
+
+struct PropertyDay : Day {
+  FolderKind kind;
+  std::vector<int> quoted;  // rows of the feed's quotes: the three Shanghai securities
+  std::map<std::string, std::vector<store::BarRec>> original;  // day and 5-minute files as the folder holds them
+  std::map<int, std::int32_t> base;                              // each quoted row's Friday close
+  std::map<int, std::pair<std::int32_t, std::uint8_t>> codes;     // and its security (the open sorts the rows)
+
+  explicit PropertyDay(FolderKind k) : kind(k) {
+    quoted = {rowSh, rowShB, rowBond};
+    for (int row = market.IndexCount + 1; row <= market.QuoteCount; ++row) {
+      std::vector<store::BarRec> earlier;
+      for (int d = 0; d < 4; ++d) {
+        store::BarRec b = testing_support::DayBar(20261123 + d, 1000 + d, EarlierClose(Row(row).Last, d) / 1000.0f);
+        earlier.push_back(b);
+      }
+      WriteBars(DayPath(Row(row)), earlier);
+    }
+    TradedFriday();
+    for (int row : quoted) {
+      base[row] = Row(row).Last;
+      codes[row] = {Row(row).Code, Row(row).MarketCode};
+    }
+    market.DayOpened = 1;
+    market.DayClosed = 0;
+    if (kind == FolderKind::Opened) {  // left by an exit at 10:25
+      market.MarketSeconds = static_cast<float>(At(10, 25));
+      market.LastMinuteTime = 1025;
+    }
+    if (kind == FolderKind::Closed) {
+      clock.Set(kFriday, At(15, 5));
+      for (int n = 0; n < 3; ++n) dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+      EXPECT_TRUE(CloseOfDayCommand(env, kQuoteWindowCloseAfter).DayClosed);
+    }
+    store::IndRuleTable rules;
+    store::CondCatalog conditions;
+    EXPECT_TRUE(store::SaveAllSettings(market, indicators, rules, conditions, temp.root(), {}).ok());
+    for (int row = 1; row <= market.QuoteCount; ++row)
+      for (const store::BarFileKind bk : {store::BarFileKind::Day, store::BarFileKind::FiveMinute})
+        if (const auto sys = store::BarFilePath(bk, Row(row).MarketCode, store::CodeText(Row(row).Code)))
+          original[*sys] = ReadBars(*sys);
+  }
+
+  std::int32_t StartDate() const { return kind == FolderKind::Opened ? kFriday : kMonday; }
+  double StartTime() const {
+    return kind == FolderKind::Closed ? At(10, 0) : kind == FolderKind::Opened ? At(10, 30) : At(9, 25);
+  }
+
+  // The day after the start, to its close at 15:05, every question answered Yes.
+  void RunTheDay() {
+    market.Today = StartDate();
+    clock.Set(StartDate(), StartTime());
+    for (int n = 0; n < 8; ++n) dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+    for (int k = 0; k < 3; ++k) {
+      std::vector<std::array<std::byte, kPacketSize>> quotes;
+      for (int row : quoted) {
+        const bool friday = kind == FolderKind::Opened;
+        const std::int32_t price = base.at(row) + (friday ? kLaterFriday : kMondayRise);
+        const float lots = static_cast<float>(friday ? 1500 + row + k : 50 + row + k);
+        quotes.push_back(Bytes(Quote(kQuoteSh, store::CodeText(Code(row)), price / 1000.0f, lots,
+                                     price / 1000.0f * lots * 100.0f)));
+      }
+      Tick(quotes);
+      clock.Advance(61);
+    }
+    clock.Set(StartDate(), At(15, 5));
+    (void)CloseOfDayCommand(env, kQuoteWindowCloseAfter);
+  }
+
+  std::int32_t Code(int row) const { return codes.at(row).first; }
+  std::uint8_t Class(int row) const { return codes.at(row).second; }
+
+  // Every file's bars: those written before the start unchanged, new ones
+  // only of the days closed now, each holding that day's own figures.
+  std::vector<std::string> Faults() const {
+    std::vector<std::string> faults;
+    std::set<std::int32_t> closedNow;
+    if (kind != FolderKind::Closed) closedNow.insert(kFriday);
+    if (kind != FolderKind::Opened) closedNow.insert(kMonday);
+    for (const auto& [sys, before] : original) {
+      const std::vector<store::BarRec> after = ReadBars(sys);
+      const bool fiveMinute = sys.rfind(".MNT") != std::string::npos || sys.rfind(".mnt") != std::string::npos;
+      const auto dateOf = [fiveMinute](const store::BarRec& b) {
+        return fiveMinute ? (b.Date / 10000 == kFriday % 10000 ? kFriday : b.Date / 10000 == kMonday % 10000 ? kMonday : 0)
+                          : b.Date;
+      };
+      for (const store::BarRec& b : before)
+        if (std::find(after.begin(), after.end(), b) == after.end())
+          faults.push_back(sys + ": the bar of " + std::to_string(b.Date) + " was replaced or lost");
+      for (const store::BarRec& b : after) {
+        if (std::find(before.begin(), before.end(), b) != before.end()) continue;
+        const std::int32_t date = dateOf(b);
+        if (!closedNow.count(date)) {
+          faults.push_back(sys + ": a bar of " + std::to_string(b.Date) + ", a day not closed now");
+          continue;
+        }
+        for (const auto& [row, friday] : base) {
+          if (sys != *store::BarFilePath(fiveMinute ? store::BarFileKind::FiveMinute : store::BarFileKind::Day,
+                                         Class(row), store::CodeText(Code(row))))
+            continue;
+          const std::int32_t close = RoundHalfEven(static_cast<double>(b.Close) * 1000.0);
+          const bool ofFriday = close == friday || close == friday + kLaterFriday;
+          const bool own = date == kFriday ? ofFriday : close == friday + kMondayRise;
+          if (!own) faults.push_back(sys + ": the bar of " + std::to_string(b.Date) + " closes at " + std::to_string(close));
+        }
+      }
+    }
+    return faults;
+  }
+};
+
+// Every single-byte value of the settings head's data date (bytes 499..502)
+// and day flags (503..504, 507..508), on a closed, an opened and a held
+// folder, through the start's judgement and the day that follows to its
+// close: no bar of one date holds another date's figures, no bar written
+// before is replaced, and every value that changes the head's state is told.
+// The day after the start depends on the state the judgement settled on
+// alone, so it runs once for each state found.
+TEST(DayState, EveryByteOfTheHeadsDayStateLeavesEachDaysBarsItsOwn) {
+  constexpr std::size_t kBytes[] = {499, 500, 501, 502, 503, 504, 507, 508};
+  for (const FolderKind kind : {FolderKind::Closed, FolderKind::Opened, FolderKind::Held}) {
+    SCOPED_TRACE(kind == FolderKind::Closed ? "closed" : kind == FolderKind::Opened ? "opened" : "held");
+    PropertyDay folder(kind);
+    const std::vector<std::byte> saved = folder.temp.read(store::kSettingsFilePath);
+    struct Settled {
+      std::int32_t DataDate;
+      int DayOpened, DayClosed;
+      float MarketSeconds;
+      std::int32_t MarketTime, LastMinuteTime;
+      auto operator<=>(const Settled&) const = default;
+    };
+    const auto settledOf = [](const store::Market& m) {
+      return Settled{m.DataDate, m.DayOpened, m.DayClosed, m.MarketSeconds, m.MarketTime, m.LastMinuteTime};
+    };
+    const Settled asSaved = settledOf(folder.market);
+    std::map<Settled, std::vector<std::string>> states;  // each state settled on, and the values that gave it
+    int untold = 0;
+    for (const std::size_t at : kBytes) {
+      for (int v = 0; v < 256; ++v) {
+        std::vector<std::byte> head = saved;
+        head[at] = static_cast<std::byte>(v);
+        const std::string value = "byte " + std::to_string(at) + " = " + std::to_string(v);
+        folder.temp.write(store::kSettingsFilePath, head);
+        store::Market& m = folder.market;
+        store::IndRuleTable rules;
+        QuoteWindowDataReport rep;
+        rep.Settings = store::LoadSettings(m, folder.indicators, rules, folder.temp.root());
+        rep.DayState = store::SettleDayState(m, folder.temp.root(), rep.Settings, kFriday, folder.StartDate());
+        states[settledOf(m)].push_back(value);
+        const auto notices = LoadNotices(rep, false, folder.temp.root());
+        const bool told = std::any_of(notices.begin(), notices.end(), [](const std::string& line) {
+          return line.rfind(std::string(store::kSettingsFilePath), 0) == 0;
+        });
+        if (head != saved && !told && ++untold <= 5) ADD_FAILURE() << value << " changed the head's state untold";
+        m.DataDate = asSaved.DataDate;
+        m.DayOpened = asSaved.DayOpened;
+        m.DayClosed = asSaved.DayClosed;
+        m.MarketSeconds = asSaved.MarketSeconds;
+        m.MarketTime = asSaved.MarketTime;
+        m.LastMinuteTime = asSaved.LastMinuteTime;
+      }
+    }
+    EXPECT_EQ(untold, 0);
+    for (const auto& [state, values] : states) {
+      SCOPED_TRACE("settled on " + std::to_string(state.DataDate) + " opened " + std::to_string(state.DayOpened) +
+                   " closed " + std::to_string(state.DayClosed) + " by " + std::to_string(values.size()) +
+                   " values, the first " + values.front());
+      PropertyDay day(kind);
+      day.market.DataDate = state.DataDate;
+      day.market.DayOpened = state.DayOpened;
+      day.market.DayClosed = state.DayClosed;
+      day.market.MarketSeconds = state.MarketSeconds;
+      day.market.MarketTime = state.MarketTime;
+      day.market.LastMinuteTime = state.LastMinuteTime;
+      day.RunTheDay();
+      const std::vector<std::string> faults = day.Faults();
+      EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(std::vector<std::string>(
+          faults.begin(), faults.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(faults.size(), 6))));
+    }
+  }
 }
 
 }  // namespace

@@ -241,11 +241,15 @@ bool ProcessIndexRecord(ReceiveEnv& env, int row, const IndexRec& rec) {
   if (qp == nullptr || row < 1) return false;
   QuoteRec& q = *qp;
 
-  // A new trading day held off the rows moves the market clock only, so the
-  // automatic open still comes when it is due; the row keeps the data date's
-  // figures, and no index trade of the new day lands in the old day's file.
-  if (NewDayHeldOff(m, m.Today)) {
-    printClock(env);  // the strip's clock runs while held: one that stands reads as a hung program
+  // Held off the rows (a new trading day, a closed day, a clock behind the
+  // data date), the row keeps the data date's figures and no index trade
+  // lands in its file; only where a new trading day waits for its automatic
+  // open does the market clock move, so the open still comes when it is due.
+  // The strip's clock runs in every case: one that stands reads as a hung
+  // program.
+  if (FeedHeldOff(m, m.Today)) {
+    printClock(env);
+    if (!NewDayHeldOff(m, m.Today)) return false;
     const bool composite = q.Code == 1 || q.Code == 399001;
     if (!composite || rec.Last <= 0 || static_cast<double>(rec.Amount) == StoredIndexAmount(s, q, row)) return false;
     m.MarketSeconds = static_cast<float>(env.clock.Seconds());
@@ -333,7 +337,7 @@ void HandleIndexRecord(ReceiveEnv& env, std::string_view codeText, IndexRec& rec
 
   int row = FindQuoteRow(m, code, MC::kIndex);
   // Held off, the strip keeps what the rows hold, as the charts do.
-  const bool held = NewDayHeldOff(m, m.Today);
+  const bool held = FeedHeldOff(m, m.Today);
   if (row > 0) {
     rec.Name = m.QuoteTable[row].Name;
     if (!held && rec.Last > 1 && code == 1) printIndexLine(env, StatusPane::kShanghai, rec);

@@ -41,7 +41,9 @@ void HandleIndexRecord(ReceiveEnv& env, std::string_view codeText, IndexRec& rec
 // trade of an amount rise, and the breadth.  `row` must be a row of the table.
 // The market clock moves (to the PC clock) on a new amount of 000001 or 399001
 // on a weekday; the data date moves to today with it only while the day is
-// neither opened nor closed (DataDateFollowsIndex).  True when the record
+// neither opened nor closed (DataDateFollowsIndex), and never back.  While the
+// feed is held off (FeedHeldOff) the row takes nothing, and only a new trading
+// day's hold (NewDayHeldOff) moves the market clock.  True when the record
 // moved the market clock.
 bool ProcessIndexRecord(ReceiveEnv& env, int row, const IndexRec& rec);
 

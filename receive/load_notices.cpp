@@ -8,6 +8,7 @@
 #include "store/big_trade_file.h"
 #include "store/block_file.h"
 #include "store/pinyin_table.h"
+#include "receive/day_state.h"
 #include "receive/folder_refusal.h"
 #include "store/cond_catalog.h"
 #include "store/finance_table.h"
@@ -116,7 +117,14 @@ std::string dayHeadFault(const store::JudgedDayState& d) {
     case F::OpenedFlag: return "开盘标志为 " + n(h.DayOpened) + "，不是 0 或 1";
     case F::ClosedFlag: return "收盘标志为 " + n(h.DayClosed) + "，不是 0 或 1";
     case F::BothFlags: return "开盘、收盘标志同为 1";
-    case F::DateAfterToday: return "数据日期 " + n(h.DataDate) + " 晚于今天 " + n(d.Today);
+    case F::OtherDateThanRows:
+      return "数据日期 " + n(h.DataDate) + " 与 " + std::string(store::kSnapshotPath) + " 中行情的日期 " +
+             n(d.SnapshotDate) + " 不符";
+    case F::NoTradingDay:
+      return "数据日期 " + n(h.DataDate) + " 是" + (WeekdayOf(h.DataDate) == 1 ? "周日" : "周六") + "，不是交易日";
+    case F::ClosedBarsMissing: return "标为已收盘，但该日日K线没有写全";
+    case F::OpenedBarsWritten: return "标为已开盘未收盘，但该日日K线已按行情表写入";
+    case F::NeitherWithTrading: return "开盘、收盘标志同为 0，但行情表中已有该日的成交";
   }
   return {};
 }
@@ -155,6 +163,9 @@ std::vector<std::string> LoadNotices(const QuoteWindowDataReport& loaded, bool f
     out.push_back(FillIn(kNewFolderNotice, root.root().string()));
     return out;  // nothing in it to be damaged
   }
+  // First: while it stands the feed is not taken in at all.
+  if (const store::JudgedDayState& d = loaded.DayState; ClockBehindDataDate(d.DataDate, d.Today))
+    out.push_back(ClockBehindNotice(d.DataDate, d.Today));
   const std::string state(store::kStateFilePath);
   if (loaded.StateFileBeyond > 0) out.push_back(beyondCap(state, loaded.StateFileBeyond, true));
   const std::size_t tradesFirst = out.size();

@@ -1,8 +1,9 @@
 #pragma once
 // What the start-up's loads skipped or repaired, told to the user on the
 // status strip's events pane: a damaged snapshot, state, settings or
-// definition file, trades of a save cut short, a data folder made anew.  A
-// clean start says nothing.
+// definition file, a settings head that is not the folder's day, trades of a
+// save cut short, a data folder made anew, and first of all a PC clock behind
+// the data date.  A clean start says nothing.
 #include <string>
 #include <string_view>
 #include <vector>

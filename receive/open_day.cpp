@@ -146,9 +146,9 @@ std::string NotATradingDayText(std::int32_t today) {
 }
 
 std::string OpenOfDayRefusal(const store::Market& m, std::int32_t today) {
-  if (m.DataDate > today)
-    return "数据日期 " + dateText(m.DataDate) + " 晚于今天 " + dateText(today) +
-           "，电脑的日期可能不对，请先改正电脑的日期。这次不做开盘处理，数据不变。";
+  // A PC date before the data date is the clock's fault: an open now would
+  // date the rows back and clear the data date's figures.
+  if (ClockBehindDataDate(m.DataDate, today)) return ClockBehindNotice(m.DataDate, today) + "，不做开盘处理。";
   if (m.DataDate != today) return {};
   if (m.DayClosed == 1)
     return "今天 " + dateText(today) +

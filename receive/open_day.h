@@ -89,8 +89,9 @@ std::string NotATradingDayText(std::int32_t today);
 std::string OpenOfDayRefusal(const store::Market& m, std::int32_t today);
 
 // The menus' 开盘处理: on a day that is no trading day it says so
-// (NotATradingDayText) and opens nothing; on a day already opened or closed
-// (OpenOfDayRefusal) it says so, asks nothing and changes nothing; else asks kOpenQuestion (Yes/No, titled "Velmo"); on Yes
+// (NotATradingDayText) and opens nothing; on a day already opened or closed,
+// or on a PC date before the data date (OpenOfDayRefusal), it says so, asks
+// nothing and changes nothing; else asks kOpenQuestion (Yes/No, titled "Velmo"); on Yes
 // runs the open of day with the receive timer stopped and the box on tab 0,
 // redraws the quote table, restarts the timer when it ran and reloads the
 // keyboard list.  On an old day left unclosed (OldDayUnclosed) it asks the

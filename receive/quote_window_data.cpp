@@ -62,13 +62,11 @@ QuoteWindowDataReport LoadQuoteWindowData(store::Market& m, store::IndicatorTabl
 
   rep.Settings = store::ReloadSettings(m, indicators, rules, conditions, root, settings);
   // Before any day rule reads the state: a head that leaves it in none of
-  // the rules' states gives way to what the folder's files hold of the day
-  // (the snapshot, saved with every trade flush, carries the rows' date).
-  // Without a date the next exit save would write date 0 into both files for
-  // good.
-  const store::DayHead head = store::DayHeadAsLoaded(m, rep.Settings);
-  rep.DayState = store::JudgeDayState(m, root, head, rep.Snapshot.headerDataDate, today);
-  store::ApplyDayState(m, rep.DayState);
+  // the rules' states, or that is not the folder's day, gives way to what the
+  // folder's files hold of the day (the snapshot, saved with every trade
+  // flush, carries the rows' date).  Without a date the next exit save would
+  // write date 0 into both files for good.
+  rep.DayState = store::SettleDayState(m, root, rep.Settings, rep.Snapshot.headerDataDate, today);
   // The big trades continue the file of the data date the start settled on.
   rep.BigTrades = store::LoadBigTradeIndex(m, root);
   rep.Indicators = store::LoadIndicatorTable(indicators, root);

@@ -69,9 +69,9 @@ bool StateFileBelievable(const Status& read, int savedCount, const store::Snapsh
 //      UpColor palette 13, DownColor 10, FlatColor 15, TitleColor 11,
 //      VolumeColor 6;
 //   4. ReloadSettings (settings: the column formats' loader), then the day
-//      state judged (JudgeDayState with `today`, the PC's date; 0 compares
-//      no date with today) and taken from the folder's files when the head
-//      is set aside, then LoadBigTradeIndex on that date, LoadIndicatorTable
+//      state settled (SettleDayState with `today`, the PC's date; 0 compares
+//      no date with today): taken from the folder's files when the head is
+//      set aside, then LoadBigTradeIndex on that date, LoadIndicatorTable
 //      with the engine's mending of damaged built-in entries
 //      (definitions.RepairBuiltInEntries), LoadIndRuleTable, LoadCondCatalog;
 //   5. RecvMinuteOn and RecvDayMode 0: minute and day-line fill-in start off

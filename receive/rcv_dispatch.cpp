@@ -63,8 +63,8 @@ void handleQuote(ReceiveEnv& env, const QuotePacket& p, int position) {
     HandleIndexRecord(env, codeText, rec, QuotePacketHasName(p) ? p.Name : kNewIndexNameGbk);
     // The record may have run the open of day, which ends the hold (the
     // record took today's date into the market).
-    env.state.NewDayHeld = NewDayHeldOff(env.market, env.market.Today);
-    if (!env.state.NewDayHeld) endNewDayHeld(env);
+    env.state.NewDayHeld = FeedHeldOff(env.market, env.market.Today);
+    endNewDayHeld(env);
   } else if (env.state.NewDayHeld) {
     taken = false;
   } else {
@@ -191,10 +191,25 @@ void tellNewDayHeld(ReceiveEnv& env) {
 // told again.
 void endNewDayHeld(ReceiveEnv& env) {
   ReceiveState& s = env.state;
-  if (s.NewDayHeldLine.empty() || NewDayHeldOff(env.market, env.clock.Today())) return;
+  const std::int32_t today = env.clock.Today();
+  if (s.NewDayHeldLine.empty() || NewDayHeldOff(env.market, today) || ClockBehindDataDate(env.market.DataDate, today))
+    return;
   if (env.hooks.StandingEvent) env.hooks.StandingEvent({});
   s.NewDayHeldLine.clear();
   s.NewDayHeldTold = 0;
+  s.ClockBehindTold = 0;
+}
+
+// Said once for each pair of dates, as the start said it: the rows stand
+// still while the feed runs because the clock is wrong.
+void tellClockBehind(ReceiveEnv& env, std::int32_t today) {
+  const std::int64_t pair = static_cast<std::int64_t>(today) * 100000000 + env.market.DataDate;
+  if (env.state.ClockBehindTold == pair) return;
+  env.state.ClockBehindTold = pair;
+  env.state.NewDayHeldLine = ClockBehindNotice(env.market.DataDate, today);
+  print(env, StatusPane::kEvents, 14, env.state.NewDayHeldLine);
+  // What to set right stays to be read while the clock stays behind.
+  if (env.hooks.StandingEvent) env.hooks.StandingEvent(env.state.NewDayHeldLine);
 }
 
 }  // namespace
@@ -302,8 +317,10 @@ int RcvDispatch(ReceiveEnv& env) {
   // feed comes.
   endNewDayHeld(env);
   if (n < 1) return 0;
-  s.NewDayHeld = NewDayHeldOff(env.market, env.clock.Today());
-  if (s.NewDayHeld) tellNewDayHeld(env);
+  const std::int32_t today = env.clock.Today();
+  s.NewDayHeld = FeedHeldOff(env.market, today);
+  if (NewDayHeldOff(env.market, today)) tellNewDayHeld(env);
+  if (ClockBehindDataDate(env.market.DataDate, today)) tellClockBehind(env, today);
   for (int p = 0; p < n; ++p) {
     const std::span<const std::byte, kPacketSize> packet(s.RecvBuffer.data() + static_cast<std::size_t>(p) * kPacketSize,
                                                          kPacketSize);

@@ -95,14 +95,16 @@ struct ReceiveState {
   std::int32_t BigTradesOutOfSessionDate = 0;
   std::int32_t BigTradesOutOfSessionSeq = -1;
 
-  // The new trading day held off the rows (NewDayHeldOff), judged at each
+  // Nothing of the feed taken in (FeedHeldOff: a new trading day held off
+  // the rows, a closed day, a clock behind the data date), judged at each
   // poll and again after each index record (which may run the open of day);
-  // the day pair (today * 10^8 + data date) last told on the strip, and the
-  // line told, which goes from the strip when the hold ends (empty: none
-  // stands).
+  // the day pair (today * 10^8 + data date) last told on the strip, of the
+  // new day's hold and of the clock behind, and the line told of either,
+  // which goes from the strip when it no longer holds (empty: none stands).
   bool NewDayHeld = false;
   std::int64_t NewDayHeldTold = 0;
   std::string NewDayHeldLine;
+  std::int64_t ClockBehindTold = 0;
 
   // Exact index amounts by QuoteTable row.
   std::vector<IndexAmount> IndexAmounts;

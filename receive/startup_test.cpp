@@ -15,6 +15,7 @@
 #include "platform/file_caps.h"
 #include "platform/record_file.h"
 #include "platform/events.h"
+#include "receive/close_day.h"
 #include "receive/folder_refusal.h"
 #include "receive/day_state.h"
 #include "receive/load_notices.h"
@@ -183,12 +184,13 @@ struct StartRun {
 
   // A snapshot of kSnapshotRows records (39 indices, then shares with a day
   // volume of 1,000,000) and, unless dataDate is 0, a settings file written as
-  // an exit save of a day `dataDate` leaves it.
+  // an exit save of the opened day `dataDate` leaves it.
   void WriteFolder(std::int32_t dataDate) {
     temp.write(store::kSnapshotPath, FiveLevelFile(SnapshotRows(kSnapshotRows), dataDate));
     if (dataDate == 0) return;
     store::Market saved;
     saved.DataDate = dataDate;
+    saved.DayOpened = 1;
     saved.LastMinuteTime = 1025;
     saved.SessionTimes = {1000, 1100, 1330, 1400};
     saved.Settings.RecvMinuteOn = 1;
@@ -940,12 +942,15 @@ TEST(Startup, ACutSnapshotIsNamedBeforeTheTradesItsLostRowsLeave) {
   EXPECT_EQ(run.market.Trades.TradeSeq, 6);  // the state file's counter believed
 }
 
-// A settings head that leaves the day in no state the day rules cover is told
-// by name, and the day is taken from the folder: the snapshot's date, closed
-// where every security that traded has that day's bar, opened and unclosed
-// where they lack it.  Either way a rule holds on the next trading day: the
-// automatic open at its first index record, or the offer of the old day's
-// close before its quotes.
+// A settings head that leaves the day in no state the day rules cover, or
+// that reads whole but is not the folder's day (another date than the
+// snapshot's, closed where the day's bars are not written, opened where they
+// are, neither where the rows hold the day's trading), is told by name, and
+// the day is taken from the folder: the snapshot's date, closed where every
+// security that traded has that day's bar, opened and unclosed where they
+// lack it.  A head that agrees with the folder is believed and not told.
+// Either way a rule holds on the next trading day: the automatic open at its
+// first index record, or the offer of the old day's close before its quotes.
 TEST(Startup, ADamagedSettingsHeadIsToldAndTheDayTakenFromTheFolder) {
   constexpr std::int32_t kDataDay = 20261215, kNextDay = 20261216;  // Tuesday, Wednesday
   const auto patch = [](StartRun& r, const std::function<void(std::vector<std::byte>&)>& edit) {
@@ -954,25 +959,45 @@ TEST(Startup, ADamagedSettingsHeadIsToldAndTheDayTakenFromTheFolder) {
     edit(*img);
     r.temp.write(store::kSettingsFilePath, *img);
   };
+  const auto date = [&](std::int32_t d) {
+    return [&patch, d](StartRun& r) { patch(r, [d](auto& img) { storeI32(img, 499, d); }); };
+  };
+  const auto otherDate = [](const char* d) {
+    return std::string("\\Velmo.dat 中数据日期 ") + d + " 与 \\nhq\\hqsnap.bin 中行情的日期 20261215 不符，";
+  };
   const struct {
     const char* what;
     std::function<void(StartRun&)> damage;
-    const char* told;
+    std::string told, toldWithoutBars;  // "": the head believed
   } heads[] = {
       {"missing", [](StartRun& r) { fs::remove(r.temp.root().Resolve(store::kSettingsFilePath)); },
-       "\\Velmo.dat 不存在，"},
+       "\\Velmo.dat 不存在，", "\\Velmo.dat 不存在，"},
       {"10 bytes", [&](StartRun& r) { patch(r, [](auto& img) { img.resize(10); }); },
-       "只有 10 字节，缺数据日期和开盘、收盘标志，"},
+       "只有 10 字节，缺数据日期和开盘、收盘标志，", "只有 10 字节，缺数据日期和开盘、收盘标志，"},
       {"512 zero bytes", [&](StartRun& r) { patch(r, [](auto& img) { std::fill_n(img.begin(), 512, std::byte{0}); }); },
-       "\\Velmo.dat 中数据日期 0 不是有效日期，"},
+       "\\Velmo.dat 中数据日期 0 不是有效日期，", "\\Velmo.dat 中数据日期 0 不是有效日期，"},
       {"opened flag 2", [&](StartRun& r) { patch(r, [](auto& img) { storeI16(img, 503, 2); }); },
-       "\\Velmo.dat 中开盘标志为 2，不是 0 或 1，"},
+       "\\Velmo.dat 中开盘标志为 2，不是 0 或 1，", "\\Velmo.dat 中开盘标志为 2，不是 0 或 1，"},
       {"closed flag -1", [&](StartRun& r) { patch(r, [](auto& img) { storeI16(img, 507, -1); }); },
-       "\\Velmo.dat 中收盘标志为 -1，不是 0 或 1，"},
+       "\\Velmo.dat 中收盘标志为 -1，不是 0 或 1，", "\\Velmo.dat 中收盘标志为 -1，不是 0 或 1，"},
       {"both flags 1", [&](StartRun& r) { patch(r, [](auto& img) { storeI16(img, 503, 1); }); },
-       "\\Velmo.dat 中开盘、收盘标志同为 1，"},
-      {"a date after today", [&](StartRun& r) { patch(r, [](auto& img) { storeI32(img, 499, 20271215); }); },
-       "\\Velmo.dat 中数据日期 20271215 晚于今天 20261216，"},
+       "\\Velmo.dat 中开盘、收盘标志同为 1，", "\\Velmo.dat 中开盘、收盘标志同为 1，"},
+      {"an earlier weekday", date(20261214), otherDate("20261214"), otherDate("20261214")},
+      {"a Sunday", date(20261213), otherDate("20261213"), otherDate("20261213")},
+      {"a later weekday, today", date(kNextDay), otherDate("20261216"), otherDate("20261216")},
+      {"a date after today", date(20271215), otherDate("20271215"), otherDate("20271215")},
+      {"as saved, closed", [](StartRun&) {}, "", "\\Velmo.dat 中标为已收盘，但该日日K线没有写全，"},
+      {"the closed flag flipped to 0", [&](StartRun& r) { patch(r, [](auto& img) { storeI16(img, 507, 0); }); },
+       "\\Velmo.dat 中开盘、收盘标志同为 0，但行情表中已有该日的成交，",
+       "\\Velmo.dat 中开盘、收盘标志同为 0，但行情表中已有该日的成交，"},
+      {"saved as opened",
+       [&](StartRun& r) {
+         patch(r, [](auto& img) {
+           storeI16(img, 503, 1);
+           storeI16(img, 507, 0);
+         });
+       },
+       "\\Velmo.dat 中标为已开盘未收盘，但该日日K线已按行情表写入，", ""},
   };
   for (const bool barsWritten : {true, false}) {
     for (const auto& h : heads) {
@@ -980,12 +1005,15 @@ TEST(Startup, ADamagedSettingsHeadIsToldAndTheDayTakenFromTheFolder) {
       StartRun run;
       run.clock.Set(kNextDay, 10 * 3600.0);
       run.WriteFolder(kDataDay);
-      patch(run, [](auto& img) { storeI16(img, 507, 1); });  // saved as a closed day's exit leaves it
+      patch(run, [](auto& img) {  // saved as a closed day's exit leaves it
+        storeI16(img, 503, 0);
+        storeI16(img, 507, 1);
+      });
       run.WriteTrades();
       for (const store::QuoteRec& q : SnapshotRows(kSnapshotRows)) {
         std::vector<store::BarRec> bars(barsWritten ? 2 : 1);
         bars[0].Date = 20261214;
-        if (barsWritten) bars[1].Date = kDataDay;
+        if (barsWritten) bars[1] = CloseDayBar(q, kDataDay);
         run.temp.write(*store::BarFilePath(store::BarFileKind::Day, q.MarketCode, store::CodeText(q.Code)),
                        EncodeRecordImage(bars, store::encodeBarRec));
       }
@@ -996,13 +1024,19 @@ TEST(Startup, ADamagedSettingsHeadIsToldAndTheDayTakenFromTheFolder) {
       EXPECT_EQ(m.DataDate, kDataDay);
       EXPECT_EQ(m.DayOpened, barsWritten ? 0 : 1);
       EXPECT_EQ(m.DayClosed, barsWritten ? 1 : 0);
-      const std::string taken = std::string(h.told) + "日状态按数据文件取：数据日期 20261215（按 \\nhq\\hqsnap.bin），" +
-                                (barsWritten ? "已收盘（该日日K线已写）" : "已开盘未收盘（120 只证券缺该日日K线）");
-      ASSERT_EQ(run.start.LoadNotices.size(), 1u) << ::testing::PrintToString(run.start.LoadNotices);
-      EXPECT_NE(run.start.LoadNotices[0].find(taken), std::string::npos) << run.start.LoadNotices[0];
+      const std::string& told = barsWritten ? h.told : h.toldWithoutBars;
       const auto shown = run.windows.strip.texts(StatusPane::kEvents);
-      ASSERT_EQ(shown.size(), 1u);
-      EXPECT_NE(shown[0].find(taken), std::string::npos);
+      if (told.empty()) {
+        EXPECT_TRUE(run.start.LoadNotices.empty()) << ::testing::PrintToString(run.start.LoadNotices);
+        EXPECT_TRUE(shown.empty());
+      } else {
+        const std::string taken = told + "日状态按数据文件取：数据日期 20261215（按 \\nhq\\hqsnap.bin），" +
+                                  (barsWritten ? "已收盘（该日日K线已写）" : "已开盘未收盘（120 只证券缺该日日K线）");
+        ASSERT_EQ(run.start.LoadNotices.size(), 1u) << ::testing::PrintToString(run.start.LoadNotices);
+        EXPECT_NE(run.start.LoadNotices[0].find(taken), std::string::npos) << run.start.LoadNotices[0];
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].find(taken), std::string::npos);
+      }
       // The day rules at Wednesday's first index record, 10:00.
       EXPECT_FALSE(DataDateFollowsIndex(m)) << "the new day's quotes would go into the old day's rows";
       EXPECT_EQ(AutoOpenDue(m, 1000), barsWritten);

@@ -1,5 +1,6 @@
 #include "store/data_date.h"
 
+#include "platform/clock.h"
 #include "store/market.h"
 #include "store/quote_snapshot.h"
 #include "store/settings_file.h"
@@ -8,7 +9,7 @@ namespace velmo::store {
 
 DataDateMove MoveDataDate(Market& m, std::int32_t date, const DataRoot& root, const SnapshotHooks* hooks) {
   DataDateMove out;
-  if (m.DataDate == date) return out;
+  if (m.DataDate == date || (IsValidDate(m.DataDate) && date < m.DataDate)) return out;
   out.moved = true;
   // What was recorded under the old date belongs to its file.
   if (m.BigTrades.BigTradePendingCount > 0 && hooks && hooks->FlushBigTrades) hooks->FlushBigTrades(m, root);

@@ -25,10 +25,12 @@ struct DataDateMove {
   Status head;               // the settings head's write
 };
 
-// Sets DataDate to `date`.  When it was another date: the pending big trades
-// are flushed first (hooks->FlushBigTrades, when given), then
-// LoadBigTradeIndex on the new date, then SaveSettingsHead.  The same date
-// does nothing.
+// Sets DataDate to `date` when that is later (any date follows a data date
+// that is none).  Then the pending big trades are flushed first
+// (hooks->FlushBigTrades, when given), then LoadBigTradeIndex on the new
+// date, then SaveSettingsHead.  The same date does nothing, and so does an
+// earlier one: the rows hold the data date's figures, and a PC clock set back
+// never dates them back (only a confirmed day import of the data tool does).
 DataDateMove MoveDataDate(Market& m, std::int32_t date, const DataRoot& root, const SnapshotHooks* hooks);
 
 }  // namespace velmo::store

@@ -1,10 +1,14 @@
 #include "store/day_head.h"
 
 #include <algorithm>
+#include <future>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/clock.h"
+#include "store/bars.h"
 #include "store/day_file.h"
 #include "store/day_volume_tails.h"
 #include "store/ind_rule_table.h"
@@ -25,29 +29,98 @@ constexpr std::int32_t kCloseHhmm = 1500;
 
 bool flagOk(int f) { return f == 0 || f == 1; }
 
-bool usableDate(std::int32_t d, std::int32_t today) { return IsValidDate(d) && (today == 0 || d <= today); }
+// What the day files hold of `date` for the securities that traded on it.
+struct RowsAgainstFiles {
+  int traded = 0;         // a last price and a volume in the row, and a day file to hold its bar
+  int withoutBar = 0;     // of them, no bar of the date in the file
+  int withRowVolume = 0;  // of them, a bar of the date holding the row's day volume
+};
 
-bool hasBarOf(const DayTail& t, std::int32_t date) {
-  for (int i = 0; i < t.Count; ++i)
-    if (t.Dates[static_cast<std::size_t>(i)] == date) return true;
-  return false;
+// Rows of this many traded securities and more are read by several threads:
+// a start on 5,000 securities opens 5,000 day files before its first tick.
+constexpr std::size_t kRowsPerReader = 512;
+constexpr unsigned kMostReaders = 4;
+
+RowsAgainstFiles readRowsAgainstFiles(const Market& m, const DataRoot& root, std::int32_t date) {
+  struct Traded {
+    const QuoteRec* row;
+    std::string path;
+  };
+  std::vector<Traded> traded;
+  const int last = std::min(m.QuoteCount, m.QuoteTable.HighestRow());
+  for (int row = 1; row <= last; ++row) {
+    const QuoteRec& q = m.QuoteTable[row];
+    if (q.Last == 0 || q.Volume == 0) continue;
+    std::optional<std::string> path = BarFilePath(BarFileKind::Day, q.MarketCode, CodeText(q.Code));
+    if (path) traded.push_back({&q, std::move(*path)});
+  }
+  const auto readPart = [&traded, &root, date](std::size_t from, std::size_t to) {
+    RowsAgainstFiles r;
+    for (std::size_t i = from; i < to; ++i) {
+      const QuoteRec& q = *traded[i].row;
+      ++r.traded;
+      const DayTail tail = ReadDayTail(root, traded[i].path);
+      int at = tail.Count - 1;
+      while (at >= 0 && tail.Dates[static_cast<std::size_t>(at)] != date) --at;
+      if (at < 0) {
+        ++r.withoutBar;
+        continue;
+      }
+      const bool index = q.MarketCode == MarketCode::kIndex;
+      const std::int32_t volume = LiveDayBar(q, date, index, /*prevCloseForMissing=*/true).Volume;
+      if (tail.Volumes[static_cast<std::size_t>(at)] == volume) ++r.withRowVolume;
+    }
+    return r;
+  };
+  const std::size_t readers = std::clamp<std::size_t>(
+      std::min<std::size_t>(traded.size() / kRowsPerReader, std::max(1u, std::thread::hardware_concurrency())), 1,
+      kMostReaders);
+  if (readers == 1) return readPart(0, traded.size());
+  std::vector<std::future<RowsAgainstFiles>> parts;
+  const std::size_t each = (traded.size() + readers - 1) / readers;
+  for (std::size_t from = each; from < traded.size(); from += each)
+    parts.push_back(std::async(std::launch::async, readPart, from, std::min(traded.size(), from + each)));
+  RowsAgainstFiles r = readPart(0, std::min(traded.size(), each));
+  for (auto& part : parts) {
+    const RowsAgainstFiles p = part.get();
+    r.traded += p.traded;
+    r.withoutBar += p.withoutBar;
+    r.withRowVolume += p.withRowVolume;
+  }
+  return r;
 }
 
-}  // namespace
-
-DayHead DayHeadAsLoaded(const Market& m, const SettingsLoadReport& settings) {
-  return {settings.status.ok() ? settings.FileSize : -1, m.DataDate, m.DayOpened, m.DayClosed};
-}
-
-DayHeadFault JudgeDayHead(const DayHead& h, std::int32_t today) {
+DayHeadFault structuralFault(const DayHead& h) {
   if (h.FileSize < 0) return DayHeadFault::Missing;
   if (h.FileSize < static_cast<std::int64_t>(kSettingsHeadSize)) return DayHeadFault::Short;
   if (!IsValidDate(h.DataDate)) return DayHeadFault::BadDate;
   if (!flagOk(h.DayOpened)) return DayHeadFault::OpenedFlag;
   if (!flagOk(h.DayClosed)) return DayHeadFault::ClosedFlag;
   if (h.DayOpened == 1 && h.DayClosed == 1) return DayHeadFault::BothFlags;
-  if (today != 0 && h.DataDate > today) return DayHeadFault::DateAfterToday;
   return DayHeadFault::None;
+}
+
+bool beforeToday(std::int32_t date, std::int32_t today) { return today != 0 && date < today; }
+
+// Whether the flags of a head whose date agrees are contradicted by the
+// rows against the day files.
+DayHeadFault flagsAgainstFiles(const DayHead& h, const RowsAgainstFiles& r, std::int32_t today) {
+  if (h.DayClosed == 1) return r.withoutBar > 0 ? DayHeadFault::ClosedBarsMissing : DayHeadFault::None;
+  if (h.DayOpened == 1)
+    return r.traded > 0 && r.withRowVolume == r.traded && beforeToday(h.DataDate, today) ? DayHeadFault::OpenedBarsWritten
+                                                                                        : DayHeadFault::None;
+  return r.traded > 0 ? DayHeadFault::NeitherWithTrading : DayHeadFault::None;
+}
+
+}  // namespace
+
+bool IsTradingDay(std::int32_t yyyymmdd) {
+  const int w = WeekdayOf(yyyymmdd);  // 1 Sunday .. 7 Saturday, 0 invalid
+  return w >= 2 && w <= 6;
+}
+
+DayHead DayHeadAsLoaded(const Market& m, const SettingsLoadReport& settings) {
+  return {settings.status.ok() ? settings.FileSize : -1, m.DataDate, m.DayOpened, m.DayClosed};
 }
 
 JudgedDayState JudgeDayState(const Market& m, const DataRoot& root, const DayHead& head,
@@ -55,19 +128,42 @@ JudgedDayState JudgeDayState(const Market& m, const DataRoot& root, const DayHea
   JudgedDayState s;
   s.Head = head;
   s.Today = today;
-  s.Fault = JudgeDayHead(head, today);
+  s.SnapshotDate = snapshotDate;
+  std::optional<RowsAgainstFiles> files;  // read once, for the date they were read for
+  std::int32_t filesDate = 0;
+  const auto filesOf = [&](std::int32_t date) -> const RowsAgainstFiles& {
+    if (!files || filesDate != date) {
+      files = readRowsAgainstFiles(m, root, date);
+      filesDate = date;
+    }
+    return *files;
+  };
+
+  s.Fault = structuralFault(head);
+  if (s.Fault == DayHeadFault::None) {
+    if (IsValidDate(snapshotDate) && head.DataDate != snapshotDate)
+      s.Fault = DayHeadFault::OtherDateThanRows;
+    else if (!IsTradingDay(head.DataDate))
+      s.Fault = DayHeadFault::NoTradingDay;
+    else if (!(head.DayOpened == 1 && !beforeToday(head.DataDate, today)))
+      s.Fault = flagsAgainstFiles(head, filesOf(head.DataDate), today);
+  }
   if (s.Fault == DayHeadFault::None) {
     s.DataDate = head.DataDate;
     s.DayOpened = head.DayOpened;
     s.DayClosed = head.DayClosed;
+    if (files) {
+      s.TradedRows = files->traded;
+      s.RowsWithoutBar = files->withoutBar;
+    }
     return s;
   }
   // A short head may still have reached its date; a date the head holds is
   // only second to the snapshot's, which is saved with the rows themselves.
-  if (usableDate(snapshotDate, today)) {
+  if (IsTradingDay(snapshotDate)) {
     s.From = JudgedDayState::DateFrom::Snapshot;
     s.DataDate = snapshotDate;
-  } else if (head.DateInFile() && usableDate(head.DataDate, today)) {
+  } else if (head.DateInFile() && IsTradingDay(head.DataDate)) {
     s.From = JudgedDayState::DateFrom::Head;
     s.DataDate = head.DataDate;
   } else {
@@ -77,16 +173,10 @@ JudgedDayState JudgeDayState(const Market& m, const DataRoot& root, const DayHea
 
   // The securities the close of day gives a bar (a last price and a volume),
   // and whether each has it.
-  const int last = std::min(m.QuoteCount, m.QuoteTable.HighestRow());
-  for (int row = 1; row <= last; ++row) {
-    const QuoteRec& q = m.QuoteTable[row];
-    if (q.Last == 0 || q.Volume == 0) continue;
-    const std::optional<std::string> path = BarFilePath(BarFileKind::Day, q.MarketCode, CodeText(q.Code));
-    if (!path) continue;
-    ++s.TradedRows;
-    if (!hasBarOf(ReadDayTail(root, *path), s.DataDate)) ++s.RowsWithoutBar;
-  }
-  const bool opened = s.TradedRows > 0 ? s.RowsWithoutBar > 0 : (today == 0 || s.DataDate == today);
+  const RowsAgainstFiles& r = filesOf(s.DataDate);
+  s.TradedRows = r.traded;
+  s.RowsWithoutBar = r.withoutBar;
+  const bool opened = r.traded > 0 ? r.withoutBar > 0 : !beforeToday(s.DataDate, today);
   s.DayOpened = opened ? 1 : 0;
   s.DayClosed = opened ? 0 : 1;
   return s;
@@ -104,15 +194,20 @@ void ApplyDayState(Market& m, const JudgedDayState& s) {
   }
 }
 
+JudgedDayState SettleDayState(Market& m, const DataRoot& root, const SettingsLoadReport& settings,
+                              std::int32_t snapshotDate, std::int32_t today) {
+  JudgedDayState s = JudgeDayState(m, root, DayHeadAsLoaded(m, settings), snapshotDate, today);
+  ApplyDayState(m, s);
+  return s;
+}
+
 JudgedDayState LoadFolderDayState(Market& m, const DataRoot& root, std::int32_t today) {
   IndicatorTable indicators;
   IndRuleTable rules;
   const SettingsLoadReport settings = LoadSettings(m, indicators, rules, root);
   (void)readCfg(m, root);
   const SnapshotLoadReport snapshot = LoadQuoteSnapshot(m, root);
-  JudgedDayState s = JudgeDayState(m, root, DayHeadAsLoaded(m, settings), snapshot.headerDataDate, today);
-  ApplyDayState(m, s);
-  return s;
+  return SettleDayState(m, root, settings, snapshot.headerDataDate, today);
 }
 
 }  // namespace velmo::store

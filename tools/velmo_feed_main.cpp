@@ -282,13 +282,13 @@ int live(const Options& o, Sender& out, std::optional<feed::RecordingWriter>& re
   store::Market market;
   const store::SnapshotLoadReport load = store::LoadQuoteSnapshot(market, root);
   // The folder's data date as the workstation takes it: the settings' head,
-  // else (a head missing or damaged) the date the snapshot's rows hold.
+  // else (a head missing, damaged or not the folder's day) the date the
+  // snapshot's rows hold.
   {
     store::IndicatorTable indicators;
     store::IndRuleTable rules;
     const store::SettingsLoadReport settings = store::LoadSettings(market, indicators, rules, root);
-    const store::DayHead head = store::DayHeadAsLoaded(market, settings);
-    store::ApplyDayState(market, store::JudgeDayState(market, root, head, load.headerDataDate, SystemClock().Today()));
+    (void)store::SettleDayState(market, root, settings, load.headerDataDate, SystemClock().Today());
   }
   std::random_device rd;
   feed::FeedSim sim(market, (static_cast<std::uint64_t>(rd()) << 32) ^ rd());

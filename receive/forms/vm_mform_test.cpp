@@ -181,6 +181,16 @@ TEST(vmMForm, TheHoldsLineSaysWhatLetsTodaysQuotesInWithinTheEventsPane) {
       EXPECT_TRUE(pane.toolTip().contains(QString::fromStdString(line).toHtmlEscaped())) << pane.toolTip().toStdString();
       EXPECT_EQ(form.EventsText().rfind(line, 0), 0u);
     }
+    // A PC clock behind the data date: what to set right comes first.
+    SCOPED_TRACE(std::to_string(width) + " pixels, the PC clock behind");
+    const std::string line = ClockBehindNotice(20261216, 20261215);
+    ASSERT_EQ(line.rfind(kClockBehindToDo, 0), 0u) << line;
+    const StatusSegment seg{14, line};
+    form.PrintStatus(StatusPane::kEvents, {&seg, 1});
+    if (width >= 1024) {
+      EXPECT_LE(pane.canvas().TextWidth(std::string(kClockBehindToDo)), pane.canvas().ScaleWidth())
+          << "cut in a pane " << pane.width() << " pixels wide";
+    }
   }
 }
 

@@ -108,6 +108,23 @@ std::vector<std::int32_t> drawCodes(const DemoKind& k, int count, Rng& rng) {
   return codes;
 }
 
+// An index row holds what the receiver keeps of the feed's index packets,
+// whose volume (lots) and amount (yuan) are floats: lots a float carries, and
+// hundreds of yuan that a packet of them (times 100, as a float) gives back.
+// A row the packets cannot carry read as a change at the feed's first repeat
+// of it: an index trade of a lot up or down on a day nothing traded.
+std::int32_t packetLots(double lots) { return RoundHalfEven(static_cast<double>(static_cast<float>(lots))); }
+float packetAmount(double hundreds) {
+  float a = static_cast<float>(hundreds);
+  for (int k = 0; k < 8; ++k) {  // a float's step or two away at most
+    const float yuan = static_cast<float>(static_cast<double>(a) * 100.0);
+    const auto back = static_cast<float>(RoundHalfEvenDouble(static_cast<double>(yuan) / 100.0));
+    if (back == a) break;
+    a = back;
+  }
+  return a;
+}
+
 std::int32_t toTick(double yuan, std::int32_t tick) {
   const std::int32_t t = RoundHalfEven(yuan * 1000.0 / tick) * tick;
   return std::max(t, tick);
@@ -296,8 +313,8 @@ DemoMarket MakeDemoMarket(const DemoOptions& options) {
       }
     const bool whole = idx.Quote.Code == 1 || idx.Quote.Code == 399106;
     const double part = whole ? 1.0 : rng.uniform(0.05, 0.6);
-    idx.Quote.Volume = RoundHalfEven(shares * part / 100.0);
-    idx.Quote.Amount = static_cast<float>(amount * part / 100.0);
+    idx.Quote.Volume = packetLots(shares * part / 100.0);
+    idx.Quote.Amount = packetAmount(amount * part / 100.0);
     idx.Quote.InnerVol = idx.Quote.OuterVol = idx.Quote.Strength = 0;
   }
   market.Securities.insert(market.Securities.end(), secs.begin(), secs.end());

@@ -18,6 +18,7 @@
 #include "datatool/market_code4.h"
 #include "receive/close_day.h"
 #include "receive/quote_intake.h"
+#include "receive/rcv_dispatch.h"
 #include "store/bars.h"
 #include "store/big_trade_file.h"
 #include "store/day_file.h"
@@ -41,6 +42,7 @@
 #include "store/trade_file.h"
 #include "tools/demo_data/demo_history.h"
 #include "tools/demo_data/demo_intraday.h"
+#include "tools/feed_sim/feed_sim.h"
 
 namespace velmo::demo {
 namespace demo_market_test {
@@ -174,6 +176,50 @@ TEST(DemoData, DefaultMarketHasPlausibleCodesInTheirClassRanges) {
 // ---- The day's data: minutes, trades, day and 5-minute files --------------
 
 float yuan(std::int32_t thousandths) { return static_cast<float>(thousandths / 1000.0); }
+
+// The feed started on a demo folder (a weekend, the evening after its close)
+// repeats every row as it stands: the receiver reads from its first quotes
+// and index records the row's own figures, book and index volume and amount
+// alike, so nothing counts as a change to record as a trade.  The full-size
+// market: its composite indices' lots and amounts pass what a float carries
+// to the unit.
+TEST(DemoData, TheFeedsFirstQuotesOfTheRowsChangeNothing) {
+  DemoOptions opt;
+  opt.DataDate = 20261215;
+  const DemoMarket market = MakeDemoMarket(opt);
+  store::Market m;
+  const int rows = static_cast<int>(market.Securities.size());
+  m.QuoteTable.Create(rows + 1);
+  for (int row = 1; row <= rows; ++row) m.QuoteTable[row] = market.Securities[static_cast<std::size_t>(row - 1)].Quote;
+  m.QuoteCount = rows;
+  m.DataDate = opt.DataDate;
+  store::RebuildCodeIndex(m);
+  const feed::FeedSim sim(m, 5);
+  int securities = 0, indices = 0;
+  for (const feed::FeedSecurity& s : sim.securities()) {
+    const store::QuoteRec& row = m.QuoteTable[store::QuoteRowOf(m, s.Code, s.MarketCode)];
+    SCOPED_TRACE(std::to_string(row.Code) + " of " + std::to_string(row.MarketCode));
+    const receive::QuotePacket p = receive::decodeQuotePacket(sim.QuotePacketOf(s));
+    if (s.MarketCode == store::MarketCode::kIndex) {
+      ++indices;
+      const receive::IndexRec rec = receive::IndexRecFromPacket(p);
+      EXPECT_EQ(rec.Volume, row.Volume);
+      EXPECT_EQ(static_cast<float>(rec.Amount), row.Amount);
+      EXPECT_EQ(rec.Last, row.Last);
+      continue;
+    }
+    ++securities;
+    const store::QuoteRec rec = receive::QuoteRecFromPacket(p, row.Code);
+    EXPECT_FALSE(receive::QuoteChanged(row, rec, 1000));
+    EXPECT_EQ(rec.BidPrice, row.BidPrice);
+    EXPECT_EQ(rec.AskPrice, row.AskPrice);
+    EXPECT_EQ(rec.BidVol, row.BidVol);
+    EXPECT_EQ(rec.AskVol, row.AskVol);
+    EXPECT_EQ(rec.Volume, row.Volume);
+  }
+  EXPECT_GT(securities, 1400);
+  EXPECT_GE(indices, 30);
+}
 
 // A small demo folder, loaded as the workstation's start-up loads it: state
 // file, snapshot (with the trade index), settings, minute store.

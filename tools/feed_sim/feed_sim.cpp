@@ -106,7 +106,12 @@ receive::QuotePacket QuotePacketFields(const FeedSecurity& s) {
   p.High = s.High;
   p.Low = s.Low;
   p.Last = s.Last;
-  if (s.MarketCode != MC::kIndex && s.Last > 0) {
+  if (s.BookAsKept) {
+    p.BidPrice = s.BidPrice;
+    p.BidVol = s.BidVol;
+    p.AskPrice = s.AskPrice;
+    p.AskVol = s.AskVol;
+  } else if (s.MarketCode != MC::kIndex && s.Last > 0) {
     for (std::size_t i = 0; i < 5; ++i) {
       const float bid = s.Last - s.Tick * static_cast<float>(i);
       const float ask = s.Last + s.Tick * static_cast<float>(i + 1);
@@ -229,7 +234,8 @@ bool FeedSim::OpenDay(std::int32_t today) {
     if (s.Last > 0) s.PrevClose = s.Last;
     s.Open = s.High = s.Low = s.Last = 0;
     s.VolumeLots = s.Amount = 0;
-    s.BidVol = s.AskVol = {};
+    s.BidVol = s.AskVol = s.BidPrice = s.AskPrice = {};
+    s.BookAsKept = false;
     if (s.MarketCode != MC::kIndex) {
       s.LimitDown = roundToTick(s.PrevClose * 0.9, s.Tick);
       s.LimitUp = roundToTick(s.PrevClose * 1.1, s.Tick);
@@ -245,16 +251,26 @@ bool FeedSim::OpenDay(std::int32_t today) {
 
 void FeedSim::startBook(FeedSecurity& s, const store::QuoteRec& r) {
   // The book goes on from the one the folder kept, an empty one too (each
-  // trade draws the book anew): a feed started again on a weekend or after
-  // the close would otherwise send a new book, and the receiver rightly
-  // records each change as a trade record.
+  // trade draws the book anew), prices and volumes as they stand: a feed
+  // started again on a weekend or after the close would otherwise send a new
+  // book (a folder the demo builder or a day import made lays its levels
+  // otherwise than the feed does), and the receiver rightly records each
+  // change as a trade record.
+  if (s.Last <= 0) return;  // no book before the first trade
+  const auto yuan = [](std::int32_t thousandths) {
+    return thousandths > 0 ? static_cast<float>(thousandths / 1000.0) : 0.0f;
+  };
   for (std::size_t i = 0; i < 5; ++i) {
+    s.BidPrice[i] = yuan(r.BidPrice[i]);
+    s.AskPrice[i] = yuan(r.AskPrice[i]);
     s.BidVol[i] = static_cast<float>(std::max(0, r.BidVol[i]));
     s.AskVol[i] = static_cast<float>(std::max(0, r.AskVol[i]));
   }
+  s.BookAsKept = true;
 }
 
 void FeedSim::refreshBook(FeedSecurity& s) {
+  s.BookAsKept = false;
   std::uniform_int_distribution<int> lots(1, 500);
   for (std::size_t i = 0; i < 5; ++i) {
     s.BidVol[i] = static_cast<float>(lots(rng_));

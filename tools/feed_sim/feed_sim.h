@@ -41,6 +41,11 @@ struct FeedSecurity {
   float Tick = 0.01f;                // price step
   double VolumeLots = 0, Amount = 0;
   std::array<float, 5> BidVol{}, AskVol{};
+  // The book's prices as the folder's row kept them, sent as they stand
+  // until the security's first trade (BookAsKept); from then on the book's
+  // levels are laid one price step apart from the last price.
+  std::array<float, 5> BidPrice{}, AskPrice{};
+  bool BookAsKept = false;
   // Lots of one trade on average: a day of trades every kQuoteInterval
   // seconds comes to the security's usual day volume.
   double TradeLots = 100;
