@@ -148,7 +148,7 @@ std::string NotATradingDayText(std::int32_t today) {
 std::string OpenOfDayRefusal(const store::Market& m, std::int32_t today) {
   // A PC date before the data date is the clock's fault: an open now would
   // date the rows back and clear the data date's figures.
-  if (ClockBehindDataDate(m.DataDate, today)) return ClockBehindNotice(m.DataDate, today) + "，不做开盘处理。";
+  if (ClockBehindDataDate(m.DataDate, today)) return ClockBehindNotice(m.DataDate, today) + "，这次不做开盘处理，数据不变。";
   if (m.DataDate != today) return {};
   if (m.DayClosed == 1)
     return "今天 " + dateText(today) +

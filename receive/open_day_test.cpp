@@ -542,7 +542,7 @@ TEST(OpenOfDayCommand, OnADayAlreadyOpenedOrClosedSaysSoAndChangesNothing) {
       {"closed, 21:00, twice", true, DayHarness::kNextDay, 21 * 3600.0, 2, "20261130 已经做过收盘处理"},
       {"closed, 23:59:59", true, DayHarness::kNextDay, 86399.0, 1, "20261130 已经做过收盘处理"},
       {"opened, the PC clock set back to Friday", false, DayHarness::kDay, 10 * 3600.0, 1,
-       "数据日期 20261130 晚于今天 20261127"},
+       "20261127 早于数据日期 20261130"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
