@@ -8,6 +8,7 @@
 // part record at the end is not a bar: a merge that appends writes over it, so
 // it never ends up between two bars.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -88,9 +89,12 @@ CloseStepReport ClosePak(DayEnv& env);
 // entry keeps the one it was copied from), and a last bar the series ends
 // inside ends there too (M = 233 at 14:55).  A bar's volume counts from the
 // cumulative volume at the previous bar's last entry, the first bar's from
-// nothing, so every minute's trades fall into exactly one bar and the bars
-// add up to e(M)'s cumulative volume.
-std::vector<store::BarRec> FiveMinuteBars(std::span<const store::MinuteRec> line, std::int32_t dataDate);
+// nothing, each taken to whole shares (half to even) before the difference,
+// so every minute's trades fall into exactly one bar and the bars add up to
+// e(M)'s cumulative volume: to `lastVolume` where given (the row's exact day
+// volume, which a float entry may hold only approximately).
+std::vector<store::BarRec> FiveMinuteBars(std::span<const store::MinuteRec> line, std::int32_t dataDate,
+                                          std::optional<std::int64_t> lastVolume = std::nullopt);
 
 // CloseMinK: for rows 1..QuoteCount that traded today, the day's 5-minute
 // bars from the row's raw minute series (RawMinuteSeries) up to the last

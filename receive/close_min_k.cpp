@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <climits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -122,9 +124,11 @@ struct RunningBar {
     if (p > High) High = p;
     if (p < Low) Low = p;
   }
-  // The bar ending at `endTime` whose last entry is `e`; its volume counts
-  // from `base`, the cumulative volume before it.
-  store::BarRec Finish(const store::MinuteRec& e, std::int32_t base, std::int32_t dataDate,
+  // The bar ending at `endTime` whose last entry is `e`, the day's volume
+  // at its end `cum` (whole shares); its volume counts from `base`, the day's
+  // volume before it.  Differences of whole cumulative volumes, so the bars
+  // of a day add up to its volume exactly.
+  store::BarRec Finish(const store::MinuteRec& e, std::int64_t cum, std::int64_t base, std::int32_t dataDate,
                        std::int32_t endTime) const {
     store::BarRec b;
     b.Date = (dataDate % 10000) * 10000 + endTime;
@@ -132,7 +136,7 @@ struct RunningBar {
     b.High = High;
     b.Low = Low;
     b.Close = yuan(e);
-    b.Volume = std::max(RoundHalfEven(static_cast<double>(e.CumVolume) - static_cast<double>(base)), 0);
+    b.Volume = static_cast<std::int32_t>(std::clamp<std::int64_t>(cum - base, 0, INT32_MAX));
     b.Average = e.CumVolume > 0 ? e.CumAmount / e.CumVolume : b.Close;
     b.Reserved = 0;
     return b;
@@ -145,13 +149,18 @@ int fiveMinuteBarOf(int k) { return k <= 5 ? 1 : (k + 4) / 5; }
 
 }  // namespace
 
-std::vector<store::BarRec> FiveMinuteBars(std::span<const store::MinuteRec> line, std::int32_t dataDate) {
+std::vector<store::BarRec> FiveMinuteBars(std::span<const store::MinuteRec> line, std::int32_t dataDate,
+                                          std::optional<std::int64_t> lastVolume) {
   std::vector<store::BarRec> out;
   if (line.empty()) return out;
   const int last = std::min(static_cast<int>(line.size()) - 1, store::kChartMinutes);
+  const auto cumAt = [&](int k) -> std::int64_t {
+    if (k == last && lastVolume) return *lastVolume;
+    return RoundHalfEven(static_cast<double>(line[static_cast<std::size_t>(k)].CumVolume));
+  };
   out.reserve(static_cast<std::size_t>(fiveMinuteBarOf(last)));
   RunningBar bar;
-  std::int32_t base = 0;  // nothing was traded before the day's first bar
+  std::int64_t base = 0;  // nothing was traded before the day's first bar
   int at = 1;             // the running bar
   bar.Start(line[0]);
   for (int k = 1; k <= last; ++k) {
@@ -160,13 +169,15 @@ std::vector<store::BarRec> FiveMinuteBars(std::span<const store::MinuteRec> line
       bar.Update(line[uk]);
       continue;
     }
-    out.push_back(bar.Finish(line[uk - 1], base, dataDate, store::MinIdxToTime(5 * at)));
-    base = RoundHalfEven(line[uk - 1].CumVolume);
+    const std::int64_t cum = cumAt(k - 1);
+    out.push_back(bar.Finish(line[uk - 1], cum, base, dataDate, store::MinIdxToTime(5 * at)));
+    base = cum;
     at = fiveMinuteBarOf(k);
     bar.Start(line[uk]);
   }
   // The last bar, whole or in part, ends where its five minutes end.
-  out.push_back(bar.Finish(line[static_cast<std::size_t>(last)], base, dataDate, store::MinIdxToTime(5 * at)));
+  out.push_back(bar.Finish(line[static_cast<std::size_t>(last)], cumAt(last), base, dataDate,
+                           store::MinIdxToTime(5 * at)));
   return out;
 }
 
@@ -205,7 +216,8 @@ CloseStepReport CloseMinK(DayEnv& env) {
     }
     store::RawMinuteSeries(m.Minutes.MinuteLine, m.Minutes, q.Slot, last, q);
     const std::vector<store::BarRec> bars =
-        FiveMinuteBars(std::span(m.Minutes.MinuteLine).first(static_cast<std::size_t>(last) + 1), m.DataDate);
+        FiveMinuteBars(std::span(m.Minutes.MinuteLine).first(static_cast<std::size_t>(last) + 1), m.DataDate,
+                       q.MarketCode == store::MarketCode::kIndex ? std::nullopt : std::optional<std::int64_t>(q.Volume));
 
     const auto sys = store::BarFilePath(store::BarFileKind::FiveMinute, q.MarketCode, code);
     if (!sys) {

@@ -55,6 +55,29 @@ TEST(FiveMinuteBars, EveryMinutesVolumeFallsIntoExactlyOneBar) {
   EXPECT_EQ(sum, static_cast<std::int64_t>(line[240].CumVolume));
 }
 
+// The bars add up to the day's volume exactly: each counts between whole
+// cumulative volumes (a gap spread in steps of 12.5 shares puts a half at
+// every other bar's end), and the last ends at the row's own day volume where
+// a float entry cannot hold it.
+TEST(FiveMinuteBars, TheBarsAddUpToTheDayVolumeExactly) {
+  const auto sum = [](const std::vector<store::BarRec>& bars) {
+    return std::accumulate(bars.begin(), bars.end(), std::int64_t{0},
+                           [](std::int64_t s, const store::BarRec& b) { return s + b.Volume; });
+  };
+  std::vector<store::MinuteRec> halves;
+  for (int k = 0; k <= 233; ++k) halves.push_back({233, 10000, 12.5f * static_cast<float>(k + 1), 0.0f});
+  halves.back().CumVolume = 9800.0f;
+  EXPECT_EQ(sum(FiveMinuteBars(halves, 20261128)), 9800);
+
+  auto big = series(240);
+  const std::int64_t dayVolume = 16777217;  // 2^24 + 1: no float holds it
+  big[240].CumVolume = static_cast<float>(dayVolume);
+  ASSERT_NE(static_cast<std::int64_t>(big[240].CumVolume), dayVolume);
+  const auto bars = FiveMinuteBars(big, 20261128, dayVolume);
+  EXPECT_EQ(sum(bars), dayVolume);
+  EXPECT_EQ(bars.back().Volume, dayVolume - 235500);
+}
+
 TEST(FiveMinuteBars, PricesOfABar) {
   auto line = series(10);
   line[6].Price = 0;       // the second bar's first entry: no price

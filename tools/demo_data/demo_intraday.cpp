@@ -191,7 +191,7 @@ std::vector<store::BarRec> DemoFiveMinuteBars(const DemoDay& day, std::int32_t d
     if (k % 5 == 0) {
       b.Date = (date % 10000) * 10000 + store::MinIdxToTime(k);
       b.Close = p;
-      b.Volume = std::max(RoundHalfEven(static_cast<double>(volumeOf(e)) - base), 0);
+      b.Volume = std::max(RoundHalfEven(volumeOf(e)) - base, 0);
       b.Average = index ? b.Close : (e.CumVolume > 0 ? e.CumAmount / e.CumVolume : b.Close);
       b.Reserved = 0;
       out.push_back(b);
