@@ -37,7 +37,6 @@ using testing_support::Quote;
 
 constexpr std::int32_t kMonday = DayHarness::kNextDay;  // 2026-11-30: the day traded
 constexpr std::int32_t kTuesday = 20261201;
-constexpr std::int32_t kWednesday = 20261202;
 
 constexpr double At(int hh, int mm, int ss = 0) { return hh * 3600.0 + mm * 60.0 + ss; }
 constexpr double kFeedStep = 20.0;  // seconds between two rounds of the feed
@@ -344,6 +343,9 @@ TEST(FiveMinuteBarsAcrossRuns, EveryCloseWritesTheBarsOfOneRunOfTheSameFeed) {
       {"left at 11:17, started at 19:00 with the feed, closed by the next morning's offer",
        {Feed(At(9, 29), At(11, 17, 30)), Exit(At(11, 17, 40)), Start(At(19, 0)), Feed(At(19, 0), At(19, 1)),
         Exit(At(19, 2)), Start(At(9, 25), kTuesday)}},
+      {"left at 09:30, the open's minute alone, closed at 15:05 and again at 15:20",
+       {Feed(At(9, 29), At(9, 30, 20)), Exit(At(9, 30, 30)), Start(At(15, 5)), Close(At(15, 5, 30)), Exit(At(15, 6)),
+        Start(At(15, 20)), Close(At(15, 20, 30))}},
       {"left at 09:32, closed by the next morning's offer",
        {Feed(At(9, 29), At(9, 32, 30)), Exit(At(9, 32, 40)), Start(At(9, 25), kTuesday)}},
       {"left at 13:01, closed at 15:05, closed again the next evening after its open was declined",
