@@ -8,6 +8,7 @@
 // part record at the end is not a bar: a merge that appends writes over it, so
 // it never ends up between two bars.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -81,20 +82,33 @@ store::PakRec ClosePakRecord(const store::QuoteRec& q, std::int32_t dataDate, st
 CloseStepReport ClosePak(DayEnv& env);
 
 // The 5-minute bars of one security's minute series e(0)..e(M), M =
-// line.size() - 1, in time order.  The first bar takes e(0)..e(5), each
-// further one five entries; a bar's volume starts from the cumulative volume
-// at the previous bar's last entry (the first bar's from e(0)), so every
-// minute's trades fall into exactly one bar.  A last, partial bar ends at its
-// last entry's time, one between 14:55 and 15:00 at 15:00.
-std::vector<store::BarRec> FiveMinuteBars(std::span<const store::MinuteRec> line, std::int32_t dataDate);
+// line.size() - 1 (at most 240), in time order.  The first bar takes
+// e(0)..e(5), each further one the five entries up to its end; a bar is dated
+// by its place, the end of its five minutes on the grid (09:35 .. 11:30,
+// 13:05 .. 15:00), never by the minute index an entry carries (a repeated
+// entry keeps the one it was copied from), and a last bar the series ends
+// inside ends there too (M = 233 at 14:55).  A bar's volume counts from the
+// cumulative volume at the previous bar's last entry, the first bar's from
+// nothing, each taken to whole shares (half to even) before the difference,
+// so every minute's trades fall into exactly one bar and the bars add up to
+// e(M)'s cumulative volume: to `lastVolume` where given (the row's exact day
+// volume, which a float entry may hold only approximately).
+std::vector<store::BarRec> FiveMinuteBars(std::span<const store::MinuteRec> line, std::int32_t dataDate,
+                                          std::optional<std::int64_t> lastVolume = std::nullopt);
 
 // CloseMinK: for rows 1..QuoteCount that traded today, the day's 5-minute
-// bars from the row's minute series (LoadMinuteSeries up to the minute of
-// LastMinuteTime, which CurMinute is set to) merged into its .MNT file: a bar
-// after the last one (or in a later year, the month wrapping) is appended, a
-// bar of a stored time is written over it, any other bar is not written.  Each
-// file is read and written once in the common case.  CurSlot and CurIdx are
-// given back their values; MinuteLine keeps the last series built.
+// bars from the row's raw minute series (RawMinuteSeries) up to the last
+// minute the minute store recorded for it (a row without one: the store's
+// last recorded minute; a store without any: the minute of LastMinuteTime),
+// the live figures in that minute, merged into its .MNT file: a bar after the
+// last one (or in a later year, the month wrapping) is appended, a bar of a
+// stored time is written over it, any other bar is not written.  The bars
+// depend only on the store and the rows, not on where the market clock stands
+// (LastMinuteTime follows it to 15:00 after the session, a close or a start
+// after it), so every close of a day writes the same bars.  Each file is read
+// and written once in the common case.  CurMinute is set to the minute of
+// LastMinuteTime; CurSlot and CurIdx are given back their values; MinuteLine
+// keeps the last series built.
 CloseStepReport CloseMinK(DayEnv& env);
 
 struct CloseDayOutcome {

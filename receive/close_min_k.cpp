@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <climits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -113,12 +115,8 @@ Status mergeBar(TailWindow& w, std::int64_t& n, const store::BarRec& bar) {
 
 struct RunningBar {
   float Open = 0, High = 0, Low = 0;
-  std::int32_t Base = 0;  // cumulative volume the bar's volume counts from
 
-  void Start(const store::MinuteRec& e, std::int32_t base) {
-    Open = High = Low = yuan(e);
-    Base = base;
-  }
+  void Start(const store::MinuteRec& e) { Open = High = Low = yuan(e); }
   void Update(const store::MinuteRec& e) {
     const float p = yuan(e);
     if (Open == 0) Open = p;
@@ -126,41 +124,60 @@ struct RunningBar {
     if (p > High) High = p;
     if (p < Low) Low = p;
   }
-  store::BarRec Finish(const store::MinuteRec& e, std::int32_t dataDate, bool partial) const {
-    std::int32_t t = store::MinIdxToTime(e.MinuteIndex);
-    if (partial && t > 1455 && t < 1500) t = 1500;
+  // The bar ending at `endTime` whose last entry is `e`, the day's volume
+  // at its end `cum` (whole shares); its volume counts from `base`, the day's
+  // volume before it.  Differences of whole cumulative volumes, so the bars
+  // of a day add up to its volume exactly.
+  store::BarRec Finish(const store::MinuteRec& e, std::int64_t cum, std::int64_t base, std::int32_t dataDate,
+                       std::int32_t endTime) const {
     store::BarRec b;
-    b.Date = (dataDate % 10000) * 10000 + t;
+    b.Date = (dataDate % 10000) * 10000 + endTime;
     b.Open = Open;
     b.High = High;
     b.Low = Low;
     b.Close = yuan(e);
-    b.Volume = std::max(RoundHalfEven(static_cast<double>(e.CumVolume) - static_cast<double>(Base)), 0);
+    b.Volume = static_cast<std::int32_t>(std::clamp<std::int64_t>(cum - base, 0, INT32_MAX));
     b.Average = e.CumVolume > 0 ? e.CumAmount / e.CumVolume : b.Close;
     b.Reserved = 0;
     return b;
   }
 };
 
+// The 5-minute bar of the day (1..48) that minute `k` of the series falls in:
+// the first takes minutes 0..5, each further one the five up to its end.
+int fiveMinuteBarOf(int k) { return k <= 5 ? 1 : (k + 4) / 5; }
+
 }  // namespace
 
-std::vector<store::BarRec> FiveMinuteBars(std::span<const store::MinuteRec> line, std::int32_t dataDate) {
+std::vector<store::BarRec> FiveMinuteBars(std::span<const store::MinuteRec> line, std::int32_t dataDate,
+                                          std::optional<std::int64_t> lastVolume) {
   std::vector<store::BarRec> out;
   if (line.empty()) return out;
-  const std::size_t last = line.size() - 1;
-  out.reserve(last / 5 + 1);
+  const int last = std::min(static_cast<int>(line.size()) - 1, store::kChartMinutes);
+  const auto cumAt = [&](int k) -> std::int64_t {
+    if (k == last && lastVolume) return *lastVolume;
+    return RoundHalfEven(static_cast<double>(line[static_cast<std::size_t>(k)].CumVolume));
+  };
+  out.reserve(static_cast<std::size_t>(fiveMinuteBarOf(last)));
   RunningBar bar;
-  bar.Start(line[0], RoundHalfEven(line[0].CumVolume));
-  int count = 0;
-  for (std::size_t k = 1; k <= last; ++k) {
-    if (count == 0 && k > 1) bar.Start(line[k], RoundHalfEven(line[k - 1].CumVolume));
-    else bar.Update(line[k]);
-    if (++count == 5) {
-      out.push_back(bar.Finish(line[k], dataDate, false));
-      count = 0;
+  std::int64_t base = 0;  // nothing was traded before the day's first bar
+  int at = 1;             // the running bar
+  bar.Start(line[0]);
+  for (int k = 1; k <= last; ++k) {
+    const auto uk = static_cast<std::size_t>(k);
+    if (fiveMinuteBarOf(k) == at) {
+      bar.Update(line[uk]);
+      continue;
     }
+    const std::int64_t cum = cumAt(k - 1);
+    out.push_back(bar.Finish(line[uk - 1], cum, base, dataDate, store::MinIdxToTime(5 * at)));
+    base = cum;
+    at = fiveMinuteBarOf(k);
+    bar.Start(line[uk]);
   }
-  if (count > 0) out.push_back(bar.Finish(line[last], dataDate, true));
+  // The last bar, whole or in part, ends where its five minutes end.
+  out.push_back(bar.Finish(line[static_cast<std::size_t>(last)], cumAt(last), base, dataDate,
+                           store::MinIdxToTime(5 * at)));
   return out;
 }
 
@@ -170,7 +187,8 @@ CloseStepReport CloseMinK(DayEnv& env) {
   env.progress.SetText(MsgLabel::cLabItem, kCloseStepMinute);
   const int keptSlot = m.CurSlot, keptIdx = m.CurIdx;
   m.CurMinute = store::TimeToMinuteIndex(m.LastMinuteTime, m.SessionTimes);
-  const int last = std::clamp(m.CurMinute, 0, store::kChartMinutes);
+  const int clockLast = std::clamp(m.CurMinute, 0, store::kChartMinutes);
+  int dayLast = -2;  // the store's last recorded minute, looked up once when needed
   const int rows = std::clamp(m.QuoteCount, 0, std::max(m.QuoteTable.HighestRow(), 0));
   EventPace pace;
   bool show = false;
@@ -185,9 +203,21 @@ CloseStepReport CloseMinK(DayEnv& env) {
       ++rep.Skipped;
       continue;
     }
-    store::LoadMinuteSeries(m, q.Slot);
+    // The series runs to the last minute the store recorded for the
+    // security, the live figures in it: what came after it (the quotes
+    // between that minute and an exit, or taken in after the session) has no
+    // minute of its own.  A security without a recorded minute (one added
+    // during the day) ends with the day's; a store with none at all, at the
+    // market clock's minute.
+    int last = store::LastRecordedMinute(m.Minutes, q.Slot);
+    if (last < 0) {
+      if (dayLast == -2) dayLast = store::DayLastRecordedMinute(m.Minutes);
+      last = dayLast >= 0 ? dayLast : clockLast;
+    }
+    store::RawMinuteSeries(m.Minutes.MinuteLine, m.Minutes, q.Slot, last, q);
     const std::vector<store::BarRec> bars =
-        FiveMinuteBars(std::span(m.Minutes.MinuteLine).first(static_cast<std::size_t>(last) + 1), m.DataDate);
+        FiveMinuteBars(std::span(m.Minutes.MinuteLine).first(static_cast<std::size_t>(last) + 1), m.DataDate,
+                       q.MarketCode == store::MarketCode::kIndex ? std::nullopt : std::optional<std::int64_t>(q.Volume));
 
     const auto sys = store::BarFilePath(store::BarFileKind::FiveMinute, q.MarketCode, code);
     if (!sys) {

@@ -45,13 +45,37 @@ TEST(FiveMinuteBars, AFullDayGivesFortyEightBarsAtTheirEndTimes) {
 TEST(FiveMinuteBars, EveryMinutesVolumeFallsIntoExactlyOneBar) {
   const auto line = series(240);
   const auto bars = FiveMinuteBars(line, 20261128);
-  // The first bar: cumulative volume at 09:35 minus that at 09:30.
-  EXPECT_EQ(bars[0].Volume, 5000);
+  // The first bar: the cumulative volume at 09:35, the trades of the open
+  // included (nothing of the day came before it).
+  EXPECT_EQ(bars[0].Volume, 5500);
   // The second: at 09:40 minus at 09:35, so 09:36's trades are counted.
   EXPECT_EQ(bars[1].Volume, 5000);
   const std::int64_t sum = std::accumulate(bars.begin(), bars.end(), std::int64_t{0},
                                            [](std::int64_t s, const store::BarRec& b) { return s + b.Volume; });
-  EXPECT_EQ(sum, static_cast<std::int64_t>(line[240].CumVolume - line[0].CumVolume));
+  EXPECT_EQ(sum, static_cast<std::int64_t>(line[240].CumVolume));
+}
+
+// The bars add up to the day's volume exactly: each counts between whole
+// cumulative volumes (a gap spread in steps of 12.5 shares puts a half at
+// every other bar's end), and the last ends at the row's own day volume where
+// a float entry cannot hold it.
+TEST(FiveMinuteBars, TheBarsAddUpToTheDayVolumeExactly) {
+  const auto sum = [](const std::vector<store::BarRec>& bars) {
+    return std::accumulate(bars.begin(), bars.end(), std::int64_t{0},
+                           [](std::int64_t s, const store::BarRec& b) { return s + b.Volume; });
+  };
+  std::vector<store::MinuteRec> halves;
+  for (int k = 0; k <= 233; ++k) halves.push_back({233, 10000, 12.5f * static_cast<float>(k + 1), 0.0f});
+  halves.back().CumVolume = 9800.0f;
+  EXPECT_EQ(sum(FiveMinuteBars(halves, 20261128)), 9800);
+
+  auto big = series(240);
+  const std::int64_t dayVolume = 16777217;  // 2^24 + 1: no float holds it
+  big[240].CumVolume = static_cast<float>(dayVolume);
+  ASSERT_NE(static_cast<std::int64_t>(big[240].CumVolume), dayVolume);
+  const auto bars = FiveMinuteBars(big, 20261128, dayVolume);
+  EXPECT_EQ(sum(bars), dayVolume);
+  EXPECT_EQ(bars.back().Volume, dayVolume - 235500);
 }
 
 TEST(FiveMinuteBars, PricesOfABar) {
@@ -73,7 +97,9 @@ TEST(FiveMinuteBars, PricesOfABar) {
   EXPECT_EQ(bars[1].Reserved, 0);
 }
 
-TEST(FiveMinuteBars, PartialBarsAtTheEnd) {
+// A series ending inside a bar ends with that bar, dated where its five
+// minutes end: every bar of a day lies on the 5-minute grid.
+TEST(FiveMinuteBars, APartBarAtTheEndEndsOnTheGrid) {
   struct Case {
     const char* name;
     int last;
@@ -82,8 +108,11 @@ TEST(FiveMinuteBars, PartialBarsAtTheEnd) {
     std::int32_t partialVolume;  // from the end of the full bar before
   } cases[] = {
       {"M = 238: entries 236..238 at 15:00", 238, 47, 11281500, 3000},
-      {"M = 117: entries 116..117 ending 11:27", 117, 23, 11281127, 2000},
-      {"M = 3: a partial first bar", 3, 0, 11280933, 3000},
+      {"M = 233: entries 231..233 at 14:55", 233, 46, 11281455, 3000},
+      {"M = 117: entries 116..117 at 11:30", 117, 23, 11281130, 2000},
+      {"M = 121: the first minute of the afternoon at 13:05", 121, 24, 11281305, 1000},
+      {"M = 3: a part first bar at 09:35", 3, 0, 11280935, 3500},
+      {"M = 0: the open alone at 09:35", 0, 0, 11280935, 500},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,16 +121,32 @@ TEST(FiveMinuteBars, PartialBarsAtTheEnd) {
     EXPECT_EQ(bars.back().Date, c.partialDate);
     EXPECT_EQ(bars.back().Volume, c.partialVolume);
   }
-  EXPECT_TRUE(FiveMinuteBars(series(0), 20261128).empty());
+}
+
+// Where a minute comes from does not date its bar: a run of repeated entries
+// (which keep the minute index they were copied from) still gives one bar per
+// five minutes, each at its own end.
+TEST(FiveMinuteBars, ABarIsDatedByItsPlaceNotByTheMinuteItsEntriesCarry) {
+  auto line = series(240);
+  for (int k = 234; k <= 240; ++k) {
+    line[static_cast<std::size_t>(k)] = line[233];  // copies of 14:53, MinuteIndex 233
+  }
+  line[240].CumVolume += 700.0f;  // the live day volume past 14:53
+  const auto bars = FiveMinuteBars(line, 20261128);
+  ASSERT_EQ(bars.size(), 48u);
+  EXPECT_EQ(bars[46].Date, 11281455);
+  EXPECT_EQ(bars[46].Volume, 3000);  // 14:51..14:53
+  EXPECT_EQ(bars[47].Date, 11281500);
+  EXPECT_EQ(bars[47].Volume, 700);
 }
 
 TEST(FiveMinuteBars, AFallingVolumeGivesZeroAndNoVolumeAveragesTheClose) {
-  auto line = series(5);
-  line[5].CumVolume = 100.0f;
+  auto line = series(10);
+  line[10].CumVolume = 100.0f;  // below the 5,500 at 09:35
   const auto bars = FiveMinuteBars(line, 20261128);
-  EXPECT_EQ(bars[0].Volume, 0);
-  line[5].CumVolume = 0.0f;
-  EXPECT_FLOAT_EQ(FiveMinuteBars(line, 20261128)[0].Average, FiveMinuteBars(line, 20261128)[0].Close);
+  EXPECT_EQ(bars[1].Volume, 0);
+  line[10].CumVolume = 0.0f;
+  EXPECT_FLOAT_EQ(FiveMinuteBars(line, 20261128)[1].Average, FiveMinuteBars(line, 20261128)[1].Close);
 }
 
 // A traded share with every minute of the day recorded.
@@ -137,6 +182,44 @@ TEST(CloseMinK, WritesTheDaysBarsOnceAndOverwritesThemOnASecondRun) {
   CloseMinK(h.env);
   EXPECT_EQ(h.temp.read(h.MntPath(h.Row(h.rowSh))), first);
   EXPECT_EQ(h.progress.TextsOf(MsgLabel::cLabItem).back(), "正在进行分钟K线处理");
+}
+
+// The day's minutes are the ones the store recorded: a market clock moved on
+// past them (a start after the session, a close that marked the day at
+// 15:00) adds no minute and moves no bar.  A security with no minute of its
+// own ends with the day's last.
+TEST(CloseMinK, TheBarsEndWithTheLastRecordedMinuteWhereverTheClockStands) {
+  std::vector<std::byte> want;
+  for (const std::int32_t lastMinuteTime : {1453, 1454, 1459, 1500, 1620}) {
+    SCOPED_TRACE(lastMinuteTime);
+    DayHarness h;
+    store::QuoteRec& q = h.Row(h.rowSh);
+    for (int k = 0; k <= 233; ++k) {  // left at 14:53
+      const float vol = 1000.0f * static_cast<float>(k + 1);
+      store::StoreMinuteEntry(h.market.Minutes, q.Slot, k, {static_cast<std::int16_t>(k), q.Last, vol, vol * 10.0f});
+    }
+    q.Volume = 234000 + 700;  // 700 shares traded after the minute of 14:53
+    q.Amount = static_cast<float>(q.Volume) * 10.0f;
+    h.Row(h.rowSzA).Slot = 900;  // a row beyond the store: no minute recorded
+    h.market.LastMinuteTime = lastMinuteTime;
+    ASSERT_EQ(CloseMinK(h.env).Failed, 0);
+    EXPECT_EQ(h.market.CurMinute, store::TimeToMinuteIndex(lastMinuteTime));
+
+    const auto bars = h.ReadBars(h.MntPath(q));
+    ASSERT_EQ(bars.size(), 47u);
+    EXPECT_EQ(bars.back().Date, 11271455);
+    EXPECT_EQ(bars.back().Volume, 3700);  // 14:51..14:53 and what followed
+    EXPECT_EQ(std::accumulate(bars.begin(), bars.end(), std::int64_t{0},
+                              [](std::int64_t s, const store::BarRec& b) { return s + b.Volume; }),
+              q.Volume);
+    const auto sz = h.ReadBars(h.MntPath(h.Row(h.rowSzA)));
+    ASSERT_EQ(sz.size(), 47u);
+    EXPECT_EQ(sz.back().Date, 11271455);
+    EXPECT_EQ(sz.back().Volume, h.Row(h.rowSzA).Volume);
+    const auto image = h.temp.read(h.MntPath(q));
+    if (want.empty()) want = image;
+    EXPECT_EQ(image, want);
+  }
 }
 
 TEST(CloseMinK, ASecurityThatDidNotTradeGetsNoBars) {

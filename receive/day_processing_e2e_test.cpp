@@ -149,7 +149,8 @@ TEST(DayProcessing, OneTradingDayWritesExactlyTheDaysRecords) {
       const int first = b == 0 ? 0 : 5 * b + 1, last = 5 * b + 5;
       const store::BarRec& bar = mnt[static_cast<std::size_t>(48 + b)];
       EXPECT_EQ(bar.Date, 11300000 + store::MinIdxToTime(last));
-      EXPECT_EQ(bar.Volume, volumeAt(t.j, last) - volumeAt(t.j, 5 * b));
+      // The first bar counts from nothing: the day's trades at the open are in it.
+      EXPECT_EQ(bar.Volume, volumeAt(t.j, last) - (b == 0 ? 0 : volumeAt(t.j, 5 * b)));
       EXPECT_FLOAT_EQ(bar.Open, static_cast<float>(priceAt(t.j, first) / 1000.0));
       EXPECT_FLOAT_EQ(bar.Close, static_cast<float>(priceAt(t.j, last) / 1000.0));
       std::int32_t bh = priceAt(t.j, first), bl = bh;
@@ -159,7 +160,7 @@ TEST(DayProcessing, OneTradingDayWritesExactlyTheDaysRecords) {
       EXPECT_FLOAT_EQ(bar.Average, amountAt(t.j, last) / static_cast<float>(volumeAt(t.j, last)));
       volumeSum += bar.Volume;
     }
-    EXPECT_EQ(volumeSum, volumeAt(t.j, 240) - volumeAt(t.j, 0));
+    EXPECT_EQ(volumeSum, day[3].Volume);  // the day bar's
     grown[rel(h, h.MntPath(q))] = 48 * store::kBarRecSize;
 
     // The panel record of an A or B share.

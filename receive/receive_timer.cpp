@@ -82,7 +82,12 @@ void Timer1_Timer(ReceiveEnv& env) {
   store::CheckSession(m, m.MarketTime);  // before the clamp: past 15:00 is out of session
   if (m.MarketTime > 1500) m.MarketTime = 1500;
 
-  if (m.InSession == -1) {
+  // A day held off while a later trading day runs is frozen whole: the
+  // market clock its index records move is the new day's, and no minute of
+  // that goes into the held day's store, flags or LastMinuteTime, so its
+  // close writes the bars of its own trading whatever hour it comes.
+  const bool frozen = NewDayHeldOff(m, env.clock.Today());
+  if (!frozen && m.InSession == -1) {
     if (m.MarketTime >= m.LastMinuteTime + 1) {
       m.LastMinuteTime = m.MarketTime;
       // A failed periodic save is retried at the next; the strip says so at once.
@@ -93,10 +98,10 @@ void Timer1_Timer(ReceiveEnv& env) {
         env.hooks.PrintStatus(StatusPane::kEvents, {&seg, 1});
       }
     }
-  } else if (m.DataDate == m.Today && m.LastMinuteTime < m.MarketTime) {
+  } else if (!frozen && m.DataDate == m.Today && m.LastMinuteTime < m.MarketTime) {
     m.LastMinuteTime = m.MarketTime;
   }
-  if (m.MarketTime >= 1500) m.LastMinuteTime = 1500;
+  if (!frozen && m.MarketTime >= 1500) m.LastMinuteTime = 1500;
 
   m.ClockTime = HhmmFromSeconds(env.clock.Seconds());
   writeBigTradesOutOfSession(env);

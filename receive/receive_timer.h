@@ -27,7 +27,9 @@ inline constexpr std::string_view kMinuteSaveFailedText = "分时数据未能写
 //      MarketTime and MinuteTick (a failed periodic save told on the
 //      events pane).  Out of session, on a day whose data are
 //      today's, LastMinuteTime follows the market time without a minute.
-//      From 15:00 on LastMinuteTime is 1500.
+//      From 15:00 on LastMinuteTime is 1500.  None of this while the day is
+//      held off (NewDayHeldOff, with the PC's date): the held day's minute
+//      store, flags and LastMinuteTime stay as its own session left them.
 //   4. ClockTime = the PC clock as hhmm.  Outside the sessions by it, big
 //      trades pending are written (tradeHooks.Snapshot's FlushBigTrades),
 //      once for each new one.

@@ -22,6 +22,7 @@ TEST(ReceiveTimer, MarketClockTicks) {
     int inSession;
     std::int32_t lastMinuteAfter;
     int minuteTicks;
+    int dayOpened = 1;  // on old data: a day held off while today runs
   } cases[] = {
       {"11:29:59.4", 41399.4f, 1128, true, 1129, -1, 1129, 1},
       {"11:30 is in session and records its minute", 41400.0f, 1129, true, 1130, -1, 1130, 1},
@@ -33,8 +34,11 @@ TEST(ReceiveTimer, MarketClockTicks) {
       {"09:30:00", 34200.0f, 929, true, 930, -1, 930, 1},
       {"15:00:59.6 rounds to 15:01: out of session, clamped", 54059.6f, 1459, true, 1500, 0, 1500, 0},
       {"15:01:40", 54100.0f, 1500, true, 1500, 0, 1500, 0},
-      {"15:01:40 on old data still ends the day", 54100.0f, 1400, false, 1500, 0, 1500, 0},
+      {"15:01:40 on old data no open has run for still ends the day", 54100.0f, 1400, false, 1500, 0, 1500, 0, 0},
       {"before the open on old data", 30000.0f, 1500, false, 820, 0, 1500, 0},
+      // The day held off is frozen: the new day's clock moves no minute of it.
+      {"in session on a day held off: no minute", 37200.0f, 936, false, 1020, -1, 936, 0},
+      {"15:01:40 on a day held off: its last minute stays", 54100.0f, 1400, false, 1500, 0, 1400, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -42,6 +46,7 @@ TEST(ReceiveTimer, MarketClockTicks) {
     h.market.MarketSeconds = c.marketSeconds;
     h.market.LastMinuteTime = c.lastMinute;
     h.market.DataDate = c.dataIsToday ? h.market.Today : 20260105;
+    h.market.DayOpened = c.dayOpened;
     const int counterBefore = h.market.Minutes.MinuteSaveCounter;
     h.clock.SetSeconds(37230.0);  // 10:20:30 by the PC clock
     Timer1_Timer(h.env);

@@ -74,7 +74,11 @@ struct Market {
   float MarketSeconds = 0.0f;      // seconds since midnight of the last market-clock update
   std::int32_t MarketTime = 0;     // market time, hhmm, at most 1500
   std::int32_t ClockTime = 0;      // PC clock, hhmm
-  std::int32_t LastMinuteTime = 0; // hhmm of the last market minute handled
+  // hhmm of the last market minute the receive tick handled: the market
+  // clock's minute, 1500 once the session is over (a close marks it so).  It
+  // may stand past the day's last recorded minute (an exit, a start after
+  // the session); the day's minutes are the minute store's flags.
+  std::int32_t LastMinuteTime = 0;
   std::int32_t CurMinute = 0;      // minute index of LastMinuteTime
   int ElapsedMinutes = 0;          // trading minutes elapsed today
   int InSession = 0;               // -1 in a trading session, else 0

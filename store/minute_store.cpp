@@ -53,6 +53,23 @@ const MinuteRec* RecordedMinute(const MinuteStore& s, std::int32_t slot, std::in
   return &s.Entries[static_cast<std::size_t>(pos)];
 }
 
+int LastRecordedMinute(const MinuteStore& s, std::int32_t slot) {
+  for (int minute = kChartMinutes; minute >= 0; --minute)
+    if (RecordedMinute(s, slot, minute) != nullptr) return minute;
+  return -1;
+}
+
+int DayLastRecordedMinute(const MinuteStore& s) {
+  const std::int64_t end = std::min<std::int64_t>(s.MinuteSlots, static_cast<std::int64_t>(s.Flags.size()) - 1);
+  int last = -1;
+  for (std::int64_t pos = 1; pos <= end; ++pos) {
+    if (s.Flags[static_cast<std::size_t>(pos)] != 1) continue;
+    const int minute = static_cast<int>((pos - 1) % kMinutesPerSlot);
+    if (minute <= kChartMinutes) last = std::max(last, minute);
+  }
+  return last;
+}
+
 MinuteLoadReport LoadTodayMinutes(MinuteStore& s, std::int32_t quoteCount, const DataRoot& root,
                                   std::int32_t slotsInUse) {
   MinuteLoadReport rep;

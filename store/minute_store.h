@@ -94,6 +94,17 @@ bool StoreMinuteEntry(MinuteStore& s, std::int32_t slot, std::int32_t minute, co
 // nullptr otherwise.
 const MinuteRec* RecordedMinute(const MinuteStore& s, std::int32_t slot, std::int32_t minute);
 
+// The last minute of the trading day (0..240) recorded for slot `slot`, or -1
+// when none is (nothing recorded yet, or a slot beyond the store).  The day's
+// minutes are what the store recorded: a clock that ran on past them without
+// a minute recorded (an exit, a start after the session, a close marking the
+// day at 15:00) adds none.
+int LastRecordedMinute(const MinuteStore& s, std::int32_t slot);
+
+// The last minute of the trading day (0..240) recorded for any slot, or -1
+// when the store holds none.
+int DayLastRecordedMinute(const MinuteStore& s);
+
 // ---- Minute files ---------------------------------------------------------
 
 struct MinuteLoadReport {

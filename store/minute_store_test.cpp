@@ -120,6 +120,36 @@ TEST(MinuteStore, PositionsPerSlot) {
   EXPECT_EQ(s.Flags, before.Flags);
 }
 
+// The day's last minute is the last one recorded, 0..240: minutes 241..244
+// (which received minute packets may carry) and flags that are not 1 do not
+// count, nor does a slot beyond the store.
+TEST(MinuteStore, LastRecordedMinuteOfASlotAndOfTheDay) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::int32_t, std::int32_t>> recorded;  // slot, minute
+    int slot1, slot2, day;
+  } cases[] = {
+      {"nothing recorded", {}, -1, -1, -1},
+      {"the open alone", {{1, 0}}, 0, -1, 0},
+      {"left at 14:53, a gap before", {{1, 0}, {1, 10}, {1, 233}}, 233, -1, 233},
+      {"the other slot later", {{1, 100}, {2, 0}, {2, 240}}, 100, 240, 240},
+      {"minutes past the day", {{1, 30}, {1, 241}, {2, 244}}, 30, -1, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MinuteStore s;
+    SizeMinuteStore(s, 2 * kMinutesPerSlot);
+    for (const auto& [slot, minute] : c.recorded) ASSERT_TRUE(StoreMinuteEntry(s, slot, minute, {}));
+    EXPECT_EQ(LastRecordedMinute(s, 1), c.slot1);
+    EXPECT_EQ(LastRecordedMinute(s, 2), c.slot2);
+    EXPECT_EQ(LastRecordedMinute(s, 3), -1);
+    EXPECT_EQ(LastRecordedMinute(s, 0), -1);
+    EXPECT_EQ(DayLastRecordedMinute(s), c.day);
+    s.Flags[static_cast<std::size_t>(MinutePosition(2, 240))] = 2;  // a byte no save writes
+    EXPECT_LE(LastRecordedMinute(s, 2), 239);
+  }
+}
+
 TEST(LoadTodayMinutes, MissingFileSizesFromTheQuoteCount) {
   TempRoot t;
   MinuteStore s;

@@ -175,7 +175,7 @@ std::vector<store::BarRec> DemoFiveMinuteBars(const DemoDay& day, std::int32_t d
   out.reserve(store::kChartMinutes / 5);
   const auto volumeOf = [&](const store::MinuteRec& e) { return index ? e.CumAmount : e.CumVolume; };
   store::BarRec b;
-  std::int32_t base = RoundHalfEven(volumeOf(day.Minutes[0]));
+  std::int32_t base = 0;  // the first bar holds the trades of the open, as the close of day makes it
   b.Open = b.High = b.Low = yuan(day.Minutes[0].Price);
   for (int k = 1; k <= store::kChartMinutes; ++k) {
     const store::MinuteRec& e = day.Minutes[static_cast<std::size_t>(k)];
@@ -191,7 +191,7 @@ std::vector<store::BarRec> DemoFiveMinuteBars(const DemoDay& day, std::int32_t d
     if (k % 5 == 0) {
       b.Date = (date % 10000) * 10000 + store::MinIdxToTime(k);
       b.Close = p;
-      b.Volume = std::max(RoundHalfEven(static_cast<double>(volumeOf(e)) - base), 0);
+      b.Volume = std::max(RoundHalfEven(volumeOf(e)) - base, 0);
       b.Average = index ? b.Close : (e.CumVolume > 0 ? e.CumAmount / e.CumVolume : b.Close);
       b.Reserved = 0;
       out.push_back(b);

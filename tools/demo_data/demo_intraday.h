@@ -61,9 +61,9 @@ std::int16_t DemoTradeTime(int minute);
 
 // The day's 48 five-minute bars (ending 0935 .. 1130 and 1305 .. 1500), dated
 // MMDD * 10000 + hhmm, built from the minute series by the close of day's
-// rules: the first bar opens at minute 0's price and counts its volume from
-// minute 0 on (the opening auction lies in no bar), every later bar from the
-// end of the bar before; the average is the day's running average price at
+// rules: the first bar opens at minute 0's price and holds every trade up to
+// 09:35, the opening auction's included, every later bar counts from the
+// end of the bar before (so a day's bars sum to its day bar); the average is the day's running average price at
 // the bar's end.  An index bar's volume is the rise of its amount (the
 // series of an index carries its amount as its volume) and its average is
 // its close, as in its day bars.

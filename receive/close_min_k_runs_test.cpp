@@ -1,0 +1,428 @@
+// The 5-minute bars of a day across the runs that recorded it, through the
+// receive tick and the day commands on one market with a faked clock: a feed
+// whose figures follow the clock, exits that save the folder and starts that
+// load it again as the program does.  Every close of a day writes the bars a
+// single run of the same feed writes (no exit, one close after the last
+// quote), whatever exits, starts, earlier closes and held days came before;
+// their volumes sum to the day bar; every bar ends on the 5-minute grid, no
+// later than the day's last recorded minute.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "receive/close_day.h"
+#include "receive/day_state.h"
+#include "receive/open_day.h"
+#include "receive/quote_window_data.h"
+#include "receive/receiving_day_fixture.h"
+#include "receive/receive_timer.h"
+#include "store/cond_catalog.h"
+#include "store/ind_rule_table.h"
+#include "store/minute_store.h"
+#include "store/quote_snapshot.h"
+#include "store/settings_file.h"
+
+namespace velmo::receive {
+namespace close_min_k_runs_test {
+namespace {
+
+using testing_support::Bytes;
+using testing_support::DayHarness;
+using testing_support::Quote;
+
+constexpr std::int32_t kMonday = DayHarness::kNextDay;  // 2026-11-30: the day traded
+constexpr std::int32_t kTuesday = 20261201;
+
+constexpr double At(int hh, int mm, int ss = 0) { return hh * 3600.0 + mm * 60.0 + ss; }
+constexpr double kFeedStep = 20.0;  // seconds between two rounds of the feed
+
+// The securities the feed trades: code, class, the exchange's packet type,
+// the price around which it trades (yuan).
+struct Traded {
+  std::int32_t code;
+  std::uint8_t cls;
+  std::uint8_t type;
+  float price;
+};
+const std::vector<Traded> kTraded = {
+    {600000, store::MarketCode::kShA, PacketType::kQuoteSh, 10.0f},
+    {900901, store::MarketCode::kShB, PacketType::kQuoteSh, 0.5f},
+    {10107, store::MarketCode::kShOther, PacketType::kQuoteSh, 100.0f},
+    {1, store::MarketCode::kSzA, PacketType::kQuoteSz, 12.0f},
+    {200002, store::MarketCode::kSzB, PacketType::kQuoteSz, 5.0f},
+};
+
+// The market of the feed on its trading day, by the clock: each security
+// trades from 09:25 to 15:00, its day volume growing every 20 s, its price
+// moving each minute; from 15:00 on it stands still.  The composite index's
+// amount grows with every round, so each moves the market clock.
+double marketSeconds(double at) { return std::min(at, At(15, 0)); }
+float lotsOf(std::size_t j, double at) {
+  const double t = marketSeconds(at) - At(9, 25);
+  return t < 0 ? 0.0f : static_cast<float>((j + 1) * 3 * (1 + static_cast<int>(t / kFeedStep)) + (j * 7) % 5);
+}
+float priceOf(std::size_t j, double at) {
+  const int minute = static_cast<int>(marketSeconds(at) / 60.0);
+  return kTraded[j].price + 0.01f * static_cast<float>((minute * 3 + static_cast<int>(j)) % 9 - 4);
+}
+
+// One step of a user's day.
+struct Step {
+  enum Kind {
+    Feed,      // the feed's rounds from `from` to `to` every 20 s, the program up
+    Exit,      // the exit save at `from`
+    Start,     // a start at `from` on `day`; a day question it puts answered `answer`
+    Close,     // 系统 → 收盘处理 at `from`, Yes to its three questions
+    OpenMenu,  // 系统 → 开盘处理 at `from`, its question answered `answer`
+  } kind;
+  double from = 0, to = 0;
+  std::int32_t day = kMonday;
+  MsgBoxAnswer answer = MsgBoxAnswer::Yes;
+};
+Step Feed(double from, double to, std::int32_t day = kMonday) { return {Step::Feed, from, to, day}; }
+Step Exit(double at) { return {Step::Exit, at, at, 0}; }
+Step Start(double at, std::int32_t day = kMonday, MsgBoxAnswer answer = MsgBoxAnswer::Yes) {
+  return {Step::Start, at, at, day, answer};
+}
+Step Close(double at, std::int32_t day = kMonday) { return {Step::Close, at, at, day}; }
+Step OpenMenu(double at, std::int32_t day, MsgBoxAnswer answer) { return {Step::OpenMenu, at, at, day, answer}; }
+
+// The receiving day harness, its folder able to start again: a table whose
+// snapshot a start believes, and the tables the quote window's loads fill.
+struct Runs : testing_support::ReceivingDayHarness {
+  store::IndRuleTable rules;
+  store::CondCatalog conditions;
+
+  Runs() : ReceivingDayHarness(200) {
+    // A snapshot of 100 records or fewer is not believed at a start: the
+    // table holds securities enough (these never trade).
+    for (int k = 0; k < 70; ++k) AddRow(600100 + k, store::MarketCode::kShA, "", 5000 + k);
+    market.SortedCount = market.QuoteCount;
+    market.QuoteSpare = 200 - market.QuoteCount - 1;
+    ResizeSideTables();
+    store::SizeMinuteStore(market.Minutes, static_cast<std::int64_t>(market.QuoteCount) * store::kMinutesPerSlot);
+    // Friday closed, its figures in the rows: Monday opens by itself.
+    for (std::size_t j = 0; j < kTraded.size(); ++j) {
+      store::QuoteRec& q = Row(RowOf(j));
+      q.Last = q.PrevClose = static_cast<std::int32_t>(kTraded[j].price * 1000.0f);
+      q.Volume = 5000;
+    }
+    market.MarketSeconds = kClosedMarketSeconds;
+    market.LastMinuteTime = 1500;
+    (void)store::SaveSettingsHead(market, temp.root());
+  }
+
+  int RowOf(std::size_t j) const { return store::QuoteRowOf(market, kTraded[j].code, kTraded[j].cls); }
+
+  void Tick() { Timer1_Timer(recv); }
+
+  // One round of the feed at the clock's time: the composite index, then every
+  // security's quote.
+  void Round() {
+    const double at = clock.Seconds();
+    const float amount = static_cast<float>(9.0e11 + at * 1.0e6);
+    driver.Queue(Bytes(Quote(PacketType::kQuoteSh, "1A0001", 3000.0f, 9.0e7f, amount)));
+    for (std::size_t j = 0; j < kTraded.size(); ++j) {
+      const float lots = lotsOf(j, at);
+      const float last = priceOf(j, at);
+      QuotePacket p = Quote(kTraded[j].type, store::CodeText(kTraded[j].code), last, lots, last * lots * 100.0f);
+      p.PrevClose = kTraded[j].price;
+      p.Open = kTraded[j].price;
+      p.High = kTraded[j].price + 0.05f;
+      p.Low = kTraded[j].price - 0.05f;
+      if (lots > 0) driver.Queue(Bytes(p));
+    }
+    Tick();
+  }
+
+  // The exit save: the minute store, the quote files and the settings head.
+  void ExitSave() {
+    ASSERT_TRUE(store::SaveTodayMinutes(market.Minutes, temp.root()).ok());
+    (void)store::RenewQuoteFiles(market, temp.root(), snapshotHooks);
+    ASSERT_TRUE(store::SaveSettingsHead(market, temp.root()).ok());
+  }
+
+  // A start on the folder: the settings, the quote window's loads and the
+  // minute store, the market clock and minute position as the start-up sets
+  // them; the receive loop anew.
+  void StartAgain() {
+    market = store::Market{};
+    state = ReceiveState{};
+    InitRecvBuffer(state);
+    recvHooks.AutoOpenDay = nullptr;
+    ConnectDayProcessing(recvHooks, env);
+    (void)store::LoadSettings(market, indicators, rules, temp.root());
+    market.MarketTime = HhmmFromSeconds(clock.Seconds());
+    market.LastMinuteTime = market.MarketTime;
+    (void)LoadQuoteWindowData(market, indicators, rules, conditions, temp.root(), {}, {}, clock.Today());
+    (void)store::LoadTodayMinutes(market.Minutes, market.QuoteCount, temp.root(), store::MinuteSlotsInUse(market));
+    market.Minutes.MinuteSaveCounter = 1;
+    market.ElapsedMinutes = market.CurMinute = store::TimeToMinuteIndex(market.LastMinuteTime);
+    market.InSession = 0;
+  }
+
+  void CloseNow() {
+    for (int k = 0; k < 3; ++k) dialogs.AnswerMsgBox(MsgBoxAnswer::Yes);
+    ASSERT_TRUE(CloseOfDayCommand(env, kQuoteWindowCloseAfter).Ran);
+  }
+
+  // Runs one step; true when it ran a close of the data date's day (the
+  // menu's, or the one a later day's start or the menu's open offers first).
+  bool Run(const Step& s) {
+    const std::int32_t day = market.DataDate;
+    const int closed = market.DayClosed;
+    switch (s.kind) {
+      case Step::Feed:
+        for (double t = s.from; t <= s.to; t += kFeedStep) {
+          clock.Set(s.day, t);
+          Round();
+        }
+        return false;
+      case Step::Exit:
+        clock.SetSeconds(s.from);
+        Tick();
+        ExitSave();
+        return false;
+      case Step::Start: {
+        clock.Set(s.day, s.from);
+        StartAgain();
+        const DayOffer offer = DueDayOffer(market, clock.Today(), HhmmFromSeconds(clock.Seconds()));
+        if (offer != DayOffer::None) dialogs.AnswerMsgBox(s.answer);
+        Tick();  // a day offer due is made here, before any packet
+        Tick();
+        return offer == DayOffer::CloseOldDay && IsYes(s.answer);
+      }
+      case Step::Close:
+        clock.Set(s.day, s.from);
+        Tick();
+        CloseNow();
+        return true;
+      case Step::OpenMenu:
+        clock.Set(s.day, s.from);
+        Tick();
+        dialogs.AnswerMsgBox(s.answer);
+        (void)OpenOfDayCommand(env);
+        return IsYes(s.answer) && closed == 0 && market.DataDate != day;
+    }
+    return false;
+  }
+
+  // The 5-minute files of the traded securities.
+  std::map<std::int32_t, std::vector<store::BarRec>> Mnt() const {
+    std::map<std::int32_t, std::vector<store::BarRec>> out;
+    for (const Traded& t : kTraded) {
+      store::QuoteRec q;
+      q.Code = t.code;
+      q.MarketCode = t.cls;
+      out[t.code] = ReadBars(MntPath(q));
+    }
+    return out;
+  }
+  std::int32_t DayBarVolume(const Traded& t, std::int32_t date) const {
+    store::QuoteRec q;
+    q.Code = t.code;
+    q.MarketCode = t.cls;
+    for (const store::BarRec& b : ReadBars(DayPath(q)))
+      if (b.Date == date) return b.Volume;
+    return -1;
+  }
+};
+
+const std::set<int>& Grid() {
+  static const std::set<int> grid = [] {
+    std::set<int> g;
+    for (int k = 5; k <= 240; k += 5) g.insert(store::MinIdxToTime(k));
+    return g;
+  }();
+  return grid;
+}
+
+std::vector<store::BarRec> ofDay(const std::vector<store::BarRec>& bars, std::int32_t date) {
+  std::vector<store::BarRec> out;
+  for (const store::BarRec& b : bars)
+    if (b.Date / 10000 == date % 10000) out.push_back(b);
+  return out;
+}
+
+// What every close must leave: the day's bars summing to its day bar, each
+// on the grid, none after the 5-minute bar of the last minute traded.
+void ExpectSound(const Runs& r, std::int32_t date, double lastTraded) {
+  const int lastSlotEnd =
+      store::MinIdxToTime((store::TimeToMinuteIndex(HhmmFromSeconds(lastTraded)) + 4) / 5 * 5);
+  const auto files = r.Mnt();
+  for (const Traded& t : kTraded) {
+    SCOPED_TRACE(t.code);
+    const auto bars = ofDay(files.at(t.code), date);
+    ASSERT_FALSE(bars.empty());
+    const std::int64_t sum = std::accumulate(bars.begin(), bars.end(), std::int64_t{0},
+                                             [](std::int64_t s, const store::BarRec& b) { return s + b.Volume; });
+    EXPECT_EQ(sum, r.DayBarVolume(t, date)) << "the 5-minute volumes against the day bar";
+    for (const store::BarRec& b : bars) {
+      EXPECT_TRUE(Grid().count(b.Date % 10000)) << "off the 5-minute grid: " << b.Date;
+      EXPECT_LE(b.Date % 10000, std::max(lastSlotEnd, 935)) << "a bar after the day's last minute: " << b.Date;
+    }
+  }
+}
+
+struct Case {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+// The reference of a case: the same rounds of the feed on the day traded in
+// one run, closed once after the last.  `lastTraded`: the last round whose
+// time lies in a session.
+std::vector<Step> Plain(const std::vector<Step>& steps, double* lastTraded) {
+  std::vector<Step> plain;
+  double last = 0, inSession = 0;
+  for (const Step& s : steps) {
+    if (s.kind != Step::Feed || s.day != kMonday) continue;
+    plain.push_back(s);
+    for (double t = s.from; t <= s.to; t += kFeedStep) {
+      last = t;
+      if (store::SessionFlag(HhmmFromSeconds(t), store::kDefaultSessionTimes) != 0 || t < At(9, 30))
+        inSession = t;
+    }
+  }
+  *lastTraded = inSession;
+  plain.push_back(Close(std::max(last + 60, At(15, 5))));
+  return plain;
+}
+
+// Runs `steps` and judges every close of Monday they run against the
+// reference; returns the number of closes.
+int JudgeCloses(const std::vector<Step>& steps) {
+  double lastTraded = 0;
+  std::map<std::int32_t, std::vector<store::BarRec>> want;
+  {
+    Runs ref;
+    for (const Step& s : Plain(steps, &lastTraded)) ref.Run(s);
+    EXPECT_EQ(ref.market.DayClosed, 1);
+    SCOPED_TRACE("the reference");
+    ExpectSound(ref, kMonday, lastTraded);
+    want = ref.Mnt();
+  }
+  Runs r;
+  int closes = 0;
+  for (const Step& s : steps) {
+    if (!r.Run(s)) continue;
+    ++closes;
+    SCOPED_TRACE("close " + std::to_string(closes));
+    ExpectSound(r, kMonday, lastTraded);
+    EXPECT_EQ(r.Mnt(), want) << "the bars differ from those of one run of the same feed";
+  }
+  return closes;
+}
+
+// Exits and starts inside the day, closes repeated in later starts, the
+// close offered the next morning, sessions left at various minutes.
+TEST(FiveMinuteBarsAcrossRuns, EveryCloseWritesTheBarsOfOneRunOfTheSameFeed) {
+  const Case cases[] = {
+      {"left at 14:53, closed at a 15:05 start",
+       {Feed(At(9, 29), At(14, 53, 40)), Exit(At(14, 53, 50)), Start(At(15, 5)), Close(At(15, 5, 30))}},
+      {"left at 14:53, closed at a 15:05 start with the feed (the clock to 15:00), closed again at 15:20",
+       {Feed(At(9, 29), At(14, 53, 40)), Exit(At(14, 53, 50)), Start(At(15, 5)), Feed(At(15, 5), At(15, 5, 40)),
+        Close(At(15, 6)), Exit(At(15, 7)), Start(At(15, 20)), Close(At(15, 20, 30))}},
+      {"closed in the run at 15:05, closed again at 15:20 and 16:10",
+       {Feed(At(9, 29), At(14, 53, 40)), Close(At(15, 5)), Exit(At(15, 6)), Start(At(15, 20)), Close(At(15, 20, 30)),
+        Exit(At(15, 21)), Start(At(16, 10)), Close(At(16, 10, 30))}},
+      {"two exits inside the day, the last start after the session",
+       {Feed(At(9, 29), At(10, 10)), Exit(At(10, 10, 5)), Start(At(10, 40)), Feed(At(10, 40), At(13, 20)),
+        Exit(At(13, 20, 5)), Start(At(13, 45)), Feed(At(13, 45), At(14, 53, 40)), Exit(At(14, 53, 50)),
+        Start(At(15, 5)), Close(At(15, 5, 30))}},
+      {"three exits, one in the lunch break; the session traded to 15:00, closed twice",
+       {Feed(At(9, 29), At(9, 47)), Exit(At(9, 47, 10)), Start(At(9, 58)), Feed(At(9, 58), At(11, 31)),
+        Exit(At(11, 45)), Start(At(12, 50)), Feed(At(12, 50), At(14, 2)), Exit(At(14, 2, 10)), Start(At(14, 30)),
+        Feed(At(14, 30), At(15, 0, 40)), Close(At(15, 5)), Exit(At(15, 6)), Start(At(15, 30)),
+        Close(At(15, 30, 30))}},
+      {"left at 11:17, started at 19:00 with the feed, closed by the next morning's offer",
+       {Feed(At(9, 29), At(11, 17, 30)), Exit(At(11, 17, 40)), Start(At(19, 0)), Feed(At(19, 0), At(19, 1)),
+        Exit(At(19, 2)), Start(At(9, 25), kTuesday)}},
+      {"left at 09:30, the open's minute alone, closed at 15:05 and again at 15:20",
+       {Feed(At(9, 29), At(9, 30, 20)), Exit(At(9, 30, 30)), Start(At(15, 5)), Close(At(15, 5, 30)), Exit(At(15, 6)),
+        Start(At(15, 20)), Close(At(15, 20, 30))}},
+      {"left at 09:32, closed by the next morning's offer",
+       {Feed(At(9, 29), At(9, 32, 30)), Exit(At(9, 32, 40)), Start(At(9, 25), kTuesday)}},
+      {"left at 13:01, closed at 15:05, closed again the next evening after its open was declined",
+       {Feed(At(9, 29), At(11, 30, 10)), Feed(At(13, 0), At(13, 1, 30)), Exit(At(13, 1, 40)), Start(At(15, 5)),
+        Close(At(15, 5, 30)), Exit(At(15, 6)), Start(At(19, 0), kTuesday, MsgBoxAnswer::No),
+        Feed(At(19, 0), At(19, 1), kTuesday), Close(At(19, 2), kTuesday)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_GE(JudgeCloses(c.steps), 1);
+  }
+}
+
+// Monday traded from 09:29 and left at 09:36 without a close; Tuesday's
+// question to close it answered No (or Esc) at various hours, Tuesday's feed
+// then running: Monday's minute store, flags and LastMinuteTime stay as the
+// exit left them, and its later close writes the bars of a close that
+// followed Monday's session directly.
+TEST(FiveMinuteBarsAcrossRuns, AHeldDayIsFrozenWholeWhateverHourTheCloseWasDeclined) {
+  const std::vector<Step> monday = {Feed(At(9, 29), At(9, 36, 20)), Exit(At(9, 36, 30))};
+  const struct {
+    const char* name;
+    double at;
+    MsgBoxAnswer answer;
+    bool menuOpen;  // then 系统 → 开盘处理, answered as the start's question
+  } cases[] = {
+      {"No at 09:25", At(9, 25), MsgBoxAnswer::No, false},
+      {"No at 10:30", At(10, 30), MsgBoxAnswer::No, false},
+      {"Esc at 10:30", At(10, 30), MsgBoxAnswer::Cancel, false},
+      {"No at 11:25, over the lunch break", At(11, 25), MsgBoxAnswer::No, false},
+      {"No at 13:30", At(13, 30), MsgBoxAnswer::No, false},
+      {"Esc at 14:55, past 15:00", At(14, 55), MsgBoxAnswer::Cancel, false},
+      {"No at 15:10", At(15, 10), MsgBoxAnswer::No, false},
+      {"No at 10:30, then the menu's open answered No", At(10, 30), MsgBoxAnswer::No, true},
+      {"No at 10:30, then the menu's open answered Yes", At(10, 30), MsgBoxAnswer::No, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool openYes = std::string(c.name).ends_with("Yes");
+    double lastTraded = 0;
+    std::map<std::int32_t, std::vector<store::BarRec>> want;
+    {
+      Runs ref;
+      for (const Step& s : Plain(monday, &lastTraded)) ref.Run(s);
+      want = ref.Mnt();
+    }
+    Runs r;
+    for (const Step& s : monday) r.Run(s);
+    const std::vector<std::uint8_t> flags = r.market.Minutes.Flags;
+    const std::vector<store::MinuteRec> entries = r.market.Minutes.Entries;
+    const std::int32_t lastMinute = r.market.LastMinuteTime;
+    ASSERT_EQ(lastMinute, 936);
+
+    const double to = c.at + 12 * 60;
+    std::vector<Step> tuesday = {Start(c.at, kTuesday, c.answer), Feed(c.at, to, kTuesday)};
+    if (c.menuOpen) {
+      tuesday.push_back(OpenMenu(to + 10, kTuesday, openYes ? MsgBoxAnswer::Yes : MsgBoxAnswer::No));
+      tuesday.push_back(Feed(to + 20, to + 5 * 60, kTuesday));
+    }
+    int closes = 0;
+    for (const Step& s : tuesday) closes += r.Run(s);
+    if (!openYes) {
+      ASSERT_EQ(r.market.DataDate, kMonday);
+      EXPECT_EQ(r.market.LastMinuteTime, lastMinute);
+      EXPECT_EQ(r.market.Minutes.Flags, flags) << "the held day's minute flags changed";
+      EXPECT_TRUE(r.market.Minutes.Entries == entries) << "the held day's minutes changed";
+      // Started again and closed later that afternoon.
+      closes += r.Run(Exit(to + 6 * 60));
+      closes += r.Run(Start(std::max(to + 7 * 60, At(15, 5)), kTuesday, c.answer));
+      closes += r.Run(Close(std::max(to + 8 * 60, At(15, 6)), kTuesday));
+    }
+    ASSERT_EQ(closes, 1);
+    ExpectSound(r, kMonday, lastTraded);
+    EXPECT_EQ(r.Mnt(), want) << "the held day's close wrote other bars than a close in its own session";
+  }
+}
+
+}  // namespace
+}  // namespace close_min_k_runs_test
+}  // namespace velmo::receive
