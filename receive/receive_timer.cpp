@@ -82,11 +82,12 @@ void Timer1_Timer(ReceiveEnv& env) {
   store::CheckSession(m, m.MarketTime);  // before the clamp: past 15:00 is out of session
   if (m.MarketTime > 1500) m.MarketTime = 1500;
 
-  // A day held off while a later trading day runs is frozen whole: the
-  // market clock its index records move is the new day's, and no minute of
-  // that goes into the held day's store, flags or LastMinuteTime, so its
-  // close writes the bars of its own trading whatever hour it comes.
-  const bool frozen = NewDayHeldOff(m, env.clock.Today());
+  // A day held off the feed is frozen whole (a later trading day waiting for
+  // its open, a closed day, a PC clock behind the data date): the market
+  // clock its index records move is the new day's, and no minute of that
+  // goes into the held day's store, flags or LastMinuteTime, so its close
+  // writes the bars of its own trading whatever hour it comes.
+  const bool frozen = FeedHeldOff(m, env.clock.Today());
   if (!frozen && m.InSession == -1) {
     if (m.MarketTime >= m.LastMinuteTime + 1) {
       m.LastMinuteTime = m.MarketTime;
