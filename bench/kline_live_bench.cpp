@@ -18,6 +18,7 @@
 #include "chart/kline_window.h"
 #include "indicators/catalogue.h"
 #include "indicators/pane_painter.h"
+#include "store/bar_loader.h"
 #include "store/minute_store.h"
 #include "store/quote_test_fixture.h"
 
@@ -125,31 +126,46 @@ BENCHMARK(BM_LiveQuoteOfTheShownSecurity)->Arg(3)->Arg(0)->Unit(benchmark::kMicr
 
 namespace {
 
-// The merge alone, for a 5-minute chart: a bar widened, and every fifth
-// minute a new one begun (the bars made anew once a simulated day).
+// The merge alone, for a 5-minute chart of the open day: the last bar made
+// again from today's series with every quote, and today's bars built again
+// from the store at every minute recorded (every 200 quotes; the store and
+// the bars made anew once a simulated day).
 void BM_MergeLiveBar5Minutes(benchmark::State& state) {
+  store::testing_support::TempRoot root;
   store::Market m = store::testing_support::ThreeSecurityMarket();
   m.CurIdx = 2;
   m.CurMarket = store::MarketCode::kShA;
+  m.CurCode = "600000";
   m.DataDate = 20261215;
+  m.DayClosed = 0;
   m.Settings.CurPeriod = store::ChartPeriod::kMin5;
   store::QuoteRec& q = m.QuoteTable[2];
-  q.Volume = 1000;
-  q.Amount = 1e4f;
+  q.High = 10100;
+  q.Low = 9900;
   VisibleRange range;
   std::int64_t k = 0;
   for (auto _ : state) {
+    const int minute = static_cast<int>((k / 200) % 240);
     if (k % 48000 == 0) {
       state.PauseTiming();
-      store::MakeBarArray(m.Kline.Bars, 100);
-      m.Kline.BarCount = 0;
+      store::SizeMinuteStore(m.Minutes, 5 * store::kMinutesPerSlot);
       q.Volume = 1000;
+      q.Amount = 1e4f;
+      q.Last = 10000;
+      m.LastMinuteTime = 930;
+      (void)store::LoadBars(m.Kline, m.KlineLoad, store::CurrentSecurity(m), m.Settings.CurPeriod,
+                            store::BarDayOf(m), root.root());
       state.ResumeTiming();
     }
+    if (k % 200 == 0) {
+      store::MinuteRec e{static_cast<std::int16_t>(minute), q.Last, static_cast<float>(q.Volume), q.Amount};
+      store::StoreMinuteEntry(m.Minutes, q.Slot, minute, e);
+      m.LastMinuteTime = store::MinIdxToTime(minute);
+    }
     ++k;
-    m.LastMinuteTime = store::MinIdxToTime(static_cast<int>((k / 200) % 240));
     q.Last = 10000 + static_cast<std::int32_t>(k % 7);
     q.Volume += 100;
+    q.Amount += 1000.0f;
     benchmark::DoNotOptimize(MergeLiveBar(m, range, 0));
   }
   state.SetItemsProcessed(state.iterations());

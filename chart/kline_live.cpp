@@ -1,12 +1,16 @@
 #include "chart/kline_live.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "chart/kline_cursor.h"
 #include "chart/kline_window.h"
 #include "platform/rounding.h"
+#include "store/intraday_bars.h"
+#include "store/minute_line.h"
 #include "store/minute_store.h"
 
 namespace velmo::chart {
@@ -18,13 +22,14 @@ namespace CP = store::ChartPeriod;
 
 float Yuan(std::int32_t thousandths) { return static_cast<float>(thousandths / 1000.0); }
 
+// Today's series as the merge works on it (minutes 0..245).
+using TodayLine = std::array<store::MinuteRec, store::kMinutesPerSlot + 1>;
+
 std::int32_t ClampI32(double v) {
   constexpr double lo = std::numeric_limits<std::int32_t>::min();
   constexpr double hi = std::numeric_limits<std::int32_t>::max();
   return RoundHalfEven(std::clamp(v, lo, hi));
 }
-
-std::int32_t MinutesOfDay(std::int32_t hhmm) { return (hhmm / 100) * 60 + hhmm % 100; }
 
 // A bar the view can draw: finite prices, high not below low, a volume of 0
 // or more.
@@ -110,53 +115,44 @@ LiveMergeResult MergeMultiDay(const LiveMergeInput& in, float F) {
   return Accepted(in, r);
 }
 
+void Scale(BarRec& b, float F) {
+  b.Open *= F;
+  b.High *= F;
+  b.Low *= F;
+  b.Close *= F;
+  b.Average *= F;
+}
+
 LiveMergeResult MergeIntraday(const LiveMergeInput& in, float F) {
   const store::QuoteRec& q = in.Quote;
   LiveMergeResult r = Refused(in);
   const int n = BarMinutesOf(in.Period);
-  if (n <= 0) return r;
-  // The quote trades in the minute the next minute tick stores.
-  const int j = std::clamp<int>(store::TimeToMinuteIndex(in.LastMinuteTime) + 1, 1, store::kChartMinutes);
-  const int group = (j - 1) / n;
-  const std::int32_t day = (in.DataDate % 10000) * 10000;
-  const bool lastToday = in.BarCount >= 1 && in.LastBar.Date / 10000 == in.DataDate % 10000;
-  const int lastGroup =
-      lastToday ? (std::max<int>(store::TimeToMinuteIndex(in.LastBar.Date % 10000), 1) - 1) / n : -1;
-  const double cum = in.Index ? static_cast<double>(q.Amount) / 100.0 : static_cast<double>(q.Volume);
-  const double before = in.Index ? static_cast<double>(in.Before.Amount) / 100.0 : static_cast<double>(in.Before.Volume);
-  if (!std::isfinite(cum) || !std::isfinite(before)) return r;
-
+  if (n <= 0 || in.BarCount < 1) return r;
   BarRec& b = r.Bar;
-  if (!lastToday || group > lastGroup) {
-    const bool room = in.BarCount + 1 <= in.HighestPosition;
-    if (!PriceReceived(q.Last)) return r;  // nothing to open the bar at yet
-    if (!room && !lastToday) return r;     // never into a bar of another day
-    if (room) {
-      r.Begun = true;
-      r.BarCount = in.BarCount + 1;
-      b = BarRec{};
-      b.Open = b.High = b.Low = b.Close = Yuan(q.Last) * F;
-      b.Date = day + store::MinIdxToTime(j);
-      // The volume since the quote before belongs to this bar.
-      r.Live.BarStartVolume = ClampI32(std::min(before, cum));
-      r.Live.BarStartMinute = MinutesOfDay(store::MinIdxToTime(group * n + 1));
-    }
-  }
-  if (!r.Begun && group >= lastGroup && lastToday) {
-    const std::int32_t date = day + store::MinIdxToTime(j);
-    if (date > b.Date) b.Date = date;
-  }
-  if (PriceReceived(q.Last)) {
+  if (in.Today.empty() || in.Today.size() > std::tuple_size_v<TodayLine>) {
+    // No bar of today's minutes: the quote lies over the last bar, as the
+    // load put it there.
+    if (!PriceReceived(q.Last)) return r;
     b.Close = Yuan(q.Last) * F;
     Widen(b, b.Close);
+    return Accepted(in, r);
   }
-  if (cum < r.Live.BarStartVolume) return Refused(in);
-  b.Volume = ClampI32(cum - r.Live.BarStartVolume);
-  // The day's running average, as the loader gives today's bars.
-  if (q.Volume > 0 && std::isfinite(q.Amount))
-    b.Average = static_cast<float>(static_cast<double>(q.Amount) / q.Volume) * F;
-  else if (r.Begun)
-    b.Average = b.Close;
+  // The last bar made again from today's series with the quote's figures in
+  // its last minute, as a reload of the same minutes makes it.  A quote
+  // without a price, or with a day volume below the one the bar counts from,
+  // changes nothing.
+  if (!PriceReceived(q.Last)) return r;
+  const std::size_t last = in.Today.size() - 1;
+  const int first = store::IntradayBarFirstMinute(store::IntradayBarOf(static_cast<int>(last), n), n);
+  const double base = first == 0 ? 0.0 : RoundHalfEven(in.Today[static_cast<std::size_t>(first) - 1].CumVolume);
+  const std::optional<std::int64_t> dayVolume = store::IntradayDayVolume(q);
+  const double cum = dayVolume ? static_cast<double>(*dayVolume) : static_cast<double>(q.Amount);
+  if (cum < base) return r;
+  TodayLine line;
+  std::copy(in.Today.begin(), in.Today.end(), line.begin());
+  store::TakeLiveFigures(line[last], q);
+  b = store::LastIntradayBar(std::span(line).first(last + 1), in.DataDate, n, dayVolume);
+  Scale(b, F);
   return Accepted(in, r);
 }
 
@@ -214,26 +210,85 @@ LiveMergeResult MergeLiveBar(const LiveMergeInput& in) {
   }
 }
 
+namespace {
+
+// The last minute of today's series of the security, as the loader finds it.
+int TodayLast(const store::Market& m, const store::QuoteRec& row) {
+  int dayLast = -2;
+  return store::TodaySeriesLast(m.Minutes, row.Slot, store::TimeToMinuteIndex(m.LastMinuteTime, m.SessionTimes),
+                                dayLast);
+}
+
+// Today's intraday bars no longer follow the store: a minute recorded for the
+// security since they were built, or its first trade since the load.
+bool TodayBarsStale(const store::Market& m, const store::QuoteRec& row) {
+  const store::BarSet& k = m.Kline;
+  if (m.DayClosed != 0 || k.TodayFirstBar < 1) return false;
+  if (!store::TradedToday(row)) return false;
+  return k.TodayLastMinute < 0 || TodayLast(m, row) != k.TodayLastMinute;
+}
+
+// Today's bars built again from the store.  Begun when a bar before the last
+// one changed or their count did: the view is drawn again whole.
+LiveMergeResult RebuildToday(store::Market& m, std::uint8_t rightsMode) {
+  store::BarSet& k = m.Kline;
+  constexpr std::size_t kKept = 64;  // more than a day's 48 five-minute bars
+  std::array<BarRec, kKept> before{};
+  const std::int64_t from = k.TodayFirstBar;
+  const std::int64_t count = k.BarCount;
+  const std::int64_t kept = std::clamp<std::int64_t>(count - from + 1, 0, static_cast<std::int64_t>(kKept));
+  for (std::int64_t i = 0; i < kept; ++i) before[static_cast<std::size_t>(i)] = k.Bars[static_cast<std::size_t>(from + i)];
+  store::RebuildTodayMinuteBars(k, store::CurrentSecurity(m), store::BarDayOf(m), BarMinutesOf(m.Settings.CurPeriod));
+  const float F = rightsMode != 0 && std::isfinite(k.RightsFactor) && k.RightsFactor > 0.0f ? k.RightsFactor : 1.0f;
+  if (F != 1.0f)
+    for (std::int64_t p = from; p <= k.BarCount; ++p) Scale(k.Bars[static_cast<std::size_t>(p)], F);
+  LiveMergeResult r;
+  r.Merged = true;
+  r.BarCount = k.BarCount;
+  r.Bar = k.Bars[static_cast<std::size_t>(std::max(k.BarCount, 0))];
+  r.Live = k.Live;
+  r.Begun = k.BarCount != count || count - from + 1 > static_cast<std::int64_t>(kKept);
+  for (std::int64_t p = from; !r.Begun && p < k.BarCount; ++p)
+    r.Begun = !(k.Bars[static_cast<std::size_t>(p)] == before[static_cast<std::size_t>(p - from)]);
+  return r;
+}
+
+}  // namespace
+
 LiveMergeResult MergeLiveBar(store::Market& m, VisibleRange& range, std::uint8_t rightsMode) {
   const store::QuoteRec* row = m.QuoteTable.Row(m.CurIdx);
   if (row == nullptr) return {};
-  const store::QuoteRec before = m.CurQuote;
   m.CurQuote = *row;
   store::BarSet& k = m.Kline;
   if (k.LiveMergeHeld) return {};  // the day editor's pending edits
   const bool followed = range.LastBar == k.BarCount;
   const std::int64_t highest = static_cast<std::int64_t>(k.Bars.size()) - 1;
   if (k.BarCount < 0 || k.BarCount > highest) return {};
-  const LiveMergeInput in{m.CurQuote,      before,           m.Settings.CurPeriod,
-                          store::IsIndexMarket(m.CurMarket), rightsMode,
-                          k.RightsFactor,  m.DataDate,       m.LastMinuteTime,
-                          k.Bars[static_cast<std::size_t>(k.BarCount)],
-                          k.BarCount,      highest,          k.Live};
-  const LiveMergeResult r = MergeLiveBar(in);
-  if (r.Merged) {
-    k.Bars[static_cast<std::size_t>(r.BarCount)] = r.Bar;
-    k.BarCount = r.BarCount;
-    k.Live = r.Live;
+  const bool intraday = BarMinutesOf(m.Settings.CurPeriod) > 0;
+  LiveMergeResult r;
+  if (intraday && TodayBarsStale(m, *row)) {
+    r = RebuildToday(m, rightsMode);
+  } else {
+    // Today's series as the bars were built from it, the quote going into its
+    // last minute.
+    TodayLine line;
+    std::span<const store::MinuteRec> today;
+    const std::int32_t last = k.TodayLastMinute;
+    if (intraday && m.DayClosed == 0 && k.TodayFirstBar >= 1 && last >= 0 && last <= store::kChartMinutes) {
+      store::RawMinuteSeries(line, m.Minutes, row->Slot, last, *row);
+      today = std::span(line).first(static_cast<std::size_t>(last) + 1);
+    }
+    const LiveMergeInput in{m.CurQuote,      m.Settings.CurPeriod, store::IsIndexMarket(m.CurMarket),
+                            rightsMode,      k.RightsFactor,       m.DataDate,
+                            k.Bars[static_cast<std::size_t>(k.BarCount)],
+                            k.BarCount,      highest,              k.Live,
+                            today};
+    r = MergeLiveBar(in);
+    if (r.Merged) {
+      k.Bars[static_cast<std::size_t>(r.BarCount)] = r.Bar;
+      k.BarCount = r.BarCount;
+      k.Live = r.Live;
+    }
   }
   if (followed) range.LastBar = ClampToI16(k.BarCount);
   return r;

@@ -3,27 +3,31 @@
 // security merged into the last bar of Bars by the rule of the period
 // (MergeLiveBar), and the partial redraw that follows it (RefreshKline).
 //
-// The merge itself is a pure function of the quote, the last bar and what the
-// loaders left in LiveBarState; the Market-level MergeLiveBar applies it.  It
-// never allocates, and a quote it cannot use (no bars, a zero, negative or
-// non-finite price where one is needed, a negative volume or one below the
-// bar's start) changes nothing: the bar keeps its last good values.
+// The merge itself is a pure function of the quote, the last bar, what the
+// loaders left in LiveBarState and (intraday) today's series; the
+// Market-level MergeLiveBar applies it.  It never allocates, and a quote it
+// cannot use (no bars, a zero, negative or non-finite price where one is
+// needed, a negative volume or one below the bar's base) changes nothing: the
+// bar keeps its last good values.
 //
 // Units as the loaders leave them: prices in yuan (the quote's thousandths /
 // 1000, times RightsFactor while RightsMode is not 0, in every period); day
-// and intraday volumes in shares (an index: its Amount / 100); week, month,
-// 2-day and 3-day volumes in shares / 100 (index: Amount / 10,000); year
-// volumes in shares / 10,000 (index: Amount / 1,000,000).
+// volumes in shares (an index: its Amount / 100); intraday volumes in shares
+// (an index: its amount, as its 5-minute file holds it); week, month, 2-day
+// and 3-day volumes in shares / 100 (index: Amount / 10,000); year volumes in
+// shares / 10,000 (index: Amount / 1,000,000).
 //
-// Intraday bars follow the loader's grid: the trading day's minutes 1..240
-// grouped BarMinutes at a time, a bar dated by its latest minute
-// (MMDD * 10000 + hhmm).  A quote received while LastMinuteTime is hh:mm
-// trades in the minute that the next minute tick stores (hh:mm + 1), so it
-// belongs to that minute's bar; a bar's volume counts from the cumulative
-// volume before the first quote of the bar, as the loader counts from the
-// cumulative volume at the end of the bar before.  Merging a day's quotes
-// therefore gives the bars a reload of the same minutes gives.
+// Intraday bars are today's bars of the one rule the close of day writes its
+// 5-minute bars with (store/intraday_bars.h), N-minute ones grouped from
+// them: a quote goes into the last minute of today's series, the last minute
+// the store recorded for the security, and the bar of that minute is made
+// again from the series with the quote's figures in that minute.  Once the
+// store has recorded another minute (the receive tick's, or the first after a
+// start or a gap), today's bars are built again from the store, so merging a
+// day's quotes gives the bars a reload of the same minutes gives, and the
+// bars the day shows once its close has written them.
 #include <cstdint>
+#include <span>
 
 #include "chart/kline_state.h"
 #include "store/bars.h"
@@ -39,18 +43,21 @@ struct KlineCursorHooks;
 std::int16_t BarMinutesOf(std::int16_t period);
 
 struct LiveMergeInput {
-  const store::QuoteRec& Quote;   // the received row, QuoteTable(CurIdx)
-  const store::QuoteRec& Before;  // CurQuote before this merge
-  std::int16_t Period = 0;        // CurPeriod
-  bool Index = false;             // IsIndexMarket(CurMarket)
+  const store::QuoteRec& Quote;  // the received row, QuoteTable(CurIdx)
+  std::int16_t Period = 0;       // CurPeriod
+  bool Index = false;            // IsIndexMarket(CurMarket)
   std::uint8_t RightsMode = 0;
   float RightsFactor = 1.0f;
-  std::int32_t DataDate = 0;        // yyyymmdd
-  std::int32_t LastMinuteTime = 0;  // hhmm
-  store::BarRec LastBar;            // Bars(BarCount), the zero bar without bars
+  std::int32_t DataDate = 0;         // yyyymmdd
+  store::BarRec LastBar;             // Bars(BarCount), the zero bar without bars
   std::int32_t BarCount = 0;
   std::int64_t HighestPosition = 0;  // the last position Bars holds
   store::LiveBarState Live;
+  // Intraday periods: today's series 0..L that today's bars were built from
+  // (Bars(BarCount) is the bar of minute L); empty when there are no bars of
+  // today's minutes (the day closed, no trade yet), and the quote then only
+  // lies over the last bar.
+  std::span<const store::MinuteRec> Today = {};
 };
 
 struct LiveMergeResult {
@@ -65,7 +72,11 @@ LiveMergeResult MergeLiveBar(const LiveMergeInput& in);
 
 // CurQuote := QuoteTable(CurIdx), the merge written into Bars, BarCount and
 // LiveBarState, and LastBar of `range` kept on BarCount when it was there.
-// A CurIdx outside the table, or bars held by the day editor
+// In an intraday period of the open day, a minute the store recorded since
+// today's bars were built (or the first trade since) builds them again
+// (RebuildTodayMinuteBars, prices times RightsFactor while rightsMode is not
+// 0); the result is Begun when that changed a bar before the last or their
+// count.  A CurIdx outside the table, or bars held by the day editor
 // (BarSet::LiveMergeHeld), change nothing but CurQuote.
 LiveMergeResult MergeLiveBar(store::Market& m, VisibleRange& range, std::uint8_t rightsMode);
 

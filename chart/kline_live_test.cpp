@@ -48,8 +48,7 @@ struct Want {
   bool begun = false;
   BarRec bar;
   std::int32_t count = 5;
-  std::int32_t startVolume = 0;  // intraday: BarStartVolume afterwards
-  float base = 0;                // multi-day: LiveBase afterwards
+  float base = 0;  // multi-day: LiveBase afterwards
 };
 
 struct MergeCase {
@@ -62,8 +61,6 @@ struct MergeCase {
   std::int64_t highest;  // last position the bars hold
   store::LiveBarState live;
   QuoteRec quote;
-  std::int32_t beforeVolume;
-  std::int32_t lastMinuteTime;
   Want want;
 };
 
@@ -85,72 +82,43 @@ const float y10 = 10.0f * kF;  // 10.000 yuan in ex-rights mode
 TEST(MergeLiveBar, PeriodRules) {
   const BarRec day = B(kDataDate, 10, 10.5f, 9.5f, 10, 1000, 10);
   const BarRec week = B(20261211, 11, 12, 9, 11, 500, 11);
-  const BarRec open5 = B(12151407, 10, 10.5f, 9.8f, 10.2f, 300, 10.1f);
-  const BarRec done60 = B(12151030, 10, 10.5f, 9.8f, 10.2f, 300, 10.1f);
   const MergeCase cases[] = {
       {"a day quote before the first trade is the previous close", 0, false, 0, 1, day, 20, {},
-       Quote(12340, 0, 0, 0, 0, 0, 0), 0, 1000, {true, false, B(kDataDate, 12.34f, 12.34f, 12.34f, 12.34f, 0, 12.34f)}},
-      {"the same quote in ex-rights mode", 0, false, 1, kF, day, 20, {}, Quote(12340, 0, 0, 0, 0, 0, 0), 0, 1000,
+       Quote(12340, 0, 0, 0, 0, 0, 0), {true, false, B(kDataDate, 12.34f, 12.34f, 12.34f, 12.34f, 0, 12.34f)}},
+      {"the same quote in ex-rights mode", 0, false, 1, kF, day, 20, {}, Quote(12340, 0, 0, 0, 0, 0, 0),
        {true, false, B(kDataDate, 12.34f * kF, 12.34f * kF, 12.34f * kF, 12.34f * kF, 0, 12.34f * kF)}},
       {"an index day bar holds amount / 100 and its close as average", 0, true, 0, 1, day, 20, {},
-       Quote(3000000, 3000000, 3100000, 2900000, 3050000, 777, 350), 0, 1000,
+       Quote(3000000, 3000000, 3100000, 2900000, 3050000, 777, 350),
        {true, false, B(kDataDate, 3000, 3100, 2900, 3050, 4, 3050)}},
       {"the rights factor scales close and average of the day bar", 0, false, 1, kF, day, 20, {},
-       Quote(10000, 10000, 10000, 10000, 10000, 1000, 10500), 0, 1000,
+       Quote(10000, 10000, 10000, 10000, 10000, 1000, 10500),
        {true, false, B(kDataDate, y10, y10, y10, y10, 1000, 10.5f * kF)}},
       {"a new trading day appends its bar", 0, false, 0, 1, B(20261214, 10, 11, 9, 10, 900, 10), 20, {},
-       Quote(10000, 10100, 10200, 10000, 10100, 50, 505), 0, 1000,
+       Quote(10000, 10100, 10200, 10000, 10100, 50, 505),
        {true, true, B(kDataDate, 10.1f, 10.2f, 10, 10.1f, 50, 10.1f), 6}},
       {"the rights factor applies to the week bar too", 1, false, 1, kF, week, 20, Base(1e6f),
-       Quote(10000, 10000, 10000, 9000, 10000, 1250000, 1.25e7f), 0, 1000,
-       {true, false, B(kDataDate, 11, 12, 9 * kF, y10, 3000, 11), 5, 0, 1.25e6f}},
+       Quote(10000, 10000, 10000, 9000, 10000, 1250000, 1.25e7f),
+       {true, false, B(kDataDate, 11, 12, 9 * kF, y10, 3000, 11), 5, 1.25e6f}},
       {"a week bar's volume counts on from its base in hundreds", 1, false, 0, 1, week, 20, Base(1e6f),
-       Quote(10000, 10000, 10000, 10000, 10000, 1250000, 1.25e7f), 0, 1000,
-       {true, false, B(kDataDate, 11, 12, 9, 10, 3000, 11), 5, 0, 1.25e6f}},
+       Quote(10000, 10000, 10000, 10000, 10000, 1250000, 1.25e7f),
+       {true, false, B(kDataDate, 11, 12, 9, 10, 3000, 11), 5, 1.25e6f}},
       {"a year bar's volume in ten-thousands", 12, false, 0, 1, week, 20, Base(1e6f),
-       Quote(10000, 10000, 10000, 10000, 10000, 1250000, 1.25e7f), 0, 1000,
-       {true, false, B(kDataDate, 11, 12, 9, 10, 525, 11), 5, 0, 1.25e6f}},
+       Quote(10000, 10000, 10000, 10000, 10000, 1250000, 1.25e7f),
+       {true, false, B(kDataDate, 11, 12, 9, 10, 525, 11), 5, 1.25e6f}},
       {"an index week bar counts its amount in ten-thousands", 1, true, 0, 1, week, 20, Base(5e8f),
-       Quote(10000, 10000, 10000, 10000, 10000, 0, 7e8f), 0, 1000,
-       {true, false, B(kDataDate, 11, 12, 9, 10, 20500, 11), 5, 0, 7e8f}},
+       Quote(10000, 10000, 10000, 10000, 10000, 0, 7e8f),
+       {true, false, B(kDataDate, 11, 12, 9, 10, 20500, 11), 5, 7e8f}},
       {"what a rounding leaves over stays in the base", 1, false, 0, 1, week, 20, Base(1e6f),
-       Quote(10000, 10000, 10000, 10000, 10000, 1000030, 1e7f), 0, 1000,
-       {true, false, B(kDataDate, 11, 12, 9, 10, 500, 11), 5, 0, 1e6f}},
+       Quote(10000, 10000, 10000, 10000, 10000, 1000030, 1e7f),
+       {true, false, B(kDataDate, 11, 12, 9, 10, 500, 11), 5, 1e6f}},
       {"zero high, low and last never widen a week bar", 1, false, 0, 1, week, 20, Base(1e6f),
-       Quote(10000, 10000, 0, 0, 0, 1000000, 1e7f), 0, 1000,
-       {true, false, B(kDataDate, 11, 12, 9, 11, 500, 11), 5, 0, 1e6f}},
-      {"a last of 0 changes neither low nor close of an intraday bar", 3, false, 0, 1, open5, 20, Start(1000),
-       Quote(10000, 10000, 10000, 10000, 0, 1500, 15000), 1400, 1408,
-       {true, false, B(12151409, 10, 10.5f, 9.8f, 10.2f, 500, 10), 5, 1000}},
-      {"a 5-minute bar widens within its minutes", 3, false, 0, 1, open5, 20, Start(1000),
-       Quote(10000, 10000, 10000, 10000, 10600, 1500, 15000), 1400, 1409,
-       {true, false, B(12151410, 10, 10.6f, 9.8f, 10.6f, 500, 10), 5, 1000}},
-      {"a 5-minute bar opens on time, counting from the quote before", 3, false, 0, 1, open5, 20, Start(1000),
-       Quote(10000, 10000, 10000, 10000, 10600, 1500, 15000), 1400, 1410,
-       {true, true, B(12151411, 10.6f, 10.6f, 10.6f, 10.6f, 100, 10), 6, 1400}},
-      {"the rights factor applies to a new intraday bar", 3, false, 1, kF, open5, 20, Start(1000),
-       Quote(10000, 10000, 10000, 10000, 10000, 1500, 15000), 1400, 1410,
-       {true, true, B(12151411, y10, y10, y10, y10, 100, 10 * kF), 6, 1400}},
-      {"a 60-minute bar of the morning is followed after lunch", 8, false, 0, 1, done60, 20, Start(1000),
-       Quote(10000, 10000, 10000, 10000, 10600, 1500, 15000), 1400, 1300,
-       {true, true, B(12151301, 10.6f, 10.6f, 10.6f, 10.6f, 100, 10), 6, 1400}},
-      {"without room the last bar goes on merging", 3, false, 0, 1, open5, 5, Start(1000),
-       Quote(10000, 10000, 10000, 10000, 10600, 1500, 15000), 1400, 1410,
-       {true, false, B(12151411, 10, 10.6f, 9.8f, 10.6f, 500, 10), 5, 1000}},
-      {"the first quote of the day opens today's first bar", 3, false, 0, 1, B(12141500, 9, 9, 9, 9, 80, 9), 20,
-       Start(5000), Quote(10000, 10000, 10000, 10000, 10000, 700, 7000), 200, 930,
-       {true, true, B(12150931, 10, 10, 10, 10, 500, 10), 6, 200}},
-      {"an index intraday bar counts amount / 100", 3, true, 0, 1, open5, 20, Start(1000),
-       Quote(10000, 10000, 10000, 10000, 10000, 1, 150000), 1, 1409,
-       {true, false, B(12151410, 10, 10.5f, 9.8f, 10, 500, 150000), 5, 1000}},
+       Quote(10000, 10000, 0, 0, 0, 1000000, 1e7f),
+       {true, false, B(kDataDate, 11, 12, 9, 11, 500, 11), 5, 1e6f}},
   };
   for (const MergeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    QuoteRec before;
-    before.Volume = c.beforeVolume;
-    before.Amount = static_cast<float>(c.beforeVolume) * 100.0f;  // an index's start: the same as amount / 100
-    const LiveMergeInput in{c.quote, before, c.period, c.index, c.rightsMode, c.factor, kDataDate,
-                            c.lastMinuteTime, c.last, 5, c.highest, c.live};
+    const LiveMergeInput in{c.quote, c.period, c.index, c.rightsMode, c.factor, kDataDate,
+                            c.last, 5, c.highest, c.live};
     const LiveMergeResult r = MergeLiveBar(in);
     EXPECT_EQ(r.Merged, c.want.merged);
     EXPECT_EQ(r.Begun, c.want.begun);
@@ -162,12 +130,78 @@ TEST(MergeLiveBar, PeriodRules) {
     EXPECT_FLOAT_EQ(r.Bar.Close, c.want.bar.Close);
     EXPECT_FLOAT_EQ(r.Bar.Average, c.want.bar.Average);
     EXPECT_EQ(r.Bar.Volume, c.want.bar.Volume);
-    if (BarMinutesOf(c.period) > 0) {
-      EXPECT_EQ(r.Live.BarStartVolume, c.want.startVolume);
-    }
     if (c.period == 1 || c.period == 12) {
       EXPECT_FLOAT_EQ(r.Live.LiveBase, c.want.base);
     }
+  }
+}
+
+// Today's series: cumulative volume 1000 + 500k at minute k, prices 10.000
+// yuan and up by 0.010 a minute, seven minutes round; a stock's amount 10
+// yuan a share, an index's series carrying its amount as its volume.
+std::vector<store::MinuteRec> TodaySeries(bool index) {
+  std::vector<store::MinuteRec> line(store::kChartMinutes + 1);
+  for (std::size_t k = 0; k < line.size(); ++k) {
+    store::MinuteRec& e = line[k];
+    e.MinuteIndex = static_cast<std::int16_t>(k);
+    e.Price = 10000 + 10 * static_cast<std::int32_t>(k % 7);
+    e.CumVolume = static_cast<float>(1000 + 500 * k);
+    e.CumAmount = index ? e.CumVolume : e.CumVolume * 10;
+  }
+  return line;
+}
+
+TEST(MergeLiveBar, IntradayBarsOfTodaysSeries) {
+  const std::vector<store::MinuteRec> stock = TodaySeries(false);
+  const std::vector<store::MinuteRec> index = TodaySeries(true);
+  const BarRec open5 = B(12151005, 10, 10.5f, 9.8f, 10.2f, 300, 10.1f);
+  struct Case {
+    const char* name;
+    std::int16_t period;
+    bool index;
+    float factor;  // with rights mode 1
+    int lastMinute;  // -1: no series of today
+    QuoteRec quote;
+    BarRec want;
+  };
+  const Case cases[] = {
+      {"the bar of the last recorded minute, dated by its place, from the cumulative before it", 3, false, 1, 37,
+       Quote(10000, 10000, 10600, 9900, 10500, 19800, 198000), B(12151010, 10.01f, 10.5f, 10.01f, 10.5f, 1300, 10)},
+      {"the day's first bar counts from nothing", 3, false, 1, 3, Quote(10000, 10000, 10600, 9900, 10500, 5000, 50000),
+       B(12150935, 10, 10.5f, 10, 10.5f, 5000, 10)},
+      {"prices times the rights factor, the volume as it is", 3, false, kF, 37,
+       Quote(10000, 10000, 10600, 9900, 10500, 19800, 198000),
+       B(12151010, 10.01f * kF, 10.5f * kF, 10.01f * kF, 10.5f * kF, 1300, 10 * kF)},
+      {"an hour bar after the lunch break, dated by its last 5-minute bar", 8, false, 1, 125,
+       Quote(10000, 10000, 10600, 9900, 10000, 63600, 636000), B(12151305, 10.02f, 10.05f, 10, 10, 2600, 10)},
+      {"an hour bar of several 5-minute bars weighs their averages", 8, false, 1, 132,
+       Quote(10000, 10000, 10600, 9900, 10000, 68000, 918000), B(12151315, 10.02f, 10.06f, 10, 10, 7000, 11)},
+      {"an index counts its amount", 3, true, 1, 37, Quote(10000, 10000, 10600, 9900, 10500, 19800, 20000),
+       B(12151010, 10.01f, 10.5f, 10.01f, 10.5f, 1500, 1)},
+      {"without today's series the quote widens the last bar", 3, false, 1, -1,
+       Quote(10000, 10000, 10600, 9900, 10600, 19800, 198000), B(12151005, 10, 10.6f, 9.8f, 10.6f, 300, 10.1f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(BarMinutesOf(c.period), c.period == 8 ? 60 : 5);
+    const std::vector<store::MinuteRec>& line = c.index ? index : stock;
+    QuoteRec quote = c.quote;
+    if (c.index) quote.MarketCode = store::MarketCode::kIndex;
+    const std::span<const store::MinuteRec> today =
+        c.lastMinute < 0 ? std::span<const store::MinuteRec>{}
+                         : std::span(line).first(static_cast<std::size_t>(c.lastMinute) + 1);
+    const LiveMergeInput in{quote, c.period, c.index, 1, c.factor, kDataDate, open5, 5, 20, Start(0), today};
+    const LiveMergeResult r = MergeLiveBar(in);
+    EXPECT_TRUE(r.Merged);
+    EXPECT_FALSE(r.Begun);
+    EXPECT_EQ(r.BarCount, 5);
+    EXPECT_EQ(r.Bar.Date, c.want.Date);
+    EXPECT_FLOAT_EQ(r.Bar.Open, c.want.Open);
+    EXPECT_FLOAT_EQ(r.Bar.High, c.want.High);
+    EXPECT_FLOAT_EQ(r.Bar.Low, c.want.Low);
+    EXPECT_FLOAT_EQ(r.Bar.Close, c.want.Close);
+    EXPECT_FLOAT_EQ(r.Bar.Average, c.want.Average);
+    EXPECT_EQ(r.Bar.Volume, c.want.Volume);
   }
 }
 
@@ -185,6 +219,7 @@ TEST(MergeLiveBar, BadQuotesLeaveTheBarAsItWas) {
     BarRec last;
     std::int32_t count;
     QuoteRec quote;
+    bool today = false;  // intraday: the merge is given today's series
   };
   const Case cases[] = {
       {"no price at all", 0, false, 1, day, 5, Quote(0, 0, 0, 0, 0, 0, 0)},
@@ -199,17 +234,30 @@ TEST(MergeLiveBar, BadQuotesLeaveTheBarAsItWas) {
       {"a day bar newer than the data date", 0, false, 1, B(kDataDate + 1, 1, 1, 1, 1, 1), 5,
        Quote(10000, 10000, 10000, 10000, 10000, 10, 100)},
       {"a week volume below its base", 1, false, 1, week, 5, Quote(10000, 10000, 10000, 10000, 10000, 999999, 1)},
-      {"an intraday volume below the bar's start", 3, false, 1, open5, 5,
-       Quote(10000, 10000, 10000, 10000, 10000, 999, 1)},
+      {"an intraday volume below the bar's base", 3, false, 1, open5, 5,
+       Quote(10000, 10000, 10000, 10000, 10000, 999, 1), true},
+      {"an intraday quote without a last price", 3, false, 1, open5, 5,
+       Quote(10000, 10000, 10000, 10000, 0, 2000, 1), true},
+      {"an index amount below the bar's base", 3, true, 1, open5, 5,
+       Quote(10000, 10000, 10000, 10000, 10000, 5000, 999), true},
       {"a new intraday bar without a last price", 3, false, 1, B(12141500, 9, 9, 9, 9, 80), 5,
        Quote(10000, 10000, 10000, 10000, 0, 2000, 1)},
   };
+  // Today's series 0..7 (09:30..09:37), whose last bar (09:36..09:40) counts
+  // from 1000 at 09:35.
+  std::vector<store::MinuteRec> today(8);
+  for (std::size_t k = 0; k < today.size(); ++k) {
+    today[k].MinuteIndex = static_cast<std::int16_t>(k);
+    today[k].Price = 10000;
+    today[k].CumVolume = today[k].CumAmount = static_cast<float>(200 * k);
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QuoteRec before;
-    before.Volume = 900;
-    const LiveMergeInput in{c.quote, before, c.period, c.index, 1, c.factor, kDataDate,
-                            1409, c.last, c.count, 20, c.period == 1 ? Base(1e6f) : Start(1000)};
+    QuoteRec quote = c.quote;
+    if (c.index) quote.MarketCode = store::MarketCode::kIndex;
+    const LiveMergeInput in{quote, c.period, c.index, 1, c.factor, kDataDate, c.last, c.count, 20,
+                            c.period == 1 ? Base(1e6f) : Start(1000, 575),
+                            c.today ? std::span<const store::MinuteRec>(today) : std::span<const store::MinuteRec>{}};
     const LiveMergeResult r = MergeLiveBar(in);
     EXPECT_FALSE(r.Merged);
     EXPECT_EQ(r.Bar, c.last);
@@ -274,9 +322,9 @@ TEST(MergeLiveBar, AMergedDayEqualsItsReloadedMinutes) {
       store::StoreMinuteEntry(m.Minutes, q.Slot, minute, e);
       m.LastMinuteTime = store::MinIdxToTime(minute);
     };
-    // The call auction; the chart loads after the tick of minute 122 (past the
-    // first bar of every period, which the loader opens from the day's open
-    // while it is the only bar) and merges every quote from then on.
+    // The call auction; the chart loads after the tick of minute 122 and
+    // merges every quote from then on, and once after each minute tick, as
+    // the receive tick refreshes it.
     trade(true);
     tick(0);
     VisibleRange range;
@@ -288,6 +336,7 @@ TEST(MergeLiveBar, AMergedDayEqualsItsReloadedMinutes) {
         if (loaded) MergeLiveBar(m, range, 0);
       }
       tick(minute);
+      if (loaded) MergeLiveBar(m, range, 0);  // the refresh after the minute tick
       if (minute == 122) {
         store::LoadMinuteKline(m.Kline, m.KlineLoad, store::CurrentSecurity(m), store::BarDayOf(m), t.root(), n);
         m.CurQuote = q;

@@ -14,6 +14,7 @@
 #include "platform/picture.h"
 #include "platform/rounding.h"
 #include "platform/version.h"
+#include "store/minute_line.h"
 #include "store/minute_store.h"
 #include "store/quote_rec.h"
 
@@ -255,14 +256,21 @@ void DrawMinuteIndexOverlay(MinuteView& v) {
   if (!(F > 0)) return;
   const MinuteGeometry g = GeometryOf(v);
   auto yi = [&](double price) { return g.H1 - g.H1 * (price - E) / F; };
-  // Before the index's first trade its open is 0; the line starts at its
-  // previous close instead of far below the pane.
-  double L = yi(ix->Open >= 1 ? ix->Open : P);
-  double xPrev = g.M, yPrev = L;
+  // Each minute shows the index as the chart's own line shows the security:
+  // the record of the minute after it (store::ChartMinuteRecord), the live
+  // price in the last minute.  Before the index's first trade its open is 0;
+  // the line starts at its previous close instead of far below the pane.
   const int last = LineLimit(v.Security.Minute);
+  const auto priceAt = [&](int i) -> std::int32_t {
+    if (i == last) return ix->Last;
+    const store::MinuteRec* rec = store::ChartMinuteRecord(*v.Overlay.Minutes, ix->Slot, i);
+    return rec ? rec->Price : 0;
+  };
+  double L = yi(ix->Open >= 1 ? ix->Open : P);
+  if (const std::int32_t p0 = priceAt(0); p0 >= 1) L = yi(p0);
+  double xPrev = g.M, yPrev = L;
   for (int i = 1; i <= last; ++i) {
-    const store::MinuteRec* rec = store::RecordedMinute(*v.Overlay.Minutes, ix->Slot, i);
-    if (rec && rec->Price >= 1) L = yi(rec->Price);
+    if (const std::int32_t price = priceAt(i); price >= 1) L = yi(price);
     const double x = g.X(i);
     DrawFinite(*p, xPrev, yPrev, x, L, QBColor(11));
     xPrev = x;

@@ -204,6 +204,25 @@ TEST(MinuteChart, OverlayUsesTheIndexOfTheSecuritysExchange) {
   for (const CanvasOp& op : overlay) EXPECT_NEAR(op.y2, 149.5, 1e-6);
 }
 
+TEST(MinuteChart, OverlayShowsEachMinuteAsTheChartsLineDoes) {
+  Fixture f;
+  Rising(f.market, 3);
+  store::QuoteRec& sh = f.market.QuoteTable[kRowSH];
+  sh.Open = sh.Low = 1500000;
+  sh.High = sh.Last = 1520000;
+  // The ticks ending minutes 0, 1 and 2 recorded 1510.000; the index trades
+  // at 1520.000 in minute 3.
+  for (int i = 1; i <= 3; ++i) store::StoreMinuteEntry(f.market.Minutes, sh.Slot, i, {static_cast<std::int16_t>(i), 1510000, 0, 0});
+  f.switches.IndexOverlayOn = 1;
+  f.switches.OverlayRowSH = kRowSH;
+  f.drawn();
+  const auto overlay = Lines(f.P, QBColor(11));
+  ASSERT_EQ(overlay.size(), 3u);
+  EXPECT_EQ(overlay[0].y1, overlay[0].y2) << "minute 0 at the record that ends it, not at the open";
+  EXPECT_EQ(overlay[1].y2, overlay[0].y2);
+  EXPECT_LT(overlay[2].y2, overlay[1].y2) << "the last minute at the live price";
+}
+
 TEST(MinuteDataFit, Table) {
   std::array<store::MinuteRec, 4> line{};
   line[1].CumVolume = 1000;

@@ -120,8 +120,9 @@ void ShowMinuteTip(MinuteView& v, int minute) {
   if (line.size() < 2) return;
   const int i = std::clamp(minute, 0, static_cast<int>(line.size()) - 1);
   const store::MinuteRec& e = line[static_cast<std::size_t>(i)];
-  const double lots = i < 2 ? line[1].CumVolume / 100.0
-                            : (static_cast<double>(e.CumVolume) - line[static_cast<std::size_t>(i) - 1].CumVolume) / 100.0;
+  // Minute 0's own volume is the opening auction's and 09:30's trades.
+  const double lots = i == 0 ? line[0].CumVolume / 100.0
+                             : (static_cast<double>(e.CumVolume) - line[static_cast<std::size_t>(i) - 1].CumVolume) / 100.0;
   auto lead = [](const std::string& text) {
     std::string s(1, ' ');
     s.append(text);

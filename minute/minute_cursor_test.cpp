@@ -130,14 +130,15 @@ TEST(ShowMinuteTip, TimePriceAndVolume) {
   Fixture f;
   Series(f, 240);
   f.market.Minutes.MinuteLine[121].CumVolume = 119000;  // lower than minute 120
+  f.market.Minutes.MinuteLine[0].CumVolume = 400;        // the opening auction and 09:30's trades
   auto v = f.view();
   struct Case {
     int minute;
     std::string time, price, volume;
   };
   const Case cases[] = {
-      {0, " 0930", " 10.000", " 10"},  // minutes 0 and 1 show minute 1's volume
-      {1, " 0931", " 10.010", " 10"},
+      {0, " 0930", " 10.000", " 4"},  // minute 0 its own volume
+      {1, " 0931", " 10.010", " 6"},
       {120, " 1130", " 10.010", " 10"},
       {121, " 1301", " 10.020", " -10"},  // a falling cumulative volume shows negative
       {240, " 1500", " 10.020", " 10"},

@@ -81,15 +81,19 @@ SideScale SideScaleLadder(std::int32_t prevClose, std::int32_t high, std::int32_
 
 void LoadSideMinutes(const store::QuoteRec& r, const store::MinuteStore& store, int n, SideMinuteSeries& out) {
   n = std::clamp(n, 0, store::kChartMinutes);
+  // Each minute shows what the chart's minute shows (store::ChartMinuteRecord).
   store::MinuteFlagSet flags{};
-  for (int k = 0; k <= n; ++k) flags[static_cast<std::size_t>(k)] = store::RecordedMinute(store, r.Slot, k) != nullptr;
+  for (int k = 0; k <= n; ++k) flags[static_cast<std::size_t>(k)] = store::ChartMinuteRecord(store, r.Slot, k) != nullptr;
 
   const store::MinuteRec start{0, r.PrevClose, 0.0f, 0.0f};
   out[0] = start;
   store::MinuteRec candidate = start;
   for (int k = 0; k <= n; ++k) {
     const auto uk = static_cast<std::size_t>(k);
-    if (flags[uk]) candidate = *store::RecordedMinute(store, r.Slot, k);
+    if (flags[uk]) {
+      candidate = *store::ChartMinuteRecord(store, r.Slot, k);
+      candidate.MinuteIndex = static_cast<std::int16_t>(k);
+    }
     const bool accepted = static_cast<double>(candidate.CumVolume) <= static_cast<double>(r.Volume) &&
                           candidate.Price >= r.Low && candidate.Price <= r.High;
     if (accepted) {

@@ -90,8 +90,9 @@ struct SideScale {
 SideScale SideScaleLadder(std::int32_t prevClose, std::int32_t high, std::int32_t low, bool index);
 
 // The series of row `r` for minutes 0..n (n clamped into 0..240), from the
-// minute store of its slot: entry 0 the previous close with no volume; a
-// recorded minute is taken when its cumulative volume is not above the day
+// minute store of its slot, minute k showing the record the minute chart's
+// minute k shows (store::ChartMinuteRecord, with MinuteIndex k): entry 0 the
+// previous close with no volume; a recorded minute is taken when its cumulative volume is not above the day
 // volume and its price lies within the day's low..high, else the entry before
 // repeats one minute later; runs of unrecorded minutes closed by a recorded
 // one climb in equal steps at the closing minute's price; minute n takes the

@@ -37,7 +37,13 @@ struct SeriesFixture {
     r.Volume = 50000;
     r.Amount = 505000.0f;
   }
-  void Record(int minute, const store::MinuteRec& e) { store::StoreMinuteEntry(m.Minutes, r.Slot, minute, e); }
+  // The store entry chart minute `minute` shows: the one the tick at its end
+  // records, store minute `minute` + 1.
+  void Record(int minute, const store::MinuteRec& e) {
+    store::MinuteRec stored = e;
+    stored.MinuteIndex = static_cast<std::int16_t>(minute + 1);
+    store::StoreMinuteEntry(m.Minutes, r.Slot, minute + 1, stored);
+  }
 };
 
 TEST(SidePanelKey, TheBackslashStepsThePanelAndNoOtherKeyDoes) {

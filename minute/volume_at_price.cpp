@@ -60,11 +60,12 @@ void DrawMinutePriceVolume(MinuteView& v) {
 
   const std::span<const store::MinuteRec> line = v.Security.Line;
   const int last = std::clamp(v.Security.Minute, 0, static_cast<int>(line.size()) - 1);
-  for (int i = 1; i <= last; ++i) {
+  for (int i = 0; i <= last; ++i) {
     const store::MinuteRec& e = line[static_cast<std::size_t>(i)];
     const int r = VolAtPriceRow(s, R, H, e.Price);
     if (r == 0) continue;
-    const float d = e.CumVolume - line[static_cast<std::size_t>(i) - 1].CumVolume;
+    // Minute 0 trades its own volume (the opening auction's and 09:30's).
+    const float d = i == 0 ? e.CumVolume : e.CumVolume - line[static_cast<std::size_t>(i) - 1].CumVolume;
     const std::int64_t total = static_cast<std::int64_t>(rows[static_cast<std::size_t>(r)]) + RoundHalfEven(d);
     const auto t = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(total, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));

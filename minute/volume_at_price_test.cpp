@@ -70,6 +70,19 @@ TEST(DrawMinutePriceVolume, RowTotalsAndTheLongestBar) {
   EXPECT_EQ(f.P.DrawMode(), DrawMode::Copy);
 }
 
+TEST(DrawMinutePriceVolume, MinuteZeroCountsItsOwnVolume) {
+  Fixture f;
+  // The opening auction and 09:30's trades, 300 shares at 10.000; then 200
+  // at 10.050.
+  testing::SetSeries(f.market, testing::kRowStock, {10000, 10050}, {300, 500});
+  f.switches.VolAtPriceOn = 1;
+  f.drawn();
+  const MinuteScaleRec& s = f.state.MinuteScale;
+  EXPECT_EQ(f.state.VolAtPriceRows[static_cast<std::size_t>(VolAtPriceRow(s, 299, 300, 10000))], 300);
+  EXPECT_EQ(f.state.VolAtPriceRows[static_cast<std::size_t>(VolAtPriceRow(s, 299, 300, 10050))], 200);
+  EXPECT_EQ(f.state.VolAtPriceMax, 300);
+}
+
 TEST(DrawMinutePriceVolume, ASecondCallTakesTheBarsAwayAndDrawsTheSame) {
   Fixture f;
   testing::SetSeries(f.market, testing::kRowStock, {10000, 10000, 10000}, {0, 100, 300});

@@ -26,9 +26,11 @@ struct LabelLog {
   int Calls = 0;
 };
 
-// Writes `prices` as minutes 0..n of the row's slot, cumulative volume 1000
-// shares a minute (amount volume x price / 1000), and the quote's day figures
-// to match; the clock at minute n.
+// Writes `prices` as the chart's minutes 0..n of the row's slot (minutes
+// 0..n - 1 the records the ticks that end them made, store minutes 1..n;
+// minute n the live quote), cumulative volume 1000 shares a minute (amount
+// volume x price / 1000), and the quote's day figures to match; the clock at
+// minute n.
 inline void RecordDay(store::Market& m, int row, const std::vector<std::int32_t>& prices) {
   store::QuoteRec& q = m.QuoteTable[row];
   q.High = q.Low = 0;
@@ -39,7 +41,8 @@ inline void RecordDay(store::Market& m, int row, const std::vector<std::int32_t>
     cum += 1000;
     amount += 1000.0f * static_cast<float>(p) / 1000.0f;
     const float vol = q.MarketCode == store::MarketCode::kIndex ? amount : cum;
-    store::StoreMinuteEntry(m.Minutes, q.Slot, i, store::MinuteRec{static_cast<std::int16_t>(i), p, vol, amount});
+    if (i < n)
+      store::StoreMinuteEntry(m.Minutes, q.Slot, i + 1, store::MinuteRec{static_cast<std::int16_t>(i + 1), p, vol, amount});
     q.High = std::max(q.High, p);
     q.Low = q.Low == 0 ? p : std::min(q.Low, p);
   }

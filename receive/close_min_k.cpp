@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/record_file.h"
-#include "platform/rounding.h"
 #include "receive/close_day.h"
 #include "store/day_file.h"
+#include "store/intraday_bars.h"
 #include "store/minute_line.h"
 #include "store/minute_store.h"
 
@@ -16,8 +16,6 @@ namespace velmo::receive {
 namespace {
 
 constexpr auto kRec = static_cast<std::int64_t>(store::kBarRecSize);
-
-float yuan(const store::MinuteRec& e) { return static_cast<float>(static_cast<double>(e.Price) / 1000.0); }
 
 // The last records of an open bar file held in memory, so a day's bars are
 // merged with one read and one write in the common case.  Records outside the
@@ -113,71 +111,12 @@ Status mergeBar(TailWindow& w, std::int64_t& n, const store::BarRec& bar) {
   return Status::Ok();  // a time between stored bars of the day: not written
 }
 
-struct RunningBar {
-  float Open = 0, High = 0, Low = 0;
-
-  void Start(const store::MinuteRec& e) { Open = High = Low = yuan(e); }
-  void Update(const store::MinuteRec& e) {
-    const float p = yuan(e);
-    if (Open == 0) Open = p;
-    if (Low == 0) Low = p;
-    if (p > High) High = p;
-    if (p < Low) Low = p;
-  }
-  // The bar ending at `endTime` whose last entry is `e`, the day's volume
-  // at its end `cum` (whole shares); its volume counts from `base`, the day's
-  // volume before it.  Differences of whole cumulative volumes, so the bars
-  // of a day add up to its volume exactly.
-  store::BarRec Finish(const store::MinuteRec& e, std::int64_t cum, std::int64_t base, std::int32_t dataDate,
-                       std::int32_t endTime) const {
-    store::BarRec b;
-    b.Date = (dataDate % 10000) * 10000 + endTime;
-    b.Open = Open;
-    b.High = High;
-    b.Low = Low;
-    b.Close = yuan(e);
-    b.Volume = static_cast<std::int32_t>(std::clamp<std::int64_t>(cum - base, 0, INT32_MAX));
-    b.Average = e.CumVolume > 0 ? e.CumAmount / e.CumVolume : b.Close;
-    b.Reserved = 0;
-    return b;
-  }
-};
-
-// The 5-minute bar of the day (1..48) that minute `k` of the series falls in:
-// the first takes minutes 0..5, each further one the five up to its end.
-int fiveMinuteBarOf(int k) { return k <= 5 ? 1 : (k + 4) / 5; }
-
 }  // namespace
 
 std::vector<store::BarRec> FiveMinuteBars(std::span<const store::MinuteRec> line, std::int32_t dataDate,
                                           std::optional<std::int64_t> lastVolume) {
   std::vector<store::BarRec> out;
-  if (line.empty()) return out;
-  const int last = std::min(static_cast<int>(line.size()) - 1, store::kChartMinutes);
-  const auto cumAt = [&](int k) -> std::int64_t {
-    if (k == last && lastVolume) return *lastVolume;
-    return RoundHalfEven(static_cast<double>(line[static_cast<std::size_t>(k)].CumVolume));
-  };
-  out.reserve(static_cast<std::size_t>(fiveMinuteBarOf(last)));
-  RunningBar bar;
-  std::int64_t base = 0;  // nothing was traded before the day's first bar
-  int at = 1;             // the running bar
-  bar.Start(line[0]);
-  for (int k = 1; k <= last; ++k) {
-    const auto uk = static_cast<std::size_t>(k);
-    if (fiveMinuteBarOf(k) == at) {
-      bar.Update(line[uk]);
-      continue;
-    }
-    const std::int64_t cum = cumAt(k - 1);
-    out.push_back(bar.Finish(line[uk - 1], cum, base, dataDate, store::MinIdxToTime(5 * at)));
-    base = cum;
-    at = fiveMinuteBarOf(k);
-    bar.Start(line[uk]);
-  }
-  // The last bar, whole or in part, ends where its five minutes end.
-  out.push_back(bar.Finish(line[static_cast<std::size_t>(last)], cumAt(last), base, dataDate,
-                           store::MinIdxToTime(5 * at)));
+  out.resize(static_cast<std::size_t>(store::WriteIntradayBars(line, dataDate, 5, lastVolume, out, 0)));
   return out;
 }
 
@@ -187,7 +126,6 @@ CloseStepReport CloseMinK(DayEnv& env) {
   env.progress.SetText(MsgLabel::cLabItem, kCloseStepMinute);
   const int keptSlot = m.CurSlot, keptIdx = m.CurIdx;
   m.CurMinute = store::TimeToMinuteIndex(m.LastMinuteTime, m.SessionTimes);
-  const int clockLast = std::clamp(m.CurMinute, 0, store::kChartMinutes);
   int dayLast = -2;  // the store's last recorded minute, looked up once when needed
   const int rows = std::clamp(m.QuoteCount, 0, std::max(m.QuoteTable.HighestRow(), 0));
   EventPace pace;
@@ -199,25 +137,17 @@ CloseStepReport CloseMinK(DayEnv& env) {
     if (std::exchange(show, false)) env.progress.SetText(MsgLabel::cLabCode, code);
     m.CurSlot = q.Slot;
     m.CurIdx = i;
-    if (q.Last == 0 || q.Volume == 0) {
+    if (!store::TradedToday(q)) {
       ++rep.Skipped;
       continue;
     }
     // The series runs to the last minute the store recorded for the
-    // security, the live figures in it: what came after it (the quotes
-    // between that minute and an exit, or taken in after the session) has no
-    // minute of its own.  A security without a recorded minute (one added
-    // during the day) ends with the day's; a store with none at all, at the
-    // market clock's minute.
-    int last = store::LastRecordedMinute(m.Minutes, q.Slot);
-    if (last < 0) {
-      if (dayLast == -2) dayLast = store::DayLastRecordedMinute(m.Minutes);
-      last = dayLast >= 0 ? dayLast : clockLast;
-    }
+    // security, the live figures in it (store/intraday_bars.h).
+    const int last = store::TodaySeriesLast(m.Minutes, q.Slot, m.CurMinute, dayLast);
     store::RawMinuteSeries(m.Minutes.MinuteLine, m.Minutes, q.Slot, last, q);
     const std::vector<store::BarRec> bars =
         FiveMinuteBars(std::span(m.Minutes.MinuteLine).first(static_cast<std::size_t>(last) + 1), m.DataDate,
-                       q.MarketCode == store::MarketCode::kIndex ? std::nullopt : std::optional<std::int64_t>(q.Volume));
+                       store::IntradayDayVolume(q));
 
     const auto sys = store::BarFilePath(store::BarFileKind::FiveMinute, q.MarketCode, code);
     if (!sys) {

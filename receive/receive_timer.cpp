@@ -5,6 +5,7 @@
 #include "platform/file_error_text.h"
 #include "receive/day_state.h"
 #include "receive/rcv_dispatch.h"
+#include "store/bars.h"
 #include "store/big_trade_file.h"
 #include "store/minute_store.h"
 #include "store/quote_snapshot.h"
@@ -41,6 +42,21 @@ void writeBigTradesOutOfSession(ReceiveEnv& env) {
   s.BigTradesOutOfSessionDate = m.DataDate;
   s.BigTradesOutOfSessionSeq = bt.BigTradeSeq;
   hooks->FlushBigTrades(m, env.root);
+}
+
+// The chart in front takes a minute just recorded, or the market clock's move
+// into another minute, at once, not at the security's next quote, so it shows
+// what a reload of the same minutes shows: the minute view moves on to the
+// clock's minute, intraday bars are built again from the store.
+void refreshChartAtNewMinute(const ReceiveEnv& env) {
+  namespace CP = store::ChartPeriod;
+  const FrontViews& v = env.views;
+  const std::int16_t period = env.market.Settings.CurPeriod;
+  if (v.Chart == nullptr || v.ActiveView() != store::ActiveViewOf::kChart) return;
+  if (v.MinuteChartFlag() != 0)
+    v.Chart->UpdateMinuteChart();
+  else if (period >= CP::kMin5 && period <= CP::kMin120)
+    v.Chart->RefreshKline();
 }
 
 }  // namespace
@@ -88,6 +104,8 @@ void Timer1_Timer(ReceiveEnv& env) {
   // goes into the held day's store, flags or LastMinuteTime, so its close
   // writes the bars of its own trading whatever hour it comes.
   const bool frozen = FeedHeldOff(m, env.clock.Today());
+  const std::int16_t minuteBefore = store::TimeToMinuteIndex(m.LastMinuteTime, m.SessionTimes);
+  bool recorded = false;
   if (!frozen && m.InSession == -1) {
     if (m.MarketTime >= m.LastMinuteTime + 1) {
       m.LastMinuteTime = m.MarketTime;
@@ -98,11 +116,14 @@ void Timer1_Timer(ReceiveEnv& env) {
         const StatusSegment seg{kRed, line};
         env.hooks.PrintStatus(StatusPane::kEvents, {&seg, 1});
       }
+      recorded = true;
     }
   } else if (!frozen && m.DataDate == m.Today && m.LastMinuteTime < m.MarketTime) {
     m.LastMinuteTime = m.MarketTime;
   }
   if (!frozen && m.MarketTime >= 1500) m.LastMinuteTime = 1500;
+  if (recorded || store::TimeToMinuteIndex(m.LastMinuteTime, m.SessionTimes) != minuteBefore)
+    refreshChartAtNewMinute(env);
 
   m.ClockTime = HhmmFromSeconds(env.clock.Seconds());
   writeBigTradesOutOfSession(env);

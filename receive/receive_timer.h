@@ -30,6 +30,9 @@ inline constexpr std::string_view kMinuteSaveFailedText = "分时数据未能写
 //      From 15:00 on LastMinuteTime is 1500.  None of this while the day is
 //      held off (NewDayHeldOff, with the PC's date): the held day's minute
 //      store, flags and LastMinuteTime stay as its own session left them.
+//      After a minute recorded, or LastMinuteTime moved into another minute
+//      index, the chart in front UpdateMinuteChart (the minute view) or
+//      RefreshKline (5- to 120-minute bars).
 //   4. ClockTime = the PC clock as hhmm.  Outside the sessions by it, big
 //      trades pending are written (tradeHooks.Snapshot's FlushBigTrades),
 //      once for each new one.

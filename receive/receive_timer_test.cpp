@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "receive/receive_test_fixture.h"
 #include "store/big_trade_file.h"
 #include "store/quote_snapshot.h"
@@ -147,6 +150,52 @@ TEST(ReceiveTimer, AMinuteTickRecordsEverySecurity) {
   Timer1_Timer(h.env);
   const int slot = h.Row(h.rowSh).Slot;
   EXPECT_EQ(h.market.Minutes.Flags[static_cast<std::size_t>(store::MinutePosition(slot, 30))], 1);
+}
+
+TEST(ReceiveTimer, AMinuteTickRefreshesTheChartsMinutesAndIntradayBars) {
+  namespace AV = store::ActiveViewOf;
+  namespace CP = store::ChartPeriod;
+  const struct {
+    const char* name;
+    int view;
+    int minuteChart;
+    std::int16_t period;
+    double seconds;  // the tick's market and PC clock
+    const char* refreshed;  // the chart's call, none: nullptr
+    std::int32_t lastMinuteTime = 959;
+  } cases[] = {
+      {"5-minute bars at a new minute", AV::kChart, 0, CP::kMin5, 36000, "RefreshKline"},
+      {"120-minute bars at a new minute", AV::kChart, 0, CP::kMin120, 36000, "RefreshKline"},
+      {"60-minute bars at 15:00", AV::kChart, 0, CP::kMin60, 54000, "RefreshKline", 1459},
+      {"the minute chart, the clock past 15:00 after a start at 14:53's minute", AV::kChart, 1, CP::kMin5, 54300,
+       "UpdateMinuteChart", 1453},
+      {"the minute chart over the lunch break, the same minute index", AV::kChart, 1, CP::kMin5, 43260, nullptr,
+       1131},
+      {"the minute chart at a new minute", AV::kChart, 1, CP::kMin5, 36000, "UpdateMinuteChart"},
+      {"the minute chart over day bars", AV::kChart, 1, CP::kDay, 36000, "UpdateMinuteChart"},
+      {"no new minute", AV::kChart, 0, CP::kMin5, 35970, nullptr},
+      {"the minute chart, no new minute", AV::kChart, 1, CP::kMin5, 35970, nullptr},
+      {"out of session, the same minute index", AV::kChart, 0, CP::kMin5, 43200, nullptr, 1131},
+      {"out of session, the clock into the lunch break's minute index", AV::kChart, 0, CP::kMin5, 43200,
+       "RefreshKline", 1129},
+      {"day bars", AV::kChart, 0, CP::kDay, 36000, nullptr},
+      {"week bars", AV::kChart, 0, CP::kWeek, 36000, nullptr},
+      {"the quote table in front", AV::kQuoteTable, 0, CP::kMin5, 36000, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    h.windows.ActiveView = c.view;
+    h.windows.MinuteChartFlag = c.minuteChart;
+    h.market.Settings.CurPeriod = c.period;
+    h.market.MarketSeconds = static_cast<float>(c.seconds);
+    h.market.LastMinuteTime = c.lastMinuteTime;
+    h.clock.SetSeconds(c.seconds);
+    Timer1_Timer(h.env);
+    std::vector<std::string> want;
+    if (c.refreshed) want.emplace_back(c.refreshed);
+    EXPECT_EQ(h.view.Calls, want);
+  }
 }
 
 TEST(ReceiveTimer, ABusyTickReturnsWithoutPolling) {

@@ -37,6 +37,8 @@ BarDay BarDayOf(const Market& m) {
 bool LoadBars(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, std::int16_t period, const BarDay& day,
               const DataRoot& root) {
   ctx.MinuteCount = -1;
+  out.TodayFirstBar = 0;  // an intraday load sets them again
+  out.TodayLastMinute = -1;
   switch (period) {
     case ChartPeriod::kDay: LoadDayKline(out, ctx, s, day, root); return true;
     case ChartPeriod::kWeek: LoadWeekKline(out, ctx, s, day, root); return true;

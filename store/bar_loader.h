@@ -130,11 +130,20 @@ void LoadYearKline(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, const
 void LoadMultiDayKline(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, const BarDay& day,
                        const DataRoot& root, std::int16_t k);
 
-// N-minute bars (store/minute_bars.h); BarStartMinute and BarStartVolume are
-// set when at least one of today's minutes is added.  While the day is not
-// closed, today's raw series of the security is built in ctx.MinuteLine.
-// N outside 5..240 is taken as the nearest of them.
+// N-minute bars (store/minute_bars.h); BarStartMinute, BarStartVolume,
+// TodayFirstBar and TodayLastMinute are set when today's bars are added.
+// While the day is not closed, today's raw series of the security up to the
+// clock's minute is built in ctx.MinuteLine.  N outside 5..240 is taken as
+// the nearest of them.
 void LoadMinuteKline(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, const BarDay& day,
                      const DataRoot& root, std::int16_t N);
+
+// Today's part of the N-minute bars that LoadMinuteKline left in `out` built
+// again from the store and the row as they stand now, from out.TodayFirstBar
+// on (the stored bars before it stay), with what that load sets of it:
+// BarCount, BarStartMinute, BarStartVolume, TodayLastMinute.  Nothing changes
+// without an intraday load of the open day, or while the security has not
+// traded.
+void RebuildTodayMinuteBars(BarSet& out, const BarSecurity& s, const BarDay& day, std::int16_t N);
 
 }  // namespace velmo::store

@@ -43,13 +43,12 @@ struct LiveBarState {
   // Minutes per bar of the intraday period last loaded (5..120); kept while
   // other periods are shown.
   std::int16_t BarMinutes = 0;
-  // Minutes since midnight (hh * 60 + mm) of the minute that opened the bar
-  // still open at the end of the load; when today's last bar was completed, of
-  // that bar's last minute.
+  // Minutes since midnight (hh * 60 + mm) of the first minute of today's
+  // last bar (09:30 for the day's first).
   std::int32_t BarStartMinute = 0;
-  // The security's cumulative day volume (shares) at which the open bar's
-  // volume starts counting; when today's last bar was completed, the
-  // cumulative volume at its last minute.
+  // The security's cumulative day volume (whole shares) at which today's
+  // last bar's volume starts counting: at the end of the bar before it, 0 for
+  // the day's first.
   std::int32_t BarStartVolume = 0;
   // Week, month, year, 2-day and 3-day bars: the current security's Volume
   // (an index: its Amount) at the moment today's quote joined the last bar.
@@ -96,6 +95,14 @@ struct BarSet {
   // Set while edits of Bars are pending (the day editor): the live merge then
   // leaves Bars alone.  LoadKline clears it with the bars it replaces.
   bool LiveMergeHeld = false;
+
+  // Intraday periods while the day is open: the position of today's first
+  // bar (0: no intraday load), and the last minute of the series today's bars
+  // were built from (-1: none were, the security has not traded today).  The
+  // live merge builds them again from there once the store has recorded
+  // another minute.
+  std::int64_t TodayFirstBar = 0;
+  std::int32_t TodayLastMinute = -1;
 };
 
 // Makes `bars` anew: positions 0..highest, all zero (at least position 0).

@@ -1,13 +1,16 @@
 #include "store/minute_bars.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <span>
 
 #include "platform/no_vectorize.h"
 #include "platform/rounding.h"
 #include "store/bar_accumulator.h"
 #include "store/bars.h"
 #include "store/day_file.h"
-#include "store/bar_loader.h"
+#include "store/intraday_bars.h"
 #include "store/minute_line.h"
 #include "store/minute_store.h"
 
@@ -87,11 +90,35 @@ const MinuteStore& noMinutes() {
   return empty;
 }
 
+// Today's bars from position `from` on, while the day is open and the
+// security has traded today: the bars of the one rule (store/intraday_bars.h)
+// over its raw series up to its last recorded minute.  Returns the position
+// after today's last bar (`from` without any).
+std::int64_t todayBars(BarSet& k, const QuoteRec& r, const BarDay& day, int n5, std::int64_t from) {
+  k.TodayFirstBar = from;
+  k.TodayLastMinute = -1;
+  if (day.DayClosed != 0 || !TradedToday(r)) return from;
+  const MinuteStore& minutes = day.Minutes ? *day.Minutes : noMinutes();
+  int dayLast = -2;
+  const int last = TodaySeriesLast(minutes, r.Slot, TimeToMinuteIndex(day.LastMinuteTime, day.SessionTimes), dayLast);
+  std::array<MinuteRec, kMinutesPerSlot + 1> line;
+  RawMinuteSeries(line, minutes, r.Slot, last, r);
+  IntradayTail tail;
+  const std::int64_t next = WriteIntradayBars(std::span(line).first(static_cast<std::size_t>(last) + 1), day.DataDate,
+                                              n5, IntradayDayVolume(r), k.Bars, from, &tail);
+  k.TodayLastMinute = last;
+  k.Live.BarStartVolume = static_cast<std::int32_t>(std::clamp<std::int64_t>(tail.Base, 0, INT32_MAX));
+  k.Live.BarStartMinute = minutesOfDay(MinIdxToTime(tail.FirstMinute));
+  return next;
+}
+
 }  // namespace
 
 void LoadMinuteKline(BarSet& k, BarLoadContext& ctx, const BarSecurity& s, const BarDay& day,
                      const DataRoot& root, std::int16_t N) {
   ctx.MinuteCount = -1;
+  k.TodayFirstBar = 0;
+  k.TodayLastMinute = -1;
   const QuoteRec* r = s.Row;
   if (!r) {
     MakeBarArray(k.Bars, 100);
@@ -123,60 +150,26 @@ void LoadMinuteKline(BarSet& k, BarLoadContext& ctx, const BarSecurity& s, const
   k.Bars[0] = BarRec{};
   std::fill(k.Bars.begin() + l, k.Bars.end(), BarRec{});
 
-  // Today's minutes.
-  int i = 0;
+  // Today's raw series up to the clock's minute, for the chart's minute view.
   if (day.DayClosed == 0) {
     const std::int32_t last = std::clamp<std::int32_t>(TimeToMinuteIndex(day.LastMinuteTime, day.SessionTimes), 0,
                                                        static_cast<std::int32_t>(ctx.MinuteLine.size()) - 1);
     RawMinuteSeries(ctx.MinuteLine, day.Minutes ? *day.Minutes : noMinutes(), r->Slot, last, *r);
     ctx.MinuteCount = last;
-    const std::int32_t mmdd = (day.DataDate % 10000) * 10000;
-    const auto& line = ctx.MinuteLine;
-    for (std::int32_t mm = 1; mm <= last; ++mm) {
-      const MinuteRec& M = line[static_cast<std::size_t>(mm)];
-      const std::int32_t t = MinIdxToTime(M.MinuteIndex);
-      const float p = yuan(M.Price);
-      EnsureBarPosition(k.Bars, l);
-      BarRec& b = k.Bars[static_cast<std::size_t>(l)];
-      const auto runningAverage = [&] {
-        return M.CumVolume > 0 ? static_cast<float>(static_cast<double>(M.CumAmount) / M.CumVolume) : b.Close;
-      };
-      if (i == 0) {
-        // The bar counts from where the bar before it ended (09:30 for the
-        // first), so this minute's own trades are in it.
-        k.Live.BarStartVolume = RoundHalfEven(line[static_cast<std::size_t>(mm) - 1].CumVolume);
-        k.Live.BarStartMinute = minutesOfDay(t);
-        b = BarRec{};
-        b.Date = mmdd + t;
-        b.Open = b.High = b.Low = b.Close = p;
-        b.Volume = RoundHalfEven(static_cast<double>(M.CumVolume) - k.Live.BarStartVolume);
-      } else {
-        if (b.Open == 0) b.Open = p;
-        if (b.Low == 0) b.Low = p;
-        if (p > b.High) b.High = p;
-        if (p < b.Low) b.Low = p;
-        b.Volume = RoundHalfEven(static_cast<double>(M.CumVolume) - k.Live.BarStartVolume);
-        b.Average = runningAverage();
-        b.Date = mmdd + t;
-      }
-      ++i;
-      if (i >= n5) {
-        b.Date = mmdd + t;
-        b.Close = p;
-        b.Volume = RoundHalfEven(static_cast<double>(M.CumVolume) - k.Live.BarStartVolume);
-        k.Live.BarStartVolume = RoundHalfEven(M.CumVolume);
-        k.Live.BarStartMinute = minutesOfDay(t);
-        b.Average = runningAverage();
-        if (b.Volume < 0) b.Volume = 0;
-        i = 0;
-        ++l;
-      }
-    }
+  }
+
+  // Today's bars, while the day is open and the security has traded; the
+  // live figures are in their last minute.
+  const std::int64_t next = todayBars(k, *r, day, n5, l);
+  if (next > l) {
+    k.BarCount = static_cast<std::int32_t>(next - 1);
+    EnsureBarPosition(k.Bars, next + 240 / n5 + 1);
+    return;
   }
 
   // The live quote over the last bar; without a trade today its prices are
   // the previous close.
-  if (i == 0 && l > 1) --l;
+  if (l > 1) --l;
   EnsureBarPosition(k.Bars, l);
   BarRec& b = k.Bars[static_cast<std::size_t>(l)];
   const auto livePrice = [&](std::int32_t v) { return yuan(v < 1 ? r->PrevClose : v); };
@@ -194,6 +187,22 @@ void LoadMinuteKline(BarSet& k, BarLoadContext& ctx, const BarSecurity& s, const
   k.BarCount = static_cast<std::int32_t>(l);
   // Room for the bars the live refresh may still open today.
   EnsureBarPosition(k.Bars, l + 240 / n5 + 2);
+}
+
+void RebuildTodayMinuteBars(BarSet& k, const BarSecurity& s, const BarDay& day, std::int16_t N) {
+  const QuoteRec* r = s.Row;
+  const std::int64_t from = k.TodayFirstBar;
+  if (!r || from < 1 || day.DayClosed != 0) return;
+  const int n5 = std::clamp<int>(N, 5, 240);
+  const std::int64_t was = k.BarCount;
+  const std::int64_t next = todayBars(k, *r, day, n5, from);
+  if (next <= from) return;  // not traded: the bars stay as the load left them
+  k.BarCount = static_cast<std::int32_t>(next - 1);
+  // A day that ends in fewer bars than before (minutes no longer recorded)
+  // leaves no bar of the earlier build behind.
+  for (std::int64_t p = next; p <= was && p < static_cast<std::int64_t>(k.Bars.size()); ++p)
+    k.Bars[static_cast<std::size_t>(p)] = BarRec{};
+  EnsureBarPosition(k.Bars, next + 240 / n5 + 1);
 }
 
 }  // namespace velmo::store

@@ -249,22 +249,28 @@ TEST(LoadMinuteKline, TodayAt1007InFifteenMinuteBars) {
   const BarRec& c = m.Kline.Bars[3];
   EXPECT_EQ(a.Date, 11280945);
   EXPECT_EQ(b.Date, 11281000);
-  EXPECT_EQ(c.Date, 11281007);
-  EXPECT_EQ(a.Open, 9.805f);
+  // The bar the series ends in is its 5-minute bars grouped as the close's
+  // will be: dated by the last of them, 10:10 on the 5-minute grid.
+  EXPECT_EQ(c.Date, 11281010);
+  // The first bar takes minutes 0..15, the opening auction's minute in it.
+  EXPECT_EQ(a.Open, 9.8f);
   EXPECT_EQ(a.Close, 9.875f);
-  EXPECT_EQ(a.Low, 9.805f);
+  EXPECT_EQ(a.Low, 9.8f);
   EXPECT_EQ(a.High, 9.875f);
   EXPECT_FLOAT_EQ(a.Average, 10.0f);
-  // Each bar counts from the end of the bar before it (09:30 for the first).
-  EXPECT_EQ(a.Volume, 7500);
+  // Each bar counts from the end of the bar before it, the first from
+  // nothing, and the last ends at the day volume: they add up to it.
+  EXPECT_EQ(a.Volume, 8500);
   EXPECT_EQ(b.Volume, 7500);
   EXPECT_EQ(c.Volume, 19500 - 16000);
-  EXPECT_EQ(a.Volume + b.Volume + c.Volume, m.QuoteTable[2].Volume - 1000);
-  // The open bar: the live close, widened high and low, the blended average.
+  EXPECT_EQ(a.Volume + b.Volume + c.Volume, m.QuoteTable[2].Volume);
+  // The open bar: the live figures in its last minute; its average weighs
+  // the running averages that end its 5-minute bars (10.00 at 10:05 over
+  // 2500 shares, the live 10.01 over 1000).
   EXPECT_EQ(c.Close, 10.0f);
   EXPECT_EQ(c.High, 10.0f);
   EXPECT_EQ(c.Low, 9.955f);
-  EXPECT_FLOAT_EQ(c.Average, 10.01f);
+  EXPECT_FLOAT_EQ(c.Average, static_cast<float>((10.0 * 2500 + static_cast<double>(10.01f) * 1000) / 3500));
   EXPECT_EQ(m.Kline.Live.BarStartMinute, 601);
   EXPECT_EQ(m.Kline.Live.BarStartVolume, 16000);
 }
@@ -277,8 +283,8 @@ TEST(LoadMinuteKline, TodaysBarsSpanTheLunchBreak) {
     int startMinute;  // BarStartMinute afterwards
   } cases[] = {
       {45, 1330, {1015, 1100, 1315, 1330}, 13 * 60 + 16},
-      {30, 1500, {1000, 1030, 1100, 1130, 1330, 1400, 1430, 1500}, 15 * 60},
-      {60, 1130, {1030, 1130}, 11 * 60 + 30},
+      {30, 1500, {1000, 1030, 1100, 1130, 1330, 1400, 1430, 1500}, 14 * 60 + 31},
+      {60, 1130, {1030, 1130}, 10 * 60 + 31},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
@@ -291,7 +297,7 @@ TEST(LoadMinuteKline, TodaysBarsSpanTheLunchBreak) {
       EXPECT_EQ(m.Kline.Bars[i + 1].Date, 11280000 + c.ends[i]);
       sum += m.Kline.Bars[i + 1].Volume;
     }
-    EXPECT_EQ(sum, m.QuoteTable[2].Volume - 1000) << "every minute's trades in exactly one bar";
+    EXPECT_EQ(sum, m.QuoteTable[2].Volume) << "every minute's trades in exactly one bar";
     EXPECT_EQ(m.Kline.Live.BarStartMinute, c.startMinute);
   }
 }
@@ -329,8 +335,8 @@ TEST(LoadMinuteKline, NothingStoredAndNoMinutesGivesOneLiveBar) {
     bool traded;
     BarRec want;
   } cases[] = {
-      {"a traded quote: open and low from the quote, the high from the last", true,
-       {0, 9.95f, 10.0f, 9.7f, 10.0f, 5.0f, 0, 0}},
+      {"a traded quote: the first bar of the grid, of the live figures", true,
+       {11280935, 10.0f, 10.0f, 10.0f, 10.0f, 10.0f, 1000, 0}},
       {"no trade today: the previous close", false, {0, 12.34f, 12.34f, 12.34f, 12.34f, 0.0f, 0, 0}},
   };
   for (const Case& c : cases) {

@@ -20,28 +20,38 @@ struct Quote {
   bool inRange(std::int32_t price) const { return r.Low <= price && price <= r.High; }
 };
 
-Flags recordedFlags(const MinuteStore& s, int slot, int n) {
+// Which records a series shows: the chart series (the minute chart, the
+// multi-stock panes) ChartMinuteRecord's at each position, the bar series the
+// store's own minute.
+enum class Source { Chart, Bars };
+
+const MinuteRec* recordAt(const MinuteStore& s, int slot, int k, Source from) {
+  return from == Source::Chart ? ChartMinuteRecord(s, slot, k) : RecordedMinute(s, slot, k);
+}
+
+// Whether the record of each position 0..n is there.
+Flags recordedFlags(const MinuteStore& s, int slot, int n, Source from) {
   Flags fl{};
-  for (int k = 0; k <= n; ++k) fl[static_cast<std::size_t>(k)] = RecordedMinute(s, slot, k) != nullptr;
+  for (int k = 0; k <= n; ++k) fl[static_cast<std::size_t>(k)] = recordAt(s, slot, k, from) != nullptr;
   return fl;
 }
 
-MinuteRec storedOrZero(const MinuteStore& s, int slot, int k) {
-  const MinuteRec* e = RecordedMinute(s, slot, k);
-  return e ? *e : MinuteRec{};
-}
-
-// The copy pass from minute `from` (0 or 1): a recorded minute becomes the
-// current entry; the current entry is used when its price is in range, else
-// the minute before repeats with its MinuteIndex one higher.  For minute 0 the
-// "minute before" is the start entry in line[0].
+// The copy pass from position `from` (0 or 1): a recorded position's record
+// becomes the current entry (a chart series': with the position as its
+// MinuteIndex); the
+// current entry is used when its price is in range, else the position before
+// repeats with its MinuteIndex one higher.  For position 0 the "position
+// before" is the start entry in line[0].
 void copyPass(std::span<MinuteRec> line, const MinuteStore& s, int slot, const Flags& fl, int from, int n,
-              const Quote& q) {
+              const Quote& q, Source source) {
   const MinuteRec start = line[0];
   MinuteRec prev = start;
   for (int k = from; k <= n; ++k) {
     const auto uk = static_cast<std::size_t>(k);
-    if (fl[uk]) prev = storedOrZero(s, slot, k);
+    if (fl[uk]) {
+      prev = *recordAt(s, slot, k, source);
+      if (source == Source::Chart) prev.MinuteIndex = static_cast<std::int16_t>(k);
+    }
     if (q.inRange(prev.Price)) {
       line[uk] = prev;
       if (q.isIndex()) line[uk].CumVolume = line[uk].CumAmount;
@@ -54,11 +64,7 @@ void copyPass(std::span<MinuteRec> line, const MinuteStore& s, int slot, const F
   }
 }
 
-void putLive(MinuteRec& e, const Quote& q) {
-  e.Price = q.r.Last;
-  e.CumAmount = q.r.Amount;
-  e.CumVolume = q.isIndex() ? q.r.Amount : static_cast<float>(q.r.Volume);
-}
+void putLive(MinuteRec& e, const Quote& q) { TakeLiveFigures(e, q.r); }
 
 // Spreads every closed run of unrecorded minutes from `from` to n: volume and
 // amount climb in equal steps to the minute that ends the run, whose price the
@@ -95,12 +101,16 @@ void spreadGaps(std::span<MinuteRec> line, const Flags& fl, int from, int n, flo
   }
 }
 
-// The raw series of the pane and bar-building loaders.
-void rawSeries(std::span<MinuteRec> line, const MinuteStore& s, int slot, int n, const Quote& q, float* maxRise) {
-  const Flags fl = recordedFlags(s, slot, n);
+// The raw series of the pane and bar-building loaders.  `maxRise` also
+// counts minute 0's own volume, which the pane draws as its first bar
+// (unless minute 0 is the live minute).
+void rawSeries(std::span<MinuteRec> line, const MinuteStore& s, int slot, int n, const Quote& q, Source source,
+               float* maxRise) {
+  const Flags fl = recordedFlags(s, slot, n, source);
   line[0] = MinuteRec{0, q.r.PrevClose, 0.0f, 0.0f};
-  copyPass(line, s, slot, fl, 0, n, q);
+  copyPass(line, s, slot, fl, 0, n, q, source);
   spreadGaps(line, fl, 0, n, maxRise);
+  if (maxRise && n > 0 && line[0].CumVolume > *maxRise) *maxRise = line[0].CumVolume;
   putLive(line[static_cast<std::size_t>(n)], q);
 }
 
@@ -124,10 +134,12 @@ void LoadMinuteLine(Market& m, int slot, const DataRoot& root) {
   if (r) {
     const Quote q{*r};
     std::span<MinuteRec> line(m.Minutes.MinuteLine);
-    Flags fl = recordedFlags(m.Minutes, slot, n);
+    Flags fl = recordedFlags(m.Minutes, slot, n, Source::Chart);
 
+    // Minute 0 is the opening auction and the first minute's trades, as the
+    // tick at 09:31 recorded them; unrecorded, the open without volume.
     line[0] = MinuteRec{0, r->Open < 1 ? r->PrevClose : r->Open, 0.0f, 0.0f};
-    copyPass(line, m.Minutes, slot, fl, 1, n, q);
+    copyPass(line, m.Minutes, slot, fl, 0, n, q, Source::Chart);
 
     // The last minute is live and counts as recorded.
     const auto un = static_cast<std::size_t>(n);
@@ -142,10 +154,11 @@ void LoadMinuteLine(Market& m, int slot, const DataRoot& root) {
     }
 
     // A cumulative volume never falls: remove a spike before the fall, or the
-    // falling minute itself.
-    for (std::size_t k = 2; k <= un; ++k) {
+    // falling minute itself (after minute 0, which has none before it to
+    // tell a spike by, always the falling minute).
+    for (std::size_t k = 1; k <= un; ++k) {
       if (line[k].CumVolume < line[k - 1].CumVolume) {
-        const bool spike = line[k - 1].CumVolume > 100.0f * line[k - 2].CumVolume &&
+        const bool spike = k >= 2 && line[k - 1].CumVolume > 100.0f * line[k - 2].CumVolume &&
                            line[k].CumVolume > line[k - 2].CumVolume;
         if (spike) line[k - 1] = line[k - 2];
         else line[k] = line[k - 1];
@@ -168,7 +181,7 @@ void LoadPaneMinuteLine(Market& m, int pane) {
   const QuoteRec* r = row >= 1 ? m.QuoteTable.Row(row) : nullptr;
   if (!r) return;
   float maxRise = 1.0f;
-  rawSeries(p.PaneMinuteLine, m.Minutes, p.PaneSlot[up], n, Quote{*r}, &maxRise);
+  rawSeries(p.PaneMinuteLine, m.Minutes, p.PaneSlot[up], n, Quote{*r}, Source::Chart, &maxRise);
   p.PaneHigh[up] = static_cast<float>(r->High);
   p.PaneLow[up] = static_cast<float>(r->Low);
   p.PaneMaxVolume[up] = maxRise;
@@ -182,8 +195,19 @@ void LoadMinuteSeries(Market& m, int slot) {
   RawMinuteSeries(m.Minutes.MinuteLine, m.Minutes, slot, n, *r);
 }
 
+const MinuteRec* ChartMinuteRecord(const MinuteStore& s, int slot, int position) {
+  if (position < 0 || position >= kChartMinutes) return nullptr;
+  return RecordedMinute(s, slot, position + 1);
+}
+
+void TakeLiveFigures(MinuteRec& e, const QuoteRec& r) {
+  e.Price = r.Last;
+  e.CumAmount = r.Amount;
+  e.CumVolume = r.MarketCode == MarketCode::kIndex ? r.Amount : static_cast<float>(r.Volume);
+}
+
 void RawMinuteSeries(std::span<MinuteRec> line, const MinuteStore& s, int slot, int n, const QuoteRec& r) {
-  rawSeries(line, s, slot, n, Quote{r}, nullptr);
+  rawSeries(line, s, slot, n, Quote{r}, Source::Bars, nullptr);
 }
 
 }  // namespace velmo::store

@@ -31,12 +31,23 @@ struct LineFixture {
   void record(int slot, int minute, std::int32_t price, float vol, float amt) {
     ASSERT_TRUE(StoreMinuteEntry(m.Minutes, slot, minute, MinuteRec{static_cast<std::int16_t>(minute), price, vol, amt}));
   }
+  // The store entry chart minute `minute` shows: the one the tick at its end
+  // records, store minute `minute` + 1.
+  void chart(int slot, int minute, std::int32_t price, float vol, float amt) {
+    record(slot, minute + 1, price, vol, amt);
+  }
   void dayAt(int n) { m.LastMinuteTime = MinIdxToTime(n); }
+  // Pane `pane` of the multi-stock view showing row 2 (slot 2), loaded.
+  void loadPane(int pane) {
+    m.Panes.PaneQuoteIdx[static_cast<std::size_t>(pane)] = 2;
+    m.Panes.PaneSlot[static_cast<std::size_t>(pane)] = 2;
+    LoadPaneMinuteLine(m, pane);
+  }
   const MinuteRec& line(int k) const { return m.Minutes.MinuteLine[static_cast<std::size_t>(k)]; }
 };
 
 struct Rec {
-  int minute;
+  int minute;  // the chart's minute
   std::int32_t price;
   float vol, amt;
 };
@@ -87,6 +98,13 @@ TEST(LoadMinuteLine, RepairsTable) {
          EXPECT_EQ(f.line(6), f.line(5));
          EXPECT_EQ(f.line(7), (MinuteRec{7, 10040, 6000.0f, 60.0f}));
        }},
+      {"a fall right after minute 0 repeats minute 0", 2, 2, 3, [](QuoteRec& q) { q.Volume = 7000; },
+       {{0, 10000, 5000, 50}, {1, 10010, 4000, 40}, {2, 10020, 6000, 60}},
+       [](const LineFixture& f) {
+         EXPECT_EQ(f.line(0), (MinuteRec{0, 10000, 5000.0f, 50.0f}));
+         EXPECT_EQ(f.line(1), f.line(0));
+         EXPECT_EQ(f.line(2), (MinuteRec{2, 10020, 6000.0f, 60.0f}));
+       }},
       {"a price above the high repeats the minute before, one minute on", 2, 2, 6, [](QuoteRec&) {},
        {{1, 10000, 100, 1}, {2, 10010, 200, 2}, {3, 10300, 300, 3}, {4, 10020, 400, 4}, {5, 10030, 500, 5}},
        [](const LineFixture& f) {
@@ -126,7 +144,7 @@ TEST(LoadMinuteLine, RepairsTable) {
     LineFixture f;
     f.m.CurIdx = c.row;
     c.quote(f.m.QuoteTable[c.row]);
-    for (const Rec& r : c.recorded) f.record(c.slot, r.minute, r.price, r.vol, r.amt);
+    for (const Rec& r : c.recorded) f.chart(c.slot, r.minute, r.price, r.vol, r.amt);
     f.dayAt(c.n);
     LoadMinuteLine(f.m, c.slot, f.t.root());
     EXPECT_EQ(f.m.CurMinute, c.n);
@@ -151,13 +169,11 @@ TEST(LoadMinuteLine, LoadsTheSidePanelTrades) {
 
 TEST(LoadPaneMinuteLine, RepeatsAfterTheLastRecordedMinuteUnspread) {
   LineFixture f;
-  for (int k = 0; k <= 100; ++k) f.record(2, k, 10000, 10.0f * k * k, 100.0f * k);
+  for (int k = 0; k <= 100; ++k) f.chart(2, k, 10000, 10.0f * k * k, 100.0f * k);
   f.dayAt(120);
   PaneState& p = f.m.Panes;
-  p.PaneQuoteIdx[4] = 2;
-  p.PaneSlot[4] = 2;
   p.PaneMinuteLine.fill(MinuteRec{-7, -7, -7.0f, -7.0f});
-  LoadPaneMinuteLine(f.m, 4);
+  f.loadPane(4);
   EXPECT_EQ(p.PaneLength[4], 120);
   for (int k = 101; k <= 119; ++k) ASSERT_EQ(p.PaneMinuteLine[static_cast<std::size_t>(k)], p.PaneMinuteLine[100]) << k;
   EXPECT_EQ(p.PaneMinuteLine[100], (MinuteRec{100, 10000, 100000.0f, 10000.0f}));
@@ -168,14 +184,34 @@ TEST(LoadPaneMinuteLine, RepeatsAfterTheLastRecordedMinuteUnspread) {
   EXPECT_EQ(p.PaneMaxVolume[4], 1990.0f);  // the rise into minute 100; the live minute is not counted
 }
 
+// The ticks of 09:30 (the opening auction), 09:31 .. 09:34 recorded store
+// minutes 0..4; the clock stands in 09:34.  Minute 0 of the minute chart and
+// of a pane holds the auction and 09:30's trades, as the live update leaves
+// them, each further minute its own, and the pane's volume scale counts
+// minute 0's bar.
+TEST(LoadPaneMinuteLine, ShowsEachMinuteAsTheMinuteChartAndScalesMinuteZerosBar) {
+  LineFixture f;
+  f.record(2, 0, 9950, 3000.0f, 29850.0f);
+  f.record(2, 1, 10000, 50000.0f, 500000.0f);
+  f.record(2, 2, 10010, 50500.0f, 505005.0f);
+  f.record(2, 3, 10020, 51200.0f, 512019.0f);
+  f.record(2, 4, 10010, 51300.0f, 513020.0f);
+  f.dayAt(4);
+  PaneState& p = f.m.Panes;
+  f.loadPane(3);
+  LoadMinuteLine(f.m, 2, f.t.root());
+  EXPECT_EQ(p.PaneMinuteLine[0], (MinuteRec{0, 10000, 50000.0f, 500000.0f}));
+  EXPECT_EQ(p.PaneMinuteLine[3], (MinuteRec{3, 10010, 51300.0f, 513020.0f}));
+  for (int k = 0; k <= 4; ++k) EXPECT_EQ(p.PaneMinuteLine[static_cast<std::size_t>(k)], f.line(k)) << k;
+  EXPECT_EQ(p.PaneMaxVolume[3], 50000.0f);  // minute 0's bar; the live minute is not counted
+}
+
 TEST(LoadPaneMinuteLine, GapFromMinuteZeroStartsFromNothing) {
   LineFixture f;
-  f.record(2, 5, 10010, 600.0f, 6000.0f);
+  f.chart(2, 5, 10010, 600.0f, 6000.0f);
   f.dayAt(10);
   PaneState& p = f.m.Panes;
-  p.PaneQuoteIdx[0] = 2;
-  p.PaneSlot[0] = 2;
-  LoadPaneMinuteLine(f.m, 0);
+  f.loadPane(0);
   for (int k = 0; k <= 4; ++k) {
     SCOPED_TRACE(k);
     EXPECT_FLOAT_EQ(p.PaneMinuteLine[static_cast<std::size_t>(k)].CumVolume, 100.0f * (k + 1));
@@ -190,11 +226,9 @@ TEST(LoadPaneMinuteLine, GapFromMinuteZeroStartsFromNothing) {
 
 TEST(LoadPaneMinuteLine, MinuteZeroOutOfRangeTakesThePreviousClose) {
   LineFixture f;
-  f.record(2, 0, 20000, 50.0f, 500.0f);
+  f.chart(2, 0, 20000, 50.0f, 500.0f);
   f.dayAt(2);
-  f.m.Panes.PaneQuoteIdx[1] = 2;
-  f.m.Panes.PaneSlot[1] = 2;
-  LoadPaneMinuteLine(f.m, 1);
+  f.loadPane(1);
   // Minute 0 is recorded, so no gap starts there.
   EXPECT_EQ(f.m.Panes.PaneMinuteLine[0], (MinuteRec{0, 9900, 0.0f, 0.0f}));
   EXPECT_EQ(f.m.Panes.PaneMinuteLine[1], (MinuteRec{1, 9900, 0.0f, 0.0f}));

@@ -353,7 +353,11 @@ void RecordHeavyDay(store::Market& m, int row, std::int32_t price, float perMinu
   for (int i = 0; i <= 4; ++i) {
     cum += perMinute;
     amount += perMinute * static_cast<float>(price + i) / 1000.0f;
-    store::StoreMinuteEntry(m.Minutes, q.Slot, i, store::MinuteRec{static_cast<std::int16_t>(i), price + i, cum, amount});
+    // The chart's minutes 0..3 as the ticks that end them recorded them;
+    // minute 4 is the live quote's.
+    if (i < 4)
+      store::StoreMinuteEntry(m.Minutes, q.Slot, i + 1,
+                              store::MinuteRec{static_cast<std::int16_t>(i + 1), price + i, cum, amount});
   }
   q.High = price + 4;
   q.Low = price;
