@@ -939,6 +939,7 @@ else
   for ((d = 1; d <= days; d++)); do
     day=$(date -d "$demo_date +$d day" +%Y%m%d)
     wd=$(date -d "$day" +%u)
+    damage=""
     # Now and then a weekday of a kind: restarts and a repeated close, the
     # day after an unclosed one held off with No, 开盘处理 from the menu on
     # the day opened.
@@ -999,15 +1000,18 @@ else
         fi
       fi
       # Now and then a damaged settings head before the start (an exit ends
-      # such a run, so that the head it leaves is judged).
+      # such a run, so that the head it leaves is judged), half of them a head
+      # that reads whole but names another day.
       damage=""
-      if ((RANDOM % 10 == 0)); then
-        damage=${head_kinds[RANDOM % ${#head_kinds[@]}]}
+      if ((RANDOM % 7 == 0)); then
+        if ((RANDOM % 2)); then damage=${head_kinds[RANDOM % 7]}
+        else damage=${head_kinds[7 + RANDOM % (${#head_kinds[@]} - 7)]}; fi
         [[ $how == kill* ]] && how=exit
       fi
       damage=$damage step "$day" "$at" "$secs" "$how"
     done
     # Now and then a start the same evening.
+    damage=""
     ((wd <= 5 && RANDOM % 6 == 0)) && step "$day" "19:0$((RANDOM % 10)):00" $((3 + RANDOM % 5)) exit
     clock_step_maybe "$day"
     if ((RANDOM % 5 == 0 || (wd == 5 && RANDOM % 3 == 0))); then
