@@ -81,7 +81,8 @@
 //            inner within its volume; the places of a day in each market run
 //            1 to the count of each side, strongest (or weakest) first;
 //   history  the demo's own day bars and panel records dated before its day
-//            stay as they were;
+//            stay as they were, and the bars of its day unless a 收盘处理 of
+//            that day ran;
 //   big      every big trade recorded since the last check lies in the file of
 //            the run's date and is stamped within the run's clock;
 //   date     the folder's data date never goes back;
@@ -132,7 +133,7 @@ struct Run {
   int Start = 0, End = 0;  // hhmm
   std::string Recording;
   std::string Ending;
-  bool Closed = false;  // a 收盘处理 ran through in it (a "close" line before its own)
+  std::int32_t ClosedDay = 0;  // the day a 收盘处理 in it ran through for (a "close" line before its own), 0 none
   std::string Damage;   // the settings head damaged before it ("head KIND"), "" none
 };
 
@@ -189,6 +190,7 @@ struct Memory {
   // The demo's own history before its date: its day bars and panel records.
   bool HistoryKept = false;
   std::uint64_t DayHistory = 0, PakHistory = 0;
+  std::uint64_t DemoDayBars = 0;  // the bars of the demo's own day
 };
 
 std::uint64_t fnv(std::span<const std::byte> b) {
@@ -207,7 +209,7 @@ std::optional<Journal> readJournal(const fs::path& p) {
   if (!in) return std::nullopt;
   Journal j;
   std::string line;
-  bool closed = false;
+  std::int32_t closed = 0;
   std::string damage;
   while (std::getline(in, line)) {
     std::istringstream s(line);
@@ -218,13 +220,13 @@ std::optional<Journal> readJournal(const fs::path& p) {
     } else if (kind == "run") {
       Run r;
       s >> r.Date >> r.Start >> r.End >> r.Recording >> r.Ending;
-      r.Closed = closed;
+      r.ClosedDay = closed;
       r.Damage = damage;
-      closed = false;
+      closed = 0;
       damage.clear();
       if (s) j.Runs.push_back(r);
     } else if (kind == "close") {
-      closed = true;
+      s >> closed;
     } else if (kind == "head") {
       s >> damage;
     }
@@ -286,7 +288,7 @@ Memory readMemory(const fs::path& p) {
       f.Amount = std::bit_cast<float>(amount);
       m.PrevRows[key] = f;
     } else if (kind == "history") {
-      in >> m.DayHistory >> m.PakHistory;
+      in >> m.DayHistory >> m.PakHistory >> m.DemoDayBars;
       m.HistoryKept = static_cast<bool>(in);
     } else {
       std::string rest;
@@ -322,7 +324,7 @@ void writeMemory(const fs::path& p, const Memory& m) {
       out << "pak " << d << ' ' << code << ' ' << r.Volume << ' ' << r.Strength << ' ' << r.OuterMinusInner << ' '
           << r.TickCount << ' ' << r.AmountPerTrade << ' ' << r.StrengthPlace << ' ' << r.BigTradeCount << ' '
           << r.BigTradeVol << '\n';
-  if (m.HistoryKept) out << "history " << m.DayHistory << ' ' << m.PakHistory << '\n';
+  if (m.HistoryKept) out << "history " << m.DayHistory << ' ' << m.PakHistory << ' ' << m.DemoDayBars << '\n';
   out.close();
   fs::rename(p.string() + ".tmp", p);
 }
@@ -667,8 +669,8 @@ bool panelMarket(std::uint8_t mc) {
 // The demo's own history, the bars and panel records dated before its day:
 // no later day's step writes any of them.
 void historyDigest(const DataRoot& root, const store::Market& market, std::int32_t demoDate, std::uint64_t& days,
-                   std::uint64_t& paks) {
-  days = paks = 1469598103934665603ull;
+                   std::uint64_t& paks, std::uint64_t& demoDay) {
+  days = paks = demoDay = 1469598103934665603ull;
   std::set<std::string> pakCodes;
   for (int row = 1; row <= market.QuoteCount; ++row) {
     const store::QuoteRec* q = market.QuoteTable.Row(row);
@@ -678,11 +680,11 @@ void historyDigest(const DataRoot& root, const store::Market& market, std::int32
       const auto scan = store::ScanBarFile(data->size());
       for (std::int64_t k = 0; k < scan.WholeRecords; ++k) {
         const store::BarRec b = store::DecodeBarRecordAt(*data, k);
-        if (b.Date >= demoDate) continue;
+        if (b.Date > demoDate) continue;
         for (std::uint64_t v : {static_cast<std::uint64_t>(row), static_cast<std::uint64_t>(b.Date), floatBits(b.Open),
                                 floatBits(b.High), floatBits(b.Low), floatBits(b.Close),
                                 static_cast<std::uint64_t>(b.Volume)})
-          mix(days, v);
+          mix(b.Date < demoDate ? days : demoDay, v);
       }
     }
     if (panelMarket(q->MarketCode)) pakCodes.insert(code6);
@@ -795,7 +797,7 @@ int main(int argc, char** argv) {
     if (baseline) mem.Paks.erase(head.DataDate);
     if (IsValidDate(head.DataDate)) mem.Held.insert(head.DataDate);
     mem.HistoryKept = true;
-    historyDigest(root, market, journal->DemoDate, mem.DayHistory, mem.PakHistory);
+    historyDigest(root, market, journal->DemoDate, mem.DayHistory, mem.PakHistory, mem.DemoDayBars);
     keepState(mem, head, snapDate, market, minuteDigest(root, market.QuoteCount), trades);
     const std::int32_t last = journal->Runs.empty() ? journal->DemoDate : journal->Runs.back().Date;
     for (std::int64_t n = DaysFromDate(journal->DemoDate) - 60; n <= DaysFromDate(last) + 1; ++n) {
@@ -1004,7 +1006,7 @@ int main(int argc, char** argv) {
     // A day still to be closed keeps its clock (its close writes its minutes
     // up to it) through a later trading day held off or a clock set back.
     const bool closeToCome = prev.Opened == 1 && prev.Closed == 0 && (clockBack || !weekend(run.Date));
-    if (head.Size >= 510 && closeToCome && !closedNow && !run.Closed && run.Damage.empty() &&
+    if (head.Size >= 510 && closeToCome && !closedNow && !run.ClosedDay && run.Damage.empty() &&
         head.LastMinute != prev.LastMinute)
       faults.add("frozen", say("%s: the head's LastMinuteTime went from %04d to %04d", why.c_str(), prev.LastMinute,
                                head.LastMinute));
@@ -1384,13 +1386,19 @@ int main(int argc, char** argv) {
 
   // The demo's own history stays as the demo left it.
   if (mem.HistoryKept) {
-    std::uint64_t days = 0, paks = 0;
-    historyDigest(root, market, journal->DemoDate, days, paks);
+    std::uint64_t days = 0, paks = 0, demoDay = 0;
+    historyDigest(root, market, journal->DemoDate, days, paks, demoDay);
     if (days != mem.DayHistory)
       faults.add("history", say("a day bar dated before %d, the demo's own history, was written over or added",
                                 journal->DemoDate));
     if (paks != mem.PakHistory)
       faults.add("history", say("a panel record dated before %d, the demo's own history, was written over or added",
+                                journal->DemoDate));
+    // The demo's own day is written again only by a 收盘处理 of that day.
+    const bool demoDayClosed = std::any_of(journal->Runs.begin(), journal->Runs.end(),
+                                           [&](const Run& r) { return r.ClosedDay == journal->DemoDate; });
+    if (demoDay != mem.DemoDayBars && !demoDayClosed)
+      faults.add("history", say("a day bar of %d, the demo's own day, was written over or added with no close of it",
                                 journal->DemoDate));
   }
 

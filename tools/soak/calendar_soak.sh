@@ -927,10 +927,10 @@ if [[ -n "$fixed" ]]; then
   step 20261109 10:00:00 5 exit               # Monday in the morning: it trades
   step 20261109 15:03:00 1 exit               # the evening, no 收盘处理
   import_step 20261109 20:00:00 whole         # the import over that open day: refused
-  clock=day step 20261109 10:00:00 3 exit     # the PC clock set back to Friday, with the feed: nothing taken in
   plan="No" step 20261110 09:40:00 5 exit 8   # Tuesday: No to the close of Monday, so Tuesday is held off
   plan="Esc Yes Yes" step 20261110 10:30:00 3 menu  # Esc again, then 开盘处理 from the menu, Yes
   step 20261110 15:04:00 0 close
+  clock=day step 20261110 10:00:00 3 exit     # the PC clock set back to Monday, with the feed: nothing taken in
 else
   imported=""
   # The first start on the demo tool's own closed folder, half the time on
