@@ -191,6 +191,7 @@ struct Memory {
   bool HistoryKept = false;
   std::uint64_t DayHistory = 0, PakHistory = 0;
   std::uint64_t DemoDayBars = 0;  // the bars of the demo's own day
+  bool DemoDayOpened = false;      // the folder was seen with the demo's day opened and not closed
 };
 
 std::uint64_t fnv(std::span<const std::byte> b) {
@@ -290,6 +291,8 @@ Memory readMemory(const fs::path& p) {
     } else if (kind == "history") {
       in >> m.DayHistory >> m.PakHistory >> m.DemoDayBars;
       m.HistoryKept = static_cast<bool>(in);
+    } else if (kind == "demoopened") {
+      m.DemoDayOpened = true;
     } else {
       std::string rest;
       std::getline(in, rest);
@@ -325,6 +328,7 @@ void writeMemory(const fs::path& p, const Memory& m) {
           << r.TickCount << ' ' << r.AmountPerTrade << ' ' << r.StrengthPlace << ' ' << r.BigTradeCount << ' '
           << r.BigTradeVol << '\n';
   if (m.HistoryKept) out << "history " << m.DayHistory << ' ' << m.PakHistory << ' ' << m.DemoDayBars << '\n';
+  if (m.DemoDayOpened) out << "demoopened\n";
   out.close();
   fs::rename(p.string() + ".tmp", p);
 }
@@ -797,6 +801,8 @@ int main(int argc, char** argv) {
     if (baseline) mem.Paks.erase(head.DataDate);
     if (IsValidDate(head.DataDate)) mem.Held.insert(head.DataDate);
     mem.HistoryKept = true;
+    mem.DemoDayOpened = kept.DemoDayOpened ||
+                        (head.DataDate == journal->DemoDate && head.DayOpened == 1 && head.DayClosed == 0);
     historyDigest(root, market, journal->DemoDate, mem.DayHistory, mem.PakHistory, mem.DemoDayBars);
     keepState(mem, head, snapDate, market, minuteDigest(root, market.QuoteCount), trades);
     const std::int32_t last = journal->Runs.empty() ? journal->DemoDate : journal->Runs.back().Date;
@@ -1394,10 +1400,12 @@ int main(int argc, char** argv) {
     if (paks != mem.PakHistory)
       faults.add("history", say("a panel record dated before %d, the demo's own history, was written over or added",
                                 journal->DemoDate));
-    // The demo's own day is written again only by a 收盘处理 of that day.
+    // The demo's own day is written again only by a close of that day: a
+    // 收盘处理 of it, or the close of it as a day the folder held opened.
+    if (head.DataDate == journal->DemoDate && head.DayOpened == 1 && head.DayClosed == 0) mem.DemoDayOpened = true;
     const bool demoDayClosed = std::any_of(journal->Runs.begin(), journal->Runs.end(),
                                            [&](const Run& r) { return r.ClosedDay == journal->DemoDate; });
-    if (demoDay != mem.DemoDayBars && !demoDayClosed)
+    if (demoDay != mem.DemoDayBars && !demoDayClosed && !mem.DemoDayOpened)
       faults.add("history", say("a day bar of %d, the demo's own day, was written over or added with no close of it",
                                 journal->DemoDate));
   }
