@@ -860,11 +860,13 @@ int main(int argc, char** argv) {
   struct DayRuns {
     int LastTraded = 0;
     bool Killed = false, Unrecorded = false;
+    bool CloseRan = false;  // a 收盘处理 of the day ran through
   };
   std::map<std::int32_t, DayRuns> dayRuns;
   for (std::size_t k = 0; k < journal->Runs.size(); ++k) {
     const Run& r = journal->Runs[k];
     if (r.Date > journal->DemoDate && !weekend(r.Date)) driven.insert(r.Date);
+    if (r.ClosedDay) dayRuns[r.ClosedDay].CloseRan = true;
     const bool counts = !mem.HeldOffRuns.count(k) && !mem.ClockBackRuns.count(k);
     if (counts) {
       DayRuns& dr = dayRuns[r.Date];
@@ -1311,6 +1313,10 @@ int main(int argc, char** argv) {
       for (std::int32_t d : closedDays) {
         const auto rec = ofDate.find(d);
         if (rec == ofDate.end()) {
+          // A day on which nothing traded may be taken for closed from the
+          // folder (a damaged head) without its close: no panel record is
+          // owed then for a share with no bar of it.
+          if (!dayRuns[d].CloseRan && !dayBars.count(d)) continue;
           faults.add("pak", say("%s.pak: no record of %d, a closed day", code6, d));
           continue;
         }
