@@ -439,7 +439,7 @@ TEST(FrmSelePanel, TabFromTheTreeGoesIntoTheSentencesFirstBoxAndOnBoxByBox) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(d.w.get()));
   FrmSelePanel* panel = PanelOf(*d.w);
   ASSERT_NE(panel, nullptr);
-  const auto name = [&d](const QWidget* w) -> std::string {
+  const auto name = [](const QWidget* w) -> std::string {
     if (w == nullptr) return "(none)";
     return w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName().toStdString();
   };
