@@ -969,6 +969,7 @@ TEST(Startup, ADamagedSettingsHeadIsToldAndTheDayTakenFromTheFolder) {
     const char* what;
     std::function<void(StartRun&)> damage;
     std::string told, toldWithoutBars;  // "": the head believed
+    bool savedOpened = false;  // the head, where believed, says opened
   } heads[] = {
       {"missing", [](StartRun& r) { fs::remove(r.temp.root().Resolve(store::kSettingsFilePath)); },
        "\\Velmo.dat 不存在，", "\\Velmo.dat 不存在，"},
@@ -997,7 +998,10 @@ TEST(Startup, ADamagedSettingsHeadIsToldAndTheDayTakenFromTheFolder) {
            storeI16(img, 507, 0);
          });
        },
-       "\\Velmo.dat 中标为已开盘未收盘，但该日日K线已按行情表写入，", ""},
+       // Believed with the bars written too: a close cut short after them
+       // leaves them so, and only the day kept opened offers the close that
+       // writes its panel records and 5-minute bars.
+       "", "", true},
   };
   for (const bool barsWritten : {true, false}) {
     for (const auto& h : heads) {
@@ -1021,10 +1025,11 @@ TEST(Startup, ADamagedSettingsHeadIsToldAndTheDayTakenFromTheFolder) {
       ASSERT_EQ(run.Start(), StartupResult::Started);
 
       const store::Market& m = run.market;
-      EXPECT_EQ(m.DataDate, kDataDay);
-      EXPECT_EQ(m.DayOpened, barsWritten ? 0 : 1);
-      EXPECT_EQ(m.DayClosed, barsWritten ? 1 : 0);
       const std::string& told = barsWritten ? h.told : h.toldWithoutBars;
+      const bool closed = told.empty() ? !h.savedOpened : barsWritten;
+      EXPECT_EQ(m.DataDate, kDataDay);
+      EXPECT_EQ(m.DayOpened, closed ? 0 : 1);
+      EXPECT_EQ(m.DayClosed, closed ? 1 : 0);
       const auto shown = run.windows.strip.texts(StatusPane::kEvents);
       if (told.empty()) {
         EXPECT_TRUE(run.start.LoadNotices.empty()) << ::testing::PrintToString(run.start.LoadNotices);
@@ -1039,8 +1044,8 @@ TEST(Startup, ADamagedSettingsHeadIsToldAndTheDayTakenFromTheFolder) {
       }
       // The day rules at Wednesday's first index record, 10:00.
       EXPECT_FALSE(DataDateFollowsIndex(m)) << "the new day's quotes would go into the old day's rows";
-      EXPECT_EQ(AutoOpenDue(m, 1000), barsWritten);
-      EXPECT_EQ(DueDayOffer(m, kNextDay, 1000), barsWritten ? DayOffer::None : DayOffer::CloseOldDay);
+      EXPECT_EQ(AutoOpenDue(m, 1000), closed);
+      EXPECT_EQ(DueDayOffer(m, kNextDay, 1000), closed ? DayOffer::None : DayOffer::CloseOldDay);
     }
   }
 }

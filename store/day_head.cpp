@@ -103,12 +103,14 @@ DayHeadFault structuralFault(const DayHead& h) {
 bool beforeToday(std::int32_t date, std::int32_t today) { return today != 0 && date < today; }
 
 // Whether the flags of a head whose date agrees are contradicted by the
-// rows against the day files.
-DayHeadFault flagsAgainstFiles(const DayHead& h, const RowsAgainstFiles& r, std::int32_t today) {
+// rows against the day files.  An opened day whose bars are all written is
+// no contradiction: a close cut short after its day bars (killed, or a full
+// disk) leaves them so, its panel records and 5-minute bars not yet
+// written, and only the day kept opened offers the close that completes
+// them; on a day closed indeed, that close writes the same figures again.
+DayHeadFault flagsAgainstFiles(const DayHead& h, const RowsAgainstFiles& r) {
   if (h.DayClosed == 1) return r.withoutBar > 0 ? DayHeadFault::ClosedBarsMissing : DayHeadFault::None;
-  if (h.DayOpened == 1)
-    return r.traded > 0 && r.withRowVolume == r.traded && beforeToday(h.DataDate, today) ? DayHeadFault::OpenedBarsWritten
-                                                                                        : DayHeadFault::None;
+  if (h.DayOpened == 1) return DayHeadFault::None;
   return r.traded > 0 ? DayHeadFault::NeitherWithTrading : DayHeadFault::None;
 }
 
@@ -145,8 +147,8 @@ JudgedDayState JudgeDayState(const Market& m, const DataRoot& root, const DayHea
       s.Fault = DayHeadFault::OtherDateThanRows;
     else if (!IsTradingDay(head.DataDate))
       s.Fault = DayHeadFault::NoTradingDay;
-    else if (!(head.DayOpened == 1 && !beforeToday(head.DataDate, today)))
-      s.Fault = flagsAgainstFiles(head, filesOf(head.DataDate), today);
+    else if (head.DayOpened != 1)
+      s.Fault = flagsAgainstFiles(head, filesOf(head.DataDate));
   }
   if (s.Fault == DayHeadFault::None) {
     s.DataDate = head.DataDate;

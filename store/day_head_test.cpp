@@ -76,8 +76,8 @@ TEST(DayHead, AWholeHeadIsBelievedOnlyWhereItAgreesWithTheFolder) {
       {"opened today, bars of a close before 15:00", kTuesday, 1, 0, kTuesday, kTuesday, kBarsWritten,
        DayHeadFault::None, kTuesday, 1, 0},
       {"opened yesterday, no bars", kTuesday, 1, 0, kTuesday, kWednesday, kNoBars, DayHeadFault::None, kTuesday, 1, 0},
-      {"opened yesterday, bars written", kTuesday, 1, 0, kTuesday, kWednesday, kBarsWritten,
-       DayHeadFault::OpenedBarsWritten, kTuesday, 0, 1},
+      {"opened yesterday, bars written (a close cut short after them)", kTuesday, 1, 0, kTuesday, kWednesday,
+       kBarsWritten, DayHeadFault::None, kTuesday, 1, 0},
       {"opened yesterday, bars of the morning", kTuesday, 1, 0, kTuesday, kWednesday, kBarsOfOtherVolume,
        DayHeadFault::None, kTuesday, 1, 0},
       {"neither today, no bars", kTuesday, 0, 0, kTuesday, kTuesday, kNoBars, DayHeadFault::NeitherWithTrading,
@@ -152,7 +152,7 @@ TEST(DayHead, EveryTradedSecurityOfALargeTableIsCompared) {
   EXPECT_EQ(s.Fault, DayHeadFault::None);
   EXPECT_EQ(s.TradedRows, kRows);
   EXPECT_EQ(s.RowsWithoutBar, 0);
-  EXPECT_EQ(JudgeDayState(m, temp.root(), opened, kTuesday, kWednesday).Fault, DayHeadFault::OpenedBarsWritten);
+  EXPECT_EQ(JudgeDayState(m, temp.root(), opened, kTuesday, kWednesday).Fault, DayHeadFault::None);
   for (const int row : {1, kRows / 2, kRows}) {
     SCOPED_TRACE(row);
     writeBar(row, kMonday, true);
