@@ -10,6 +10,7 @@
 #include "store/day_file.h"
 #include "store/minute_line.h"
 #include "store/minute_store.h"
+#include "store/trade_file.h"
 
 namespace velmo::receive {
 
@@ -147,6 +148,27 @@ struct RunningBar {
 // the first takes minutes 0..5, each further one the five up to its end.
 int fiveMinuteBarOf(int k) { return k <= 5 ? 1 : (k + 4) / 5; }
 
+// The minute (0..240) of the newest trade of `slot` made in a session, or,
+// where it made none there, of its newest trade; -1 when it has none.  Each
+// trade carries the market time it was taken in at, which no later start,
+// exit or close moves.  Out of the sessions (before the open, over the lunch
+// break, and from the afternoon close on, when the market clock stands at
+// 15:00 whatever the hour) a trade is a quote the market made earlier, taken
+// in late: like a quote taken in after the last recorded minute, it has no
+// minute of its own, and its volume goes to the series' last minute.
+int lastTradedMinute(const store::TradeChain& c, std::int32_t slot, const store::SessionTimeArray& sessions,
+                     const DataRoot& root) {
+  int newest = -1, inSession = -1;
+  store::WalkTradesBack(c, slot, root, [&](const store::TradeRec& t) {
+    const int minute = store::TimeToMinuteIndex(t.Time, sessions);
+    if (newest < 0) newest = minute;
+    if (store::SessionFlag(t.Time, sessions) == 0 || t.Time >= sessions[3]) return true;
+    inSession = minute;
+    return false;
+  });
+  return inSession >= 0 ? inSession : newest;
+}
+
 }  // namespace
 
 std::vector<store::BarRec> FiveMinuteBars(std::span<const store::MinuteRec> line, std::int32_t dataDate,
@@ -188,8 +210,20 @@ CloseStepReport CloseMinK(DayEnv& env) {
   const int keptSlot = m.CurSlot, keptIdx = m.CurIdx;
   m.CurMinute = store::TimeToMinuteIndex(m.LastMinuteTime, m.SessionTimes);
   const int clockLast = std::clamp(m.CurMinute, 0, store::kChartMinutes);
-  int dayLast = -2;  // the store's last recorded minute, looked up once when needed
   const int rows = std::clamp(m.QuoteCount, 0, std::max(m.QuoteTable.HighestRow(), 0));
+  // The day's last minute: the store's last recorded one, else the latest
+  // any security traded at, else the clock's.  Looked up once when needed.
+  int dayLast = -2;
+  const auto dayLastMinute = [&] {
+    int last = store::DayLastRecordedMinute(m.Minutes);
+    if (last >= 0) return last;
+    for (int i = 1; i <= rows; ++i) {
+      const store::QuoteRec& r = m.QuoteTable[i];
+      if (r.Last != 0 && r.Volume != 0)
+        last = std::max(last, lastTradedMinute(m.Trades, r.Slot, m.SessionTimes, env.root));
+    }
+    return last >= 0 ? last : clockLast;
+  };
   EventPace pace;
   bool show = false;
   for (int i = 1; i <= rows; ++i) {
@@ -206,13 +240,17 @@ CloseStepReport CloseMinK(DayEnv& env) {
     // The series runs to the last minute the store recorded for the
     // security, the live figures in it: what came after it (the quotes
     // between that minute and an exit, or taken in after the session) has no
-    // minute of its own.  A security without a recorded minute (one added
-    // during the day) ends with the day's; a store with none at all, at the
-    // market clock's minute.
+    // minute of its own.  A security without a recorded minute (a run within
+    // one market minute, a day opened after the session, one added during
+    // the day) ends at its last traded minute; one without a trade either,
+    // with the day.  All of these stand once the day's quotes are taken in,
+    // so every close of the day writes the same bars; the market clock, which
+    // exits, starts and closes move, counts only where nothing else is known.
     int last = store::LastRecordedMinute(m.Minutes, q.Slot);
+    if (last < 0) last = lastTradedMinute(m.Trades, q.Slot, m.SessionTimes, env.root);
     if (last < 0) {
-      if (dayLast == -2) dayLast = store::DayLastRecordedMinute(m.Minutes);
-      last = dayLast >= 0 ? dayLast : clockLast;
+      if (dayLast == -2) dayLast = dayLastMinute();
+      last = dayLast;
     }
     store::RawMinuteSeries(m.Minutes.MinuteLine, m.Minutes, q.Slot, last, q);
     const std::vector<store::BarRec> bars =

@@ -242,11 +242,32 @@ class TradeFileReader {
 
 }  // namespace
 
+void WalkTradesBack(const TradeChain& c, std::int32_t slot, const DataRoot& root,
+                    const std::function<bool(const TradeRec&)>& visit) {
+  const TradeIdxRec* entry = TradeIndexEntry(c, slot);
+  std::int32_t b = entry ? entry->LastTrade : 0;
+  TradeFileReader file(root);
+  for (;;) {
+    TradeRec rec;
+    if (b > c.TradeFlushed) {
+      const std::int64_t d = static_cast<std::int64_t>(b) - c.TradeFlushed - 1;
+      if (d >= c.TradeRingCount || d >= static_cast<std::int64_t>(c.TradeRing.size())) return;
+      rec = c.TradeRing[static_cast<std::size_t>(d)];
+    } else {
+      if (b <= 0 || !file.Read(b, rec)) return;
+    }
+    if (!visit(rec)) return;
+    // A security's previous trade always has a smaller number; anything else
+    // is a broken chain.
+    if (rec.PrevTrade == -1 || rec.PrevTrade >= b) return;
+    b = rec.PrevTrade;
+  }
+}
+
 void LoadTradeDetail(Market& m, int mode, const DataRoot& root) {
   TradeChain& c = m.Trades;
   const TradeIdxRec* entry = TradeIndexEntry(c, m.CurSlot);
   const std::int32_t a = entry ? std::max(entry->TradeCount, 0) : 0;
-  std::int32_t b = entry ? entry->LastTrade : 0;
   const std::int32_t wanted = mode == 1 ? c.SideTradeRows : a;
   const std::int32_t total = std::max(std::min(wanted, a), 0);
 
@@ -254,25 +275,14 @@ void LoadTradeDetail(Market& m, int mode, const DataRoot& root) {
   // tick never allocates.
   c.CurTrades.reserve(static_cast<std::size_t>(std::max(kCurTradeLimit, total + kCurTradeRoom + 1)));
   c.CurTrades.assign(static_cast<std::size_t>(total) + kCurTradeRoom + 1, TradeRec{});
-  TradeFileReader file(root);
 
   // Walk the chain from the newest trade downwards, filling from the top.
   std::int32_t read = 0;
-  while (read < total) {
-    TradeRec rec;
-    if (b > c.TradeFlushed) {
-      const std::int64_t d = static_cast<std::int64_t>(b) - c.TradeFlushed - 1;
-      if (d >= c.TradeRingCount || d >= static_cast<std::int64_t>(c.TradeRing.size())) break;
-      rec = c.TradeRing[static_cast<std::size_t>(d)];
-    } else {
-      if (b <= 0 || !file.Read(b, rec)) break;
-    }
-    c.CurTrades[static_cast<std::size_t>(total - 1 - read)] = rec;
-    ++read;
-    // A security's previous trade always has a smaller number; anything else
-    // is a broken chain.
-    if (rec.PrevTrade == -1 || rec.PrevTrade >= b) break;
-    b = rec.PrevTrade;
+  if (total > 0) {
+    WalkTradesBack(c, m.CurSlot, root, [&](const TradeRec& rec) {
+      c.CurTrades[static_cast<std::size_t>(total - 1 - read)] = rec;
+      return ++read < total;
+    });
   }
 
   // A chain that ended early leaves its records at the top: move them down so

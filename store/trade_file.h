@@ -213,6 +213,13 @@ struct TradeChainCheck {
 // Each kept entry's TradeCount is the number of records its chain holds.
 TradeChainCheck ReconcileTradeChain(Market& m, const DataRoot& root, bool stateBelieved = true);
 
+// Today's trades of `slot`, newest first, each handed to `visit` until it
+// returns false or the chain ends: recent ones from the ring, older ones from
+// the trade file.  A chain that breaks (a record in neither, a previous trade
+// not of a smaller number) ends there.
+void WalkTradesBack(const TradeChain& c, std::int32_t slot, const DataRoot& root,
+                    const std::function<bool(const TradeRec&)>& visit);
+
 // Fills CurTrades with the trades of the security in CurSlot, oldest first:
 // mode 1 the newest SideTradeRows of them (all when fewer), any other mode all
 // of today's.  Recent trades come from the ring, older ones from the trade file.
