@@ -1,9 +1,12 @@
 #include "receive/receive_timer.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "platform/file_error_text.h"
 #include "receive/day_state.h"
+#include "receive/index_records.h"
 #include "receive/rcv_dispatch.h"
 #include "store/big_trade_file.h"
 #include "store/minute_store.h"
@@ -105,6 +108,8 @@ void Timer1_Timer(ReceiveEnv& env) {
   if (!frozen && m.MarketTime >= 1500) m.LastMinuteTime = 1500;
 
   m.ClockTime = HhmmFromSeconds(env.clock.Seconds());
+  if (static_cast<int>(std::floor(std::max(0.0, env.clock.Seconds()))) != env.state.ClockShownSecond)
+    PrintStripClock(env);
   writeBigTradesOutOfSession(env);
   if (handled > 0 && env.hooks.PacketsHandled) env.hooks.PacketsHandled(m);
 }
