@@ -1,6 +1,8 @@
 #include "store/trade_file.h"
 
 #include <algorithm>
+#include <limits>
+#include <numeric>
 
 #include "platform/bytes.h"
 #include "platform/picture.h"
@@ -351,7 +353,23 @@ TradeLinks readTradeLinks(const fs::path& path, std::int32_t records) {
 // holds them (the snapshot is saved after the trades it covers), and a
 // security owns one chain.  A chain that fits two or more securities stays
 // unowned; so the records are never given to the wrong security.
-void matchLostChains(Market& m, const TradeLinks& links, const std::vector<bool>& claimed,
+//
+// The chains are taken in the order of their newest record, pass after pass
+// while a pass gives one back: a chain goes to the one security not yet given
+// a chain that fits it, once it is the only one left.  No chain is compared
+// with every security (a damaged file may hold millions of one-record chains
+// and a folder 32,000 securities): the securities are sorted by their day's
+// low, so those whose low lies at or below a chain's lowest price are a prefix
+// of that order, and the two highest highs of each prefix (of the securities
+// still free) tell whether none, one or more of them reach its highest price
+// too.  A chain that fits more waits in a heap of its prefix, highest price
+// first, until the securities given chains leave it one or none, and only
+// then is met again.  Time: a search among the securities per chain, a heap
+// step per waiting chain and, per security given a chain, a step per prefix
+// whose two highest highs it was among; memory: 10 bytes a waiting chain.
+// The lowest and highest prices of the chains are made in place of the
+// links' previous trades and prices, which the check needs no more.
+void matchLostChains(Market& m, TradeLinks& links, const std::vector<bool>& claimed,
                      const std::vector<std::pair<std::size_t, std::int32_t>>& lost, TradeChainCheck& rep) {
   TradeChain& c = m.Trades;
   std::vector<const QuoteRec*> bySlot(c.TradeIndex.size(), nullptr);
@@ -364,64 +382,218 @@ void matchLostChains(Market& m, const TradeLinks& links, const std::vector<bool>
     std::size_t slot;
     std::int32_t counted;
     const QuoteRec* q;
-    bool taken = false;
   };
   std::vector<Lost> owners;
   for (const auto& [slot, counted] : lost)
     if (const QuoteRec* q = bySlot[slot]; q && q->High > 0 && q->Low <= q->High) owners.push_back({slot, counted, q});
-  if (owners.empty()) return;
+  // (Owners have distinct 16-bit slots, so never more than 32,767 of them.)
+  if (owners.empty() || owners.size() > std::numeric_limits<std::uint16_t>::max()) return;
+
   // The lowest and highest price of the chain down from each record, made
   // forwards as the lengths are (records 1..the count).
   const std::int32_t count = static_cast<std::int32_t>(claimed.size()) - 1;
-  std::vector<std::int32_t> low(claimed.size()), high(claimed.size());
+  std::vector<std::int32_t>& low = links.Prev;
+  std::vector<std::int32_t>& high = links.Price;
   for (std::int32_t n = 1; n <= count; ++n) {
     const auto at = static_cast<std::size_t>(n);
-    const std::int32_t price = links.Price[at], p = links.Prev[at];
-    const bool below = links.Chain[at] > 1;  // its previous trade's range is made
-    low[at] = below ? std::min(low[static_cast<std::size_t>(p)], price) : price;
-    high[at] = below ? std::max(high[static_cast<std::size_t>(p)], price) : price;
+    const std::int32_t price = high[at];
+    if (links.Chain[at] > 1) {  // its previous trade's range is made
+      const auto p = static_cast<std::size_t>(low[at]);
+      low[at] = std::min(low[p], price);
+      high[at] = std::max(high[p], price);
+    } else {
+      low[at] = price;
+    }
   }
-  struct Orphan {
-    std::int32_t top;
-    std::int32_t records;
-    std::vector<std::size_t> fits;  // positions in owners
-    bool done = false;
+
+  // The securities by their day's low: position r (1..their number) holds
+  // owner byLow[r - 1]; top[r] has the two highest highs of positions 1..r
+  // among those not yet given a chain.
+  std::vector<std::int32_t> byLow(owners.size());
+  std::iota(byLow.begin(), byLow.end(), 0);
+  std::stable_sort(byLow.begin(), byLow.end(), [&](std::int32_t a, std::int32_t b) {
+    return owners[static_cast<std::size_t>(a)].q->Low < owners[static_cast<std::size_t>(b)].q->Low;
+  });
+  std::vector<std::int32_t> lows(owners.size()), position(owners.size());
+  for (std::size_t i = 0; i < byLow.size(); ++i) {
+    lows[i] = owners[static_cast<std::size_t>(byLow[i])].q->Low;
+    position[static_cast<std::size_t>(byLow[i])] = static_cast<std::int32_t>(i) + 1;
+  }
+  struct TopTwo {
+    std::int64_t first = std::numeric_limits<std::int64_t>::min();
+    std::int64_t second = std::numeric_limits<std::int64_t>::min();
+    std::int32_t owner = -1;  // the security of `first`
+    void add(std::int64_t h, std::int32_t k) {
+      if (h > first) {
+        second = first;
+        first = h;
+        owner = k;
+      } else if (h > second) {
+        second = h;
+      }
+    }
+    bool operator==(const TopTwo&) const = default;
   };
-  std::vector<Orphan> orphans;
-  for (std::int32_t y = 1; y <= count; ++y) {
-    const auto at = static_cast<std::size_t>(y);
-    if (claimed[at] || links.ChainFrom(y) == 0) continue;
-    Orphan o{y, links.ChainFrom(y), {}};
-    for (std::size_t k = 0; k < owners.size(); ++k)
-      if (owners[k].q->Low <= low[at] && high[at] <= owners[k].q->High) o.fits.push_back(k);
-    if (!o.fits.empty()) orphans.push_back(std::move(o));
+  std::vector<TopTwo> top(owners.size() + 1);
+  for (std::size_t r = 1; r <= owners.size(); ++r) {
+    top[r] = top[r - 1];
+    top[r].add(owners[static_cast<std::size_t>(byLow[r - 1])].q->High, byLow[r - 1]);
   }
-  for (bool progress = true; progress;) {
-    progress = false;
-    for (Orphan& o : orphans) {
-      if (o.done) continue;
-      std::erase_if(o.fits, [&](std::size_t k) { return owners[k].taken; });
-      if (o.fits.size() != 1) {
-        o.done = o.fits.empty();
-        continue;
+  std::vector<bool> taken(owners.size(), false);
+
+  // Chains that fit more than one security: their highest price and newest
+  // record, in a max-heap of their prefix once the first pass is done.
+  struct Waiting {
+    std::int32_t high;
+    std::int32_t top;
+  };
+  const auto lower = [](const Waiting& a, const Waiting& b) { return a.high < b.high; };
+  std::vector<Waiting> waiting;
+  // The prefix of each waiting chain, until the chains are grouped by prefix.
+  std::vector<std::uint16_t> prefixOf;
+  std::vector<std::size_t> heapFrom, heapEnd;  // prefix r's heap: waiting[heapFrom[r] .. heapEnd[r])
+  // A chain that one security alone fits now, and that security.
+  struct Ready {
+    std::int32_t top;
+    std::int32_t owner;
+  };
+  std::vector<Ready> nextPass, later;  // later: a min-heap of this pass's records still to come
+  const auto afterward = [](const Ready& a, const Ready& b) { return a.top > b.top; };
+  std::int32_t at = 0;  // the record the pass has reached
+
+  // The chains of prefix r that a security given a chain leaves to one: each
+  // is taken where the pass meets it (later in this pass, or in the next).
+  const auto release = [&](std::size_t r) {
+    const TopTwo& t = top[r];
+    if (t.owner < 0) heapEnd[r] = heapFrom[r];  // no security of the prefix is free: none fits
+    while (heapEnd[r] > heapFrom[r] && waiting[heapFrom[r]].high > t.second) {
+      std::pop_heap(waiting.begin() + static_cast<std::ptrdiff_t>(heapFrom[r]),
+                    waiting.begin() + static_cast<std::ptrdiff_t>(heapEnd[r]), lower);
+      const Waiting w = waiting[--heapEnd[r]];
+      if (w.high > t.first) continue;  // none fits any more
+      const Ready ready{w.top, t.owner};
+      if (w.top > at) {
+        later.push_back(ready);
+        std::push_heap(later.begin(), later.end(), afterward);
+      } else {
+        nextPass.push_back(ready);
       }
-      Lost& owner = owners[o.fits.front()];
-      owner.taken = true;
-      o.done = progress = true;
-      TradeIdxRec& e = c.TradeIndex[owner.slot];
-      e.Code = owner.q->Code;
-      e.LastTrade = o.top;
-      e.TradeCount = o.records;
-      ++rep.ChainsKept;
-      ++rep.ChainsFound;
-      rep.TradesKept += o.records;
-      if (owner.counted > 0) {
-        // Emptied above, now kept up to its last record on file.
-        --rep.ChainsEmptied;
-        rep.TradesEmptied -= owner.counted;
-        ++rep.ChainsCut;
-        rep.TradesCut += std::max<std::int64_t>(owner.counted - o.records, 0);
+    }
+  };
+  const auto give = [&](std::int32_t y, std::int32_t k) {
+    const Lost& owner = owners[static_cast<std::size_t>(k)];
+    const std::int32_t records = links.ChainFrom(y);
+    taken[static_cast<std::size_t>(k)] = true;
+    TradeIdxRec& e = c.TradeIndex[owner.slot];
+    e.Code = owner.q->Code;
+    e.LastTrade = y;
+    e.TradeCount = records;
+    ++rep.ChainsKept;
+    ++rep.ChainsFound;
+    rep.TradesKept += records;
+    if (owner.counted > 0) {
+      // Emptied above, now kept up to its last record on file.
+      --rep.ChainsEmptied;
+      rep.TradesEmptied -= owner.counted;
+      ++rep.ChainsCut;
+      rep.TradesCut += std::max<std::int64_t>(owner.counted - records, 0);
+    }
+    // The prefixes from the security's position on, as far as it was among
+    // their two highest (beyond, each prefix's two stay as they were).
+    const auto from = static_cast<std::size_t>(position[static_cast<std::size_t>(k)]);
+    TopTwo t = top[from - 1];
+    for (std::size_t r = from; r <= owners.size(); ++r) {
+      const std::int32_t j = byLow[r - 1];
+      if (!taken[static_cast<std::size_t>(j)]) t.add(owners[static_cast<std::size_t>(j)].q->High, j);
+      if (t == top[r]) break;
+      top[r] = t;
+      if (!heapFrom.empty()) release(r);
+    }
+  };
+
+  // The first pass: each chain in record order, against the securities still
+  // free; those that fit more than one wait.
+  std::size_t orphans = 0;
+  for (std::int32_t y = 1; y <= count; ++y)
+    if (!claimed[static_cast<std::size_t>(y)] && links.ChainFrom(y) > 0) ++orphans;
+  waiting.reserve(orphans);
+  prefixOf.reserve(orphans);
+  for (std::int32_t y = 1; y <= count; ++y) {
+    const auto n = static_cast<std::size_t>(y);
+    if (claimed[n] || links.ChainFrom(y) == 0) continue;
+    const auto r = static_cast<std::size_t>(std::upper_bound(lows.begin(), lows.end(), low[n]) - lows.begin());
+    if (r == 0 || high[n] > top[r].first) continue;
+    if (high[n] > top[r].second) {
+      give(y, top[r].owner);
+      continue;
+    }
+    waiting.push_back({high[n], y});
+    prefixOf.push_back(static_cast<std::uint16_t>(r));
+  }
+
+  // After it a waiting chain that no free security fits any more is dropped,
+  // one that a single one fits goes to the second pass (in record order), and
+  // the rest wait on, grouped by prefix in place, each group a heap.  When
+  // none goes to the second pass, no pass gives a chain back any more.
+  std::size_t still = 0;
+  for (std::size_t i = 0; i < waiting.size(); ++i) {
+    const TopTwo& t = top[prefixOf[i]];
+    if (waiting[i].high > t.first) continue;
+    if (waiting[i].high > t.second) {
+      nextPass.push_back({waiting[i].top, t.owner});
+      continue;
+    }
+    waiting[still] = waiting[i];
+    prefixOf[still++] = prefixOf[i];
+  }
+  waiting.resize(still);
+  prefixOf.resize(still);
+  if (!nextPass.empty()) {
+    heapFrom.assign(owners.size() + 2, 0);
+    for (const std::uint16_t r : prefixOf) ++heapFrom[std::size_t{r} + 1];
+    for (std::size_t r = 1; r < heapFrom.size(); ++r) heapFrom[r] += heapFrom[r - 1];
+    heapEnd.assign(heapFrom.begin(), heapFrom.end() - 1);  // the fill point of each group
+    for (std::size_t r = 0; r + 1 < heapFrom.size(); ++r) {
+      while (heapEnd[r] < heapFrom[r + 1]) {
+        const std::size_t i = heapEnd[r];
+        const std::size_t to = prefixOf[i];
+        if (to == r) {
+          ++heapEnd[r];
+          continue;
+        }
+        const std::size_t j = heapEnd[to]++;
+        std::swap(waiting[i], waiting[j]);
+        std::swap(prefixOf[i], prefixOf[j]);
       }
+    }
+    for (std::size_t r = 1; r <= owners.size(); ++r)
+      std::make_heap(waiting.begin() + static_cast<std::ptrdiff_t>(heapFrom[r]),
+                     waiting.begin() + static_cast<std::ptrdiff_t>(heapEnd[r]), lower);
+  }
+  std::vector<std::uint16_t>().swap(prefixOf);
+
+  // Every further pass meets only the chains left to one security, in record
+  // order, with those its own gifts leave to one after the record it is at.
+  std::vector<Ready> pass;
+  while (!nextPass.empty()) {
+    pass.swap(nextPass);
+    nextPass.clear();
+    std::sort(pass.begin(), pass.end(), [](const Ready& a, const Ready& b) { return a.top < b.top; });
+    later.clear();
+    at = 0;
+    for (std::size_t i = 0;;) {
+      Ready ready;
+      if (i < pass.size() && (later.empty() || pass[i].top < later.front().top)) {
+        ready = pass[i++];
+      } else if (!later.empty()) {
+        std::pop_heap(later.begin(), later.end(), afterward);
+        ready = later.back();
+        later.pop_back();
+      } else {
+        break;
+      }
+      at = ready.top;
+      if (!taken[static_cast<std::size_t>(ready.owner)]) give(ready.top, ready.owner);
     }
   }
   rep.TradesUnowned = std::max<std::int64_t>(rep.Count - rep.TradesKept, 0);
@@ -454,7 +626,7 @@ TradeChainCheck ReconcileTradeChain(Market& m, const DataRoot& root, bool stateB
       highest = std::max<std::int64_t>(highest, c.TradeIndex[slot].LastTrade);
     needed = std::min(needed, highest);
   }
-  const TradeLinks links = readTradeLinks(path, static_cast<std::int32_t>(needed));
+  TradeLinks links = readTradeLinks(path, static_cast<std::int32_t>(needed));
   const std::int32_t readable = links.Records();
 
   std::int32_t count = stateBelieved ? static_cast<std::int32_t>(std::clamp<std::int64_t>(c.TradeSeq, 0, readable))

@@ -208,7 +208,9 @@ struct TradeChainCheck {
 //
 // Chains on file that no entry reaches any more go back to the one security
 // that lost its chain and whose day's low and high (snapshot) hold every
-// price of the chain; a chain that fits more than one stays unowned.
+// price of the chain; a chain that fits more than one stays unowned.  That
+// costs a search among the securities per chain and at most 10 bytes a
+// chain, however many chains fit however many securities.
 //
 // Each kept entry's TradeCount is the number of records its chain holds.
 TradeChainCheck ReconcileTradeChain(Market& m, const DataRoot& root, bool stateBelieved = true);
