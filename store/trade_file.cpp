@@ -653,23 +653,38 @@ TradeChainCheck ReconcileTradeChain(Market& m, const DataRoot& root, bool stateB
   }
   std::vector<bool> claimed = followed;
 
-  // An entry's newest record within `count`, walking down over the records
-  // beyond it (`passed`); top kNoRecord with passed > 0: every trade lay
-  // beyond; top -1: the walk broke.
+  // Where the walk down from each record beyond the count ends, made forwards
+  // in the place of those records' links, which nothing reads after it: the
+  // record within the count it reaches in Prev (kNoRecord: the security's
+  // first trade lies beyond; -1: the walk breaks), the records it passes in
+  // Chain.  So each entry is followed down in one step, however many of them
+  // name records of one long chain.
+  for (std::int32_t n = count + 1; n <= readable; ++n) {
+    const auto at = static_cast<std::size_t>(n);
+    const std::int32_t p = links.Prev[at];
+    if (!links.LinksDown(n)) {
+      links.Prev[at] = -1;
+    } else if (p <= count) {
+      links.Chain[at] = 1;
+    } else if (links.Prev[static_cast<std::size_t>(p)] < 0) {
+      links.Prev[at] = -1;
+    } else {
+      links.Prev[at] = links.Prev[static_cast<std::size_t>(p)];
+      links.Chain[at] = links.Chain[static_cast<std::size_t>(p)] + 1;
+    }
+  }
+  // An entry's newest record within `count` and the records beyond it
+  // (`passed`); top kNoRecord with passed > 0: every trade lay beyond; top
+  // -1: the walk broke.
   struct Walk {
     std::int32_t top = -1;
     std::int32_t passed = 0;
   };
   const auto walkToCount = [&](std::int32_t last) {
-    Walk w;
-    std::int32_t b = last;
-    while (b > count) {
-      if (b > readable || !links.LinksDown(b)) return Walk{};
-      b = links.Prev[static_cast<std::size_t>(b)];
-      ++w.passed;
-    }
-    w.top = b;
-    return w;
+    if (last <= count) return Walk{last, 0};
+    const auto at = static_cast<std::size_t>(last);
+    if (last > readable || links.Prev[at] < 0) return Walk{};
+    return Walk{links.Prev[at], links.Chain[at]};
   };
   const auto empty = [](TradeIdxRec& e) {
     e.LastTrade = -1;

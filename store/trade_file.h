@@ -199,7 +199,8 @@ struct TradeChainCheck {
 // are left from an interrupted save (or an older day) and will be written
 // over.  An index entry naming a record beyond Count (an index saved after
 // the state file of the last completed save) is followed back through the
-// file to the security's last record within Count.  So no chain reaches a
+// file to the security's last record within Count (one pass over the
+// records beyond it, however many entries name them).  So no chain reaches a
 // record that the next trade overwrites.
 //
 // Not believed (a state file damaged or missing): the counters are rebuilt

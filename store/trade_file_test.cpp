@@ -664,6 +664,62 @@ TEST(ReconcileTradeChain, ReadsNoRecordBeyondTheCountAndTheChainsOfTheIndex) {
   EXPECT_LT(took, 64 * 1024) << "the check read " << took << " bytes of a file of " << file.size();
 }
 
+// A believed count of ten over a file whose index was saved long after it:
+// one security's chain runs on to record 3,000, and forty entries (an index
+// badly damaged) name records of it beyond the count, besides a chain wholly
+// beyond, a chain broken beyond and a record past the file's end.  Each entry
+// is followed down to where its chain enters the count: the first one keeps
+// the chain cut back to it, the others are emptied as entries naming a kept
+// chain; the chain wholly beyond is cut away, the broken one emptied.
+TEST(ReconcileTradeChain, EntriesNamingRecordsOfOneChainBeyondTheCountAreEachFollowedDownToIt) {
+  constexpr int kNaming = 40;
+  constexpr std::int32_t kCount = 10, kLong = 3000;
+  TempRoot t;
+  Market m;
+  m.QuoteTable.Create(kNaming + 10);
+  for (int row = 1; row <= kNaming + 3; ++row)
+    m.QuoteTable[row] = MakeQuote(600000 + row, MarketCode::kShA, "x", 10000, static_cast<std::int16_t>(row));
+  m.QuoteCount = m.SortedCount = kNaming + 3;
+  CreateTradeIndexes(m, t.root(), false);
+  std::vector<TradeRec> recs;
+  for (std::int32_t n = 1; n <= kLong; ++n) {
+    TradeRec r = TradeFixture::Trade(n % 100);
+    r.PrevTrade = n == 1 ? -1 : n - 1;
+    recs.push_back(r);
+  }
+  // Records 3001..3005: a chain wholly beyond; 3006..3008: a chain whose
+  // middle record names a later one.
+  for (std::int32_t n = kLong + 1; n <= kLong + 8; ++n) {
+    TradeRec r = TradeFixture::Trade(n % 100);
+    r.PrevTrade = n == kLong + 1 || n == kLong + 6 ? -1 : n == kLong + 7 ? n + 5 : n - 1;
+    recs.push_back(r);
+  }
+  t.write(kTradeFilePath, EncodeTrades(recs));
+  std::int64_t namedCounts = 0;
+  for (int row = 1; row <= kNaming; ++row) {
+    const std::int32_t named = kLong - 70 * (row - 1);  // the top, then ever further down
+    m.Trades.TradeIndex[static_cast<std::size_t>(row)] = {600000 + row, named, named};
+    if (row > 1) namedCounts += named;
+  }
+  m.Trades.TradeIndex[kNaming + 1] = {600000 + kNaming + 1, kLong + 5, 5};
+  m.Trades.TradeIndex[kNaming + 2] = {600000 + kNaming + 2, kLong + 8, 3};
+  m.Trades.TradeIndex[kNaming + 3] = {600000 + kNaming + 3, kLong + 9, 4};  // past the file's end
+  m.Trades.TradeSeq = m.Trades.TradeFlushed = kCount;
+
+  const TradeChainCheck r = ReconcileTradeChain(m, t.root(), true);
+  EXPECT_EQ(r.Count, kCount);
+  EXPECT_EQ(m.Trades.TradeIndex[1], (TradeIdxRec{600001, kCount, kCount}));
+  for (int row = 2; row <= kNaming + 3; ++row)
+    EXPECT_EQ(m.Trades.TradeIndex[static_cast<std::size_t>(row)], (TradeIdxRec{600000 + row, -1, 0})) << "row " << row;
+  EXPECT_EQ(r.ChainsKept, 1);
+  EXPECT_EQ(r.ChainsCut, 2);
+  EXPECT_EQ(r.TradesCut, kLong - kCount + 5);
+  EXPECT_EQ(r.ChainsEmptied, kNaming - 1 + 2);
+  EXPECT_EQ(r.TradesEmptied, namedCounts + 3 + 4);
+  EXPECT_EQ(r.ChainsFound, 0);
+  EXPECT_EQ(r.TradesUnowned, 0);
+}
+
 // The records `recs` as records first..first + size - 1 of the trade file,
 // with nothing before them (a hole, read as zeros): a file of any length in
 // a few bytes of memory and disk.
