@@ -210,7 +210,7 @@ struct TradeChainCheck {
 // Chains on file that no entry reaches any more go back to the one security
 // that lost its chain and whose day's low and high (snapshot) hold every
 // price of the chain; a chain that fits more than one stays unowned.  That
-// costs a search among the securities per chain and at most 10 bytes a
+// costs a search among the securities per chain and at most 8 bytes a
 // chain, however many chains fit however many securities.
 //
 // Each kept entry's TradeCount is the number of records its chain holds.

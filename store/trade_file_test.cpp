@@ -467,7 +467,10 @@ TEST(ReconcileTradeChain, KeepsEveryChainUpToItsLastWholeLinkedRecordAndCountsWh
 
 // A day whose index lost entries (emptied, or naming a record that another
 // follows, which the check empties) over the chains of securities whose day's
-// ranges overlap, with stray chains of one or two records among them.
+// ranges overlap, with stray chains of one or two records among them; or, of
+// a few hundred securities whose ranges nest, with stray one-record chains
+// within the lows of the first 1, 2, 3 ... of them (so that most chains go
+// back in a later pass).
 struct LostChainDay {
   struct Chain {
     std::int32_t top, records, low, high;
@@ -487,15 +490,16 @@ struct LostChainDay {
   int named = 0;          // entries that name a followed record
 };
 
-void MakeLostChainDay(std::uint32_t seed, LostChainDay& d) {
+void MakeLostChainDay(std::uint32_t seed, bool nested, LostChainDay& d) {
   std::mt19937 gen(seed);
   const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
-  const int n = pick(1, 12);
+  const int n = nested ? pick(350, 450) : pick(1, 12);
   d.m.QuoteTable.Create(n + 5);
   for (int row = 1; row <= n; ++row) {
     QuoteRec q = MakeQuote(600000 + row, MarketCode::kShA, "x", 10000, static_cast<std::int16_t>(row));
-    q.Low = 1000 + 10 * pick(0, 12);
-    q.High = pick(0, 7) == 0 ? 0 : q.Low + 10 * pick(0, 12);  // 0: did not trade
+    q.Low = nested ? 1000 + 10 * row : 1000 + 10 * pick(0, 12);
+    q.High = nested ? 1000000 - 10 * row + pick(0, 40) : q.Low + 10 * pick(0, 12);
+    if (pick(0, 7) == 0) q.High = 0;  // did not trade
     d.m.QuoteTable[row] = q;
   }
   d.m.QuoteCount = d.m.SortedCount = n;
@@ -516,10 +520,17 @@ void MakeLostChainDay(std::uint32_t seed, LostChainDay& d) {
     for (int k = pick(kind == kFollowed ? 2 : 1, 4); k > 0; --k) b.prices.push_back(10 * pick(q.Low / 10, q.High / 10));
     chains.push_back(b);
   }
-  for (int k = pick(0, 6); k > 0; --k) {
-    Build b{0, kStray, {}, {}};
-    for (int r = pick(1, 2); r > 0; --r) b.prices.push_back(10 * pick(99, 125));
-    chains.push_back(b);
+  if (nested) {
+    // One chain within the lows of the first j securities only, for each j,
+    // and now and then a second.
+    for (int j = 1; j <= n; ++j)
+      for (int k = pick(0, 3) == 0 ? 2 : 1; k > 0; --k) chains.push_back({0, kStray, {1000 + 10 * j + pick(0, 9)}, {}});
+  } else {
+    for (int k = pick(0, 6); k > 0; --k) {
+      Build b{0, kStray, {}, {}};
+      for (int r = pick(1, 2); r > 0; --r) b.prices.push_back(10 * pick(99, 125));
+      chains.push_back(b);
+    }
   }
   // The records of all chains taken in a random turn, each chain's in order.
   std::vector<std::size_t> turn;
@@ -606,13 +617,15 @@ std::vector<const LostChainDay::Chain*> GiveBackByPrice(const LostChainDay& d, i
 }
 
 // What the check gives back by price is what the rule gives, on days that
-// need later passes and where two chains are left to one security.
+// need later passes and where two chains are left to one security, of a few
+// securities and of hundreds.
 TEST(ReconcileTradeChain, GivesLostChainsBackAsComparingEachWithEverySecurityDoes) {
-  int daysOfLaterPasses = 0, daysGivingBack = 0;
-  for (std::uint32_t seed = 1; seed <= 600; ++seed) {
-    SCOPED_TRACE(seed);
+  int daysOfLaterPasses = 0, daysGivingBack = 0, nestedDaysOfManyPasses = 0;
+  for (std::uint32_t seed = 1; seed <= 610; ++seed) {
+    const bool nested = seed > 600;
+    SCOPED_TRACE(testing::Message() << "seed " << seed << (nested ? ", nested" : ""));
     LostChainDay d;
-    MakeLostChainDay(seed, d);
+    MakeLostChainDay(seed, nested, d);
     int passes = 0;
     const std::vector<const LostChainDay::Chain*> given = GiveBackByPrice(d, passes);
     std::vector<TradeIdxRec> want = d.want;
@@ -629,6 +642,7 @@ TEST(ReconcileTradeChain, GivesLostChainsBackAsComparingEachWithEverySecurityDoe
       }
     }
     daysOfLaterPasses += passes > 1 ? 1 : 0;
+    nestedDaysOfManyPasses += nested && passes > 50 ? 1 : 0;
     daysGivingBack += found > 0 ? 1 : 0;
 
     const TradeChainCheck r = ReconcileTradeChain(d.m, d.t.root(), true);
@@ -643,6 +657,7 @@ TEST(ReconcileTradeChain, GivesLostChainsBackAsComparingEachWithEverySecurityDoe
   }
   EXPECT_GT(daysOfLaterPasses, 20);
   EXPECT_GT(daysGivingBack, 300);
+  EXPECT_EQ(nestedDaysOfManyPasses, 10);
 }
 
 // A believed count of twelve trades with 8 MiB of records behind them that no
