@@ -199,7 +199,8 @@ struct TradeChainCheck {
 // are left from an interrupted save (or an older day) and will be written
 // over.  An index entry naming a record beyond Count (an index saved after
 // the state file of the last completed save) is followed back through the
-// file to the security's last record within Count.  So no chain reaches a
+// file to the security's last record within Count (one pass over the
+// records beyond it, however many entries name them).  So no chain reaches a
 // record that the next trade overwrites.
 //
 // Not believed (a state file damaged or missing): the counters are rebuilt
@@ -208,7 +209,9 @@ struct TradeChainCheck {
 //
 // Chains on file that no entry reaches any more go back to the one security
 // that lost its chain and whose day's low and high (snapshot) hold every
-// price of the chain; a chain that fits more than one stays unowned.
+// price of the chain; a chain that fits more than one stays unowned.  That
+// costs a search among the securities per chain and at most 8 bytes a
+// chain, however many chains fit however many securities.
 //
 // Each kept entry's TradeCount is the number of records its chain holds.
 TradeChainCheck ReconcileTradeChain(Market& m, const DataRoot& root, bool stateBelieved = true);
