@@ -18,6 +18,7 @@
 #include "chart/pane_menus.h"
 #include "chart/pane_paint.h"
 #include "platform/forms/screen_fit.h"
+#include "platform/forms/type_ahead.h"
 #include "platform/rounding.h"
 #include "store/quote_rows.h"
 
@@ -54,9 +55,8 @@ struct CommandParts {
     if (!cyc) cyc = new chart::FrmCyc(w.ws.Market.Settings.PeriodCycle, Window());
     // A dialog with no place of its own: over the chart that asked for it.
     if (!cyc->isVisible()) CentreOverOwner(*cyc, Window());
-    cyc->show();
-    cyc->raise();
-    cyc->activateWindow();
+    // Opened by Shift+F8: the keys typed on at once are the editor's.
+    ShowInFront(*cyc);
   }
 };
 

@@ -1,7 +1,8 @@
 // K-line rendering: the chart's own K-line view (chart/kline_view.h, held
 // by the chart window's host, which hands it the panes) bound to what lies
 // outside the chart: the signal rules' arrays, the indicator windows' view of
-// its range and the loader's reset of its range.
+// its range, the loader's reset of its range and the folder of the trade file
+// its live refresh reads.
 // (The period items are the chart's own rows of the command table:
 // app/connect_chart_keys.cpp.)
 #include "app/wiring.h"
@@ -15,6 +16,7 @@ void connectKline(Wiring& w) {
   if (w.chartHost == nullptr) return;
   chart::KlineView& view = w.chartHost->Kline;
   view.Signals = &w.klineSignals;
+  view.Root = &w.svc.root;
 
   // The indicator windows draw over the range and geometry of the last full
   // redraw; before one there is no range and they show frame and legend.

@@ -14,6 +14,7 @@
 #include "app/wiring.h"
 #include "chart/forms/chart_window_qt.h"
 #include "platform/forms/screen_fit.h"
+#include "platform/forms/type_ahead.h"
 #include "quotes/forms/frm_hq.h"
 #include "reports/forms/frm_f10.h"
 #include "reports/forms/frm_srh.h"
@@ -104,9 +105,9 @@ struct NewsParts {
     browser = new reports::FrmF10(w.svc.root, w.ws.Startup.F10ColorScheme,
                                   [this](const std::string& name) { ShowNewsFile(name); });
     browser->Form_Load(w.ws.Windows.NewsCategory);
-    browser->show();
-    browser->raise();
-    browser->activateWindow();
+    // Opened by a key (Enter on its menu item, the keyboard wizard's entry):
+    // the keys typed on at once are the browser's.
+    ShowInFront(*browser);
   }
 
   void OpenSearch() {
@@ -116,9 +117,7 @@ struct NewsParts {
       // No place of its own: over the window whose help menu opened it.
       CentreOverOwner(*search);
     }
-    search->show();
-    search->raise();
-    search->activateWindow();
+    ShowInFront(*search);
   }
 };
 

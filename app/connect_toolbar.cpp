@@ -18,6 +18,7 @@
 #include "chart/kline_cursor.h"
 #include "chart/kline_glyphs.h"
 #include "platform/forms/screen_fit.h"
+#include "platform/forms/type_ahead.h"
 
 namespace velmo {
 namespace {
@@ -133,9 +134,8 @@ void connectToolbar(Wiring& w) {
     }
     // No place of its own: centred over the chart it is opened from.
     if (!p.avgSet->isVisible()) CentreOverOwner(*p.avgSet);
-    p.avgSet->show();
-    p.avgSet->raise();
-    p.avgSet->activateWindow();
+    // Opened by Ctrl+F2: the keys typed on at once are the dialog's.
+    ShowInFront(*p.avgSet);
   };
 }
 

@@ -12,10 +12,12 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -40,11 +42,15 @@
 #include <vector>
 
 #include "accounts/forms/frm_tarn.h"
+#include "analysis/forms/frm_ind.h"
 #include "app/feed_session_fixture.h"
 #include "app/workstation_app.h"
 #include "app/x_display_test_main.h"
 #include "app/demo_desktop_test_support.h"
 #include "app/x_window_tree.h"
+#include "chart/forms/frm_avg_set.h"
+#include "chart/forms/frm_cyc.h"
+#include "chart/forms/frm_tech.h"
 #include "chart/forms/frm_kline.h"
 #include "formula/forms/frm_mag1.h"
 #include "multistock/forms/frm_dgpk.h"
@@ -58,12 +64,19 @@
 #include "platform/process.h"
 #include "platform/record_file.h"
 #include "platform/recv_driver.h"
+#include "quotes/forms/frm_blk.h"
+#include "quotes/forms/frm_color.h"
+#include "quotes/forms/frm_fmt.h"
 #include "quotes/forms/frm_hq.h"
+#include "quotes/forms/frm_inbox.h"
 #include "quotes/forms/frm_key.h"
+#include "quotes/forms/help_menu_qt.h"
 #include "quotes/key_wizard.h"
 #include "receive/close_day.h"
 #include "receive/forms/frm_init.h"
 #include "receive/forms/frm_msg.h"
+#include "reports/forms/frm_f10.h"
+#include "reports/forms/frm_srh.h"
 #include "reports/pick_result_file.h"
 #include "selection/forms/frm_sele.h"
 #include "selection/forms/frm_talk.h"
@@ -71,6 +84,7 @@
 #include "ticks/big_trade_list.h"
 #include "ticks/forms/frm_jsb.h"
 #include "ticks/forms/frm_mx.h"
+#include "ticks/forms/frm_pak.h"
 #include "ticks/trade_paging.h"
 #include "tools/demo_data/demo_market.h"
 
@@ -1244,6 +1258,239 @@ TEST(DesktopStack, ATradeWindowOpenedFromTheChartTakesThePagingKeyTypedAtOnce) {
   }
 }
 
+
+// The menu of `bar` that holds `item`, opened from the bar as the keyboard
+// opens it, with `item` highlighted: a Return typed then chooses it.
+bool HighlightMenuItem(QMenuBar& bar, QAction* item) {
+  QMenu* menu = nullptr;
+  for (QAction* top : bar.actions())
+    if (QMenu* m = top->menu(); m != nullptr && m->actions().contains(item)) menu = m;
+  if (menu == nullptr) return false;
+  bar.setActiveAction(menu->menuAction());
+  if (!SettledUntil([&] { return menu->isVisible(); })) return false;
+  menu->setActiveAction(item);
+  Settle(100);
+  return menu->activeAction() == item;
+}
+
+// A window that a key opens and that takes keys, and the keys typed at once
+// after that key (read by the program all at once after the one that opens
+// the window, before the window manager can give the window the focus).
+struct KeyOpenedWindow {
+  const char* name;
+  const char* item;                 // the menu item Return chooses; none: the first key opens it
+  std::vector<std::string> keys;    // the opening key (unless Return on `item`) and those typed on
+  std::function<QWidget*()> window;  // the window opened, nullptr when none is shown
+  std::function<bool()> done;       // what the keys typed on do there
+};
+
+// Each window of `cases` opened in turn from `from` (the quote window or the
+// chart, in front with the keys), the keys typed at once after the opening
+// one: they act in the window that opened as they do once it shows, and
+// none reaches the window they were typed in: no keyboard wizard opens
+// there, its security stays, and the window stays open.
+void CheckKeyOpenedWindows(testing_support::DemoDesktop& d, bool fromChart, const std::vector<KeyOpenedWindow>& cases) {
+  quotes::FrmHq& hq = d.app->QuoteWindow();
+  Workstation& ws = d.app->State();
+  for (const KeyOpenedWindow& c : cases) {
+    SCOPED_TRACE(c.name);
+    QMainWindow* from = nullptr;
+    if (fromChart) {
+      from = OpenChartInFront(hq);
+    } else if (ActivatedByTheWindowManager(hq, {})) {
+      from = &hq;
+    }
+    ASSERT_NE(from, nullptr);
+    ASSERT_EQ(c.window(), nullptr);
+    const std::string code = ws.Market.CurCode;
+    std::vector<std::string> keys = c.keys;
+    if (c.item != nullptr) {
+      QAction* item = nullptr;
+      if (auto* k = dynamic_cast<chart::frmKline*>(from)) {
+        item = k->ActionNamed(c.item);
+      } else {
+        for (QAction* a : from->findChildren<QAction*>())
+          if (a->objectName() == QString::fromUtf8(c.item)) item = a;
+      }
+      ASSERT_NE(item, nullptr);
+      ASSERT_TRUE(HighlightMenuItem(*from->menuBar(), item));
+      keys.insert(keys.begin(), "Return");
+    }
+    ASSERT_TRUE(TypeWhileBusy(keys));
+    const bool landed = SettledUntil(c.done);
+    EXPECT_TRUE(landed) << "the keys did not act in the window that opened"
+                        << (c.window() != nullptr ? "" : " (none is shown)");
+    EXPECT_EQ(ShownOf<quotes::FrmKey>(), nullptr) << "the keyboard wizard took the keys";
+    EXPECT_TRUE(from->isVisible()) << "the window typed in closed";
+    EXPECT_EQ(ws.Market.CurCode, code) << "the window typed in moved to another security";
+    if (QWidget* w = c.window()) w->close();
+    if (auto* key = ShownOf<quotes::FrmKey>()) key->close();
+    Settle(300);
+  }
+}
+
+template <class T>
+std::function<QWidget*()> WindowOf() {
+  return [] { return ShownOf<T>(); };
+}
+
+template <class T>
+std::function<bool()> Closed() {
+  return [] { return ShownOf<T>() == nullptr; };
+}
+
+// The windows the chart opens on a key, each taking what is typed at once
+// after that key: 盘口综合分析 (Ctrl+F8) the date into its box and the Enter
+// that applies it, or the Esc that closes it (the chart's Esc would close
+// the chart); 买卖指示 (Ctrl+F5), the indicator parameter dialog (Ctrl+F1)
+// and the average-line dialog (Ctrl+F2) a Down into their lists (the
+// chart's Down would step to the next security); the period order editor
+// (Shift+F8) and the stock chooser (F2) an Esc; the news browser (Return on
+// 信息浏览) a Down and the Return that shows the file chosen over the chart;
+// the text search (Return on 信息搜索) the words into its box.  Before, each
+// of these keys went to the chart.
+TEST(DesktopStack, WindowsTheChartOpensOnAKeyTakeTheKeysTypedAtOnce) {
+  DemoDesktop d;
+  ASSERT_TRUE(d.started);
+  Workstation& ws = d.app->State();
+  const auto listRow = [](auto* w, int row) { return w != nullptr && w->List1->currentRow() == row; };
+  const std::vector<KeyOpenedWindow> cases{
+      {"盘口综合分析, a date and Enter", nullptr, {"ctrl+F8", "2", "0", "2", "5", "1", "2", "0", "1", "Return"},
+       WindowOf<ticks::FrmPak>(),
+       [] {
+         auto* p = ShownOf<ticks::FrmPak>();
+         return p != nullptr && p->Text1->text() == "20251201" && p->PakStartDate == 20251201;
+       }},
+      {"盘口综合分析, Esc", nullptr, {"ctrl+F8", "Escape"}, WindowOf<ticks::FrmPak>(), Closed<ticks::FrmPak>()},
+      {"买卖指示, Down", nullptr, {"ctrl+F5", "Down"}, WindowOf<analysis::FrmInd>(),
+       [&] { return listRow(ShownOf<analysis::FrmInd>(), 0); }},
+      {"买卖指示, Esc", nullptr, {"ctrl+F5", "Escape"}, WindowOf<analysis::FrmInd>(), Closed<analysis::FrmInd>()},
+      {"选择技术指标, Down", nullptr, {"ctrl+F1", "Down"}, WindowOf<chart::FrmTech>(),
+       [&] { return listRow(ShownOf<chart::FrmTech>(), 0); }},
+      {"均线设定, Down", nullptr, {"ctrl+F2", "Down"}, WindowOf<chart::FrmAvgSet>(),
+       [&] { return listRow(ShownOf<chart::FrmAvgSet>(), 0); }},
+      {"均线设定, Esc", nullptr, {"ctrl+F2", "Escape"}, WindowOf<chart::FrmAvgSet>(), Closed<chart::FrmAvgSet>()},
+      {"周期切换顺序, Esc", nullptr, {"shift+F8", "Escape"}, WindowOf<chart::FrmCyc>(), Closed<chart::FrmCyc>()},
+      {"选择股票, Esc", nullptr, {"F2", "Escape"}, WindowOf<quotes::FrmBlk>(), Closed<quotes::FrmBlk>()},
+      {"信息浏览, Down and Return", "Kmenu_NewsRead", {"Down", "Return"}, WindowOf<reports::FrmF10>(),
+       [&ws] { return ShownOf<reports::FrmF10>() == nullptr && ws.Chart.TextViewOn == 1; }},
+      {"信息搜索, words", "Search", {"k", "e", "y", "s"}, WindowOf<reports::FrmSrh>(),
+       [] {
+         auto* s = ShownOf<reports::FrmSrh>();
+         return s != nullptr && s->sTxt->text() == "keys";
+       }},
+  };
+  CheckKeyOpenedWindows(d, true, cases);
+}
+
+// The quote window's dialogs opened by Return on their menu items, the keys
+// typed at once after it: the stock chooser (选择分析股票), the colour and
+// the column-format dialogs and the about box close on the Esc (which the
+// table would drop), and the name lock's box takes the keyword (which
+// would open the keyboard wizard in the table).
+TEST(DesktopStack, DialogsTheQuoteWindowOpensOnAKeyTakeTheKeysTypedAtOnce) {
+  DemoDesktop d;
+  ASSERT_TRUE(d.started);
+  const std::vector<KeyOpenedWindow> cases{
+      {"选择分析股票, Esc", "MhqOpenSelect", {"Escape"}, WindowOf<quotes::FrmBlk>(), Closed<quotes::FrmBlk>()},
+      {"系统颜色设定, Esc", "MhqFmtBc", {"Escape"}, WindowOf<quotes::FrmColor>(), Closed<quotes::FrmColor>()},
+      {"显示格式设定, Esc", "MhqFmtFc", {"Escape"}, WindowOf<quotes::FrmFmt>(), Closed<quotes::FrmFmt>()},
+      {"关于, Esc", "MhqAbout", {"Escape"}, WindowOf<quotes::FrmAbout>(), Closed<quotes::FrmAbout>()},
+      {"股名锁定, a keyword", "SeaName", {"s", "t"}, WindowOf<quotes::FrmInBox>(),
+       [] {
+         auto* b = ShownOf<quotes::FrmInBox>();
+         auto* box = b != nullptr ? b->findChild<QLineEdit*>() : nullptr;
+         return box != nullptr && box->text() == "st";
+       }},
+  };
+  CheckKeyOpenedWindows(d, false, cases);
+}
+
+// 智能选股 opened by Ctrl+F3 from the chart and the keys of a condition typed
+// at once after it: Right opens the catalogue's first category, Down
+// chooses its first item (股价与均线, which reads box 5, then box 1), Tab
+// goes from the tree into the sentence's first box and the next Tab into its
+// second, so the numbers typed set the item's days (box 5, its P4) and its
+// average line (box 1, its P1).  Before, Tab from the tree landed on the
+// panel's picture and the first number went nowhere.
+TEST(DesktopStack, TabFromTheSelectionTreeTypedAtOnceGoesIntoTheConditionsBoxesInTurn) {
+  DemoDesktop d;
+  ASSERT_TRUE(d.started);
+  quotes::FrmHq& hq = d.app->QuoteWindow();
+  Workstation& ws = d.app->State();
+  for (const bool busy : {false, true}) {
+    SCOPED_TRACE(busy ? "read at once" : "as typed");
+    ASSERT_NE(OpenChartInFront(hq), nullptr);
+    ASSERT_TRUE(TypeAllOf({"ctrl+F3", "Right", "Down", "Tab", "ctrl+a", "1", "5", "Tab", "ctrl+a", "2", "0"}, busy));
+    selection::FrmSele* sele = nullptr;
+    const auto item = [&]() -> const store::CondRec* {
+      const int i = ws.Selection.CurCatItem;
+      return i >= 0 && i < static_cast<int>(ws.Conditions.Entries.size())
+                 ? &ws.Conditions.Entries[static_cast<std::size_t>(i)]
+                 : nullptr;
+    };
+    const auto typed = [&] {
+      sele = ShownOf<selection::FrmSele>();
+      const store::CondRec* r = item();
+      return sele != nullptr && r != nullptr && r->Type == 0 && sele->Text[4]->text() == "15" &&
+             sele->Text[0]->text() == "20" && r->P[3] == 15 && r->P[0] == 20 && sele->focusWidget() == sele->Text[0];
+    };
+    const bool landed = SettledUntil(typed);
+    ASSERT_NE(sele, nullptr) << "the dialog is not open";
+    const QWidget* focus = sele->focusWidget();
+    EXPECT_TRUE(landed) << "box 5 \"" << sele->Text[4]->text().toStdString() << "\", box 1 \""
+                        << sele->Text[0]->text().toStdString() << "\", the focus on "
+                        << (focus ? focus->objectName().toStdString() : "(none)") << ", item type "
+                        << (item() ? item()->Type : -1);
+    EXPECT_EQ(ShownOf<quotes::FrmKey>(), nullptr) << "the keyboard wizard took the keys";
+    sele->close();
+    Settle(300);
+  }
+}
+
+// The account book opened by F11 from the chart, and all of a posting's
+// first steps typed at once after it: a new account (its number, Tab, the
+// password twice), the tabs walked with Right to 交易计算及输入, Tab into its
+// date box, Enter for today's date, a code and the Tab that leaves the code
+// box: the code is taken as it is when typed slowly, the security's name
+// shown and the code box shut.  Before, the keys given before the window
+// was active moved its focus without telling the boxes: Right left the tab
+// bar for a box, and the Tab out of the code box took no code.
+TEST(DesktopStack, TheAccountBookTakesACodeTypedAtOnceAsItDoesOneTypedSlowly) {
+  DemoDesktop d;
+  ASSERT_TRUE(d.started);
+  quotes::FrmHq& hq = d.app->QuoteWindow();
+  Workstation& ws = d.app->State();
+  std::string code;
+  for (int i = 1; i <= ws.Market.QuoteCount && code.empty(); ++i) {
+    const store::QuoteRec& r = ws.Market.QuoteTable[static_cast<std::size_t>(i)];
+    if (r.MarketCode == store::MarketCode::kShA && r.Code >= 600000 && r.Code < 700000) code = std::to_string(r.Code);
+  }
+  ASSERT_FALSE(code.empty());
+  for (const bool busy : {false, true}) {
+    SCOPED_TRACE(busy ? "read at once" : "as typed");
+    ASSERT_NE(OpenChartInFront(hq), nullptr);
+    std::vector<std::string> keys{"F11", "8", "0", "0", "1", "Tab", "1", "2", "3", "4", "Return", "1", "2", "3", "4",
+                                  "Return", "Right", "Right", "Right", "Right", "Right", "Tab", "Return"};
+    for (char c : code) keys.emplace_back(1, c);
+    keys.emplace_back("Tab");
+    ASSERT_TRUE(TypeAllOf(keys, busy));
+    accounts::FrmTarn* tarn = nullptr;
+    const auto taken = [&] {
+      tarn = ShownOf<accounts::FrmTarn>();
+      return tarn != nullptr && tarn->ZjTab->currentIndex() == 5 && tarn->iTxt[1]->text().toStdString() == code &&
+             !tarn->iTxt[1]->isEnabled() && !tarn->iLab1->text().isEmpty();
+    };
+    const bool landed = SettledUntil(taken);
+    ASSERT_NE(tarn, nullptr) << "the account book is not open";
+    EXPECT_TRUE(landed) << "tab " << tarn->ZjTab->currentIndex() << ", code box \""
+                        << tarn->iTxt[1]->text().toStdString() << "\" " << (tarn->iTxt[1]->isEnabled() ? "open" : "shut")
+                        << ", name \"" << tarn->iLab1->text().toStdString() << "\"";
+    EXPECT_EQ(ShownOf<quotes::FrmKey>(), nullptr) << "the keyboard wizard took the keys";
+    tarn->close();
+    Settle(300);
+  }
+}
 
 // The multi-stock view opened from the chart's minute view by 分析 →
 // 多股走势, its first pane's security traded at one price so far today and

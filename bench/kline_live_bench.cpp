@@ -166,7 +166,7 @@ void BM_MergeLiveBar5Minutes(benchmark::State& state) {
     q.Last = 10000 + static_cast<std::int32_t>(k % 7);
     q.Volume += 100;
     q.Amount += 1000.0f;
-    benchmark::DoNotOptimize(MergeLiveBar(m, range, 0));
+    benchmark::DoNotOptimize(MergeLiveBar(m, range, 0, nullptr));
   }
   state.SetItemsProcessed(state.iterations());
 }

@@ -6,6 +6,8 @@
 //   - today's 5-, 15-, 30- and 60-minute bars the chart holds, merged live,
 //     are those a reload of the same minutes gives, and those the period
 //     shows of the day once its close has written the day's 5-minute bars;
+//   - this holds too for a day of which the minute store recorded no minute,
+//     whose bars end at the last trade in a session;
 //   - every minute of the minute chart, the live update's minute 0 (the
 //     opening auction and 09:30's trades) among them, is the one a reload
 //     gives.
@@ -91,7 +93,7 @@ class LiveChart final : public receive::ChartView {
     for (RecordingCanvas* c : {&P, &N, &A, &S, &Tip}) c->clear();
   }
   void RefreshKline() override {
-    if (Shown()) (void)MergeLiveBar(r_.market, range_, 0);
+    if (Shown()) (void)MergeLiveBar(r_.market, range_, 0, nullptr);
   }
   bool SideListOn() const override { return false; }
   int SideListRows() const override { return 0; }
@@ -256,6 +258,12 @@ TEST(TodaysChartAcrossRuns, LiveAndReloadedAlikeAndTheBarsTheCloseWrites) {
       {"left at 11:17, started at 19:00 with the feed, closed at 19:02",
        {Feed(At(9, 29), At(11, 17, 30)), Exit(At(11, 17, 40)), Start(At(19, 0)), Feed(At(19, 0), At(19, 1)),
         Close(At(19, 2))}},
+      // Days of which the minute store recorded no minute.
+      {"one run within 14:40, left at 14:40:08, closed at a 15:09 start",
+       {Feed(At(14, 40), At(14, 40)), Exit(At(14, 40, 8)), Start(At(15, 9)), Close(At(15, 9, 30))}},
+      {"opened after the session by the menu, its feed taken in then, closed at 15:33",
+       {Feed(At(15, 29), At(15, 29)), OpenMenu(At(15, 31), kMonday, MsgBoxAnswer::Yes),
+        Feed(At(15, 31, 20), At(15, 32, 20)), Close(At(15, 33))}},
   };
   const std::int16_t periods[] = {CP::kMin5, CP::kMin15, CP::kMin30, CP::kMin60, kMinuteChart};
   std::size_t n = 0;

@@ -213,24 +213,25 @@ LiveMergeResult MergeLiveBar(const LiveMergeInput& in) {
 namespace {
 
 // The last minute of today's series of the security, as the loader finds it.
-int TodayLast(const store::Market& m, const store::QuoteRec& row) {
+int TodayLast(const store::Market& m, const store::QuoteRec& row, const DataRoot* root) {
   int dayLast = -2;
-  return store::TodaySeriesLast(m.Minutes, row.Slot, store::TimeToMinuteIndex(m.LastMinuteTime, m.SessionTimes),
-                                dayLast);
+  return store::TodaySeriesLast(m.Minutes, row.Slot, store::TimeToMinuteIndex(m.LastMinuteTime, m.SessionTimes), &m,
+                                root, dayLast);
 }
 
 // Today's intraday bars no longer follow the store: a minute recorded for the
-// security since they were built, or its first trade since the load.
-bool TodayBarsStale(const store::Market& m, const store::QuoteRec& row) {
+// security since they were built, a trade that moved the end of a series
+// without one, or its first trade since the load.
+bool TodayBarsStale(const store::Market& m, const store::QuoteRec& row, const DataRoot* root) {
   const store::BarSet& k = m.Kline;
   if (m.DayClosed != 0 || k.TodayFirstBar < 1) return false;
   if (!store::TradedToday(row)) return false;
-  return k.TodayLastMinute < 0 || TodayLast(m, row) != k.TodayLastMinute;
+  return k.TodayLastMinute < 0 || TodayLast(m, row, root) != k.TodayLastMinute;
 }
 
 // Today's bars built again from the store.  Begun when a bar before the last
 // one changed or their count did: the view is drawn again whole.
-LiveMergeResult RebuildToday(store::Market& m, std::uint8_t rightsMode) {
+LiveMergeResult RebuildToday(store::Market& m, std::uint8_t rightsMode, const DataRoot* root) {
   store::BarSet& k = m.Kline;
   constexpr std::size_t kKept = 64;  // more than a day's 48 five-minute bars
   std::array<BarRec, kKept> before{};
@@ -238,7 +239,8 @@ LiveMergeResult RebuildToday(store::Market& m, std::uint8_t rightsMode) {
   const std::int64_t count = k.BarCount;
   const std::int64_t kept = std::clamp<std::int64_t>(count - from + 1, 0, static_cast<std::int64_t>(kKept));
   for (std::int64_t i = 0; i < kept; ++i) before[static_cast<std::size_t>(i)] = k.Bars[static_cast<std::size_t>(from + i)];
-  store::RebuildTodayMinuteBars(k, store::CurrentSecurity(m), store::BarDayOf(m), BarMinutesOf(m.Settings.CurPeriod));
+  store::RebuildTodayMinuteBars(k, store::CurrentSecurity(m), store::BarDayOf(m), BarMinutesOf(m.Settings.CurPeriod),
+                                root);
   const float F = rightsMode != 0 && std::isfinite(k.RightsFactor) && k.RightsFactor > 0.0f ? k.RightsFactor : 1.0f;
   if (F != 1.0f)
     for (std::int64_t p = from; p <= k.BarCount; ++p) Scale(k.Bars[static_cast<std::size_t>(p)], F);
@@ -255,7 +257,7 @@ LiveMergeResult RebuildToday(store::Market& m, std::uint8_t rightsMode) {
 
 }  // namespace
 
-LiveMergeResult MergeLiveBar(store::Market& m, VisibleRange& range, std::uint8_t rightsMode) {
+LiveMergeResult MergeLiveBar(store::Market& m, VisibleRange& range, std::uint8_t rightsMode, const DataRoot* root) {
   const store::QuoteRec* row = m.QuoteTable.Row(m.CurIdx);
   if (row == nullptr) return {};
   m.CurQuote = *row;
@@ -266,8 +268,8 @@ LiveMergeResult MergeLiveBar(store::Market& m, VisibleRange& range, std::uint8_t
   if (k.BarCount < 0 || k.BarCount > highest) return {};
   const bool intraday = BarMinutesOf(m.Settings.CurPeriod) > 0;
   LiveMergeResult r;
-  if (intraday && TodayBarsStale(m, *row)) {
-    r = RebuildToday(m, rightsMode);
+  if (intraday && TodayBarsStale(m, *row, root)) {
+    r = RebuildToday(m, rightsMode, root);
   } else {
     // Today's series as the bars were built from it, the quote going into its
     // last minute.
@@ -294,11 +296,12 @@ LiveMergeResult MergeLiveBar(store::Market& m, VisibleRange& range, std::uint8_t
   return r;
 }
 
-void RefreshKline(KlineWindow& w, store::Market& m, KlineCursorMarks& marks, const KlineCursorHooks* hooks) {
+void RefreshKline(KlineWindow& w, store::Market& m, KlineCursorMarks& marks, const KlineCursorHooks* hooks,
+                  const DataRoot* root) {
   KlineViewState& s = w.View;
   store::BarSet& k = w.Bars;
   const VisibleRange shown = s.VisibleRange;
-  const LiveMergeResult r = MergeLiveBar(m, s.VisibleRange, w.Chart.RightsMode);
+  const LiveMergeResult r = MergeLiveBar(m, s.VisibleRange, w.Chart.RightsMode, root);
   if (!Checked(w, "Kmenu_Cmfb") && !Checked(w, "Kmenu_Cjfb")) w.Hooks.DrawQuotePanel();
   const std::int16_t cursor = s.CursorBar;
   const std::int16_t last = s.VisibleRange.LastBar;

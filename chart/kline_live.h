@@ -30,6 +30,7 @@
 #include <span>
 
 #include "chart/kline_state.h"
+#include "platform/data_root.h"
 #include "store/bars.h"
 #include "store/market.h"
 
@@ -73,12 +74,14 @@ LiveMergeResult MergeLiveBar(const LiveMergeInput& in);
 // CurQuote := QuoteTable(CurIdx), the merge written into Bars, BarCount and
 // LiveBarState, and LastBar of `range` kept on BarCount when it was there.
 // In an intraday period of the open day, a minute the store recorded since
-// today's bars were built (or the first trade since) builds them again
-// (RebuildTodayMinuteBars, prices times RightsFactor while rightsMode is not
-// 0); the result is Begun when that changed a bar before the last or their
-// count.  A CurIdx outside the table, or bars held by the day editor
+// today's bars were built (or a trade that moved the end of today's series,
+// or the first trade since) builds them again (RebuildTodayMinuteBars,
+// prices times RightsFactor while rightsMode is not 0); the result is Begun
+// when that changed a bar before the last or their count.  `root`: the
+// folder of the trade file the end of a series without a recorded minute is
+// read from (nullptr: no trade is known).  A CurIdx outside the table, or bars held by the day editor
 // (BarSet::LiveMergeHeld), change nothing but CurQuote.
-LiveMergeResult MergeLiveBar(store::Market& m, VisibleRange& range, std::uint8_t rightsMode);
+LiveMergeResult MergeLiveBar(store::Market& m, VisibleRange& range, std::uint8_t rightsMode, const DataRoot* root);
 
 // The live refresh of the K-line view after a received quote of the shown
 // security: the merge, the quote panel (unless a chip distribution holds its
@@ -90,7 +93,9 @@ LiveMergeResult MergeLiveBar(store::Market& m, VisibleRange& range, std::uint8_t
 // kept, with its line in every pane.
 // `m` is the market whose current security `w` shows (its bars are w.Bars).
 // `hooks`, when given, takes away the line the pointer drew for the selected
-// bar with the keys' one before the last bar is painted again.
-void RefreshKline(KlineWindow& w, store::Market& m, KlineCursorMarks& marks, const KlineCursorHooks* hooks = nullptr);
+// bar with the keys' one before the last bar is painted again.  `root`: as
+// for MergeLiveBar.
+void RefreshKline(KlineWindow& w, store::Market& m, KlineCursorMarks& marks, const KlineCursorHooks* hooks = nullptr,
+                  const DataRoot* root = nullptr);
 
 }  // namespace velmo::chart

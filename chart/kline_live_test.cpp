@@ -280,11 +280,11 @@ TEST(MergeLiveBar, BarsHeldByTheDayEditorAreLeftAlone) {
   m.QuoteTable[2].Last += 500;
   m.Kline.LiveMergeHeld = true;
   const store::BarSet before = m.Kline;
-  EXPECT_FALSE(MergeLiveBar(m, range, 0).Merged);
+  EXPECT_FALSE(MergeLiveBar(m, range, 0, nullptr).Merged);
   EXPECT_EQ(m.Kline.Bars, before.Bars);
   EXPECT_EQ(m.CurQuote, m.QuoteTable[2]);
   m.Kline.LiveMergeHeld = false;
-  EXPECT_TRUE(MergeLiveBar(m, range, 0).Merged);
+  EXPECT_TRUE(MergeLiveBar(m, range, 0, nullptr).Merged);
   EXPECT_NE(m.Kline.Bars, before.Bars);
 }
 
@@ -333,10 +333,10 @@ TEST(MergeLiveBar, AMergedDayEqualsItsReloadedMinutes) {
       const int quotes = 1 + static_cast<int>(rng() % 3);
       for (int k = 0; k < quotes; ++k) {
         trade(k == 0);  // one price a minute, as the minute records keep
-        if (loaded) MergeLiveBar(m, range, 0);
+        if (loaded) MergeLiveBar(m, range, 0, nullptr);
       }
       tick(minute);
-      if (loaded) MergeLiveBar(m, range, 0);  // the refresh after the minute tick
+      if (loaded) MergeLiveBar(m, range, 0, nullptr);  // the refresh after the minute tick
       if (minute == 122) {
         store::LoadMinuteKline(m.Kline, m.KlineLoad, store::CurrentSecurity(m), store::BarDayOf(m), t.root(), n);
         m.CurQuote = q;

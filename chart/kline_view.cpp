@@ -123,7 +123,7 @@ void KlineView::ResetAtLoad() {
 }
 
 void KlineView::Refresh() {
-  With([this](KlineWindow& w) { RefreshKline(w, env_.m, Cursor, &CursorHooks); });
+  With([this](KlineWindow& w) { RefreshKline(w, env_.m, Cursor, &CursorHooks, Root); });
 }
 
 void KlineView::MoveCursor(int code) {

@@ -17,6 +17,7 @@
 #include "chart/kline_glyphs.h"
 #include "chart/kline_overlays.h"
 #include "chart/kline_side_list.h"
+#include "platform/data_root.h"
 #include "chart/kline_window.h"
 #include "store/quote_rec.h"
 
@@ -48,6 +49,9 @@ class KlineView final : public KlineCalls {
   const KlineSignalHooks* Signals = nullptr;
   // The side quote list on selPic.
   SideListView SideList;
+  // The folder of the trade file the live refresh reads where today's
+  // intraday bars end at a trade (nullptr: no trade is known).
+  const DataRoot* Root = nullptr;
   // Fills the window's canvases; false while there is no window.
   std::function<bool(KlineSurfaces&)> Surfaces = [](KlineSurfaces&) { return false; };
 

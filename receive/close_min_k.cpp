@@ -1,5 +1,5 @@
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -126,8 +126,8 @@ CloseStepReport CloseMinK(DayEnv& env) {
   env.progress.SetText(MsgLabel::cLabItem, kCloseStepMinute);
   const int keptSlot = m.CurSlot, keptIdx = m.CurIdx;
   m.CurMinute = store::TimeToMinuteIndex(m.LastMinuteTime, m.SessionTimes);
-  int dayLast = -2;  // the store's last recorded minute, looked up once when needed
   const int rows = std::clamp(m.QuoteCount, 0, std::max(m.QuoteTable.HighestRow(), 0));
+  int dayLast = -2;  // the day's last minute, looked up once when needed
   EventPace pace;
   bool show = false;
   for (int i = 1; i <= rows; ++i) {
@@ -142,8 +142,9 @@ CloseStepReport CloseMinK(DayEnv& env) {
       continue;
     }
     // The series runs to the last minute the store recorded for the
-    // security, the live figures in it (store/intraday_bars.h).
-    const int last = store::TodaySeriesLast(m.Minutes, q.Slot, m.CurMinute, dayLast);
+    // security, else at its last trade in a session, the live figures in it
+    // (store/intraday_bars.h); every close of the day finds the same.
+    const int last = store::TodaySeriesLast(m.Minutes, q.Slot, m.CurMinute, &m, &env.root, dayLast);
     store::RawMinuteSeries(m.Minutes.MinuteLine, m.Minutes, q.Slot, last, q);
     const std::vector<store::BarRec> bars =
         FiveMinuteBars(std::span(m.Minutes.MinuteLine).first(static_cast<std::size_t>(last) + 1), m.DataDate,

@@ -5,7 +5,8 @@
 // single run of the same feed writes (no exit, one close after the last
 // quote), whatever exits, starts, earlier closes and held days came before;
 // their volumes sum to the day bar; every bar ends on the 5-minute grid, no
-// later than the day's last recorded minute.
+// later than the day's last recorded minute, or, where no minute was
+// recorded, than its last trade in a session.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,37 +67,49 @@ struct Case {
 };
 
 // The reference of a case: the same rounds of the feed on the day traded in
-// one run, closed once after the last.  `lastTraded`: the last round whose
-// time lies in a session.
-std::vector<Step> Plain(const std::vector<Step>& steps, double* lastTraded) {
+// one run, closed once after the last.
+std::vector<Step> Plain(const std::vector<Step>& steps) {
   std::vector<Step> plain;
-  double last = 0, inSession = 0;
+  double last = 0;
   for (const Step& s : steps) {
     if (s.kind != Step::Feed || s.day != kMonday) continue;
     plain.push_back(s);
+    for (double t = s.from; t <= s.to; t += kFeedStep) last = t;
+  }
+  plain.push_back(Close(std::max(last + 60, At(15, 5))));
+  return plain;
+}
+
+// The last round of the day traded in a session among `steps`; for a day
+// whose quotes were all taken in after its session, its close (15:00).
+double LastTraded(const std::vector<Step>& steps) {
+  double last = 0, inSession = 0;
+  for (const Step& s : steps) {
+    if (s.kind != Step::Feed || s.day != kMonday) continue;
     for (double t = s.from; t <= s.to; t += kFeedStep) {
       last = t;
       if (store::SessionFlag(HhmmFromSeconds(t), store::kDefaultSessionTimes) != 0 || t < At(9, 30))
         inSession = t;
     }
   }
-  *lastTraded = inSession;
-  plain.push_back(Close(std::max(last + 60, At(15, 5))));
-  return plain;
+  return inSession > 0 || last < At(15, 0) ? inSession : At(15, 0);
 }
 
 // Runs `steps` and judges every close of Monday they run against the
-// reference; returns the number of closes.
-int JudgeCloses(const std::vector<Step>& steps) {
-  double lastTraded = 0;
+// reference `reference` (steps of one run that closes the day once); returns
+// the number of closes.
+int JudgeCloses(const std::vector<Step>& steps, const std::vector<Step>& reference) {
+  const double lastTraded = LastTraded(reference);
   std::map<std::int32_t, std::vector<store::BarRec>> want;
+  std::map<std::int32_t, std::vector<std::byte>> wantImages;
   {
     Runs ref;
-    for (const Step& s : Plain(steps, &lastTraded)) ref.Run(s);
+    for (const Step& s : reference) ref.Run(s);
     EXPECT_EQ(ref.market.DayClosed, 1);
     SCOPED_TRACE("the reference");
     ExpectSound(ref, kMonday, lastTraded);
     want = ref.Mnt();
+    wantImages = ref.MntImages();
   }
   Runs r;
   int closes = 0;
@@ -106,9 +119,13 @@ int JudgeCloses(const std::vector<Step>& steps) {
     SCOPED_TRACE("close " + std::to_string(closes));
     ExpectSound(r, kMonday, lastTraded);
     EXPECT_EQ(r.Mnt(), want) << "the bars differ from those of one run of the same feed";
+    EXPECT_TRUE(r.MntImages() == wantImages) << "the 5-minute files differ from those of one run of the same feed";
   }
   return closes;
 }
+
+// The reference is one run of the same rounds, closed once after the last.
+int JudgeCloses(const std::vector<Step>& steps) { return JudgeCloses(steps, Plain(steps)); }
 
 // Exits and starts inside the day, closes repeated in later starts, the
 // close offered the next morning, sessions left at various minutes.
@@ -176,11 +193,11 @@ TEST(FiveMinuteBarsAcrossRuns, AHeldDayIsFrozenWholeWhateverHourTheCloseWasDecli
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const bool openYes = std::string(c.name).ends_with("Yes");
-    double lastTraded = 0;
+    const double lastTraded = LastTraded(monday);
     std::map<std::int32_t, std::vector<store::BarRec>> want;
     {
       Runs ref;
-      for (const Step& s : Plain(monday, &lastTraded)) ref.Run(s);
+      for (const Step& s : Plain(monday)) ref.Run(s);
       want = ref.Mnt();
     }
     Runs r;
@@ -212,6 +229,60 @@ TEST(FiveMinuteBarsAcrossRuns, AHeldDayIsFrozenWholeWhateverHourTheCloseWasDecli
     ExpectSound(r, kMonday, lastTraded);
     EXPECT_EQ(r.Mnt(), want) << "the held day's close wrote other bars than a close in its own session";
   }
+}
+
+// A day of which the minute store recorded no minute: its only run lay within
+// one market minute (opened by itself at 14:40:00, left at 14:40:08), or it
+// was opened after the session by the menu's 开盘处理 and its feed taken in
+// then.  Closed once, then again after one, two and three starts on later
+// days past 15:00, where index records move the market clock to 15:00 (and a
+// close marked the day at 15:00): every close writes the bars of the
+// reference byte for byte, their volumes summing to the day bar, none after
+// the day's last trade in a session (for the day opened after its session,
+// none after 15:00).
+TEST(FiveMinuteBarsAcrossRuns, ADayWithoutARecordedMinuteEndsAtItsLastTradeAtEveryClose) {
+  const std::vector<Step> oneMinute = {Feed(At(14, 40), At(14, 40)), Exit(At(14, 40, 8))};
+  {
+    Runs r;
+    for (const Step& s : oneMinute) r.Run(s);
+    ASSERT_EQ(r.market.DataDate, kMonday);
+    ASSERT_EQ(store::DayLastRecordedMinute(r.market.Minutes), -1) << "the case needs a day without a recorded minute";
+  }
+  const std::vector<Step> openedLate = {Feed(At(15, 29), At(15, 29)), OpenMenu(At(15, 31), kMonday, MsgBoxAnswer::Yes),
+                                        Feed(At(15, 31, 20), At(15, 32, 20))};
+  const struct {
+    const char* name;
+    std::vector<Step> day;    // the day's runs, up to its first close
+    bool plain;               // the reference is one run of the same rounds (else the day's own first close)
+  } days[] = {
+      {"one minute, closed at a 15:09 start", {Start(At(15, 9)), Close(At(15, 9, 30))}, true},
+      {"one minute, closed at a 15:09 start that took in the feed",
+       {Start(At(15, 9)), Feed(At(15, 9), At(15, 9, 40)), Close(At(15, 10))}, true},
+      {"opened after the session by the menu, its feed taken in then", {Close(At(15, 33))}, false},
+  };
+  const std::int32_t later[] = {kTuesday, kWednesday, kThursday};
+  for (const auto& d : days) {
+    for (int starts = 1; starts <= 3; ++starts) {
+      SCOPED_TRACE(std::string(d.name) + ", then " + std::to_string(starts) + " start(s) on later days");
+      std::vector<Step> steps = d.plain ? oneMinute : openedLate;
+      steps.insert(steps.end(), d.day.begin(), d.day.end());
+      const std::vector<Step> firstClose = steps;
+      double at = At(15, 40);
+      for (int k = 0; k < starts; ++k) {
+        const std::int32_t day = later[k];
+        steps.push_back(Exit(at));
+        steps.push_back(Start(At(15, 10), day, MsgBoxAnswer::No));  // not today's open
+        steps.push_back(Feed(At(15, 10), At(15, 10, 40), day));
+        at = At(15, 11);
+      }
+      steps.push_back(Close(At(15, 12), later[starts - 1]));
+      EXPECT_EQ(d.plain ? JudgeCloses(steps) : JudgeCloses(steps, firstClose), 2);
+    }
+  }
+  // Closed in its own minute (in the session), then again after the session.
+  EXPECT_EQ(JudgeCloses({Feed(At(14, 40), At(14, 40)), Close(At(14, 40, 5)), Exit(At(14, 40, 8)), Start(At(15, 9)),
+                         Close(At(15, 9, 30))}),
+            2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "receive/day_test_fixture.h"
 #include "store/minute_line.h"
 #include "store/minute_store.h"
+#include "store/trade_file.h"
 
 namespace velmo::receive {
 namespace close_min_k_test {
@@ -220,6 +221,72 @@ TEST(CloseMinK, TheBarsEndWithTheLastRecordedMinuteWhereverTheClockStands) {
     if (want.empty()) want = image;
     EXPECT_EQ(image, want);
   }
+}
+
+// A security of which the store recorded no minute (a run within one market
+// minute, a day opened after the session) ends at the minute of its newest
+// trade made in a session: trades taken in out of the sessions (before the
+// open, over the lunch break, after the close, the market clock then standing
+// at 15:00) have no minute of their own; a security that traded only there
+// ends at its newest trade's minute; one without a trade ends with the day's
+// latest.  The market clock moves none of these, wherever the trades are.
+TEST(CloseMinK, WithoutARecordedMinuteTheBarsEndAtTheLastTradeInASession) {
+  const struct {
+    const char* name;
+    std::vector<std::int16_t> times;  // market times of the share's trades, oldest first
+    std::int32_t lastBar;             // the end of its last bar
+  } cases[] = {
+      {"traded within 14:40", {1440, 1440}, 1440},
+      {"traded in the morning and at 14:41", {1000, 1441}, 1445},
+      {"then taken in after the session", {1440, 1500, 1500}, 1440},
+      {"then taken in at a start after the session, before its first tick", {1440, 1531, 1500}, 1440},
+      {"then taken in over the lunch break", {1000, 1145}, 1000},
+      {"at the morning's close", {1130}, 1130},
+      {"in the opening auction only", {925}, 935},
+      {"only after the session (a day opened then)", {1531, 1500}, 1500},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::byte> want;
+    for (const std::int32_t lastMinuteTime : {1440, 1500, 1620}) {
+      for (const bool onFile : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + ", the clock at " + std::to_string(lastMinuteTime) +
+                     (onFile ? ", the trades on file" : ", the trades in the ring"));
+        DayHarness h;
+        const store::QuoteRec& q = h.Row(h.rowSh);
+        for (const std::int16_t t : c.times) {
+          store::TradeRec r;
+          r.Time = t;
+          r.Price = q.Last;
+          r.Volume = 10;
+          ASSERT_TRUE(store::AppendTrade(h.market, h.rowSh, r, h.temp.root()));
+        }
+        if (onFile) {
+          ASSERT_TRUE(store::SaveTrades(h.market, h.temp.root()).ok());
+          ASSERT_EQ(h.market.Trades.TradeRingCount, 0);
+        }
+        h.market.LastMinuteTime = lastMinuteTime;
+        ASSERT_EQ(CloseMinK(h.env).Failed, 0);
+
+        const auto bars = h.ReadBars(h.MntPath(q));
+        ASSERT_FALSE(bars.empty());
+        EXPECT_EQ(bars.back().Date % 10000, c.lastBar);
+        EXPECT_EQ(std::accumulate(bars.begin(), bars.end(), std::int64_t{0},
+                                  [](std::int64_t s, const store::BarRec& b) { return s + b.Volume; }),
+                  q.Volume);
+        const auto sz = h.ReadBars(h.MntPath(h.Row(h.rowSzA)));
+        ASSERT_FALSE(sz.empty());
+        EXPECT_EQ(sz.back().Date % 10000, c.lastBar) << "a share without a trade ends with the day";
+        const auto image = h.temp.read(h.MntPath(q));
+        if (want.empty()) want = image;
+        EXPECT_EQ(image, want);
+      }
+    }
+  }
+  // Nothing recorded and nothing traded: the market clock's minute.
+  DayHarness h;
+  h.market.LastMinuteTime = 1440;
+  ASSERT_EQ(CloseMinK(h.env).Failed, 0);
+  EXPECT_EQ(h.ReadBars(h.MntPath(h.Row(h.rowSh))).back().Date, 11271440);
 }
 
 TEST(CloseMinK, ASecurityThatDidNotTradeGetsNoBars) {

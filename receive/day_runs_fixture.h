@@ -1,12 +1,14 @@
 #pragma once
 // Test helper (header only): the days of one feed across the runs of the
 // program, through the receive tick and the day commands on one market with a
-// faked clock.  The feed's figures follow the clock; exits save the folder and
-// starts load it again as the program does.  A case is a list of steps
-// (Feed, Exit, Start, Close, OpenMenu) that Runs::Run plays.
+// faked clock.  The feed's figures follow the clock, each rise of a day volume
+// recorded as a trade; exits save the folder and starts load it again as the
+// program does.  A case is a list of steps (Feed, Exit, Start, Close,
+// OpenMenu) that Runs::Run plays.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -22,11 +24,14 @@
 #include "store/minute_store.h"
 #include "store/quote_snapshot.h"
 #include "store/settings_file.h"
+#include "store/trade_file.h"
 
 namespace velmo::receive::testing_support::day_runs {
 
 inline constexpr std::int32_t kMonday = DayHarness::kNextDay;  // 2026-11-30: the day traded
 inline constexpr std::int32_t kTuesday = 20261201;
+inline constexpr std::int32_t kWednesday = 20261202;
+inline constexpr std::int32_t kThursday = 20261203;
 
 inline constexpr double At(int hh, int mm, int ss = 0) { return hh * 3600.0 + mm * 60.0 + ss; }
 inline constexpr double kFeedStep = 20.0;  // seconds between two rounds of the feed
@@ -108,6 +113,20 @@ struct Runs : ReceivingDayHarness {
     market.MarketSeconds = kClosedMarketSeconds;
     market.LastMinuteTime = 1500;
     (void)store::SaveSettingsHead(market, temp.root());
+    // A quote taken in is a trade where the day volume rose, at the market
+    // time, as the tick analysis records it.
+    recvHooks.AnalyseTick = [this](store::Market& m, int row, store::QuoteRec& in) {
+      store::QuoteRec& q = m.QuoteTable[row];
+      if (in.Volume > q.Volume && in.Last != 0) {
+        store::TradeRec t;
+        t.Time = static_cast<std::int16_t>(m.MarketTime);
+        t.Price = in.Last;
+        t.Volume = (in.Volume - q.Volume) / 100;
+        t.Side = store::kSideBuy;
+        store::AppendTrade(m, row, t, temp.root(), tradeHooks);
+      }
+      CopyQuoteFigures(q, in);
+    };
   }
 
   int RowOf(std::size_t j) const { return store::QuoteRowOf(market, kTraded[j].code, kTraded[j].cls); }
@@ -205,22 +224,27 @@ struct Runs : ReceivingDayHarness {
     return false;
   }
 
-  // The 5-minute files of the traded securities.
-  std::map<std::int32_t, std::vector<store::BarRec>> Mnt() const {
-    std::map<std::int32_t, std::vector<store::BarRec>> out;
-    for (const Traded& t : kTraded) {
-      store::QuoteRec q;
-      q.Code = t.code;
-      q.MarketCode = t.cls;
-      out[t.code] = ReadBars(MntPath(q));
-    }
-    return out;
-  }
-  std::int32_t DayBarVolume(const Traded& t, std::int32_t date) const {
+  // The row naming a traded security's files.
+  static store::QuoteRec FilesOf(const Traded& t) {
     store::QuoteRec q;
     q.Code = t.code;
     q.MarketCode = t.cls;
-    for (const store::BarRec& b : ReadBars(DayPath(q)))
+    return q;
+  }
+  // The 5-minute files of the traded securities.
+  std::map<std::int32_t, std::vector<store::BarRec>> Mnt() const {
+    std::map<std::int32_t, std::vector<store::BarRec>> out;
+    for (const Traded& t : kTraded) out[t.code] = ReadBars(MntPath(FilesOf(t)));
+    return out;
+  }
+  // Their bytes as they stand on file.
+  std::map<std::int32_t, std::vector<std::byte>> MntImages() const {
+    std::map<std::int32_t, std::vector<std::byte>> out;
+    for (const Traded& t : kTraded) out[t.code] = temp.read(MntPath(FilesOf(t)));
+    return out;
+  }
+  std::int32_t DayBarVolume(const Traded& t, std::int32_t date) const {
+    for (const store::BarRec& b : ReadBars(DayPath(FilesOf(t))))
       if (b.Date == date) return b.Volume;
     return -1;
   }

@@ -78,11 +78,13 @@ void printIndexLine(ReceiveEnv& env, int pane, const IndexRec& rec) {
   env.hooks.PrintStatus(pane, {segs, amount.empty() ? 2u : 3u});
 }
 
-// "创 2003-11-28 10:15:02" on small screens, "10:15:02" on wide ones.
-void printClock(ReceiveEnv& env) {
+}  // namespace
+
+void PrintStripClock(ReceiveEnv& env) {
   if (!env.hooks.PrintStatus) return;
   const double secs = std::max(0.0, env.clock.Seconds());
   const int s = static_cast<int>(std::floor(secs));
+  env.state.ClockShownSecond = s;
   char time[16];
   std::snprintf(time, sizeof time, "%02d:%02d:%02d", (s / 3600) % 100, (s / 60) % 60, s % 60);
   if (env.state.ScreenClass <= 1) {
@@ -96,6 +98,8 @@ void printClock(ReceiveEnv& env) {
     env.hooks.PrintStatus(StatusPane::kTime, {&seg, 1});
   }
 }
+
+namespace {
 
 void printName(ReceiveEnv& env, const std::array<char, 8>& nameGbk) {
   if (!env.hooks.PrintStatus) return;
@@ -248,7 +252,7 @@ bool ProcessIndexRecord(ReceiveEnv& env, int row, const IndexRec& rec) {
   // The strip's clock runs in every case: one that stands reads as a hung
   // program.
   if (FeedHeldOff(m, m.Today)) {
-    printClock(env);
+    PrintStripClock(env);
     if (!NewDayHeldOff(m, m.Today)) return false;
     const bool composite = q.Code == 1 || q.Code == 399001;
     if (!composite || rec.Last <= 0 || static_cast<double>(rec.Amount) == StoredIndexAmount(s, q, row)) return false;
@@ -271,7 +275,7 @@ bool ProcessIndexRecord(ReceiveEnv& env, int row, const IndexRec& rec) {
   if (rec.Last > 0) q.Last = rec.Last;
   q.MarketCode = MC::kIndex;
 
-  printClock(env);
+  PrintStripClock(env);
 
   // Both tests compare with the amount as it stood before this record.
   const double stored = StoredIndexAmount(s, q, row);

@@ -47,6 +47,12 @@ void HandleIndexRecord(ReceiveEnv& env, std::string_view codeText, IndexRec& rec
 // moved the market clock.
 bool ProcessIndexRecord(ReceiveEnv& env, int row, const IndexRec& rec);
 
+// The strip's clock, the PC's time ("创 2003-11-28 10:15:02" on small
+// screens, "10:15:02" on wide ones): printed at every index record, and by
+// the receive tick at each new second no record printed (no feed, or one
+// that sends no index), so the clock never stands while the program runs.
+void PrintStripClock(ReceiveEnv& env);
+
 // The breadth an index record leaves in its row: CountBreadth of the section
 // the row's code names (codes 1..11: Shanghai, 3 its B shares; 399001 and
 // up: Shenzhen, 399003 and 399108 its B shares), then the state's five

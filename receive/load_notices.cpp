@@ -123,7 +123,6 @@ std::string dayHeadFault(const store::JudgedDayState& d) {
     case F::NoTradingDay:
       return "数据日期 " + n(h.DataDate) + " 是" + (WeekdayOf(h.DataDate) == 1 ? "周日" : "周六") + "，不是交易日";
     case F::ClosedBarsMissing: return "标为已收盘，但该日日K线没有写全";
-    case F::OpenedBarsWritten: return "标为已开盘未收盘，但该日日K线已按行情表写入";
     case F::NeitherWithTrading: return "开盘、收盘标志同为 0，但行情表中已有该日的成交";
   }
   return {};

@@ -111,6 +111,8 @@ struct ReceiveState {
 
   // 1 when the screen is at most 800 pixels wide, else 2 (set by the start-up).
   int ScreenClass = 2;
+  // The second of the PC clock the strip's clock last showed (-1: none yet).
+  int ClockShownSecond = -1;
 
   // Empty while the driver is open; else the line the status strip shows
   // (taken from the driver when it is opened).

@@ -1,9 +1,12 @@
 #include "receive/receive_timer.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "platform/file_error_text.h"
 #include "receive/day_state.h"
+#include "receive/index_records.h"
 #include "receive/rcv_dispatch.h"
 #include "store/bars.h"
 #include "store/big_trade_file.h"
@@ -126,6 +129,8 @@ void Timer1_Timer(ReceiveEnv& env) {
     refreshChartAtNewMinute(env);
 
   m.ClockTime = HhmmFromSeconds(env.clock.Seconds());
+  if (static_cast<int>(std::floor(std::max(0.0, env.clock.Seconds()))) != env.state.ClockShownSecond)
+    PrintStripClock(env);
   writeBigTradesOutOfSession(env);
   if (handled > 0 && env.hooks.PacketsHandled) env.hooks.PacketsHandled(m);
 }

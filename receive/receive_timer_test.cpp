@@ -15,6 +15,29 @@ namespace {
 
 using namespace testing_support;
 
+// The strip's clock runs with the PC's whether or not any index record comes
+// (no feed, a feed held off, a weekend): each tick in a new second prints it,
+// ticks within the second print nothing more.
+TEST(ReceiveTimer, TheStripsClockRunsWithoutAnyPacket) {
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "the day closed, the feed held off" : "no feed at all");
+    Harness h;
+    if (held) {
+      h.market.DayOpened = 0;
+      h.market.DayClosed = 1;
+    }
+    std::vector<std::string> shown;
+    for (const double at : {37230.0, 37230.003, 37230.9, 37231.0, 37231.5, 37233.2}) {
+      h.clock.SetSeconds(at);
+      h.status.clear();
+      Timer1_Timer(h.env);
+      for (const StatusLine& l : h.status)
+        if (l.Pane == StatusPane::kTime) shown.push_back(l.Segments.at(0).second);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"10:20:30", "10:20:31", "10:20:33"}));
+  }
+}
+
 TEST(ReceiveTimer, MarketClockTicks) {
   const struct {
     const char* name;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/events.h"
+#include "receive/day_state.h"
 #include "receive/folder_refusal.h"
 #include "receive/load_notices.h"
 #include "platform/instance_lock.h"
@@ -191,7 +192,11 @@ StartupResult RunStartup(StartupEnv& env, StartupWindows& w, const StartupHooks&
   hooks.LoadFunctionCatalogue();
   InitRecvBuffer(rs);
   store::GetToday(m, env.clock);
-  if (m.Today > m.DataDate) store::KeepYesterdayVolume(m);
+  // Yesterday's volume is carried over only where the rows become today's
+  // without an open (the index records move the date): rows that hold an
+  // opened or closed day keep its figures until today's open, which takes
+  // yesterday's volume from the day files.
+  if (m.Today > m.DataDate && DataDateFollowsIndex(m)) store::KeepYesterdayVolume(m);
   if (m.Panes.PaneCount <= 0) m.Panes.PaneCount = kDefaultPaneCount;
 
   // Last the focus and the receive timer: no packet reaches a half-built table.

@@ -291,7 +291,9 @@ TEST(Startup, StepsRunInOrderAndLoadEveryTableBeforeTheTimer) {
   checks["EnableTimer"] = [&] {
     EXPECT_EQ(run.receive.RecvBuffer.size(), static_cast<std::size_t>(kRecvBufferPackets) * kRecvPacketSize);
     EXPECT_EQ(run.market.Today, kTuesday);
-    EXPECT_EQ(run.market.QuoteTable[40].YestVolume, run.market.QuoteTable[40].Volume);
+    // The rows of the opened 20260105 keep their own yesterday's volume
+    // until today's open.
+    EXPECT_EQ(run.market.QuoteTable[40].YestVolume, 0);
     EXPECT_EQ(run.market.Panes.PaneCount, 6);
     EXPECT_EQ(run.receive.RecvBusy, 0);
   };
@@ -342,14 +344,17 @@ TEST(Startup, StepsRunInOrderAndLoadEveryTableBeforeTheTimer) {
   EXPECT_TRUE(run.lock.held());
 }
 
-TEST(Startup, YesterdaysVolumeIsKeptOnlyForOlderData) {
+// Yesterday's volume is carried over from the rows' own only where they
+// become today's without an open (no day opened or closed: the index
+// records move the date); an opened day's rows keep theirs until the open.
+TEST(Startup, YesterdaysVolumeIsCarriedOverOnlyWhereTheRowsFollowTheIndex) {
   const struct {
     const char* name;
     std::int32_t dataDate;  // 0: no settings file
     bool kept;
   } cases[] = {
       {"no settings file: data date 0", 0, true},
-      {"data of the day before", 20260105, true},
+      {"data of the day before, opened", 20260105, false},
       {"data of today", kTuesday, false},
   };
   for (const auto& c : cases) {
@@ -944,8 +949,8 @@ TEST(Startup, ACutSnapshotIsNamedBeforeTheTradesItsLostRowsLeave) {
 
 // A settings head that leaves the day in no state the day rules cover, or
 // that reads whole but is not the folder's day (another date than the
-// snapshot's, closed where the day's bars are not written, opened where they
-// are, neither where the rows hold the day's trading), is told by name, and
+// snapshot's, closed where none of the day's bars is written, neither where
+// the rows hold the day's trading), is told by name, and
 // the day is taken from the folder: the snapshot's date, closed where every
 // security that traded has that day's bar, opened and unclosed where they
 // lack it.  A head that agrees with the folder is believed and not told.
@@ -969,6 +974,7 @@ TEST(Startup, ADamagedSettingsHeadIsToldAndTheDayTakenFromTheFolder) {
     const char* what;
     std::function<void(StartRun&)> damage;
     std::string told, toldWithoutBars;  // "": the head believed
+    bool savedOpened = false;  // the head, where believed, says opened
   } heads[] = {
       {"missing", [](StartRun& r) { fs::remove(r.temp.root().Resolve(store::kSettingsFilePath)); },
        "\\Velmo.dat 不存在，", "\\Velmo.dat 不存在，"},
@@ -997,7 +1003,10 @@ TEST(Startup, ADamagedSettingsHeadIsToldAndTheDayTakenFromTheFolder) {
            storeI16(img, 507, 0);
          });
        },
-       "\\Velmo.dat 中标为已开盘未收盘，但该日日K线已按行情表写入，", ""},
+       // Believed with the bars written too: a close cut short after them
+       // leaves them so, and only the day kept opened offers the close that
+       // writes its panel records and 5-minute bars.
+       "", "", true},
   };
   for (const bool barsWritten : {true, false}) {
     for (const auto& h : heads) {
@@ -1021,10 +1030,11 @@ TEST(Startup, ADamagedSettingsHeadIsToldAndTheDayTakenFromTheFolder) {
       ASSERT_EQ(run.Start(), StartupResult::Started);
 
       const store::Market& m = run.market;
-      EXPECT_EQ(m.DataDate, kDataDay);
-      EXPECT_EQ(m.DayOpened, barsWritten ? 0 : 1);
-      EXPECT_EQ(m.DayClosed, barsWritten ? 1 : 0);
       const std::string& told = barsWritten ? h.told : h.toldWithoutBars;
+      const bool closed = told.empty() ? !h.savedOpened : barsWritten;
+      EXPECT_EQ(m.DataDate, kDataDay);
+      EXPECT_EQ(m.DayOpened, closed ? 0 : 1);
+      EXPECT_EQ(m.DayClosed, closed ? 1 : 0);
       const auto shown = run.windows.strip.texts(StatusPane::kEvents);
       if (told.empty()) {
         EXPECT_TRUE(run.start.LoadNotices.empty()) << ::testing::PrintToString(run.start.LoadNotices);
@@ -1039,8 +1049,42 @@ TEST(Startup, ADamagedSettingsHeadIsToldAndTheDayTakenFromTheFolder) {
       }
       // The day rules at Wednesday's first index record, 10:00.
       EXPECT_FALSE(DataDateFollowsIndex(m)) << "the new day's quotes would go into the old day's rows";
-      EXPECT_EQ(AutoOpenDue(m, 1000), barsWritten);
-      EXPECT_EQ(DueDayOffer(m, kNextDay, 1000), barsWritten ? DayOffer::None : DayOffer::CloseOldDay);
+      EXPECT_EQ(AutoOpenDue(m, 1000), closed);
+      EXPECT_EQ(DueDayOffer(m, kNextDay, 1000), closed ? DayOffer::None : DayOffer::CloseOldDay);
+    }
+  }
+}
+
+// A start on a later day leaves yesterday's volume of the rows as saved
+// where they still hold the data date's figures until the open (opened or
+// closed, on the next weekday before the open or on a weekend): carried over
+// from their own volume, 昨量比 read 1.00 on every row and the held day's
+// snapshot changed; the open takes it from the day files.
+TEST(Startup, AStartOnALaterDayKeepsYesterdaysVolumeOfRowsThatHoldTheDataDate) {
+  constexpr std::int32_t kDataDay = 20261215, kNextDay = 20261216, kSaturday = 20261219;
+  for (const bool closed : {false, true}) {
+    for (const std::int32_t day : {kNextDay, kSaturday}) {
+      SCOPED_TRACE(std::string(closed ? "closed" : "opened") + ", started on " + std::to_string(day));
+      StartRun run;
+      run.clock.Set(day, 9 * 3600.0);
+      run.WriteFolder(kDataDay);
+      std::vector<store::QuoteRec> rows = SnapshotRows(kSnapshotRows);
+      for (store::QuoteRec& q : rows) q.YestVolume = 777;
+      run.temp.write(store::kSnapshotPath, FiveLevelFile(rows, kDataDay));
+      if (closed) {
+        auto img = ReadWholeFile(run.temp.root().Resolve(store::kSettingsFilePath));
+        ASSERT_TRUE(img.ok());
+        storeI16(*img, 503, 0);
+        storeI16(*img, 507, 1);
+        run.temp.write(store::kSettingsFilePath, *img);
+        for (const store::QuoteRec& q : rows)
+          run.temp.write(*store::BarFilePath(store::BarFileKind::Day, q.MarketCode, store::CodeText(q.Code)),
+                         EncodeRecordImage(std::vector<store::BarRec>{CloseDayBar(q, kDataDay)}, store::encodeBarRec));
+      }
+      ASSERT_EQ(run.Start(), StartupResult::Started);
+      ASSERT_EQ(run.market.DayClosed, closed ? 1 : 0);
+      for (int row = 1; row <= run.market.QuoteCount; ++row)
+        ASSERT_EQ(run.market.QuoteTable[row].YestVolume, 777) << "row " << row;
     }
   }
 }

@@ -67,6 +67,7 @@ SelDay SelEngine::takeDay(const store::Market& m, std::int32_t selHistDate, bool
   SelDay day;
   day.Day = store::BarDayOf(m);
   day.Day.Minutes = nullptr;
+  day.Day.Trades = nullptr;  // the receive loop adds trades meanwhile
   day.ElapsedMinutes = m.ElapsedMinutes;
   day.SelHistDate = selHistDate;
   // Today's minutes join intraday bars while the day is open; the receive

@@ -31,7 +31,7 @@ BarSecurity CurrentSecurity(const Market& m) {
 }
 
 BarDay BarDayOf(const Market& m) {
-  return BarDay{m.DataDate, m.DayClosed, m.LastMinuteTime, m.SessionTimes, &m.Minutes};
+  return BarDay{m.DataDate, m.DayClosed, m.LastMinuteTime, m.SessionTimes, &m.Minutes, &m};
 }
 
 bool LoadBars(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, std::int16_t period, const BarDay& day,

@@ -58,6 +58,10 @@ struct BarDay {
   SessionTimeArray SessionTimes{930, 1130, 1300, 1500};
   // Today's minute store; nullptr is a store without any recorded minute.
   const MinuteStore* Minutes = nullptr;
+  // The market whose trades (its trade chain and rows) end today's series of
+  // a security without a recorded minute (store/intraday_bars.h); nullptr:
+  // no trade is known.
+  const Market* Trades = nullptr;
 };
 
 // What a caller keeps from load to load.
@@ -143,7 +147,9 @@ void LoadMinuteKline(BarSet& out, BarLoadContext& ctx, const BarSecurity& s, con
 // on (the stored bars before it stay), with what that load sets of it:
 // BarCount, BarStartMinute, BarStartVolume, TodayLastMinute.  Nothing changes
 // without an intraday load of the open day, or while the security has not
-// traded.
-void RebuildTodayMinuteBars(BarSet& out, const BarSecurity& s, const BarDay& day, std::int16_t N);
+// traded.  `root`: the folder of the trade file (nullptr: only the store's
+// minutes and the clock end today's series, as with day.Trades nullptr).
+void RebuildTodayMinuteBars(BarSet& out, const BarSecurity& s, const BarDay& day, std::int16_t N,
+                            const DataRoot* root);
 
 }  // namespace velmo::store

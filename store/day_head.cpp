@@ -103,12 +103,30 @@ DayHeadFault structuralFault(const DayHead& h) {
 bool beforeToday(std::int32_t date, std::int32_t today) { return today != 0 && date < today; }
 
 // Whether the flags of a head whose date agrees are contradicted by the
-// rows against the day files.
-DayHeadFault flagsAgainstFiles(const DayHead& h, const RowsAgainstFiles& r, std::int32_t today) {
-  if (h.DayClosed == 1) return r.withoutBar > 0 ? DayHeadFault::ClosedBarsMissing : DayHeadFault::None;
-  if (h.DayOpened == 1)
-    return r.traded > 0 && r.withRowVolume == r.traded && beforeToday(h.DataDate, today) ? DayHeadFault::OpenedBarsWritten
-                                                                                        : DayHeadFault::None;
+// rows against the day files (`rowsDated`: the snapshot carries the rows'
+// date, and it is the head's).  An opened head reads no file (`files` is
+// not called).
+//   - An opened day whose bars are all written is no contradiction: a close
+//     cut short after its day bars (killed, or a full disk) leaves them so,
+//     its panel records and 5-minute bars not yet written, and only the day
+//     kept opened offers the close that completes them; on a day closed
+//     indeed, that close writes the same figures again.
+//   - A closed day lacks its close's bars.  Where the snapshot carries the
+//     head's date, that is where no traded security has its bar of the date
+//     (no close of it ever ran): a few rows without one are no sign of an
+//     unclosed day, as a day import of an earlier closed day leaves the rows
+//     with the later day's volumes under its date, and taken for unclosed,
+//     its close would write bars of that date from another day's prices.
+//     Where the rows carry no date of their own, any traded security
+//     without its bar contradicts the head.
+template <class Files>
+DayHeadFault flagsAgainstFiles(const DayHead& h, bool rowsDated, Files&& files) {
+  if (h.DayOpened == 1) return DayHeadFault::None;
+  const RowsAgainstFiles& r = files();
+  if (h.DayClosed == 1) {
+    const bool missing = rowsDated ? r.traded > 0 && r.withoutBar == r.traded : r.withoutBar > 0;
+    return missing ? DayHeadFault::ClosedBarsMissing : DayHeadFault::None;
+  }
   return r.traded > 0 ? DayHeadFault::NeitherWithTrading : DayHeadFault::None;
 }
 
@@ -145,8 +163,10 @@ JudgedDayState JudgeDayState(const Market& m, const DataRoot& root, const DayHea
       s.Fault = DayHeadFault::OtherDateThanRows;
     else if (!IsTradingDay(head.DataDate))
       s.Fault = DayHeadFault::NoTradingDay;
-    else if (!(head.DayOpened == 1 && !beforeToday(head.DataDate, today)))
-      s.Fault = flagsAgainstFiles(head, filesOf(head.DataDate), today);
+    else
+      s.Fault = flagsAgainstFiles(head, IsValidDate(snapshotDate), [&]() -> const RowsAgainstFiles& {
+        return filesOf(head.DataDate);
+      });
   }
   if (s.Fault == DayHeadFault::None) {
     s.DataDate = head.DataDate;

@@ -78,7 +78,6 @@ enum class DayHeadFault {
   OtherDateThanRows,   // not the snapshot's date
   NoTradingDay,        // a Saturday or a Sunday
   ClosedBarsMissing,   // closed, a traded security lacks the date's bar
-  OpenedBarsWritten,   // opened before today, every traded security's bar written with its volume
   NeitherWithTrading,  // neither, the rows hold the date's trading
 };
 

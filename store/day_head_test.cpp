@@ -51,14 +51,14 @@ TEST(DayHead, ADayWithoutTradingIsClosedBeforeTodayAndOpenedToday) {
 
 // A head that reads whole is believed only where it agrees with the folder:
 // the snapshot's date (the rows' own), a trading day, closed only where the
-// traded securities' bars of the date are written, opened before today only
-// where they are not all written with the rows' volumes, neither only where
-// the rows hold no trading.  A date after
+// day's close wrote its bars (where the rows carry no date, every traded
+// security's), opened whatever its bars, neither only where the rows hold no
+// trading.  A date after
 // today is no fault of the head (the clock is behind).  A head set aside
 // gives the folder's state.
 TEST(DayHead, AWholeHeadIsBelievedOnlyWhereItAgreesWithTheFolder) {
   constexpr std::int32_t kMonday = 20261214, kTuesday = 20261215, kWednesday = 20261216, kSunday = 20261213;
-  enum Bars { kNoBars, kBarsWritten, kBarsOfOtherVolume };
+  enum Bars { kNoBars, kBarsWritten, kBarsOfOtherVolume, kBarsButOne };
   const struct {
     const char* what;
     std::int32_t headDate;
@@ -71,13 +71,19 @@ TEST(DayHead, AWholeHeadIsBelievedOnlyWhereItAgreesWithTheFolder) {
   } cases[] = {
       {"closed, bars written", kTuesday, 0, 1, kTuesday, kWednesday, kBarsWritten, DayHeadFault::None, kTuesday, 0, 1},
       {"closed, no bars", kTuesday, 0, 1, kTuesday, kWednesday, kNoBars, DayHeadFault::ClosedBarsMissing, kTuesday, 1, 0},
+      // As a day import of the date leaves the rows after a later day: one
+      // security that traded that later day has no bar of the date.
+      {"closed, one traded security without a bar", kTuesday, 0, 1, kTuesday, kWednesday, kBarsButOne,
+       DayHeadFault::None, kTuesday, 0, 1},
+      {"closed, one traded security without a bar, the rows undated", kTuesday, 0, 1, 0, kWednesday, kBarsButOne,
+       DayHeadFault::ClosedBarsMissing, kTuesday, 1, 0},
       {"closed the same evening, no bars", kTuesday, 0, 1, kTuesday, kTuesday, kNoBars, DayHeadFault::ClosedBarsMissing,
        kTuesday, 1, 0},
       {"opened today, bars of a close before 15:00", kTuesday, 1, 0, kTuesday, kTuesday, kBarsWritten,
        DayHeadFault::None, kTuesday, 1, 0},
       {"opened yesterday, no bars", kTuesday, 1, 0, kTuesday, kWednesday, kNoBars, DayHeadFault::None, kTuesday, 1, 0},
-      {"opened yesterday, bars written", kTuesday, 1, 0, kTuesday, kWednesday, kBarsWritten,
-       DayHeadFault::OpenedBarsWritten, kTuesday, 0, 1},
+      {"opened yesterday, bars written (a close cut short after them)", kTuesday, 1, 0, kTuesday, kWednesday,
+       kBarsWritten, DayHeadFault::None, kTuesday, 1, 0},
       {"opened yesterday, bars of the morning", kTuesday, 1, 0, kTuesday, kWednesday, kBarsOfOtherVolume,
        DayHeadFault::None, kTuesday, 1, 0},
       {"neither today, no bars", kTuesday, 0, 0, kTuesday, kTuesday, kNoBars, DayHeadFault::NeitherWithTrading,
@@ -106,7 +112,7 @@ TEST(DayHead, AWholeHeadIsBelievedOnlyWhereItAgreesWithTheFolder) {
     const Market m = ThreeSecurityMarket();
     for (int row = 1; row <= m.QuoteCount; ++row) {
       const QuoteRec& q = m.QuoteTable[row];
-      if (c.bars == kNoBars) continue;
+      if (c.bars == kNoBars || (c.bars == kBarsButOne && row == m.QuoteCount)) continue;
       BarRec bar = LiveDayBar(q, kTuesday, q.MarketCode == MarketCode::kIndex, true);
       if (c.bars == kBarsOfOtherVolume) bar.Volume /= 2;
       temp.write(*BarFilePath(BarFileKind::Day, q.MarketCode, CodeText(q.Code)),
@@ -123,11 +129,9 @@ TEST(DayHead, AWholeHeadIsBelievedOnlyWhereItAgreesWithTheFolder) {
 
 
 // A table large enough that its day files are read by several threads: a
-// closed head is believed with every traded security's bar written, and set
-// aside with one missing wherever it stands in the table (the first, the
-// middle or the last row); an opened head before today is set aside with
-// every bar written with the rows' volumes, and believed where one holds
-// another.
+// closed head over undated rows is believed with every traded security's bar
+// written, and set aside with one missing wherever it stands in the table
+// (the first, the middle or the last row).
 TEST(DayHead, EveryTradedSecurityOfALargeTableIsCompared) {
   constexpr std::int32_t kMonday = 20261214, kTuesday = 20261215, kWednesday = 20261216;
   constexpr int kRows = 1100;  // two readers
@@ -147,21 +151,18 @@ TEST(DayHead, EveryTradedSecurityOfALargeTableIsCompared) {
   };
   for (int row = 1; row <= kRows; ++row) writeBar(row, kTuesday, true);
   const DayHead closed{static_cast<std::int64_t>(kSettingsFileSize), kTuesday, 0, 1};
-  const DayHead opened{static_cast<std::int64_t>(kSettingsFileSize), kTuesday, 1, 0};
-  JudgedDayState s = JudgeDayState(m, temp.root(), closed, kTuesday, kWednesday);
+  constexpr std::int32_t kUndated = 0;
+  JudgedDayState s = JudgeDayState(m, temp.root(), closed, kUndated, kWednesday);
   EXPECT_EQ(s.Fault, DayHeadFault::None);
   EXPECT_EQ(s.TradedRows, kRows);
   EXPECT_EQ(s.RowsWithoutBar, 0);
-  EXPECT_EQ(JudgeDayState(m, temp.root(), opened, kTuesday, kWednesday).Fault, DayHeadFault::OpenedBarsWritten);
   for (const int row : {1, kRows / 2, kRows}) {
     SCOPED_TRACE(row);
     writeBar(row, kMonday, true);
-    s = JudgeDayState(m, temp.root(), closed, kTuesday, kWednesday);
+    s = JudgeDayState(m, temp.root(), closed, kUndated, kWednesday);
     EXPECT_EQ(s.Fault, DayHeadFault::ClosedBarsMissing);
     EXPECT_EQ(s.RowsWithoutBar, 1);
     EXPECT_EQ(s.DayOpened, 1);
-    writeBar(row, kTuesday, false);
-    EXPECT_EQ(JudgeDayState(m, temp.root(), opened, kTuesday, kWednesday).Fault, DayHeadFault::None);
     writeBar(row, kTuesday, true);
   }
 }

@@ -5,6 +5,8 @@
 
 #include "platform/rounding.h"
 #include "store/bar_accumulator.h"
+#include "store/market.h"
+#include "store/trade_file.h"
 
 namespace velmo::store {
 
@@ -74,11 +76,40 @@ std::int32_t IntradayBarEndTime(int bar, int minutesPerBar) {
   return MinIdxToTime(IntradayBarLastMinute(bar, minutesPerBar));
 }
 
-int TodaySeriesLast(const MinuteStore& s, int slot, int clockMinute, int& dayLast) {
+int LastTradedMinute(const TradeChain& c, std::int32_t slot, const SessionTimeArray& sessions, const DataRoot& root) {
+  int newest = -1, inSession = -1;
+  WalkTradesBack(c, slot, root, [&](const TradeRec& t) {
+    const int minute = TimeToMinuteIndex(t.Time, sessions);
+    if (newest < 0) newest = minute;
+    if (SessionFlag(t.Time, sessions) == 0 || t.Time >= sessions[3]) return true;
+    inSession = minute;
+    return false;
+  });
+  return inSession >= 0 ? inSession : newest;
+}
+
+int TodaySeriesLast(const MinuteStore& s, int slot, int clockMinute, const Market* trades, const DataRoot* root,
+                    int& dayLast) {
   const int own = LastRecordedMinute(s, slot);
   if (own >= 0) return own;
-  if (dayLast == -2) dayLast = DayLastRecordedMinute(s);
-  return dayLast >= 0 ? dayLast : std::clamp(clockMinute, 0, kChartMinutes);
+  if (trades == nullptr) root = nullptr;
+  if (root != nullptr) {
+    const int traded = LastTradedMinute(trades->Trades, slot, trades->SessionTimes, *root);
+    if (traded >= 0) return traded;
+  }
+  if (dayLast == -2) {
+    dayLast = DayLastRecordedMinute(s);
+    if (dayLast < 0 && root != nullptr) {
+      const Market& m = *trades;
+      const int rows = std::clamp(m.QuoteCount, 0, std::max(m.QuoteTable.HighestRow(), 0));
+      for (int i = 1; i <= rows; ++i) {
+        const QuoteRec& r = m.QuoteTable[i];
+        if (TradedToday(r)) dayLast = std::max(dayLast, LastTradedMinute(m.Trades, r.Slot, m.SessionTimes, *root));
+      }
+    }
+    if (dayLast < 0) dayLast = std::clamp(clockMinute, 0, kChartMinutes);
+  }
+  return dayLast;
 }
 
 bool TradedToday(const QuoteRec& r) { return r.Last != 0 && r.Volume != 0; }

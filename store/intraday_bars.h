@@ -4,13 +4,16 @@
 // the live merge that keeps them current, so that the chart shows today the
 // bars the close writes, merged live or reloaded alike.
 //
-//   series  a security's day runs from minute 0 (09:30) to the last minute
-//           the minute store recorded for it (TodaySeriesLast), the row's
-//           live figures in that minute: what the row took in after it has no
-//           minute of its own (the quotes before an exit, or after the
-//           session) until the next minute is recorded.  A clock that ran on
-//           without a minute recorded (an exit, a start after the session, a
-//           close marking the day at 15:00) adds none.
+//   series  a security's day runs from minute 0 (09:30) to its last minute
+//           (TodaySeriesLast), the row's live figures in that minute: what the
+//           row took in after it has no minute of its own (the quotes before
+//           an exit, or after the session) until the next minute is recorded.
+//           Its last minute is the last the minute store recorded for it;
+//           without one (a run within one market minute, a day opened after
+//           the session, a security added during the day) that of its newest
+//           trade made in a session; without a trade either, the day's.  A
+//           clock that ran on without a minute recorded (an exit, a start
+//           after the session, a close marking the day at 15:00) adds none.
 //   bars    5 minutes a bar on the trading day's grid: the first takes
 //           minutes 0..5 (the opening auction's minute in it), each further
 //           one the 5 minutes up to its end; a bar is dated by its place, the
@@ -37,11 +40,15 @@
 #include <span>
 #include <vector>
 
+#include "platform/data_root.h"
 #include "store/bar_rec.h"
 #include "store/minute_store.h"
 #include "store/quote_rec.h"
 
 namespace velmo::store {
+
+struct Market;
+struct TradeChain;
 
 // The bar of the day (1-based) that minute `minute` (0..240) falls in, N
 // minutes a bar (N 5..240, taken down to a multiple of 5).
@@ -52,13 +59,30 @@ int IntradayBarFirstMinute(int bar, int minutesPerBar);
 int IntradayBarLastMinute(int bar, int minutesPerBar);
 std::int32_t IntradayBarEndTime(int bar, int minutesPerBar);
 
+// The minute (0..240) of the newest trade of `slot` made in a session, or,
+// where it made none there, of its newest trade; -1 when it has none.  Each
+// trade carries the market time it was taken in at, which no later start,
+// exit or close moves.  Out of the sessions (before the open, over the lunch
+// break, and from the afternoon close on, when the market clock stands at
+// 15:00 whatever the hour) a trade is a quote the market made earlier, taken
+// in late: like a quote taken in after the last recorded minute, it has no
+// minute of its own, and its volume goes to the series' last minute.
+int LastTradedMinute(const TradeChain& c, std::int32_t slot, const SessionTimeArray& sessions, const DataRoot& root);
+
 // The last minute (0..240) of today's series of slot `slot`: the last minute
-// the store recorded for it; for a slot without one (a security added during
-// the day, a slot beyond the store), the store's last recorded minute of any
-// slot; for a store without any, `clockMinute` (the minute of
-// LastMinuteTime).  `dayLast` caches the store's last minute over several
-// slots: -2 before it is looked up.
-int TodaySeriesLast(const MinuteStore& s, int slot, int clockMinute, int& dayLast);
+// the store `s` recorded for it; for a slot without one, its last traded
+// minute (LastTradedMinute); for one without a trade either, the day's: the
+// store's last recorded minute of any slot, else the latest last traded
+// minute of any row that traded today, else `clockMinute` (the minute of
+// LastMinuteTime).  All of these stand once the day's quotes are taken in, so
+// every close of the day, every load and every live merge finds the same
+// minute; the market clock, which exits, starts and closes move, counts only
+// where nothing else is known.  The trades are those of `trades` (its trade
+// chain, sessions and rows) with the trade file of `root`; either nullptr:
+// no trade is known.  `dayLast` caches the day's minute over several slots:
+// -2 before it is looked up.
+int TodaySeriesLast(const MinuteStore& s, int slot, int clockMinute, const Market* trades, const DataRoot* root,
+                    int& dayLast);
 
 // A security's day has minutes of its own when it traded today (a last price
 // and a day volume): the close writes bars only for such a security.

@@ -92,15 +92,17 @@ const MinuteStore& noMinutes() {
 
 // Today's bars from position `from` on, while the day is open and the
 // security has traded today: the bars of the one rule (store/intraday_bars.h)
-// over its raw series up to its last recorded minute.  Returns the position
-// after today's last bar (`from` without any).
-std::int64_t todayBars(BarSet& k, const QuoteRec& r, const BarDay& day, int n5, std::int64_t from) {
+// over its raw series up to its last minute (TodaySeriesLast).  Returns the
+// position after today's last bar (`from` without any).
+std::int64_t todayBars(BarSet& k, const QuoteRec& r, const BarDay& day, const DataRoot* root, int n5,
+                       std::int64_t from) {
   k.TodayFirstBar = from;
   k.TodayLastMinute = -1;
   if (day.DayClosed != 0 || !TradedToday(r)) return from;
   const MinuteStore& minutes = day.Minutes ? *day.Minutes : noMinutes();
   int dayLast = -2;
-  const int last = TodaySeriesLast(minutes, r.Slot, TimeToMinuteIndex(day.LastMinuteTime, day.SessionTimes), dayLast);
+  const int last = TodaySeriesLast(minutes, r.Slot, TimeToMinuteIndex(day.LastMinuteTime, day.SessionTimes),
+                                   day.Trades, root, dayLast);
   std::array<MinuteRec, kMinutesPerSlot + 1> line;
   RawMinuteSeries(line, minutes, r.Slot, last, r);
   IntradayTail tail;
@@ -160,7 +162,7 @@ void LoadMinuteKline(BarSet& k, BarLoadContext& ctx, const BarSecurity& s, const
 
   // Today's bars, while the day is open and the security has traded; the
   // live figures are in their last minute.
-  const std::int64_t next = todayBars(k, *r, day, n5, l);
+  const std::int64_t next = todayBars(k, *r, day, &root, n5, l);
   if (next > l) {
     k.BarCount = static_cast<std::int32_t>(next - 1);
     EnsureBarPosition(k.Bars, next + 240 / n5 + 1);
@@ -189,13 +191,14 @@ void LoadMinuteKline(BarSet& k, BarLoadContext& ctx, const BarSecurity& s, const
   EnsureBarPosition(k.Bars, l + 240 / n5 + 2);
 }
 
-void RebuildTodayMinuteBars(BarSet& k, const BarSecurity& s, const BarDay& day, std::int16_t N) {
+void RebuildTodayMinuteBars(BarSet& k, const BarSecurity& s, const BarDay& day, std::int16_t N,
+                            const DataRoot* root) {
   const QuoteRec* r = s.Row;
   const std::int64_t from = k.TodayFirstBar;
   if (!r || from < 1 || day.DayClosed != 0) return;
   const int n5 = std::clamp<int>(N, 5, 240);
   const std::int64_t was = k.BarCount;
-  const std::int64_t next = todayBars(k, *r, day, n5, from);
+  const std::int64_t next = todayBars(k, *r, day, root, n5, from);
   if (next <= from) return;  // not traded: the bars stay as the load left them
   k.BarCount = static_cast<std::int32_t>(next - 1);
   // A day that ends in fewer bars than before (minutes no longer recorded)

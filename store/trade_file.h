@@ -199,7 +199,8 @@ struct TradeChainCheck {
 // are left from an interrupted save (or an older day) and will be written
 // over.  An index entry naming a record beyond Count (an index saved after
 // the state file of the last completed save) is followed back through the
-// file to the security's last record within Count.  So no chain reaches a
+// file to the security's last record within Count (one pass over the
+// records beyond it, however many entries name them).  So no chain reaches a
 // record that the next trade overwrites.
 //
 // Not believed (a state file damaged or missing): the counters are rebuilt
@@ -208,10 +209,19 @@ struct TradeChainCheck {
 //
 // Chains on file that no entry reaches any more go back to the one security
 // that lost its chain and whose day's low and high (snapshot) hold every
-// price of the chain; a chain that fits more than one stays unowned.
+// price of the chain; a chain that fits more than one stays unowned.  That
+// costs a search among the securities per chain and at most 8 bytes a
+// chain, however many chains fit however many securities.
 //
 // Each kept entry's TradeCount is the number of records its chain holds.
 TradeChainCheck ReconcileTradeChain(Market& m, const DataRoot& root, bool stateBelieved = true);
+
+// Today's trades of `slot`, newest first, each handed to `visit` until it
+// returns false or the chain ends: recent ones from the ring, older ones from
+// the trade file.  A chain that breaks (a record in neither, a previous trade
+// not of a smaller number) ends there.
+void WalkTradesBack(const TradeChain& c, std::int32_t slot, const DataRoot& root,
+                    const std::function<bool(const TradeRec&)>& visit);
 
 // Fills CurTrades with the trades of the security in CurSlot, oldest first:
 // mode 1 the newest SideTradeRows of them (all when fewer), any other mode all

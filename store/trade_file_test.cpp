@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <random>
 
 #include "platform/clock.h"
 #include "platform/record_image.h"
@@ -17,6 +19,7 @@ namespace {
 
 using testing_support::BytesReadSoFar;
 using testing_support::FromHex;
+using testing_support::MakeQuote;
 using testing_support::TempRoot;
 using testing_support::ThreeSecurityMarket;
 
@@ -462,6 +465,201 @@ TEST(ReconcileTradeChain, KeepsEveryChainUpToItsLastWholeLinkedRecordAndCountsWh
   }
 }
 
+// A day whose index lost entries (emptied, or naming a record that another
+// follows, which the check empties) over the chains of securities whose day's
+// ranges overlap, with stray chains of one or two records among them; or, of
+// a few hundred securities whose ranges nest, with stray one-record chains
+// within the lows of the first 1, 2, 3 ... of them (so that most chains go
+// back in a later pass).
+struct LostChainDay {
+  struct Chain {
+    std::int32_t top, records, low, high;
+  };
+  struct Owner {
+    std::size_t slot;
+    std::int32_t counted;
+    std::int32_t low, high;
+  };
+  TempRoot t;
+  Market m;
+  std::vector<Chain> orphans;  // the chains no entry keeps, by newest record
+  std::vector<Owner> owners;   // the entries that lost their chain, by slot
+  std::vector<TradeIdxRec> want;  // the entries before any chain is given back
+  std::int32_t total = 0;
+  std::int64_t kept = 0;  // the trades of the chains kept by their entries
+  int named = 0;          // entries that name a followed record
+};
+
+void MakeLostChainDay(std::uint32_t seed, bool nested, LostChainDay& d) {
+  std::mt19937 gen(seed);
+  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
+  const int n = nested ? pick(350, 450) : pick(1, 12);
+  d.m.QuoteTable.Create(n + 5);
+  for (int row = 1; row <= n; ++row) {
+    QuoteRec q = MakeQuote(600000 + row, MarketCode::kShA, "x", 10000, static_cast<std::int16_t>(row));
+    q.Low = nested ? 1000 + 10 * row : 1000 + 10 * pick(0, 12);
+    q.High = nested ? 1000000 - 10 * row + pick(0, 40) : q.Low + 10 * pick(0, 12);
+    if (pick(0, 7) == 0) q.High = 0;  // did not trade
+    d.m.QuoteTable[row] = q;
+  }
+  d.m.QuoteCount = d.m.SortedCount = n;
+  CreateTradeIndexes(d.m, d.t.root(), false);
+
+  enum Kind { kNone, kNamed, kLost, kFollowed, kStray };
+  struct Build {
+    int slot;
+    Kind kind;
+    std::vector<std::int32_t> prices, numbers;
+  };
+  std::vector<Build> chains;
+  for (int row = 1; row <= n; ++row) {
+    const QuoteRec& q = d.m.QuoteTable[row];
+    const auto kind = q.High == 0 ? kNone : static_cast<Kind>(pick(kNone, kFollowed));
+    if (kind == kNone) continue;
+    Build b{row, kind, {}, {}};
+    for (int k = pick(kind == kFollowed ? 2 : 1, 4); k > 0; --k) b.prices.push_back(10 * pick(q.Low / 10, q.High / 10));
+    chains.push_back(b);
+  }
+  if (nested) {
+    // One chain within the lows of the first j securities only, for each j,
+    // and now and then a second.
+    for (int j = 1; j <= n; ++j)
+      for (int k = pick(0, 3) == 0 ? 2 : 1; k > 0; --k) chains.push_back({0, kStray, {1000 + 10 * j + pick(0, 9)}, {}});
+  } else {
+    for (int k = pick(0, 6); k > 0; --k) {
+      Build b{0, kStray, {}, {}};
+      for (int r = pick(1, 2); r > 0; --r) b.prices.push_back(10 * pick(99, 125));
+      chains.push_back(b);
+    }
+  }
+  // The records of all chains taken in a random turn, each chain's in order.
+  std::vector<std::size_t> turn;
+  for (std::size_t i = 0; i < chains.size(); ++i) turn.insert(turn.end(), chains[i].prices.size(), i);
+  std::shuffle(turn.begin(), turn.end(), gen);
+  std::vector<TradeRec> recs;
+  for (const std::size_t i : turn) {
+    Build& b = chains[i];
+    TradeRec r;
+    r.Price = b.prices[b.numbers.size()];
+    r.PrevTrade = b.numbers.empty() ? -1 : b.numbers.back();
+    recs.push_back(r);
+    b.numbers.push_back(static_cast<std::int32_t>(recs.size()));
+  }
+  d.total = static_cast<std::int32_t>(recs.size());
+  if (!recs.empty()) d.t.write(kTradeFilePath, EncodeTrades(recs));
+  d.m.Trades.TradeSeq = d.m.Trades.TradeFlushed = d.total;
+
+  std::vector<std::int32_t> counted(static_cast<std::size_t>(n) + 1, 0);
+  for (const Build& b : chains) {
+    const auto records = static_cast<std::int32_t>(b.numbers.size());
+    TradeIdxRec& e = d.m.Trades.TradeIndex[static_cast<std::size_t>(b.slot)];
+    if (b.kind == kNamed) {
+      e.LastTrade = b.numbers.back();
+      e.TradeCount = records;
+      d.kept += records;
+      continue;
+    }
+    if (b.kind == kFollowed) {
+      e.LastTrade = b.numbers.front();
+      e.TradeCount = records;
+      counted[static_cast<std::size_t>(b.slot)] = records;
+      ++d.named;
+    }
+    const auto [low, high] = std::minmax_element(b.prices.begin(), b.prices.end());
+    d.orphans.push_back({b.numbers.back(), records, *low, *high});
+  }
+  std::sort(d.orphans.begin(), d.orphans.end(), [](const auto& a, const auto& b) { return a.top < b.top; });
+  d.want.assign(d.m.Trades.TradeIndex.begin(), d.m.Trades.TradeIndex.end());
+  for (int row = 1; row <= n; ++row) {
+    TradeIdxRec& w = d.want[static_cast<std::size_t>(row)];
+    if (w.LastTrade != -1 && counted[static_cast<std::size_t>(row)] == 0) continue;  // kept
+    w.LastTrade = -1;
+    w.TradeCount = 0;
+    const QuoteRec& q = d.m.QuoteTable[row];
+    if (q.High > 0) d.owners.push_back({static_cast<std::size_t>(row), counted[static_cast<std::size_t>(row)], q.Low, q.High});
+  }
+}
+
+// The rule written plainly: every lost chain compared with every security
+// that lost its own; in the order of the chains' newest records, pass after
+// pass while a pass gives one back, a chain goes to the one security not yet
+// given one that still fits it.  Returns for each owner the chain it gets
+// (nullptr: none), and in `passes` the passes that gave one back.
+std::vector<const LostChainDay::Chain*> GiveBackByPrice(const LostChainDay& d, int& passes) {
+  struct Fit {
+    const LostChainDay::Chain* chain;
+    std::vector<std::size_t> owners;
+    bool done = false;
+  };
+  std::vector<Fit> fits;
+  for (const auto& c : d.orphans) {
+    Fit f{&c, {}};
+    for (std::size_t k = 0; k < d.owners.size(); ++k)
+      if (d.owners[k].low <= c.low && c.high <= d.owners[k].high) f.owners.push_back(k);
+    if (!f.owners.empty()) fits.push_back(f);
+  }
+  std::vector<const LostChainDay::Chain*> given(d.owners.size(), nullptr);
+  passes = 0;
+  for (bool progress = true; progress;) {
+    progress = false;
+    for (Fit& f : fits) {
+      if (f.done) continue;
+      std::erase_if(f.owners, [&](std::size_t k) { return given[k] != nullptr; });
+      if (f.owners.size() == 1) {
+        given[f.owners.front()] = f.chain;
+        progress = true;
+      }
+      f.done = f.owners.size() <= 1;
+    }
+    passes += progress ? 1 : 0;
+  }
+  return given;
+}
+
+// What the check gives back by price is what the rule gives, on days that
+// need later passes and where two chains are left to one security, of a few
+// securities and of hundreds.
+TEST(ReconcileTradeChain, GivesLostChainsBackAsComparingEachWithEverySecurityDoes) {
+  int daysOfLaterPasses = 0, daysGivingBack = 0, nestedDaysOfManyPasses = 0;
+  for (std::uint32_t seed = 1; seed <= 610; ++seed) {
+    const bool nested = seed > 600;
+    SCOPED_TRACE(testing::Message() << "seed " << seed << (nested ? ", nested" : ""));
+    LostChainDay d;
+    MakeLostChainDay(seed, nested, d);
+    int passes = 0;
+    const std::vector<const LostChainDay::Chain*> given = GiveBackByPrice(d, passes);
+    std::vector<TradeIdxRec> want = d.want;
+    int found = 0, cut = 0;
+    std::int64_t kept = d.kept, tradesCut = 0;
+    for (std::size_t k = 0; k < d.owners.size(); ++k) {
+      if (!given[k]) continue;
+      want[d.owners[k].slot] = {want[d.owners[k].slot].Code, given[k]->top, given[k]->records};
+      ++found;
+      kept += given[k]->records;
+      if (d.owners[k].counted > 0) {
+        ++cut;
+        tradesCut += std::max(d.owners[k].counted - given[k]->records, 0);
+      }
+    }
+    daysOfLaterPasses += passes > 1 ? 1 : 0;
+    nestedDaysOfManyPasses += nested && passes > 50 ? 1 : 0;
+    daysGivingBack += found > 0 ? 1 : 0;
+
+    const TradeChainCheck r = ReconcileTradeChain(d.m, d.t.root(), true);
+    ASSERT_EQ(d.m.Trades.TradeIndex, want);
+    EXPECT_EQ(r.Count, d.total);
+    EXPECT_EQ(r.ChainsFound, found);
+    EXPECT_EQ(r.TradesKept, kept);
+    EXPECT_EQ(r.TradesUnowned, d.total - kept);
+    EXPECT_EQ(r.ChainsEmptied, d.named - cut);
+    EXPECT_EQ(r.ChainsCut, cut);
+    EXPECT_EQ(r.TradesCut, tradesCut);
+  }
+  EXPECT_GT(daysOfLaterPasses, 20);
+  EXPECT_GT(daysGivingBack, 300);
+  EXPECT_EQ(nestedDaysOfManyPasses, 10);
+}
+
 // A believed count of twelve trades with 8 MiB of records behind them that no
 // count and no chain of the index reaches: the check reads the twelve and
 // what the chains need, not the junk (a file up to its cap holds 33 million
@@ -479,6 +677,62 @@ TEST(ReconcileTradeChain, ReadsNoRecordBeyondTheCountAndTheChainsOfTheIndex) {
   EXPECT_EQ(r.ChainsKept, 3);
   EXPECT_EQ(r.RecordsUncounted, static_cast<std::int64_t>((file.size() - f.file.size()) / kTradeRecSize));
   EXPECT_LT(took, 64 * 1024) << "the check read " << took << " bytes of a file of " << file.size();
+}
+
+// A believed count of ten over a file whose index was saved long after it:
+// one security's chain runs on to record 3,000, and forty entries (an index
+// badly damaged) name records of it beyond the count, besides a chain wholly
+// beyond, a chain broken beyond and a record past the file's end.  Each entry
+// is followed down to where its chain enters the count: the first one keeps
+// the chain cut back to it, the others are emptied as entries naming a kept
+// chain; the chain wholly beyond is cut away, the broken one emptied.
+TEST(ReconcileTradeChain, EntriesNamingRecordsOfOneChainBeyondTheCountAreEachFollowedDownToIt) {
+  constexpr int kNaming = 40;
+  constexpr std::int32_t kCount = 10, kLong = 3000;
+  TempRoot t;
+  Market m;
+  m.QuoteTable.Create(kNaming + 10);
+  for (int row = 1; row <= kNaming + 3; ++row)
+    m.QuoteTable[row] = MakeQuote(600000 + row, MarketCode::kShA, "x", 10000, static_cast<std::int16_t>(row));
+  m.QuoteCount = m.SortedCount = kNaming + 3;
+  CreateTradeIndexes(m, t.root(), false);
+  std::vector<TradeRec> recs;
+  for (std::int32_t n = 1; n <= kLong; ++n) {
+    TradeRec r = TradeFixture::Trade(n % 100);
+    r.PrevTrade = n == 1 ? -1 : n - 1;
+    recs.push_back(r);
+  }
+  // Records 3001..3005: a chain wholly beyond; 3006..3008: a chain whose
+  // middle record names a later one.
+  for (std::int32_t n = kLong + 1; n <= kLong + 8; ++n) {
+    TradeRec r = TradeFixture::Trade(n % 100);
+    r.PrevTrade = n == kLong + 1 || n == kLong + 6 ? -1 : n == kLong + 7 ? n + 5 : n - 1;
+    recs.push_back(r);
+  }
+  t.write(kTradeFilePath, EncodeTrades(recs));
+  std::int64_t namedCounts = 0;
+  for (int row = 1; row <= kNaming; ++row) {
+    const std::int32_t named = kLong - 70 * (row - 1);  // the top, then ever further down
+    m.Trades.TradeIndex[static_cast<std::size_t>(row)] = {600000 + row, named, named};
+    if (row > 1) namedCounts += named;
+  }
+  m.Trades.TradeIndex[kNaming + 1] = {600000 + kNaming + 1, kLong + 5, 5};
+  m.Trades.TradeIndex[kNaming + 2] = {600000 + kNaming + 2, kLong + 8, 3};
+  m.Trades.TradeIndex[kNaming + 3] = {600000 + kNaming + 3, kLong + 9, 4};  // past the file's end
+  m.Trades.TradeSeq = m.Trades.TradeFlushed = kCount;
+
+  const TradeChainCheck r = ReconcileTradeChain(m, t.root(), true);
+  EXPECT_EQ(r.Count, kCount);
+  EXPECT_EQ(m.Trades.TradeIndex[1], (TradeIdxRec{600001, kCount, kCount}));
+  for (int row = 2; row <= kNaming + 3; ++row)
+    EXPECT_EQ(m.Trades.TradeIndex[static_cast<std::size_t>(row)], (TradeIdxRec{600000 + row, -1, 0})) << "row " << row;
+  EXPECT_EQ(r.ChainsKept, 1);
+  EXPECT_EQ(r.ChainsCut, 2);
+  EXPECT_EQ(r.TradesCut, kLong - kCount + 5);
+  EXPECT_EQ(r.ChainsEmptied, kNaming - 1 + 2);
+  EXPECT_EQ(r.TradesEmptied, namedCounts + 3 + 4);
+  EXPECT_EQ(r.ChainsFound, 0);
+  EXPECT_EQ(r.TradesUnowned, 0);
 }
 
 // The records `recs` as records first..first + size - 1 of the trade file,

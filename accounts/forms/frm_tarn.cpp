@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QFocusEvent>
@@ -331,9 +330,11 @@ bool FrmTarn::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut && watched == iTxt[1]) {
     // The user left the code box (a click elsewhere, Tab): the code is taken
     // as Enter takes it.  Not when the window itself lost the focus or a
-    // message box came up.
+    // message box came up.  Where the focus went is asked of this window:
+    // the keys typed while it opens move its focus before it is the active
+    // window.
     const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-    if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) iTxt1_Left(QApplication::focusWidget());
+    if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) iTxt1_Left(focusWidget());
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -377,7 +378,7 @@ void FrmTarn::iTxt1_Left(QWidget* to) {
 
 void FrmTarn::marketChosen(EntrySide side) {
   panel_.Side = side;
-  if (codeAwaitsSide_ && codeAwaitsLookup()) takeCode(QApplication::focusWidget());
+  if (codeAwaitsSide_ && codeAwaitsLookup()) takeCode(focusWidget());
   codeAwaitsSide_ = false;
 }
 
@@ -451,8 +452,10 @@ void FrmTarn::ZjTab_Click(int) {
   // what the user types next goes into it; one walked to with the arrows on
   // the tab bar keeps the focus on the bar, so the next arrow goes on to the
   // next tab (Enter or Tab then goes into the box).  The focus never stays
-  // on a control of a page now hidden.
-  const bool walking = barKeys_ && ZjTab->tabBar()->hasFocus();
+  // on a control of a page now hidden.  The bar's focus is this window's
+  // own: the keys typed while the window opens walk the tabs before it is
+  // the active window.
+  const bool walking = barKeys_ && focusWidget() == ZjTab->tabBar();
   switch (ZjTab->currentIndex()) {
     case 3:
       ZjTxt->clear();

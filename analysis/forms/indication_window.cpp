@@ -4,6 +4,7 @@
 
 #include "analysis/forms/frm_ind.h"
 #include "platform/events.h"
+#include "platform/forms/type_ahead.h"
 
 namespace velmo::analysis {
 
@@ -37,10 +38,9 @@ void IndicationWindow::Show() {
   if (!form_->isVisible()) {
     OpenIndication(dialog_, env_.rules);
     form_->Form_Load();
-    form_->show();
   }
-  form_->raise();
-  form_->activateWindow();
+  // Opened by Ctrl+F5: the keys typed on at once are the dialog's.
+  ShowInFront(*form_);
   hooks_.FollowSwitch();
 }
 

@@ -7,6 +7,7 @@
 #include "chart/chart_window.h"
 #include "chart/forms/chart_window_qt.h"
 #include "platform/events.h"
+#include "platform/forms/type_ahead.h"
 
 namespace velmo::chart {
 
@@ -34,9 +35,9 @@ void ChartSysMenu::ShowState() {
 void ChartSysMenu::OpenTech(TechMode mode) {
   if (tech_) tech_->close();
   tech_ = new FrmTech(host_.Env(), parts_.indicators, mode, Window());
-  tech_->show();
-  tech_->raise();
-  tech_->activateWindow();
+  // Opened by Ctrl+F1 or a key of the pane's menu: the keys typed on at once
+  // are the dialog's.
+  ShowInFront(*tech_);
 }
 
 void ChartSysMenu::ShowQuickPanel() {

@@ -60,7 +60,7 @@ struct CursorImages : ::testing::Test {
     q.High = q.Low = q.Last = static_cast<std::int32_t>(b.Close * 1000);
     q.Volume = 120000;
     q.Amount = 1.2e6f;
-    MergeLiveBar(m, view.VisibleRange, 0);
+    MergeLiveBar(m, view.VisibleRange, 0, nullptr);
     KlineWindow w = Window();
     DrawKlineWindow(w);
   }

@@ -2,7 +2,6 @@
 
 #include <deque>
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -198,17 +197,40 @@ class TypedKeys final : public QObject {
       QWidget* to = w->focusWidget() != nullptr ? w->focusWidget() : w;
       const HeldKey k = held_.front();
       held_.pop_front();
-      if (QApplication::activeWindow() != w && RunOwnShortcut(*w, k)) continue;
-      if (QApplication::activeWindow() != w && told_.data() != to) {
-        told_ = to;
-        AsWhenFocused(*to);
+      const bool early = QApplication::activeWindow() != w;
+      if (early && RunOwnShortcut(*w, k)) {
+        FollowFocus(FocusReasonOf(k));
+        continue;
       }
+      if (early) FocusTo(to, told_.isNull() ? Qt::ActiveWindowFocusReason : Qt::OtherFocusReason);
       ++giving_;
       QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.scanCode, k.virtualKey, k.nativeModifiers, k.text,
                       k.autoRepeat, k.count);
       QCoreApplication::sendEvent(to, &press);
       --giving_;
+      if (early) FollowFocus(FocusReasonOf(k));
     }
+  }
+
+  // A key given before the window is active that moved its focus (a Tab, a
+  // handler giving the next box the focus): the controls are told of it as
+  // the toolkit tells them once the window is active (a control told it
+  // lost the focus may hand it on again: a code box that refuses its code
+  // takes it back).
+  void FollowFocus(Qt::FocusReason why) {
+    for (int moves = 0; moves < 4; ++moves) {
+      if (WindowGone() || told_.isNull()) return;
+      QWidget* now = window_->focusWidget();
+      if (now == nullptr || now == told_.data()) return;
+      FocusTo(now, why);
+      why = Qt::OtherFocusReason;
+    }
+  }
+
+  static Qt::FocusReason FocusReasonOf(const HeldKey& k) {
+    if (k.key == Qt::Key_Backtab || (k.key == Qt::Key_Tab && (k.modifiers & Qt::ShiftModifier)))
+      return Qt::BacktabFocusReason;
+    return k.key == Qt::Key_Tab ? Qt::TabFocusReason : Qt::OtherFocusReason;
   }
 
   // A key that is one of the window's own shortcuts (the chart's F5 to its
@@ -232,18 +254,26 @@ class TypedKeys final : public QObject {
   }
 
   // The toolkit tells a control of a window that is not active yet nothing
-  // of the focus it is given, and a list or tree makes its first item
-  // current only as it is told it has the focus.  Until then an arrow key
-  // would only make that item current, and the key after it act on the
-  // wrong item.  So a list or tree without a current item is told of the
-  // focus it will have once its window is active before a key is given to
-  // it: its current item is what it will be when the window shows (or none,
-  // for a list that keeps none on the focus).
-  static void AsWhenFocused(QWidget& to) {
-    auto* view = qobject_cast<QAbstractItemView*>(&to);
-    if (view == nullptr || view->currentIndex().isValid()) return;
-    QFocusEvent focus(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-    QCoreApplication::sendEvent(view, &focus);
+  // of the focus it is given, nor the control it leaves that it lost it: it
+  // sends both only once the window is active.  Meanwhile the keys given to
+  // the window would act on controls that know nothing of the focus: a list
+  // or tree makes its first item current only as it takes the focus (an
+  // arrow key would only make that item current, and the key after it act
+  // on the wrong item), a box selects its text as Tab enters it, and a box
+  // takes what was typed into it as the focus leaves it (a code looked up,
+  // an edit finished).  So the control that is to take a held key is told of
+  // the focus it will have once its window is active, and the one that had
+  // it before of the focus it lost, with the reason the key gives.
+  void FocusTo(QWidget* to, Qt::FocusReason why) {
+    if (to == nullptr || told_.data() == to) return;
+    if (QWidget* was = told_.data(); was != nullptr && was->window() == window_.data()) {
+      QFocusEvent out(QEvent::FocusOut, why);
+      QCoreApplication::sendEvent(was, &out);
+    }
+    told_ = to;
+    if (to == window_.data()) return;
+    QFocusEvent in(QEvent::FocusIn, why);
+    QCoreApplication::sendEvent(to, &in);
   }
 
   // A window that never had the focus has no focused control yet; its
@@ -270,7 +300,7 @@ class TypedKeys final : public QObject {
 
   std::deque<HeldKey> held_;
   QPointer<QWidget> window_;
-  // The control last told of the focus it will have (AsWhenFocused).
+  // The control last told of the focus it will have (FocusTo).
   QPointer<QWidget> told_;
   QTimer wait_;
   Answer answer_ = Answer::None;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/date_box.h"
@@ -141,8 +142,9 @@ TEST(TypeAhead, AShortcutOfTheOpeningWindowTypedBeforeItHasTheFocusRunsThere) {
 // the control makes current as it takes the focus, as the same keys do once
 // the window shows.  Right opens the tree's first item and Down goes on to
 // its first child; after Tab, Down goes from the list's first row to its
-// second.  A list that keeps no current row on the focus still has none
-// before its first key.
+// second.  The Tab leaves the list with the current row its focus gives it,
+// as the same Tab does once the window shows: the first row, or none for a
+// list that keeps no current row on the focus.
 TEST(TypeAhead, KeysTypedBeforeTheWindowHasTheFocusActFromTheItemItsFocusMakesCurrent) {
   Behind behind;
   ASSERT_TRUE(QTest::qWaitForWindowActive(&behind.window));
@@ -166,7 +168,7 @@ TEST(TypeAhead, KeysTypedBeforeTheWindowHasTheFocusActFromTheItemItsFocusMakesCu
     HoldTypedKeysFor(window);
     ASSERT_NE(QApplication::activeWindow(), &window);
     for (Qt::Key k : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Tab}) QTest::keyClick(behind.edit, k);
-    ASSERT_EQ(list->currentRow(), -1) << "the list made a row current before its first key";
+    ASSERT_EQ(list->currentRow(), keepsNone ? -1 : 0) << "the Tab into the list left it another current row";
     QTest::keyClick(behind.edit, Qt::Key_Down);
     EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
     EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0)->child(0));
@@ -194,6 +196,62 @@ TEST(TypeAhead, ADateBoxTakesTheKeysTypedWhileItOpenedWholeAndUnselected) {
   EXPECT_EQ(opening.first->selectedText(), "");
   QTest::keyClick(opening.first, '9');
   EXPECT_EQ(opening.first->text(), "202612149");
+}
+
+// The held keys move the focus of a window that is not active yet, which
+// the toolkit tells no control of: each box is told as it would be once the
+// window shows.  The box a Tab leaves finishes its edit (what leaving a code
+// box looks up), and the box it enters selects what it holds, so the keys
+// typed replace it; a date box the window opens on, its date not selected
+// by the program, takes the date typed whole, as it selects its text on the
+// focus; and a date box a handler hands the focus to (Enter in the first
+// box) does the same.
+TEST(TypeAhead, KeysTypedBeforeTheWindowHasTheFocusTellEachBoxOfTheFocusAsItMoves) {
+  Behind behind;
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&behind.window));
+  struct Case {
+    const char* name;
+    std::string keys;
+    bool firstDate, secondDate;
+    const char* first;
+  };
+  const Case cases[] = {
+      {"Tab", "8001\t1234", false, false, "8001"},
+      {"a date box opened on", "20261214\t1234", true, false, "20261214"},
+      {"Enter handing the focus to a date box", "8001\r1234", false, true, "8001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Opening opening;
+    opening.second->setEchoMode(QLineEdit::Normal);
+    if (c.firstDate) {
+      MakeDateBox(*opening.first);
+      opening.first->setText("20261201");
+    }
+    if (c.secondDate) MakeDateBox(*opening.second);
+    opening.second->setText("20261201");
+    std::vector<std::string> finished;
+    QObject::connect(opening.first, &QLineEdit::editingFinished, &opening.window,
+                     [&] { finished.push_back(opening.first->text().toStdString()); });
+    QObject::connect(opening.first, &QLineEdit::returnPressed, &opening.window,
+                     [&] { opening.second->setFocus(); });
+    opening.Open();
+    ASSERT_NE(QApplication::activeWindow(), &opening.window);
+    for (char k : c.keys) {
+      if (k == '\t') {
+        QTest::keyClick(behind.edit, Qt::Key_Tab);
+      } else if (k == '\r') {
+        QTest::keyClick(behind.edit, Qt::Key_Return);
+      } else {
+        QTest::keyClick(behind.edit, k);
+      }
+    }
+    EXPECT_EQ(opening.first->text().toStdString(), c.first);
+    EXPECT_EQ(opening.second->text().toStdString(), "1234");
+    ASSERT_FALSE(finished.empty()) << "the first box's edit never finished";
+    EXPECT_EQ(finished.back(), c.first);
+    EXPECT_EQ(behind.edit->text(), "");
+  }
 }
 
 // Closed before it had the focus: the keys typed after that are the window

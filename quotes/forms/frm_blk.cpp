@@ -15,6 +15,7 @@
 #include "platform/forms/picture_box.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/screen_fit.h"
+#include "platform/forms/type_ahead.h"
 #include "platform/twips.h"
 
 namespace velmo::quotes {
@@ -186,9 +187,9 @@ void FrmBlk::ShowFromMenu() {
   if (!d_.Open) Form_Load();
   // No place of its own: centred over the window it is opened from.
   if (!isVisible()) CentreOverOwner(*this);
-  show();
-  raise();
-  activateWindow();
+  // Opened by a key (Enter on its menu item): what is typed on at once is
+  // the dialog's.
+  ShowInFront(*this);
 }
 
 void FrmBlk::Form_Load() {

@@ -14,6 +14,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/screen_fit.h"
+#include "platform/forms/type_ahead.h"
 #include "platform/twips.h"
 
 namespace velmo::quotes {
@@ -97,9 +98,9 @@ void FrmColor::ShowFromMenu() {
   if (!d_.Open) Form_Load();
   // No place of its own: centred over the window it is opened from.
   if (!isVisible()) CentreOverOwner(*this);
-  show();
-  raise();
-  activateWindow();
+  // Opened by a key (Enter on its menu item): what is typed on at once is
+  // the dialog's.
+  ShowInFront(*this);
 }
 
 void FrmColor::Form_Load() {

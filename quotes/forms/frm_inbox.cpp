@@ -7,6 +7,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/screen_fit.h"
+#include "platform/forms/type_ahead.h"
 #include "platform/twips.h"
 
 namespace velmo::quotes {
@@ -60,10 +61,10 @@ void FrmInBox::ShowFromMenu() {
   if (!isVisible()) Txt->clear();
   // No place of its own: centred over the window it is opened from.
   if (!isVisible()) CentreOverOwner(*this);
-  show();
-  raise();
-  activateWindow();
+  // The keyword typed at once after the Enter on the menu item goes into the
+  // box.
   Txt->setFocus();
+  ShowInFront(*this);
 }
 
 void FrmInBox::Cmdok_Click() {

@@ -8,6 +8,7 @@
 
 #include "platform/forms/screen.h"
 #include "platform/forms/screen_fit.h"
+#include "platform/forms/type_ahead.h"
 #include "platform/twips.h"
 #include "platform/version.h"
 
@@ -96,10 +97,8 @@ void MhqhelpMenu::ShowAbout() {
   // No place of its own: centred over the window it is asked from, as the
   // program's other such windows stand (one already up stays where it is).
   if (!about_->isVisible()) CentreOverOwner(*about_, from);
-  about_->show();
-  about_->raise();
-  about_->activateWindow();
   about_->CmdOK->setFocus();
+  ShowInFront(*about_);
 }
 
 }  // namespace velmo::quotes

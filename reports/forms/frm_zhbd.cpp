@@ -9,6 +9,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/type_ahead.h"
 
 namespace velmo::reports {
 
@@ -125,9 +126,9 @@ void ZhbdWindowQt::SetCaption(std::string_view caption) { loaded().setWindowTitl
 
 void ZhbdWindowQt::Show() {
   FrmZhbd& f = loaded();
-  f.show();
-  f.raise();
-  f.activateWindow();
+  // Opened by a key (the keyboard wizard's Enter, a menu item's): the keys
+  // typed on at once are the window's.
+  ShowInFront(f);
 }
 
 void ZhbdWindowQt::Close() {

@@ -150,6 +150,8 @@ void FrmSele::buildPanel() {
   Dpic->setGeometry(rectOf(TwipsPlace(0, 4320, 4095, 2295)));
   Dpic->canvas().SetBackColor(0xC0C0C0);
   Dpic->canvas().Cls();
+  // The sentence is only drawn: Tab goes from the tree into its boxes.
+  Dpic->setFocusPolicy(Qt::NoFocus);
   const struct {
     double left, top, width;
   } boxes[7] = {{120, 240, 735}, {120, 720, 735}, {120, 1200, 735}, {120, 1680, 975},

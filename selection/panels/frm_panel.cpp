@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTreeWidget>
 
 #include "platform/twips.h"
 
@@ -150,9 +151,10 @@ void FrmSelePanel::Show() {
       o->setChecked(true);
     }
   }
-  // Tab goes through the boxes and frames as the sentence reads, not in the
-  // order of their numbers (股价与均线 reads box 5, then box 1).
-  QWidget* previous = nullptr;
+  // Tab goes from the tree into the sentence and through its boxes and
+  // frames as it reads, not in the order of their numbers (股价与均线 reads
+  // box 5, then box 1).
+  QWidget* previous = form_.TreeView1;
   const auto chain = [&previous](QWidget* w) {
     if (previous) QWidget::setTabOrder(previous, w);
     previous = w;

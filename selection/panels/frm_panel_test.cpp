@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -425,6 +427,52 @@ TEST(FrmSelePanel, TabReachesThePanelsBoxesInTheOrderTheyReadInItsSentence) {
       EXPECT_EQ(tabbedBoxes(), reading) << "type " << type << " " << script->Item;
     }
   }
+}
+
+// Tab from the tree goes into the first control of the item's sentence (its
+// first box, or the frame standing first) and each Tab after it into the
+// next one, nothing between: not the panel's picture, not a box's arrows.
+TEST(FrmSelePanel, TabFromTheTreeGoesIntoTheSentencesFirstBoxAndOnBoxByBox) {
+  Dialog d(true);
+  d.w->show();
+  QApplication::setActiveWindow(d.w.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(d.w.get()));
+  FrmSelePanel* panel = PanelOf(*d.w);
+  ASSERT_NE(panel, nullptr);
+  const auto name = [](const QWidget* w) -> std::string {
+    if (w == nullptr) return "(none)";
+    return w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName().toStdString();
+  };
+  int checked = 0;
+  for (int c = 0; c < d.w->TreeView1->topLevelItemCount(); ++c) {
+    QTreeWidgetItem* cat = d.w->TreeView1->topLevelItem(c);
+    for (int i = 0; i < cat->childCount(); ++i) {
+      d.w->TreeView1->setCurrentItem(cat->child(i));
+      std::vector<const QWidget*> expected;
+      for (const PanelControlRef& r : panel->panel().Controls.ShownOrder()) {
+        const auto k = static_cast<std::size_t>(r.N - 1);
+        if (!r.IsFrame) {
+          expected.push_back(d.w->Text[k]);
+        } else {
+          // The frame's checked button: Tab enters a group of option buttons there.
+          QRadioButton* first = d.w->Option[2 * k];
+          expected.push_back(first->isChecked() || !d.w->Option[2 * k + 1]->isChecked() ? first
+                                                                                        : d.w->Option[2 * k + 1]);
+        }
+      }
+      if (expected.empty()) continue;
+      ++checked;
+      d.w->TreeView1->setFocus(Qt::TabFocusReason);
+      std::string walked, wanted;
+      for (const QWidget* w : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked += name(QApplication::focusWidget()) + " ";
+        wanted += name(w) + " ";
+      }
+      EXPECT_EQ(walked, wanted) << cat->child(i)->text(0).toStdString();
+    }
+  }
+  EXPECT_GT(checked, 100);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/date_box.h"
 #include "platform/forms/esc_close.h"
+#include "platform/forms/type_ahead.h"
 #include "platform/twips.h"
 #include "ticks/forms/frm_jsb.h"
 #include "ticks/pak_window.h"
@@ -100,8 +101,9 @@ void FrmPak::Open(int mode) {
     const QRect s = screen->geometry();
     move(s.x() + (s.width() - frameGeometry().width()) / 2, s.y() + (s.height() - frameGeometry().height()) / 2);
   }
-  show();
-  raise();
+  // Opened by Ctrl+F8 or another key of the chart's: the start date typed on
+  // at once goes into its box.
+  ShowInFront(*this);
 }
 
 void FrmPak::add_pak() {

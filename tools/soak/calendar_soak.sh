@@ -8,7 +8,7 @@
 #
 # --fixed runs the short fixed form (five trading days and a weekend, one
 # short run a step at chosen faked moments, each kind of step once; the CI
-# test).  Otherwise the long random form: --days N calendar days (14, a
+# test; within three minutes on two cores).  Otherwise the long random form: --days N calendar days (14, a
 # fortnight) from the day after the demo folder's date, each day a few steps
 # drawn from --seed N (printed first; the same seed gives the same steps):
 #   starts before the open, in the morning session, after 14:27 and after
@@ -19,11 +19,24 @@
 #   menu (after 15:02 with 收盘处理 before it); 收盘处理 on a full disk (the
 #   folder on a small file system filled just before it; the close again once
 #   room is made); starts on a settings head removed, cut to 10 bytes, zeroed
-#   or holding a bad flag or a date after today; restarts in the same day; now
-#   and then VelmoData's day import (its first button) between two runs, on
-#   Fridays followed by a weekend run, now and then ended on purpose while it
-#   runs (SIGTERM or SIGKILL at a random instant, or while its closing notice
-#   shows).
+#   or holding a bad flag or a date after today, or reading whole but naming
+#   another day than the folder's (an earlier weekday, the Sunday before, the
+#   next weekday where that is no later than today, a flag byte flipped, the
+#   date's low byte moved by one); restarts in the same day; evening starts;
+#   now and then VelmoData's day import (its first button) between two runs,
+#   on Fridays followed by a weekend run, now and then ended on purpose while
+#   it runs (SIGTERM or SIGKILL at a random instant, or while its closing
+#   notice shows).  Some weekdays are of a kind: starts and exits two or three
+#   times inside the day (the last minutes of the session on a clock ten
+#   times as fast), its close after 15:00, and 收盘处理 again in a later start
+#   (now and then with 开盘处理 from the menu after it, on the day closed); the
+#   day after one left opened and unclosed, No at 10:30 and the close of the
+#   held day after 15:00; a morning run and then 开盘处理 from the menu on the
+#   day it opened (Yes to what it asks).  Now and then a start on the PC clock
+#   set back before the folder's data date (the weekday before it, or a year
+#   back), with or without the feed.  Before the fortnight, the demo tool's
+#   own closed folder of a Friday is started on the weekend after it, and the
+#   fortnight's folder now and then first on its own evening.
 # Each run has a feed of its own on the run's faked clock, recording what it
 # sends (velmo-feed --record); the feed is stopped before Velmo is ended, so
 # the last quotes it sent have reached Velmo.  A question Velmo puts by itself
@@ -94,15 +107,23 @@ rm -rf "$VELMO_ROOT" "$memory" "$work"/memory.folder "$work"/rec-* "$work"/step-
 : >"$log"
 say() { echo "$*" | tee -a "$log"; }
 
+# A new demo folder of the day $1, as the demo tool leaves it (closed on
+# that day), with a journal and a memory of its own.
+settings="$VELMO_ROOT/Velmo.dat"
+new_folder() {
+  demo_date=$1
+  rm -rf "$VELMO_ROOT" "$memory"
+  : >"$journal"
+  "$bin/tools/demo_data/velmo-demo-data" "$VELMO_ROOT" --date "$demo_date" --securities 120 --years 1 \
+    --five-minute-days 2 >/dev/null || exit 1
+  # The big-trade alert on: the Integer at position 536 of \Velmo.dat.
+  printf '\x01\x00' | dd of="$settings" bs=1 seek=535 conv=notrunc status=none
+  echo "demo $demo_date" >>"$journal"
+}
 # The demo folder's day: a Wednesday, so that the fixed form's days run
 # Thursday, Friday, the weekend, Monday and Tuesday.
-demo_date=20261104
-"$bin/tools/demo_data/velmo-demo-data" "$VELMO_ROOT" --date "$demo_date" --securities 120 --years 1 \
-  --five-minute-days 2 >/dev/null || exit 1
-settings="$VELMO_ROOT/Velmo.dat"
-# The big-trade alert on: the Integer at position 536 of \Velmo.dat.
-printf '\x01\x00' | dd of="$settings" bs=1 seek=535 conv=notrunc status=none
-echo "demo $demo_date" >>"$journal"
+main_date=20261104
+new_folder "$main_date"
 
 . tools/xvfb.sh
 xvfb_start || exit 1
@@ -145,14 +166,17 @@ quote_window() {
 velmo_titles='^(Velmo|未做收盘警告)$'
 alive() { [[ -n "$app" && ! -e "$work/velmo.end" ]]; }
 
-# The answer to the next question Velmo puts by itself, in $ans: Yes, No or
-# Esc from the seed (Yes half the time); the fixed form takes them from
-# $answers in turn, Yes once they are used up.
+# The answer to the next question Velmo puts by itself, in $ans: those a
+# step's plan wrote in ($answers, in turn) first, then Yes, No or Esc from
+# the seed (Yes half the time); the fixed form answers Yes once its plan is
+# used up.
 answers=()
 next_answer() {
-  if [[ -n "$fixed" ]]; then
+  if ((${#answers[@]})); then
+    ans=${answers[0]}
+    answers=("${answers[@]:1}")
+  elif [[ -n "$fixed" ]]; then
     ans=Yes
-    if ((${#answers[@]})); then ans=${answers[0]}; answers=("${answers[@]:1}"); fi
   else
     case $((RANDOM % 4)) in 0 | 1) ans=Yes ;; 2) ans=No ;; *) ans=Esc ;; esac
   fi
@@ -195,13 +219,15 @@ answer_boxes() {
 }
 
 # Starts the feed and Velmo on the faked moment "$1 $2" (yyyymmdd hh:mm:ss).
-start_run() {  # $4: the clock's rate (1: as the wall clock)
+start_run() {  # $4: the clock's rate (1: as the wall clock); $3 "-": no feed
   local day=$1 at=$2 rec=$3 rate=$4
   local fake="@${day:0:4}-${day:4:2}-${day:6:2} $at"
   [[ "$rate" == 1 ]] || fake="$fake x$rate"
-  env LD_PRELOAD="$lib" FAKETIME="$fake" FAKETIME_DONT_FAKE_MONOTONIC=1 \
-    "$bin/tools/velmo-feed" "$VELMO_ROOT" --big-trades 600 --record "$rec" >"$work/step-$steps-feed.err" 2>&1 &
-  feed=$!
+  if [[ "$rec" != - ]]; then
+    env LD_PRELOAD="$lib" FAKETIME="$fake" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+      "$bin/tools/velmo-feed" "$VELMO_ROOT" --big-trades 600 --record "$rec" >"$work/step-$steps-feed.err" 2>&1 &
+    feed=$!
+  fi
   rm -f "$work/velmo.pid" "$work/velmo.end"
   ( sh -c 'echo $$ >"$1"; shift; exec "$@"' sh "$work/velmo.pid" env LD_PRELOAD="$lib" FAKETIME="$fake" \
       FAKETIME_DONT_FAKE_MONOTONIC=1 "$bin/app/Velmo" 2>>"$work/step-$steps-velmo.err"
@@ -493,13 +519,28 @@ hhmm_now() {  # the faked clock's hhmm, $1 the run's start hh:mm:ss, $2 its real
 
 # The settings head damaged before a start: gone (the file removed), cut (to
 # 10 bytes), zero (its first 512 bytes), flag (DayOpened 2), both (both flags
-# set), minus (DayClosed -1), future (the data date a year on).
+# set), minus (DayClosed -1), future (the data date a year on); and heads that
+# read whole but name another day than the folder's: earlier (the data date
+# an earlier weekday), sunday (the Sunday before it), later (the next weekday
+# after it, where that is no later than the run's day $2; else earlier),
+# flip (the low byte of the flag that is set flipped to 0, or DayClosed's to 1
+# where neither is), datebyte (the date's low byte one up on a closed head,
+# one down on an opened one).  Sets $damage_said to what was done.
 put_bytes() {  # $1 position (from 0), $2 value, $3 bytes (little-endian)
   local v=$2 k out=""
   for ((k = 0; k < $3; k++)); do out+=$(printf '\\x%02x' $(((v >> (8 * k)) & 255))); done
   printf "$out" | dd of="$settings" bs=1 seek="$1" conv=notrunc status=none
 }
+weekday_step() {  # the weekday before ($2 -1) or after ($2 1) the day $1
+  local d=$1
+  d=$(date -d "$d $2 day" +%Y%m%d)
+  while (($(date -d "$d" +%u) > 5)); do d=$(date -d "$d $2 day" +%Y%m%d); done
+  echo "$d"
+}
 damage_head() {
+  local d o c to
+  d=$(head_field 499 4) o=$(head_field 503 2) c=$(head_field 507 2)
+  damage_said=$1
   case $1 in
     gone) rm -f "$settings" ;;
     cut) truncate -s 10 "$settings" ;;
@@ -507,10 +548,36 @@ damage_head() {
     flag) put_bytes 503 2 2 ;;
     both) put_bytes 503 1 2; put_bytes 507 1 2 ;;
     minus) put_bytes 507 65535 2 ;;
-    future) put_bytes 499 $(($(head_field 499 4) + 10000)) 4 ;;
+    future) put_bytes 499 $((d + 10000)) 4 ;;
+    earlier | later)
+      to=$(weekday_step "$d" 1)
+      if [[ $1 == earlier ]] || ((to > $2)); then
+        to=$(weekday_step "$d" -1)
+        # Now and then two weekdays back.
+        ((RANDOM % 2)) && to=$(weekday_step "$to" -1)
+        damage_said="earlier: the head's date $d -> $to"
+      else
+        damage_said="later: the head's date $d -> $to"
+      fi
+      put_bytes 499 "$to" 4 ;;
+    sunday)
+      to=$(date -d "$d -$(($(date -d "$d" +%u) % 7)) day" +%Y%m%d)
+      [[ $to == "$d" ]] && to=$(date -d "$d -7 day" +%Y%m%d)
+      damage_said="sunday: the head's date $d -> $to"
+      put_bytes 499 "$to" 4 ;;
+    flip)
+      if [[ $c == 1 ]]; then put_bytes 507 0 1; damage_said="flip: DayClosed 1 -> 0"
+      elif [[ $o == 1 ]]; then put_bytes 503 0 1; damage_said="flip: DayOpened 1 -> 0"
+      else put_bytes 507 1 1; damage_said="flip: DayClosed 0 -> 1"
+      fi ;;
+    datebyte)
+      local low=$((d & 255)) step_=1
+      [[ $c == 1 ]] || step_=-1
+      put_bytes 499 $(((d & ~255) | ((low + step_) & 255))) 4
+      damage_said="datebyte: the head's date $d -> $(head_field 499 4)" ;;
   esac
 }
-head_kinds=(gone cut zero flag both minus future)
+head_kinds=(gone cut zero flag both minus future earlier sunday later flip datebyte)
 
 # The data folder on a small file system of its own for one step (a tmpfs,
 # room for what it holds and 64 MB), so that a step can fill it; $full_why
@@ -602,10 +669,14 @@ PY
 # One step: a run of Velmo with its feed on day $1 from $2 (hh:mm:ss), for
 # $3 seconds once its window shows, ended by $4: exit | close | kill |
 # kill-open | kill-close | menu (开盘处理 from the menu, after 15:02 收盘处理
-# first, then the exit) | close-full (收盘处理 on a full disk, again once room
-# is made, then the exit); $5 the faked clock's rate (default 1).  Before it,
-# $damage (a kind of damage_head) is done to the settings head; $plan holds
-# the fixed form's answers to Velmo's own questions in this step.
+# first, then the exit) | reopen (开盘处理 from the menu on the day as it
+# stands, Yes to its questions, then the exit) | close-full (收盘处理 on a full
+# disk, again once room is made, then the exit); $5 the faked clock's rate
+# (default 1).  Before it, $damage (a kind of damage_head) is done to the
+# settings head; $plan holds the answers to Velmo's own questions in this
+# step; $clock (day | year) sets the PC clock back before the folder's data
+# date (the weekday before it, or a year before), in place of day $1; $nofeed
+# runs Velmo without the feed.
 step() {
   local day=$1 at=$2 secs=$3 how=$4 rate=${5:-1} rec t0 start end ending=exit what="" hurt=""
   steps=$((steps + 1))
@@ -613,10 +684,20 @@ step() {
   start=$(( 10#${at:0:2} * 100 + 10#${at:3:2} ))
   read -r -a answers <<<"${plan:-}"
   ans_kept="" own_asked=0 offer=""
+  if [[ -n "${clock:-}" ]]; then
+    # The PC clock set back before the folder's data date: the weekday
+    # before it, or the same day a year before (a weekday).
+    local dd_=$(head_field 499 4)
+    [[ "$dd_" =~ ^[0-9]{8}$ ]] || dd_=$day
+    if [[ $clock == year ]]; then day=$(weekday_step "$(date -d "$dd_ +1 day -1 year" +%Y%m%d)" -1)
+    else day=$(weekday_step "$dd_" -1); fi
+    hurt="the PC clock set back to $day (data date $dd_)$([[ -n ${nofeed:-} ]] && echo ", no feed"), "
+  fi
+  [[ -n "${nofeed:-}" ]] && rec=-
   if [[ -n "${damage:-}" ]]; then
-    damage_head "$damage"
+    damage_head "$damage" "$day"
     echo "head $damage" >>"$journal"
-    hurt="settings head $damage, "
+    hurt+="settings head $damage_said, "
   fi
   if [[ $how == close-full ]] && ! full_on; then
     say "    no full disk: $full_why; 收盘处理 on room enough instead"
@@ -703,6 +784,19 @@ step() {
               failed=$((failed + 1))
               ending=kill
             fi ;;
+          reopen)
+            # 开盘处理 from the menu on the day as it stands, Yes to what it
+            # asks: on a day already opened or already closed it may change
+            # nothing (the checks judge the folder).
+            local before_="data date $(head_field 499 4) opened $(head_field 503 2), closed $(head_field 507 2)"
+            answers=(Yes Yes Yes)
+            ans_kept=""
+            if open_menu; then what="开盘处理 from the menu on $before_"; else what="FAIL 开盘处理 could not be chosen"; failed=$((failed + 1)); fi
+            answers=()
+            run_for 1
+            stop_feed
+            run_for 0.5
+            if user_exit; then what+=" and exit"; else what+=", FAIL the exit did not end Velmo"; failed=$((failed + 1)); ending=kill; fi ;;
           menu)
             what=""
             if (( $(hhmm_now "$at" "$t0" "$rate") >= 1502 )); then
@@ -718,7 +812,7 @@ step() {
             stop_feed
             close_day "$(awk -v r=$RANDOM 'BEGIN { printf "%.3f", 0.8 * r / 32767 }')"
             what="killed inside 收盘处理"
-            ending=kill ;;
+            ending=kill-close ;;
           kill) what="killed after $(since "$t0")s"; ending=kill ;;
         esac
       fi ;;
@@ -729,7 +823,7 @@ step() {
   app="" runner=""
   [[ $how == close-full ]] && full_off
   echo "run $day $start $end $rec $ending" >>"$journal"
-  say "step $steps: $day $(date -d "$day" +%a) $at, $hurt$how: $what"
+  say "step $steps: $day $(date -d "$day" +%a) $at, $hurt$how: $what ($(since "$t0") s)"
   check_all "step $steps"
 }
 import_step() {  # VelmoData's import on day $1 at $2, ended $3 (whole | term | kill | notice)
@@ -766,13 +860,65 @@ import_step() {  # VelmoData's import on day $1 at $2, ended $3 (whole | term | 
   fi
 }
 
+# The random form's days of a kind (the day $1):
+# starts and exits two or three times inside the day before its close, the
+# close, and 收盘处理 again in a later start (now and then with 开盘处理 from
+# the menu on the day closed after it).
+restarts_day() {
+  local day=$1
+  step "$day" "10:0$((RANDOM % 10)):00" $((3 + RANDOM % 5)) exit
+  ((RANDOM % 2)) && step "$day" "$((RANDOM % 2 ? 10 : 13)):$((30 + RANDOM % 20)):00" $((3 + RANDOM % 5)) exit
+  # The last minutes of the session on a fast clock, left by an exit.
+  step "$day" "14:5$((RANDOM % 4)):00" $((3 + RANDOM % 4)) exit 10
+  step "$day" "15:0$((1 + RANDOM % 8)):00" 0 close
+  if ((RANDOM % 2)); then step "$day" "15:$((15 + RANDOM % 20)):00" 0 close
+  else step "$day" "15:$((15 + RANDOM % 20)):00" 0 menu; fi
+}
+# The day after one left opened and not closed: No to its question at 10:30
+# (the day held off), the earlier day's close taken at a start after 15:00,
+# then 收盘处理 again from the menu.
+held_day() {
+  local day=$1
+  plan="No" step "$day" "10:30:00" $((3 + RANDOM % 5)) exit
+  plan="Yes No" step "$day" "15:0$((2 + RANDOM % 7)):00" 0 close
+}
+# Now and then (one day in six) a start on the PC clock set back before the
+# folder's data date: the weekday before it or a year back, with the feed or
+# without it.
+clock_step_maybe() {
+  ((RANDOM % 6 == 0)) || return 0
+  local c=day nf=""
+  ((RANDOM % 3 == 0)) && c=year
+  ((RANDOM % 2)) && nf=1
+  clock=$c nofeed=$nf step "$1" "$((10 + RANDOM % 4)):$((10 + RANDOM % 50)):00" $((3 + RANDOM % 5)) exit
+}
+# A morning run, then 开盘处理 from the menu on the day it opened.
+reopen_day() {
+  local day=$1
+  step "$day" "10:0$((RANDOM % 10)):00" $((3 + RANDOM % 5)) exit
+  step "$day" "10:$((20 + RANDOM % 30)):00" $((2 + RANDOM % 4)) reopen
+}
+
 t_all=$(now)
 say "calendar soak: seed $seed, work folder $work, demo folder of $demo_date"
+if [[ -z "$fixed" ]]; then
+  # The demo tool's own closed folder (its rows as the tool wrote them, never
+  # saved by Velmo) started on a weekend: a Friday's folder on the Saturday or
+  # the Sunday after it.
+  fri=$(date -d "$main_date -$((($(date -d "$main_date" +%u) + 2) % 7)) day" +%Y%m%d)
+  new_folder "$fri"
+  say "  the demo tool's own folder of $fri: $("$bin/tools/velmo-calendar-check" "$VELMO_ROOT" --journal "$journal" --memory "$memory")"
+  step "$(date -d "$fri +$((1 + RANDOM % 2)) day" +%Y%m%d)" "$((10 + RANDOM % 4)):$((10 + RANDOM % 50)):00" $((4 + RANDOM % 6)) exit
+  new_folder "$main_date"
+fi
 say "  start: $("$bin/tools/velmo-calendar-check" "$VELMO_ROOT" --journal "$journal" --memory "$memory")"
 if [[ -n "$fixed" ]]; then
+  step 20261104 19:00:00 3 exit               # the demo tool's own closed folder, the same evening: nothing taken in
   step 20261105 09:29:50 0 kill-open          # the first open of Thursday, killed inside it
   step 20261105 10:00:00 6 exit               # the open again, big trades in the first seconds
+  step 20261105 10:20:00 1 reopen             # 开盘处理 from the menu on the day opened: nothing changes
   step 20261105 15:05:00 0 close              # 收盘处理 after a restart, the feed still on
+  step 20261105 15:20:00 0 menu               # 收盘处理 again in a later start, then 开盘处理 from the menu on the closed day
   damage=zero step 20261106 10:00:00 4 exit   # Friday on a zeroed settings head: the day taken from the files
   step 20261106 14:59:20 3 close-full 8       # Friday past 15:01 (the clock 8 times as fast), 收盘处理 on a full disk, then again
   import_step 20261106 20:00:00 whole         # Friday evening: VelmoData's day import ...
@@ -784,11 +930,31 @@ if [[ -n "$fixed" ]]; then
   plan="No" step 20261110 09:40:00 5 exit 8   # Tuesday: No to the close of Monday, so Tuesday is held off
   plan="Esc Yes Yes" step 20261110 10:30:00 3 menu  # Esc again, then 开盘处理 from the menu, Yes
   step 20261110 15:04:00 0 close
+  clock=day step 20261110 10:00:00 3 exit     # the PC clock set back to Monday, with the feed: nothing taken in
 else
   imported=""
+  # The first start on the demo tool's own closed folder, half the time on
+  # its evening.
+  ((RANDOM % 2)) && step "$main_date" "1$((7 + RANDOM % 3)):$((10 + RANDOM % 50)):00" $((3 + RANDOM % 5)) exit
   for ((d = 1; d <= days; d++)); do
     day=$(date -d "$demo_date +$d day" +%Y%m%d)
     wd=$(date -d "$day" +%u)
+    damage=""
+    # Now and then a weekday of a kind: restarts and a repeated close, the
+    # day after an unclosed one held off with No, 开盘处理 from the menu on
+    # the day opened.
+    if ((wd <= 5 && RANDOM % 4 == 0)); then
+      dd_=$(head_field 499 4) do_=$(head_field 503 2) dc_=$(head_field 507 2)
+      if [[ "$dd_" =~ ^[0-9]{8}$ && "$dd_" -lt "$day" && "$do_" == 1 && "$dc_" == 0 ]]; then
+        held_day "$day"
+      elif ((RANDOM % 3)); then
+        restarts_day "$day"
+      else
+        reopen_day "$day"
+      fi
+      clock_step_maybe "$day"
+      continue
+    fi
     n=$((1 + RANDOM % 3))
     ((wd > 5)) && n=$((RANDOM % 2))
     # A Saturday after a Friday evening's import gets a run.
@@ -834,14 +1000,20 @@ else
         fi
       fi
       # Now and then a damaged settings head before the start (an exit ends
-      # such a run, so that the head it leaves is judged).
+      # such a run, so that the head it leaves is judged), half of them a head
+      # that reads whole but names another day.
       damage=""
-      if ((RANDOM % 10 == 0)); then
-        damage=${head_kinds[RANDOM % ${#head_kinds[@]}]}
+      if ((RANDOM % 7 == 0)); then
+        if ((RANDOM % 2)); then damage=${head_kinds[RANDOM % 7]}
+        else damage=${head_kinds[7 + RANDOM % (${#head_kinds[@]} - 7)]}; fi
         [[ $how == kill* ]] && how=exit
       fi
       damage=$damage step "$day" "$at" "$secs" "$how"
     done
+    # Now and then a start the same evening.
+    damage=""
+    ((wd <= 5 && RANDOM % 6 == 0)) && step "$day" "19:0$((RANDOM % 10)):00" $((3 + RANDOM % 5)) exit
+    clock_step_maybe "$day"
     if ((RANDOM % 5 == 0 || (wd == 5 && RANDOM % 3 == 0))); then
       case $((RANDOM % 6)) in 0) ihow=term ;; 1) ihow=kill ;; 2) ihow=notice ;; *) ihow=whole ;; esac
       import_step "$day" "20:00:00" "$ihow"
