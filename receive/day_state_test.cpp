@@ -21,6 +21,7 @@
 #include "receive/open_day.h"
 #include "receive/receive_test_fixture.h"
 #include "receive/receive_timer.h"
+#include "receive/receiving_day_fixture.h"
 #include "platform/rounding.h"
 #include "store/cond_catalog.h"
 #include "store/day_head.h"
@@ -49,29 +50,12 @@ double At(int hh, int mm, int ss = 0) { return hh * 3600.0 + mm * 60.0 + ss; }
 // The day commands' harness with the receive loop on the same market, clock
 // and folder, its automatic open and day offers connected as the program
 // connects them.  A changed quote is merged into its row by a plain copy.
-struct Day : DayHarness {
-  ReceiveState state;
-  FakeRecvDriver driver;
-  testing_support::RecordingView view;
-  store::WindowState windows;
-  FrontViews views{&windows, &view, &view, &view, &view};
-  ReceiveHooks recvHooks;
-  store::TradeHooks tradeHooks;
-  ReceiveEnv recv{market, state, driver, clock, temp.root(), views, recvHooks, tradeHooks};
+struct Day : testing_support::ReceivingDayHarness {
   double amount = 9.0e11;  // the composite index's day amount, yuan
 
   Day() {
-    InitRecvBuffer(state);
-    ConnectDayProcessing(recvHooks, env);
     recvHooks.AnalyseTick = [this](store::Market& m, int row, store::QuoteRec& in) {
-      store::QuoteRec& q = m.QuoteTable[row];
-      q.PrevClose = in.PrevClose;
-      q.Open = in.Open;
-      q.High = in.High;
-      q.Low = in.Low;
-      q.Last = in.Last;
-      q.Volume = in.Volume;
-      q.Amount = in.Amount;
+      testing_support::CopyQuoteFigures(m.QuoteTable[row], in);
       if (merged++ == 0) promptsAtFirstMerge = static_cast<int>(dialogs.prompts().size());
     };
   }
