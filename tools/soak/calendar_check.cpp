@@ -805,7 +805,10 @@ int main(int argc, char** argv) {
                         (head.DataDate == journal->DemoDate && head.DayOpened == 1 && head.DayClosed == 0);
     historyDigest(root, market, journal->DemoDate, mem.DayHistory, mem.PakHistory, mem.DemoDayBars);
     keepState(mem, head, snapDate, market, minuteDigest(root, market.QuoteCount), trades);
-    const std::int32_t last = journal->Runs.empty() ? journal->DemoDate : journal->Runs.back().Date;
+    // Every big-trade file up to the latest day any run or the folder reached:
+    // the last run may have been on a PC clock set back a year.
+    std::int32_t last = std::max(journal->DemoDate, IsValidDate(head.DataDate) ? head.DataDate : 0);
+    for (const Run& r : journal->Runs) last = std::max(last, r.Date);
     for (std::int64_t n = DaysFromDate(journal->DemoDate) - 60; n <= DaysFromDate(last) + 1; ++n) {
       const std::int32_t d = DateFromDays(n);
       if (const auto big = readBigTrades(root, d)) mem.BigTradesSeen[d] = static_cast<std::int64_t>(big->Records.size());
